@@ -1,0 +1,60 @@
+# sw_library(<name> [QT] [WINDOWS] DEPS <targets...>)
+# One static library per folder of src/, named sw_<name>, from every .cpp in it.
+# QT links the Qt modules. WINDOWS marks a library of windows and controls: such
+# libraries call each other (window instances reach one another by class), so
+# they are linked as one group.
+set(SW_WINDOW_LIBRARIES "" CACHE INTERNAL "")
+
+function(sw_library folder)
+  cmake_parse_arguments(ARG "QT;WINDOWS" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")  # the program's entry is not library code
+  add_library(sw_${folder} STATIC ${sources})
+  target_include_directories(sw_${folder} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(sw_${folder} PUBLIC ${ARG_DEPS})
+  if(ARG_QT)
+    target_link_libraries(sw_${folder} PUBLIC Qt6::Widgets Qt6::Network Qt6::TextToSpeech)
+  endif()
+  if(ARG_WINDOWS)
+    set(SW_WINDOW_LIBRARIES ${SW_WINDOW_LIBRARIES} sw_${folder} CACHE INTERNAL "")
+  endif()
+endfunction()
+
+# Window libraries call into each other; CMake repeats a cycle of static libraries
+# on the link line, so every one of them may name every other.
+function(sw_link_window_libraries)
+  foreach(lib ${SW_WINDOW_LIBRARIES})
+    foreach(other ${SW_WINDOW_LIBRARIES})
+      if(NOT lib STREQUAL other)
+        target_link_libraries(${lib} PUBLIC ${other})
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# sw_test(<folder> [GUI] DEPS <targets...>): one GoogleTest program per folder of
+# tests/, every test case registered with ctest. GUI programs get a QApplication.
+function(sw_test folder)
+  cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_executable(test_${folder} ${sources})
+  target_include_directories(test_${folder} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(test_${folder} PRIVATE
+    SW_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  if(ARG_GUI)
+    target_link_libraries(test_${folder} PRIVATE sw_test_gui_main Qt6::Test ${ARG_DEPS})
+  else()
+    target_link_libraries(test_${folder} PRIVATE GTest::gtest_main GTest::gmock ${ARG_DEPS})
+  endif()
+  gtest_discover_tests(test_${folder}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# sw_bench(<name> DEPS <targets...>): a Google Benchmark program bench_<name>.
+function(sw_bench name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_executable(bench_${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
+  target_link_libraries(bench_${name} PRIVATE benchmark::benchmark ${ARG_DEPS})
+endfunction()

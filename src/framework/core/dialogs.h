@@ -1,0 +1,84 @@
+#pragma once
+// Every message box, question and file dialog goes through one replaceable
+// provider. The application installs the Qt one; a test installs ScriptedDialogs,
+// which records every text shown and answers from a queue, so nothing blocks.
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fw {
+
+struct MessageDialog {
+    enum class Icon { Note, Caution, Stop, Question };
+    Icon icon = Icon::Note;
+    std::string title;
+    std::string message;
+    std::string explanation;
+    std::string actionCaption = "OK";
+    std::string cancelCaption;     // empty: no cancel button
+    std::string alternateCaption;  // empty: no alternate button
+};
+
+enum class DialogAnswer { Action, Cancel, Alternate };
+
+struct FileDialog {
+    std::string title;
+    std::string prompt;
+    std::string directory;
+    std::string suggestedName;
+    std::string filter = "special/any";  // the one file type every dialog offers
+};
+
+class DialogProvider {
+public:
+    virtual ~DialogProvider() = default;
+    virtual void messageBox(const std::string& text) = 0;
+    virtual DialogAnswer messageDialog(const MessageDialog& dialog) = 0;
+    virtual std::optional<std::string> openFile(const FileDialog& dialog) = 0;
+    virtual std::optional<std::string> saveFile(const FileDialog& dialog) = 0;
+    virtual std::optional<std::string> selectFolder(const FileDialog& dialog) = 0;
+};
+
+// The provider in force; without one installed, texts go to standard error and
+// every question is answered with Cancel.
+DialogProvider& dialogs();
+// nullptr puts the fallback back.
+void setDialogProvider(DialogProvider* provider);
+
+// The plain message box.
+void MsgBox(const std::string& text);
+
+class ScriptedDialogs : public DialogProvider {
+public:
+    struct Shown {
+        std::string kind;  // "message", "dialog", "open", "save", "folder"
+        std::string text;  // the message, or the file dialog's title
+        MessageDialog dialog;
+        FileDialog file;
+    };
+
+    ScriptedDialogs();  // installs itself
+    ~ScriptedDialogs() override;  // puts the previous provider back
+    ScriptedDialogs(const ScriptedDialogs&) = delete;
+    ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
+
+    std::vector<Shown> shown;
+    std::deque<DialogAnswer> answers;             // empty: Action
+    std::deque<std::optional<std::string>> files; // empty: cancelled (nullopt)
+
+    // The message texts of every message box and dialog shown, in order.
+    std::vector<std::string> messages() const;
+
+    void messageBox(const std::string& text) override;
+    DialogAnswer messageDialog(const MessageDialog& dialog) override;
+    std::optional<std::string> openFile(const FileDialog& dialog) override;
+    std::optional<std::string> saveFile(const FileDialog& dialog) override;
+    std::optional<std::string> selectFolder(const FileDialog& dialog) override;
+
+private:
+    std::optional<std::string> nextFile(const char* kind, const FileDialog& dialog);
+    DialogProvider* previous_;
+};
+
+}  // namespace fw

@@ -1,0 +1,164 @@
+#include "framework/core/numbers.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace fw {
+
+double Val(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    const std::size_t start = i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+    }
+    if (digits == 0) return 0.0;
+    // An exponent counts only when digits follow it ("2e" reads 2).
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+        if (j < text.size() && text[j] >= '0' && text[j] <= '9') {
+            while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j;
+            i = j;
+        }
+    }
+    const std::string number(text.substr(start, i - start));
+    return std::strtod(number.c_str(), nullptr);
+}
+
+namespace {
+
+struct Mask {
+    std::string prefix, suffix;  // literal text around the digits
+    int intRequired = 0;         // "0" places before the point
+    int fracRequired = 0;        // "0" places after the point
+    int fracOptional = 0;        // "#" places after the point
+    bool hasPoint = false;
+    bool grouping = false;
+    bool percent = false;
+    char sign = 0;               // '-', '+' or none
+    bool signInPrefix = true;
+};
+
+Mask parseMask(std::string_view m)
+{
+    Mask mask;
+    bool inDigits = false, afterDigits = false;
+    for (std::size_t i = 0; i < m.size(); ++i) {
+        const char c = m[i];
+        std::string literal;
+        if (c == '\\') {
+            if (i + 1 < m.size()) literal = std::string(1, m[++i]);
+        } else if (c == '#' || c == '0' || (c == ',' && inDigits) || (c == '.' && !afterDigits)) {
+            inDigits = true;
+            if (c == ',') mask.grouping = true;
+            else if (c == '.') mask.hasPoint = true;
+            else if (mask.hasPoint) (c == '0' ? mask.fracRequired : mask.fracOptional)++;
+            else if (c == '0') mask.intRequired++;
+            continue;
+        } else if (c == '-' || c == '+') {
+            mask.sign = c;
+            mask.signInPrefix = !inDigits;
+            if (inDigits) afterDigits = true;
+            continue;
+        } else if (c == '%') {
+            mask.percent = true;
+            literal = "%";
+        } else {
+            literal = std::string(1, c);
+        }
+        if (inDigits) afterDigits = true;
+        (afterDigits ? mask.suffix : mask.prefix) += literal;
+    }
+    return mask;
+}
+
+std::string groupThousands(const std::string& digits)
+{
+    std::string out;
+    const std::size_t n = digits.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        out += digits[i];
+        const std::size_t left = n - i - 1;
+        if (left > 0 && left % 3 == 0) out += ',';
+    }
+    return out;
+}
+
+// Fixed-point text rounded half away from zero (5.25 to one place is 5.3), as a
+// person rounds; printf would round the binary value half to even.
+std::string fixedHalfAwayFromZero(double magnitude, int decimals)
+{
+    const double scaled = magnitude * std::pow(10.0, decimals);
+    char buffer[400];
+    if (decimals > 15 || scaled >= 1e17) {
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, magnitude);
+        return buffer;
+    }
+    std::snprintf(buffer, sizeof buffer, "%.0f", std::round(scaled));
+    std::string digits(buffer);
+    if (decimals == 0) return digits;
+    while (static_cast<int>(digits.size()) <= decimals) digits.insert(0, "0");
+    digits.insert(digits.size() - static_cast<std::size_t>(decimals), ".");
+    return digits;
+}
+
+}  // namespace
+
+std::string Format(double value, std::string_view maskText)
+{
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+
+    const Mask mask = parseMask(maskText);
+    if (mask.percent) value *= 100.0;
+
+    const int decimals = mask.fracRequired + mask.fracOptional;
+    std::string text = fixedHalfAwayFromZero(std::fabs(value), decimals);
+    std::string intPart = text, fracPart;
+    if (const auto point = text.find('.'); point != std::string::npos) {
+        intPart = text.substr(0, point);
+        fracPart = text.substr(point + 1);
+    }
+    // Optional places drop their trailing zeros; required ones keep them.
+    while (static_cast<int>(fracPart.size()) > mask.fracRequired && fracPart.back() == '0')
+        fracPart.pop_back();
+    bool zero = intPart.find_first_not_of('0') == std::string::npos &&
+                fracPart.find_first_not_of('0') == std::string::npos;
+
+    // Leading zeros go; the "0" places put back as many as they ask for.
+    const auto firstNonZero = intPart.find_first_not_of('0');
+    intPart = firstNonZero == std::string::npos ? std::string() : intPart.substr(firstNonZero);
+    while (static_cast<int>(intPart.size()) < mask.intRequired) intPart.insert(0, "0");
+    if (intPart.empty() && fracPart.empty()) intPart = "0";  // never an empty number
+    if (mask.grouping) intPart = groupThousands(intPart);
+
+    std::string number = intPart;
+    if (!fracPart.empty()) number += "." + fracPart;
+
+    const bool negative = value < 0 && !zero;
+    std::string sign;
+    if (negative) sign = "-";
+    else if (mask.sign == '+') sign = "+";
+
+    if (mask.signInPrefix) return mask.prefix + sign + number + mask.suffix;
+    return mask.prefix + number + sign + mask.suffix;
+}
+
+std::string Str(double value)
+{
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+}  // namespace fw

@@ -1,0 +1,23 @@
+#pragma once
+// Number reading and formatting as the program's texts expect them.
+#include <string>
+#include <string_view>
+
+namespace fw {
+
+// Lenient reader: the decimal number at the start of the text (after blanks),
+// 0 when there is none. ".40" reads 0.4, "-.40" reads -0.4, "12abc" reads 12.
+double Val(std::string_view text);
+
+// Formats by a number mask: "#" optional digit, "0" required digit, "," thousands
+// grouping, "." decimal point, "-" a sign only when negative, "+" a sign always,
+// "%" multiplies by 100 and shows "%", "\" makes the next character literal, and
+// any other character stands as it is. A leading "#" shows no digit for a value
+// below 1 ("#.00" of 0.4 is ".40"). Infinities and NaN give "inf", "-inf", "nan".
+std::string Format(double value, std::string_view mask);
+
+// The default number-to-text conversion: the shortest text that reads back as the
+// same double ("0.5", "1234", "1e+20"); "inf", "-inf", "nan" for the specials.
+std::string Str(double value);
+
+}  // namespace fw

@@ -1,0 +1,92 @@
+#include "framework/qt_dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "framework/convert.h"
+#include "framework/core/yield.h"
+
+namespace fw {
+
+namespace {
+
+// "special/any" is the program's one file type: any file at all.
+QString filterFor(const std::string& filter)
+{
+    if (filter.empty() || filter == "special/any") return QStringLiteral("All files (*)");
+    return toQt(filter);
+}
+
+QWidget* dialogParent() { return QApplication::activeWindow(); }
+
+}  // namespace
+
+void QtDialogs::messageBox(const std::string& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), toQt(text),
+                    QMessageBox::Ok, dialogParent());
+    box.exec();
+}
+
+DialogAnswer QtDialogs::messageDialog(const MessageDialog& d)
+{
+    QMessageBox box(dialogParent());
+    static const QMessageBox::Icon icons[] = {QMessageBox::Information, QMessageBox::Warning,
+                                              QMessageBox::Critical, QMessageBox::Question};
+    box.setIcon(icons[static_cast<int>(d.icon)]);
+    box.setWindowTitle(d.title.empty() ? QApplication::applicationDisplayName() : toQt(d.title));
+    box.setText(toQt(d.message));
+    if (!d.explanation.empty()) box.setInformativeText(toQt(d.explanation));
+    QPushButton* action = box.addButton(toQt(d.actionCaption), QMessageBox::AcceptRole);
+    QPushButton* cancel = d.cancelCaption.empty()
+                              ? nullptr
+                              : box.addButton(toQt(d.cancelCaption), QMessageBox::RejectRole);
+    QPushButton* alternate =
+        d.alternateCaption.empty()
+            ? nullptr
+            : box.addButton(toQt(d.alternateCaption), QMessageBox::DestructiveRole);
+    box.setDefaultButton(action);
+    if (cancel) box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == action) return DialogAnswer::Action;
+    if (alternate && box.clickedButton() == alternate) return DialogAnswer::Alternate;
+    return DialogAnswer::Cancel;
+}
+
+std::optional<std::string> QtDialogs::openFile(const FileDialog& d)
+{
+    const QString path = QFileDialog::getOpenFileName(dialogParent(), toQt(d.title),
+                                                      toQt(d.directory), filterFor(d.filter));
+    if (path.isEmpty()) return std::nullopt;
+    return fromQt(path);
+}
+
+std::optional<std::string> QtDialogs::saveFile(const FileDialog& d)
+{
+    QString start = toQt(d.directory);
+    if (!d.suggestedName.empty())
+        start = start.isEmpty() ? toQt(d.suggestedName) : start + '/' + toQt(d.suggestedName);
+    const QString path =
+        QFileDialog::getSaveFileName(dialogParent(), toQt(d.title), start, filterFor(d.filter));
+    if (path.isEmpty()) return std::nullopt;
+    return fromQt(path);
+}
+
+std::optional<std::string> QtDialogs::selectFolder(const FileDialog& d)
+{
+    const QString path =
+        QFileDialog::getExistingDirectory(dialogParent(), toQt(d.title), toQt(d.directory));
+    if (path.isEmpty()) return std::nullopt;
+    return fromQt(path);
+}
+
+void installQtServices()
+{
+    static QtDialogs provider;
+    setDialogProvider(&provider);
+    SetYieldHook([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); });
+}
+
+}  // namespace fw

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "framework/core/command.h"
+#include "framework/core/dialogs.h"
+#include "framework/core/numbers.h"
+#include "framework/core/text.h"
+
+namespace {
+
+struct MaskCase {
+    double value;
+    const char* mask;
+    const char* expected;
+};
+
+TEST(NumberFormat, MasksGiveTheTextsTheWindowsShow)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const MaskCase cases[] = {
+        {0.4, "#.00", ".40"},
+        {-0.4, "-#.00", "-.40"},
+        {83.33, "##0", "83"},
+        {0.2, "##0", "0"},
+        {2481.386, "-###,###,##0.00", "2,481.39"},
+        {-2481.386, "-###,###,##0.00", "-2,481.39"},
+        {1234567.0, "-###,###,##0.00", "1,234,567.00"},
+        {999.0, "-###,###,##0.00", "999.00"},
+        {0.5, "-#%", "50%"},
+        {-0.254, "-#%", "-25%"},
+        {0.0, "-#%", "0%"},
+        {12.0, "-#", "12"},
+        {-3.6, "-#", "-4"},
+        {0.0, "-#", "0"},
+        {-0.2, "-#", "0"},  // rounds to zero: no sign
+        {5.0, "-#.#", "5"},
+        {5.25, "-#.#", "5.3"},
+        {-7.04, "-#.#", "-7"},
+        {0.987654, "##.00\\ %", "98.77 %"},
+        {42.0, "###.00", "42.00"},
+        {0.4567, "###.00", ".46"},
+        {7.0, "+#", "+7"},
+        {inf, "-#.##", "inf"},
+        {-inf, "##0", "-inf"},
+        {std::nan(""), "##0", "nan"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fw::Format(c.value, c.mask), c.expected) << c.value << " with " << c.mask;
+}
+
+TEST(NumberReader, TakesTheDecimalNumberAtTheStart)
+{
+    const struct {
+        const char* text;
+        double expected;
+    } cases[] = {
+        {".40", 0.4},   {"-.40", -0.4}, {"12abc", 12.0}, {"  7.5 µl", 7.5}, {"abc", 0.0},
+        {"", 0.0},      {"-", 0.0},     {".", 0.0},      {"+3", 3.0},       {"1e3", 1000.0},
+        {"2e", 2.0},    {"1,5", 1.0},   {"0x10", 0.0},   {"-0", 0.0},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(fw::Val(c.text), c.expected) << c.text;
+}
+
+TEST(NumberText, DefaultConversionRoundTrips)
+{
+    EXPECT_EQ(fw::Str(0.5), "0.5");
+    EXPECT_EQ(fw::Str(1234.0), "1234");
+    EXPECT_EQ(fw::Str(-std::numeric_limits<double>::infinity()), "-inf");
+    EXPECT_EQ(fw::Str(std::nan("")), "nan");
+    EXPECT_DOUBLE_EQ(fw::Val(fw::Str(0.1 + 0.2)), 0.1 + 0.2);
+}
+
+TEST(Text, ComparisonsIgnoreAsciiCaseOnly)
+{
+    EXPECT_TRUE(fw::textEquals("GATC", "gatc"));
+    EXPECT_FALSE(fw::textEquals("GATC", "GAT"));
+    EXPECT_FALSE(fw::textEquals("\xC3\xA4", "\xC3\x84"));  // ä vs Ä: bytes differ, kept apart
+    EXPECT_TRUE(fw::inStr("Primer Forward", "forward"));
+    EXPECT_FALSE(fw::inStr("abc", ""));
+    EXPECT_EQ(fw::findNoCase("aaGAtc", "gat"), 2u);
+    EXPECT_EQ(fw::findNoCase("aaGAtc", "gat", 3), std::string::npos);
+    EXPECT_LT(fw::compareNoCase("abc", "ABD"), 0);
+    EXPECT_EQ(fw::compareNoCase("Abc", "aBC"), 0);
+    EXPECT_GT(fw::compareNoCase("abcd", "ABC"), 0);
+}
+
+TEST(Text, LinesSplitOnEveryLineEnd)
+{
+    using V = std::vector<std::string>;
+    EXPECT_EQ(fw::splitLines("a\rb\nc\r\nd"), (V{"a", "b", "c", "d"}));
+    EXPECT_EQ(fw::splitLines("a\r\n\r\nb\n"), (V{"a", "", "b"}));
+    EXPECT_EQ(fw::splitLines(""), V{});
+}
+
+TEST(Dialogs, ScriptedProviderRecordsAndAnswersInOrder)
+{
+    fw::ScriptedDialogs script;
+    script.answers = {fw::DialogAnswer::Cancel};
+    script.files = {std::string("/tmp/x.txt")};
+    fw::MsgBox("hello");
+    fw::MessageDialog question;
+    question.message = "Save?";
+    EXPECT_EQ(fw::dialogs().messageDialog(question), fw::DialogAnswer::Cancel);
+    EXPECT_EQ(fw::dialogs().messageDialog(question), fw::DialogAnswer::Action);  // queue empty
+    EXPECT_EQ(fw::dialogs().openFile({}), std::optional<std::string>("/tmp/x.txt"));
+    EXPECT_EQ(fw::dialogs().saveFile({}), std::nullopt);
+    EXPECT_EQ(script.messages(), (std::vector<std::string>{"hello", "Save?", "Save?"}));
+}
+
+TEST(Command, RunsAnArgumentListWithoutAShell)
+{
+    const auto echoed = fw::RunCommand("echo", {"a; rm -rf /", "$HOME"});
+    ASSERT_TRUE(echoed.started);
+    EXPECT_EQ(echoed.exitCode, 0);
+    EXPECT_EQ(echoed.output, "a; rm -rf / $HOME\n");
+    EXPECT_FALSE(fw::RunCommand("no-such-program-here", {}).started);
+    EXPECT_EQ(fw::RunCommand("false", {}).exitCode, 1);
+}
+
+}  // namespace
