@@ -1,0 +1,40 @@
+#pragma once
+// Styled text: runs of text, each with its own style. The PCR product is shown
+// with its primers in colour; the inverted product keeps those colours.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fw {
+
+struct TextStyle {
+    std::uint32_t color = 0x000000;  // &hRRGGBB
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    std::string font;  // empty: the control's own font
+    double size = 0;   // 0: the control's own size
+    bool operator==(const TextStyle&) const = default;
+};
+
+struct StyleRun {
+    std::string text;
+    TextStyle style;
+    bool operator==(const StyleRun&) const = default;
+};
+
+struct StyledText {
+    std::vector<StyleRun> runs;
+
+    // The runs' texts joined in order.
+    std::string text() const
+    {
+        std::string all;
+        for (const auto& r : runs) all += r.text;
+        return all;
+    }
+    void append(std::string text, TextStyle style = {}) { runs.push_back({std::move(text), style}); }
+    bool operator==(const StyledText&) const = default;
+};
+
+}  // namespace fw
