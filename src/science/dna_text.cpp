@@ -1,0 +1,127 @@
+#include "science/dna_text.h"
+
+#include "framework/core/text.h"
+#include "science/dna_alphabet.h"
+
+namespace Bio_Module {
+
+std::string AllowedDNAcharacters = "GATC";
+
+namespace {
+
+using alphabet::LetterClass;
+
+// Copies the text and compacts the bytes of `cls` to its front in place.
+std::string keepOnly(std::string_view text, LetterClass cls)
+{
+    std::string out(text);
+    std::size_t write = 0;
+    for (const char c : out)
+        if (alphabet::isIn(static_cast<unsigned char>(c), cls)) out[write++] = c;
+    out.resize(write);
+    return out;
+}
+
+// Bytes a UTF-8 character starting at `pos` takes; 1 for anything malformed, so
+// stray bytes are moved one by one and nothing is lost.
+std::size_t charLength(std::string_view text, std::size_t pos)
+{
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    std::size_t len = 1;
+    if (lead >= 0xF0 && lead <= 0xF7) len = 4;
+    else if (lead >= 0xE0) len = lead <= 0xEF ? 3 : 1;
+    else if (lead >= 0xC0) len = 2;
+    if (pos + len > text.size()) return 1;
+    for (std::size_t i = 1; i < len; ++i)
+        if ((static_cast<unsigned char>(text[pos + i]) & 0xC0) != 0x80) return 1;
+    return len;
+}
+
+// The characters of `text` from last to first, each ASCII byte complemented on the
+// way when asked; one pass, writing from the back of the result.
+std::string reversed(std::string_view text, bool complement)
+{
+    std::string out(text.size(), '\0');
+    std::size_t end = out.size();
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t len = charLength(text, pos);
+        end -= len;
+        if (len == 1 && complement)
+            out[end] = alphabet::kComplement[static_cast<unsigned char>(text[pos])];
+        else
+            text.copy(out.data() + end, len, pos);
+        pos += len;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string KeepOnlyDNA(std::string_view sequence)
+{
+    const std::string setting = AllowedDNAcharacters;
+    if (fw::textEquals(setting, "GATC")) return KeepOnlyGATC(sequence);
+    if (fw::textEquals(setting, "IUPAC")) return KeepOnlyIUPAC(sequence);
+    if (fw::textEquals(setting, "extendedIUPAC")) return KeepOnlyExtendedIUPAC(sequence);
+    return std::string(sequence);
+}
+
+std::string KeepOnlyGATC(std::string_view sequence)
+{
+    return keepOnly(sequence, alphabet::kGATC);
+}
+
+std::string KeepOnlyIUPAC(std::string_view sequence)
+{
+    return keepOnly(sequence, alphabet::kIUPAC);
+}
+
+std::string KeepOnlyExtendedIUPAC(std::string_view sequence)
+{
+    return keepOnly(sequence, alphabet::kExtendedIUPAC);
+}
+
+std::string KeepOnlyAtoZandNumbers(std::string_view text)
+{
+    return keepOnly(text, alphabet::kLettersAndDigits);
+}
+
+std::string ReverseSequence(std::string_view sequence)
+{
+    return reversed(sequence, false);
+}
+
+std::string ComplementDNASequence(std::string_view sequence)
+{
+    std::string out(sequence);
+    for (char& c : out) c = alphabet::kComplement[static_cast<unsigned char>(c)];
+    return out;
+}
+
+std::string InvertDNASequence(std::string_view sequence)
+{
+    return reversed(sequence, true);
+}
+
+int NumberOf(std::string_view letter, std::string_view sequence)
+{
+    if (letter.empty() || sequence.empty()) return 0;
+    int count = 0;
+    if (letter.size() == 1) {
+        const char wanted = fw::toLowerAscii(letter[0]);
+        for (const char c : sequence)
+            if (fw::toLowerAscii(c) == wanted) ++count;
+        return count;
+    }
+    for (std::size_t at = fw::findNoCase(sequence, letter); at != std::string_view::npos;
+         at = fw::findNoCase(sequence, letter, at + letter.size()))
+        ++count;
+    return count;
+}
+
+std::string StringOfSpaces(int count)
+{
+    return count > 0 ? std::string(static_cast<std::size_t>(count), ' ') : std::string();
+}
+
+}  // namespace Bio_Module

@@ -1,0 +1,40 @@
+#pragma once
+// Text functions on DNA sequences: alphabet filters, reverse, complement and
+// reverse complement, letter counts. Each works in one pass over its text, keeps
+// letter case and leaves its argument alone.
+#include <string>
+#include <string_view>
+
+namespace Bio_Module {
+
+// The alphabet the user chose: "GATC", "IUPAC" or "extendedIUPAC". Holds "GATC"
+// until the preferences are loaded.
+extern std::string AllowedDNAcharacters;
+
+// The sequence filtered by the alphabet AllowedDNAcharacters names (letter case of
+// the setting ignored); any other setting value gives the input unchanged.
+std::string KeepOnlyDNA(std::string_view sequence);
+// Only G A T C g a t c, in their order.
+std::string KeepOnlyGATC(std::string_view sequence);
+// Only the IUPAC nucleotide codes A B C D G H K M N R S T V W Y, either case.
+std::string KeepOnlyIUPAC(std::string_view sequence);
+// The IUPAC codes and the methylated bases 4, 5 and 6.
+std::string KeepOnlyExtendedIUPAC(std::string_view sequence);
+// Only the ASCII letters and digits.
+std::string KeepOnlyAtoZandNumbers(std::string_view text);
+
+// The characters in reverse order; a multi-byte UTF-8 character stays whole.
+std::string ReverseSequence(std::string_view sequence);
+// Every DNA letter replaced by its partner (lower case stays lower case); other
+// characters unchanged.
+std::string ComplementDNASequence(std::string_view sequence);
+// The reverse complement.
+std::string InvertDNASequence(std::string_view sequence);
+
+// Non-overlapping occurrences of `letter` in `sequence`, ignoring letter case.
+// Note the order: letter first.
+int NumberOf(std::string_view letter, std::string_view sequence);
+// `count` spaces; empty for 0 or less.
+std::string StringOfSpaces(int count);
+
+}  // namespace Bio_Module
