@@ -3,15 +3,12 @@
 #include <random>
 #include <string>
 
+#include "alphabet_setting.h"
 #include "science/dna_text.h"
 
 namespace {
 
-// Restores the alphabet setting after each test that changes it.
-class DnaText : public ::testing::Test {
-protected:
-    void TearDown() override { Bio_Module::AllowedDNAcharacters = "GATC"; }
-};
+class DnaText : public RestoresAlphabetSetting {};
 
 struct FilterCase {
     const char* name;
