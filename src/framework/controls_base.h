@@ -1,0 +1,59 @@
+#pragma once
+// What the framework keeps about each control a window places: its kind, its
+// rectangle in window coordinates and its edge locks, plus the per-control events
+// (open, mouse enter and exit) that the owning window handles.
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace fw {
+
+enum Lock : unsigned {
+    LockNone = 0,
+    LockLeft = 1,
+    LockTop = 2,
+    LockRight = 4,
+    LockBottom = 8,
+};
+using Locks = unsigned;
+
+// The kind of control, as code that walks a window's controls asks for it
+// (fonts are applied by kind, the splitter treats lists and fields apart).
+enum class ControlKind {
+    Other,
+    StaticText,
+    EditField,
+    Listbox,
+    PopupMenu,
+    PushButton,
+    BevelButton,
+    CheckBox,
+    RadioButton,
+    TabPanel,
+    GroupBox,
+    Canvas,
+    Splitter,
+    ProgressBar,
+    UpDownArrows,
+    DisclosureTriangle,
+};
+
+// The kind stored on a control (Other for a widget no window placed).
+ControlKind controlKind(const QWidget* control);
+void setControlKind(QWidget* control, ControlKind kind);
+// Multi-line edit fields are told apart from single-line ones by this flag.
+bool isMultiLine(const QWidget* control);
+void setMultiLine(QWidget* control, bool multiLine);
+
+// The kind names used by the settings ("StaticText", "EditField", "Listbox",
+// "TabPanel", "PushButton", "CheckBox"); a name matches its kind only.
+bool isOfKindName(const QWidget* control, const QString& kindName);
+
+// Per-control events. The window runs a control's Open handlers after all of its
+// controls exist, in creation order; enter and exit come from the mouse.
+void onMouseEnter(QWidget* control, std::function<void()> handler);
+void onMouseExit(QWidget* control, std::function<void()> handler);
+
+}  // namespace fw

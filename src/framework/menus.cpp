@@ -1,0 +1,350 @@
+#include "framework/menus.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaObject>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+
+#include "framework/window.h"
+
+namespace fw {
+
+namespace {
+
+MenuBar* theBar = nullptr;
+
+struct Registry {
+    QHash<QString, MenuHandler> app;
+    std::function<void()> appEnable;
+    QHash<const QWidget*, QHash<QString, MenuHandler>> controls;
+    QHash<const QWidget*, std::function<void()>> controlEnable;
+};
+
+Registry& registry()
+{
+    static Registry r;
+    return r;
+}
+
+void forgetControlWhenDestroyed(QWidget* control)
+{
+    static QSet<const QWidget*> watched;
+    if (watched.contains(control)) return;
+    watched.insert(control);
+    QObject::connect(control, &QObject::destroyed, [control] {
+        watched.remove(control);
+        registry().controls.remove(control);
+        registry().controlEnable.remove(control);
+    });
+}
+
+// The focused control and its parents up to its window: a command goes to the
+// first of them that has a handler.
+QList<QWidget*> focusChain()
+{
+    QList<QWidget*> chain;
+    for (QWidget* w = focusedControl(); w; w = w->parentWidget()) {
+        if (qobject_cast<Window*>(w)) break;
+        chain.append(w);
+    }
+    return chain;
+}
+
+// The framework's own handling of the standard editing items: slots of the
+// focused text widget ("undo", "cut", "copy", "paste"; "del" or the selection
+// removal for Delete).
+const char* builtinSlot(const QString& item)
+{
+    static const QHash<QString, const char*> editSlots = {
+        {QStringLiteral("editundo"), "undo"},   {QStringLiteral("editcut"), "cut"},
+        {QStringLiteral("editcopy"), "copy"},   {QStringLiteral("editpaste"), "paste"},
+        {QStringLiteral("editclear"), "del"},
+    };
+    return editSlots.value(item.toLower(), nullptr);
+}
+
+bool hasSlot(QObject* o, const char* slot)
+{
+    return o->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(
+               (QByteArray(slot) + "()").constData())) >= 0;
+}
+
+bool builtinInReach(const QString& item)
+{
+    if (theBar && theBar->role(theBar->item(item)) == MenuRole::Quit) return true;
+    const char* slot = builtinSlot(item);
+    QWidget* f = focusedControl();
+    if (!slot || !f) return false;
+    if (qstrcmp(slot, "del") == 0 && (qobject_cast<QTextEdit*>(f) || qobject_cast<QPlainTextEdit*>(f)))
+        return true;
+    return hasSlot(f, slot);
+}
+
+bool runBuiltin(const QString& item)
+{
+    if (theBar && theBar->role(theBar->item(item)) == MenuRole::Quit) {
+        Window::setAppQuitting(true);
+        QApplication::closeAllWindows();
+        if (openWindows().empty()) QApplication::quit();
+        else Window::setAppQuitting(false);  // a window refused to close
+        return true;
+    }
+    const char* slot = builtinSlot(item);
+    QWidget* f = focusedControl();
+    if (!slot || !f) return false;
+    if (qstrcmp(slot, "del") == 0) {
+        if (auto* t = qobject_cast<QTextEdit*>(f)) {
+            t->textCursor().removeSelectedText();
+            return true;
+        }
+        if (auto* t = qobject_cast<QPlainTextEdit*>(f)) {
+            t->textCursor().removeSelectedText();
+            return true;
+        }
+    }
+    if (!hasSlot(f, slot)) return false;
+    return QMetaObject::invokeMethod(f, slot);
+}
+
+// Runs the enabling pass before Qt looks up a shortcut, so a shortcut finds
+// its item in the state the menu would show.
+class ShortcutEnabler : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride && theBar) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const QKeySequence pressed(key->keyCombination());
+            for (QAction* menu : theBar->menus())
+                for (QAction* a : theBar->items(menu->objectName()))
+                    if (!a->shortcut().isEmpty() && a->shortcut() == pressed) {
+                        theBar->update();
+                        return QObject::eventFilter(watched, event);
+                    }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+MenuBar::MenuBar(QObject* parent) : QObject(parent)
+{
+    static ShortcutEnabler* enabler = nullptr;
+    if (!enabler && qApp) {
+        enabler = new ShortcutEnabler(qApp);
+        qApp->installEventFilter(enabler);
+    }
+}
+
+MenuBar::~MenuBar()
+{
+    if (theBar == this) theBar = nullptr;
+}
+
+QString MenuBar::shortcutText(const QString& notation)
+{
+    QStringList parts = notation.split(QLatin1Char('+'));
+    // "Cmd+;" splits into "Cmd" and ";"; a lone "+" key would split into empties.
+    for (QString& p : parts) {
+        if (p.compare(QLatin1String("Cmd"), Qt::CaseInsensitive) == 0) p = QStringLiteral("Ctrl");
+        else if (p.compare(QLatin1String("Option"), Qt::CaseInsensitive) == 0) p = QStringLiteral("Alt");
+    }
+    return parts.join(QLatin1Char('+'));
+}
+
+QAction* MenuBar::addMenu(const QString& name, const QString& text)
+{
+    auto* a = new QAction(text, this);
+    a->setObjectName(name);
+    a->setMenuRole(QAction::NoRole);
+    menus_.append(a);
+    menuItems_.insert(a, {});
+    autoEnable_.insert(a, true);
+    roles_.insert(a, MenuRole::Normal);
+    rebuildMenus();
+    return a;
+}
+
+QAction* MenuBar::addItem(const QString& menuName, const QString& name, const QString& text,
+                          const QString& shortcut, bool autoEnable, MenuRole role)
+{
+    QAction* menu = child(menuName);
+    if (!menu) return nullptr;
+    auto* a = new QAction(text == QLatin1String("-") ? QString() : text, this);
+    a->setObjectName(name);
+    if (text == QLatin1String("-")) {
+        a->setSeparator(true);
+    } else {
+        if (!shortcut.isEmpty())
+            a->setShortcut(QKeySequence(shortcutText(shortcut), QKeySequence::PortableText));
+        static const QAction::MenuRole qtRoles[] = {QAction::NoRole, QAction::QuitRole,
+                                                    QAction::PreferencesRole,
+                                                    QAction::ApplicationSpecificRole};
+        a->setMenuRole(qtRoles[static_cast<int>(role)]);
+        connect(a, &QAction::triggered, this, [this, a] { onTriggered(a); });
+    }
+    autoEnable_.insert(a, autoEnable);
+    roles_.insert(a, role);
+    menuItems_[menu].append(a);
+    rebuildMenus();
+    return a;
+}
+
+QAction* MenuBar::child(const QString& menuName) const
+{
+    for (QAction* m : menus_)
+        if (m->objectName().compare(menuName, Qt::CaseInsensitive) == 0) return m;
+    return nullptr;
+}
+
+QAction* MenuBar::item(const QString& name) const
+{
+    for (QAction* m : menus_) {
+        if (m->objectName().compare(name, Qt::CaseInsensitive) == 0) return m;
+        for (QAction* a : menuItems_.value(m))
+            if (a->objectName().compare(name, Qt::CaseInsensitive) == 0) return a;
+    }
+    return nullptr;
+}
+
+QList<QAction*> MenuBar::items(const QString& menuName) const
+{
+    QAction* m = child(menuName);
+    return m ? menuItems_.value(m) : QList<QAction*>();
+}
+
+bool MenuBar::autoEnable(const QAction* item) const { return autoEnable_.value(item, true); }
+
+MenuRole MenuBar::role(const QAction* item) const
+{
+    return item ? roles_.value(item, MenuRole::Normal) : MenuRole::Normal;
+}
+
+void MenuBar::setItems(const QString& menuName, const QList<QAction*>& items)
+{
+    QAction* menu = child(menuName);
+    if (!menu) return;
+    for (QAction* old : menuItems_.value(menu))
+        if (!items.contains(old) && old->parent() == this) old->deleteLater();
+    for (QAction* a : items) {
+        if (!autoEnable_.contains(a)) {
+            autoEnable_.insert(a, true);
+            roles_.insert(a, MenuRole::Normal);
+        }
+    }
+    menuItems_[menu] = items;
+    rebuildMenus();
+}
+
+void MenuBar::installOn(Window* window)
+{
+    if (!window || windows_.contains(window)) return;
+    windows_.append(window);
+    rebuildMenus();
+}
+
+void MenuBar::rebuildMenus()
+{
+    windows_.removeAll(nullptr);
+    for (const QPointer<Window>& w : windows_) {
+        auto* bar = new QMenuBar(w);
+        for (QAction* m : menus_) {
+            QMenu* menu = bar->addMenu(m->text());
+            menu->setObjectName(m->objectName());
+            menu->addActions(menuItems_.value(m));
+            connect(menu, &QMenu::aboutToShow, this, &MenuBar::update);
+            // Items act as shortcuts in every window, menu bar shown or not.
+            w->addActions(menuItems_.value(m));
+        }
+        w->setMenuBar(bar);  // replaces and deletes the old bar
+    }
+}
+
+void MenuBar::update()
+{
+    for (QAction* m : menus_)
+        for (QAction* a : menuItems_.value(m)) {
+            if (a->isSeparator()) continue;
+            a->setEnabled(autoEnable(a) && menuHandlerInReach(a->objectName()));
+        }
+    if (registry().appEnable) registry().appEnable();
+    if (Window* w = frontWindow()) w->Event_EnableMenuItems();
+    for (QWidget* c : focusChain()) {
+        const auto it = registry().controlEnable.constFind(c);
+        if (it != registry().controlEnable.constEnd()) (*it)();
+    }
+}
+
+void MenuBar::onTriggered(QAction* action)
+{
+    // Qt flips a checkable item before telling us; the handler sets the mark itself.
+    if (action->isCheckable()) {
+        const QSignalBlocker block(action);
+        action->setChecked(!action->isChecked());
+    }
+    runMenuCommand(action->objectName());
+}
+
+MenuBar* menuBar() { return theBar; }
+void setMenuBar(MenuBar* bar) { theBar = bar; }
+
+QAction* menuItem(const QString& name) { return theBar ? theBar->item(name) : nullptr; }
+
+void addApplicationMenuHandler(const QString& item, MenuHandler handler)
+{
+    registry().app.insert(item.toLower(), std::move(handler));
+}
+
+void setApplicationEnableMenuItems(std::function<void()> handler)
+{
+    registry().appEnable = std::move(handler);
+}
+
+void addControlMenuHandler(QWidget* control, const QString& item, MenuHandler handler)
+{
+    forgetControlWhenDestroyed(control);
+    registry().controls[control].insert(item.toLower(), std::move(handler));
+}
+
+void setControlEnableMenuItems(QWidget* control, std::function<void()> handler)
+{
+    forgetControlWhenDestroyed(control);
+    registry().controlEnable.insert(control, std::move(handler));
+}
+
+bool menuHandlerInReach(const QString& item)
+{
+    const QString key = item.toLower();
+    for (QWidget* c : focusChain())
+        if (registry().controls.value(c).contains(key)) return true;
+    if (Window* w = frontWindow(); w && w->hasMenuHandler(item)) return true;
+    if (registry().app.contains(key)) return true;
+    return builtinInReach(item);
+}
+
+bool runMenuCommand(const QString& item)
+{
+    const QString key = item.toLower();
+    for (QWidget* c : focusChain()) {
+        const auto handlers = registry().controls.value(c);
+        const auto it = handlers.constFind(key);
+        if (it != handlers.constEnd() && (*it)()) return true;
+    }
+    if (Window* w = frontWindow(); w && w->runMenuHandler(item)) return true;
+    const auto it = registry().app.constFind(key);
+    if (it != registry().app.constEnd()) {
+        const MenuHandler handler = *it;
+        if (handler()) return true;
+    }
+    return runBuiltin(item);
+}
+
+}  // namespace fw

@@ -1,0 +1,368 @@
+#include "framework/window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QShowEvent>
+
+#include <algorithm>
+
+namespace fw {
+
+namespace {
+
+bool modalLoopsDisabled = false;
+bool quitting = false;
+
+// Windows in the order they were last brought to the front, frontmost first.
+std::vector<QPointer<Window>>& stacking()
+{
+    static std::vector<QPointer<Window>> windows;
+    return windows;
+}
+
+void bringToFront(Window* w)
+{
+    auto& s = stacking();
+    s.erase(std::remove_if(s.begin(), s.end(),
+                           [w](const QPointer<Window>& p) { return p.isNull() || p == w; }),
+            s.end());
+    s.insert(s.begin(), w);
+}
+
+void forget(Window* w)
+{
+    auto& s = stacking();
+    s.erase(std::remove_if(s.begin(), s.end(),
+                           [w](const QPointer<Window>& p) { return p.isNull() || p == w; }),
+            s.end());
+}
+
+}  // namespace
+
+Window::Window(QWidget* parent) : QMainWindow(parent)
+{
+    content_ = new QWidget(this);
+    content_->setObjectName(QStringLiteral("fwContentArea"));
+    setCentralWidget(content_);
+}
+
+Window::~Window()
+{
+    forget(this);
+    if (modalLoop_) modalLoop_->quit();
+    // Controls go first, while the tables their destroyed() handlers touch still exist.
+    delete content_;
+    content_ = nullptr;
+}
+
+void Window::build()
+{
+    if (built_) return;
+    built_ = true;
+    Layout();
+    CreateControls();
+    AddMenuHandlers();
+    relayout();
+    // Controls open in creation order, then the window itself.
+    const auto created = order_;
+    for (const auto& c : created) {
+        if (!c) continue;
+        const auto it = placements_.find(c.data());
+        if (it == placements_.end()) continue;
+        const auto handlers = it->open;
+        for (const auto& h : handlers) h();
+    }
+    Event_Open();
+    emit opened();
+}
+
+void Window::setDesignSize(const QSize& size)
+{
+    resize(size);
+    content_->resize(size);
+}
+
+void Window::placeControl(QWidget* control, const QString& name, QRect rect, Locks locks,
+                          ControlKind kind, QWidget* page)
+{
+    control->setParent(page ? page : content_);
+    control->setObjectName(name);
+    setControlKind(control, kind);
+    Placement p;
+    p.rect = rect;
+    p.baseSize = content_->size();
+    p.locks = locks;
+    placements_.insert(control, p);
+    order_.emplace_back(control);
+    byName_.insert(name.toLower(), control);
+    if (page) page->installEventFilter(this);  // a page is laid out later: place again then
+    QObject::connect(control, &QObject::destroyed, this, [this, control] {
+        placements_.remove(control);
+        helpTags_.remove(control);
+    });
+    applyGeometry(control);
+}
+
+QWidget* Window::findControl(const QString& name) const
+{
+    const auto it = byName_.constFind(name.toLower());
+    return it == byName_.constEnd() ? nullptr : it->data();
+}
+
+QWidget* Window::control(const QString& name) const
+{
+    QWidget* c = findControl(name);
+    if (!c) throw NilObjectException("no control " + name.toStdString() + " in " +
+                                     className().toStdString());
+    return c;
+}
+
+QRect Window::lockedRect(const Placement& p) const
+{
+    const int dw = content_->width() - p.baseSize.width();
+    const int dh = content_->height() - p.baseSize.height();
+    QRect r = p.rect;
+    // Locked to both opposite edges: stretch; to the far edge only: move.
+    if ((p.locks & LockLeft) && (p.locks & LockRight)) r.setWidth(r.width() + dw);
+    else if (p.locks & LockRight) r.translate(dw, 0);
+    if ((p.locks & LockTop) && (p.locks & LockBottom)) r.setHeight(r.height() + dh);
+    else if (p.locks & LockBottom) r.translate(0, dh);
+    return r;
+}
+
+QRect Window::controlRect(const QWidget* control) const
+{
+    const auto it = placements_.constFind(control);
+    if (it == placements_.constEnd()) return control ? control->geometry() : QRect();
+    return lockedRect(*it);
+}
+
+void Window::setControlRect(QWidget* control, const QRect& rect)
+{
+    auto it = placements_.find(control);
+    if (it == placements_.end()) return;
+    it->rect = rect;
+    it->baseSize = content_->size();
+    applyGeometry(control);
+}
+
+Locks Window::controlLocks(const QWidget* control) const
+{
+    const auto it = placements_.constFind(control);
+    return it == placements_.constEnd() ? LockNone : it->locks;
+}
+
+void Window::setControlLocks(QWidget* control, Locks locks)
+{
+    auto it = placements_.find(control);
+    if (it == placements_.end()) return;
+    it->rect = lockedRect(*it);
+    it->baseSize = content_->size();
+    it->locks = locks;
+}
+
+void Window::setControlVisible(QWidget* control, bool visible)
+{
+    auto it = placements_.find(control);
+    if (it == placements_.end()) {
+        control->setVisible(visible);
+        return;
+    }
+    it->wantVisible = visible;
+    applyGeometry(control);
+}
+
+bool Window::controlVisible(const QWidget* control) const
+{
+    const auto it = placements_.constFind(control);
+    return it == placements_.constEnd() ? control->isVisibleTo(this) : it->wantVisible;
+}
+
+void Window::applyGeometry(QWidget* control)
+{
+    const auto it = placements_.constFind(control);
+    if (it == placements_.constEnd()) return;
+    const QRect r = lockedRect(*it);
+    QWidget* parent = control->parentWidget();
+    // Rectangles are in window coordinates; a control on a page is placed relative to it.
+    const QPoint origin =
+        (parent && parent != content_) ? parent->mapTo(content_, QPoint(0, 0)) : QPoint(0, 0);
+    const bool room = r.width() > 0 && r.height() > 0;
+    if (room) control->setGeometry(r.translated(-origin));
+    control->setVisible(it->wantVisible && room);
+}
+
+void Window::relayout()
+{
+    for (const auto& c : order_)
+        if (c) applyGeometry(c.data());
+}
+
+void Window::onOpen(QWidget* control, std::function<void()> handler)
+{
+    auto it = placements_.find(control);
+    if (it != placements_.end()) it->open.push_back(std::move(handler));
+}
+
+void Window::addMenuHandler(const QString& item, MenuHandler handler)
+{
+    menuHandlers_.insert(item.toLower(), std::move(handler));
+}
+
+bool Window::hasMenuHandler(const QString& item) const
+{
+    return menuHandlers_.contains(item.toLower());
+}
+
+bool Window::runMenuHandler(const QString& item)
+{
+    const auto it = menuHandlers_.constFind(item.toLower());
+    if (it == menuHandlers_.constEnd()) return false;
+    const MenuHandler handler = *it;  // the handler may rebind or close the window
+    return handler();
+}
+
+void Window::setHelpTag(QWidget* control, const QString& text)
+{
+    helpTags_.insert(control, text);
+    if (helpTagsActive_) control->setToolTip(text);
+}
+
+QString Window::helpTag(const QWidget* control) const { return helpTags_.value(control); }
+
+void Window::setHelpTagsActive(bool active)
+{
+    helpTagsActive_ = active;
+    for (auto it = helpTags_.constBegin(); it != helpTags_.constEnd(); ++it)
+        const_cast<QWidget*>(it.key())->setToolTip(active ? it.value() : QString());
+}
+
+void Window::showWindow()
+{
+    show();
+    raise();
+    activateWindow();
+    bringToFront(this);
+}
+
+void Window::setModalLoopsDisabled(bool disabled) { modalLoopsDisabled = disabled; }
+
+void Window::showModal()
+{
+    setWindowModality(Qt::ApplicationModal);
+    showWindow();
+    if (modalLoopsDisabled || modalLoop_) return;
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    QPointer<Window> guard(this);
+    loop.exec(QEventLoop::DialogExec);
+    if (guard) {
+        modalLoop_ = nullptr;
+        setWindowModality(Qt::NonModal);
+    }
+}
+
+QRect Window::bounds() const
+{
+    return QRect(mapToGlobal(content_->pos()), content_->size());
+}
+
+void Window::setBounds(const QRect& b)
+{
+    // The content area may sit below a menu bar: size the window around it.
+    const int extraW = width() - content_->width();
+    const int extraH = height() - content_->height();
+    resize(b.width() + extraW, b.height() + extraH);
+    move(b.topLeft() - content_->pos());
+}
+
+bool Window::appQuitting() { return quitting; }
+void Window::setAppQuitting(bool q) { quitting = q; }
+
+void Window::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (!built_) return;
+    content_->resize(centralWidget()->size());
+    relayout();
+    Event_Resizing();
+    Event_Resized();
+    emit resized();
+}
+
+void Window::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    bringToFront(this);
+}
+
+void Window::closeEvent(QCloseEvent* event)
+{
+    if (Event_CancelClose(quitting)) {
+        event->ignore();
+        return;
+    }
+    Event_Close();
+    event->accept();
+    forget(this);
+    if (modalLoop_) {
+        modalLoop_->quit();
+        modalLoop_ = nullptr;
+    }
+    forgetInstance();
+    // Closing ends the window, as it always has: the next use makes a new one.
+    deleteLater();
+}
+
+void Window::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange) return;
+    if (isActiveWindow()) {
+        bringToFront(this);
+        Event_Activate();
+        emit activated();
+    } else {
+        Event_Deactivate();
+    }
+}
+
+bool Window::eventFilter(QObject* watched, QEvent* event)
+{
+    // A tab page got its real size or position: place its controls again.
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Move ||
+        event->type() == QEvent::Show) {
+        for (const auto& c : order_)
+            if (c && c->parentWidget() == watched) applyGeometry(c.data());
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+Window* frontWindow()
+{
+    for (const auto& w : stacking())
+        if (w && w->isVisible()) return w.data();
+    return nullptr;
+}
+
+std::vector<Window*> openWindows()
+{
+    std::vector<Window*> list;
+    for (const auto& w : stacking())
+        if (w && w->isVisible()) list.push_back(w.data());
+    return list;
+}
+
+QWidget* focusedControl()
+{
+    if (Window* w = frontWindow()) {
+        QWidget* f = w->focusWidget();
+        if (f) return f;
+    }
+    return QApplication::focusWidget();
+}
+
+}  // namespace fw

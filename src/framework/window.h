@@ -1,0 +1,200 @@
+#pragma once
+// The window base of every window of the program. A window class derives from
+// WindowClass<itself>, which gives it one shared instance, created on first use
+// and registered before its controls' Open handlers run (they may ask for it).
+// Controls sit at pixel positions in window coordinates and follow their edge
+// locks when the window is resized.
+#include <QEventLoop>
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QRect>
+
+#include <functional>
+#include <vector>
+
+#include "framework/controls_base.h"
+#include "framework/core/exceptions.h"
+
+namespace fw {
+
+using MenuHandler = std::function<bool()>;
+
+class Window : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit Window(QWidget* parent = nullptr);
+    ~Window() override;
+
+    // The class name ("Window_Strandwright"): the key of the window's stored state.
+    virtual QString className() const = 0;
+
+    // The area the controls are placed on; its origin is window coordinate (0, 0).
+    QWidget* contentArea() const { return content_; }
+
+    // Places `control` under `name` at `rect` (window coordinates) with its locks.
+    // `page` is the tab page or group it sits on, or nullptr for the window itself.
+    template <class T>
+    T* addControl(T* control, const QString& name, QRect rect, Locks locks, ControlKind kind,
+                  QWidget* page = nullptr)
+    {
+        placeControl(control, name, rect, locks, kind, page);
+        return control;
+    }
+
+    // Finds a control by name; throws NilObjectException when there is none and
+    // IllegalCastException when it is not of the class asked for.
+    QWidget* control(const QString& name) const;
+    template <class T>
+    T* control(const QString& name) const
+    {
+        T* typed = qobject_cast<T*>(control(name));
+        if (!typed) throw IllegalCastException("control " + name.toStdString());
+        return typed;
+    }
+    QWidget* findControl(const QString& name) const;  // nullptr when absent
+    // Every placed control, in creation order.
+    const std::vector<QPointer<QWidget>>& controls() const { return order_; }
+
+    // A control's rectangle in window coordinates. Setting it may give a zero or
+    // negative size (a splitter squeezing it): the rectangle is kept as given and
+    // the control is hidden until it has room again.
+    QRect controlRect(const QWidget* control) const;
+    void setControlRect(QWidget* control, const QRect& rect);
+    Locks controlLocks(const QWidget* control) const;
+    void setControlLocks(QWidget* control, Locks locks);
+    // The visibility the window asks for (a control without room stays hidden).
+    void setControlVisible(QWidget* control, bool visible);
+    bool controlVisible(const QWidget* control) const;
+
+    // Runs after every control exists, in creation order, before the window's Open.
+    void onOpen(QWidget* control, std::function<void()> handler);
+
+    // Window-level menu handlers, bound by item name.
+    void addMenuHandler(const QString& item, MenuHandler handler);
+    bool hasMenuHandler(const QString& item) const;
+    // Runs the handler for `item`; false when there is none or it declined.
+    bool runMenuHandler(const QString& item);
+
+    // Help tags: tooltips that the window switches on and off as a whole.
+    void setHelpTag(QWidget* control, const QString& text);
+    QString helpTag(const QWidget* control) const;
+    void setHelpTagsActive(bool active);
+    bool helpTagsActive() const { return helpTagsActive_; }
+
+    // Shows the window and brings it to the front.
+    void showWindow();
+    // Shows the window modally and returns when it is hidden or closed.
+    void showModal();
+    bool isModalShowing() const { return modalLoop_ != nullptr; }
+    // Tests: showModal() shows the window without running a nested event loop.
+    static void setModalLoopsDisabled(bool disabled);
+
+    // The window's content rectangle on the screen (left, top, width, height).
+    QRect bounds() const;
+    void setBounds(const QRect& bounds);
+
+    // The hooks the framework calls; public so the framework's own code can.
+    virtual void Event_EnableMenuItems() {}
+    // Whether the program is quitting (passed to Event_CancelClose).
+    static bool appQuitting();
+    static void setAppQuitting(bool quitting);
+
+signals:
+    void opened();
+    void activated();
+    void resized();
+
+protected:
+    // Builds the window: frame, controls, menu handlers, then the Open events.
+    void build();
+    virtual void Layout() {}
+    virtual void CreateControls() {}
+    virtual void AddMenuHandlers() {}
+
+    virtual void Event_Open() {}
+    virtual void Event_Activate() {}
+    virtual void Event_Deactivate() {}
+    virtual void Event_Resizing() {}
+    virtual void Event_Resized() {}
+    // true keeps the window open.
+    virtual bool Event_CancelClose(bool /*appQuitting*/) { return false; }
+    virtual void Event_Close() {}
+    // Called when the window has closed for good: the class forgets its instance.
+    virtual void forgetInstance() {}
+
+    // The size the control rectangles were laid out for (the frame's built size).
+    void setDesignSize(const QSize& size);
+
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Placement {
+        QRect rect;          // window coordinates, as last set
+        QSize baseSize;      // content size when rect was set
+        Locks locks = LockNone;
+        bool wantVisible = true;
+        std::vector<std::function<void()>> open;
+    };
+
+    void placeControl(QWidget* control, const QString& name, QRect rect, Locks locks,
+                      ControlKind kind, QWidget* page);
+    void applyGeometry(QWidget* control);
+    void relayout();
+    QRect lockedRect(const Placement& p) const;
+
+    QWidget* content_ = nullptr;
+    std::vector<QPointer<QWidget>> order_;
+    QHash<QString, QPointer<QWidget>> byName_;  // lower-cased names
+    QHash<const QWidget*, Placement> placements_;
+    QHash<QString, MenuHandler> menuHandlers_;  // lower-cased item names
+    QHash<const QWidget*, QString> helpTags_;
+    bool helpTagsActive_ = true;
+    bool built_ = false;
+    QEventLoop* modalLoop_ = nullptr;
+};
+
+// WindowClass<W>: one shared instance of W, made on first use.
+template <class W>
+class WindowClass : public Window {
+public:
+    using Window::Window;
+
+    static W& instance()
+    {
+        if (!instance_) {
+            instance_ = new W();
+            instance_->build();
+        }
+        return *instance_;
+    }
+    // The instance when one exists, else nullptr (does not create one).
+    static W* existing() { return instance_; }
+
+protected:
+    ~WindowClass() override
+    {
+        if (instance_ == static_cast<Window*>(this)) instance_ = nullptr;
+    }
+    void forgetInstance() override
+    {
+        if (instance_ == static_cast<Window*>(this)) instance_ = nullptr;
+    }
+
+private:
+    static inline W* instance_ = nullptr;
+};
+
+// The frontmost visible window of the program (last activated or shown), or nullptr.
+Window* frontWindow();
+// The program's visible windows, frontmost first.
+std::vector<Window*> openWindows();
+// The control with the keyboard focus in the front window, or nullptr.
+QWidget* focusedControl();
+
+}  // namespace fw

@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include "framework/menus.h"
+#include "framework/window.h"
+
+namespace {
+
+class Window_Test : public fw::WindowClass<Window_Test> {
+public:
+    QString className() const override { return QStringLiteral("Window_Test"); }
+    std::vector<std::string> events;
+    bool cancelClose = false;
+
+protected:
+    void Layout() override { setDesignSize({400, 300}); }
+    void CreateControls() override
+    {
+        auto* field = addControl(new QLineEdit, "EF_Name", {10, 10, 380, 22},
+                                 fw::LockLeft | fw::LockTop | fw::LockRight,
+                                 fw::ControlKind::EditField);
+        auto* status = addControl(new QLabel("idle"), "ST_Help", {10, 270, 200, 20},
+                                  fw::LockLeft | fw::LockBottom, fw::ControlKind::StaticText);
+        addControl(new QLabel("corner"), "ST_Corner", {300, 270, 90, 20},
+                   fw::LockRight | fw::LockBottom, fw::ControlKind::StaticText);
+        onOpen(field, [this] { events.push_back("EF_Name.Open, instance registered=" +
+                                                std::to_string(existing() == this)); });
+        onOpen(status, [this] { events.push_back("ST_Help.Open"); });
+        fw::onMouseEnter(field, [status] { status->setText("Type a name"); });
+        fw::onMouseExit(field, [status] { status->setText("idle"); });
+    }
+    void AddMenuHandlers() override
+    {
+        addMenuHandler("Test_Window", [this] {
+            events.push_back("window handler");
+            return true;
+        });
+    }
+    void Event_Open() override { events.push_back("Window.Open"); }
+    bool Event_CancelClose(bool) override { return cancelClose; }
+};
+
+struct MenuFixture : ::testing::Test {
+    fw::MenuBar bar;
+    void SetUp() override
+    {
+        fw::setMenuBar(&bar);
+        bar.addMenu("TestMenu", "&Test");
+        bar.addItem("TestMenu", "Test_Control", "Control level", "Cmd+K");
+        bar.addItem("TestMenu", "Test_Window", "Window level");
+        bar.addItem("TestMenu", "Sep", "-");
+        bar.addItem("TestMenu", "Test_App", "App level", "Cmd+Shift+J");
+        bar.addItem("TestMenu", "Test_Manual", "Manual", "", false);
+        bar.addItem("TestMenu", "Test_None", "Nobody");
+    }
+    void TearDown() override
+    {
+        if (auto* w = Window_Test::existing()) {
+            w->cancelClose = false;
+            w->close();
+        }
+        QApplication::processEvents();
+        fw::setMenuBar(nullptr);
+    }
+};
+
+TEST_F(MenuFixture, ControlsOpenInCreationOrderThenTheWindow)
+{
+    Window_Test& w = Window_Test::instance();
+    EXPECT_EQ(&w, &Window_Test::instance());
+    EXPECT_EQ(w.events, (std::vector<std::string>{"EF_Name.Open, instance registered=1",
+                                                  "ST_Help.Open", "Window.Open"}));
+    EXPECT_EQ(w.control("ef_name")->objectName(), "EF_Name");  // names ignore case
+    EXPECT_THROW(w.control("EF_Missing"), fw::NilObjectException);
+    EXPECT_THROW(w.control<QLabel>("EF_Name"), fw::IllegalCastException);
+    EXPECT_EQ(fw::controlKind(w.control("ST_Help")), fw::ControlKind::StaticText);
+    EXPECT_TRUE(fw::isOfKindName(w.control("EF_Name"), "EditField"));
+}
+
+TEST_F(MenuFixture, LocksFollowAResizeAndASqueezedControlHides)
+{
+    Window_Test& w = Window_Test::instance();
+    w.showWindow();
+    const QSize extra = w.size() - w.contentArea()->size();
+    w.resize(QSize(500, 400) + extra);
+    QApplication::processEvents();
+    EXPECT_EQ(w.controlRect(w.control("EF_Name")), QRect(10, 10, 480, 22));  // stretched
+    EXPECT_EQ(w.controlRect(w.control("ST_Help")), QRect(10, 370, 200, 20));  // moved down
+    EXPECT_EQ(w.controlRect(w.control("ST_Corner")), QRect(400, 370, 90, 20));
+    EXPECT_EQ(w.control("ST_Corner")->geometry(), QRect(400, 370, 90, 20));
+
+    QWidget* corner = w.control("ST_Corner");
+    w.setControlRect(corner, QRect(400, 370, 0, 20));
+    EXPECT_FALSE(corner->isVisible());
+    EXPECT_EQ(w.controlRect(corner).width(), 0);  // kept as given
+    w.setControlRect(corner, QRect(400, 370, -5, 20));
+    EXPECT_EQ(w.controlRect(corner).width(), -5);
+    w.setControlRect(corner, QRect(400, 370, 50, 20));
+    EXPECT_TRUE(corner->isVisible());
+}
+
+TEST_F(MenuFixture, ControlsOnATabPageUseWindowCoordinates)
+{
+    Window_Test& w = Window_Test::instance();
+    auto* tabs = w.addControl(new QTabWidget, "TabPanel_T", {50, 50, 300, 200},
+                              fw::LockLeft | fw::LockTop, fw::ControlKind::TabPanel);
+    auto* page = new QWidget;
+    tabs->addTab(page, "One");
+    w.showWindow();
+    QApplication::processEvents();
+    auto* label = w.addControl(new QLabel("on page"), "ST_OnPage", {100, 120, 80, 20},
+                               fw::LockLeft | fw::LockTop, fw::ControlKind::StaticText, page);
+    QApplication::processEvents();
+    EXPECT_EQ(QRect(label->mapTo(w.contentArea(), QPoint(0, 0)), label->size()),
+              QRect(100, 120, 80, 20));
+}
+
+TEST_F(MenuFixture, CommandsGoToFocusedControlThenWindowThenApplication)
+{
+    std::vector<std::string> ran;
+    Window_Test& w = Window_Test::instance();
+    w.showWindow();
+    QWidget* field = w.control("EF_Name");
+    fw::addControlMenuHandler(field, "Test_Control", [&] {
+        ran.push_back("control");
+        return true;
+    });
+    fw::addApplicationMenuHandler("Test_App", [&] {
+        ran.push_back("app");
+        return true;
+    });
+    fw::addApplicationMenuHandler("Test_Window", [&] {
+        ran.push_back("app should not run");
+        return true;
+    });
+    field->setFocus();
+    QApplication::processEvents();
+
+    EXPECT_TRUE(fw::runMenuCommand("Test_Control"));
+    EXPECT_TRUE(fw::runMenuCommand("Test_Window"));
+    EXPECT_TRUE(fw::runMenuCommand("Test_App"));
+    EXPECT_FALSE(fw::runMenuCommand("Test_None"));
+    EXPECT_EQ(ran, (std::vector<std::string>{"control", "app"}));
+    EXPECT_EQ(w.events.back(), "window handler");
+
+    bar.update();
+    EXPECT_TRUE(fw::menuItem("Test_Control")->isEnabled());
+    EXPECT_TRUE(fw::menuItem("Test_App")->isEnabled());
+    EXPECT_FALSE(fw::menuItem("Test_None")->isEnabled());  // no handler in reach
+    EXPECT_FALSE(fw::menuItem("Test_Manual")->isEnabled());  // AutoEnable off
+
+    // Without the focus on the field, its command is out of reach.
+    w.control("ST_Help")->setFocusPolicy(Qt::StrongFocus);
+    w.control("ST_Help")->setFocus();
+    bar.update();
+    EXPECT_FALSE(fw::menuItem("Test_Control")->isEnabled());
+}
+
+TEST_F(MenuFixture, AShortcutRunsTheEnablingFirst)
+{
+    int ran = 0;
+    bool enable = false;
+    Window_Test& w = Window_Test::instance();
+    bar.installOn(&w);
+    w.showWindow();
+    w.activateWindow();
+    QApplication::processEvents();
+    fw::addApplicationMenuHandler("Test_Manual", [&] {
+        ++ran;
+        return true;
+    });
+    fw::setApplicationEnableMenuItems([&] { fw::menuItem("Test_Manual")->setEnabled(enable); });
+    fw::menuItem("Test_Manual")->setShortcut(QKeySequence("Ctrl+M"));
+
+    fw::menuItem("Test_Manual")->setEnabled(true);  // stale state from an earlier pass
+    QTest::keyClick(w.control("EF_Name"), Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(ran, 0);
+    enable = true;
+    QTest::keyClick(w.control("EF_Name"), Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(ran, 1);
+    fw::setApplicationEnableMenuItems(nullptr);
+}
+
+TEST_F(MenuFixture, EveryWindowMenuBarShowsTheSameActions)
+{
+    Window_Test& w = Window_Test::instance();
+    bar.installOn(&w);
+    auto* menu = w.menuBar()->findChild<QMenu*>("TestMenu");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->actions().size(), 6);
+    EXPECT_EQ(menu->actions().first(), fw::menuItem("Test_Control"));
+    EXPECT_EQ(fw::menuItem("Test_Control")->shortcut(), QKeySequence("Ctrl+K"));
+    EXPECT_TRUE(fw::menuItem("Sep")->isSeparator());
+    auto* seq = new QAction("pBR322", &bar);
+    bar.setItems("TestMenu", {seq});
+    menu = w.menuBar()->findChild<QMenu*>("TestMenu");
+    EXPECT_EQ(menu->actions(), QList<QAction*>{seq});
+}
+
+TEST_F(MenuFixture, CheckableItemIsSetByItsHandlerOnly)
+{
+    QAction* item = fw::menuItem("Test_App");
+    item->setCheckable(true);
+    fw::addApplicationMenuHandler("Test_App", [item] {
+        item->setChecked(!item->isChecked());
+        return true;
+    });
+    item->trigger();
+    EXPECT_TRUE(item->isChecked());
+    item->trigger();
+    EXPECT_FALSE(item->isChecked());
+}
+
+TEST_F(MenuFixture, HelpLineFollowsTheMouseAndTagsSwitch)
+{
+    Window_Test& w = Window_Test::instance();
+    w.showWindow();
+    auto* help = w.control<QLabel>("ST_Help");
+    QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+    QApplication::sendEvent(w.control("EF_Name"), &enter);
+    EXPECT_EQ(help->text(), "Type a name");
+    QApplication::sendEvent(w.control("EF_Name"), &leave);
+    EXPECT_EQ(help->text(), "idle");
+
+    w.setHelpTag(help, "The help line");
+    EXPECT_EQ(help->toolTip(), "The help line");
+    w.setHelpTagsActive(false);
+    EXPECT_TRUE(help->toolTip().isEmpty());
+    w.setHelpTagsActive(true);
+    EXPECT_EQ(help->toolTip(), "The help line");
+}
+
+TEST_F(MenuFixture, CloseCanBeCancelledAndAClosedWindowIsMadeAnew)
+{
+    Window_Test* first = &Window_Test::instance();
+    first->showWindow();
+    first->cancelClose = true;
+    EXPECT_FALSE(first->close());
+    EXPECT_EQ(Window_Test::existing(), first);
+    first->cancelClose = false;
+    EXPECT_TRUE(first->close());
+    EXPECT_EQ(Window_Test::existing(), nullptr);
+    QApplication::processEvents();
+}
+
+}  // namespace
