@@ -45,7 +45,8 @@ TEST_F(DnaChemistry, MolecularWeight)
     EXPECT_EQ(Bio_Module::MolecularWeightOfssDNA("A"), 313.209 - 61.964);
     EXPECT_EQ(Bio_Module::MolecularWeightOfssDNA("ACGT"),
               313.209 + 289.184 + 329.208 + 304.196 - 61.964);
-    EXPECT_EQ(Bio_Module::MolecularWeightOfssDNA("acgt"), Bio_Module::MolecularWeightOfssDNA("ACGT"));
+    EXPECT_EQ(Bio_Module::MolecularWeightOfssDNA("acgt"),
+              Bio_Module::MolecularWeightOfssDNA("ACGT"));
     EXPECT_EQ(Bio_Module::MolecularWeightOfssDNA("A-C"), 313.209 + 289.184 - 61.964);
     EXPECT_EQ(Bio_Module::MolecularWeightOfssDNA("NAA"), 2 * 313.209 + 308.94925 - 61.964);
     EXPECT_NEAR(Bio_Module::MolecularWeightOfssDNA("A"), 251.245, 1e-9);
