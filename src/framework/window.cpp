@@ -58,7 +58,7 @@ Window::~Window()
     content_ = nullptr;
 }
 
-void Window::build()
+void Window::build(bool holdOpen)
 {
     if (built_) return;
     built_ = true;
@@ -66,6 +66,14 @@ void Window::build()
     CreateControls();
     AddMenuHandlers();
     relayout();
+    openPending_ = true;
+    if (!holdOpen) raiseOpen();
+}
+
+void Window::raiseOpen()
+{
+    if (!openPending_) return;
+    openPending_ = false;
     // Controls open in creation order, then the window itself.
     const auto created = order_;
     for (const auto& c : created) {

@@ -101,14 +101,19 @@ public:
     static bool appQuitting();
     static void setAppQuitting(bool quitting);
 
+    // Runs the Open events that a window built with its Open held back still owes
+    // (controls in creation order, then the window); does nothing otherwise.
+    void raiseOpen();
+
 signals:
     void opened();
     void activated();
     void resized();
 
 protected:
-    // Builds the window: frame, controls, menu handlers, then the Open events.
-    void build();
+    // Builds the window: frame, controls, menu handlers, then the Open events
+    // unless `holdOpen` (the main window opens only after the application's Open).
+    void build(bool holdOpen = false);
     virtual void Layout() {}
     virtual void CreateControls() {}
     virtual void AddMenuHandlers() {}
@@ -156,6 +161,7 @@ private:
     QHash<const QWidget*, QString> helpTags_;
     bool helpTagsActive_ = true;
     bool built_ = false;
+    bool openPending_ = false;
     QEventLoop* modalLoop_ = nullptr;
 };
 
@@ -170,6 +176,15 @@ public:
         if (!instance_) {
             instance_ = new W();
             instance_->build();
+        }
+        return *instance_;
+    }
+    // Makes the instance without raising its Open events yet (raiseOpen() does).
+    static W& instanceHoldingOpen()
+    {
+        if (!instance_) {
+            instance_ = new W();
+            instance_->build(true);
         }
         return *instance_;
     }

@@ -251,3 +251,19 @@ TEST_F(MenuFixture, CloseCanBeCancelledAndAClosedWindowIsMadeAnew)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenuFixture, AWindowCanBeMadeWithItsOpenHeldBack)
+{
+    Window_Test& w = Window_Test::instanceHoldingOpen();
+    EXPECT_TRUE(w.events.empty());
+    EXPECT_EQ(&Window_Test::instance(), &w);  // asking again does not open it either
+    EXPECT_TRUE(w.events.empty());
+    w.raiseOpen();
+    EXPECT_EQ(w.events.size(), 3u);
+    w.raiseOpen();
+    EXPECT_EQ(w.events.size(), 3u);
+}
+
+}  // namespace
