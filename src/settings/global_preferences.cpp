@@ -1,0 +1,79 @@
+#include "settings/global_preferences.h"
+
+#include "framework/convert.h"
+#include "framework/core/text.h"
+#include "settings/localization.h"
+#include "settings/module_errors.h"
+
+namespace GlobalPreferences {
+
+std::string OrderedByList;
+std::string PurityList;
+std::string ModificationsList;
+std::string ScaleList;
+std::string SupplierList;
+std::string QualityList;
+std::string InstituteList;
+std::string Made_Up_In_List;
+
+std::string Font_StaticTexts = "System";
+std::string Font_EditFields = "System";
+std::string Font_Listboxes = "System";
+std::string Font_TabPanels = "System";
+std::string Font_PushButtons = "System";
+std::string Font_CheckBoxes;
+int FontSize_StaticTexts = 10;
+int FontSize_EditFields = 10;
+int FontSize_Listboxes = 10;
+int FontSize_TabPanels = 10;
+int FontSize_PushButtons = 0;
+int FontSize_CheckBoxes = 0;
+
+int Height_LB_selected_primers = 42;
+int Window_Preferences_LastOpenTab = 0;
+
+std::string Last_used_oligo_database;
+std::string Last_used_template_sequence;
+bool Load_last_used_oligo_database_on_start = false;
+bool Load_last_used_template_sequence_on_start = false;
+bool Show_tips = true;
+
+std::string Last_used_template_sequence_name;
+int LB_Selected_Primers_Height = 0;
+int TabPanel_PCR_Top = 0;
+int TabPanel_PCR_Height = 0;
+
+std::string HelptextMouseExit;
+std::uint32_t HelpTextColorMouseExit = 0x000000;
+std::uint32_t HelpTextColorMouseEnter = 0x000000;
+
+std::string Title_of_frontmost_Window = "\"untitled\"";
+
+std::string PreferenceFile;
+
+const std::string& CR()
+{
+    return fw::EndOfLine();
+}
+
+const std::string& Tab()
+{
+    return fw::Tab();
+}
+
+QString kLanguage()
+{
+    return Localization::Text("GlobalPreferences.kLanguage", "english");
+}
+
+void InitiateValues()
+{
+    Module_Errors::Guard("GlobalPreferences.Methods.InitiateValues", [] {
+        HelptextMouseExit = fw::fromQt(Localization::Text(
+            "GlobalPreferences.kHelptextMouseExit", "Point at a control to see what it does."));
+        HelpTextColorMouseExit = 0xE00000;
+        HelpTextColorMouseEnter = 0x008000;
+    });
+}
+
+}  // namespace GlobalPreferences
