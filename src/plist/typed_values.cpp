@@ -1,0 +1,188 @@
+// The typed face of a node: setters that store a value's fixed text form with its
+// type name, and getters that read the text back, storing the default first when
+// the key is missing.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "framework/core/numbers.h"
+#include "framework/core/text.h"
+#include "plist/plist_dict.h"
+
+namespace {
+
+// The text form of a real: mask "-#.#", with the "0" that strict property-list
+// readers want before a bare decimal point (".5" is written "0.5").
+std::string realText(double number)
+{
+    const std::string text = fw::Format(number, "-#.#");
+    const std::size_t sign = text.starts_with('-') ? 1 : 0;
+    if (text.size() <= sign || text[sign] != '.') return text;
+    std::string withZero = text.substr(0, sign);
+    withZero += '0';
+    withZero.append(text, sign);
+    return withZero;
+}
+
+// Whole numbers are cut toward zero and held to the 32-bit range.
+std::int32_t toInt32(double number)
+{
+    if (std::isnan(number)) return 0;
+    constexpr double low = std::numeric_limits<std::int32_t>::min();
+    constexpr double high = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::trunc(std::clamp(number, low, high)));
+}
+
+// The n-th (from 0) field of text between separators; empty when there is none.
+std::string_view field(std::string_view text, char separator, int n)
+{
+    for (; n > 0; --n) {
+        const auto at = text.find(separator);
+        if (at == std::string_view::npos) return {};
+        text.remove_prefix(at + 1);
+    }
+    return text.substr(0, text.find(separator));
+}
+
+// What the number getters answer once the default is stored: 0 for a dict or
+// array entry, -1 for a date, otherwise the number at the start of the text.
+double readNumber(plistDict& node, std::string_view key)
+{
+    if (!node.TypeOK(key)) return 0.0;
+    if (fw::textEquals(node.GetType(key), "date")) {
+        node.SetError(true, "Type Mismatch: " + std::string(key) + " is a date");
+        return -1.0;
+    }
+    return fw::Val(node.GetValue(key));
+}
+
+}  // namespace
+
+std::string plistDict::MakeTwo(int number)
+{
+    std::string text = number < 10 ? std::string(1, '0') : std::string();
+    text += std::to_string(number);
+    return text;
+}
+
+std::string plistDict::DateText(const plistDate& d)
+{
+    return std::to_string(d.year) + "-" + MakeTwo(d.month) + "-" + MakeTwo(d.day) + "T" +
+           MakeTwo(d.hour) + ":" + MakeTwo(d.minute) + ":" + MakeTwo(d.second) + "Z";
+}
+
+void plistDict::SetString(std::string_view key, std::string_view text)
+{
+    store(key, "string", std::string(text));
+}
+
+void plistDict::SetInteger(std::string_view key, double number)
+{
+    store(key, "integer", fw::Format(number, "-#"));
+}
+
+void plistDict::SetDouble(std::string_view key, double number)
+{
+    store(key, "real", realText(number));
+}
+
+void plistDict::SetReal(std::string_view key, double number) { SetDouble(key, number); }
+
+void plistDict::SetBoolean(std::string_view key, bool value)
+{
+    store(key, "boolean", value ? "true" : "false");
+}
+
+void plistDict::SetDate(std::string_view key, const plistDate& date)
+{
+    store(key, "date", DateText(date));
+}
+
+void plistDict::SetData(std::string_view key, std::string_view text)
+{
+    storeUnchecked(key, "data", std::string(text));
+}
+
+std::string plistDict::GetString(std::string_view key, std::string_view defaultValue)
+{
+    return GetValue(key, defaultValue);
+}
+
+std::string plistDict::GetString(std::string_view key) { return GetValue(key, ""); }
+
+std::string plistDict::GetData(std::string_view key, std::string_view defaultValue)
+{
+    return GetValue(key, defaultValue);
+}
+
+std::string plistDict::GetData(std::string_view key) { return GetValue(key, ""); }
+
+std::int32_t plistDict::GetInteger(std::string_view key, std::int32_t defaultValue)
+{
+    if (!Exists(key)) SetInteger(key, defaultValue);
+    return toInt32(readNumber(*this, key));
+}
+
+std::int32_t plistDict::GetInteger(std::string_view key) { return GetInteger(key, 0); }
+
+double plistDict::GetDouble(std::string_view key, double defaultValue)
+{
+    if (!Exists(key)) SetDouble(key, defaultValue);
+    return readNumber(*this, key);
+}
+
+double plistDict::GetDouble(std::string_view key) { return GetDouble(key, 0.0); }
+
+double plistDict::GetReal(std::string_view key, double defaultValue)
+{
+    if (!Exists(key)) SetReal(key, defaultValue);
+    return readNumber(*this, key);
+}
+
+double plistDict::GetReal(std::string_view key) { return GetReal(key, 0.0); }
+
+bool plistDict::GetBoolean(std::string_view key, bool defaultValue)
+{
+    if (!Exists(key)) SetBoolean(key, defaultValue);
+    const std::string type = GetType(key);
+    if (!fw::textEquals(type, "boolean")) {
+        SetError(true, "Type Mismatch: " + std::string(key) + " is a " + type);
+        return false;
+    }
+    return fw::textEquals(find(key)->value, "true");
+}
+
+bool plistDict::GetBoolean(std::string_view key) { return GetBoolean(key, true); }
+
+std::optional<plistDate> plistDict::GetDate(std::string_view key, const plistDate& defaultValue)
+{
+    if (!Exists(key)) SetDate(key, defaultValue);
+    if (!TypeOK(key)) return std::nullopt;
+    plistDate date = plistDate::Now();
+    const std::string text = GetValue(key);
+
+    std::string_view datePart = text, timePart;
+    if (const auto t = text.find_first_of("Tt"); t != std::string::npos) {
+        datePart = std::string_view(text).substr(0, t);
+        timePart = std::string_view(text).substr(t + 1);
+        if (timePart.ends_with('Z') || timePart.ends_with('z')) timePart.remove_suffix(1);
+    }
+    const std::string shortDate = std::string(field(datePart, '-', 1)) + "/" +
+                                  std::string(field(datePart, '-', 2)) + "/" +
+                                  std::string(field(datePart, '-', 0));
+    if (!ParseShortDate(shortDate, date)) {
+        SetError(true, "Could not create date object from " + std::string(key) + "(" + text + ")");
+        return date;
+    }
+    if (!timePart.empty()) {
+        date.hour = toInt32(fw::Val(field(timePart, ':', 0)));
+        date.minute = toInt32(fw::Val(field(timePart, ':', 1)));
+        date.second = toInt32(fw::Val(field(timePart, ':', 2)));
+    }
+    return date;
+}
+
+std::optional<plistDate> plistDict::GetDate(std::string_view key)
+{
+    return GetDate(key, plistDate::Now());
+}

@@ -1,0 +1,275 @@
+// The XML text of a node's entries: the writer prints one element per line, TAB
+// indented; the reader takes that layout back, and also what other property-list
+// writers produce (several elements on a line, self-closing elements, entities).
+#include "plist/xml_text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+
+#include "framework/core/text.h"
+#include "plist/plist_dict.h"
+
+bool PlistLineReader::nextLine()
+{
+    if (atEnd()) return false;
+    const std::size_t end = text_.find_first_of("\r\n", next_);
+    const std::size_t stop = end == std::string_view::npos ? text_.size() : end;
+    line = text_.substr(next_, stop - next_);
+    pos = 0;
+    next_ = stop;
+    if (next_ < text_.size()) {
+        if (text_[next_] == '\r' && next_ + 1 < text_.size() && text_[next_ + 1] == '\n') ++next_;
+        ++next_;
+    }
+    return true;
+}
+
+namespace {
+
+void appendUtf8(std::string& out, std::uint32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The character a numeric character reference ("#65", "#x41") stands for.
+std::optional<std::uint32_t> characterReference(std::string_view name)
+{
+    if (name.size() < 2 || name[0] != '#') return std::nullopt;
+    int base = 10;
+    name.remove_prefix(1);
+    if (name[0] == 'x' || name[0] == 'X') {
+        base = 16;
+        name.remove_prefix(1);
+    }
+    std::uint32_t c = 0;
+    const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), c, base);
+    if (name.empty() || ec != std::errc() || end != name.data() + name.size()) return std::nullopt;
+    if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+    return c;
+}
+
+constexpr std::size_t kLongestEntity = 10;  // "&#x10FFFF;"
+
+}  // namespace
+
+std::string plistDict::StripAll(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < 32) ++i;
+    return std::string(text.substr(i));
+}
+
+std::string plistDict::BracketsToCode(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c == '&') out += "&amp;";
+        else if (c == '<') out += "&lt;";
+        else if (c == '>') out += "&gt;";
+        else out += c;
+    }
+    return out;
+}
+
+std::string plistDict::CodeToBrackets(std::string_view text)
+{
+    static constexpr std::pair<std::string_view, char> named[] = {
+        {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '&') {
+            out += text[i];
+            continue;
+        }
+        const std::size_t semicolon = text.find(';', i + 1);
+        if (semicolon != std::string_view::npos && semicolon - i <= kLongestEntity) {
+            const std::string_view name = text.substr(i + 1, semicolon - i - 1);
+            const auto known = std::find_if(std::begin(named), std::end(named),
+                                            [&](const auto& n) { return fw::textEquals(n.first, name); });
+            if (known != std::end(named)) {
+                out += known->second;
+                i = semicolon;
+                continue;
+            }
+            if (const auto c = characterReference(name)) {
+                appendUtf8(out, *c);
+                i = semicolon;
+                continue;
+            }
+        }
+        out += '&';  // a lone "&", as files of older versions hold it
+    }
+    return out;
+}
+
+void plistDict::Write(std::string& out, int indent) const
+{
+    const std::string tabs(static_cast<std::size_t>(std::max(indent, 0)), '\t');
+    const std::string& eol = fw::EndOfLine();
+    for (const auto& entry : entries()) {
+        if (!isArray_) out += tabs + "<key>" + BracketsToCode(entry->key) + "</key>" + eol;
+        if (entry->node) {
+            const std::string tag = entry->node->isArray_ ? "array" : "dict";
+            if (entry->node->count() == 0) {
+                out += tabs + "<" + tag + "/>" + eol;
+            } else {
+                out += tabs + "<" + tag + ">" + eol;
+                entry->node->Write(out, indent + 1);
+                out += tabs + "</" + tag + ">" + eol;
+            }
+            continue;
+        }
+        const std::string text = BracketsToCode(entry->value);
+        if (fw::textEquals(entry->type, "data")) {
+            out += tabs + "<data>" + eol + tabs + text + eol + tabs + "</data>" + eol;
+        } else if (fw::textEquals(entry->type, "boolean")) {
+            out += tabs + (fw::textEquals(text, "true") ? "<true/>" : "<false/>") + eol;
+        } else {
+            out += tabs + "<" + entry->type + ">" + text + "</" + entry->type + ">" + eol;
+        }
+    }
+}
+
+void plistDict::Load(PlistLineReader* in, std::string_view name, bool isArray, plistDict* parent,
+                     plist* document, bool readContent)
+{
+    setUp(name, isArray, parent, document);
+    if (readContent && in) readEntries(*in);
+}
+
+plistDict::Entry& plistDict::startEntry(const std::string& key, std::string_view type)
+{
+    // A key that a file names twice keeps its last entry, so the node written back
+    // is a valid property list again.
+    if (Entry* earlier = find(key)) erase(*earlier);
+    return insert(key, type);
+}
+
+namespace {
+
+// Takes the comment that starts at the reader's place, across lines if need be.
+// False when the text ends inside it.
+bool skipComment(PlistLineReader& in)
+{
+    for (;;) {
+        const std::size_t end = in.line.find("-->", in.pos);
+        if (end != std::string_view::npos) {
+            in.pos = end + 3;
+            return true;
+        }
+        if (!in.nextLine()) return false;
+    }
+}
+
+std::string readKey(PlistLineReader& in)
+{
+    const std::string_view rest = in.line.substr(in.pos);
+    const std::size_t end = fw::findNoCase(rest, "</key>");
+    if (end == std::string_view::npos) {  // a key line without its closing tag
+        in.pos = in.line.size();
+        return plistDict::CodeToBrackets(rest);
+    }
+    in.pos += end + 6;
+    return plistDict::CodeToBrackets(rest.substr(0, end));
+}
+
+// Reads a value element's text up to its closing tag, which may stand lines
+// further on: the lines of a text value are joined with the end-of-line, those of
+// a data value (indented base64) without anything between them. False when the
+// node's own closing line or the end of the text comes first; the value is then
+// not stored.
+bool readValue(PlistLineReader& in, std::string_view element, std::string_view nodeEnd,
+               std::string& value)
+{
+    const bool data = fw::textEquals(element, "data");
+    const std::string endTag = "</" + std::string(element) + ">";
+    std::string raw;
+    std::string_view rest = in.line.substr(in.pos);
+    for (;;) {
+        const std::size_t end = fw::findNoCase(rest, endTag);
+        if (end != std::string_view::npos) {
+            raw += rest.substr(0, end);
+            in.pos = static_cast<std::size_t>(rest.data() - in.line.data()) + end + endTag.size();
+            value = plistDict::CodeToBrackets(raw);
+            return true;
+        }
+        raw += rest;
+        if (!in.nextLine()) return false;
+        if (fw::textEquals(plistDict::StripAll(in.line), nodeEnd)) {
+            in.pos = in.line.size();
+            return false;
+        }
+        rest = in.line;
+        if (data) rest.remove_prefix(rest.size() - plistDict::StripAll(rest).size());
+        else raw += fw::EndOfLine();
+    }
+}
+
+}  // namespace
+
+void plistDict::readEntries(PlistLineReader& in)
+{
+    const std::string endName = isArray_ ? "array" : "dict";
+    const std::string nodeEnd = "</" + endName + ">";
+    std::string key;
+    for (;;) {
+        const std::string_view rest = in.line.substr(std::min(in.pos, in.line.size()));
+        const std::size_t open = rest.find('<');
+        const std::size_t close = rest.find('>', open == std::string_view::npos ? 0 : open);
+        if (open == std::string_view::npos || close == std::string_view::npos) {
+            // Text between elements and pieces without ">" are passed over.
+            if (!in.nextLine()) return;
+            continue;
+        }
+        if (rest.substr(open).starts_with("<!--")) {
+            in.pos += open + 4;
+            if (!skipComment(in)) return;
+            continue;
+        }
+        std::string_view tag = rest.substr(open + 1, close - open - 1);
+        in.pos += close + 1;
+        if (tag.starts_with('!') || tag.starts_with('?')) continue;
+        const bool selfClosing = tag.ends_with('/');
+        if (selfClosing) tag.remove_suffix(1);
+        const std::string_view element = tag.substr(0, tag.find_first_of(" \t"));
+
+        if (element.starts_with('/')) {
+            if (fw::textEquals(element.substr(1), endName)) return;
+            continue;  // a stray closing tag
+        }
+        if (fw::textEquals(element, "key") && !selfClosing) {
+            key = readKey(in);
+            continue;
+        }
+        // An element starts: in an array it takes the next number.
+        if (isArray_) key = std::to_string(++indexOf_);
+        if (selfClosing && (fw::textEquals(element, "true") || fw::textEquals(element, "false"))) {
+            startEntry(key, "boolean").value = fw::lowerAscii(element);
+        } else if (isChildType(element)) {
+            Entry& entry = startEntry(key, element);
+            entry.node = std::make_unique<plistDict>();
+            entry.node->Load(&in, key, fw::textEquals(element, "array"), this, rootClass_,
+                             !selfClosing);
+        } else {
+            Entry& entry = startEntry(key, element);
+            if (!selfClosing && !readValue(in, element, nodeEnd, entry.value)) return;
+        }
+    }
+}

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "plist/plist_document.h"
+
+namespace {
+
+class TypedValues : public ::testing::Test {
+protected:
+    plist doc;
+    plistDict& root = doc.root();
+};
+
+TEST_F(TypedValues, SettersStoreTheFixedTextForms)
+{
+    const plistDate date{2008, 3, 5, 14, 7, 9};
+    struct Case {
+        const char* name;
+        std::function<void(plistDict&)> set;
+        const char* type;
+        const char* text;
+    } cases[] = {
+        {"string", [](plistDict& n) { n.SetString("k", "a<b"); }, "string", "a<b"},
+        {"negative integer", [](plistDict& n) { n.SetInteger("k", -3); }, "integer", "-3"},
+        {"whole double as integer", [](plistDict& n) { n.SetInteger("k", 2.0); }, "integer", "2"},
+        {"integer rounds", [](plistDict& n) { n.SetInteger("k", 2.5); }, "integer", "3"},
+        {"integer zero", [](plistDict& n) { n.SetInteger("k", 0); }, "integer", "0"},
+        {"double one decimal", [](plistDict& n) { n.SetDouble("k", 1.25); }, "real", "1.3"},
+        {"double below one", [](plistDict& n) { n.SetDouble("k", 0.5); }, "real", "0.5"},
+        {"negative below one", [](plistDict& n) { n.SetDouble("k", -0.25); }, "real", "-0.3"},
+        {"whole double", [](plistDict& n) { n.SetReal("k", 3); }, "real", "3"},
+        {"double zero", [](plistDict& n) { n.SetReal("k", 0); }, "real", "0"},
+        {"true", [](plistDict& n) { n.SetBoolean("k", true); }, "boolean", "true"},
+        {"false", [](plistDict& n) { n.SetBoolean("k", false); }, "boolean", "false"},
+        {"date", [&](plistDict& n) { n.SetDate("k", date); }, "date", "2008-03-05T14:07:09Z"},
+        {"year 800", [](plistDict& n) { n.SetDate("k", {800, 1, 2, 3, 4, 5}); }, "date",
+         "800-01-02T03:04:05Z"},
+        {"data", [](plistDict& n) { n.SetData("k", "raw"); }, "data", "raw"},
+    };
+    for (const auto& c : cases) {
+        plist fresh;
+        c.set(fresh.root());
+        EXPECT_EQ(fresh.root().GetType("k"), c.type) << c.name;
+        EXPECT_EQ(fresh.root().GetValue("k"), c.text) << c.name;
+        EXPECT_FALSE(fresh.error) << c.name;
+    }
+}
+
+TEST_F(TypedValues, TypeMismatchesAnswerNeutralValuesAndSayWhy)
+{
+    struct Case {
+        const char* name;
+        std::function<void(plistDict&)> prepare;
+        std::function<std::string(plistDict&)> act;  // the answer as text
+        const char* answer;
+        const char* message;  // empty: no error
+        const char* textAfter;  // the value text of "k" afterwards (unchanged by refusals)
+    } cases[] = {
+        {"string over integer", [](plistDict& n) { n.SetInteger("k", 7); },
+         [](plistDict& n) { n.SetString("k", "x"); return std::string(); }, "",
+         "Type Mismatch: k is a integer", "7"},
+        {"real over integer", [](plistDict& n) { n.SetInteger("k", 7); },
+         [](plistDict& n) { n.SetReal("k", 1.5); return std::string(); }, "",
+         "Type Mismatch: k is a integer", "7"},
+        {"double over integer", [](plistDict& n) { n.SetInteger("k", 7); },
+         [](plistDict& n) { n.SetDouble("k", 1.5); return std::string(); }, "",
+         "Type Mismatch: k is a integer", "7"},
+        {"double over real", [](plistDict& n) { n.SetReal("k", 1); },
+         [](plistDict& n) { n.SetDouble("k", 2.5); return std::string(); }, "", "", "2.5"},
+        {"real over real", [](plistDict& n) { n.SetDouble("k", 1); },
+         [](plistDict& n) { n.SetReal("k", 4); return std::string(); }, "", "", "4"},
+        {"boolean of a string", [](plistDict& n) { n.SetString("k", "true"); },
+         [](plistDict& n) { return std::to_string(n.GetBoolean("k", true)); }, "0",
+         "Type Mismatch: k is a string", "true"},
+        {"integer of a date", [](plistDict& n) { n.SetDate("k", {2008, 3, 5, 1, 2, 3}); },
+         [](plistDict& n) { return std::to_string(n.GetInteger("k")); }, "-1",
+         "Type Mismatch: k is a date", "2008-03-05T01:02:03Z"},
+        {"double of a date", [](plistDict& n) { n.SetDate("k", {2008, 3, 5, 1, 2, 3}); },
+         [](plistDict& n) { return std::to_string(n.GetDouble("k")); }, "-1.000000",
+         "Type Mismatch: k is a date", "2008-03-05T01:02:03Z"},
+        {"double of a boolean", [](plistDict& n) { n.SetBoolean("k", true); },
+         [](plistDict& n) { return std::to_string(n.GetDouble("k")); }, "0.000000", "", "true"},
+        {"integer of a real", [](plistDict& n) { n.SetReal("k", -2.7); },
+         [](plistDict& n) { return std::to_string(n.GetInteger("k")); }, "-2", "", "-2.7"},
+        {"integer of a string", [](plistDict& n) { n.SetString("k", "12abc"); },
+         [](plistDict& n) { return std::to_string(n.GetInteger("k")); }, "12", "", "12abc"},
+        {"string of an integer", [](plistDict& n) { n.SetInteger("k", 5); },
+         [](plistDict& n) { return n.GetString("k", "d"); }, "5", "", "5"},
+        {"data over a string keeps the error", [](plistDict& n) {
+             n.SetString("k", "x");
+             n.SetError(true, "earlier");
+         },
+         [](plistDict& n) { n.SetData("k", "y"); return n.GetType("k"); }, "data", "earlier", "y"},
+    };
+    for (const auto& c : cases) {
+        plist fresh;
+        plistDict& n = fresh.root();
+        c.prepare(n);
+        EXPECT_EQ(c.act(n), c.answer) << c.name;
+        EXPECT_EQ(fresh.errorMessage, c.message) << c.name;
+        EXPECT_EQ(fresh.error, std::string(c.message) != "") << c.name;
+        EXPECT_EQ(n.GetValue("k"), c.textAfter) << c.name;
+    }
+}
+
+TEST_F(TypedValues, ChildEntriesAreNoValues)
+{
+    root.AddChild("d");
+    root.AddArray("a");
+    EXPECT_EQ(root.GetInteger("d"), 0);
+    EXPECT_EQ(doc.errorMessage, "Illegal Type: d is a dict");
+    EXPECT_EQ(root.GetReal("a", 3.0), 0.0);
+    EXPECT_EQ(doc.errorMessage, "Illegal Type: a is a array");
+    EXPECT_EQ(root.GetString("d"), "");
+    EXPECT_EQ(doc.errorMessage, "Key d does not exist");
+    EXPECT_EQ(root.GetDate("a"), std::nullopt);
+    EXPECT_EQ(doc.errorMessage, "Illegal Type: a is a array");
+    EXPECT_FALSE(root.GetBoolean("d"));
+    EXPECT_EQ(doc.errorMessage, "Type Mismatch: d is a dict");
+}
+
+TEST_F(TypedValues, MissingKeysStoreTheirDefaults)
+{
+    const plistDate date{1999, 12, 31, 23, 59, 58};
+    EXPECT_TRUE(root.GetBoolean("auto"));  // the one-argument boolean default
+    EXPECT_FALSE(root.GetBoolean("off", false));
+    EXPECT_EQ(root.GetInteger("n"), 0);
+    EXPECT_EQ(root.GetInteger("m", -4), -4);
+    EXPECT_EQ(root.GetString("s"), "");
+    EXPECT_EQ(root.GetData("blob", "b"), "b");
+    EXPECT_EQ(root.GetDouble("r", 2.25), 2.3);  // stored with one decimal, read back so
+    EXPECT_EQ(root.GetReal("q"), 0.0);
+    EXPECT_EQ(root.GetDate("when", date), date);
+
+    const std::pair<const char*, const char*> stored[][2] = {
+        {{"auto", "boolean"}, {"auto", "true"}},   {{"off", "boolean"}, {"off", "false"}},
+        {{"n", "integer"}, {"n", "0"}},           {{"m", "integer"}, {"m", "-4"}},
+        {{"s", "string"}, {"s", ""}},             {{"blob", "string"}, {"blob", "b"}},
+        {{"r", "real"}, {"r", "2.3"}},            {{"q", "real"}, {"q", "0"}},
+        {{"when", "date"}, {"when", "1999-12-31T23:59:58Z"}},
+    };
+    for (const auto& s : stored) {
+        EXPECT_EQ(root.GetType(s[0].first), s[0].second) << s[0].first;
+        EXPECT_EQ(root.GetValue(s[1].first), s[1].second) << s[1].first;
+    }
+    EXPECT_EQ(root.count(), 9);
+    EXPECT_FALSE(doc.error);
+}
+
+TEST_F(TypedValues, DatesReadBackFieldByField)
+{
+    for (const plistDate date : {plistDate{2008, 3, 5, 14, 7, 9}, plistDate{800, 1, 2, 3, 4, 5},
+                                 plistDate{2024, 2, 29, 0, 0, 0}}) {
+        root.SetDate("d", date);
+        EXPECT_EQ(root.GetDate("d"), date) << plistDict::DateText(date);
+    }
+    EXPECT_EQ(root.GetValue("d"), "2024-02-29T00:00:00Z");
+
+    root.SetString("dayOnly", "2008-03-05");
+    EXPECT_EQ(root.GetDate("dayOnly"), (plistDate{2008, 3, 5, 0, 0, 0}));
+    EXPECT_FALSE(doc.error);
+
+    root.SetString("text", "2010-07-08T09:10:11Z");  // a string in date form reads as a date
+    EXPECT_EQ(root.GetDate("text"), (plistDate{2010, 7, 8, 9, 10, 11}));
+
+    for (const char* bad : {"2008-13-05T01:02:03Z", "2023-02-29", "yesterday", ""}) {
+        root.SetString("bad", bad);
+        const auto answer = root.GetDate("bad");
+        EXPECT_TRUE(answer.has_value()) << bad;  // the new date object, holding now
+        EXPECT_EQ(doc.errorMessage, "Could not create date object from bad(" + std::string(bad) + ")");
+    }
+}
+
+TEST(MakeTwo, PadsToTwoDigits)
+{
+    const std::pair<int, const char*> cases[] = {{7, "07"}, {12, "12"}, {0, "00"}, {123, "123"}};
+    for (const auto& [number, text] : cases) EXPECT_EQ(plistDict::MakeTwo(number), text);
+}
+
+}  // namespace

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include "framework/core/text.h"
+#include "plist/plist_document.h"
+#include "plist_test_support.h"
+
+namespace {
+
+using plisttest::readRoot;
+using plisttest::rootLines;
+
+TEST(XmlWriter, WritesOneElementPerLineTabIndented)
+{
+    plist doc;
+    plistDict& root = doc.root();
+    root.SetString("name", "a<b & c>");
+    root.SetInteger("count", 3);
+    plistDict* pos = root.child("WindowPos");
+    pos->SetInteger("left", 10);
+    pos->SetInteger("top", 20);
+    root.SetBoolean("flag", true);
+    root.AddChild("empty");
+    root.AddArray("list");
+    root.child("list")->SetString("0", "x");
+    root.child("list")->AddChild("1");
+    root.SetData("blob", "");
+    root.SetReal("ratio", 0.5);
+    root.SetString("a&b", "");
+
+    EXPECT_EQ(rootLines(doc),
+              "\t<key>name</key>\n"
+              "\t<string>a&lt;b &amp; c&gt;</string>\n"
+              "\t<key>count</key>\n"
+              "\t<integer>3</integer>\n"
+              "\t<key>WindowPos</key>\n"
+              "\t<dict>\n"
+              "\t\t<key>left</key>\n"
+              "\t\t<integer>10</integer>\n"
+              "\t\t<key>top</key>\n"
+              "\t\t<integer>20</integer>\n"
+              "\t</dict>\n"
+              "\t<key>flag</key>\n"
+              "\t<true/>\n"
+              "\t<key>empty</key>\n"
+              "\t<dict/>\n"
+              "\t<key>list</key>\n"
+              "\t<array>\n"
+              "\t\t<string>x</string>\n"
+              "\t\t<dict/>\n"
+              "\t</array>\n"
+              "\t<key>blob</key>\n"
+              "\t<data>\n"
+              "\t\n"
+              "\t</data>\n"
+              "\t<key>ratio</key>\n"
+              "\t<real>0.5</real>\n"
+              "\t<key>a&amp;b</key>\n"
+              "\t<string></string>\n");
+}
+
+TEST(XmlWriter, BooleansOtherThanTrueAreWrittenFalse)
+{
+    plist doc;
+    readRoot(doc, "<key>b</key><TRUE/>\n<key>c</key><boolean>TRUE</boolean>\n"
+                  "<key>d</key><boolean></boolean>\n<key>e</key><boolean>yes</boolean>\n");
+    EXPECT_EQ(rootLines(doc), "\t<key>b</key>\n\t<true/>\n\t<key>c</key>\n\t<true/>\n"
+                              "\t<key>d</key>\n\t<false/>\n\t<key>e</key>\n\t<false/>\n");
+}
+
+TEST(XmlWriter, WholeDocumentHasHeaderAndClosingLines)
+{
+    plist doc;
+    EXPECT_EQ(doc.Text(),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
+              "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+              "<plist version=\"1.0\">\n"
+              "<dict>\n"
+              "</dict>\n"
+              "</plist>\n");
+}
+
+TEST(XmlReader, WrittenTreesReadBackUnchanged)
+{
+    plist doc;
+    plistDict& root = doc.root();
+    const std::pair<const char*, const char*> texts[] = {
+        {"two lines", "l1\nl2"},
+        {"ends in a line end", "ends\n"},
+        {"starts with blank lines", "\n\nthree"},
+        {"continuation keeps its tabs", "\tfirst\n\t\tsecond"},
+        {"markup", "<b>&lt;</b> A & B \"q\" 'a'"},
+        {"empty", ""},
+        {"non-ASCII", "5 \xC2\xB5g"},
+        {"a<b&c", "odd key"},
+    };
+    for (const auto& [key, text] : texts) root.SetString(key, text);
+    root.SetData("data", "");
+    root.SetData("data2", "aGVsbG8=");
+    root.SetDate("when", {800, 1, 2, 3, 4, 5});
+    plistDict* nested = root.child("nested");
+    nested->AddArray("rows");
+    nested->child("rows")->SetString("0", "multi\nline");
+    nested->child("rows")->AddChild("1");
+    nested->child("rows")->child("1")->SetBoolean("b", false);
+    nested->AddChild("none");
+    const std::string written = rootLines(doc);
+
+    plist back;
+    readRoot(back, written + "</dict>\n</plist>\n");
+    for (const auto& [key, text] : texts) {
+        EXPECT_EQ(back.root().GetType(key), "string") << key;
+        EXPECT_EQ(back.root().GetValue(key), text) << key;
+    }
+    EXPECT_EQ(back.root().GetValue("data"), "");
+    EXPECT_EQ(back.root().GetValue("data2"), "aGVsbG8=");
+    EXPECT_EQ(back.root().GetDate("when"), (plistDate{800, 1, 2, 3, 4, 5}));
+    plistDict* rows = back.root().child("nested")->child("rows");
+    EXPECT_TRUE(rows->isArray());
+    EXPECT_EQ(rows->GetValue("0"), "multi\nline");
+    EXPECT_FALSE(rows->index(1)->GetBoolean("b"));
+    EXPECT_EQ(rows->indexOf(), 1);
+    EXPECT_EQ(back.root().child("nested")->child("none")->count(), 0);
+    EXPECT_EQ(rootLines(back), written);  // a second save writes the same lines
+}
+
+TEST(XmlReader, EveryLineEndReadsTheSame)
+{
+    const std::string lf =
+        "\t<key>a</key>\n\t<string>x\ny</string>\n\t<key>d</key>\n\t<dict>\n"
+        "\t\t<key>n</key>\n\t\t<integer>1</integer>\n\t</dict>\n</dict>\n";
+    plist reference;
+    readRoot(reference, lf);
+    ASSERT_EQ(reference.root().GetValue("a"), "x" + fw::EndOfLine() + "y");
+    for (const char* ending : {"\r", "\r\n"}) {
+        std::string text;
+        for (const char c : lf) text += c == '\n' ? std::string(ending) : std::string(1, c);
+        plist doc;
+        readRoot(doc, text);
+        EXPECT_EQ(rootLines(doc), rootLines(reference)) << (ending[1] ? "CRLF" : "CR");
+    }
+}
+
+TEST(XmlReader, TakesTheFormsOtherWritersUse)
+{
+    struct Case {
+        const char* name;
+        const char* input;     // entry lines of a root dict
+        const char* expected;  // what the writer prints for the tree read
+    } cases[] = {
+        {"blank and stray lines keep array numbers",
+         "<key>a</key>\n<array>\n<string>x</string>\n\n   \nstray\n<string>y</string>\n</array>\n",
+         "\t<key>a</key>\n\t<array>\n\t\t<string>x</string>\n\t\t<string>y</string>\n\t</array>\n"},
+        {"several elements on one line",
+         "<key>a</key><string>x</string><key>b</key><integer>2</integer>\n",
+         "\t<key>a</key>\n\t<string>x</string>\n\t<key>b</key>\n\t<integer>2</integer>\n"},
+        {"array on one line",
+         "<key>a</key><array><string>x</string><string>y</string></array><key>z</key><true/>\n",
+         "\t<key>a</key>\n\t<array>\n\t\t<string>x</string>\n\t\t<string>y</string>\n"
+         "\t</array>\n\t<key>z</key>\n\t<true/>\n"},
+        {"nested dict with entries on its line",
+         "<key>d</key><dict><key>in</key><true/></dict><key>after</key><false/>\n",
+         "\t<key>d</key>\n\t<dict>\n\t\t<key>in</key>\n\t\t<true/>\n\t</dict>\n"
+         "\t<key>after</key>\n\t<false/>\n"},
+        {"empty dict then more entries",
+         "<key>e</key>\n<dict/>\n<key>next</key>\n<string>n</string>\n",
+         "\t<key>e</key>\n\t<dict/>\n\t<key>next</key>\n\t<string>n</string>\n"},
+        {"key without closing tag", "<key>k\n<string>v</string>\n",
+         "\t<key>k</key>\n\t<string>v</string>\n"},
+        {"unknown element kept", "<key>u</key>\n<color>red</color>\n",
+         "\t<key>u</key>\n\t<color>red</color>\n"},
+        {"unknown self-closing element", "<key>u</key>\n<null/>\n<key>v</key>\n<string>w</string>\n",
+         "\t<key>u</key>\n\t<null></null>\n\t<key>v</key>\n\t<string>w</string>\n"},
+        {"self-closing string", "<key>s</key><string/>\n", "\t<key>s</key>\n\t<string></string>\n"},
+        {"comments", "<!-- one -->\n<!-- two\nlines -->\n<key>a</key>\n<string>x</string>\n",
+         "\t<key>a</key>\n\t<string>x</string>\n"},
+        {"a key named twice keeps its last entry",
+         "<key>a</key><string>1</string>\n<key>b</key><string>2</string>\n<key>A</key><dict/>\n",
+         "\t<key>b</key>\n\t<string>2</string>\n\t<key>A</key>\n\t<dict/>\n"},
+        {"text ends inside a nested dict", "<key>d</key>\n<dict>\n<key>in</key>\n<string>v</string>\n",
+         "\t<key>d</key>\n\t<dict>\n\t\t<key>in</key>\n\t\t<string>v</string>\n\t</dict>\n"},
+        {"text ends inside a value", "<key>s</key>\n<string>abc\n",
+         "\t<key>s</key>\n\t<string></string>\n"},
+        {"node ends inside a value", "<key>s</key>\n<string>abc\n</dict>\n<key>t</key><true/>\n",
+         "\t<key>s</key>\n\t<string></string>\n"},
+        {"lone ampersand of older files", "<key>a</key>\n<string>Tom & Jerry &c; &#;</string>\n",
+         "\t<key>a</key>\n\t<string>Tom &amp; Jerry &amp;c; &amp;#;</string>\n"},
+        {"raw bracket in a key of older files", "<key>a<b</key>\n<string>x</string>\n",
+         "\t<key>a&lt;b</key>\n\t<string>x</string>\n"},
+        {"data over several lines", "<key>d</key>\n<data>\n\taGVs\n\tbG8=\n\t</data>\n",
+         "\t<key>d</key>\n\t<data>\n\taGVsbG8=\n\t</data>\n"},
+        {"entities and character references",
+         "<key>e</key><string>&lt;&gt;&amp;&quot;&apos;&#65;&#x42;&#xB5;</string>\n",
+         "\t<key>e</key>\n\t<string>&lt;&gt;&amp;\"'AB\xC2\xB5</string>\n"},
+    };
+    for (const auto& c : cases) {
+        plist doc;
+        readRoot(doc, c.input);
+        EXPECT_EQ(rootLines(doc), c.expected) << c.name;
+        EXPECT_FALSE(doc.error) << c.name;  // the reader records no error
+    }
+}
+
+TEST(XmlText, StripAllDropsLeadingControlCharactersOnly)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""}, {"\t\tx", "x"}, {"  x", "  x"}, {"\t \tx", " \tx"}, {"\t\t", ""}, {"\x01\x1Fy", "y"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(plistDict::StripAll(in), out) << in;
+}
+
+TEST(XmlText, EscapesRoundTrip)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"a<b>c", "a&lt;b&gt;c"}, {"A & B", "A &amp; B"}, {"&lt;", "&amp;lt;"}, {"plain", "plain"},
+    };
+    for (const auto& [text, code] : cases) {
+        EXPECT_EQ(plistDict::BracketsToCode(text), code);
+        EXPECT_EQ(plistDict::CodeToBrackets(code), text);
+    }
+    const std::pair<const char*, const char*> decoded[] = {
+        {"&LT;&Gt;", "<>"}, {"&#0;", "&#0;"}, {"&#xD800;", "&#xD800;"}, {"&#x1F600;", "\xF0\x9F\x98\x80"},
+        {"&nbsp;", "&nbsp;"}, {"a&", "a&"}, {"&amp;amp;", "&amp;"},
+    };
+    for (const auto& [code, text] : decoded) EXPECT_EQ(plistDict::CodeToBrackets(code), text) << code;
+}
+
+}  // namespace
