@@ -1,13 +1,18 @@
 #include "framework/menus.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
+
+#include <optional>
 
 #include "framework/window.h"
 
@@ -54,17 +59,24 @@ QList<QWidget*> focusChain()
     return chain;
 }
 
-// The framework's own handling of the standard editing items: slots of the
-// focused text widget ("undo", "cut", "copy", "paste"; "del" or the selection
-// removal for Delete).
-const char* builtinSlot(const QString& item)
+// The framework's own handling of the standard editing items on the focused
+// text widget. The Qt text widgets are asked for their state, so an item is
+// offered only when it can act (Copy with a selection, Paste into an editable
+// field with text on the clipboard); another widget takes part when it has the
+// slot of the same name ("undo", "cut", "copy", "paste", "del").
+enum class EditCommand { None, Undo, Cut, Copy, Paste, Clear };
+const char* const slotNames[] = {nullptr, "undo", "cut", "copy", "paste", "del"};
+
+EditCommand editCommand(const QString& item)
 {
-    static const QHash<QString, const char*> editSlots = {
-        {QStringLiteral("editundo"), "undo"},   {QStringLiteral("editcut"), "cut"},
-        {QStringLiteral("editcopy"), "copy"},   {QStringLiteral("editpaste"), "paste"},
-        {QStringLiteral("editclear"), "del"},
+    static const QHash<QString, EditCommand> commands = {
+        {QStringLiteral("editundo"), EditCommand::Undo},
+        {QStringLiteral("editcut"), EditCommand::Cut},
+        {QStringLiteral("editcopy"), EditCommand::Copy},
+        {QStringLiteral("editpaste"), EditCommand::Paste},
+        {QStringLiteral("editclear"), EditCommand::Clear},
     };
-    return editSlots.value(item.toLower(), nullptr);
+    return commands.value(item.toLower(), EditCommand::None);
 }
 
 bool hasSlot(QObject* o, const char* slot)
@@ -73,45 +85,107 @@ bool hasSlot(QObject* o, const char* slot)
                (QByteArray(slot) + "()").constData())) >= 0;
 }
 
+bool systemClipboardHasText()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasText();
+}
+
+// What a Qt text widget can do now; nothing for any other widget.
+struct TextState {
+    bool selected = false;
+    bool writable = false;
+    bool undo = false;
+    bool paste = false;
+    bool copyable = true;  // a password field gives nothing away
+};
+
+template <class Edit>
+TextState documentState(const Edit* t)
+{
+    return {t->textCursor().hasSelection(), !t->isReadOnly(), t->document()->isUndoAvailable(),
+            t->canPaste()};
+}
+
+std::optional<TextState> textState(const QWidget* f)
+{
+    if (auto* e = qobject_cast<const QLineEdit*>(f))
+        return TextState{e->hasSelectedText(), !e->isReadOnly(), e->isUndoAvailable(),
+                         systemClipboardHasText(), e->echoMode() == QLineEdit::Normal};
+    if (auto* t = qobject_cast<const QTextEdit*>(f)) return documentState(t);
+    if (auto* t = qobject_cast<const QPlainTextEdit*>(f)) return documentState(t);
+    return std::nullopt;
+}
+
+bool allowed(EditCommand command, const TextState& s)
+{
+    switch (command) {
+    case EditCommand::Undo: return s.writable && s.undo;
+    case EditCommand::Cut: return s.writable && s.selected && s.copyable;
+    case EditCommand::Copy: return s.selected && s.copyable;
+    case EditCommand::Paste: return s.writable && s.paste;
+    case EditCommand::Clear: return s.writable && s.selected;
+    case EditCommand::None: return false;
+    }
+    return false;
+}
+
+// Whether `command` can act on `f` now; `run` carries it out as well.
+bool editOn(QWidget* f, EditCommand command, bool run)
+{
+    const char* slot = slotNames[static_cast<int>(command)];
+    const std::optional<TextState> state = textState(f);
+    if (!state) return slot && hasSlot(f, slot) && (!run || QMetaObject::invokeMethod(f, slot));
+    if (!allowed(command, *state)) return false;
+    if (!run) return true;
+    if (command == EditCommand::Clear) {
+        // Delete removes the selection only (del() would also take a letter without one).
+        if (auto* e = qobject_cast<QLineEdit*>(f)) e->del();
+        else if (auto* t = qobject_cast<QTextEdit*>(f)) t->textCursor().removeSelectedText();
+        else if (auto* t = qobject_cast<QPlainTextEdit*>(f)) t->textCursor().removeSelectedText();
+        return true;
+    }
+    return QMetaObject::invokeMethod(f, slot);
+}
+
+bool isQuit(const QString& item)
+{
+    return theBar && theBar->role(theBar->item(item)) == MenuRole::Quit;
+}
+
 bool builtinInReach(const QString& item)
 {
-    if (theBar && theBar->role(theBar->item(item)) == MenuRole::Quit) return true;
-    const char* slot = builtinSlot(item);
+    if (isQuit(item)) return true;
     QWidget* f = focusedControl();
-    if (!slot || !f) return false;
-    if (qstrcmp(slot, "del") == 0 && (qobject_cast<QTextEdit*>(f) || qobject_cast<QPlainTextEdit*>(f)))
-        return true;
-    return hasSlot(f, slot);
+    return f && editOn(f, editCommand(item), false);
 }
 
 bool runBuiltin(const QString& item)
 {
-    if (theBar && theBar->role(theBar->item(item)) == MenuRole::Quit) {
+    if (isQuit(item)) {
         Window::setAppQuitting(true);
         QApplication::closeAllWindows();
         if (openWindows().empty()) QApplication::quit();
         else Window::setAppQuitting(false);  // a window refused to close
         return true;
     }
-    const char* slot = builtinSlot(item);
     QWidget* f = focusedControl();
-    if (!slot || !f) return false;
-    if (qstrcmp(slot, "del") == 0) {
-        if (auto* t = qobject_cast<QTextEdit*>(f)) {
-            t->textCursor().removeSelectedText();
-            return true;
-        }
-        if (auto* t = qobject_cast<QPlainTextEdit*>(f)) {
-            t->textCursor().removeSelectedText();
-            return true;
-        }
-    }
-    if (!hasSlot(f, slot)) return false;
-    return QMetaObject::invokeMethod(f, slot);
+    return f && editOn(f, editCommand(item), true);
+}
+
+bool controlHandlerInReach(const QString& item)
+{
+    const QString key = item.toLower();
+    for (QWidget* c : focusChain())
+        if (registry().controls.value(c).contains(key)) return true;
+    return false;
 }
 
 // Runs the enabling pass before Qt looks up a shortcut, so a shortcut finds
-// its item in the state the menu would show.
+// its item in the state the menu would show. A text widget claims its standard
+// keys (Ctrl+V) for itself; where the focused control has its own handler for
+// the item (a number field's Paste), the widget is not asked, so the item fires
+// and the control's handler runs first.
 class ShortcutEnabler : public QObject {
 public:
     using QObject::QObject;
@@ -126,7 +200,7 @@ protected:
                 for (QAction* a : theBar->items(menu->objectName()))
                     if (!a->shortcut().isEmpty() && a->shortcut() == pressed) {
                         theBar->update();
-                        return QObject::eventFilter(watched, event);
+                        return a->isEnabled() && controlHandlerInReach(a->objectName());
                     }
         }
         return QObject::eventFilter(watched, event);
@@ -322,11 +396,9 @@ void setControlEnableMenuItems(QWidget* control, std::function<void()> handler)
 
 bool menuHandlerInReach(const QString& item)
 {
-    const QString key = item.toLower();
-    for (QWidget* c : focusChain())
-        if (registry().controls.value(c).contains(key)) return true;
+    if (controlHandlerInReach(item)) return true;
     if (Window* w = frontWindow(); w && w->hasMenuHandler(item)) return true;
-    if (registry().app.contains(key)) return true;
+    if (registry().app.contains(item.toLower())) return true;
     return builtinInReach(item);
 }
 

@@ -5,6 +5,8 @@
 #include <QQueue>
 #include <QTextToSpeech>
 
+#include "framework/service_slot.h"
+
 namespace fw {
 
 namespace {
@@ -79,16 +81,12 @@ private:
     bool tried_ = false;
 };
 
-SpeechService* installed = nullptr;
+ServiceSlot<SpeechService, EngineSpeech> installed;
 
 }  // namespace
 
-SpeechService& speech()
-{
-    static EngineSpeech engine;
-    return installed ? *installed : engine;
-}
+SpeechService& speech() { return installed.get(); }
 
-void setSpeechService(SpeechService* service) { installed = service; }
+void setSpeechService(SpeechService* service) { installed.install(service); }
 
 }  // namespace fw

@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QHideEvent>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShowEvent>
 
 #include <algorithm>
+
+#include "framework/convert.h"
 
 namespace fw {
 
@@ -283,8 +286,22 @@ void Window::setBounds(const QRect& b)
     // The content area may sit below a menu bar: size the window around it.
     const int extraW = width() - content_->width();
     const int extraH = height() - content_->height();
-    resize(b.width() + extraW, b.height() + extraH);
-    move(b.topLeft() - content_->pos());
+    // setGeometry places the client area (move() would place the frame, and a
+    // stored position would creep by the frame's width at every reopening).
+    setGeometry(QRect(b.topLeft() - content_->pos(),
+                      QSize(b.width() + extraW, b.height() + extraH)));
+}
+
+WindowGeometry Window::windowGeometry() const
+{
+    const QRect b = bounds();
+    return {fromQt(windowTitle()), b.left(), b.top(), b.width(), b.height()};
+}
+
+void Window::setWindowGeometry(const WindowGeometry& g)
+{
+    setWindowTitle(toQt(g.title));
+    setBounds(QRect(g.left, g.top, g.width, g.height));
 }
 
 bool Window::appQuitting() { return quitting; }
@@ -305,6 +322,13 @@ void Window::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     bringToFront(this);
+}
+
+void Window::hideEvent(QHideEvent* event)
+{
+    QMainWindow::hideEvent(event);
+    // Hiding ends a modal display as closing does (a minimised window is not hidden).
+    if (modalLoop_ && !event->spontaneous()) modalLoop_->quit();
 }
 
 void Window::closeEvent(QCloseEvent* event)
@@ -362,6 +386,14 @@ std::vector<Window*> openWindows()
     for (const auto& w : stacking())
         if (w && w->isVisible()) list.push_back(w.data());
     return list;
+}
+
+int windowCount() { return static_cast<int>(openWindows().size()); }
+
+std::string frontWindowTitle()
+{
+    const Window* w = frontWindow();
+    return w ? fromQt(w->windowTitle()) : std::string();
 }
 
 QWidget* focusedControl()

@@ -11,16 +11,18 @@
 #include <QRect>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "framework/controls_base.h"
 #include "framework/core/exceptions.h"
+#include "framework/core/window_geometry.h"
 
 namespace fw {
 
 using MenuHandler = std::function<bool()>;
 
-class Window : public QMainWindow {
+class Window : public QMainWindow, public GeometryHolder {
     Q_OBJECT
 
 public:
@@ -94,6 +96,9 @@ public:
     // The window's content rectangle on the screen (left, top, width, height).
     QRect bounds() const;
     void setBounds(const QRect& bounds);
+    // Title and bounds, as the preferences store them.
+    WindowGeometry windowGeometry() const override;
+    void setWindowGeometry(const WindowGeometry& geometry) override;
 
     // The hooks the framework calls; public so the framework's own code can.
     virtual void Event_EnableMenuItems() {}
@@ -134,6 +139,7 @@ protected:
 
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -209,6 +215,9 @@ private:
 Window* frontWindow();
 // The program's visible windows, frontmost first.
 std::vector<Window*> openWindows();
+// How many windows are open, and the front window's title ("" when none is).
+int windowCount();
+std::string frontWindowTitle();
 // The control with the keyboard focus in the front window, or nullptr.
 QWidget* focusedControl();
 

@@ -1,0 +1,163 @@
+// The platform services: clipboard, URL opener, folders, fonts, timers and the
+// cooperative yield.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+
+#include "framework/clipboard.h"
+#include "framework/core/exceptions.h"
+#include "framework/core/yield.h"
+#include "framework/event_loop.h"
+#include "framework/folders.h"
+#include "framework/fonts.h"
+#include "framework/qt_dialogs.h"
+#include "framework/url_opener.h"
+
+namespace {
+
+TEST(Clipboard, SystemTextRoundTripsAndAServiceReplacesIt)
+{
+    fw::setClipboardText("5'-GATC-3'\tµM");
+    EXPECT_TRUE(fw::clipboardHasText());
+    EXPECT_EQ(fw::clipboardText(), "5'-GATC-3'\tµM");
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("5'-GATC-3'\tµM"));
+
+    struct Memory : fw::ClipboardService {
+        std::string held;
+        bool hasText() const override { return !held.empty(); }
+        std::string text() const override { return held; }
+        void setText(std::string_view t) override { held = t; }
+    } memory;
+    fw::setClipboardService(&memory);
+    fw::setClipboardText("copied table");
+    EXPECT_EQ(memory.held, "copied table");
+    fw::setClipboardService(nullptr);
+    EXPECT_EQ(fw::clipboardText(), "5'-GATC-3'\tµM");  // the system clipboard was left alone
+}
+
+TEST(UrlOpener, AddressesReachTheInstalledOpenerAsWritten)
+{
+    struct Recorder : fw::UrlOpener {
+        std::vector<std::string> opened;
+        bool open(const std::string& url) override
+        {
+            opened.push_back(url);
+            return true;
+        }
+    } recorder;
+    fw::setUrlOpener(&recorder);
+    EXPECT_TRUE(fw::openUrl("mailto:info@example.org?Subject=New version&Body=Tell me"));
+    EXPECT_TRUE(fw::openFolder("/tmp/downloads/../updates"));
+    fw::setUrlOpener(nullptr);
+    EXPECT_EQ(recorder.opened,
+              (std::vector<std::string>{"mailto:info@example.org?Subject=New version&Body=Tell me",
+                                        "file:///tmp/updates"}));
+}
+
+TEST(Folders, PreferencesFolderFollowsTheVariableAndIsCreated)
+{
+    const QByteArray saved = qgetenv(fw::kPreferencesFolderVariable);
+    QTemporaryDir dir;
+    const QString wanted = dir.path() + "/nested/prefs/";
+    qputenv(fw::kPreferencesFolderVariable, wanted.toUtf8());
+    const std::string folder = fw::preferencesFolder();
+    EXPECT_EQ(folder, (dir.path() + "/nested/prefs").toStdString());
+    EXPECT_TRUE(QDir(QString::fromStdString(folder)).exists());
+
+    qunsetenv(fw::kPreferencesFolderVariable);
+    qputenv("XDG_CONFIG_HOME", (dir.path() + "/config").toUtf8());  // keep off the real one
+    EXPECT_EQ(fw::preferencesFolder(), (dir.path() + "/config/Strandwright").toStdString());
+    qunsetenv("XDG_CONFIG_HOME");
+    qputenv(fw::kPreferencesFolderVariable, saved);
+
+    EXPECT_TRUE(QDir(QString::fromStdString(fw::desktopFolder())).exists());
+}
+
+TEST(Fonts, SystemNameAndSizeZeroMeanTheSystemDefaults)
+{
+    const std::vector<std::string> fonts = fw::installedFonts();
+    const QString system = fw::systemFont().family();
+    const auto other = std::find_if(fonts.begin(), fonts.end(),
+                                    [&](const std::string& f) { return f != system.toStdString(); });
+    ASSERT_NE(other, fonts.end());
+    QLabel label("GATC");
+    QFont odd = label.font();
+    odd.setFamily(QString::fromStdString(*other));
+    odd.setPointSize(31);
+    odd.setBold(true);
+    label.setFont(odd);
+
+    fw::setTextFont(&label, fw::kSystemFontName);
+    EXPECT_EQ(label.font().family(), system);
+    EXPECT_EQ(label.font().pointSize(), 31);  // size and style kept
+    EXPECT_TRUE(label.font().bold());
+    fw::setTextSize(&label, 0);
+    EXPECT_EQ(label.font().pointSizeF(), fw::systemFont().pointSizeF());
+    fw::setTextSize(&label, 12);
+    EXPECT_EQ(label.font().pointSize(), 12);
+    fw::setTextFont(&label, "");  // no name: the system font too
+    EXPECT_EQ(label.font().family(), system);
+}
+
+TEST(Timers, SingleFiresOnceMultipleRepeatsAndBothAreFoundByName)
+{
+    QObject owner;
+    auto* splash = new fw::Timer(&owner, "Timer_SplashScreen", 10);
+    auto* ticker = new fw::Timer(&owner, "Timer_Ticker", 5);
+    int splashRuns = 0, tickerRuns = 0;
+    splash->setAction([&] { ++splashRuns; });
+    ticker->setAction([&] {
+        if (++tickerRuns == 3) ticker->setMode(fw::Timer::Mode::Off);
+    });
+    EXPECT_EQ(&fw::Timer::find(&owner, "Timer_SplashScreen"), splash);
+    EXPECT_THROW(fw::Timer::find(&owner, "Timer_Missing"), fw::NilObjectException);
+
+    QTest::qWait(40);
+    EXPECT_EQ(splashRuns + tickerRuns, 0);  // created off: nothing runs
+
+    fw::Timer::find(&owner, "Timer_SplashScreen").setMode(fw::Timer::Mode::Single);
+    ticker->setMode(fw::Timer::Mode::Multiple);
+    QElapsedTimer clock;
+    clock.start();
+    while ((splashRuns < 1 || tickerRuns < 3) && clock.elapsed() < 5000) QTest::qWait(5);
+    QTest::qWait(50);
+    EXPECT_EQ(splashRuns, 1);
+    EXPECT_EQ(splash->mode(), fw::Timer::Mode::Off);
+    EXPECT_EQ(tickerRuns, 3);
+}
+
+TEST(EventLoop, YieldRunsPendingEventsAtMostEveryTwentyMilliseconds)
+{
+    fw::installQtServices();
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    QTest::qSleep(25);  // past the interval since any earlier yield
+    fw::Yield();
+    EXPECT_TRUE(ran);
+
+    int calls = 0;
+    fw::SetYieldHook([&] { ++calls; });
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 200000; ++i) fw::Yield();
+    EXPECT_LE(calls, 2 + clock.elapsed() / 20);
+    fw::SetYieldHook(nullptr);
+    fw::setDialogProvider(nullptr);  // no later test may meet a real message box
+
+    clock.restart();
+    const std::int64_t before = fw::Ticks();
+    QTest::qSleep(100);
+    const double expected = clock.elapsed() * 60.0 / 1000.0;  // 60 ticks a second
+    EXPECT_NEAR(static_cast<double>(fw::Ticks() - before), expected, 1.5);
+}
+
+}  // namespace
