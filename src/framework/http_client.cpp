@@ -1,0 +1,131 @@
+#include "framework/http_client.h"
+
+#include <QEventLoop>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+#include <QTimer>
+#include <QUrl>
+
+#include <algorithm>
+
+#include "framework/convert.h"
+
+namespace fw {
+
+namespace {
+
+HttpClientFactory& factory()
+{
+    static HttpClientFactory f;
+    return f;
+}
+
+QNetworkRequest requestFor(const std::string& url)
+{
+    QNetworkRequest request(QUrl(toQt(url), QUrl::TolerantMode));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    return request;
+}
+
+int httpStatus(const QNetworkReply* reply)
+{
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+// Lets go of a reply without hearing from it again.
+void drop(QNetworkReply* reply, QObject* listener)
+{
+    if (!reply) return;
+    QObject::disconnect(reply, nullptr, listener, nullptr);
+    reply->abort();
+    reply->deleteLater();
+}
+
+}  // namespace
+
+HttpClient::HttpClient(QObject* parent) : QObject(parent) {}
+
+HttpClient::~HttpClient() { close(); }
+
+std::string HttpClient::get(const std::string& url, int timeoutMs)
+{
+    QNetworkReply* reply = network_.get(requestFor(url));
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    deadline.start(std::max(0, timeoutMs));
+    // User input waits until the page is in, so no second command starts meanwhile.
+    if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    std::string body;
+    if (reply->isFinished()) {
+        const QByteArray bytes = reply->readAll();
+        body.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    }
+    drop(reply, &loop);
+    return body;
+}
+
+void HttpClient::getToFile(const std::string& url, const std::string& path)
+{
+    close();
+    file_ = std::make_unique<QSaveFile>(toQt(path));
+    if (!file_->open(QIODevice::WriteOnly)) {
+        file_.reset();
+        // Reported from the event loop, like every other outcome of a download.
+        QTimer::singleShot(0, this, [this] { emit error(kFileError); });
+        return;
+    }
+    download_ = network_.get(requestFor(url));
+    connect(download_, &QNetworkReply::readyRead, this, [this] {
+        if (file_->write(download_->readAll()) < 0) failDownload(kFileError);
+    });
+    connect(download_, &QNetworkReply::downloadProgress, this,
+            [this](qint64 received, qint64 total) {
+                emit receiveProgress(received, std::max<qint64>(total, 0));
+            });
+    connect(download_, &QNetworkReply::finished, this, &HttpClient::finishDownload);
+}
+
+void HttpClient::finishDownload()
+{
+    QNetworkReply* reply = download_;
+    // Redirects are followed; an answer still redirecting, or refusing, is no file.
+    const int status = httpStatus(reply);
+    if (status >= 300) return failDownload(status);
+    if (reply->error() != QNetworkReply::NoError) return failDownload(reply->error());
+    const bool written = file_->write(reply->readAll()) >= 0 && file_->commit();
+    if (!written) return failDownload(kFileError);
+    const QString url = reply->url().toString();
+    const QString path = file_->fileName();
+    file_.reset();
+    download_ = nullptr;
+    reply->deleteLater();
+    emit downloadComplete(url, status, path);
+}
+
+void HttpClient::failDownload(int code)
+{
+    close();
+    emit error(code);
+}
+
+void HttpClient::close()
+{
+    drop(download_, this);
+    download_ = nullptr;
+    if (file_) file_->cancelWriting();
+    file_.reset();  // an uncommitted save file removes its temporary file
+}
+
+std::unique_ptr<HttpClient> newHttpClient()
+{
+    return factory() ? factory()() : std::make_unique<HttpClient>();
+}
+
+void setHttpClientFactory(HttpClientFactory f) { factory() = std::move(f); }
+
+}  // namespace fw

@@ -1,0 +1,68 @@
+#pragma once
+// The HTTP client: a GET that waits for the page text at most a given time, and
+// a GET into a file that reports progress, failure and completion as signals on
+// the event-loop thread. A test replaces the client through the factory, or runs
+// a server of its own on 127.0.0.1.
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QNetworkReply;
+class QSaveFile;
+
+namespace fw {
+
+class HttpClient : public QObject {
+    Q_OBJECT
+
+public:
+    // The error code when the target file cannot be created or written.
+    static constexpr int kFileError = -1;
+
+    explicit HttpClient(QObject* parent = nullptr);
+    ~HttpClient() override;
+
+    // GETs `url` and waits, with user input held back, until the answer is in or
+    // `timeoutMs` has passed. Answers the body as received (bytes unchanged, an
+    // error page's body too); empty when nothing arrived in time or the
+    // connection failed.
+    virtual std::string get(const std::string& url, int timeoutMs);
+
+    // Starts a GET of `url` into the file at `path` and returns at once; the
+    // signals below tell how it goes. The file appears only when the whole answer
+    // has arrived: a failed or closed download leaves an existing file as it was
+    // and no partial one.
+    virtual void getToFile(const std::string& url, const std::string& path);
+
+    // Ends the connection: a running download stops, and no signal follows.
+    virtual void close();
+
+signals:
+    // `totalBytes` is 0 while the server has not said how much will come.
+    void receiveProgress(qint64 bytesReceived, qint64 totalBytes);
+    // The HTTP status for an answer of 300 or more, QNetworkReply's error code
+    // for a failed connection, kFileError when the file cannot be written.
+    void error(int code);
+    void downloadComplete(const QString& url, int httpStatus, const QString& path);
+
+private:
+    void finishDownload();
+    void failDownload(int code);
+
+    QNetworkAccessManager network_;
+    QPointer<QNetworkReply> download_;
+    std::unique_ptr<QSaveFile> file_;
+};
+
+// Makes the clients the program uses: the network one unless a test installed
+// a factory of its own (nullptr puts the network one back).
+using HttpClientFactory = std::function<std::unique_ptr<HttpClient>()>;
+std::unique_ptr<HttpClient> newHttpClient();
+void setHttpClientFactory(HttpClientFactory factory);
+
+}  // namespace fw

@@ -1,0 +1,189 @@
+// The HTTP client against a server of the test's own on 127.0.0.1: a page, an
+// error page, a server that never answers, and downloads into files.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "framework/http_client.h"
+
+namespace {
+
+constexpr qint64 kDownloadSize = 300000;  // several chunks, so several progress events
+
+QByteArray downloadBody()
+{
+    QByteArray body(kDownloadSize, 'A');
+    for (qint64 i = 0; i < kDownloadSize; ++i) body[i] = "GATC"[i % 4];
+    return body;
+}
+
+// Answers by path; "/silent" never answers. Stops with the test (destructor).
+class LoopbackServer : public QObject {
+public:
+    LoopbackServer()
+    {
+        server_.listen(QHostAddress::LocalHost, 0);
+        connect(&server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [socket] { answer(socket); });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    std::string url(const char* path) const
+    {
+        return "http://127.0.0.1:" + std::to_string(server_.serverPort()) + path;
+    }
+
+private:
+    static void answer(QTcpSocket* socket)
+    {
+        const QByteArray request = socket->property("request").toByteArray() + socket->readAll();
+        socket->setProperty("request", request);
+        if (!request.contains("\r\n\r\n")) return;
+        const QByteArray path = request.split(' ').value(1);
+        if (path == "/silent") return;
+        QByteArray status = "200 OK", body;
+        if (path == "/page") body = "<version>2.2.0</version>\n<name>Strandwright 2.2</name>";
+        else if (path == "/download") body = downloadBody();
+        else {
+            status = "404 Not Found";
+            body = "<html>not here</html>";
+        }
+        socket->write("HTTP/1.1 " + status + "\r\nContent-Type: text/plain\r\nContent-Length: " +
+                      QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n");
+        for (qsizetype at = 0; at < body.size(); at += 65536) {
+            socket->write(body.mid(at, 65536));
+            socket->flush();
+        }
+        socket->disconnectFromHost();
+    }
+    QTcpServer server_;
+};
+
+// What a download reported, and waiting (bounded) for its end.
+struct DownloadLog {
+    std::vector<std::pair<qint64, qint64>> progress;
+    std::vector<int> errors;
+    QString completedPath;
+    int status = 0;
+
+    explicit DownloadLog(fw::HttpClient& client)
+    {
+        QObject::connect(&client, &fw::HttpClient::receiveProgress,
+                         [this](qint64 got, qint64 total) { progress.emplace_back(got, total); });
+        QObject::connect(&client, &fw::HttpClient::error, [this](int code) {
+            errors.push_back(code);
+        });
+        QObject::connect(&client, &fw::HttpClient::downloadComplete,
+                         [this](const QString&, int httpStatus, const QString& path) {
+                             status = httpStatus;
+                             completedPath = path;
+                         });
+    }
+    bool ended() const { return !errors.empty() || !completedPath.isEmpty(); }
+    void wait(int ms = 10000) const
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!ended() && clock.elapsed() < ms) QTest::qWait(10);
+    }
+};
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+TEST(HttpClient, GetAnswersThePageTheErrorPageOrNothingWithinTheTimeout)
+{
+    LoopbackServer server;
+    fw::HttpClient client;
+    EXPECT_EQ(client.get(server.url("/page"), 5000),
+              "<version>2.2.0</version>\n<name>Strandwright 2.2</name>");
+    EXPECT_EQ(client.get(server.url("/nothing-here"), 5000), "<html>not here</html>");
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(client.get(server.url("/silent"), 300), "");
+    EXPECT_GE(clock.elapsed(), 250);
+    EXPECT_LT(clock.elapsed(), 5000);
+
+    // The client still works after a timed-out request.
+    EXPECT_EQ(client.get(server.url("/page"), 5000).substr(0, 9), "<version>");
+}
+
+TEST(HttpClient, GetOfAClosedPortOrABadAddressAnswersNothing)
+{
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        closedPort = probe.serverPort();
+    }
+    fw::HttpClient client;
+    EXPECT_EQ(client.get("http://127.0.0.1:" + std::to_string(closedPort) + "/page", 5000), "");
+    EXPECT_EQ(client.get("", 5000), "");
+}
+
+TEST(HttpClient, DownloadReportsProgressAndReplacesTheFileWhenComplete)
+{
+    LoopbackServer server;
+    QTemporaryDir dir;
+    const QString target = dir.filePath("Strandwright.zip");
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an older download");
+    old.close();
+
+    fw::HttpClient client;
+    DownloadLog log(client);
+    client.getToFile(server.url("/download"), target.toStdString());
+    log.wait();
+    ASSERT_TRUE(log.errors.empty());
+    EXPECT_EQ(log.completedPath, target);
+    EXPECT_EQ(log.status, 200);
+    EXPECT_EQ(contents(target), downloadBody());
+    ASSERT_FALSE(log.progress.empty());
+    EXPECT_EQ(log.progress.back(), std::make_pair(kDownloadSize, kDownloadSize));
+    for (std::size_t i = 1; i < log.progress.size(); ++i)
+        EXPECT_LE(log.progress[i - 1].first, log.progress[i].first);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Strandwright.zip"});
+}
+
+TEST(HttpClient, AFailedOrClosedDownloadLeavesNoFileBehind)
+{
+    LoopbackServer server;
+    QTemporaryDir dir;
+    fw::HttpClient client;
+    DownloadLog log(client);
+
+    // An error page is no download: its status is the error, and nothing is written.
+    client.getToFile(server.url("/missing.zip"), dir.filePath("a.zip").toStdString());
+    log.wait();
+    EXPECT_EQ(log.errors, std::vector<int>{404});
+    EXPECT_TRUE(log.completedPath.isEmpty());
+
+    log.errors.clear();
+    client.getToFile(server.url("/download"), dir.filePath("no/such/folder/b.zip").toStdString());
+    log.wait();
+    EXPECT_EQ(log.errors, std::vector<int>{fw::HttpClient::kFileError});
+
+    log.errors.clear();
+    client.getToFile(server.url("/silent"), dir.filePath("c.zip").toStdString());
+    QTest::qWait(100);
+    client.close();
+    QTest::qWait(100);
+    EXPECT_FALSE(log.ended());  // closing says nothing more
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+}  // namespace
