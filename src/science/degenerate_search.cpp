@@ -1,0 +1,135 @@
+#include "science/degenerate_search.h"
+
+#include <algorithm>
+#include <new>
+
+#include "framework/core/dialogs.h"
+#include "science/base_masks.h"
+#include "science/dna_text.h"
+
+namespace PCR {
+
+namespace {
+
+std::optional<std::vector<std::uint8_t>> keptTemplate;
+std::size_t keptLength = 0;
+
+// A position whose masks share a base scores 3 when the shared bases include C or
+// T, and 2 when they are only A or G.
+constexpr std::uint8_t kPyrimidines = kC | kT;
+
+int points(std::uint8_t shared)
+{
+    if (shared == 0) return 0;
+    return (shared & kPyrimidines) ? 3 : 2;
+}
+
+struct Placement {
+    int score = -1;
+    std::size_t offset = 0;
+};
+
+// The best score over every offset and the lowest offset reaching it. Scores of a
+// block of offsets are summed one tail base at a time, which the compiler turns
+// into byte-wide vector code; 20 bases of at most 3 points fit in a byte.
+Placement bestPlacement(const std::vector<std::uint8_t>& dna, std::span<const std::uint8_t> tail)
+{
+    constexpr std::size_t kBlock = 4096;
+    std::uint8_t score[kBlock];
+    const std::size_t offsets = dna.size() - tail.size() + 1;
+    Placement best;
+    for (std::size_t from = 0; from < offsets; from += kBlock) {
+        const std::size_t count = std::min(kBlock, offsets - from);
+        std::fill_n(score, count, std::uint8_t{0});
+        for (std::size_t i = 0; i < tail.size(); ++i) {
+            const std::uint8_t mask = tail[i];
+            if (mask == 0) continue;
+            const std::uint8_t* bases = dna.data() + from + i;
+            for (std::size_t o = 0; o < count; ++o) {
+                const std::uint8_t shared = bases[o] & mask;
+                score[o] = static_cast<std::uint8_t>(score[o] + (shared != 0) + (shared != 0)
+                                                     + ((shared & kPyrimidines) != 0));
+            }
+        }
+        for (std::size_t o = 0; o < count; ++o)
+            if (score[o] > best.score) best = {score[o], from + o};
+    }
+    return best;
+}
+
+void keep(Oligo& oligo, int score, std::size_t offset, std::size_t n, std::string_view strand)
+{
+    if (oligo.BindingStrength > score) return;
+    oligo.BindingStrength = score;
+    oligo.BindingPosition = static_cast<std::int32_t>(offset + n);
+    oligo.Strand = std::string(strand);
+}
+
+}  // namespace
+
+bool SetData(std::string_view templateText)
+{
+    keptLength = templateText.size();
+    keptTemplate.reset();
+    if (templateText.empty()) {
+        fw::MsgBox("You seem to have forgotten to provide a template DNA sequence \u2026");
+        return false;
+    }
+    try {
+        keptTemplate = DNAintoHex(templateText);
+    } catch (const std::bad_alloc&) {
+        fw::MsgBox("Not enough memory left to process the DNA sequence");
+        return false;
+    }
+    return true;
+}
+
+const std::vector<std::uint8_t>* DNA_as_MemoryBlock()
+{
+    return keptTemplate ? &*keptTemplate : nullptr;
+}
+
+std::size_t Length_of_DNA_sequence() { return keptLength; }
+
+std::optional<Oligo> checkPrimerDegenerate(const std::vector<std::string>& oligoRow)
+{
+    if (!keptTemplate) return std::nullopt;
+    Oligo oligo;
+    oligo.OligoBox_Number = rowCell(oligoRow, kNumberCell);
+    oligo.Quality = rowCell(oligoRow, kQualityCell);
+    oligo.Name = rowCell(oligoRow, kNameCell);
+    oligo.Sequence = rowCell(oligoRow, kSequenceCell);
+    oligo.Length = static_cast<std::int32_t>(oligo.Sequence.size());
+    if (!MatchOligo(oligo)) return std::nullopt;
+    return oligo;
+}
+
+bool MatchOligo(Oligo& oligo)
+{
+    const std::string_view sequence = oligo.Sequence;
+    const std::string_view tail =
+        sequence.substr(sequence.size() - std::min(sequence.size(), kDegenerateTailLength));
+    if (keptTemplate && tail.size() <= keptTemplate->size()) {
+        const std::vector<std::uint8_t> forward = DNAintoHex(tail);
+        const Placement f = bestPlacement(*keptTemplate, forward);
+        keep(oligo, f.score, f.offset, tail.size(), "+");
+        const std::vector<std::uint8_t> reverse = DNAintoHex(Bio_Module::InvertDNASequence(tail));
+        const Placement r = bestPlacement(*keptTemplate, reverse);
+        keep(oligo, r.score, r.offset, tail.size(), "-");
+    }
+    return oligo.BindingStrength >= MinimumBindingStrength;
+}
+
+void TryBindOne(Oligo& oligo, std::span<const std::uint8_t> tail, std::size_t offset,
+                std::string_view strand)
+{
+    if (!keptTemplate || offset > keptTemplate->size()
+        || tail.size() > keptTemplate->size() - offset)
+        return;
+    int score = 0;
+    for (std::size_t i = 0; i < tail.size(); ++i)
+        score += points((*keptTemplate)[offset + i] & tail[i]);
+    keep(oligo, score, offset, tail.size(), strand);
+}
+
+}  // namespace PCR
