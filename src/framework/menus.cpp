@@ -259,6 +259,9 @@ QAction* MenuBar::addItem(const QString& menuName, const QString& name, const QS
     } else {
         if (!shortcut.isEmpty())
             a->setShortcut(QKeySequence(shortcutText(shortcut), QKeySequence::PortableText));
+        // One menu bar serves the whole program, as on the Mac: a shortcut works in
+        // every window, also in one that shows no menu bar of its own.
+        a->setShortcutContext(Qt::ApplicationShortcut);
         static const QAction::MenuRole qtRoles[] = {QAction::NoRole, QAction::QuitRole,
                                                     QAction::PreferencesRole,
                                                     QAction::ApplicationSpecificRole};

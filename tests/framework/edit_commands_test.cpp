@@ -36,6 +36,20 @@ protected:
     }
 };
 
+// A tool window that shows no menu bar of its own.
+class Window_Tool : public fw::WindowClass<Window_Tool> {
+public:
+    QString className() const override { return QStringLiteral("Window_Tool"); }
+
+protected:
+    void Layout() override { setDesignSize({200, 100}); }
+    void CreateControls() override
+    {
+        addControl(new QLineEdit, "EF_Tool", {10, 10, 180, 22}, fw::LockLeft | fw::LockTop,
+                   fw::ControlKind::EditField);
+    }
+};
+
 struct EditFixture : ::testing::Test {
     fw::MenuBar bar;
     Window_Edit* w = nullptr;
@@ -57,6 +71,7 @@ struct EditFixture : ::testing::Test {
     void TearDown() override
     {
         if (auto* open = Window_Edit::existing()) open->close();
+        if (auto* open = Window_Tool::existing()) open->close();
         QApplication::processEvents();
         fw::setMenuBar(nullptr);
     }
@@ -166,6 +181,26 @@ TEST_F(EditFixture, ControlsPasteHandlerComesFirstAlsoThroughItsShortcut)
     QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(line->text(), "GATC");
     EXPECT_EQ(asked, 2);
+}
+
+TEST_F(EditFixture, ShortcutsWorkInAWindowWithoutAMenuBar)
+{
+    int closed = 0;
+    bar.addMenu("FileMenu", "&File");
+    bar.addItem("FileMenu", "File_Close", "Close", "Cmd+W");
+    fw::addApplicationMenuHandler("File_Close", [&] {
+        ++closed;
+        return true;
+    });
+    Window_Tool& tool = Window_Tool::instance();
+    tool.showWindow();
+    tool.activateWindow();
+    tool.control("EF_Tool")->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(fw::frontWindow(), &tool);
+    QTest::keyClick(tool.control("EF_Tool"), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(closed, 1);
+    fw::addApplicationMenuHandler("File_Close", [] { return false; });  // `closed` goes now
 }
 
 TEST_F(EditFixture, AModalDisplayEndsWhenTheWindowIsHiddenOrClosed)
