@@ -1,0 +1,73 @@
+#pragma once
+// The exact binding-site search: the longest 3'-end piece of an oligo, at least 12
+// bases long, that occurs in the template (strand "+") or in its reverse
+// complement (strand "-"), letter case ignored. The search returns the rows it
+// finds; the window that runs the check appends them to its list.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace PCR {
+
+class TemplateIndex;
+
+// One row of the suitable-oligo list as the exact search fills it.
+struct SuitableOligoRow {
+    std::string Number;    // oligo row cell 0
+    std::string Quality;   // cell 1
+    std::string Sequence;  // cell 3 without the blanks around it
+    std::string Name;      // cell 2
+    std::string Strand;    // "+" or "-"
+    int Position = 0;      // "+": template position of the oligo's 3'-end base;
+                           // "-": one less than the template position pairing with it
+    int MatchLength = 0;   // bases of the oligo's 3' end that match
+    std::string Tm;        // cell 23, Tm at 50 mM Na+
+
+    // The list's cells 0 to 7: number, quality, sequence, name, strand, position,
+    // match length (the list's "Strength [%]" column) and Tm.
+    std::vector<std::string> cells() const;
+    bool operator==(const SuitableOligoRow&) const = default;
+};
+
+// The template of one check and its reverse complement, made once for all oligos,
+// with an index of the template's 12-base words when the template is long enough
+// for it to pay.
+class ExactTemplate {
+public:
+    enum class Method { Automatic, Plain, Indexed };
+
+    // Below this length a plain scan per oligo takes microseconds, less than
+    // building the index's 1 MB bucket table.
+    static constexpr std::size_t kIndexMinimumLength = 4096;
+
+    explicit ExactTemplate(std::string templateText, Method method = Method::Automatic);
+    ~ExactTemplate();
+    ExactTemplate(ExactTemplate&&) noexcept;
+    ExactTemplate& operator=(ExactTemplate&&) noexcept;
+
+    const std::string& templateText() const { return template_; }
+    const std::string& invertedTemplate() const { return inverted_; }
+    bool indexed() const { return index_ != nullptr; }
+
+private:
+    friend std::vector<SuitableOligoRow> checkPrimerGATC(const std::vector<std::string>&,
+                                                         const ExactTemplate&);
+    std::string template_;
+    std::string inverted_;
+    std::unique_ptr<TemplateIndex> index_;
+};
+
+// The search for one oligo row (cells in the oligo list's order; missing cells
+// read as empty): no row, or a "+" row, a "-" row, or both in that order. This
+// one scans the two texts as given; invertedTemplate is the reverse complement of
+// templateText.
+std::vector<SuitableOligoRow> checkPrimerGATC(const std::vector<std::string>& oligoRow,
+                                              std::string_view templateText,
+                                              std::string_view invertedTemplate);
+// The same rows, through the template's index when it has one.
+std::vector<SuitableOligoRow> checkPrimerGATC(const std::vector<std::string>& oligoRow,
+                                              const ExactTemplate& templ);
+
+}  // namespace PCR

@@ -1,0 +1,183 @@
+#include "science/template_index.h"
+
+#include <array>
+#include <utility>
+
+#include "science/dna_alphabet.h"
+
+namespace PCR {
+
+namespace {
+
+// The index keys every 12-byte window by its bases, two bits each. A window holding
+// any other byte cannot equal a word of bases and is left out.
+constexpr std::uint8_t kNoBase = 4;
+
+constexpr std::uint8_t plainBaseCode(char c)
+{
+    switch (c) {
+    case 'A': case 'a': return 0;
+    case 'C': case 'c': return 1;
+    case 'G': case 'g': return 2;
+    case 'T': case 't': return 3;
+    default: return kNoBase;
+    }
+}
+
+// A byte's base; a byte whose complement is a plain base (the methylated 4, 5 and
+// 6) gets the base it pairs like, so that every site on the reverse complement
+// shows up as a window of the template. Windows the coarser key lets in are sorted
+// out when the caller compares the bytes.
+constexpr std::array<std::uint8_t, 256> makeCodes()
+{
+    std::array<std::uint8_t, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+        std::uint8_t code = plainBaseCode(static_cast<char>(b));
+        const std::uint8_t partner = plainBaseCode(Bio_Module::alphabet::kComplement[b]);
+        if (code == kNoBase && partner != kNoBase) code = static_cast<std::uint8_t>(3 - partner);
+        t[static_cast<std::size_t>(b)] = code;
+    }
+    return t;
+}
+
+constexpr std::array<std::uint8_t, 256> kCode = makeCodes();
+
+// A base of the reverse complement is read from the template byte it mirrors; the
+// reverse-strand lookup is exact only if complementing a byte complements its code.
+constexpr bool complementFlipsCodes()
+{
+    for (int b = 0; b < 256; ++b) {
+        const auto complement = static_cast<unsigned char>(Bio_Module::alphabet::kComplement[b]);
+        const std::uint8_t partner = kCode[complement];
+        if (partner != kNoBase && partner != 3 - kCode[static_cast<std::size_t>(b)]) return false;
+    }
+    return true;
+}
+static_assert(complementFlipsCodes());
+
+// The index holds every fourth template position's 9-base word: a 12-base window
+// contains exactly one word that starts on such a position, so looking up the
+// window's four inner words finds every site, while building stays one pass over
+// the template and a 1 MB table of 4^9 buckets (about 5 entries each for 5 Mb).
+constexpr std::size_t kWord = 9;
+constexpr std::size_t kStep = TemplateIndex::kWordLength - kWord + 1;
+constexpr std::uint32_t kWordMask = (1u << (2 * kWord)) - 1;
+constexpr std::size_t kBuckets = std::size_t{1} << (2 * kWord);
+constexpr std::uint32_t kWindowMask = 0xFFFFFF;  // 12 bases
+
+// Beyond this many sites of one word (a low-complexity template, a run of one
+// base) comparing every site costs more than a plain scan that stops at the first.
+constexpr std::size_t kMaxSites = std::size_t{1} << 16;
+
+// Packing of one entry: word, context, start / kStep.
+constexpr int kContextShift = 28;                 // below: start / kStep
+constexpr int kWordShift = kContextShift + 18;    // below: the 18-bit context
+constexpr std::uint64_t kSampleMask = (std::uint64_t{1} << kContextShift) - 1;
+constexpr std::uint64_t kContextMask = (1u << 18) - 1;
+static_assert(TemplateIndex::kMaxLength / kStep <= kSampleMask + 1);
+constexpr int kDigitBits = static_cast<int>(kWord);  // the word sorted in two halves
+constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
+
+}  // namespace
+
+TemplateIndex::TemplateIndex(std::string_view text)
+    : length_(text.size()), bucketStart_(kBuckets + 1, 0)
+{
+    // Slide over the text four bytes at a time keeping the last 15: the word at
+    // `start` with three bytes of context on each side, newest byte lowest. Each
+    // indexed start becomes one entry: word, context and start / kStep.
+    const std::size_t n = text.size();
+    const std::size_t samples = n >= kWord ? (n - kWord) / kStep + 1 : 0;
+    entries_.reserve(samples);
+    std::array<std::uint32_t, kDigits> lowCount{}, highCount{};
+    std::uint32_t bases = 0;  // two bits per byte
+    std::uint32_t known = 0;  // one bit per byte: it is a base
+    const auto push = [&](std::uint8_t code) {
+        bases = ((bases << 2) | (code & 3u)) & 0x3FFFFFFF;
+        known = ((known << 1) | (code != kNoBase ? 1u : 0u)) & 0x7FFF;
+    };
+    const auto codeAt = [&](std::size_t i) {
+        return i < n ? kCode[static_cast<unsigned char>(text[i])] : kNoBase;
+    };
+    for (std::size_t i = 0; i + kStep < kWordLength; ++i) push(codeAt(i));
+    for (std::size_t s = 0; s < samples; ++s) {
+        const std::size_t newest = s * kStep + kWordLength - kStep;
+        if (newest + kStep <= n) {
+            for (std::size_t i = newest; i < newest + kStep; ++i)
+                push(kCode[static_cast<unsigned char>(text[i])]);
+        } else {
+            for (std::size_t i = newest; i < newest + kStep; ++i) push(codeAt(i));
+        }
+        if (((known >> 3) & 0x1FF) != 0x1FF) continue;
+        const std::uint64_t word = (bases >> 6) & kWordMask;
+        const std::uint64_t context = (bases & 63) | ((bases >> 24) << 6)  // after, before
+                                      | ((known & 7) << 12) | ((known >> 12) << 15);
+        entries_.push_back(word << kWordShift | context << kContextShift | s);
+        ++lowCount[word & (kDigits - 1)];
+        ++highCount[word >> kDigitBits];
+    }
+
+    // Sort the entries by word, two digits of a small radix (each pass writes to
+    // a few hundred places only, which the caches hold); equal words keep the
+    // template's order.
+    std::vector<std::uint64_t> scratch(entries_.size());
+    const auto scatter = [](const std::vector<std::uint64_t>& from, std::vector<std::uint64_t>& to,
+                            std::array<std::uint32_t, kDigits> count, int shift) {
+        std::uint32_t sum = 0;
+        for (auto& c : count) sum += std::exchange(c, sum);
+        for (const std::uint64_t e : from) to[count[(e >> shift) & (kDigits - 1)]++] = e;
+    };
+    scatter(entries_, scratch, lowCount, kWordShift);
+    scatter(scratch, entries_, highCount, kWordShift + kDigitBits);
+
+    std::size_t bucket = 0;
+    for (std::size_t e = 0; e < entries_.size(); ++e)
+        for (const std::size_t word = entries_[e] >> kWordShift; bucket <= word;)
+            bucketStart_[bucket++] = static_cast<std::uint32_t>(e);
+    while (bucket <= kBuckets)
+        bucketStart_[bucket++] = static_cast<std::uint32_t>(entries_.size());
+}
+
+bool TemplateIndex::candidates(std::string_view word, bool reverse,
+                               std::vector<std::uint32_t>& starts) const
+{
+    starts.clear();
+    if (word.size() != kWordLength) return false;
+    // The window to find in the template: the word itself, or for the reverse
+    // strand the template bases it pairs with, read the other way.
+    std::uint32_t key = 0;
+    for (std::size_t i = 0; i < kWordLength; ++i) {
+        const std::uint8_t code = kCode[static_cast<unsigned char>(word[i])];
+        if (code == kNoBase) return false;
+        if (reverse) key |= std::uint32_t{3u - code} << (2 * i);
+        else key = (key << 2) | code;
+    }
+
+    const auto innerWord = [key](std::size_t offset) {
+        return (key >> (2 * (kStep - 1 - offset))) & kWordMask;
+    };
+    std::size_t sites = 0;
+    for (std::size_t o = 0; o < kStep; ++o)
+        sites += bucketStart_[innerWord(o) + 1] - bucketStart_[innerWord(o)];
+    if (sites > kMaxSites) return false;
+
+    for (std::size_t o = 0; o < kStep; ++o) {
+        const std::uint32_t inner = innerWord(o);
+        for (std::uint32_t e = bucketStart_[inner]; e < bucketStart_[inner + 1]; ++e) {
+            // Put the 15 bytes around the entry back together and compare the
+            // 12 of them where the window would stand.
+            const auto c =
+                static_cast<std::uint32_t>((entries_[e] >> kContextShift) & kContextMask);
+            const std::uint32_t bases = ((c >> 6) & 63) << 24 | inner << 6 | (c & 63);
+            const std::uint32_t known = ((c >> 15) & 7) << 12 | 0x1FFu << 3 | ((c >> 12) & 7);
+            if (((bases >> (2 * o)) & kWindowMask) != key) continue;
+            if (((known >> o) & 0xFFF) != 0xFFF) continue;
+            const std::size_t start = (entries_[e] & kSampleMask) * kStep - o;
+            starts.push_back(static_cast<std::uint32_t>(
+                reverse ? length_ - kWordLength - start : start));
+        }
+    }
+    return true;
+}
+
+}  // namespace PCR

@@ -1,0 +1,40 @@
+#pragma once
+// An index of a template's 12-base words for the exact binding search. Built once
+// per check, it names the few places where an oligo's 3'-most 12 bases can stand,
+// on either strand, so that each oligo costs a handful of comparisons instead of
+// scans of the whole template.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace PCR {
+
+class TemplateIndex {
+public:
+    static constexpr std::size_t kWordLength = 12;
+    // Longer templates are searched without an index.
+    static constexpr std::size_t kMaxLength = std::size_t{1} << 30;
+
+    // Indexes `templateText` (at most kMaxLength bytes). The reverse strand is
+    // answered from the same index, for the reverse complement that
+    // Bio_Module::InvertDNASequence makes of this text.
+    explicit TemplateIndex(std::string_view templateText);
+
+    // Starts, in the template (reverse false) or in its reverse complement
+    // (reverse true), of the 12-byte windows whose bases spell `word`, letter case
+    // ignored: every window equal to the word is among them; callers compare the
+    // bytes. Answers false, with `starts` empty, when the word is not 12 bytes of
+    // bases the index knows (A, C, G, T, and the methylated 4, 5 and 6) or stands
+    // at so many places that a plain scan, which stops at the first, is cheaper.
+    bool candidates(std::string_view word, bool reverse, std::vector<std::uint32_t>& starts) const;
+
+private:
+    std::size_t length_;
+    std::vector<std::uint32_t> bucketStart_;  // per 9-base word: first entry, then the end
+    // Per indexed 9-base word, sorted by word: the word, the 3 bases before and
+    // after it with which of them exist, and its template position / 4.
+    std::vector<std::uint64_t> entries_;
+};
+
+}  // namespace PCR
