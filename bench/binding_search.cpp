@@ -1,0 +1,143 @@
+// The template checks on a genome-sized template: the exact check of a large oligo
+// list through the template's index (index and reverse complement included), the
+// plain search beside it for the ratio, and the degenerate check.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "framework/core/dialogs.h"
+#include "science/binding_search.h"
+#include "science/degenerate_search.h"
+#include "science/dna_text.h"
+
+namespace {
+
+constexpr std::size_t kTemplateLength = 5'000'000;
+constexpr unsigned kSeed = 20240611;
+
+std::string randomBases(std::mt19937& rng, std::size_t n)
+{
+    static constexpr char kBases[] = "ACGT";
+    std::string s(n, 'A');
+    for (char& c : s) c = kBases[rng() & 3];
+    return s;
+}
+
+const std::string& genomeTemplate()
+{
+    static const std::string templ = [] {
+        std::mt19937 rng(kSeed);
+        return randomBases(rng, kTemplateLength);
+    }();
+    return templ;
+}
+
+// Oligos of 18 to 30 bases; every other one ends in 12 to all of its bases taken
+// from the template, on either strand.
+std::vector<std::vector<std::string>> oligoRows(const std::string& templ, std::size_t count)
+{
+    std::mt19937 rng(kSeed + 1);
+    const std::string inverted = Bio_Module::InvertDNASequence(templ);
+    std::vector<std::vector<std::string>> rows;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t length = 18 + rng() % 13;
+        std::string oligo = randomBases(rng, length);
+        if (i % 2 == 0) {
+            const std::string& strand = (i / 2) % 2 ? inverted : templ;
+            const std::size_t taken = 12 + rng() % (length - 11);
+            const std::size_t end = taken + rng() % (strand.size() - taken + 1);
+            oligo.replace(length - taken, taken, strand, end - taken, taken);
+        }
+        std::vector<std::string> row(24);
+        row[0] = std::to_string(i + 1);
+        row[2] = "oligo " + row[0];
+        row[3] = oligo;
+        row[23] = "60.0";
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void runExactCheck(benchmark::State& state, const std::string& templ,
+                   PCR::ExactTemplate::Method method)
+{
+    const auto rows = oligoRows(templ, static_cast<std::size_t>(state.range(0)));
+    std::size_t found = 0;
+    for (auto _ : state) {
+        const PCR::ExactTemplate check(templ, method);
+        found = 0;
+        for (const auto& row : rows) found += PCR::checkPrimerGATC(row, check).size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["rows"] = static_cast<double>(found);
+    state.counters["per_oligo"] = benchmark::Counter(
+        static_cast<double>(rows.size()), benchmark::Counter::kIsIterationInvariantRate
+                                              | benchmark::Counter::kInvert);
+}
+
+// The whole exact check: reverse complement, index, every oligo on both strands.
+void BM_ExactCheckIndexed(benchmark::State& state)
+{
+    runExactCheck(state, genomeTemplate(), PCR::ExactTemplate::Method::Indexed);
+}
+BENCHMARK(BM_ExactCheckIndexed)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
+// The plain search the index replaces, on a few oligos of the same template.
+void BM_ExactCheckPlain(benchmark::State& state)
+{
+    runExactCheck(state, genomeTemplate(), PCR::ExactTemplate::Method::Plain);
+}
+BENCHMARK(BM_ExactCheckPlain)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// Both on a smaller case: 100,000 bases, 1,000 oligos.
+const std::string& smallTemplate()
+{
+    static const std::string templ = genomeTemplate().substr(0, 100'000);
+    return templ;
+}
+
+void BM_SmallCheckIndexed(benchmark::State& state)
+{
+    runExactCheck(state, smallTemplate(), PCR::ExactTemplate::Method::Indexed);
+}
+BENCHMARK(BM_SmallCheckIndexed)->Arg(1'000)->Unit(benchmark::kMillisecond);
+
+void BM_SmallCheckPlain(benchmark::State& state)
+{
+    runExactCheck(state, smallTemplate(), PCR::ExactTemplate::Method::Plain);
+}
+BENCHMARK(BM_SmallCheckPlain)->Arg(1'000)->Unit(benchmark::kMillisecond);
+
+// Reverse complement and index alone.
+void BM_ExactTemplateBuild(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const PCR::ExactTemplate check(genomeTemplate(), PCR::ExactTemplate::Method::Indexed);
+        benchmark::DoNotOptimize(check.indexed());
+    }
+}
+BENCHMARK(BM_ExactTemplateBuild)->Unit(benchmark::kMillisecond);
+
+// The degenerate check: the template's masks once, then every oligo on both strands.
+void BM_DegenerateCheck(benchmark::State& state)
+{
+    const auto rows = oligoRows(genomeTemplate(), static_cast<std::size_t>(state.range(0)));
+    std::size_t listed = 0;
+    for (auto _ : state) {
+        PCR::SetData(genomeTemplate());
+        listed = 0;
+        for (const auto& row : rows) listed += PCR::checkPrimerDegenerate(row).has_value();
+        benchmark::DoNotOptimize(listed);
+    }
+    state.counters["listed"] = static_cast<double>(listed);
+    state.counters["per_oligo"] = benchmark::Counter(
+        static_cast<double>(rows.size()), benchmark::Counter::kIsIterationInvariantRate
+                                              | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DegenerateCheck)->Arg(100)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
