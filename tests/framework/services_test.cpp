@@ -86,8 +86,9 @@ TEST(Fonts, SystemNameAndSizeZeroMeanTheSystemDefaults)
 {
     const std::vector<std::string> fonts = fw::installedFonts();
     const QString system = fw::systemFont().family();
-    const auto other = std::find_if(fonts.begin(), fonts.end(),
-                                    [&](const std::string& f) { return f != system.toStdString(); });
+    const auto other = std::find_if(fonts.begin(), fonts.end(), [&](const std::string& f) {
+        return f != system.toStdString();
+    });
     ASSERT_NE(other, fonts.end());
     QLabel label("GATC");
     QFont odd = label.font();

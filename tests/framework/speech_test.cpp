@@ -9,7 +9,10 @@ namespace {
 
 struct RecordingSpeech : fw::SpeechService {
     std::vector<std::pair<QString, bool>> said;
-    void speak(const QString& text, bool interrupt) override { said.emplace_back(text, interrupt); }
+    void speak(const QString& text, bool interrupt) override
+    {
+        said.emplace_back(text, interrupt);
+    }
     bool isSpeaking() const override { return false; }
     bool available() const override { return true; }
 };
