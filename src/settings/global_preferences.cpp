@@ -50,6 +50,7 @@ std::uint32_t HelpTextColorMouseEnter = 0x000000;
 std::string Title_of_frontmost_Window = "\"untitled\"";
 
 std::string PreferenceFile;
+std::unique_ptr<plist> prefs;
 
 const std::string& CR()
 {

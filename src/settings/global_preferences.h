@@ -5,7 +5,10 @@
 // current polymerase travel in the same file but live in Bio_Module.
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "plist/plist_document.h"
 
 namespace GlobalPreferences {
 
@@ -62,8 +65,11 @@ extern std::uint32_t HelpTextColorMouseEnter;
 // is called.
 extern std::string Title_of_frontmost_Window;
 
-// The preferences file's absolute path; empty until the preferences are loaded.
+// The preferences file's absolute path and its document, kept for the whole run;
+// empty and null until the preferences are loaded. Windows keep their geometry
+// and control contents under the document's root.
 extern std::string PreferenceFile;
+extern std::unique_ptr<plist> prefs;
 
 // The platform end-of-line ("\n") and the tab character, the separators of every
 // list, export and clipboard text.

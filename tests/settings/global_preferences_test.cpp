@@ -24,6 +24,7 @@ TEST(Settings, AFirstRunStartsFromTheDefaults)
     // main window before it has shown its title.
     EXPECT_EQ(GP::Title_of_frontmost_Window, "\"untitled\"");
     EXPECT_EQ(GP::Title_of_frontmost_Window.size(), 10u);
+    EXPECT_EQ(GP::prefs, nullptr);
 }
 
 TEST(Settings, InitiateValuesSetsTheHelpLine)
