@@ -1,9 +1,8 @@
 #include "settings/table_copy.h"
 
 #include <QAbstractItemModel>
-#include <QClipboard>
-#include <QGuiApplication>
 
+#include "framework/clipboard.h"
 #include "framework/convert.h"
 #include "settings/global_preferences.h"
 
@@ -49,7 +48,7 @@ void CopyListboxToClipboard(std::string_view title, const QAbstractItemModel& mo
         for (int column = 0; column < columns; ++column)
             rows[static_cast<std::size_t>(row)].push_back(
                 fw::fromQt(model.index(row, column).data().toString()));
-    QGuiApplication::clipboard()->setText(fw::toQt(TableText(title, headings, rows)));
+    fw::setClipboardText(TableText(title, headings, rows));
 }
 
 }  // namespace Global_Methods

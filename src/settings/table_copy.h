@@ -16,8 +16,8 @@ std::string TableText(std::string_view title,
                       const std::optional<std::vector<std::string>>& headings,
                       const std::vector<std::vector<std::string>>& rows);
 
-// Puts the clipboard text of every row of the model, in the model's row order, on
-// the clipboard; the headings are the model's horizontal header texts. A list
+// Replaces the clipboard's text (fw::clipboard()) by the clipboard text of every
+// row of the model, in the model's row order; the headings are the model's horizontal header texts. A list
 // shown sorted passes the model it displays (its sorting proxy).
 void CopyListboxToClipboard(std::string_view title, const QAbstractItemModel& model,
                             bool withHeadings);

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 
 #include <algorithm>
 
+#include "framework/clipboard.h"
 #include "framework/core/text.h"
 #include "settings/table_copy.h"
 
@@ -59,12 +58,12 @@ TEST(TableCopy, AListIsCopiedToTheClipboardInItsDisplayedOrder)
     sorted.setSourceModel(&model);
     sorted.sort(1);  // as the user sorted the list by its second column
 
-    QGuiApplication::clipboard()->setText("earlier");
+    fw::setClipboardText("earlier");
     Global_Methods::CopyListboxToClipboard("Polymerases", sorted, true);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+    EXPECT_EQ(fw::clipboardText(),
               "Polymerases\n\nName\tTm\nKOD\t68\nTaq\t72\nPfu\t75\n");
     Global_Methods::CopyListboxToClipboard("Polymerases", model, false);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Polymerases\n\nTaq\t72\nPfu\t75\nKOD\t68\n");
+    EXPECT_EQ(fw::clipboardText(), "Polymerases\n\nTaq\t72\nPfu\t75\nKOD\t68\n");
 }
 
 }  // namespace
