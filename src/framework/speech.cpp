@@ -54,6 +54,9 @@ private:
         }
         QObject::connect(engine, &QTextToSpeech::stateChanged, engine,
                          [this](QTextToSpeech::State state) { sayNext(state); });
+        // An engine already in its error state reports a new failure only here.
+        QObject::connect(engine, &QTextToSpeech::errorOccurred, engine,
+                         [this] { sayNext(QTextToSpeech::Error); });
         engine_ = engine;
         return engine;
     }

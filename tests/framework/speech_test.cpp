@@ -30,23 +30,27 @@ TEST(Speech, AnInstalledServiceReplacesTheEngineUntilRemoved)
 }
 
 // Whatever the machine offers (flite with or without a sound device, or no engine),
-// speaking returns at once, and the queue of speech drains to silence.
+// speaking returns at once, and the queue of speech drains to silence, also on a
+// second round, when an engine without a device is already in its error state.
 TEST(Speech, TheEngineServiceNeverBlocksAndFallsSilent)
 {
     fw::SpeechService& engine = fw::speech();
-    QElapsedTimer clock;
-    clock.start();
-    engine.speak("There is nothing to read back!", false);
-    engine.speak("G", false);
-    engine.speak("A", false);
-    engine.speak("C", true);
-    engine.speak("  ", false);  // blank: nothing to say, must not wedge the queue
-    EXPECT_LT(clock.elapsed(), 1000);
-    if (!engine.available()) {
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        QElapsedTimer clock;
+        clock.start();
+        engine.speak("There is nothing to read back!", false);
+        engine.speak("G", false);
+        engine.speak("A", false);
+        engine.speak("C", true);
+        engine.speak("  ", false);  // blank: nothing to say, must not wedge the queue
+        EXPECT_LT(clock.elapsed(), 1000);
+        if (!engine.available()) {
+            EXPECT_FALSE(engine.isSpeaking());
+        }
+        while (engine.isSpeaking() && clock.elapsed() < 20000) QTest::qWait(20);
         EXPECT_FALSE(engine.isSpeaking());
     }
-    while (engine.isSpeaking() && clock.elapsed() < 20000) QTest::qWait(20);
-    EXPECT_FALSE(engine.isSpeaking());
 }
 
 }  // namespace
