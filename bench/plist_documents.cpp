@@ -1,8 +1,10 @@
 // Property-list documents of many entries: building through the typed setters,
-// writing the XML text, reading it back, and looking every key up, against a plain
-// split of the same text into lines.
+// writing the XML text, reading it back, looking every key up, and saving and
+// loading the file, against a plain split of the same text into lines.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
 
@@ -98,6 +100,39 @@ void BM_LookUpEveryKey(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * entries);
 }
 
+std::filesystem::path benchFile()
+{
+    return std::filesystem::temp_directory_path() /
+           ("sw_plist_bench_" + std::to_string(getpid()) + ".plist");
+}
+
+// A whole save: the text, a temporary file synced to disk, the rename.
+void BM_SaveDocument(benchmark::State& state)
+{
+    const auto file = benchFile();
+    plist doc(file);
+    fill(doc, static_cast<int>(state.range(0)));
+    for (auto _ : state) doc.Save();
+    std::filesystem::remove(file);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_LoadDocument(benchmark::State& state)
+{
+    const auto file = benchFile();
+    {
+        plist doc(file);
+        fill(doc, static_cast<int>(state.range(0)));
+        doc.Save();
+    }
+    for (auto _ : state) {
+        plist doc(file);
+        benchmark::DoNotOptimize(doc.root().count());
+    }
+    std::filesystem::remove(file);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 // Baseline: only cutting the same text into lines.
 void BM_SplitLinesBaseline(benchmark::State& state)
 {
@@ -110,6 +145,8 @@ BENCHMARK(BM_BuildBySetters)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_WriteText)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadText)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LookUpEveryKey)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveDocument)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDocument)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SplitLinesBaseline)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

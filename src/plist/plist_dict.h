@@ -84,7 +84,8 @@ public:
     // --- Typed values ------------------------------------------------------
     // Setters store the value's text form under the key unless the key holds an
     // entry of another type ("Type Mismatch: <key> is a <type>"). SetData stores
-    // over any entry and leaves the error as it was.
+    // over any entry (a dict or array there goes with everything under it) and
+    // leaves the error as it was.
     void SetString(std::string_view key, std::string_view text);
     void SetInteger(std::string_view key, double number);  // "-#": nearest whole number
     void SetDouble(std::string_view key, double number);   // "-#.#": one decimal place
@@ -118,6 +119,12 @@ public:
     // The stored text of a date: 2008-03-05T14:07:09Z (the year without leading
     // zeros, so the year 800 gives "800-...").
     static std::string DateText(const plistDate& date);
+    // Reads a date text: year, month and day joined by "-", then optionally "T"
+    // and hour, minute and second joined by ":" and a final "Z". None when the date
+    // part names no real calendar day; a missing time field reads 0.
+    static std::optional<plistDate> ReadDateText(std::string_view text);
+    // A number as a whole 32-bit number: the fraction cut off, held to the range.
+    static std::int32_t WholeNumber(double number);
 
     // --- XML text ----------------------------------------------------------
     // Fills the node from the reader, which stands after the node's opening tag,
@@ -136,6 +143,46 @@ public:
     // The predefined XML entities and numeric character references back into
     // characters; an "&" that starts no entity stays as it is.
     static std::string CodeToBrackets(std::string_view text);
+
+    // The node's entries as the writer prints them, each key line of a dict
+    // followed by "<search/>" when the entry has a search mark, "<nosearch/>"
+    // otherwise: the debug listing.
+    std::string Dump(int indent) const;
+
+    // --- Structure editing -------------------------------------------------
+    // Appends an element to an array node under the next number ("0", "1", ...);
+    // on a dict node nothing is stored and "<name> is not an array" is set.
+    void AppendInteger(std::int32_t value);
+    void AppendDict();
+    void AppendArray();
+    void AppendBoolean(bool value);
+    void AppendDouble(double value);
+    void AppendString(std::string_view text);
+    void AppendData(std::string_view text);
+    void AppendDate(const plistDate& date);
+    // Clears the error; false, with "<name> is not an array", for a dict node.
+    bool CheckArray();
+    // Removes an entry with everything under it. In an array node a number (or a
+    // text that is one) removes that element and the later ones move down by one,
+    // so the numbers stay gapless ("Subscript out of range" for a number the array
+    // lacks); in a dict node every text is a key.
+    void Remove(std::string_view key);
+    void Remove(int position);
+
+    // --- Paths, move, copy and rename -------------------------------------
+    // ":root" and the names of the nodes down to this one (":root:Window_Oligo:
+    // WindowPos"); also kept in path().
+    std::string AbsolutePath();
+    // Copies the entry of the key, with everything under it, into the target: into
+    // a dict under the new key (or the same key when that is empty), into an array
+    // as a new element. With removeSource the entry is then removed, but only when
+    // every step of the copy succeeded. Moving an entry onto itself changes
+    // nothing; moving a node into itself or below it is refused.
+    void Move(std::string_view key, plistDict* target, bool removeSource, std::string_view newKey);
+    void Move(std::string_view key, plistDict* target);
+    void Copy(std::string_view key, plistDict* target);
+    // "Key <new> already exists." when the node holds the new key already.
+    void Rename(std::string_view oldKey, std::string_view newKey);
 
 private:
     friend class plist;
@@ -170,6 +217,12 @@ private:
     void setUp(std::string_view name, bool isArray, plistDict* parent, plist* document);
     void readEntries(PlistLineReader& in);
     Entry& startEntry(const std::string& key, std::string_view type);
+    void writeLines(std::string& out, int indent, bool searchMarks) const;
+    Entry* appendEntry(std::string_view type);
+    void rekey(Entry& entry, std::string newKey);
+    bool isInside(const plistDict* node) const;
+    bool copyEntry(const Entry& entry, plistDict& target, const std::string& targetKey,
+                   std::string& failure) const;
 
     std::string name_;
     bool isArray_ = false;

@@ -1,10 +1,81 @@
 #include "plist/plist_document.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+
 #include "framework/core/text.h"
+#include "plist/plist_converter.h"
+#include "plist/xml_text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr auto kNewFilePermissions = fs::perms::owner_read | fs::perms::owner_write |
+                                     fs::perms::group_read | fs::perms::others_read;
+
+// The whole file, or none when it is no regular file or cannot be read.
+std::optional<std::string> readWholeFile(const fs::path& file)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return text.str();
+}
+
+// A new, empty file beside `target` whose name no other file has; empty on failure.
+fs::path makeTemporaryBeside(const fs::path& target)
+{
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string name(1, '.');  // hidden while it is being written
+    name += target.filename().string();
+    name += ".XXXXXX";
+    std::string pattern = (folder / name).string();
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0) return {};
+    close(fd);
+    return pattern;
+}
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Gives the new file the permissions of the one it replaces.
+void takePermissions(const fs::path& file, const fs::path& replaced)
+{
+    std::error_code ec;
+    const auto status = fs::status(replaced, ec);
+    fs::permissions(file, fs::exists(status) ? status.permissions() : kNewFilePermissions, ec);
+}
+
+}  // namespace
 
 plist::plist() : headers(DefaultHeaders()), root_(std::make_unique<plistDict>())
 {
     root_->Load(nullptr, "root", false, nullptr, this, false);
+}
+
+plist::plist(const fs::path& file) : plist(file, file) {}
+
+plist::plist(const fs::path& file, const fs::path& templateFile)
+{
+    Load(file, templateFile);
 }
 
 plist::~plist() = default;
@@ -20,12 +91,197 @@ std::vector<std::string> plist::DefaultHeaders()
     };
 }
 
-std::string plist::Text() const
+void plist::Load(const fs::path& file, const fs::path& templateFile)
+{
+    root_ = std::make_unique<plistDict>();
+    root_->Load(nullptr, "root", false, nullptr, this, false);
+    savePath_ = file;
+    std::error_code ec;
+    const bool fileExists = fs::exists(fs::symlink_status(file, ec));
+    const fs::path source = fileExists || templateFile.empty() ? file : templateFile;
+
+    if (!fs::exists(source, ec)) {
+        error = true;
+        errorMessage = fs::absolute(source, ec).string() + " does not exist";
+        headers = DefaultHeaders();
+        return;
+    }
+    std::optional<std::string> text = readWholeFile(source);
+    if (!text) {
+        startOver("Could not read " + source.string(), fileExists);
+        return;
+    }
+    if (text->size() >= 6 && fw::textEquals(std::string_view(*text).substr(0, 6), "bplist")) {
+        // Edited through an XML copy beside the file; saves convert it back.
+        const fs::path copy = file.parent_path() / (file.filename().string() + " temp");
+        if (!PlistConverter::ToXml(source, copy) || !(text = readWholeFile(copy))) {
+            fs::remove(copy, ec);
+            startOver("Not a plist file", fileExists);
+            return;
+        }
+        isBinary_ = true;
+        org_ = file;
+        savePath_ = copy;
+    }
+
+    PlistLineReader in(*text);
+    while (in.nextLine()) {
+        headers.emplace_back(in.line);
+        if (fw::textEquals(in.line, "<dict>")) {
+            in.pos = in.line.size();
+            root_->Load(&in, "root", false, nullptr, this, true);
+            return;
+        }
+    }
+    if (isBinary_) fs::remove(savePath_, ec);
+    isBinary_ = false;
+    org_.clear();
+    savePath_ = file;
+    startOver("Not a plist file", fileExists);
+}
+
+void plist::startOver(const std::string& message, bool keepFileAside)
+{
+    error = true;
+    errorMessage = message;
+    headers = DefaultHeaders();
+    root_->Load(nullptr, "root", false, nullptr, this, false);
+    if (keepFileAside) unreadable_ = savePath_;
+}
+
+bool plist::moveUnreadableAside()
+{
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(unreadable_, ec))) {
+        unreadable_.clear();
+        return true;
+    }
+    fs::path aside = unreadable_.string() + ".unreadable";
+    for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n)
+        aside = unreadable_.string() + ".unreadable-" + std::to_string(n);
+    fs::rename(unreadable_, aside, ec);
+    if (ec) return fail("Could not rename " + unreadable_.string() + " to " + aside.string());
+    unreadable_.clear();
+    return true;
+}
+
+bool plist::fail(const std::string& message)
+{
+    error = true;
+    errorMessage = message;
+    return false;
+}
+
+bool plist::replace(const fs::path& temporary, const fs::path& target)
+{
+    std::error_code ec;
+    takePermissions(temporary, target);
+    fs::rename(temporary, target, ec);
+    if (!ec) return true;
+    fs::remove(temporary, ec);
+    return fail("Could not replace " + target.string());
+}
+
+bool plist::writeAtomically(const fs::path& target, const std::string& text)
+{
+    const fs::path temporary = target.empty() ? fs::path() : makeTemporaryBeside(target);
+    if (temporary.empty()) return fail("Could not open file for saving");
+    const int fd = open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    bool written = fd >= 0 && writeAll(fd, text) && fsync(fd) == 0;
+    if (fd >= 0 && close(fd) != 0) written = false;
+    if (!written) {
+        std::error_code ec;
+        fs::remove(temporary, ec);
+        return fail("Could not write " + target.string());
+    }
+    return replace(temporary, target);
+}
+
+bool plist::convertBack()
+{
+    const fs::path binary = makeTemporaryBeside(org_);
+    if (!binary.empty() && PlistConverter::ToBinary(savePath_, binary)) return replace(binary, org_);
+    std::error_code ec;
+    if (!binary.empty()) fs::remove(binary, ec);
+    return fail("Could not convert " + savePath_.string() + " to a binary property list");
+}
+
+void plist::Save() { Save(false); }
+
+void plist::Save(bool cleanup)
+{
+    if (unreadable_.empty() || moveUnreadableAside()) {
+        if (writeAtomically(savePath_, Text()) && isBinary_) convertBack();
+    }
+    if (cleanup) Cleanup();
+}
+
+void plist::Cleanup()
+{
+    std::error_code ec;
+    if (isBinary_) fs::remove(savePath_, ec);
+}
+
+std::string plist::compose(bool searchMarks) const
 {
     const std::string& eol = fw::EndOfLine();
     std::string text;
     for (const auto& line : headers) text += line + eol;
-    root_->Write(text, 1);
+    if (searchMarks) text += root_->Dump(1);
+    else root_->Write(text, 1);
     text += "</dict>" + eol + "</plist>" + eol;
     return text;
+}
+
+std::string plist::Text() const { return compose(false); }
+
+std::string plist::Dump() const { return compose(true); }
+
+bool plist::Find(std::string_view text)
+{
+    foundDict = nullptr;
+    foundKey.clear();
+    foundValue.clear();
+    foundType.clear();
+    ClearSearch(*root_);
+    lastSearch = std::string(text);
+    return ReadStructure(*root_, text);
+}
+
+bool plist::FindNext(std::string_view text)
+{
+    if (!fw::textEquals(text, lastSearch)) {
+        ClearSearch(*root_);
+        lastSearch = std::string(text);
+    }
+    return ReadStructure(*root_, text);
+}
+
+void plist::ClearSearch(plistDict& node)
+{
+    for (const auto& entry : node.entries()) {
+        if (entry->node) ClearSearch(*entry->node);
+        else entry->searched = false;
+    }
+}
+
+bool plist::ReadStructure(plistDict& node, std::string_view text)
+{
+    const auto& entries = node.entries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        plistDict::Entry& entry = *entries[i];
+        if (entry.node) {
+            if (ReadStructure(*entry.node, text)) return true;
+            continue;
+        }
+        const std::string value = node.GetValue(entry.key);
+        if (!fw::inStr(value, text) || entry.searched.value_or(false)) continue;
+        foundDict = &node;
+        foundKey = entry.key;
+        foundValue = value;
+        foundType = entry.type;
+        entry.searched = true;
+        return true;
+    }
+    return false;
 }

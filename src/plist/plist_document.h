@@ -1,9 +1,25 @@
 #pragma once
-// A property-list document: the header lines of its file up to and including the
-// top-level "<dict>" line, kept verbatim, and the top-level dict as the root node.
-// The document holds the error flag and message that its nodes report to.
+// A property-list document bound to one file: the header lines of the file up to
+// and including the top-level "<dict>" line, kept verbatim, and the top-level dict
+// as the root node. The document holds the error flag and message that its load,
+// its saves and its nodes report to; nothing here throws.
+//
+// After loading, a document is in one of these states:
+//  - read from an XML file: saves write that file;
+//  - read from a binary property list: the converter made an XML copy named after
+//    the file with " temp" appended, in its folder; saves write the copy and
+//    convert it back over the file;
+//  - new, because the file does not exist: error set ("<path> does not exist"),
+//    the default header lines, an empty root; the first save creates the file;
+//  - the file exists but could not be read, or is "Not a plist file": error set,
+//    the default header lines, an empty root. The file is never overwritten: the
+//    first save keeps it beside the new one, with ".unreadable" appended.
+// Saves are atomic: a temporary file in the same folder renamed over the target,
+// so a failed save leaves the old file exactly as it was.
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "plist/plist_dict.h"
@@ -12,6 +28,11 @@ class plist {
 public:
     // A new document bound to no file: the default header lines and an empty root.
     plist();
+    // Reads the file.
+    explicit plist(const std::filesystem::path& file);
+    // Reads the file, or the template when the file does not exist; saves always
+    // go to the file.
+    plist(const std::filesystem::path& file, const std::filesystem::path& templateFile);
     ~plist();
     plist(const plist&) = delete;
     plist& operator=(const plist&) = delete;
@@ -19,12 +40,37 @@ public:
     plistDict& root() { return *root_; }
     const plistDict& root() const { return *root_; }
 
-    // The whole document as XML text: the header lines, the root's entries one
-    // TAB deep, "</dict>" and "</plist>", every line ended by the end-of-line.
+    // Writes the document. A failure sets error and errorMessage and leaves the
+    // file as it was; a success leaves them as they were. With cleanup, Cleanup
+    // runs afterwards.
+    void Save();
+    void Save(bool cleanup);
+    // Deletes the XML copy of a binary property list (a later save makes it again).
+    void Cleanup();
+
+    // Searches the values (not the keys) of the tree, ignoring letter case: Find
+    // starts over, FindNext gives the next hit for the same text (and starts over
+    // for another text). A hit fills the found fields; false when there is none.
+    bool Find(std::string_view text);
+    bool FindNext(std::string_view text);
+    // Clears the search marks of the node and everything under it.
+    void ClearSearch(plistDict& node);
+
+    // The whole document as XML text, as a save writes it.
     std::string Text() const;
+    // The debug listing: the text with each key line followed by "<search/>" or
+    // "<nosearch/>" for the entry's search mark (the caller puts it on the
+    // clipboard).
+    std::string Dump() const;
 
     // The four header lines of a new document.
     static std::vector<std::string> DefaultHeaders();
+
+    // The file a save writes: the document's file, or the XML copy of a binary one.
+    const std::filesystem::path& savePath() const { return savePath_; }
+    // The file was a binary property list; org() is that file.
+    bool isBinary() const { return isBinary_; }
+    const std::filesystem::path& org() const { return org_; }
 
     // True when the last load or save, or the last checking node operation, failed.
     bool error = false;
@@ -33,6 +79,30 @@ public:
     bool debug = false;
     std::vector<std::string> headers;
 
+    // The last hit of the search.
+    plistDict* foundDict = nullptr;
+    std::string foundKey;
+    std::string foundValue;
+    std::string foundType;
+    std::string lastSearch;
+
 private:
+    void Load(const std::filesystem::path& file, const std::filesystem::path& templateFile);
+    void startOver(const std::string& message, bool keepFileAside);
+    bool moveUnreadableAside();
+    // Writes a temporary file beside the target and renames it over the target.
+    bool writeAtomically(const std::filesystem::path& target, const std::string& text);
+    // Puts a finished temporary file in the target's place, with its permissions.
+    bool replace(const std::filesystem::path& temporary, const std::filesystem::path& target);
+    // Sets the error and answers false.
+    bool fail(const std::string& message);
+    bool convertBack();
+    bool ReadStructure(plistDict& node, std::string_view text);
+    std::string compose(bool searchMarks) const;
+
     std::unique_ptr<plistDict> root_;
+    std::filesystem::path savePath_;
+    std::filesystem::path org_;
+    bool isBinary_ = false;
+    std::filesystem::path unreadable_;  // a file to keep aside before the first save
 };

@@ -24,15 +24,6 @@ std::string realText(double number)
     return withZero;
 }
 
-// Whole numbers are cut toward zero and held to the 32-bit range.
-std::int32_t toInt32(double number)
-{
-    if (std::isnan(number)) return 0;
-    constexpr double low = std::numeric_limits<std::int32_t>::min();
-    constexpr double high = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(std::trunc(std::clamp(number, low, high)));
-}
-
 // The n-th (from 0) field of text between separators; empty when there is none.
 std::string_view field(std::string_view text, char separator, int n)
 {
@@ -58,6 +49,14 @@ double readNumber(plistDict& node, std::string_view key)
 
 }  // namespace
 
+std::int32_t plistDict::WholeNumber(double number)
+{
+    if (std::isnan(number)) return 0;
+    constexpr double low = std::numeric_limits<std::int32_t>::min();
+    constexpr double high = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(std::trunc(std::clamp(number, low, high)));
+}
+
 std::string plistDict::MakeTwo(int number)
 {
     std::string text = number < 10 ? std::string(1, '0') : std::string();
@@ -69,6 +68,27 @@ std::string plistDict::DateText(const plistDate& d)
 {
     return std::to_string(d.year) + "-" + MakeTwo(d.month) + "-" + MakeTwo(d.day) + "T" +
            MakeTwo(d.hour) + ":" + MakeTwo(d.minute) + ":" + MakeTwo(d.second) + "Z";
+}
+
+std::optional<plistDate> plistDict::ReadDateText(std::string_view text)
+{
+    std::string_view datePart = text, timePart;
+    if (const auto t = text.find_first_of("Tt"); t != std::string_view::npos) {
+        datePart = text.substr(0, t);
+        timePart = text.substr(t + 1);
+        if (timePart.ends_with('Z') || timePart.ends_with('z')) timePart.remove_suffix(1);
+    }
+    const std::string shortDate = std::string(field(datePart, '-', 1)) + "/" +
+                                  std::string(field(datePart, '-', 2)) + "/" +
+                                  std::string(field(datePart, '-', 0));
+    plistDate date;
+    if (!ParseShortDate(shortDate, date)) return std::nullopt;
+    if (!timePart.empty()) {
+        date.hour = WholeNumber(fw::Val(field(timePart, ':', 0)));
+        date.minute = WholeNumber(fw::Val(field(timePart, ':', 1)));
+        date.second = WholeNumber(fw::Val(field(timePart, ':', 2)));
+    }
+    return date;
 }
 
 void plistDict::SetString(std::string_view key, std::string_view text)
@@ -120,7 +140,7 @@ std::string plistDict::GetData(std::string_view key) { return GetValue(key, "");
 std::int32_t plistDict::GetInteger(std::string_view key, std::int32_t defaultValue)
 {
     if (!Exists(key)) SetInteger(key, defaultValue);
-    return toInt32(readNumber(*this, key));
+    return WholeNumber(readNumber(*this, key));
 }
 
 std::int32_t plistDict::GetInteger(std::string_view key) { return GetInteger(key, 0); }
@@ -158,28 +178,10 @@ std::optional<plistDate> plistDict::GetDate(std::string_view key, const plistDat
 {
     if (!Exists(key)) SetDate(key, defaultValue);
     if (!TypeOK(key)) return std::nullopt;
-    plistDate date = plistDate::Now();
     const std::string text = GetValue(key);
-
-    std::string_view datePart = text, timePart;
-    if (const auto t = text.find_first_of("Tt"); t != std::string::npos) {
-        datePart = std::string_view(text).substr(0, t);
-        timePart = std::string_view(text).substr(t + 1);
-        if (timePart.ends_with('Z') || timePart.ends_with('z')) timePart.remove_suffix(1);
-    }
-    const std::string shortDate = std::string(field(datePart, '-', 1)) + "/" +
-                                  std::string(field(datePart, '-', 2)) + "/" +
-                                  std::string(field(datePart, '-', 0));
-    if (!ParseShortDate(shortDate, date)) {
-        SetError(true, "Could not create date object from " + std::string(key) + "(" + text + ")");
-        return date;
-    }
-    if (!timePart.empty()) {
-        date.hour = toInt32(fw::Val(field(timePart, ':', 0)));
-        date.minute = toInt32(fw::Val(field(timePart, ':', 1)));
-        date.second = toInt32(fw::Val(field(timePart, ':', 2)));
-    }
-    return date;
+    if (const auto date = ReadDateText(text)) return date;
+    SetError(true, "Could not create date object from " + std::string(key) + "(" + text + ")");
+    return plistDate::Now();  // the new date object the reading started from
 }
 
 std::optional<plistDate> plistDict::GetDate(std::string_view key)

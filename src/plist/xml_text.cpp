@@ -119,19 +119,31 @@ std::string plistDict::CodeToBrackets(std::string_view text)
     return out;
 }
 
-void plistDict::Write(std::string& out, int indent) const
+void plistDict::Write(std::string& out, int indent) const { writeLines(out, indent, false); }
+
+std::string plistDict::Dump(int indent) const
+{
+    std::string out;
+    writeLines(out, indent, true);
+    return out;
+}
+
+void plistDict::writeLines(std::string& out, int indent, bool searchMarks) const
 {
     const std::string tabs(static_cast<std::size_t>(std::max(indent, 0)), '\t');
     const std::string& eol = fw::EndOfLine();
     for (const auto& entry : entries()) {
-        if (!isArray_) out += tabs + "<key>" + BracketsToCode(entry->key) + "</key>" + eol;
+        if (!isArray_) {
+            out += tabs + "<key>" + BracketsToCode(entry->key) + "</key>" + eol;
+            if (searchMarks) out += tabs + (entry->searched ? "<search/>" : "<nosearch/>") + eol;
+        }
         if (entry->node) {
             const std::string tag = entry->node->isArray_ ? "array" : "dict";
             if (entry->node->count() == 0) {
                 out += tabs + "<" + tag + "/>" + eol;
             } else {
                 out += tabs + "<" + tag + ">" + eol;
-                entry->node->Write(out, indent + 1);
+                entry->node->writeLines(out, indent + 1, searchMarks);
                 out += tabs + "</" + tag + ">" + eol;
             }
             continue;

@@ -37,29 +37,26 @@ value = {
     "nested": {"a": {"b": "deep"}}, "list": [1, "two", 3.5, True, [], {}],
     "emptyDict": {}, "emptyArray": [], "unit": "5 \u00b5g", "blank": "",
 }
-with open(sys.argv[1], "wb") as f: plistlib.dump(value, f)
+binary = len(sys.argv) > 2
+with open(sys.argv[1], "wb") as f:
+    plistlib.dump(value, f, fmt=plistlib.FMT_BINARY if binary else plistlib.FMT_XML)
 )";
 
-std::string python(const char* script, const std::filesystem::path& file)
+std::string python(const char* script, const std::filesystem::path& file, bool binary = false)
 {
-    const auto result = fw::RunCommand("python3", {"-c", script, file.string()});
+    std::vector<std::string> args = {"-c", script, file.string()};
+    if (binary) args.push_back("binary");
+    const auto result = fw::RunCommand("python3", args);
     EXPECT_TRUE(result.started);
     EXPECT_EQ(result.exitCode, 0) << result.output;
     return result.output;
 }
 
-// Fills the document from a whole property-list text: its root is what follows
-// the "<dict>" line.
-void readDocument(plist& doc, const std::string& text)
-{
-    const auto start = text.find("\n<dict>\n");
-    ASSERT_NE(start, std::string::npos);
-    plisttest::readRoot(doc, std::string_view(text).substr(start + 8));
-}
-
 TEST(PlistInterop, PlistlibReadsWhatWeWrite)
 {
-    plist doc;
+    TempFolder folder;
+    const auto file = folder / "ours.plist";
+    plist doc(file);
     plistDict& root = doc.root();
     root.SetString("name", "Tom & Jerry <3>");
     root.SetString("multi", "l1\nl2");
@@ -81,9 +78,7 @@ TEST(PlistInterop, PlistlibReadsWhatWeWrite)
     root.SetString("unit", "5 \xC2\xB5g");
     root.SetString("blank", "");
 
-    TempFolder folder;
-    const auto file = folder / "ours.plist";
-    plisttest::writeFile(file, doc.Text());
+    doc.Save();
     EXPECT_EQ(python(kListing, file),
               "name string 'Tom & Jerry <3>'\n"
               "multi string 'l1\\nl2'\n"
@@ -106,13 +101,8 @@ TEST(PlistInterop, PlistlibReadsWhatWeWrite)
               "blank string ''\n");
 }
 
-TEST(PlistInterop, WeReadWhatPlistlibWrites)
+void expectTheWrittenValues(plist& doc)
 {
-    TempFolder folder;
-    const auto file = folder / "theirs.plist";
-    python(kWriter, file);
-    plist doc;
-    readDocument(doc, plisttest::readFile(file));
     plistDict& root = doc.root();
 
     EXPECT_EQ(root.GetString("name"), "Tom & Jerry <3>");
@@ -148,6 +138,37 @@ TEST(PlistInterop, WeReadWhatPlistlibWrites)
     };
     for (const auto& [key, type] : types) EXPECT_EQ(root.GetType(key), type) << key;
     EXPECT_FALSE(doc.error) << doc.errorMessage;
+}
+
+TEST(PlistInterop, WeReadWhatPlistlibWrites)
+{
+    TempFolder folder;
+    const auto file = folder / "theirs.plist";
+    python(kWriter, file);
+    plist doc(file);
+    EXPECT_FALSE(doc.error) << doc.errorMessage;
+    expectTheWrittenValues(doc);
+}
+
+TEST(PlistInterop, BinaryFilesOfPlistlibAreEditedAndSavedBackAsBinary)
+{
+    TempFolder folder;
+    const auto file = folder / "theirs.plist";
+    python(kWriter, file, true);
+    {
+        plist doc(file);
+        EXPECT_TRUE(doc.isBinary());
+        expectTheWrittenValues(doc);
+        doc.root().SetInteger("count", 43);
+        doc.root().child("nested")->SetString("added", "new");
+        doc.Save(true);
+        EXPECT_FALSE(doc.error) << doc.errorMessage;
+    }
+    const std::string listing = python(kListing, file);
+    EXPECT_NE(listing.find("count integer 43\n"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("nested/added string 'new'\n"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("when date 2008-03-05T14:07:09\n"), std::string::npos) << listing;
+    EXPECT_EQ(plisttest::readFile(file).substr(0, 8), "bplist00");
 }
 
 }  // namespace

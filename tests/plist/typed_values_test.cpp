@@ -118,6 +118,11 @@ TEST_F(TypedValues, ChildEntriesAreNoValues)
     EXPECT_EQ(doc.errorMessage, "Illegal Type: a is a array");
     EXPECT_FALSE(root.GetBoolean("d"));
     EXPECT_EQ(doc.errorMessage, "Type Mismatch: d is a dict");
+
+    root.child("d")->SetString("inner", "x");
+    root.SetData("d", "flat");  // the dict goes: no child hides behind a value
+    EXPECT_EQ(root.child("d"), nullptr);
+    EXPECT_EQ(root.GetValue("d"), "flat");
 }
 
 TEST_F(TypedValues, MissingKeysStoreTheirDefaults)

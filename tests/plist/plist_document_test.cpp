@@ -1,0 +1,332 @@
+#include <gtest/gtest.h>
+
+#include "framework/core/command.h"
+#include "plist/plist_converter.h"
+#include "plist/plist_document.h"
+#include "plist_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using plisttest::readFile;
+using plisttest::TempFolder;
+using plisttest::writeFile;
+
+const std::string kHeader =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
+    "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+    "<plist version=\"1.0\">\n"
+    "<dict>\n";
+const std::string kClosing = "</dict>\n</plist>\n";
+
+std::vector<std::string> filesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The file as plistutil itself reads it, in XML.
+std::string plistutilXml(const fs::path& file)
+{
+    const auto result = fw::RunCommand("plistutil", {"-i", file.string(), "-f", "xml"});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    return result.output;
+}
+
+class PlistDocument : public ::testing::Test {
+protected:
+    TempFolder folder;
+    fs::path file = folder / "Prefs.plist";
+};
+
+TEST_F(PlistDocument, MissingFileStartsANewDocumentThatTheFirstSaveCreates)
+{
+    plist doc(file);
+    EXPECT_TRUE(doc.error);
+    EXPECT_EQ(doc.errorMessage, fs::absolute(file).string() + " does not exist");
+    EXPECT_EQ(doc.headers, plist::DefaultHeaders());
+    EXPECT_EQ(doc.root().name(), "root");
+    EXPECT_EQ(doc.root().count(), 0);
+    EXPECT_EQ(doc.root().rootClass(), &doc);
+
+    doc.root().SetString("k", "v");
+    doc.error = true;
+    doc.errorMessage = "kept";
+    doc.Save();
+    EXPECT_EQ(doc.errorMessage, "kept");  // a successful save leaves the error alone
+    EXPECT_EQ(readFile(file), kHeader + "\t<key>k</key>\n\t<string>v</string>\n" + kClosing);
+    EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{"Prefs.plist"});
+
+    plist again(file);
+    EXPECT_FALSE(again.error);
+    EXPECT_EQ(again.root().GetString("k"), "v");
+}
+
+TEST_F(PlistDocument, HeaderLinesAreKeptVerbatimAndTheEndIsRewritten)
+{
+    writeFile(file,
+              "<?xml version='1.0'?>\r\n<!-- written by hand -->\r\n\r\n"
+              "<!DOCTYPE plist SYSTEM \"x.dtd\">\r\n<plist version=\"1.0\">\r\n<dict>\r\n"
+              "\t<key>a</key>\r\n\t<integer>5</integer>\r\n</dict>\r\n</plist>\r\ntrailing junk\r\n");
+    plist doc(file);
+    EXPECT_FALSE(doc.error);
+    EXPECT_EQ(doc.headers, (std::vector<std::string>{
+                               "<?xml version='1.0'?>", "<!-- written by hand -->", "",
+                               "<!DOCTYPE plist SYSTEM \"x.dtd\">", "<plist version=\"1.0\">",
+                               "<dict>"}));
+    EXPECT_EQ(doc.root().GetInteger("a"), 5);
+    doc.Save();
+    EXPECT_EQ(readFile(file),
+              "<?xml version='1.0'?>\n<!-- written by hand -->\n\n<!DOCTYPE plist SYSTEM \"x.dtd\">\n"
+              "<plist version=\"1.0\">\n<dict>\n\t<key>a</key>\n\t<integer>5</integer>\n" + kClosing);
+
+    writeFile(file, "<dict>\n<key>b</key><true/>\n</dict>\n");
+    plist bare(file);
+    EXPECT_EQ(bare.headers, std::vector<std::string>{"<dict>"});
+    EXPECT_TRUE(bare.root().GetBoolean("b", false));
+}
+
+TEST_F(PlistDocument, FilesThatAreNoPropertyListAreKeptAsideNotOverwritten)
+{
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty file", ""},
+        {"top-level array", kHeader.substr(0, kHeader.size() - 7) + "<array>\n<string>x</string>\n</array>\n</plist>\n"},
+        {"top-level empty dict", "<plist version=\"1.0\">\n<dict/>\n</plist>\n"},
+        {"indented dict line", "<plist>\n  <dict>\n  </dict>\n</plist>\n"},
+        {"plain text", "ordered by list:\nSmith\n"},
+    };
+    for (const auto& [name, content] : cases) {
+        TempFolder scratch;
+        const fs::path target = scratch / "Prefs.plist";
+        writeFile(target, content);
+        plist doc(target);
+        EXPECT_TRUE(doc.error) << name;
+        EXPECT_EQ(doc.errorMessage, "Not a plist file") << name;
+        EXPECT_EQ(doc.headers, plist::DefaultHeaders()) << name;
+        EXPECT_EQ(doc.root().count(), 0) << name;
+
+        doc.root().SetString("fresh", "start");  // the root belongs to the document
+        EXPECT_FALSE(doc.error) << name;
+        doc.Save();
+        EXPECT_FALSE(doc.error) << name << ": " << doc.errorMessage;
+        EXPECT_EQ(readFile(scratch / "Prefs.plist.unreadable"), content) << name;
+        EXPECT_EQ(readFile(target), kHeader + "\t<key>fresh</key>\n\t<string>start</string>\n" + kClosing)
+            << name;
+        doc.Save();  // only the first save keeps the old file aside
+        EXPECT_EQ(filesIn(scratch.path()),
+                  (std::vector<std::string>{"Prefs.plist", "Prefs.plist.unreadable"})) << name;
+    }
+}
+
+TEST_F(PlistDocument, UnreadableFileIsKeptUnderTheNextFreeName)
+{
+    fs::create_directory(file);  // a folder where the file should be: no file to read
+    writeFile(folder / "Prefs.plist.unreadable", "older");
+    plist doc(file);
+    EXPECT_TRUE(doc.error);
+    EXPECT_EQ(doc.errorMessage, "Could not read " + file.string());
+    doc.Save();
+    EXPECT_TRUE(fs::is_directory(folder / "Prefs.plist.unreadable-2"));
+    EXPECT_EQ(readFile(folder / "Prefs.plist.unreadable"), "older");
+    EXPECT_EQ(readFile(file), kHeader + kClosing);
+}
+
+TEST_F(PlistDocument, FailedSavesLeaveTheOldFileAsItWas)
+{
+    const fs::path sub = folder / "sub";
+    fs::create_directory(sub);
+    const std::string original = kHeader + "\t<key>a</key>\n\t<string>old</string>\n" + kClosing;
+    writeFile(sub / "Prefs.plist", original);
+    plist doc(sub / "Prefs.plist");
+    doc.root().SetString("a", "new");
+    fs::rename(sub, folder / "moved");  // the folder the save goes to is gone
+    doc.Save();
+    EXPECT_TRUE(doc.error);
+    EXPECT_EQ(doc.errorMessage, "Could not open file for saving");
+    EXPECT_EQ(readFile(folder / "moved" / "Prefs.plist"), original);
+    EXPECT_EQ(filesIn(folder / "moved"), std::vector<std::string>{"Prefs.plist"});
+
+    writeFile(folder / "plain.txt", "a file, not a folder");
+    plist underFile(folder / "plain.txt" / "Prefs.plist");
+    underFile.Save();
+    EXPECT_EQ(underFile.errorMessage, "Could not open file for saving");
+    EXPECT_EQ(readFile(folder / "plain.txt"), "a file, not a folder");
+
+    plist unbound;
+    unbound.Save();
+    EXPECT_EQ(unbound.errorMessage, "Could not open file for saving");
+}
+
+class BinaryPlist : public PlistDocument {
+protected:
+    fs::path copy = folder / "Prefs.plist temp";
+
+    void SetUp() override
+    {
+        const fs::path xml = folder / "source.xml";
+        writeFile(xml, kHeader + "\t<key>name</key>\n\t<string>binary</string>\n"
+                                 "\t<key>n</key>\n\t<integer>3</integer>\n" + kClosing);
+        ASSERT_TRUE(PlistConverter::ToBinary(xml, file));
+        fs::remove(xml);
+    }
+    void TearDown() override { fw::SetCommandRunner(nullptr); }
+};
+
+TEST_F(BinaryPlist, IsEditedThroughAnXmlCopyAndSavedBackAsBinary)
+{
+    writeFile(copy, "left over from an earlier run");
+    plist doc(file);
+    EXPECT_FALSE(doc.error) << doc.errorMessage;
+    EXPECT_TRUE(doc.isBinary());
+    EXPECT_EQ(doc.org(), file);
+    EXPECT_EQ(doc.savePath(), copy);
+    EXPECT_EQ(doc.root().GetString("name"), "binary");
+    EXPECT_NE(readFile(copy).find("<key>name</key>"), std::string::npos);
+
+    doc.root().SetInteger("n", 42);
+    doc.root().SetString("added", "x & y");
+    doc.Save();
+    EXPECT_FALSE(doc.error) << doc.errorMessage;
+    EXPECT_TRUE(PlistConverter::IsBinaryPlist(readFile(file)));
+    const std::string seen = plistutilXml(file);
+    EXPECT_NE(seen.find("<key>n</key>\n\t<integer>42</integer>"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("<string>x &amp; y</string>"), std::string::npos) << seen;
+    EXPECT_TRUE(fs::exists(copy));
+
+    doc.Save(true);  // and clean up
+    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{"Prefs.plist"});
+    plist again(file);
+    EXPECT_EQ(again.root().GetInteger("n"), 42);
+    again.Cleanup();
+    EXPECT_FALSE(fs::exists(copy));
+}
+
+TEST_F(BinaryPlist, FailedConversionBackLeavesTheBinaryFileAsItWas)
+{
+    const std::string original = readFile(file);
+    plist doc(file);
+    doc.root().SetInteger("n", 99);
+    // A converter that says it succeeded but writes nothing.
+    fw::SetCommandRunner([](const std::string&, const std::vector<std::string>&) {
+        return fw::CommandResult{true, 0, ""};
+    });
+    doc.Save();
+    EXPECT_TRUE(doc.error);
+    EXPECT_EQ(doc.errorMessage, "Could not convert " + copy.string() + " to a binary property list");
+    EXPECT_EQ(readFile(file), original);
+    EXPECT_EQ(filesIn(folder.path()), (std::vector<std::string>{"Prefs.plist", "Prefs.plist temp"}));
+}
+
+TEST_F(BinaryPlist, FailedConversionOnLoadKeepsTheFileAside)
+{
+    const std::string original = readFile(file);
+    // A converter that copies its input through unchanged, as plistutil does with junk.
+    fw::SetCommandRunner([](const std::string&, const std::vector<std::string>& args) {
+        fs::copy_file(args[1], args[3]);
+        return fw::CommandResult{true, 0, ""};
+    });
+    plist doc(file);
+    EXPECT_EQ(doc.errorMessage, "Not a plist file");
+    EXPECT_FALSE(doc.isBinary());
+    EXPECT_FALSE(fs::exists(copy));
+    fw::SetCommandRunner(nullptr);
+    doc.Save();
+    EXPECT_EQ(readFile(folder / "Prefs.plist.unreadable"), original);
+    EXPECT_EQ(readFile(file), kHeader + kClosing);
+}
+
+TEST_F(PlistDocument, TemplateIsReadWhenTheFileIsMissingButSavesGoToTheFile)
+{
+    const fs::path templateFile = folder / "template.plist";
+    const std::string templateText = kHeader + "\t<key>t</key>\n\t<true/>\n" + kClosing;
+    writeFile(templateFile, templateText);
+    plist doc(file, templateFile);
+    EXPECT_FALSE(doc.error);
+    EXPECT_TRUE(doc.root().GetBoolean("t", false));
+    doc.Save();
+    EXPECT_EQ(readFile(file), templateText);
+    EXPECT_EQ(readFile(templateFile), templateText);
+}
+
+class PlistSearch : public ::testing::Test {
+protected:
+    plist doc;
+    plistDict& root = doc.root();
+
+    void SetUp() override
+    {
+        plisttest::readRoot(doc,
+                            "<key>first</key><string>Primer A</string>\n"
+                            "<key>primer key</key><string>no hit</string>\n"
+                            "<key>nested</key><dict>\n"
+                            "<key>list</key><array><string>primer B</string><dict/><integer>7</integer>"
+                            "</array>\n"
+                            "<key>inner</key><string>PRIMER C</string>\n"
+                            "</dict>\n"
+                            "<key>empty</key><array/>\n"
+                            "<key>last</key><string>xprimerx</string>\n");
+    }
+    std::vector<std::string> allHits(const std::string& text)
+    {
+        std::vector<std::string> hits;
+        for (bool found = doc.Find(text); found; found = doc.FindNext(text))
+            hits.push_back(doc.foundDict->name() + ":" + doc.foundKey + "=" + doc.foundValue);
+        return hits;
+    }
+};
+
+TEST_F(PlistSearch, FindsValuesDepthFirstIgnoringCase)
+{
+    EXPECT_EQ(allHits("primer"),
+              (std::vector<std::string>{"root:first=Primer A", "list:0=primer B",
+                                        "nested:inner=PRIMER C", "root:last=xprimerx"}));
+    EXPECT_EQ(doc.foundKey, "last");  // after the last hit the found fields stay on it
+    EXPECT_EQ(doc.foundType, "string");
+    EXPECT_EQ(root.child("empty")->count(), 0);
+
+    EXPECT_FALSE(doc.Find("absent"));
+    EXPECT_EQ(doc.foundDict, nullptr);
+    EXPECT_EQ(doc.foundKey, "");
+    EXPECT_EQ(doc.foundValue, "");
+    EXPECT_FALSE(doc.Find(""));
+    EXPECT_EQ(allHits("7"), std::vector<std::string>{"list:2=7"});
+}
+
+TEST_F(PlistSearch, FindNextWithAnotherTextStartsOverAndStoresReArm)
+{
+    ASSERT_TRUE(doc.Find("primer"));
+    ASSERT_TRUE(doc.FindNext("primer"));
+    EXPECT_EQ(doc.foundValue, "primer B");
+    ASSERT_TRUE(doc.FindNext("PRIMER C"));  // another text: from the top again
+    EXPECT_EQ(doc.lastSearch, "PRIMER C");
+    EXPECT_EQ(doc.foundKey, "inner");
+    EXPECT_FALSE(doc.FindNext("PRIMER C"));
+
+    ASSERT_EQ(allHits("primer").size(), 4u);
+    root.SetString("first", "primer again");  // a store makes the entry a hit again
+    ASSERT_TRUE(doc.FindNext("primer"));
+    EXPECT_EQ(doc.foundKey, "first");
+    EXPECT_FALSE(doc.FindNext("primer"));
+}
+
+TEST_F(PlistSearch, DumpListsTheSearchMarks)
+{
+    plist small;
+    plisttest::readRoot(small, "<key>k</key>\n<string>v</string>\n<key>d</key>\n<dict/>\n");
+    const std::string before = kHeader +
+                               "\t<key>k</key>\n\t<nosearch/>\n\t<string>v</string>\n"
+                               "\t<key>d</key>\n\t<nosearch/>\n\t<dict/>\n" + kClosing;
+    EXPECT_EQ(small.Dump(), before);
+    small.Find("nothing");
+    EXPECT_EQ(small.Dump(), kHeader +
+                                "\t<key>k</key>\n\t<search/>\n\t<string>v</string>\n"
+                                "\t<key>d</key>\n\t<nosearch/>\n\t<dict/>\n" + kClosing);
+    EXPECT_EQ(plist().Dump(), kHeader + kClosing);
+}
+
+}  // namespace
