@@ -1,6 +1,7 @@
 #include "science/template_index.h"
 
 #include <array>
+#include <memory>
 #include <utility>
 
 #include "science/dna_alphabet.h"
@@ -92,22 +93,25 @@ TemplateIndex::TemplateIndex(std::string_view text)
     std::array<std::uint32_t, kDigits> lowCount{}, highCount{};
     std::uint32_t bases = 0;  // two bits per byte
     std::uint32_t known = 0;  // one bit per byte: it is a base
-    const auto push = [&](std::uint8_t code) {
-        bases = ((bases << 2) | (code & 3u)) & 0x3FFFFFFF;
-        known = ((known << 1) | (code != kNoBase ? 1u : 0u)) & 0x7FFF;
+    const auto codeIn = [&](std::size_t i) { return kCode[static_cast<unsigned char>(text[i])]; };
+    const auto codeAt = [&](std::size_t i) { return i < n ? codeIn(i) : kNoBase; };
+    // Shifts in the four bytes from `first` in one step.
+    const auto take = [&](std::size_t first, auto codeOf) {
+        std::uint32_t chunk = 0, isBase = 0;
+        for (std::size_t j = first; j < first + kStep; ++j) {
+            const std::uint8_t c = codeOf(j);
+            chunk = (chunk << 2) | (c & 3u);
+            isBase = (isBase << 1) | (c != kNoBase ? 1u : 0u);
+        }
+        bases = ((bases << (2 * kStep)) | chunk) & 0x3FFFFFFF;
+        known = ((known << kStep) | isBase) & 0x7FFF;
     };
-    const auto codeAt = [&](std::size_t i) {
-        return i < n ? kCode[static_cast<unsigned char>(text[i])] : kNoBase;
-    };
-    for (std::size_t i = 0; i + kStep < kWordLength; ++i) push(codeAt(i));
+    take(0, codeAt);
+    take(kStep, codeAt);
     for (std::size_t s = 0; s < samples; ++s) {
         const std::size_t newest = s * kStep + kWordLength - kStep;
-        if (newest + kStep <= n) {
-            for (std::size_t i = newest; i < newest + kStep; ++i)
-                push(kCode[static_cast<unsigned char>(text[i])]);
-        } else {
-            for (std::size_t i = newest; i < newest + kStep; ++i) push(codeAt(i));
-        }
+        if (newest + kStep <= n) take(newest, codeIn);
+        else take(newest, codeAt);
         if (((known >> 3) & 0x1FF) != 0x1FF) continue;
         const std::uint64_t word = (bases >> 6) & kWordMask;
         const std::uint64_t context = (bases & 63) | ((bases >> 24) << 6)  // after, before
@@ -120,22 +124,21 @@ TemplateIndex::TemplateIndex(std::string_view text)
     // Sort the entries by word, two digits of a small radix (each pass writes to
     // a few hundred places only, which the caches hold); equal words keep the
     // template's order.
-    std::vector<std::uint64_t> scratch(entries_.size());
-    const auto scatter = [](const std::vector<std::uint64_t>& from, std::vector<std::uint64_t>& to,
-                            std::array<std::uint32_t, kDigits> count, int shift) {
+    const std::size_t count = entries_.size();
+    const auto scratch = std::make_unique_for_overwrite<std::uint64_t[]>(count);
+    const auto scatter = [count](const std::uint64_t* from, std::uint64_t* to,
+                                 std::array<std::uint32_t, kDigits> next, int shift) {
         std::uint32_t sum = 0;
-        for (auto& c : count) sum += std::exchange(c, sum);
-        for (const std::uint64_t e : from) to[count[(e >> shift) & (kDigits - 1)]++] = e;
+        for (auto& c : next) sum += std::exchange(c, sum);
+        for (std::size_t e = 0; e < count; ++e)
+            to[next[(from[e] >> shift) & (kDigits - 1)]++] = from[e];
     };
-    scatter(entries_, scratch, lowCount, kWordShift);
-    scatter(scratch, entries_, highCount, kWordShift + kDigitBits);
+    scatter(entries_.data(), scratch.get(), lowCount, kWordShift);
+    scatter(scratch.get(), entries_.data(), highCount, kWordShift + kDigitBits);
 
-    std::size_t bucket = 0;
-    for (std::size_t e = 0; e < entries_.size(); ++e)
-        for (const std::size_t word = entries_[e] >> kWordShift; bucket <= word;)
-            bucketStart_[bucket++] = static_cast<std::uint32_t>(e);
-    while (bucket <= kBuckets)
-        bucketStart_[bucket++] = static_cast<std::uint32_t>(entries_.size());
+    // The words now come in order, so counting them walks the table once.
+    for (const std::uint64_t e : entries_) ++bucketStart_[(e >> kWordShift) + 1];
+    for (std::size_t b = 1; b <= kBuckets; ++b) bucketStart_[b] += bucketStart_[b - 1];
 }
 
 bool TemplateIndex::candidates(std::string_view word, bool reverse,
