@@ -33,9 +33,11 @@ struct SuitableOligoRow {
 
 // The template of one check and its reverse complement, made once for all oligos,
 // with an index of the template's 12-base words when the template is long enough
-// for it to pay.
+// for it to pay. Built once before the loop over the oligo list (move the text in).
 class ExactTemplate {
 public:
+    // Automatic indexes long templates; Plain and Indexed force the choice, so both
+    // searches can be measured and compared on the same template.
     enum class Method { Automatic, Plain, Indexed };
 
     // Below this length a plain scan per oligo takes microseconds, less than
