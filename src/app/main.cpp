@@ -2,5 +2,5 @@
 
 int main(int argc, char** argv)
 {
-    return App::Run(argc, argv);
+    return Startup::Run(argc, argv);
 }

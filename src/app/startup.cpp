@@ -1,25 +1,84 @@
 #include "app/startup.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QTimer>
 
+#include <memory>
+
+#include "app/app.h"
+#include "app/app_resources.h"
+#include "app/file_types.h"
 #include "framework/qt_dialogs.h"
+#include "mainwindow/window_strandwright.h"
+#include "science/amino_acids.h"
+#include "science/base_masks.h"
+#include "science/polymerase.h"
+#include "settings/global_preferences.h"
+#include "settings/localization.h"
 
-namespace App {
+namespace Startup {
+
+namespace {
+
+Hooks realWork()
+{
+    Hooks h;
+    h.DeclareFileTypes = FileTypes::Declare;
+    h.BuildBaseMaskTable = PCR::Activate;
+    h.InitialiseAminoAcids = Bio_Module::InitialiseAminoAcids;
+    // A record with its declared defaults; the preferences give it its name.
+    h.CreatePolymerase = [] { Bio_Module::Polymerase_used = std::make_shared<Polymerase>(); };
+    // Left empty until the preferences file loader exists: it goes here, as
+    // GlobalPreferences::LoadAppPreferences.
+    h.LoadAppPreferences = nullptr;
+    h.InitiateValues = GlobalPreferences::InitiateValues;
+    return h;
+}
+
+}  // namespace
+
+Hooks& hooks()
+{
+    static Hooks h = realWork();
+    return h;
+}
+
+void resetHooks() { hooks() = realWork(); }
+
+void run(const std::function<void()>& hook)
+{
+    if (hook) hook();
+}
+
+void Launch()
+{
+    run(hooks().DeclareFileTypes);
+    App::Create();
+    App()->AddMenuHandlers();
+    // The main window is there, with its frame, from now on; its Open reads the
+    // preferences, so it waits for the application's Open to load them.
+    Window_Strandwright::instanceHoldingOpen().showWindow();
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        if (class App* app = App()) app->Event_Open();
+        if (Window_Strandwright* main = Window_Strandwright::existing()) main->raiseOpen();
+    });
+}
 
 int Run(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Strandwright"));
     QApplication::setApplicationDisplayName(QStringLiteral("Strandwright"));
     QApplication::setOrganizationName(QStringLiteral("Strandwright"));
     fw::installQtServices();
+    Localization::LoadTranslation();
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Strandwright"));
-    window.resize(900, 600);
-    window.show();
-    return QApplication::exec();
+    Launch();
+    const int code = QApplication::exec();
+
+    // Pictures go before the GUI they belong to.
+    Resources::ReleaseAll();
+    return code;
 }
 
-}  // namespace App
+}  // namespace Startup

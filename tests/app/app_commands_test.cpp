@@ -1,0 +1,236 @@
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <set>
+
+#include "app/app.h"
+#include "app/menu_item_accessors.h"
+#include "app/menubar1.h"
+#include "app/web_addresses.h"
+#include "app_fixture.h"
+#include "calculators/window_calculate_oligo_concentration.h"
+#include "framework/menus.h"
+#include "mainwindow/window_strandwright.h"
+#include "preferences/window_adjust_lists.h"
+#include "qt_print.h"
+
+namespace {
+
+struct AppCommands : apptest::AppFixture {
+    void SetUp() override
+    {
+        App::Create();
+        App()->AddMenuHandlers();
+    }
+
+    static std::string frontClass()
+    {
+        const fw::Window* front = fw::frontWindow();
+        return front ? front->className().toStdString() : std::string("(none)");
+    }
+};
+
+TEST_F(AppCommands, ThirtySevenCommandsBoundByItemName)
+{
+    ASSERT_EQ(App::bindings().size(), 37u);
+    std::set<std::string> names;
+    for (const App::Binding& b : App::bindings()) {
+        names.insert(b.item);
+        EXPECT_TRUE(fw::menuHandlerInReach(b.item)) << b.item;
+        // Every bound name but one is an item of the menu bar.
+        if (std::string(b.item) != "Extras_MoreScientificSoftware")
+            EXPECT_NE(MenuBar1()->item(b.item), nullptr) << b.item;
+    }
+    EXPECT_EQ(names.size(), 37u);
+    EXPECT_EQ(MenuBar1()->item("Extras_MoreScientificSoftware"), nullptr);
+}
+
+// Chosen from the menus, each command shows its window or opens its web page,
+// and answers as the menu routing has always seen it.
+TEST_F(AppCommands, EachCommandShowsItsWindowOrOpensItsPage)
+{
+    struct Row {
+        const char* item;
+        const char* window;  // the window in front afterwards, or nullptr
+        const char* url;     // the address opened, or nullptr
+        bool answer;
+    };
+    const Row rows[] = {
+        {"AppPreferences", "Window_Preferences", nullptr, false},
+        {"Extras_ReadMe", "Window_ReadMe", nullptr, false},
+        {"Menu_About", "Window_About", nullptr, false},
+        {"Website_Primer3", nullptr, WebAddresses::kPrimer3, false},
+        {"Website_Primer3download", nullptr, WebAddresses::kPrimer3Download, false},
+        {"Website_Amplify", nullptr, WebAddresses::kAmplify, false},
+        {"Website_AnnHyb", nullptr, WebAddresses::kAnnHyb, false},
+        {"Extras_JobSearch", "Window_Job", nullptr, false},
+        {"Extras_MoreScientificSoftware", "Window_More_Scientific_Software", nullptr, false},
+        {"Info_IUPAC_CodesForDNA", "Window_Info_IUPAC", nullptr, false},
+        {"Info_GeneticCode", "Window_Info_GeneticCode", nullptr, false},
+        {"Info_AminooAcidCode", "Window_Info_AminoAcidCode", nullptr, false},
+        {"Info_Polymerases", "Window_Info_Polymerases", nullptr, false},
+        {"Calculations_MeasureOligoConcentration", "Window_CalculateOligoConcentration",
+         nullptr, false},
+        {"Info_OligoModifications", "Window_Info_Modifications", nullptr, false},
+        {"Websites_APE", nullptr, WebAddresses::kAPE, false},
+        {"Info_Nucleotides", "Window_Info_Nucleotides", nullptr, false},
+        {"Calculations_EffectOfSingleBaseMutations",
+         "Window_CalculateEffectOfSingleBaseMutations", nullptr, false},
+        {"Info_NucleicAcidData", "Window_Info_NucleicAcidData", nullptr, true},
+        {"Websites_XPlasMap", nullptr, WebAddresses::kXPlasMap, true},
+        {"CheckForUpdates", nullptr, nullptr, true},
+        {"Calculations_PercentCorrectPCR", "Window_CalculatePercentCorrectPCR", nullptr, true},
+        {"Info_DyeMigration", "Window_Info_DyeMigration", nullptr, false},
+        {"Calculations_Mix", "Window_CalculateMix", nullptr, false},
+        {"Website_AmplifX", nullptr, WebAddresses::kAmplifX, false},
+        {"Calculations_RadioactiveDecay", "Window_CalculateRadioactiveDecay", nullptr, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.item);
+        opener.urls.clear();
+        EXPECT_EQ(fw::runMenuCommand(row.item), row.answer);
+        if (row.window) {
+            EXPECT_EQ(frontClass(), row.window);
+            EXPECT_FALSE(fw::frontWindow()->windowTitle().isEmpty());
+        }
+        EXPECT_EQ(opener.urls, row.url ? std::vector<std::string>{row.url}
+                                       : std::vector<std::string>{});
+        apptest::destroyAllWindows();
+    }
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
+TEST_F(AppCommands, ListsCommandsShowTheOneListsWindowOnTheirTab)
+{
+    const std::pair<const char*, int> rows[] = {
+        {"Adjust_OrderedByList", 0},  {"Adjust_PurityList", 1},    {"Adjust_ModificationsList", 2},
+        {"Adjust_ScaleList", 3},      {"Adjust_SuppliersList", 4}, {"Adjust_InstituteList", 6},
+        {"Adjust_MadeUpInList", 7},   {"Adjust_OftenUsedSequencesList", 8},
+    };
+    QPointer<Window_AdjustLists> first;
+    for (const auto& [item, tab] : rows) {
+        SCOPED_TRACE(item);
+        EXPECT_FALSE(fw::runMenuCommand(item));
+        Window_AdjustLists* lists = Window_AdjustLists::existing();
+        ASSERT_NE(lists, nullptr);
+        if (!first) first = lists;
+        EXPECT_EQ(lists, first.data());  // the same window, its tab switched
+        EXPECT_TRUE(lists->isVisible());
+        auto* tabs = lists->control<QTabWidget>("TabPanel1");
+        EXPECT_EQ(tabs->count(), 9);
+        EXPECT_EQ(tabs->currentIndex(), tab);
+    }
+}
+
+TEST_F(AppCommands, AnOpenWindowIsBroughtUpAsItIsAndAClosedOneMadeAnew)
+{
+    fw::runMenuCommand("Info_GeneticCode");
+    QPointer<fw::Window> code = fw::frontWindow();
+    code->setWindowTitle("as the user left it");
+    fw::runMenuCommand("Menu_About");
+    EXPECT_EQ(frontClass(), "Window_About");
+    fw::runMenuCommand("Info_GeneticCode");
+    EXPECT_EQ(fw::frontWindow(), code.data());
+    EXPECT_EQ(code->windowTitle(), "as the user left it");
+
+    // Close takes the front window, whichever it is.
+    EXPECT_TRUE(fw::runMenuCommand("File_Close"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(code.isNull());
+    EXPECT_EQ(frontClass(), "Window_About");
+    fw::runMenuCommand("Info_GeneticCode");
+    EXPECT_NE(fw::frontWindow()->windowTitle(), "as the user left it");
+    EXPECT_TRUE(fw::runMenuCommand("File_Close"));
+    EXPECT_TRUE(fw::runMenuCommand("File_Close"));
+    EXPECT_TRUE(fw::runMenuCommand("File_Close"));  // nothing left to close
+}
+
+// The mails carry their subject and body whole: encoded in the link, read back
+// unchanged.
+TEST_F(AppCommands, MailsGoToTheContactAddressWithSubjectAndBody)
+{
+    const struct {
+        const char* item;
+        const char* subject;
+        const char* body;
+    } rows[] = {
+        {"Extras_InformMeAboutNewReleases", "Please inform me about new Strandwright releases",
+         "Thanks"},
+        {"Extras_EmailSuggestion", "Suggestion for Strandwright",
+         "Hello Strandwright team, my suggestion is:"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.item);
+        opener.urls.clear();
+        EXPECT_FALSE(fw::runMenuCommand(row.item));
+        ASSERT_EQ(opener.urls.size(), 1u);
+        const std::string& link = opener.urls.front();
+        EXPECT_EQ(link.find(' '), std::string::npos) << link;
+        const QUrl url(QString::fromStdString(link), QUrl::StrictMode);
+        ASSERT_TRUE(url.isValid()) << link;
+        EXPECT_EQ(url.scheme(), "mailto");
+        EXPECT_EQ(url.path(), WebAddresses::kContactMail);
+        const QUrlQuery query(url);
+        EXPECT_EQ(query.queryItemValue("Subject", QUrl::FullyDecoded), row.subject);
+        EXPECT_EQ(query.queryItemValue("Body", QUrl::FullyDecoded), row.body);
+    }
+}
+
+TEST_F(AppCommands, PreferencesAndUpdateCheckAreEnabledWhateverWindowIsInFront)
+{
+    fw::runMenuCommand("Info_DyeMigration");
+    AppPreferences()->setEnabled(false);
+    CheckForUpdates()->setEnabled(false);
+    App()->Event_EnableMenuItems();
+    EXPECT_TRUE(AppPreferences()->isEnabled());
+    EXPECT_TRUE(CheckForUpdates()->isEnabled());
+    MenuBar1()->update();
+    EXPECT_TRUE(AppPreferences()->isEnabled());
+    EXPECT_TRUE(CheckForUpdates()->isEnabled());
+}
+
+// The oligo-concentration command copies the sequence of the row last clicked in
+// the oligo list, as long as that row is still the list's selected row.
+TEST_F(AppCommands, ConcentrationCommandCopiesTheClickedRowsSequence)
+{
+    struct Row {
+        const char* what;
+        int storedRow;
+        int selectedRow;  // -1: none
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"first row clicked", 0, 0, "AAAA"},
+        {"last row clicked", 2, 2, "GGGG"},
+        {"nothing clicked since start-up", 0, -1, ""},
+        {"stored row no longer selected", 1, 2, ""},
+        {"stored row beyond the list", 7, -1, ""},
+        {"negative stored row", -1, -1, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Window_Strandwright& main = Window_Strandwright::instance();
+        auto* list = main.addControl(new QTableWidget(3, 31), "LB_Oligos", {10, 10, 700, 200},
+                                     fw::LockLeft | fw::LockTop, fw::ControlKind::Listbox);
+        list->setSelectionBehavior(QAbstractItemView::SelectRows);
+        const char* sequences[] = {"AAAA", "CCCC", "GGGG"};
+        for (int r = 0; r < 3; ++r) list->setItem(r, 3, new QTableWidgetItem(sequences[r]));
+        if (row.selectedRow >= 0) list->selectRow(row.selectedRow);
+        main.Strandwright_OligoListBox_Selected_Row = row.storedRow;
+
+        EXPECT_FALSE(fw::runMenuCommand("Calculations_MeasureOligoConcentration"));
+        auto* calculator = Window_CalculateOligoConcentration::existing();
+        ASSERT_NE(calculator, nullptr);
+        EXPECT_TRUE(calculator->isVisible());
+        EXPECT_EQ(calculator->control<QPlainTextEdit>("EF_Sequence")->toPlainText(),
+                  row.expected);
+        apptest::destroyAllWindows();
+    }
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
+}  // namespace

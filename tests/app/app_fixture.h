@@ -1,0 +1,72 @@
+#pragma once
+// What the application tests share: a URL opener that records instead of opening,
+// scripted dialogs, and a clean slate of windows, hooks and resources afterwards.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QThread>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/app_resources.h"
+#include "app/startup.h"
+#include "framework/core/dialogs.h"
+#include "framework/url_opener.h"
+#include "framework/window.h"
+
+namespace apptest {
+
+class RecordingOpener : public fw::UrlOpener {
+public:
+    RecordingOpener() { fw::setUrlOpener(this); }
+    ~RecordingOpener() override { fw::setUrlOpener(nullptr); }
+    bool open(const std::string& url) override
+    {
+        urls.push_back(url);
+        return true;
+    }
+    std::vector<std::string> urls;
+};
+
+// Lets events run until `done` holds or `ms` have passed; answers whether it held.
+inline bool waitFor(const std::function<bool()>& done, int ms = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+// Every window of the program gone, so the next request makes a new one.
+inline void destroyAllWindows()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Deleting a window takes its own popups with it: hold the windows weakly.
+    std::vector<QPointer<fw::Window>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<fw::Window*>(w)) windows.emplace_back(window);
+    for (const QPointer<fw::Window>& window : windows) delete window.data();
+}
+
+struct AppFixture : ::testing::Test {
+    RecordingOpener opener;
+    fw::ScriptedDialogs dialogs;
+
+    void TearDown() override
+    {
+        destroyAllWindows();
+        Startup::resetHooks();
+        Resources::setResourceStore(nullptr);
+        Resources::ReleaseAll();
+    }
+};
+
+}  // namespace apptest

@@ -1,0 +1,160 @@
+#include <QLabel>
+#include <QPalette>
+
+#include <algorithm>
+#include <memory>
+
+#include "app/app.h"
+#include "app/menubar1.h"
+#include "app/window_splash.h"
+#include "app_fixture.h"
+#include "framework/core/exceptions.h"
+#include "framework/event_loop.h"
+#include "mainwindow/window_strandwright.h"
+#include "science/amino_acids.h"
+#include "science/polymerase.h"
+
+namespace {
+
+const char* const kMainWindowOpens = "main window opens";
+
+// Start-up with every hook wrapped: each records its name (and whether the
+// splash is up and modal at that moment), then does the real work.
+struct StartupTest : apptest::AppFixture {
+    std::vector<std::string> steps;
+    std::shared_ptr<Polymerase> polymeraseWhenPreferencesLoad;
+
+    void SetUp() override
+    {
+        Startup::Hooks& h = Startup::hooks();
+        h.SplashPeriodMs = 20;
+        wrap(h.DeclareFileTypes, "DeclareFileTypes");
+        wrap(h.BuildBaseMaskTable, "BuildBaseMaskTable");
+        wrap(h.InitialiseAminoAcids, "InitialiseAminoAcids");
+        wrap(h.CreatePolymerase, "CreatePolymerase");
+        wrap(h.LoadAppPreferences, "LoadAppPreferences");
+        wrap(h.InitiateValues, "InitiateValues");
+        h.LoadAppPreferences = [this, real = h.LoadAppPreferences] {
+            polymeraseWhenPreferencesLoad = Bio_Module::Polymerase_used;
+            real();
+        };
+    }
+
+    void wrap(std::function<void()>& hook, const std::string& name)
+    {
+        hook = [this, real = hook, name] {
+            const Window_Splash* splash = Window_Splash::existing();
+            const bool up = splash && splash->isVisible() && splash->isModalShowing();
+            steps.push_back(name + (up ? " (splash up)" : ""));
+            Startup::run(real);
+        };
+    }
+
+    // Launches and lets the event loop run until the main window has opened.
+    void launchAndWait()
+    {
+        Startup::Launch();
+        Window_Strandwright* main = Window_Strandwright::existing();
+        ASSERT_NE(main, nullptr);
+        QObject::connect(main, &fw::Window::opened,
+                         [this] { steps.push_back(kMainWindowOpens); });
+        ASSERT_TRUE(apptest::waitFor([this] {
+            return std::count(steps.begin(), steps.end(), kMainWindowOpens) > 0;
+        }));
+    }
+};
+
+TEST_F(StartupTest, RunsInOrderWithTheSplashUpWhileTheTablesAreBuilt)
+{
+    Bio_Module::Polymerase_used.reset();
+    Bio_Module::Alanine.reset();
+
+    Startup::Launch();
+    // Before the event loop: the file types, the application object with the
+    // menu bar and the main window, whose Open waits.
+    EXPECT_EQ(steps, std::vector<std::string>{"DeclareFileTypes"});
+    ASSERT_NE(App(), nullptr);
+    EXPECT_EQ(fw::menuBar(), MenuBar1());
+    Window_Strandwright* main = Window_Strandwright::existing();
+    ASSERT_NE(main, nullptr);
+    bool opened = false;
+    QObject::connect(main, &fw::Window::opened, [&] {
+        opened = true;
+        steps.push_back(kMainWindowOpens);
+    });
+    EXPECT_FALSE(opened);
+
+    ASSERT_TRUE(apptest::waitFor([&] { return opened; }));
+    EXPECT_EQ(steps, (std::vector<std::string>{
+                         "DeclareFileTypes", "BuildBaseMaskTable (splash up)",
+                         "InitialiseAminoAcids (splash up)", "CreatePolymerase",
+                         "LoadAppPreferences", "InitiateValues", kMainWindowOpens}));
+    EXPECT_EQ(Window_Splash::existing(), nullptr);  // closed and gone
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(dialogs.messages().empty());
+
+    // The real work was done: the amino acids exist, and the polymerase record
+    // existed with its declared defaults before the preferences were read.
+    EXPECT_NE(Bio_Module::Alanine, nullptr);
+    ASSERT_NE(polymeraseWhenPreferencesLoad, nullptr);
+    EXPECT_TRUE(polymeraseWhenPreferencesLoad->AddsTerminalA);
+    EXPECT_EQ(polymeraseWhenPreferencesLoad->Speed, "unknown");
+    EXPECT_EQ(polymeraseWhenPreferencesLoad->Name, "");
+}
+
+TEST_F(StartupTest, AFailingPreferencesLoadIsReportedOnceAndSkipsTheTextSizes)
+{
+    Startup::hooks().LoadAppPreferences = [this] {
+        steps.push_back("LoadAppPreferences");
+        throw fw::NilObjectException("prefs");
+    };
+    launchAndWait();
+    EXPECT_EQ(steps, (std::vector<std::string>{
+                         "DeclareFileTypes", "BuildBaseMaskTable (splash up)",
+                         "InitialiseAminoAcids (splash up)", "CreatePolymerase",
+                         "LoadAppPreferences", kMainWindowOpens}));
+    EXPECT_EQ(dialogs.messages(),
+              std::vector<std::string>{"NilObjectException in App.EventHandlers.Open"});
+}
+
+TEST_F(StartupTest, AFailureInTheSplashTimerIsReportedAndTheSplashStillCloses)
+{
+    Startup::hooks().BuildBaseMaskTable = [this] {
+        steps.push_back("BuildBaseMaskTable");
+        throw fw::OutOfBoundsException("table");
+    };
+    launchAndWait();
+    EXPECT_EQ(steps, (std::vector<std::string>{"DeclareFileTypes", "BuildBaseMaskTable",
+                                               "CreatePolymerase", "LoadAppPreferences",
+                                               "InitiateValues", kMainWindowOpens}));
+    EXPECT_EQ(dialogs.messages(),
+              std::vector<std::string>{
+                  "OutOfBoundsException in Window_Splash.Controls.Timer_SplashScreen.Action"});
+    EXPECT_EQ(Window_Splash::existing(), nullptr);
+}
+
+TEST_F(StartupTest, SplashShowsPictureAndVersionAndItsTimerFiresOnce)
+{
+    App::Create();
+    Window_Splash& splash = Window_Splash::instance();
+    EXPECT_EQ(splash.windowTitle().toStdString(), "Welcome to Strandwright");
+    EXPECT_EQ(splash.contentArea()->size(), QSize(457, 206));
+    EXPECT_EQ(splash.control<QLabel>("ST_version")->text(),
+              QStringLiteral("version ") + App()->LongVersion());
+    EXPECT_FALSE(App()->LongVersion().startsWith(QLatin1Char(' ')));
+    EXPECT_FALSE(splash.contentArea()->palette().brush(QPalette::Window).texture().isNull());
+    EXPECT_FALSE(splash.isVisible());  // shown only by the modal display
+
+    fw::Timer& timer = fw::Timer::find(&splash, "Timer_SplashScreen");
+    EXPECT_EQ(timer.mode(), fw::Timer::Mode::Off);
+    timer.setMode(fw::Timer::Mode::Single);
+    splash.showModal();  // returns once the timer has closed the splash
+
+    EXPECT_EQ(Window_Splash::existing(), nullptr);
+    QThread::msleep(60);
+    QApplication::processEvents();
+    EXPECT_EQ(steps, (std::vector<std::string>{"BuildBaseMaskTable (splash up)",
+                                               "InitialiseAminoAcids (splash up)"}));
+}
+
+}  // namespace
