@@ -1,0 +1,501 @@
+#include "controls/listbox.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QUrl>
+
+#include "framework/controls_base.h"
+#include "framework/convert.h"
+#include "framework/core/text.h"
+#include "settings/module_errors.h"
+
+namespace {
+
+std::vector<std::string_view> splitTabs(std::string_view line)
+{
+    std::vector<std::string_view> cells;
+    for (;;) {
+        const auto tab = line.find('\t');
+        cells.push_back(line.substr(0, tab));
+        if (tab == std::string_view::npos) return cells;
+        line.remove_prefix(tab + 1);
+    }
+}
+
+std::vector<std::string> localFiles(const QMimeData* mime)
+{
+    std::vector<std::string> files;
+    if (!mime || !mime->hasUrls()) return files;
+    for (const QUrl& url : mime->urls())
+        if (url.isLocalFile()) files.push_back(fw::fromQt(url.toLocalFile()));
+    return files;
+}
+
+}  // namespace
+
+template <class F>
+auto Listbox::guarded(const char* event, F&& body) const
+{
+    return Module_Errors::Guard("Listbox.EventHandlers." + std::string(event),
+                                std::forward<F>(body));
+}
+
+// Draws each cell: the list's background, the selection, then the text in the
+// colour the CellTextPaint handler leaves, shifted by the column's offset.
+class Listbox::CellDelegate : public QStyledItemDelegate {
+public:
+    explicit CellDelegate(Listbox* list) : QStyledItemDelegate(list), list_(list) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        const int row = index.row();
+        const int column = index.column();
+        painter->save();
+        list_->paintCellBackground(*painter, option.rect, row, column);
+
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        const QString text = opt.text;
+        opt.text.clear();
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const int offset = column < static_cast<int>(list_->offsets_.size())
+                               ? list_->offsets_[column] : 0;
+        const QRect textRect = opt.rect.adjusted(margin + offset, 0, -margin, 0);
+        const QPalette::ColorGroup group =
+            (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+        const bool selected = opt.state & QStyle::State_Selected;
+
+        bool drawn = false;
+        CellGraphics g{*painter, opt.rect, opt.palette.color(group, QPalette::Text)};
+        if (list_->cellTextPaint_) {
+            const QFontMetrics metrics(opt.font);
+            const int baseline = (opt.rect.height() + metrics.ascent() - metrics.descent()) / 2;
+            drawn = list_->guarded("CellTextPaint", [&] {
+                return list_->cellTextPaint_(g, row, column, margin + offset, baseline);
+            });
+        }
+        if (!drawn && !text.isEmpty()) {
+            painter->setFont(opt.font);
+            painter->setPen(selected ? opt.palette.color(group, QPalette::HighlightedText)
+                                     : g.ForeColor);
+            const QString shown =
+                QFontMetrics(opt.font).elidedText(text, Qt::ElideRight, textRect.width());
+            painter->drawText(textRect, static_cast<int>(opt.displayAlignment), shown);
+        }
+        painter->restore();
+    }
+
+private:
+    Listbox* list_;
+};
+
+Listbox::Listbox(int columns, QWidget* parent)
+    : QTableView(parent), model_(new ListboxModel(columns, this))
+{
+    fw::setControlKind(this, fw::ControlKind::Listbox);
+    setModel(model_);
+    setItemDelegate(new CellDelegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSortIndicatorShown(false);
+    horizontalHeader()->setStretchLastSection(false);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { guarded("HeaderPressed", [&] { headerClicked(column); }); });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (change_) guarded("Change", [&] { change_(); });
+    });
+    directions_.assign(model_->columns(), SortDirection::Ascending);
+    applyRowHeight();
+}
+
+Listbox::~Listbox() = default;
+
+// --- rows and cells --------------------------------------------------------
+
+int Listbox::ListCount() const { return model_->rows(); }
+int Listbox::ColumnCount() const { return model_->columns(); }
+
+void Listbox::SetColumnCount(int columns)
+{
+    model_->setColumns(columns);
+    directions_.resize(model_->columns(), SortDirection::Ascending);
+    if (sortedColumn_ >= model_->columns()) sortedColumn_ = -1;
+    applyColumnModes();
+    applyColumnWidths();
+}
+
+std::string Listbox::Cell(int row, int column) const
+{
+    return std::string(model_->cellView(row, column));
+}
+
+void Listbox::SetCell(int row, int column, std::string_view text)
+{
+    model_->setCell(row, column, text);
+}
+
+void Listbox::AddRow(std::string_view firstCell)
+{
+    lastIndex_ = model_->appendRow(std::span<const std::string_view>(&firstCell, 1));
+}
+
+void Listbox::AddRow(std::initializer_list<std::string_view> cells)
+{
+    lastIndex_ = model_->appendRow(std::span<const std::string_view>(cells.begin(), cells.size()));
+}
+
+void Listbox::AddRow(std::span<const std::string> cells)
+{
+    std::vector<std::string_view> views(cells.begin(), cells.end());
+    lastIndex_ = model_->appendRow(views);
+}
+
+void Listbox::AddRows(ListboxRows rows)
+{
+    if (rows.size() == 0) return;
+    model_->appendRows(std::move(rows));
+    lastIndex_ = model_->rows() - 1;
+}
+
+void Listbox::RemoveRow(int row) { model_->removeRow(row); }
+
+void Listbox::DeleteAllRows() { model_->removeAllRows(); }
+
+std::uint32_t Listbox::RowID(int row) const { return model_->rowId(row); }
+int Listbox::RowWithID(std::uint32_t id) const { return model_->rowWithId(id); }
+
+// --- headings and columns --------------------------------------------------
+
+bool Listbox::HasHeading() const { return !horizontalHeader()->isHidden(); }
+void Listbox::SetHasHeading(bool shown) { horizontalHeader()->setVisible(shown); }
+
+std::string Listbox::Heading(int column) const { return std::string(model_->heading(column)); }
+
+void Listbox::SetHeading(int column, std::string_view text) { model_->setHeading(column, text); }
+
+void Listbox::SetInitialValue(std::string_view text)
+{
+    const std::vector<std::string> lines = fw::splitLines(text);
+    std::size_t first = 0;
+    if (HasHeading() && !lines.empty()) {
+        std::vector<std::string> headings;
+        for (std::string_view h : splitTabs(lines[0])) headings.emplace_back(h);
+        model_->setHeadings(std::move(headings));
+        first = 1;
+    }
+    ListboxRows rows;
+    for (std::size_t i = first; i < lines.size(); ++i) rows.add(splitTabs(lines[i]));
+    AddRows(std::move(rows));
+}
+
+void Listbox::SetColumnWidths(std::string_view text)
+{
+    widthsText_ = text;
+    widths_ = ColumnWidths::Parse(text);
+    applyColumnWidths();
+}
+
+int Listbox::ColumnWidth(int column) const
+{
+    if (column < 0 || column >= ColumnCount())
+        throw fw::OutOfBoundsException("column " + std::to_string(column));
+    return isColumnHidden(column) ? 0 : columnWidth(column);
+}
+
+Listbox::Alignment Listbox::ColumnAlignment(int column) const
+{
+    return model_->alignment(column);
+}
+
+void Listbox::SetColumnAlignment(int column, Alignment alignment)
+{
+    model_->setAlignment(column, alignment);
+}
+
+void Listbox::SetColumnAlignmentOffset(int column, int pixels)
+{
+    if (column < 0 || column >= ColumnCount())
+        throw fw::OutOfBoundsException("column " + std::to_string(column));
+    if (static_cast<int>(offsets_.size()) <= column) offsets_.resize(column + 1, 0);
+    offsets_[column] = pixels;
+    viewport()->update();
+}
+
+void Listbox::SetColumnsResizable(bool resizable)
+{
+    resizable_.assign(ColumnCount(), resizable);
+    applyColumnModes();
+}
+
+void Listbox::SetColumnResizable(int column, bool resizable)
+{
+    if (column < 0 || column >= ColumnCount())
+        throw fw::OutOfBoundsException("column " + std::to_string(column));
+    if (static_cast<int>(resizable_.size()) <= column) resizable_.resize(column + 1, false);
+    resizable_[column] = resizable;
+    applyColumnModes();
+}
+
+void Listbox::applyColumnModes()
+{
+    QHeaderView* header = horizontalHeader();
+    for (int c = 0; c < ColumnCount(); ++c) {
+        const bool resizable = c < static_cast<int>(resizable_.size()) && resizable_[c];
+        header->setSectionResizeMode(c, resizable ? QHeaderView::Interactive
+                                                  : QHeaderView::Fixed);
+    }
+}
+
+void Listbox::applyColumnWidths()
+{
+    const std::vector<int> widths =
+        ColumnWidths::Resolve(widths_, ColumnCount(), viewport()->width());
+    for (int c = 0; c < ColumnCount(); ++c) {
+        setColumnHidden(c, widths[c] <= 0);
+        if (widths[c] > 0) setColumnWidth(c, widths[c]);
+    }
+}
+
+void Listbox::applyRowHeight()
+{
+    // One height for every row: the view then never measures rows.
+    const int height = fontMetrics().height() + 4;
+    verticalHeader()->setMinimumSectionSize(height);
+    verticalHeader()->setDefaultSectionSize(height);
+}
+
+void Listbox::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    applyColumnWidths();
+}
+
+void Listbox::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) applyRowHeight();
+}
+
+void Listbox::paintCellBackground(QPainter&, const QRect&, int, int) {}
+
+// --- selection -------------------------------------------------------------
+
+int Listbox::ListIndex() const
+{
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void Listbox::SetListIndex(int row)
+{
+    if (row == -1) {
+        selectionModel()->clearSelection();
+        return;
+    }
+    if (row < 0 || row >= ListCount())
+        throw fw::OutOfBoundsException("ListIndex " + std::to_string(row) + " of a list of " +
+                                       std::to_string(ListCount()) + " rows");
+    selectionModel()->setCurrentIndex(model_->index(row, 0),
+                                      QItemSelectionModel::ClearAndSelect |
+                                          QItemSelectionModel::Rows);
+}
+
+int Listbox::SelCount() const { return static_cast<int>(selectionModel()->selectedRows().size()); }
+
+bool Listbox::Selected(int row) const
+{
+    if (row < 0 || row >= ListCount())
+        throw fw::OutOfBoundsException("row " + std::to_string(row));
+    return selectionModel()->isRowSelected(row, QModelIndex());
+}
+
+std::string Listbox::Text() const
+{
+    const int row = ListIndex();
+    return row < 0 || ColumnCount() == 0 ? std::string() : Cell(row, 0);
+}
+
+// --- sorting ---------------------------------------------------------------
+
+void Listbox::SetSortedColumn(int column)
+{
+    if (column < -1 || column >= ColumnCount())
+        throw fw::OutOfBoundsException("sorted column " + std::to_string(column));
+    sortedColumn_ = column;
+}
+
+Listbox::SortDirection Listbox::ColumnSortDirection(int column) const
+{
+    if (column < 0 || column >= ColumnCount())
+        throw fw::OutOfBoundsException("column " + std::to_string(column));
+    return directions_[column];
+}
+
+void Listbox::SetColumnSortDirection(int column, SortDirection direction)
+{
+    if (column < 0 || column >= ColumnCount())
+        throw fw::OutOfBoundsException("column " + std::to_string(column));
+    directions_[column] = direction;
+}
+
+bool Listbox::sortsAfter(int row1, int row2, int column) const
+{
+    int result = 0;
+    if (compareRows_ && compareRows_(row1, row2, column, result)) return result > 0;
+    return fw::compareNoCase(model_->cellView(row1, column), model_->cellView(row2, column)) > 0;
+}
+
+void Listbox::Sort()
+{
+    const int column = sortedColumn_;
+    if (column < 0 || column >= ColumnCount()) return;
+    const SortDirection direction = directions_[column];
+    if (direction == SortDirection::None) return;
+    if (direction == SortDirection::Ascending)
+        model_->sortRows([&](int a, int b) { return sortsAfter(b, a, column); });
+    else
+        model_->sortRows([&](int a, int b) { return sortsAfter(a, b, column); });
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(column, direction == SortDirection::Ascending
+                                                     ? Qt::AscendingOrder
+                                                     : Qt::DescendingOrder);
+}
+
+void Listbox::headerClicked(int column)
+{
+    if (headerPressed_ && headerPressed_(column)) return;
+    if (directions_[column] == SortDirection::None) return;
+    if (column == sortedColumn_)
+        directions_[column] = directions_[column] == SortDirection::Ascending
+                                  ? SortDirection::Descending
+                                  : SortDirection::Ascending;
+    sortedColumn_ = column;
+    Sort();
+}
+
+// --- events ----------------------------------------------------------------
+
+void Listbox::onCellClick(std::function<bool(int, int, int, int)> handler)
+{
+    cellClick_ = std::move(handler);
+}
+void Listbox::onDoubleClick(std::function<void()> handler) { doubleClick_ = std::move(handler); }
+void Listbox::onChange(std::function<void()> handler) { change_ = std::move(handler); }
+void Listbox::onHeaderPressed(std::function<bool(int)> handler)
+{
+    headerPressed_ = std::move(handler);
+}
+void Listbox::onCompareRows(std::function<bool(int, int, int, int&)> handler)
+{
+    compareRows_ = std::move(handler);
+}
+void Listbox::onCellTextPaint(std::function<bool(CellGraphics&, int, int, int, int)> handler)
+{
+    cellTextPaint_ = std::move(handler);
+    viewport()->update();
+}
+void Listbox::onDragRow(std::function<bool(int)> handler)
+{
+    dragRow_ = std::move(handler);
+    setDragEnabled(static_cast<bool>(dragRow_));
+}
+void Listbox::onDropObject(std::function<void(const std::vector<std::string>&)> handler)
+{
+    dropObject_ = std::move(handler);
+}
+
+void Listbox::AcceptFileDrop(std::string_view fileType)
+{
+    dropTypes_.emplace_back(fileType);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+}
+
+void Listbox::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    const QModelIndex index = indexAt(pos);
+    if (cellClick_ && index.isValid() && event->button() == Qt::LeftButton) {
+        const QPoint inCell = pos - visualRect(index).topLeft();
+        const bool consumed = guarded("CellClick", [&] {
+            return cellClick_(index.row(), index.column(), inCell.x(), inCell.y());
+        });
+        if (consumed) {
+            event->accept();
+            return;
+        }
+    }
+    QTableView::mousePressEvent(event);
+}
+
+void Listbox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    if (doubleClick_) guarded("DoubleClick", [&] { doubleClick_(); });
+}
+
+void Listbox::startDrag(Qt::DropActions)
+{
+    const int row = currentIndex().row();
+    if (row < 0 || !dragRow_ || !guarded("DragRow", [&] { return dragRow_(row); })) return;
+    std::string text;
+    for (int c = 0; c < ColumnCount(); ++c) {
+        if (c > 0) text += '\t';
+        text += model_->cellView(row, c);
+    }
+    auto* mime = new QMimeData;
+    mime->setText(fw::toQt(text));
+    QDrag drag(this);
+    drag.setMimeData(mime);
+    drag.exec(Qt::CopyAction);
+}
+
+// Which files count as "text" is left to the readers, which refuse what is not.
+bool Listbox::takesDrop(const QMimeData* mime) const
+{
+    return !dropTypes_.empty() && !localFiles(mime).empty();
+}
+
+void Listbox::dragEnterEvent(QDragEnterEvent* event)
+{
+    takesDrop(event->mimeData()) ? event->acceptProposedAction() : event->ignore();
+}
+
+void Listbox::dragMoveEvent(QDragMoveEvent* event)
+{
+    takesDrop(event->mimeData()) ? event->acceptProposedAction() : event->ignore();
+}
+
+void Listbox::dropEvent(QDropEvent* event)
+{
+    const std::vector<std::string> files = localFiles(event->mimeData());
+    if (!takesDrop(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    if (dropObject_) guarded("DropObject", [&] { dropObject_(files); });
+}

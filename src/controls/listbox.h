@@ -1,0 +1,180 @@
+#pragma once
+// The list box the windows place: a table view over our own ListboxModel, with
+// the cell access, headings, column widths, selection, sorting and events the
+// windows expect of a list. Rows have one fixed height and columns of width 0 are
+// hidden, so a list of 100,000 rows scrolls as fast as a short one.
+//
+// Rows and columns count from 0; a row or column outside the list throws
+// fw::OutOfBoundsException. Texts are UTF-8.
+#include <QColor>
+#include <QRect>
+#include <QTableView>
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "controls/column_widths.h"
+#include "controls/listbox_model.h"
+
+class QMimeData;
+class QPainter;
+
+class Listbox : public QTableView {
+    Q_OBJECT
+
+public:
+    using Alignment = ListboxModel::Alignment;
+    // None: a press on the column's heading does not sort.
+    enum class SortDirection { None, Ascending, Descending };
+
+    // What a CellTextPaint handler gets: the painter, the cell's rectangle (view
+    // coordinates) and the colour the list draws the text in, which it may change.
+    struct CellGraphics {
+        QPainter& painter;
+        QRect cell;
+        QColor ForeColor;
+    };
+
+    explicit Listbox(int columns = 1, QWidget* parent = nullptr);
+    ~Listbox() override;
+
+    // Rows and cells.
+    int ListCount() const;
+    int ColumnCount() const;
+    void SetColumnCount(int columns);
+    std::string Cell(int row, int column) const;
+    void SetCell(int row, int column, std::string_view text);
+    // Appends a row with this first cell, or with these cells.
+    void AddRow(std::string_view firstCell);
+    void AddRow(std::initializer_list<std::string_view> cells);
+    void AddRow(std::span<const std::string> cells);
+    // Appends many rows at once (a file being opened): the view hears of them once.
+    void AddRows(ListboxRows rows);
+    // The row added last, -1 before any.
+    int LastIndex() const { return lastIndex_; }
+    void RemoveRow(int row);
+    void DeleteAllRows();
+    // A row's identity, kept through sorting and the removal of other rows; a
+    // window that must find its row again later holds this rather than the index.
+    std::uint32_t RowID(int row) const;
+    int RowWithID(std::uint32_t id) const;  // -1 when the row is gone
+
+    // Headings and columns.
+    bool HasHeading() const;
+    void SetHasHeading(bool shown);
+    std::string Heading(int column) const;
+    void SetHeading(int column, std::string_view text);
+    // The first line gives the headings (cells separated by TAB) when the list has
+    // a heading row; every further line is a row.
+    void SetInitialValue(std::string_view text);
+    std::string ColumnWidths() const { return widthsText_; }
+    void SetColumnWidths(std::string_view text);
+    int ColumnWidth(int column) const;  // pixels now; 0 for a hidden column
+    Alignment ColumnAlignment(int column) const;
+    void SetColumnAlignment(int column, Alignment alignment);
+    // Moves the column's text this many pixels in from its edge.
+    void SetColumnAlignmentOffset(int column, int pixels);
+    void SetColumnsResizable(bool resizable);
+    void SetColumnResizable(int column, bool resizable);
+
+    // Selection (one row at most).
+    int ListIndex() const;       // -1 when no row is selected
+    void SetListIndex(int row);  // -1 clears the selection
+    int SelCount() const;
+    bool Selected(int row) const;
+    // Column 0 of the selected row; empty when none is selected.
+    std::string Text() const;
+
+    // Sorting. A press on a heading sorts by that column (a second press on the
+    // same heading reverses the order), unless the HeaderPressed handler refuses
+    // or the column's direction is None. Sorting is stable: rows that compare
+    // equal keep their order.
+    int SortedColumn() const { return sortedColumn_; }  // -1: none yet
+    void SetSortedColumn(int column);
+    SortDirection ColumnSortDirection(int column) const;
+    void SetColumnSortDirection(int column, SortDirection direction);
+    void Sort();
+
+    // Accepts files dropped on the list; they reach the DropObject handler.
+    void AcceptFileDrop(std::string_view fileType);
+
+    // Events the window handles; each replaces the handler set before.
+    // CellClick answers true to consume the click (no selection follows).
+    void onCellClick(std::function<bool(int row, int column, int x, int y)> handler);
+    void onDoubleClick(std::function<void()> handler);
+    // The selected row changed.
+    void onChange(std::function<void()> handler);
+    // Answers true to refuse the sort.
+    void onHeaderPressed(std::function<bool(int column)> handler);
+    // Answers true when it set `result` (> 0: row1 sorts after row2); false leaves
+    // the pair to the list, which compares the cells as text ignoring case. Only
+    // "row1 after row2" (result > 0) is taken from it, so a handler that answers
+    // -1 for equal rows still gives a well-defined, stable order.
+    void onCompareRows(std::function<bool(int row1, int row2, int column, int& result)> handler);
+    // Runs before a cell's text is drawn; answers true when it drew the text itself.
+    // x and y give where the text would start (its left edge and baseline, relative
+    // to the cell).
+    void onCellTextPaint(
+        std::function<bool(CellGraphics& g, int row, int column, int x, int y)> handler);
+    // Answers true to let the row be dragged out (as its cells joined by TAB).
+    void onDragRow(std::function<bool(int row)> handler);
+    // Files dropped on the list, in the order of the drop.
+    void onDropObject(std::function<void(const std::vector<std::string>& files)> handler);
+
+    // The rows as a Qt model (for a clipboard copy of the table, for instance).
+    const ListboxModel& listModel() const { return *model_; }
+
+protected:
+    ListboxModel& mutableModel() { return *model_; }
+
+    // Paints one cell's background before its selection and text. The plain list
+    // leaves the view's base colour.
+    virtual void paintCellBackground(QPainter& painter, const QRect& cell, int row, int column);
+
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    class CellDelegate;
+    friend class CellDelegate;
+
+    void applyRowHeight();
+    void applyColumnWidths();
+    void applyColumnModes();
+    void headerClicked(int column);
+    bool sortsAfter(int row1, int row2, int column) const;
+    bool takesDrop(const QMimeData* mime) const;
+    // A guard for the framework's own event code: nothing escapes into Qt.
+    template <class F>
+    auto guarded(const char* event, F&& body) const;
+
+    ListboxModel* model_ = nullptr;
+    int lastIndex_ = -1;
+    int sortedColumn_ = -1;
+    std::string widthsText_;
+    std::vector<ColumnWidths::Entry> widths_;
+    std::vector<SortDirection> directions_;
+    std::vector<int> offsets_;
+    std::vector<bool> resizable_;
+    std::vector<std::string> dropTypes_;
+
+    std::function<bool(int, int, int, int)> cellClick_;
+    std::function<void()> doubleClick_;
+    std::function<void()> change_;
+    std::function<bool(int)> headerPressed_;
+    std::function<bool(int, int, int, int&)> compareRows_;
+    std::function<bool(CellGraphics&, int, int, int, int)> cellTextPaint_;
+    std::function<bool(int)> dragRow_;
+    std::function<void(const std::vector<std::string>&)> dropObject_;
+};

@@ -1,0 +1,295 @@
+#include "controls/listbox_model.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "framework/convert.h"
+#include "framework/core/exceptions.h"
+
+namespace {
+
+// A row's cells: each one a length (7 bits a byte, low bits first, the top bit
+// saying another byte follows) and then its bytes. Cells after the last
+// non-empty one are left out, so a short row costs only what it holds.
+void putCell(std::string& out, std::string_view cell)
+{
+    std::size_t n = cell.size();
+    while (n >= 0x80) {
+        out.push_back(static_cast<char>((n & 0x7F) | 0x80));
+        n >>= 7;
+    }
+    out.push_back(static_cast<char>(n));
+    out.append(cell);
+}
+
+// Reads the cell at `pos` and moves `pos` past it.
+std::string_view takeCell(std::string_view packed, std::size_t& pos)
+{
+    std::size_t n = 0;
+    for (int shift = 0; pos < packed.size(); shift += 7) {
+        const auto byte = static_cast<unsigned char>(packed[pos++]);
+        n |= static_cast<std::size_t>(byte & 0x7F) << shift;
+        if (!(byte & 0x80)) break;
+    }
+    const std::string_view cell = packed.substr(pos, n);
+    pos += cell.size();
+    return cell;
+}
+
+template <class Cells>
+std::string pack(const Cells& cells)
+{
+    std::size_t used = 0;
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const std::string_view cell(cells[i]);
+        if (!cell.empty()) used = i + 1;
+        bytes += cell.size() + 1;
+    }
+    std::string out;
+    out.reserve(bytes);
+    for (std::size_t i = 0; i < used; ++i) putCell(out, std::string_view(cells[i]));
+    return out;
+}
+
+std::string_view cellOf(std::string_view packed, int column)
+{
+    std::size_t pos = 0;
+    for (int c = 0; pos < packed.size(); ++c) {
+        const std::string_view cell = takeCell(packed, pos);
+        if (c == column) return cell;
+    }
+    return {};
+}
+
+std::vector<std::string_view> unpack(std::string_view packed)
+{
+    std::vector<std::string_view> cells;
+    for (std::size_t pos = 0; pos < packed.size();) cells.push_back(takeCell(packed, pos));
+    return cells;
+}
+
+Qt::Alignment toQt(ListboxModel::Alignment alignment)
+{
+    switch (alignment) {
+    case ListboxModel::Alignment::Center: return Qt::AlignHCenter | Qt::AlignVCenter;
+    case ListboxModel::Alignment::Right: return Qt::AlignRight | Qt::AlignVCenter;
+    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+}  // namespace
+
+void ListboxRows::add(std::span<const std::string> cells) { rows_.push_back({pack(cells), 0}); }
+void ListboxRows::add(std::span<const std::string_view> cells) { rows_.push_back({pack(cells), 0}); }
+void ListboxRows::add(std::initializer_list<std::string_view> cells)
+{
+    add(std::span<const std::string_view>(cells.begin(), cells.size()));
+}
+
+ListboxModel::ListboxModel(int columns, QObject* parent)
+    : QAbstractTableModel(parent), columns_(std::max(columns, 0))
+{
+}
+
+int ListboxModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : rows();
+}
+
+int ListboxModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : columns_;
+}
+
+QVariant ListboxModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rows() || index.column() >= columns_) return {};
+    if (role == Qt::DisplayRole)
+        return fw::toQt(cellOf(rows_[index.row()].cells, index.column()));
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(toQt(alignment(index.column())));
+    return {};
+}
+
+QVariant ListboxModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= columns_) return {};
+    if (role == Qt::DisplayRole) return fw::toQt(heading(section));
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(toQt(alignment(section)));
+    return {};
+}
+
+void ListboxModel::checkRow(int row) const
+{
+    if (row < 0 || row >= rows())
+        throw fw::OutOfBoundsException("row " + std::to_string(row) + " of a list of " +
+                                       std::to_string(rows()) + " rows");
+}
+
+void ListboxModel::checkColumn(int column) const
+{
+    if (column < 0 || column >= columns_)
+        throw fw::OutOfBoundsException("column " + std::to_string(column) + " of a list of " +
+                                       std::to_string(columns_) + " columns");
+}
+
+void ListboxModel::setColumns(int columns)
+{
+    columns = std::max(columns, 0);
+    if (columns == columns_) return;
+    beginResetModel();
+    columns_ = columns;
+    endResetModel();
+}
+
+std::string_view ListboxModel::cellView(int row, int column) const
+{
+    checkRow(row);
+    checkColumn(column);
+    return cellOf(rows_[row].cells, column);
+}
+
+void ListboxModel::setCell(int row, int column, std::string_view text)
+{
+    checkRow(row);
+    checkColumn(column);
+    std::string& packed = rows_[row].cells;
+    std::vector<std::string_view> cells = unpack(packed);
+    if (static_cast<int>(cells.size()) <= column) cells.resize(column + 1);
+    cells[column] = text;
+    packed = pack(cells);  // `text` may point into the old row: pack before replacing it
+    const QModelIndex changed = index(row, column);
+    emit dataChanged(changed, changed, {Qt::DisplayRole});
+}
+
+void ListboxModel::clearCellsButFirst()
+{
+    if (rows_.empty() || columns_ < 2) return;
+    for (ListboxRow& row : rows_) {
+        std::size_t pos = 0;
+        const std::string first(takeCell(row.cells, pos));
+        row.cells = pack(std::span<const std::string>(&first, 1));
+    }
+    emit dataChanged(index(0, 1), index(rows() - 1, columns_ - 1), {Qt::DisplayRole});
+}
+
+int ListboxModel::appendRow(std::span<const std::string_view> cells)
+{
+    const int row = rows();
+    beginInsertRows(QModelIndex(), row, row);
+    rows_.push_back({pack(cells), nextId()});
+    endInsertRows();
+    return row;
+}
+
+void ListboxModel::appendRows(ListboxRows&& rows)
+{
+    if (rows.rows_.empty()) return;
+    for (ListboxRow& r : rows.rows_) r.id = nextId();
+    if (rows_.empty()) {
+        // The usual case, a file read into an emptied list: the view starts afresh.
+        beginResetModel();
+        rows_ = std::move(rows.rows_);
+        endResetModel();
+    } else {
+        const int first = this->rows();
+        beginInsertRows(QModelIndex(), first, first + static_cast<int>(rows.rows_.size()) - 1);
+        rows_.insert(rows_.end(), std::make_move_iterator(rows.rows_.begin()),
+                     std::make_move_iterator(rows.rows_.end()));
+        endInsertRows();
+    }
+    rows.rows_.clear();
+}
+
+void ListboxModel::removeRow(int row)
+{
+    checkRow(row);
+    beginRemoveRows(QModelIndex(), row, row);
+    rows_.erase(rows_.begin() + row);
+    endRemoveRows();
+}
+
+void ListboxModel::removeAllRows()
+{
+    beginResetModel();
+    rows_.clear();
+    rows_.shrink_to_fit();
+    endResetModel();
+}
+
+std::uint32_t ListboxModel::rowId(int row) const
+{
+    checkRow(row);
+    return rows_[row].id;
+}
+
+int ListboxModel::rowWithId(std::uint32_t id) const
+{
+    const auto it = std::find_if(rows_.begin(), rows_.end(),
+                                 [id](const ListboxRow& r) { return r.id == id; });
+    return it == rows_.end() ? -1 : static_cast<int>(it - rows_.begin());
+}
+
+void ListboxModel::setHeadings(std::vector<std::string> headings)
+{
+    headings_ = std::move(headings);
+    if (columns_ > 0) emit headerDataChanged(Qt::Horizontal, 0, columns_ - 1);
+}
+
+std::string_view ListboxModel::heading(int column) const
+{
+    checkColumn(column);
+    return column < static_cast<int>(headings_.size()) ? std::string_view(headings_[column])
+                                                       : std::string_view();
+}
+
+void ListboxModel::setHeading(int column, std::string_view text)
+{
+    checkColumn(column);
+    if (static_cast<int>(headings_.size()) <= column) headings_.resize(column + 1);
+    headings_[column] = text;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+ListboxModel::Alignment ListboxModel::alignment(int column) const
+{
+    checkColumn(column);
+    return column < static_cast<int>(alignments_.size()) ? alignments_[column]
+                                                         : Alignment::Default;
+}
+
+void ListboxModel::setAlignment(int column, Alignment alignment)
+{
+    checkColumn(column);
+    if (static_cast<int>(alignments_.size()) <= column)
+        alignments_.resize(column + 1, Alignment::Default);
+    alignments_[column] = alignment;
+    if (rows() > 0) emit dataChanged(index(0, column), index(rows() - 1, column));
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void ListboxModel::sortRows(const std::function<bool(int a, int b)>& before)
+{
+    const int n = rows();
+    if (n < 2) return;
+    std::vector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),  // rows_ stay untouched until here
+                     [&before](int a, int b) { return before(a, b); });
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<ListboxRow> sorted;
+    sorted.reserve(n);
+    std::vector<int> newRow(n);
+    for (int i = 0; i < n; ++i) {
+        sorted.push_back(std::move(rows_[order[i]]));
+        newRow[order[i]] = i;
+    }
+    rows_.swap(sorted);
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& i : from) to.append(index(newRow[i.row()], i.column()));
+    changePersistentIndexList(from, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}

@@ -1,0 +1,98 @@
+#pragma once
+// The table behind every list box. A lab's oligo list can hold 100,000 rows of 31
+// cells, so each row is kept as one string of length-prefixed cells (trailing
+// empty cells left out) rather than as 31 separate strings, and a whole file is
+// taken in with one notification to the view. Sorting reorders the rows here, so
+// the row a view shows, the model's row and the order a save writes agree.
+#include <QAbstractTableModel>
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One row: its cells packed into one string, and an identity that stays with the
+// row through sorting and the removal of other rows.
+struct ListboxRow {
+    std::string cells;
+    std::uint32_t id = 0;
+};
+
+// Rows built before a list takes them in one step (a file being read).
+class ListboxRows {
+public:
+    void add(std::span<const std::string> cells);
+    void add(std::span<const std::string_view> cells);
+    void add(std::initializer_list<std::string_view> cells);
+    void reserve(std::size_t rows) { rows_.reserve(rows); }
+    std::size_t size() const { return rows_.size(); }
+
+private:
+    friend class ListboxModel;
+    std::vector<ListboxRow> rows_;
+};
+
+class ListboxModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    enum class Alignment { Default, Left, Center, Right };
+
+    explicit ListboxModel(int columns, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // Rows and columns count from 0. Every access below checks them and throws
+    // fw::OutOfBoundsException for a row or column outside the table.
+    int rows() const { return static_cast<int>(rows_.size()); }
+    int columns() const { return columns_; }
+    // Fewer columns hide the cells beyond them; more show empty cells.
+    void setColumns(int columns);
+
+    // The cell's text; the view is valid until the row next changes.
+    std::string_view cellView(int row, int column) const;
+    void setCell(int row, int column, std::string_view text);
+    // Empties every cell but those of column 0, in every row.
+    void clearCellsButFirst();
+
+    // Appends one row; answers its index.
+    int appendRow(std::span<const std::string_view> cells);
+    // Appends every row, telling the view once.
+    void appendRows(ListboxRows&& rows);
+    void removeRow(int row);
+    void removeAllRows();
+
+    std::uint32_t rowId(int row) const;
+    // The row that carries `id` now, or -1 when it was removed.
+    int rowWithId(std::uint32_t id) const;
+
+    // Headings beyond the columns are kept but not shown.
+    void setHeadings(std::vector<std::string> headings);
+    std::string_view heading(int column) const;
+    void setHeading(int column, std::string_view text);
+
+    Alignment alignment(int column) const;
+    void setAlignment(int column, Alignment alignment);
+
+    // Reorders the rows stably by `before` (true when row a belongs before row b;
+    // it sees the rows as they stand before the sort). The view's selection and
+    // current row follow their rows. If `before` throws, the rows keep their order.
+    void sortRows(const std::function<bool(int a, int b)>& before);
+
+private:
+    void checkRow(int row) const;
+    void checkColumn(int column) const;
+    std::uint32_t nextId() { return ++lastId_; }
+
+    std::vector<ListboxRow> rows_;
+    std::vector<std::string> headings_;
+    std::vector<Alignment> alignments_;
+    int columns_ = 0;
+    std::uint32_t lastId_ = 0;
+};
