@@ -1,6 +1,5 @@
 #include "app/app.h"
 
-#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -21,6 +20,7 @@
 #include "calculators/window_calculate_oligo_concentration.h"
 #include "calculators/window_calculate_percent_correct_pcr.h"
 #include "calculators/window_calculate_radioactive_decay.h"
+#include "controls/listbox.h"
 #include "framework/convert.h"
 #include "framework/event_loop.h"
 #include "framework/menus.h"
@@ -300,16 +300,10 @@ bool App::Calculations_MeasureOligoConcentration_Action()
         // removed; the selection tells both apart without a state of its own.
         const Window_Strandwright& main = Window_Strandwright::instance();
         const int row = main.Strandwright_OligoListBox_Selected_Row;
-        const auto* list =
-            qobject_cast<QAbstractItemView*>(main.findControl(QStringLiteral("LB_Oligos")));
-        if (!list || !list->model() || !list->selectionModel()) return false;
-        if (row < 0 || row >= list->model()->rowCount()) return false;
-        if (!list->selectionModel()->isRowSelected(row, QModelIndex())) return false;
-        const QModelIndex sequence = list->model()->index(row, 3);
-        if (!sequence.isValid())
-            throw fw::OutOfBoundsException("LB_Oligos has no sequence column");
+        const auto* list = main.control<Listbox>(QStringLiteral("LB_Oligos"));
+        if (row < 0 || row >= list->ListCount() || !list->Selected(row)) return false;
         setEditText(calculator.control(QStringLiteral("EF_Sequence")),
-                    sequence.data(Qt::DisplayRole).toString());
+                    fw::toQt(list->Cell(row, 3)));
         return false;
     });
 }

@@ -11,4 +11,5 @@ public:
 
 protected:
     void Layout() override;
+    void CreateControls() override;
 };

@@ -1,7 +1,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -13,6 +12,7 @@
 #include "app/web_addresses.h"
 #include "app_fixture.h"
 #include "calculators/window_calculate_oligo_concentration.h"
+#include "controls/listbox.h"
 #include "framework/menus.h"
 #include "mainwindow/window_strandwright.h"
 #include "preferences/window_adjust_lists.h"
@@ -214,12 +214,11 @@ TEST_F(AppCommands, ConcentrationCommandCopiesTheClickedRowsSequence)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         Window_Strandwright& main = Window_Strandwright::instance();
-        auto* list = main.addControl(new QTableWidget(3, 31), "LB_Oligos", {10, 10, 700, 200},
-                                     fw::LockLeft | fw::LockTop, fw::ControlKind::Listbox);
-        list->setSelectionBehavior(QAbstractItemView::SelectRows);
-        const char* sequences[] = {"AAAA", "CCCC", "GGGG"};
-        for (int r = 0; r < 3; ++r) list->setItem(r, 3, new QTableWidgetItem(sequences[r]));
-        if (row.selectedRow >= 0) list->selectRow(row.selectedRow);
+        auto* list = main.control<Listbox>("LB_Oligos");
+        ASSERT_EQ(list->ColumnCount(), 31);
+        for (const char* sequence : {"AAAA", "CCCC", "GGGG"})
+            list->AddRow({"1", "", "name", sequence});
+        list->SetListIndex(row.selectedRow);
         main.Strandwright_OligoListBox_Selected_Row = row.storedRow;
 
         EXPECT_FALSE(fw::runMenuCommand("Calculations_MeasureOligoConcentration"));

@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QMenuBar>
 #include <QPalette>
 
 #include <algorithm>
@@ -91,6 +92,8 @@ TEST_F(StartupTest, RunsInOrderWithTheSplashUpWhileTheTablesAreBuilt)
                          "LoadAppPreferences", "InitiateValues", kMainWindowOpens}));
     EXPECT_EQ(Window_Splash::existing(), nullptr);  // closed and gone
     EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(main->contentArea()->size(), QSize(785, 540));  // below its menu bar
+    EXPECT_EQ(main->menuBar()->actions().size(), 12);  // MenuBar1 shown on it
     EXPECT_TRUE(dialogs.messages().empty());
 
     // The real work was done: the amino acids exist, and the polymerase record
