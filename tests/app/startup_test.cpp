@@ -33,11 +33,12 @@ struct StartupTest : apptest::AppFixture {
         wrap(h.BuildBaseMaskTable, "BuildBaseMaskTable");
         wrap(h.InitialiseAminoAcids, "InitialiseAminoAcids");
         wrap(h.CreatePolymerase, "CreatePolymerase");
-        wrap(h.LoadAppPreferences, "LoadAppPreferences");
         wrap(h.InitiateValues, "InitiateValues");
-        h.LoadAppPreferences = [this, real = h.LoadAppPreferences] {
+        // The preferences file has tests of its own; here only its place in the
+        // order counts, and what exists when it runs.
+        h.LoadAppPreferences = [this] {
+            steps.push_back("LoadAppPreferences");
             polymeraseWhenPreferencesLoad = Bio_Module::Polymerase_used;
-            real();
         };
     }
 
