@@ -110,7 +110,7 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     for number, (name, smiles) in {**AMINO_ACIDS, **BASES}.items():
         draw_structure(number, name, smiles)
-    splash(170, (480, 300), "Strandwright", "oligonucleotides, templates and PCR")
+    splash(170, (457, 206), "Strandwright", "oligonucleotides, templates and PCR")
     splash(169, (320, 200), "Strandwright", "read me")
     icon(203)
 

@@ -1,5 +1,7 @@
 #include "framework/event_loop.h"
 
+#include "framework/core/unhandled.h"
+
 #include <QCoreApplication>
 
 #include <chrono>
@@ -50,7 +52,11 @@ void Timer::fire()
     if (mode_ == Mode::Single) mode_ = Mode::Off;
     if (action_) {
         const auto action = action_;  // the action may replace itself or delete the owner
-        action();
+        try {
+            action();
+        } catch (...) {
+            ReportUnhandled("timer " + objectName().toStdString());
+        }
     }
 }
 

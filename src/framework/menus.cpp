@@ -14,6 +14,7 @@
 
 #include <optional>
 
+#include "framework/core/unhandled.h"
 #include "framework/window.h"
 
 namespace fw {
@@ -367,7 +368,11 @@ void MenuBar::onTriggered(QAction* action)
         const QSignalBlocker block(action);
         action->setChecked(!action->isChecked());
     }
-    runMenuCommand(action->objectName());
+    try {
+        runMenuCommand(action->objectName());
+    } catch (...) {
+        ReportUnhandled(action->objectName().toStdString());
+    }
 }
 
 MenuBar* menuBar() { return theBar; }

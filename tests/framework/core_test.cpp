@@ -7,6 +7,9 @@
 #include "framework/core/dialogs.h"
 #include "framework/core/numbers.h"
 #include "framework/core/text.h"
+#include "framework/core/unhandled.h"
+
+#include <stdexcept>
 
 namespace {
 
@@ -117,6 +120,21 @@ TEST(Command, RunsAnArgumentListWithoutAShell)
     EXPECT_EQ(echoed.output, "a; rm -rf / $HOME\n");
     EXPECT_FALSE(fw::RunCommand("no-such-program-here", {}).started);
     EXPECT_EQ(fw::RunCommand("false", {}).exitCode, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Unhandled, AnEscapedErrorIsShownWithWhereItHappened)
+{
+    fw::ScriptedDialogs script;
+    try {
+        throw std::out_of_range("row 7");
+    } catch (...) {
+        fw::ReportUnhandled("File_Close");
+    }
+    EXPECT_EQ(script.messages(), std::vector<std::string>{"Unhandled error in File_Close: row 7"});
 }
 
 }  // namespace

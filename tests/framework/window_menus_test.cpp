@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "framework/core/dialogs.h"
 #include "framework/menus.h"
 #include "framework/window.h"
 
@@ -264,6 +265,18 @@ TEST_F(MenuFixture, AWindowCanBeMadeWithItsOpenHeldBack)
     EXPECT_EQ(w.events.size(), 3u);
     w.raiseOpen();
     EXPECT_EQ(w.events.size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenuFixture, AnErrorEscapingAMenuHandlerIsShownNotThrownIntoTheEventLoop)
+{
+    fw::ScriptedDialogs script;
+    fw::addApplicationMenuHandler("Test_App", []() -> bool { throw fw::NilObjectException("x"); });
+    fw::menuItem("Test_App")->trigger();
+    EXPECT_EQ(script.messages(), std::vector<std::string>{"Unhandled error in Test_App: x"});
 }
 
 }  // namespace
