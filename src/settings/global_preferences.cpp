@@ -1,7 +1,12 @@
 #include "settings/global_preferences.h"
 
+#include <string>
+#include <utility>
+
 #include "framework/convert.h"
 #include "framework/core/text.h"
+#include "mainwindow/window_strandwright.h"
+#include "settings/fonts.h"
 #include "settings/localization.h"
 #include "settings/module_errors.h"
 
@@ -74,6 +79,14 @@ void InitiateValues()
             "GlobalPreferences.kHelptextMouseExit", "Point at a control to see what it does."));
         HelpTextColorMouseExit = 0xE00000;
         HelpTextColorMouseEnter = 0x008000;
+        Window_Strandwright::instance().Strandwright_OligoListBox_Selected_Row = 0;
+        const std::pair<const char*, int> sizes[] = {
+            {"StaticText", FontSize_StaticTexts}, {"EditField", FontSize_EditFields},
+            {"Listbox", FontSize_Listboxes},      {"TabPanel", FontSize_TabPanels},
+            {"PushButton", FontSize_PushButtons}, {"CheckBox", FontSize_CheckBoxes},
+        };
+        for (const auto& [kind, size] : sizes)
+            Global_Methods::SetAllTextFontSize(kind, std::to_string(size));
     });
 }
 

@@ -80,7 +80,10 @@ const std::string& Tab();
 // otherwise ("german" for German).
 QString kLanguage();
 
-// After the preferences are loaded: sets the help line's idle text and colours.
+// After the preferences are loaded: sets the help line's idle text and colours,
+// puts the main window's selected oligo row back to 0 and applies the stored text
+// size of each kind of control (making the editor, preferences and lists windows,
+// hidden, when they do not exist yet). An error ends it where it happens.
 void InitiateValues();
 
 }  // namespace GlobalPreferences

@@ -1,0 +1,28 @@
+#pragma once
+// The font name and text size chosen for a kind of control, applied at once to
+// every control of that kind in the four windows that follow these settings: the
+// main window, the oligo editor, the preferences window and the lists window
+// (each made, hidden, when it does not exist yet). Other windows keep their own.
+//
+// The kinds are "StaticText", "EditField", "Listbox", "TabPanel", "PushButton" and
+// "CheckBox" (letter case ignored); a control is of a kind when its window placed
+// it as one, so number and sequence fields are edit fields. Any other kind name
+// changes nothing. "System" or no name is the system font, size 0 the system's
+// size. A tab panel's font is that of its tab captions, not of the controls on its
+// pages. Nothing here is guarded: a run-time error passes to the caller.
+#include <string_view>
+
+class QWidget;
+
+namespace Global_Methods {
+
+void SetAllTextFont(std::string_view kind, std::string_view font);
+// The size is read as a number (0 for a text that is none), rounded to the nearest
+// whole point.
+void SetAllTextFontSize(std::string_view kind, std::string_view size);
+
+// The same for one control, which changes only when it is of the kind.
+void SetTextFont(QWidget* control, std::string_view font, std::string_view kind);
+void SetTextFontSize(QWidget* control, std::string_view size, std::string_view kind);
+
+}  // namespace Global_Methods
