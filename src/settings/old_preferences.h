@@ -1,0 +1,18 @@
+#pragma once
+// The plain-text preferences file of earlier versions, "StrandwrightPrefs.plist"
+// (a property list in name only): section header lines such as "purity list:",
+// each followed by that pick list's values, one a line. It is only ever read, once,
+// when the current preferences file is missing.
+namespace GlobalPreferences {
+
+inline constexpr const char* kOldPreferenceFileName = "StrandwrightPrefs.plist";
+
+// Appends the values of the old file that PreferenceFile names to the eight pick
+// lists, each value after an end-of-line, in file order. A header line matches
+// only as a whole line (letter case ignored); lines before the first header and
+// empty lines carry nothing. Any line ends and encodings of text files are read;
+// a file that is not text (NUL bytes) is refused with a message and changes
+// nothing. A file that cannot be read is reported as a run-time error.
+void LoadOldPreferences();
+
+}  // namespace GlobalPreferences

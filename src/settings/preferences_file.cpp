@@ -1,0 +1,219 @@
+#include "settings/preferences_file.h"
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "framework/convert.h"
+#include "framework/core/dialogs.h"
+#include "framework/core/exceptions.h"
+#include "framework/folders.h"
+#include "plist/plist_document.h"
+#include "preferences/window_adjust_lists.h"
+#include "science/dna_chemistry.h"
+#include "science/dna_text.h"
+#include "science/polymerase.h"
+#include "settings/global_preferences.h"
+#include "settings/localization.h"
+#include "settings/old_preferences.h"
+
+namespace GlobalPreferences {
+
+namespace {
+
+// One stored setting: its key, the global it fills, and for a boolean what a
+// missing key reads (the automatic-calculation flags read true, the others false).
+struct Setting {
+    const char* key;
+    std::variant<std::string*, bool*, int*> global;
+    bool missingBoolean = false;
+};
+
+// Every setting but the polymerase name, in the order of reading and of writing.
+const std::array<Setting, 39>& settings()
+{
+    namespace B = Bio_Module;
+    static const std::array<Setting, 39> table{{
+        {"AllowedDNAcharacters", &B::AllowedDNAcharacters},
+        {"AutoCalculate_Extinction_Coefficient", &B::AutoCalculate_Extinction_Coefficient, true},
+        {"AutoCalculate_Length", &B::AutoCalculate_Length, true},
+        {"AutoCalculate_MW", &B::AutoCalculate_MW, true},
+        {"AutoCalculate_PercentGC", &B::AutoCalculate_PercentGC, true},
+        {"AutoCalculate_TM_1M_NaCl", &B::AutoCalculate_TM_1M_NaCl, true},
+        {"AutoCalculate_TM_50mM_NaCl", &B::AutoCalculate_TM_50mM_NaCl, true},
+        {"DNA_ladder_used", &B::DNA_ladder_used},
+        {"Font_EditFields", &Font_EditFields},
+        {"Font_Listboxes", &Font_Listboxes},
+        {"Font_PushButtons", &Font_PushButtons},
+        {"Font_StaticTexts", &Font_StaticTexts},
+        {"Font_TabPanels", &Font_TabPanels},
+        {"Font_CheckBoxes", &Font_CheckBoxes},
+        {"FontSize_EditFields", &FontSize_EditFields},
+        {"FontSize_Listboxes", &FontSize_Listboxes},
+        {"FontSize_PushButtons", &FontSize_PushButtons},
+        {"FontSize_StaticTexts", &FontSize_StaticTexts},
+        {"FontSize_TabPanels", &FontSize_TabPanels},
+        {"FontSize_CheckBoxes", &FontSize_CheckBoxes},
+        {"Height_LB_selected_primers", &Height_LB_selected_primers},
+        {"InstituteList", &InstituteList},
+        {"Last_used_oligo_database", &Last_used_oligo_database},
+        {"Last_used_template_sequence", &Last_used_template_sequence},
+        {"Last_used_template_sequence_name", &Last_used_template_sequence_name},
+        {"LB_Selected_Primers_Height", &LB_Selected_Primers_Height},
+        {"Load_last_used_oligo_database_on_start", &Load_last_used_oligo_database_on_start},
+        {"Load_last_used_template_sequence_on_start", &Load_last_used_template_sequence_on_start},
+        {"Made_Up_In_List", &Made_Up_In_List},
+        {"ModificationsList", &ModificationsList},
+        {"OrderedByList", &OrderedByList},
+        {"PurityList", &PurityList},
+        {"QualityList", &QualityList},
+        {"ScaleList", &ScaleList},
+        {"Show_tips", &Show_tips},
+        {"SupplierList", &SupplierList},
+        {"TabPanel_PCR_Top", &TabPanel_PCR_Top},
+        {"TabPanel_PCR_Height", &TabPanel_PCR_Height},
+        {"Window_Preferences_LastOpenTab", &Window_Preferences_LastOpenTab},
+    }};
+    return table;
+}
+
+constexpr const char* kPolymeraseKey = "Polymerase_used";
+// A file without the key names the most common enzyme.
+constexpr const char* kMissingPolymerase = "Taq";
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+Polymerase& polymeraseUsed()
+{
+    if (!Bio_Module::Polymerase_used) Bio_Module::Polymerase_used = std::make_shared<Polymerase>();
+    return *Bio_Module::Polymerase_used;
+}
+
+std::string inPreferencesFolder(const char* name)
+{
+    return (std::filesystem::path(fw::preferencesFolder()) / name).string();
+}
+
+bool fileExists(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+void readSettings(plistDict& root)
+{
+    for (const Setting& setting : settings()) {
+        const char* key = setting.key;
+        std::visit(Overloaded{
+                       [&](std::string* text) { *text = root.GetString(key); },
+                       [&](bool* flag) { *flag = root.GetBoolean(key, setting.missingBoolean); },
+                       [&](int* number) { *number = root.GetInteger(key); },
+                   },
+                   setting.global);
+    }
+    polymeraseUsed().Name = root.GetString(kPolymeraseKey, kMissingPolymerase);
+}
+
+// A setter leaves an entry of another type as it is, so a setting stored with the
+// wrong type (a hand-edited file) would never be saved again; such an entry goes
+// first and the setting is stored anew with its own type.
+void dropOtherType(plistDict& root, const char* key, std::string_view type)
+{
+    const std::string stored = root.GetType(key);
+    if (!stored.empty() && stored != type) root.Remove(key);
+}
+
+void writeString(plistDict& root, const char* key, const std::string& text)
+{
+    dropOtherType(root, key, "string");
+    root.SetString(key, text);
+}
+
+void writeSettings(plistDict& root)
+{
+    const std::string polymerase = polymeraseUsed().Name;
+    writeString(root, kPolymeraseKey, polymerase);
+    for (const Setting& setting : settings()) {
+        std::visit(Overloaded{
+                       [&](std::string* text) { writeString(root, setting.key, *text); },
+                       [&](bool* flag) {
+                           dropOtherType(root, setting.key, "boolean");
+                           root.SetBoolean(setting.key, *flag);
+                       },
+                       [&](int* number) {
+                           dropOtherType(root, setting.key, "integer");
+                           root.SetInteger(setting.key, *number);
+                       },
+                   },
+                   setting.global);
+    }
+    writeString(root, kPolymeraseKey, polymerase);
+}
+
+}  // namespace
+
+void LoadAppPreferences()
+{
+    PreferenceFile = inPreferencesFolder(kPreferenceFileName);
+    if (fileExists(PreferenceFile)) {
+        LoadPreferences();
+        return;
+    }
+    PreferenceFile = inPreferencesFolder(kOldPreferenceFileName);
+    if (fileExists(PreferenceFile)) {
+        LoadOldPreferences();
+    } else {
+        fw::MsgBox(
+            "No preference file could be found. Please adjust the lists. Note that when you "
+            "open or import an oligo file then the relevant data are automatically added to "
+            "the lists (no need to type them in).");
+        PurityList = CR() + "HPLC" + CR() + "desalted";
+        Made_Up_In_List = CR() + "TE" + CR() + "milliQ water";
+    }
+    PreferenceFile = inPreferencesFolder(kPreferenceFileName);
+    prefs = std::make_unique<plist>(PreferenceFile);
+    SavePreferences();
+}
+
+void LoadPreferences()
+{
+    prefs = std::make_unique<plist>(PreferenceFile);
+    if (!prefs->error) {
+        readSettings(prefs->root());
+    } else {
+        // The document starts empty and its first save keeps the bad file aside, so
+        // the user's file is never overwritten and the settings stay at their
+        // defaults rather than at the fallbacks of a file that lacks every key.
+        fw::MsgBox(fw::fromQt(
+            Localization::Text("GlobalPreferences.k_PreferencesUnreadable",
+                               "The preferences file %1 could not be read, so the program "
+                               "starts with its default settings. When the settings are next "
+                               "saved, that file is kept beside the new one with "
+                               "\".unreadable\" added to its name.")
+                .arg(fw::toQt(PreferenceFile))));
+    }
+    Window_AdjustLists::instance().UpdateSequencesMenu();
+}
+
+void SavePreferences()
+{
+    plist& document = *fw::checked(prefs.get(), "GlobalPreferences.prefs");
+    writeSettings(document.root());
+    document.error = false;  // what is left of an earlier read is no fault of this save
+    document.errorMessage.clear();
+    document.Save();
+    if (document.error)
+        fw::MsgBox(fw::fromQt(Localization::Text("GlobalPreferences.k_PreferencesNotSaved",
+                                                 "The preferences could not be saved: %1")
+                                  .arg(fw::toQt(document.errorMessage))));
+}
+
+}  // namespace GlobalPreferences

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+
+#include <algorithm>
+
+#include "app/menubar1.h"
+
+#include "plist/plist_document.h"
+#include "preferences/window_adjust_lists.h"
+#include "preferences_fixture.h"
+#include "settings/preferences_file.h"
+#include "support/test_support.h"
+
+namespace {
+
+using namespace settingstest;
+namespace GP = GlobalPreferences;
+namespace B = Bio_Module;
+
+const char* const kFirstRunMessage =
+    "No preference file could be found. Please adjust the lists. Note that when you open or "
+    "import an oligo file then the relevant data are automatically added to the lists (no "
+    "need to type them in).";
+
+// The keys of the saved file, in file order.
+std::vector<std::string> keysOf(const std::string& text)
+{
+    std::vector<std::string> keys;
+    for (std::size_t at = text.find("<key>"); at != std::string::npos;
+         at = text.find("<key>", at + 1))
+        keys.push_back(text.substr(at + 5, text.find("</key>", at) - at - 5));
+    return keys;
+}
+
+TEST_F(PreferencesTest, AFirstRunSaysSoOnceAndWritesEverySettingInItsOrder)
+{
+    GP::LoadAppPreferences();
+    EXPECT_EQ(script.messages(), std::vector<std::string>{kFirstRunMessage});
+    EXPECT_EQ(GP::PreferenceFile, prefsFile().string());
+    ASSERT_NE(GP::prefs, nullptr);
+    // Every setting at its starting value, in the order of the save: the polymerase
+    // name first (the new record's empty name), the seeded purity and made-up-in lists.
+    EXPECT_EQ(readFile(prefsFile()), readFile(testsupport::dataPath("first_run.plist")));
+    EXPECT_EQ(GP::PurityList, "\nHPLC\ndesalted");
+    EXPECT_EQ(GP::Made_Up_In_List, "\nTE\nmilliQ water");
+    EXPECT_FALSE(fs::exists(oldFile()));
+}
+
+TEST_F(PreferencesTest, ALaterStartReadsTheFileAndLeavesItByteForByte)
+{
+    GP::LoadAppPreferences();
+    const std::string written = readFile(prefsFile());
+    writeFile(oldFile(), "purity list:\nPAGE\n");  // present, but never read now
+
+    restart();
+    B::Polymerase_used->Name = "Pfu";
+    GP::LoadAppPreferences();
+    EXPECT_TRUE(script.messages().empty());
+    EXPECT_EQ(GP::PurityList, "\nHPLC\ndesalted");
+    EXPECT_EQ(GP::Made_Up_In_List, "\nTE\nmilliQ water");
+    EXPECT_EQ(GP::FontSize_EditFields, 10);
+    EXPECT_EQ(GP::Height_LB_selected_primers, 42);
+    EXPECT_TRUE(GP::Show_tips);
+    EXPECT_FALSE(B::AutoCalculate_MW);
+    // The stored empty name stands; the fallback "Taq" is only for a missing key.
+    EXPECT_EQ(B::Polymerase_used->Name, "");
+    EXPECT_EQ(readFile(prefsFile()), written);
+
+    GP::SavePreferences();
+    EXPECT_EQ(readFile(prefsFile()), written);
+    EXPECT_TRUE(script.messages().empty());
+}
+
+TEST_F(PreferencesTest, AFileWithoutTheSettingsTakesTheFallbacksAndGainsEveryKeyOnSave)
+{
+    const std::string emptyDict = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                  "<plist version=\"1.0\">\n<dict>\n</dict>\n</plist>\n";
+    writeFile(prefsFile(), emptyDict);
+    GP::LoadAppPreferences();
+    EXPECT_TRUE(script.messages().empty());
+    EXPECT_FALSE(GP::Show_tips);
+    EXPECT_TRUE(B::AutoCalculate_MW);
+    EXPECT_TRUE(B::AutoCalculate_TM_50mM_NaCl);
+    EXPECT_EQ(B::AllowedDNAcharacters, "");
+    EXPECT_EQ(GP::Font_StaticTexts, "");
+    EXPECT_EQ(GP::FontSize_StaticTexts, 0);
+    EXPECT_EQ(GP::Height_LB_selected_primers, 0);
+    EXPECT_EQ(GP::PurityList, "");
+    EXPECT_EQ(B::Polymerase_used->Name, "Taq");
+    EXPECT_EQ(readFile(prefsFile()), emptyDict);  // the load writes nothing
+
+    // The keys came in as the load read them, the polymerase name last; the save
+    // sets them again where they stand, the polymerase name twice but stored once.
+    GP::SavePreferences();
+    std::vector<std::string> expected = keysOf(readFile(testsupport::dataPath("first_run.plist")));
+    std::rotate(expected.begin(), expected.begin() + 1, expected.end());
+    EXPECT_EQ(keysOf(readFile(prefsFile())), expected);
+
+    restart();
+    GP::LoadAppPreferences();
+    EXPECT_EQ(B::Polymerase_used->Name, "Taq");
+    EXPECT_TRUE(B::AutoCalculate_MW);
+    EXPECT_FALSE(GP::Show_tips);
+}
+
+TEST_F(PreferencesTest, TheLoadEndsByRebuildingTheSequencesMenu)
+{
+    const auto row = [](const char* name, const char* sequence) {
+        return std::string("\t\t\t<array>\n\t\t\t\t<string>acc</string>\n\t\t\t\t<string>") +
+               name + "</string>\n\t\t\t\t<string>note</string>\n\t\t\t\t<string>" +
+               sequence + "</string>\n\t\t\t\t<string></string>\n\t\t\t</array>\n";
+    };
+    writeFile(prefsFile(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n"
+                           "<dict>\n\t<key>LB_Often_used_sequences.-1</key>\n\t<dict>\n"
+                           "\t\t<key>default</key>\n\t\t<string></string>\n"
+                           "\t\t<key>elements</key>\n\t\t<array>\n" +
+                               row("M13 forward", "GTAAAACGACGGCCAGT") +
+                               row("T7", "TAATACGACTCACTATAGGG") +
+                               "\t\t</array>\n\t</dict>\n</dict>\n</plist>\n");
+    Window_AdjustLists::instance().SequencesHaveChanged = true;  // as after an edit
+    GP::LoadAppPreferences();
+    const QList<QAction*> items = MenuBar1()->items(QStringLiteral("SequencesMenu"));
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->text(), "M13 forward");
+    EXPECT_EQ(items[0]->property("Sequence").toString(), "GTAAAACGACGGCCAGT");
+    EXPECT_EQ(items[1]->text(), "T7");
+    EXPECT_FALSE(Window_AdjustLists::instance().SequencesHaveChanged);
+}
+
+TEST_F(PreferencesTest, ASaveReplacesTheSettingsInPlaceAndKeepsTheWindowsEntries)
+{
+    writeFile(prefsFile(),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+              "\t<key>Window_Oligo</key>\n\t<dict>\n\t\t<key>windowName</key>\n"
+              "\t\t<string>Oligo</string>\n\t</dict>\n"
+              "\t<key>Show_tips</key>\n\t<string>yes</string>\n"  // hand-edited, wrong type
+              "\t<key>FontSize_EditFields</key>\n\t<integer>12</integer>\n"
+              "</dict>\n</plist>\n");
+    GP::LoadAppPreferences();
+    EXPECT_EQ(GP::FontSize_EditFields, 12);
+    EXPECT_FALSE(GP::Show_tips);  // a string is no boolean
+
+    GP::FontSize_EditFields = 9;
+    GP::Show_tips = true;
+    B::Polymerase_used->Name = "Pfu";
+    GP::SavePreferences();
+    EXPECT_TRUE(script.messages().empty());
+    const std::string saved = readFile(prefsFile());
+    const std::vector<std::string> keys = keysOf(saved);
+    ASSERT_GE(keys.size(), 4u);
+    EXPECT_EQ(keys[0], "Window_Oligo");
+    EXPECT_EQ(keys[1], "windowName");
+    EXPECT_EQ(keys[2], "FontSize_EditFields");  // still where it was
+    EXPECT_EQ(keys.size(), 2u + 40u);
+
+    restart();
+    GP::LoadAppPreferences();
+    EXPECT_EQ(GP::FontSize_EditFields, 9);
+    EXPECT_TRUE(GP::Show_tips);  // stored again, now as a boolean
+    EXPECT_EQ(B::Polymerase_used->Name, "Pfu");
+    EXPECT_EQ(GP::prefs->root().child("Window_Oligo")->GetString("windowName"), "Oligo");
+}
+
+TEST_F(PreferencesTest, AnUnreadableFileLeavesTheDefaultsAndIsKeptAsideNotOverwritten)
+{
+    const std::string garbage = "this is no property list\n\x01\x02\n";
+    writeFile(prefsFile(), garbage);
+    GP::LoadAppPreferences();
+    ASSERT_EQ(script.messages().size(), 1u);
+    EXPECT_NE(script.messages()[0].find("could not be read"), std::string::npos);
+    EXPECT_TRUE(GP::Show_tips);
+    EXPECT_EQ(GP::FontSize_StaticTexts, 10);
+    EXPECT_FALSE(B::AutoCalculate_MW);
+    EXPECT_EQ(B::AllowedDNAcharacters, "GATC");
+    EXPECT_EQ(readFile(prefsFile()), garbage);  // starting changes nothing
+
+    GP::SavePreferences();
+    EXPECT_EQ(readFile(prefsFile().string() + ".unreadable"), garbage);
+    restart();
+    GP::LoadAppPreferences();
+    EXPECT_TRUE(script.messages().empty());
+    EXPECT_EQ(keysOf(readFile(prefsFile())).size(), 40u);
+}
+
+TEST_F(PreferencesTest, AFailedSaveIsReportedOnceAndTheNextSaveTriesAgain)
+{
+    GP::LoadAppPreferences();
+    script.shown.clear();
+    // The folder goes away under the program: the save has nowhere to write.
+    const fs::path moved = folder().string() + "-moved";
+    fs::rename(folder(), moved);
+    GP::FontSize_EditFields = 14;
+    GP::SavePreferences();
+    ASSERT_EQ(script.messages().size(), 1u);
+    EXPECT_EQ(script.messages()[0].rfind("The preferences could not be saved: ", 0), 0u)
+        << script.messages()[0];
+
+    fs::rename(moved, folder());
+    script.shown.clear();
+    GP::SavePreferences();
+    EXPECT_TRUE(script.messages().empty());
+    EXPECT_NE(readFile(prefsFile()).find("<integer>14</integer>"), std::string::npos);
+}
+
+}  // namespace
