@@ -1,0 +1,152 @@
+#include "controls/number_field.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QRegularExpression>
+
+#include <charconv>
+
+#include "framework/convert.h"
+#include "framework/core/dialogs.h"
+#include "framework/core/numbers.h"
+#include "framework/menus.h"
+#include "settings/module_errors.h"
+
+namespace {
+
+bool isEditingKey(QChar c)
+{
+    switch (c.unicode()) {
+    case 8:    // backspace
+    case 127:  // forward delete
+    case 1:    // home
+    case 4:    // end
+    case 28:   // left, right, up, down
+    case 29:
+    case 30:
+    case 31:
+    case 9:    // tab
+        return true;
+    default: return false;
+    }
+}
+
+double valOf(const QString& text) { return fw::Val(fw::fromQt(text)); }
+
+// A stepped value as text: the shortest form that reads back as the same float.
+QString floatText(float value)
+{
+    char buf[32];
+    const auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
+    return QString::fromLatin1(buf, end - buf);
+}
+
+}  // namespace
+
+// ---- NumberField ---------------------------------------------------------------
+
+NumberField::NumberField(QWidget* parent) : MW_EditField(Kind::SingleLine, parent)
+{
+    fw::addControlMenuHandler(this, "EditPaste", [this] { return EditPaste_Action(); });
+}
+
+double NumberField::Value() const { return valOf(Text()); }
+
+bool NumberField::IsDecimalSet() const { return Text().contains(QLatin1Char('.')); }
+
+bool NumberField::IsNumeric(const QString& text)
+{
+    static const QRegularExpression number(
+        QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)"));
+    return number.match(text).hasMatch();
+}
+
+bool NumberField::acceptsPaste(const QString& text) const
+{
+    return text.isEmpty() || IsNumeric(text);
+}
+
+bool NumberField::EditPaste_Action() { return !acceptsPaste(QGuiApplication::clipboard()->text()); }
+
+bool NumberField::Event_KeyDown(const QString& key)
+{
+    const QChar c = key.size() == 1 ? key.front() : QChar();
+    bool refuse = true;
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) refuse = false;
+    if (AllowDecimals && c == QLatin1Char('.') && !IsDecimalSet()) refuse = false;
+    if (c == QLatin1Char('-') && Text().isEmpty()) refuse = false;
+    if (isEditingKey(c)) refuse = false;
+    if (onKeyDown(key)) refuse = true;
+    // No zero in front of the number, not even into an empty field.
+    if (SelStart() == 0 && c == QLatin1Char('0')) refuse = true;
+    return refuse;
+}
+
+void NumberField::Event_TextChange()
+{
+    emit ActOnInput();
+    onTextChange();
+}
+
+// ---- NumericField_with_Min_Max -------------------------------------------------
+
+bool NumericField_with_Min_Max::onKeyDown(const QString&)
+{
+    PreviousText = Text();
+    return false;
+}
+
+void NumericField_with_Min_Max::onTextChange()
+{
+    const double value = valOf(Text());
+    if (value < MinimumValue) {
+        fw::MsgBox("Minimum " + std::to_string(MinimumValue));
+        setText(PreviousText);  // the same text again is no change, so this ends
+    } else if (value > MaximumValue) {
+        fw::MsgBox("Maximum " + std::to_string(MaximumValue));
+        setText(PreviousText);
+    } else {
+        emit DoCalc();
+    }
+}
+
+// ---- NumericField_with_Min_Max_associated_with_LittleArrows ----------------------
+
+void NumericField_with_Min_Max_associated_with_LittleArrows::onTextChange()
+{
+    Module_Errors::Guard(
+        "NumericField_with_Min_Max_associated_with_LittleArrows.EventHandlers.TextChange", [this] {
+            // The clamped text is not clamped again: with the minimum above the
+            // maximum, each bound would otherwise send the text to the other.
+            if (clamping_) return;
+            const double value = valOf(Text());
+            int bound;
+            if (value > MaximumValue) bound = MaximumValue;
+            else if (value < MinimumValue) bound = MinimumValue;
+            else return;
+            clamping_ = true;
+            struct Reset {
+                bool& flag;
+                ~Reset() { flag = false; }
+            } reset{clamping_};
+            setText(QString::number(bound));
+        });
+}
+
+void NumericField_with_Min_Max_associated_with_LittleArrows::Increase()
+{
+    Module_Errors::Guard(
+        "NumericField_with_Min_Max_associated_with_LittleArrows.Methods.Increase", [this] {
+            const float next = static_cast<float>(valOf(Text()) + static_cast<double>(StepSize));
+            setText(next > MaximumValue ? QString::number(MaximumValue) : floatText(next));
+        });
+}
+
+void NumericField_with_Min_Max_associated_with_LittleArrows::Decrease()
+{
+    Module_Errors::Guard(
+        "NumericField_with_Min_Max_associated_with_LittleArrows.Methods.Decrease", [this] {
+            const float next = static_cast<float>(valOf(Text()) - static_cast<double>(StepSize));
+            setText(next < MinimumValue ? QString::number(MinimumValue) : floatText(next));
+        });
+}

@@ -1,0 +1,308 @@
+#include "controls/sequence_document.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "framework/convert.h"
+
+namespace {
+
+// Room left after the text for typing; grows with the text so a paste of a few
+// megabases costs one reallocation, not many.
+constexpr qsizetype kMinGap = 4096;
+
+// The undo history may hold this many replaced characters, or twice the text's
+// length when that is more; the oldest steps go first, the last one always stays.
+// It keeps memory near the text's size while Select All + Complement stays undoable.
+constexpr qsizetype kMinUndoBudget = 1 << 20;
+
+QString withLineFeeds(const QString& text)
+{
+    if (!text.contains(QLatin1Char('\r'))) return text;
+    QString out = text;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return out;
+}
+
+bool isPlain(const fw::TextStyle& style) { return style == fw::TextStyle{}; }
+
+}  // namespace
+
+QString SequenceDocument::mid(qsizetype pos, qsizetype length) const
+{
+    pos = std::clamp<qsizetype>(pos, 0, size());
+    length = std::clamp<qsizetype>(length, 0, size() - pos);
+    QString out(length, Qt::Uninitialized);
+    QChar* dst = out.data();
+    const qsizetype before = std::clamp<qsizetype>(gapStart_ - pos, 0, length);
+    if (before > 0) std::memcpy(dst, buf_.data() + pos, before * sizeof(QChar));
+    if (length > before)
+        std::memcpy(dst + before, buf_.data() + pos + before + gapLength(),
+                    (length - before) * sizeof(QChar));
+    return out;
+}
+
+std::string SequenceDocument::toUtf8() const
+{
+    const QByteArray head = QStringView(buf_.data(), gapStart_).toUtf8();
+    const QByteArray tail =
+        QStringView(buf_.data() + gapEnd_, static_cast<qsizetype>(buf_.size()) - gapEnd_).toUtf8();
+    std::string out;
+    out.reserve(static_cast<std::size_t>(head.size() + tail.size()));
+    out.append(head.constData(), static_cast<std::size_t>(head.size()));
+    out.append(tail.constData(), static_cast<std::size_t>(tail.size()));
+    return out;
+}
+
+bool SequenceDocument::equals(QStringView other) const
+{
+    if (other.size() != size()) return false;
+    const qsizetype tail = static_cast<qsizetype>(buf_.size()) - gapEnd_;
+    return QStringView(buf_.data(), gapStart_) == other.first(gapStart_) &&
+           QStringView(buf_.data() + gapEnd_, tail) == other.sliced(gapStart_);
+}
+
+void SequenceDocument::setText(const QString& text)
+{
+    const QString t = withLineFeeds(text);
+    std::vector<QChar> fresh(static_cast<std::size_t>(t.size() + kMinGap));
+    std::memcpy(fresh.data(), t.constData(), t.size() * sizeof(QChar));
+    buf_.swap(fresh);
+    gapStart_ = t.size();
+    gapEnd_ = static_cast<qsizetype>(buf_.size());
+    breaks_.clear();
+    for (qsizetype i = t.indexOf(QLatin1Char('\n')); i >= 0;
+         i = t.indexOf(QLatin1Char('\n'), i + 1))
+        breaks_.push_back(i);
+    spans_.clear();
+    undo_.clear();
+    redo_.clear();
+    typingOpen_ = false;
+}
+
+void SequenceDocument::setStyledText(const fw::StyledText& text)
+{
+    QString all;
+    std::vector<Span> spans;
+    for (const fw::StyleRun& run : text.runs) {
+        const QString piece = withLineFeeds(fw::toQt(run.text));
+        if (!piece.isEmpty() && !isPlain(run.style))
+            spans.push_back({all.size(), piece.size(), run.style});
+        all += piece;
+    }
+    setText(all);
+    for (Span& s : spans) addSpan(s);
+}
+
+fw::StyledText SequenceDocument::styledText() const
+{
+    fw::StyledText out;
+    qsizetype pos = 0;
+    for (const Span& s : spans_) {
+        if (s.start > pos) out.append(fw::fromQt(mid(pos, s.start - pos)));
+        out.append(fw::fromQt(mid(s.start, s.length)), s.style);
+        pos = s.end();
+    }
+    if (pos < size() || out.runs.empty()) out.append(fw::fromQt(mid(pos, size() - pos)));
+    return out;
+}
+
+void SequenceDocument::moveGap(qsizetype pos)
+{
+    if (pos < gapStart_) {
+        const qsizetype n = gapStart_ - pos;
+        std::memmove(buf_.data() + gapEnd_ - n, buf_.data() + pos, n * sizeof(QChar));
+        gapStart_ -= n;
+        gapEnd_ -= n;
+    } else if (pos > gapStart_) {
+        const qsizetype n = pos - gapStart_;
+        std::memmove(buf_.data() + gapStart_, buf_.data() + gapEnd_, n * sizeof(QChar));
+        gapStart_ += n;
+        gapEnd_ += n;
+    }
+}
+
+void SequenceDocument::reserveGap(qsizetype length)
+{
+    if (gapLength() >= length) return;
+    const qsizetype textSize = size();
+    const qsizetype gap = std::max({length, kMinGap, textSize / 8});
+    std::vector<QChar> bigger(static_cast<std::size_t>(textSize + gap));
+    const qsizetype tail = static_cast<qsizetype>(buf_.size()) - gapEnd_;
+    std::memcpy(bigger.data(), buf_.data(), gapStart_ * sizeof(QChar));
+    std::memcpy(bigger.data() + gapStart_ + gap, buf_.data() + gapEnd_, tail * sizeof(QChar));
+    buf_.swap(bigger);
+    gapEnd_ = gapStart_ + gap;
+}
+
+void SequenceDocument::rawReplace(qsizetype pos, qsizetype length, QStringView text)
+{
+    const qsizetype delta = text.size() - length;
+    moveGap(pos);
+    gapEnd_ += length;
+    reserveGap(text.size());
+    std::memcpy(buf_.data() + gapStart_, text.data(), text.size() * sizeof(QChar));
+    gapStart_ += text.size();
+
+    // Line index: drop the removed breaks, shift the later ones, add the new ones.
+    auto first = std::lower_bound(breaks_.begin(), breaks_.end(), pos);
+    auto last = std::lower_bound(first, breaks_.end(), pos + length);
+    for (auto it = last; it != breaks_.end(); ++it) *it += delta;
+    std::vector<qsizetype> added;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == QLatin1Char('\n')) added.push_back(pos + i);
+    const auto at = breaks_.erase(first, last);
+    breaks_.insert(at, added.begin(), added.end());
+
+    clearSpans(pos, pos + length);
+    for (Span& s : spans_)
+        if (s.start >= pos + length) s.start += delta;
+    // Removing the text between two runs of one style makes them one run.
+    const auto after = spans_.begin() + (firstSpanEndingAfter(pos) - spans_.cbegin());
+    if (auto next = after; next != spans_.begin() && next != spans_.end()) {
+        const auto prev = next - 1;
+        if (prev->end() == next->start && prev->style == next->style) {
+            prev->length += next->length;
+            spans_.erase(next);
+        }
+    }
+}
+
+std::vector<SequenceDocument::Span> SequenceDocument::spansIn(qsizetype pos, qsizetype length) const
+{
+    std::vector<Span> out;
+    for (auto it = firstSpanEndingAfter(pos); it != spans_.end() && it->start < pos + length;
+         ++it) {
+        const qsizetype from = std::max(it->start, pos);
+        const qsizetype to = std::min(it->end(), pos + length);
+        out.push_back({from - pos, to - from, it->style});
+    }
+    return out;
+}
+
+std::vector<SequenceDocument::Span>::const_iterator
+SequenceDocument::firstSpanEndingAfter(qsizetype pos) const
+{
+    return std::upper_bound(spans_.begin(), spans_.end(), pos,
+                            [](qsizetype p, const Span& s) { return p < s.end(); });
+}
+
+const fw::TextStyle* SequenceDocument::styleAt(qsizetype pos) const
+{
+    const auto it = firstSpanEndingAfter(pos);
+    return it != spans_.end() && it->start <= pos ? &it->style : nullptr;
+}
+
+void SequenceDocument::clearSpans(qsizetype from, qsizetype to)
+{
+    // Spans reaching into [from, to) lose that part; with from == to, a span
+    // across `from` is split there.
+    auto first = firstSpanEndingAfter(from);
+    std::vector<Span> kept;
+    auto it = first;
+    for (; it != spans_.end() && it->start < std::max(to, from); ++it) {
+        if (it->start < from) kept.push_back({it->start, from - it->start, it->style});
+        if (it->end() > to) kept.push_back({to, it->end() - to, it->style});
+    }
+    const auto pos = spans_.erase(first, it);
+    spans_.insert(pos, kept.begin(), kept.end());
+}
+
+void SequenceDocument::addSpan(Span span)
+{
+    if (span.length <= 0 || isPlain(span.style)) return;
+    clearSpans(span.start, span.end());
+    auto it = std::lower_bound(spans_.begin(), spans_.end(), span.start,
+                               [](const Span& s, qsizetype p) { return s.start < p; });
+    it = spans_.insert(it, span);
+    // Neighbours of the same style become one span.
+    if (auto next = it + 1;
+        next != spans_.end() && next->start == it->end() && next->style == it->style) {
+        it->length += next->length;
+        it = spans_.erase(next) - 1;
+    }
+    if (it != spans_.begin()) {
+        auto prev = it - 1;
+        if (prev->end() == it->start && prev->style == it->style) {
+            prev->length += it->length;
+            spans_.erase(it);
+        }
+    }
+}
+
+qsizetype SequenceDocument::replace(qsizetype pos, qsizetype length, const QString& text,
+                                    bool typing)
+{
+    pos = std::clamp<qsizetype>(pos, 0, size());
+    length = std::clamp<qsizetype>(length, 0, size() - pos);
+    const QString t = withLineFeeds(text);
+    if (length == 0 && t.isEmpty()) return 0;
+
+    const fw::TextStyle* inherited =
+        pos > 0 ? styleAt(pos - 1) : (length > 0 ? styleAt(pos) : nullptr);
+    const std::optional<fw::TextStyle> style =
+        inherited ? std::optional<fw::TextStyle>(*inherited) : std::nullopt;
+
+    const bool joins = typing && typingOpen_ && length == 0 && !undo_.empty() &&
+                       undo_.back().typing && undo_.back().pos + undo_.back().newLength == pos;
+    if (joins) {
+        undo_.back().newLength += t.size();
+    } else {
+        undo_.push_back({pos, mid(pos, length), spansIn(pos, length), t.size(), typing});
+    }
+    redo_.clear();
+    typingOpen_ = typing;
+
+    rawReplace(pos, length, t);
+    if (style) addSpan({pos, t.size(), *style});
+    trimUndo();
+    return t.size();
+}
+
+SequenceDocument::Range SequenceDocument::apply(Change& change)
+{
+    const QString removed = mid(change.pos, change.newLength);
+    std::vector<Span> removedSpans = spansIn(change.pos, change.newLength);
+    rawReplace(change.pos, change.newLength, change.oldText);
+    for (const Span& s : change.oldSpans) addSpan({change.pos + s.start, s.length, s.style});
+    const Range put{change.pos, change.oldText.size()};
+    change.newLength = change.oldText.size();
+    change.oldText = removed;
+    change.oldSpans = std::move(removedSpans);
+    change.typing = false;
+    typingOpen_ = false;
+    return put;
+}
+
+std::optional<SequenceDocument::Range> SequenceDocument::step(std::vector<Change>& from,
+                                                              std::vector<Change>& to)
+{
+    if (from.empty()) return std::nullopt;
+    Change c = std::move(from.back());
+    from.pop_back();
+    const Range r = apply(c);
+    to.push_back(std::move(c));
+    return r;
+}
+
+void SequenceDocument::trimUndo()
+{
+    const qsizetype budget = std::max(kMinUndoBudget, 2 * size());
+    qsizetype held = 0;
+    for (const Change& c : undo_) held += c.oldText.size();
+    std::size_t drop = 0;
+    while (held > budget && drop + 1 < undo_.size()) held -= undo_[drop++].oldText.size();
+    undo_.erase(undo_.begin(), undo_.begin() + static_cast<std::ptrdiff_t>(drop));
+}
+
+std::size_t SequenceDocument::memoryUse() const
+{
+    std::size_t bytes = buf_.capacity() * sizeof(QChar) + breaks_.capacity() * sizeof(qsizetype) +
+                        spans_.capacity() * sizeof(Span);
+    for (const auto* history : {&undo_, &redo_})
+        for (const Change& c : *history)
+            bytes +=
+                static_cast<std::size_t>(c.oldText.capacity()) * sizeof(QChar) + sizeof(Change);
+    return bytes;
+}

@@ -1,0 +1,103 @@
+#pragma once
+// The text behind a sequence field. A template can be a whole genome on one line,
+// so the text sits in a gap buffer (an edit costs a move of the gap, not a copy of
+// the text), line breaks are kept as a sorted index, styled ranges as sorted spans,
+// and the undo history holds only the ranges that edits replaced.
+#include <QString>
+#include <QStringView>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/core/styled_text.h"
+
+class SequenceDocument {
+public:
+    // A styled range; text outside every span is plain.
+    struct Span {
+        qsizetype start = 0;
+        qsizetype length = 0;
+        fw::TextStyle style;
+        qsizetype end() const { return start + length; }
+        bool operator==(const Span&) const = default;
+    };
+    struct Range {
+        qsizetype start = 0;
+        qsizetype length = 0;
+    };
+
+    qsizetype size() const { return static_cast<qsizetype>(buf_.size()) - gapLength(); }
+    QChar at(qsizetype pos) const { return pos < gapStart_ ? buf_[pos] : buf_[pos + gapLength()]; }
+    // The characters of [pos, pos + length), clipped to the text.
+    QString mid(qsizetype pos, qsizetype length) const;
+    QString text() const { return mid(0, size()); }
+    std::string toUtf8() const;
+    // Whether the text is `other`, without copying the text.
+    bool equals(QStringView other) const;
+
+    // Replaces the whole text and forgets styles and undo history. CR and CRLF
+    // line ends become "\n", as everywhere in the program.
+    void setText(const QString& text);
+    void setStyledText(const fw::StyledText& text);
+    fw::StyledText styledText() const;
+
+    // Replaces [pos, pos + length) by `text` as one undoable step and answers the
+    // length inserted. The new text takes the style of the character before it
+    // (at the very start, of the first character replaced). With `typing`, text
+    // typed right after the previous typed text joins its undo step.
+    qsizetype replace(qsizetype pos, qsizetype length, const QString& text, bool typing = false);
+
+    // Sorted, non-overlapping, never empty.
+    const std::vector<Span>& spans() const { return spans_; }
+    // The first span that ends after `pos`.
+    std::vector<Span>::const_iterator firstSpanEndingAfter(qsizetype pos) const;
+
+    // Positions of the "\n" characters, ascending.
+    const std::vector<qsizetype>& lineBreaks() const { return breaks_; }
+
+    bool canUndo() const { return !undo_.empty(); }
+    bool canRedo() const { return !redo_.empty(); }
+    // Each answers the range of text it put back, for the caller to select.
+    std::optional<Range> undo() { return step(undo_, redo_); }
+    std::optional<Range> redo() { return step(redo_, undo_); }
+    // The next typing starts an undo step of its own (the caret was moved).
+    void closeUndoStep() { typingOpen_ = false; }
+
+    // Bytes held: text buffer, undo and redo history, spans, line index.
+    std::size_t memoryUse() const;
+
+private:
+    // One replaced range: putting `oldText` (with `oldSpans`, relative to pos)
+    // back over [pos, pos + newLength) undoes it, and doing so gives its inverse.
+    struct Change {
+        qsizetype pos = 0;
+        QString oldText;
+        std::vector<Span> oldSpans;
+        qsizetype newLength = 0;
+        bool typing = false;
+    };
+
+    qsizetype gapLength() const { return gapEnd_ - gapStart_; }
+    void moveGap(qsizetype pos);
+    void reserveGap(qsizetype length);
+    // The edit itself: buffer, line index and spans (the new text unstyled).
+    void rawReplace(qsizetype pos, qsizetype length, QStringView text);
+    std::vector<Span> spansIn(qsizetype pos, qsizetype length) const;  // relative to pos
+    const fw::TextStyle* styleAt(qsizetype pos) const;
+    void clearSpans(qsizetype from, qsizetype to);
+    void addSpan(Span span);
+    Range apply(Change& change);  // swaps the change for its inverse
+    std::optional<Range> step(std::vector<Change>& from, std::vector<Change>& to);
+    void trimUndo();
+
+    std::vector<QChar> buf_;
+    qsizetype gapStart_ = 0;
+    qsizetype gapEnd_ = 0;
+    std::vector<qsizetype> breaks_;
+    std::vector<Span> spans_;
+    std::vector<Change> undo_;
+    std::vector<Change> redo_;
+    bool typingOpen_ = false;
+};

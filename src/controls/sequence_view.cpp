@@ -1,0 +1,628 @@
+#include "controls/sequence_view.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QtMath>
+#include <QScrollBar>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kMargin = 3;  // pixels between the frame and the text
+
+enum class Move { Left, Right, Up, Down, RowStart, RowEnd, DocStart, DocEnd, PageUp, PageDown };
+
+struct KeyMove {
+    QKeySequence::StandardKey key;
+    Move move;
+    bool select;
+};
+
+const KeyMove kKeyMoves[] = {
+    {QKeySequence::MoveToPreviousChar, Move::Left, false},
+    {QKeySequence::MoveToNextChar, Move::Right, false},
+    {QKeySequence::MoveToPreviousWord, Move::Left, false},
+    {QKeySequence::MoveToNextWord, Move::Right, false},
+    {QKeySequence::MoveToPreviousLine, Move::Up, false},
+    {QKeySequence::MoveToNextLine, Move::Down, false},
+    {QKeySequence::MoveToStartOfLine, Move::RowStart, false},
+    {QKeySequence::MoveToEndOfLine, Move::RowEnd, false},
+    {QKeySequence::MoveToStartOfDocument, Move::DocStart, false},
+    {QKeySequence::MoveToEndOfDocument, Move::DocEnd, false},
+    {QKeySequence::MoveToPreviousPage, Move::PageUp, false},
+    {QKeySequence::MoveToNextPage, Move::PageDown, false},
+    {QKeySequence::SelectPreviousChar, Move::Left, true},
+    {QKeySequence::SelectNextChar, Move::Right, true},
+    {QKeySequence::SelectPreviousWord, Move::Left, true},
+    {QKeySequence::SelectNextWord, Move::Right, true},
+    {QKeySequence::SelectPreviousLine, Move::Up, true},
+    {QKeySequence::SelectNextLine, Move::Down, true},
+    {QKeySequence::SelectStartOfLine, Move::RowStart, true},
+    {QKeySequence::SelectEndOfLine, Move::RowEnd, true},
+    {QKeySequence::SelectStartOfDocument, Move::DocStart, true},
+    {QKeySequence::SelectEndOfDocument, Move::DocEnd, true},
+    {QKeySequence::SelectPreviousPage, Move::PageUp, true},
+    {QKeySequence::SelectNextPage, Move::PageDown, true},
+};
+
+// The editing shortcuts the view keeps for itself while it has the focus.
+const QKeySequence::StandardKey kOwnShortcuts[] = {
+    QKeySequence::Copy, QKeySequence::Cut,  QKeySequence::Paste,     QKeySequence::Undo,
+    QKeySequence::Redo, QKeySequence::Delete, QKeySequence::SelectAll,
+};
+
+bool isTypedText(const QString& text)
+{
+    if (text.isEmpty()) return false;
+    for (QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f) return false;
+    return true;
+}
+
+bool isWordChar(QChar c) { return c.isLetterOrNumber(); }
+
+}  // namespace
+
+SequenceView::SequenceView(QWidget* parent) : QAbstractScrollArea(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setBackgroundRole(QPalette::Base);
+    // Always shown, so its coming and going cannot change the row width.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    updateMetrics();
+    relayout();
+}
+
+// ---- text and selection ----------------------------------------------------
+
+void SequenceView::setText(const QString& text)
+{
+    if (doc_.equals(text)) return;
+    doc_.setText(text);
+    const qsizetype oldAnchor = anchor_, oldCursor = cursor_;
+    anchor_ = cursor_ = 0;
+    goalColumn_ = -1;
+    relayout();
+    verticalScrollBar()->setValue(0);
+    viewport()->update();
+    emit textChanged();
+    selectionMoved(oldAnchor, oldCursor);
+}
+
+void SequenceView::setStyledText(const fw::StyledText& text)
+{
+    doc_.setStyledText(text);
+    const qsizetype oldAnchor = anchor_, oldCursor = cursor_;
+    anchor_ = cursor_ = 0;
+    relayout();
+    verticalScrollBar()->setValue(0);
+    viewport()->update();
+    emit textChanged();
+    selectionMoved(oldAnchor, oldCursor);
+}
+
+void SequenceView::setSelection(qsizetype start, qsizetype length)
+{
+    const qsizetype oldAnchor = anchor_, oldCursor = cursor_;
+    anchor_ = std::clamp<qsizetype>(start, 0, doc_.size());
+    cursor_ = std::clamp<qsizetype>(anchor_ + std::max<qsizetype>(length, 0), 0, doc_.size());
+    goalColumn_ = -1;
+    doc_.closeUndoStep();
+    ensureCursorVisible();
+    viewport()->update();
+    selectionMoved(oldAnchor, oldCursor);
+}
+
+void SequenceView::replaceSelection(const QString& text)
+{
+    edit(selectionStart(), selectionLength(), text);
+}
+
+void SequenceView::edit(qsizetype pos, qsizetype length, const QString& text, bool typing)
+{
+    if (readOnly_ || (length == 0 && text.isEmpty())) return;
+    const qsizetype oldAnchor = anchor_, oldCursor = cursor_;
+    const qsizetype inserted = doc_.replace(pos, length, text, typing);
+    anchor_ = cursor_ = pos + inserted;
+    goalColumn_ = -1;
+    relayout();
+    ensureCursorVisible();
+    restartBlink();
+    viewport()->update();
+    emit textChanged();
+    selectionMoved(oldAnchor, oldCursor);
+}
+
+void SequenceView::selectionMoved(qsizetype oldAnchor, qsizetype oldCursor)
+{
+    if (oldAnchor != anchor_ || oldCursor != cursor_) emit selectionChanged();
+}
+
+void SequenceView::moveCursor(qsizetype pos, bool keepAnchor)
+{
+    const qsizetype oldAnchor = anchor_, oldCursor = cursor_;
+    cursor_ = std::clamp<qsizetype>(pos, 0, doc_.size());
+    if (!keepAnchor) anchor_ = cursor_;
+    doc_.closeUndoStep();
+    ensureCursorVisible();
+    restartBlink();
+    viewport()->update();
+    selectionMoved(oldAnchor, oldCursor);
+}
+
+// ---- Edit commands -----------------------------------------------------------
+
+void SequenceView::undo() { afterUndo(readOnly_ ? std::nullopt : doc_.undo()); }
+void SequenceView::redo() { afterUndo(readOnly_ ? std::nullopt : doc_.redo()); }
+
+void SequenceView::afterUndo(std::optional<SequenceDocument::Range> range)
+{
+    if (!range) return;
+    const qsizetype oldAnchor = anchor_, oldCursor = cursor_;
+    anchor_ = range->start;
+    cursor_ = range->start + range->length;
+    goalColumn_ = -1;
+    relayout();
+    ensureCursorVisible();
+    viewport()->update();
+    emit textChanged();
+    selectionMoved(oldAnchor, oldCursor);
+}
+
+void SequenceView::copy()
+{
+    if (selectionLength() > 0) QGuiApplication::clipboard()->setText(selectedText());
+}
+
+void SequenceView::cut()
+{
+    if (readOnly_ || selectionLength() == 0) return;
+    copy();
+    replaceSelection(QString());
+}
+
+void SequenceView::paste()
+{
+    const QString text = QGuiApplication::clipboard()->text();
+    if (!text.isEmpty()) replaceSelection(text);
+}
+
+void SequenceView::del()
+{
+    if (selectionLength() > 0) replaceSelection(QString());
+    else edit(cursor_, 1, QString());
+}
+
+void SequenceView::selectAll() { setSelection(0, doc_.size()); }
+
+// ---- layout ------------------------------------------------------------------
+
+void SequenceView::updateMetrics()
+{
+    QFont f = font();
+    if (!QFontInfo(f).fixedPitch()) {
+        QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        if (f.pointSizeF() > 0) fixed.setPointSizeF(f.pointSizeF());
+        else fixed.setPixelSize(f.pixelSize());
+        f = fixed;
+    }
+    cellFont_ = f;
+    const QFontMetricsF fm(f);
+    // The average advance over a long run, as painting a row places it.
+    cellWidth_ = std::max<qreal>(1, fm.horizontalAdvance(QString(64, QLatin1Char('G'))) / 64);
+    lineHeight_ = std::max(1, qCeil(fm.height()));
+    ascent_ = qCeil(fm.ascent());
+}
+
+qsizetype SequenceView::lineStart(qsizetype line) const
+{
+    return line == 0 ? 0 : doc_.lineBreaks()[static_cast<std::size_t>(line - 1)] + 1;
+}
+
+qsizetype SequenceView::lineEnd(qsizetype line) const
+{
+    const auto& breaks = doc_.lineBreaks();
+    return line < static_cast<qsizetype>(breaks.size()) ? breaks[static_cast<std::size_t>(line)]
+                                                         : doc_.size();
+}
+
+qsizetype SequenceView::lineOf(qsizetype pos) const
+{
+    const auto& breaks = doc_.lineBreaks();
+    return std::lower_bound(breaks.begin(), breaks.end(), pos) - breaks.begin();
+}
+
+void SequenceView::relayout()
+{
+    const int width = viewport()->width() - 2 * kMargin;
+    columns_ = std::max<qsizetype>(1, static_cast<qsizetype>(width / cellWidth_));
+    const qsizetype lines = static_cast<qsizetype>(doc_.lineBreaks().size()) + 1;
+    rowsBefore_.resize(static_cast<std::size_t>(lines + 1));
+    rowsBefore_[0] = 0;
+    for (qsizetype l = 0; l < lines; ++l) {
+        const qsizetype len = lineEnd(l) - lineStart(l);
+        const qsizetype rows = len == 0 ? 1 : (len + columns_ - 1) / columns_;
+        rowsBefore_[static_cast<std::size_t>(l + 1)] =
+            rowsBefore_[static_cast<std::size_t>(l)] + rows;
+    }
+    rowCount_ = rowsBefore_.back();
+    updateScrollBar();
+}
+
+void SequenceView::updateScrollBar()
+{
+    QScrollBar* bar = verticalScrollBar();
+    const qsizetype page = visibleRows();
+    bar->setRange(0, static_cast<int>(std::max<qsizetype>(0, rowCount_ - page)));
+    bar->setPageStep(static_cast<int>(page));
+    bar->setSingleStep(1);
+}
+
+qsizetype SequenceView::visibleRows() const
+{
+    return std::max(1, (viewport()->height() - kMargin) / lineHeight_);
+}
+
+SequenceView::RowCol SequenceView::rowColOf(qsizetype pos) const
+{
+    const qsizetype line = lineOf(pos);
+    const qsizetype offset = pos - lineStart(line);
+    qsizetype row = offset / columns_, col = offset % columns_;
+    // The end of a line that fills its last row stands at that row's end.
+    if (offset > 0 && col == 0 && pos == lineEnd(line)) {
+        --row;
+        col = columns_;
+    }
+    return {rowsBefore_[static_cast<std::size_t>(line)] + row, col};
+}
+
+qsizetype SequenceView::rowStart(qsizetype row) const
+{
+    const auto lineIt = std::upper_bound(rowsBefore_.begin(), rowsBefore_.end() - 1, row) - 1;
+    const qsizetype line = lineIt - rowsBefore_.begin();
+    return lineStart(line) + (row - *lineIt) * columns_;
+}
+
+qsizetype SequenceView::rowEnd(qsizetype row) const
+{
+    const qsizetype start = rowStart(row);
+    return std::min(start + columns_, lineEnd(lineOf(start)));
+}
+
+QPoint SequenceView::caretPoint(qsizetype pos) const
+{
+    const RowCol rc = rowColOf(std::clamp<qsizetype>(pos, 0, doc_.size()));
+    const qsizetype first = verticalScrollBar()->value();
+    return {kMargin + qRound(rc.col * cellWidth_),
+            kMargin + static_cast<int>((rc.row - first) * lineHeight_)};
+}
+
+qsizetype SequenceView::positionAt(const QPoint& point) const
+{
+    const qsizetype first = verticalScrollBar()->value();
+    const qsizetype row = std::clamp<qsizetype>(
+        first + static_cast<qsizetype>(std::floor(double(point.y() - kMargin) / lineHeight_)), 0,
+        rowCount_ - 1);
+    const qsizetype start = rowStart(row);
+    const qsizetype col = std::clamp<qsizetype>(qRound((point.x() - kMargin) / cellWidth_), 0,
+                                                rowEnd(row) - start);
+    return start + col;
+}
+
+QRect SequenceView::caretRect() const
+{
+    const QPoint p = caretPoint(cursor_);
+    return {p.x() - 1, p.y(), 3, lineHeight_};
+}
+
+void SequenceView::ensureCursorVisible()
+{
+    QScrollBar* bar = verticalScrollBar();
+    const qsizetype row = rowColOf(cursor_).row;
+    const qsizetype first = bar->value();
+    const qsizetype page = visibleRows();
+    if (row < first) bar->setValue(static_cast<int>(row));
+    else if (row >= first + page) bar->setValue(static_cast<int>(row - page + 1));
+}
+
+// ---- painting ----------------------------------------------------------------
+
+void SequenceView::paintEvent(QPaintEvent*)
+{
+    QPainter p(viewport());
+    const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+    const QColor plainColor = palette().color(group, QPalette::Text);
+    const QColor selBack = palette().color(group, QPalette::Highlight);
+    const QColor selText = palette().color(group, QPalette::HighlightedText);
+    const qsizetype selStart = selectionStart(), selEnd = selStart + selectionLength();
+    const qsizetype first = verticalScrollBar()->value();
+    const qsizetype last = std::min(rowCount_, first + visibleRows() + 1);
+    QFont styled = cellFont_;
+
+    for (qsizetype row = first; row < last; ++row) {
+        const qsizetype start = rowStart(row), end = rowEnd(row);
+        const int y = kMargin + static_cast<int>((row - first) * lineHeight_);
+        const QString text = doc_.mid(start, end - start);
+        auto span = doc_.firstSpanEndingAfter(start);
+        for (qsizetype pos = start; pos < end;) {
+            const bool inSpan = span != doc_.spans().end() && span->start <= pos;
+            qsizetype next = end;
+            if (span != doc_.spans().end())
+                next = std::min(next, inSpan ? span->end() : span->start);
+            const bool selected = pos >= selStart && pos < selEnd;
+            next = std::min(next, selected ? selEnd : (selStart > pos ? selStart : end));
+
+            const qreal x = kMargin + (pos - start) * cellWidth_;
+            const qreal w = (next - pos) * cellWidth_;
+            if (selected) p.fillRect(QRectF(x, y, w, lineHeight_), selBack);
+            QColor color = plainColor;
+            styled.setBold(cellFont_.bold());
+            styled.setItalic(cellFont_.italic());
+            styled.setUnderline(cellFont_.underline());
+            if (inSpan) {
+                color = QColor(QRgb(span->style.color));
+                styled.setBold(span->style.bold || cellFont_.bold());
+                styled.setItalic(span->style.italic || cellFont_.italic());
+                styled.setUnderline(span->style.underline || cellFont_.underline());
+            }
+            p.setFont(styled);
+            p.setPen(selected ? selText : color);
+            p.drawText(QPointF(x, y + ascent_), text.mid(pos - start, next - pos));
+            pos = next;
+            if (inSpan && pos >= span->end()) ++span;
+        }
+    }
+    if (hasFocus() && caretShown_ && selectionLength() == 0)
+        p.fillRect(caretRect().adjusted(1, 0, -1, 0), plainColor);
+    if (dropCaret_ >= 0) {
+        const QPoint c = caretPoint(dropCaret_);
+        p.fillRect(QRect(c.x(), c.y(), 1, lineHeight_), plainColor);
+    }
+}
+
+void SequenceView::scrollContentsBy(int, int) { viewport()->update(); }
+
+void SequenceView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    // Keep the first visible character in view while the rows rewrap.
+    const qsizetype top = rowCount_ > 0 ? rowStart(verticalScrollBar()->value()) : 0;
+    relayout();
+    verticalScrollBar()->setValue(static_cast<int>(rowColOf(top).row));
+}
+
+void SequenceView::changeEvent(QEvent* event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        updateMetrics();
+        relayout();
+        viewport()->update();
+    }
+}
+
+void SequenceView::restartBlink()
+{
+    caretShown_ = true;
+    const int flash = QApplication::cursorFlashTime();
+    if (hasFocus() && flash > 0) blink_.start(flash / 2, this);
+    else blink_.stop();
+}
+
+void SequenceView::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != blink_.timerId()) return QAbstractScrollArea::timerEvent(event);
+    caretShown_ = !caretShown_;
+    viewport()->update(caretRect());
+}
+
+void SequenceView::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    restartBlink();
+    viewport()->update();
+}
+
+void SequenceView::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    blink_.stop();
+    viewport()->update();
+}
+
+// ---- keyboard ----------------------------------------------------------------
+
+bool SequenceView::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool own =
+            std::any_of(std::begin(kOwnShortcuts), std::end(kOwnShortcuts),
+                        [key](QKeySequence::StandardKey k) { return key->matches(k); });
+        const bool typed = isTypedText(key->text()) &&
+                           !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+        if (own || typed) {
+            key->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void SequenceView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy)) return copy();
+    if (event->matches(QKeySequence::Cut)) return cut();
+    if (event->matches(QKeySequence::Paste)) return paste();
+    if (event->matches(QKeySequence::Undo)) return undo();
+    if (event->matches(QKeySequence::Redo)) return redo();
+    if (event->matches(QKeySequence::SelectAll)) return selectAll();
+
+    for (const KeyMove& km : kKeyMoves) {
+        if (!event->matches(km.key)) continue;
+        const RowCol rc = rowColOf(cursor_);
+        const qsizetype goal = goalColumn_ >= 0 ? goalColumn_ : rc.col;
+        const qsizetype page = visibleRows();
+        const auto toRow = [&](qsizetype row) {
+            row = std::clamp<qsizetype>(row, 0, rowCount_ - 1);
+            return rowStart(row) + std::min(goal, rowEnd(row) - rowStart(row));
+        };
+        qsizetype target = cursor_;
+        switch (km.move) {
+        case Move::Left:
+            target = (!km.select && selectionLength() > 0) ? selectionStart() : cursor_ - 1;
+            break;
+        case Move::Right:
+            target = (!km.select && selectionLength() > 0) ? selectionStart() + selectionLength()
+                                                           : cursor_ + 1;
+            break;
+        case Move::Up: target = toRow(rc.row - 1); break;
+        case Move::Down: target = toRow(rc.row + 1); break;
+        case Move::PageUp: target = toRow(rc.row - page); break;
+        case Move::PageDown: target = toRow(rc.row + page); break;
+        case Move::RowStart: target = rowStart(rc.row); break;
+        case Move::RowEnd: target = rowEnd(rc.row); break;
+        case Move::DocStart: target = 0; break;
+        case Move::DocEnd: target = doc_.size(); break;
+        }
+        const bool vertical = km.move == Move::Up || km.move == Move::Down ||
+                              km.move == Move::PageUp || km.move == Move::PageDown;
+        moveCursor(target, km.select);
+        if (vertical) goalColumn_ = goal;
+        return;
+    }
+
+    if (event->key() == Qt::Key_Backspace) {
+        if (selectionLength() > 0) replaceSelection(QString());
+        else if (cursor_ > 0) edit(cursor_ - 1, 1, QString());
+        return;
+    }
+    if (event->matches(QKeySequence::Delete) || event->key() == Qt::Key_Delete) return del();
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (!readOnly_) edit(selectionStart(), selectionLength(), QStringLiteral("\n"), true);
+        return;
+    }
+    if (isTypedText(event->text()) &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
+        if (!readOnly_) edit(selectionStart(), selectionLength(), event->text(), true);
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void SequenceView::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (!event->commitString().isEmpty() && !readOnly_)
+        edit(selectionStart(), selectionLength(), event->commitString(), true);
+    event->accept();
+}
+
+QVariant SequenceView::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    switch (query) {
+    case Qt::ImEnabled: return true;
+    case Qt::ImCursorRectangle: return caretRect();
+    case Qt::ImFont: return cellFont_;
+    case Qt::ImCursorPosition: return static_cast<int>(cursor_ - lineStart(lineOf(cursor_)));
+    default: return QAbstractScrollArea::inputMethodQuery(query);
+    }
+}
+
+// ---- mouse -------------------------------------------------------------------
+
+void SequenceView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(event);
+    goalColumn_ = -1;
+    moveCursor(positionAt(event->position().toPoint()), event->modifiers() & Qt::ShiftModifier);
+    selecting_ = true;
+}
+
+void SequenceView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!selecting_ || !(event->buttons() & Qt::LeftButton)) return;
+    const QPoint p = event->position().toPoint();
+    // Dragging past the top or bottom scrolls one row per move.
+    QScrollBar* bar = verticalScrollBar();
+    if (p.y() < 0) bar->setValue(bar->value() - 1);
+    else if (p.y() > viewport()->height()) bar->setValue(bar->value() + 1);
+    moveCursor(positionAt(p), true);
+}
+
+void SequenceView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) selecting_ = false;
+    QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void SequenceView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return;
+    const qsizetype pos = positionAt(event->position().toPoint());
+    qsizetype from = pos, to = pos;
+    while (from > 0 && isWordChar(doc_.at(from - 1))) --from;
+    while (to < doc_.size() && isWordChar(doc_.at(to))) ++to;
+    setSelection(from, to - from);
+}
+
+// ---- drag and drop -----------------------------------------------------------
+
+QStringList SequenceView::localFiles(const QMimeData* data)
+{
+    QStringList paths;
+    if (data && data->hasUrls())
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile()) paths << url.toLocalFile();
+    return paths;
+}
+
+void SequenceView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!localFiles(event->mimeData()).isEmpty() || (event->mimeData()->hasText() && !readOnly_))
+        event->acceptProposedAction();
+}
+
+void SequenceView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (localFiles(event->mimeData()).isEmpty()) {
+        dropCaret_ = positionAt(event->position().toPoint());
+        viewport()->update();
+    }
+    event->acceptProposedAction();
+}
+
+void SequenceView::dragLeaveEvent(QDragLeaveEvent*)
+{
+    dropCaret_ = -1;
+    viewport()->update();
+}
+
+void SequenceView::dropEvent(QDropEvent* event)
+{
+    dropCaret_ = -1;
+    const QStringList files = localFiles(event->mimeData());
+    if (!files.isEmpty()) {
+        event->acceptProposedAction();
+        emit filesDropped(files);
+        return;
+    }
+    if (readOnly_ || !event->mimeData()->hasText()) return;
+    event->acceptProposedAction();
+    moveCursor(positionAt(event->position().toPoint()), false);
+    replaceSelection(event->mimeData()->text());
+}

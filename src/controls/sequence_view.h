@@ -1,0 +1,133 @@
+#pragma once
+// The text view of the sequence fields, made for whole genomes on one line: the
+// text is wrapped into rows of as many characters as the viewport's width holds,
+// in a fixed-width font, and only the visible rows are laid out and painted. So
+// loading, typing and moving the caret cost the same in a primer as in five
+// megabases. It offers what an edit field offers the program: selection by mouse
+// and keyboard, typing, cut, copy, paste, undo, styled runs and file drops.
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QFont>
+#include <QStringList>
+
+#include "controls/sequence_document.h"
+
+class SequenceView : public QAbstractScrollArea {
+    Q_OBJECT
+
+public:
+    explicit SequenceView(QWidget* parent = nullptr);
+
+    const SequenceDocument& document() const { return doc_; }
+    QString text() const { return doc_.text(); }
+    qsizetype length() const { return doc_.size(); }
+    // Replaces the text; the caret goes to the start and the undo history is
+    // cleared. Setting the text the view already shows changes nothing.
+    void setText(const QString& text);
+    void setStyledText(const fw::StyledText& text);
+    fw::StyledText styledText() const { return doc_.styledText(); }
+
+    qsizetype cursorPosition() const { return cursor_; }
+    qsizetype selectionStart() const { return std::min(anchor_, cursor_); }
+    qsizetype selectionLength() const { return std::abs(cursor_ - anchor_); }
+    QString selectedText() const { return doc_.mid(selectionStart(), selectionLength()); }
+    // Selects [start, start + length), clipped to the text; the caret ends at its end.
+    void setSelection(qsizetype start, qsizetype length);
+    // Replaces the selection (undoably); the caret ends after the new text.
+    void replaceSelection(const QString& text);
+
+    bool isReadOnly() const { return readOnly_; }
+    void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+
+    // Layout, for the owner and for tests: characters per row and rows in all.
+    qsizetype columns() const { return columns_; }
+    qsizetype rowCount() const { return rowCount_; }
+    // The viewport point of a text position's caret, and the reverse.
+    QPoint caretPoint(qsizetype pos) const;
+    qsizetype positionAt(const QPoint& viewportPoint) const;
+
+    // The local files a drag carries (a drop of files is the owner's to handle).
+    static QStringList localFiles(const class QMimeData* data);
+
+public slots:
+    // The slots the framework's Edit items call on the focused widget.
+    void undo();
+    void redo();
+    void cut();
+    void copy();
+    void paste();
+    void del();
+    void selectAll();
+
+signals:
+    void textChanged();
+    void selectionChanged();
+    void filesDropped(const QStringList& paths);
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    struct RowCol {
+        qsizetype row = 0;
+        qsizetype col = 0;
+    };
+
+    // Layout: lines are the text between "\n"s; a line takes ceil(length /
+    // columns) rows, at least one. rowsBefore_[i] counts the rows above line i.
+    void relayout();
+    void updateScrollBar();
+    qsizetype lineStart(qsizetype line) const;
+    qsizetype lineEnd(qsizetype line) const;
+    qsizetype lineOf(qsizetype pos) const;
+    RowCol rowColOf(qsizetype pos) const;
+    qsizetype rowStart(qsizetype row) const;
+    qsizetype rowEnd(qsizetype row) const;
+    qsizetype visibleRows() const;
+
+    void moveCursor(qsizetype pos, bool keepAnchor);
+    void ensureCursorVisible();
+    void edit(qsizetype pos, qsizetype length, const QString& text, bool typing = false);
+    void afterUndo(std::optional<SequenceDocument::Range> range);
+    void selectionMoved(qsizetype oldAnchor, qsizetype oldCursor);
+    void restartBlink();
+    QRect caretRect() const;
+    // The widget's font, or a fixed-width one of its size when it is not fixed-width.
+    void updateMetrics();
+    SequenceDocument doc_;
+    qsizetype anchor_ = 0;
+    qsizetype cursor_ = 0;
+    qsizetype goalColumn_ = -1;  // kept across Up and Down
+    bool readOnly_ = false;
+
+    qsizetype columns_ = 1;
+    qsizetype rowCount_ = 1;
+    std::vector<qsizetype> rowsBefore_;
+    QFont cellFont_;
+    qreal cellWidth_ = 8;
+    int lineHeight_ = 14;
+    int ascent_ = 11;
+
+    bool selecting_ = false;
+    bool caretShown_ = true;
+    QBasicTimer blink_;
+    qsizetype dropCaret_ = -1;
+};

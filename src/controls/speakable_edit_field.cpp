@@ -1,0 +1,144 @@
+#include "controls/speakable_edit_field.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <cmath>
+
+#include "framework/core/exceptions.h"
+#include "framework/core/yield.h"
+#include "framework/menus.h"
+#include "framework/speech.h"
+#include "settings/module_errors.h"
+
+namespace {
+
+// How often a pause looks at `cancel`: one tick of the old 60-a-second clock.
+constexpr int kPausePollMs = 16;
+
+QAction* item(const char* name)
+{
+    return fw::checked(fw::menuItem(QString::fromLatin1(name)), name);
+}
+
+}  // namespace
+
+SpeakableEditField::SpeakableEditField(QWidget* parent)
+    : SpeakableEditField(Kind::MultiLine, parent)
+{
+}
+
+SpeakableEditField::SpeakableEditField(Kind kind, QWidget* parent) : MW_EditField(kind, parent)
+{
+    registerCommands();
+}
+
+void SpeakableEditField::registerCommands()
+{
+    fw::addControlMenuHandler(this, "Edit_ReadBack", [this] { return Edit_ReadBack_Action(); });
+    fw::addControlMenuHandler(this, "Edit_SpeakOnEntry",
+                              [this] { return Edit_SpeakOnEntry_Action(); });
+}
+
+bool SpeakableEditField::Event_KeyDown(const QString& key)
+{
+    return Module_Errors::Guard("SpeakableEditField.EventHandlers.KeyDown", [&] {
+        if (item("Edit_SpeakOnEntry")->isChecked()) fw::speech().speak(key, false);
+        return false;  // the key always reaches the field
+    });
+}
+
+void SpeakableEditField::Event_GotFocus()
+{
+    Module_Errors::Guard("SpeakableEditField.EventHandlers.GotFocus", [] {
+        item("Edit_SpeakOnEntry")->setEnabled(true);
+        item("Edit_ReadBack")->setEnabled(true);
+    });
+}
+
+void SpeakableEditField::Event_LostFocus()
+{
+    Module_Errors::Guard("SpeakableEditField.EventHandlers.LostFocus", [] {
+        item("Edit_SpeakOnEntry")->setEnabled(false);
+        item("Edit_ReadBack")->setEnabled(false);
+    });
+}
+
+bool SpeakableEditField::Edit_SpeakOnEntry_Action()
+{
+    if (QAction* a = fw::menuItem(QStringLiteral("Edit_SpeakOnEntry"))) {
+        a->setCheckable(true);
+        a->setChecked(!a->isChecked());
+    }
+    return false;
+}
+
+bool SpeakableEditField::Edit_ReadBack_Action()
+{
+    speakText();
+    return false;
+}
+
+void SpeakableEditField::speakText()
+{
+    // A read-back runs the event loop in its pauses; Read Back chosen meanwhile
+    // would start a second one inside it, so it is ignored until this one ends.
+    if (reading_) return;
+    const int length = Length();
+    if (length == 0) {
+        fw::speech().speak(QStringLiteral("There is nothing to read back!"), false);
+        return;
+    }
+    int first = SelStart(), last = first + SelLength() - 1;
+    if (SelLength() == 0) {
+        first = 0;
+        last = length - 1;
+    }
+    QPointer<SpeakableEditField> self(this);
+    reading_ = true;
+    stopped_ = false;
+    for (int pos = first; pos <= last; ++pos) {
+        select(pos, 1);
+        fw::speech().speak(SelText(), true);
+        const int ticks = static_cast<int>(std::lround(60 * delay));  // read afresh every letter
+        if (!pause(ticks * 1000 / 60)) {
+            if (self) reading_ = false;
+            return;  // the field may be gone: touch nothing of it
+        }
+        update();
+        fw::Yield();
+        if (!self) return;
+    }
+    reading_ = false;
+}
+
+bool SpeakableEditField::pause(int ms)
+{
+    QPointer<SpeakableEditField> self(this);
+    const auto mustEnd = [&] { return !self || self->cancel || self->stopped_; };
+    QElapsedTimer clock;
+    clock.start();
+    if (ms > 0 && !mustEnd()) {
+        QEventLoop loop;
+        pauseLoop_ = &loop;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (mustEnd() || clock.elapsed() >= ms) loop.quit();
+        });
+        connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+        poll.start(std::min(ms, kPausePollMs));
+        loop.exec();
+    }
+    return !mustEnd();
+}
+
+void SpeakableEditField::hideEvent(QHideEvent* event)
+{
+    // Its window closed or hid it: a running read-back ends now.
+    if (reading_) {
+        stopped_ = true;
+        if (pauseLoop_) pauseLoop_->quit();
+    }
+    MW_EditField::hideEvent(event);
+}

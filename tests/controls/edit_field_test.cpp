@@ -1,0 +1,206 @@
+// The program's edit fields: the Edit-menu commands on the selection, the
+// sequence commands of the template field and their enabling, and the events
+// a window sees, alike for the line, multi-line and sequence editors.
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTextEdit>
+#include <QUrl>
+
+#include "controls/dna_sequence_field.h"
+#include "controls/sequence_view.h"
+#include "field_fixture.h"
+
+namespace {
+
+using Kind = MW_EditField::Kind;
+
+struct KindFixture : FieldFixture, ::testing::WithParamInterface<Kind> {
+    MW_EditField* field = nullptr;
+    void SetUp() override
+    {
+        FieldFixture::SetUp();
+        field = place(new MW_EditField(GetParam()), "EF_Test", {10, 10, 300, 80});
+        focus(field);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(AllEditors, KindFixture,
+                         ::testing::Values(Kind::SingleLine, Kind::MultiLine, Kind::Sequence));
+
+TEST_P(KindFixture, CaseCommandsChangeOnlyTheSelection)
+{
+    field->setText("aaacccggg");
+    field->select(3, 3);
+    EXPECT_EQ(field->SelText(), "ccc");
+    fw::runMenuCommand("Edit_AllUpperCase");
+    EXPECT_EQ(field->Text(), "aaaCCCggg");
+
+    field->select(5, 0);  // nothing selected: nothing changes
+    fw::runMenuCommand("Edit_AllLowerCase");
+    EXPECT_EQ(field->Text(), "aaaCCCggg");
+
+    fw::runMenuCommand("Edit_SelectAll");
+    EXPECT_EQ(field->SelStart(), 0);
+    EXPECT_EQ(field->SelLength(), 9);
+    fw::runMenuCommand("Edit_AllLowerCase");
+    EXPECT_EQ(field->Text(), "aaacccggg");
+
+    fw::runMenuCommand("EditUndo");  // the framework's Undo reaches the inner editor
+    EXPECT_EQ(field->Text(), "aaaCCCggg");
+
+    field->setText("");
+    fw::runMenuCommand("Edit_SelectAll");
+    EXPECT_EQ(field->SelStart(), 0);
+    EXPECT_EQ(field->SelLength(), 0);
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_P(KindFixture, EventsReachTheOwnerOncePerChange)
+{
+    QSignalSpy textChanges(field, &MW_EditField::TextChange);
+    QSignalSpy selChanges(field, &MW_EditField::SelChange);
+    field->setText("GATC");
+    field->setText("GATC");  // the same text again is no change
+    EXPECT_EQ(textChanges.count(), 1);
+
+    std::vector<QString> keys;
+    field->setKeyDownHandler([&](const QString& key) {
+        keys.push_back(key);
+        return key == "x";  // the owner refuses x
+    });
+    field->select(4, 0);
+    selChanges.clear();
+    QTest::keyClicks(field->editor(), "axc");
+    EXPECT_EQ(field->Text(), "GATCac");
+    EXPECT_EQ(keys, (std::vector<QString>{"a", "x", "c"}));
+    EXPECT_EQ(textChanges.count(), 3);
+    EXPECT_GE(selChanges.count(), 2);
+
+    // Command chords are not typed keys: Ctrl+A selects, and KeyDown never sees it.
+    QTest::keyClick(field->editor(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(field->SelLength(), 6);
+    EXPECT_EQ(keys.size(), 3u);
+    field->setSelText("TT");
+    EXPECT_EQ(field->Text(), "TT");
+    EXPECT_EQ(field->SelStart(), 2);
+}
+
+TEST_P(KindFixture, LocalFilesDroppedOnTheFieldGoToTheOwner)
+{
+    QStringList dropped;
+    QObject::connect(field, &MW_EditField::DropObject, [&](const QStringList& f) { dropped = f; });
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile("/tmp/template.txt")});
+    QWidget* target = field->editor();
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(target)) target = area->viewport();
+    QDragEnterEvent enter({5, 5}, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    EXPECT_EQ(dropped, QStringList{"/tmp/template.txt"});
+    EXPECT_EQ(field->Text(), "");
+}
+
+TEST_F(FieldFixture, StyledTextRoundTripsInStyledEditors)
+{
+    fw::StyledText product;
+    product.append("ATG");
+    product.append("GGCC", colour(0xFF0000, true));
+    product.append("TTA");
+    product.append("A", colour(0x0000FF, false));
+    for (Kind kind : {Kind::MultiLine, Kind::Sequence}) {
+        auto* f = place(new MW_EditField(kind), kind == Kind::Sequence ? "EF_S" : "EF_M");
+        f->setStyledText(product);
+        EXPECT_EQ(f->Text(), "ATGGGCCTTAA");
+        EXPECT_EQ(f->StyledText(), product);
+    }
+}
+
+// ---- the template field ------------------------------------------------------
+
+struct SequenceCommandCase {
+    const char* item;
+    const char* text;
+    int start, length;
+    const char* expected;
+};
+
+TEST_F(FieldFixture, SequenceCommandsReplaceOnlyTheSelection)
+{
+    const SequenceCommandCase cases[] = {
+        {"Edit_KeepOnlyGATC", "xxgNaN tcxx", 2, 7, "xxgatcxx"},
+        {"Edit_KeepOnlyIUPACcodes", "<AN5x>", 1, 4, "<AN>"},
+        {"Edit_KeepOnlyExtendedIUPACCodes", "<AN5x>", 1, 4, "<AN5>"},
+        {"Edit_ComplementSelectedSequence", "GGAAT", 0, 5, "CCTTA"},
+        {"Edit_InvertSelectedSequence", "GGAAT", 0, 5, "ATTCC"},
+        {"Edit_RevertSelectedSequence", "GGAAT", 0, 5, "TAAGG"},
+        {"Edit_ComplementSelectedSequence", "ggaat", 0, 5, "cctta"},
+        {"Edit_InvertSelectedSequence", "ggaat", 0, 5, "attcc"},
+        {"Edit_ComplementSelectedSequence", "TTGGAATTT", 2, 5, "TTCCTTATT"},
+        {"Edit_InvertSelectedSequence", "TTGGAATTT", 2, 5, "TTATTCCTT"},
+        {"Edit_InvertSelectedSequence", "GGAAT", 2, 0, "GGAAT"},  // nothing selected
+        {"Edit_KeepOnlyGATC", "GG AAT", 0, 0, "GG AAT"},
+    };
+    auto* field = place(new EF_DNA_Sequence, "EF_Sequence", {10, 10, 300, 80});
+    focus(field);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " on " + c.text);
+        field->setText(c.text);
+        field->select(c.start, c.length);
+        EXPECT_FALSE(fw::runMenuCommand(c.item));  // the handlers answer false
+        EXPECT_EQ(field->Text(), c.expected);
+        fw::runMenuCommand("EditUndo");
+        EXPECT_EQ(field->Text(), c.text);
+    }
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(FieldFixture, SequenceItemsFollowTheFocus)
+{
+    auto* sequence = place(new EF_DNA_Sequence, "EF_Sequence", {10, 10, 300, 80});
+    auto* plain = place(new MW_EditField, "EF_Plain", {10, 100, 300, 24});
+    auto* list = window->addControl(new QListWidget, "LB_List", {10, 140, 300, 80},
+                                    fw::LockLeft | fw::LockTop, fw::ControlKind::Listbox);
+    const char* sequenceItems[] = {"Edit_KeepOnlyGATC",
+                                   "Edit_KeepOnlyIUPACcodes",
+                                   "Edit_KeepOnlyExtendedIUPACCodes",
+                                   "Edit_ComplementSelectedSequence",
+                                   "Edit_InvertSelectedSequence",
+                                   "Edit_RevertSelectedSequence"};
+
+    focus(sequence);  // empty, and still enabled
+    for (const char* item : sequenceItems) EXPECT_TRUE(enabled(item)) << item;
+    EXPECT_TRUE(enabled("Edit_SelectAll"));
+
+    focus(plain);
+    for (const char* item : sequenceItems) EXPECT_FALSE(enabled(item)) << item;
+    EXPECT_TRUE(enabled("Edit_AllUpperCase"));
+
+    plain->setText("abc");
+    plain->select(1, 0);
+    focus(list);
+    EXPECT_FALSE(enabled("Edit_SelectAll"));
+    EXPECT_FALSE(fw::runMenuCommand("Edit_SelectAll"));
+    EXPECT_EQ(plain->SelLength(), 0);
+}
+
+TEST_F(FieldFixture, PasteIntoTheTemplateFieldAndCopyBackThroughTheEditMenu)
+{
+    auto* field = place(new EF_DNA_Sequence, "EF_Sequence", {10, 10, 300, 80});
+    focus(field);
+    QGuiApplication::clipboard()->setText("GATTACA\r\nCCGG\rTT");
+    EXPECT_TRUE(fw::runMenuCommand("EditPaste"));
+    EXPECT_EQ(field->Text(), "GATTACA\nCCGG\nTT");  // every line end read as "\n"
+    field->select(2, 3);
+    EXPECT_TRUE(fw::runMenuCommand("EditCut"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "TTA");
+    EXPECT_EQ(field->Text(), "GACA\nCCGG\nTT");
+    field->select(0, 2);
+    EXPECT_TRUE(fw::runMenuCommand("EditClear"));
+    EXPECT_EQ(field->Text(), "CA\nCCGG\nTT");
+}
+
+}  // namespace

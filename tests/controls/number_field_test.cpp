@@ -1,0 +1,286 @@
+// Number fields driven by keys, pastes, code and arrows: what each lets in, the
+// bounds messages, the clamping and the steps.
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QToolButton>
+
+#include "controls/little_arrows.h"
+#include "controls/number_field.h"
+#include "field_fixture.h"
+
+namespace {
+
+// Keys as a short text: '<' home, '>' end, 'L' left, 'B' backspace, 'D' delete;
+// anything else is typed as it stands.
+void type(QWidget* w, const QString& keys)
+{
+    for (QChar c : keys) {
+        switch (c.unicode()) {
+        case '<': QTest::keyClick(w, Qt::Key_Home); break;
+        case '>': QTest::keyClick(w, Qt::Key_End); break;
+        case 'L': QTest::keyClick(w, Qt::Key_Left); break;
+        case 'B': QTest::keyClick(w, Qt::Key_Backspace); break;
+        case 'D': QTest::keyClick(w, Qt::Key_Delete); break;
+        default: QTest::keyClicks(w, QString(c));
+        }
+    }
+}
+
+struct NumberFixture : FieldFixture {
+    template <class F>
+    F* field(const char* name = "EF_Number")
+    {
+        auto* f = place(new F, name, {10, 10, 120, 24});
+        focus(f);
+        return f;
+    }
+};
+
+TEST_F(NumberFixture, KeyFilterLetsInOnlyWhatANumberCanHold)
+{
+    struct Case {
+        const char* keys;
+        bool decimals;
+        const char* expected;
+    } const cases[] = {
+        {"50", false, "50"},
+        {"05", false, "5"},       // no zero in front
+        {"5<0", false, "5"},      // not even before existing digits
+        {"1.2.3", false, "123"},  // no point without AllowDecimals
+        {"1.2.3", true, "1.23"},  // one point with it
+        {".5", true, ".5"},
+        {"-5", false, "-5"},      // a minus only into an empty field
+        {"5<-", false, "5"},
+        {"5-", false, "5"},
+        {"12B3", false, "13"},
+        {"12LL9", false, "912"},
+        {"12<D", false, "2"},
+        {"a x\r7", false, "7"},   // letters, space and return never
+    };
+    auto* f = field<NumberField>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        f->setText("");
+        f->AllowDecimals = c.decimals;
+        type(f->editor(), c.keys);
+        EXPECT_EQ(f->Text(), c.expected);
+    }
+}
+
+TEST_F(NumberFixture, OwnerSeesKeysAndChangesInOrderAndMayRefuse)
+{
+    auto* f = field<NumberField>();
+    std::vector<QString> log;
+    QObject::connect(f, &NumberField::ActOnInput,
+                     [&] { log.push_back("ActOnInput " + f->Text()); });
+    QObject::connect(f, &MW_EditField::TextChange, [&] { log.push_back("TextChange"); });
+    bool refuseAll = false;
+    f->setKeyDownHandler([&](const QString& key) {
+        log.push_back("KeyDown " + key);
+        return refuseAll;
+    });
+    type(f->editor(), "4x");
+    f->setText("7");  // code passes no filter but still tells the owner
+    refuseAll = true;
+    type(f->editor(), "9");
+    EXPECT_EQ(f->Text(), "7");
+    EXPECT_EQ(log, (std::vector<QString>{"KeyDown 4", "ActOnInput 4", "TextChange", "KeyDown x",
+                                         "ActOnInput 7", "TextChange", "KeyDown 9"}));
+    EXPECT_DOUBLE_EQ(f->Value(), 7);
+}
+
+TEST_F(NumberFixture, CommandChordsStillCopySelectAndUndo)
+{
+    auto* f = field<NumberField>();
+    type(f->editor(), "123");
+    QTest::keyClick(f->editor(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(f->editor(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "123");
+    type(f->editor(), "4");
+    EXPECT_EQ(f->Text(), "4");
+    QTest::keyClick(f->editor(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(f->Text(), "123");
+}
+
+TEST_F(NumberFixture, OnlyNumbersArePastedWhicheverWayTheyCome)
+{
+    struct Case {
+        const char* clipboard;
+        const char* expected;
+    } const cases[] = {
+        {"12.5", "12.5"},  // pasted whole, though no point may be typed
+        {"-3", "-3"},
+        {"1e3", "1e3"},
+        {"abc", ""},
+        {"12abc", ""},
+        {"1.2.3", ""},
+    };
+    auto* f = field<NumberField>();
+    QLineEdit* line = f->lineEditor();
+    const std::vector<std::pair<const char*, std::function<void(const QString&)>>> ways = {
+        {"menu", [](const QString&) { fw::runMenuCommand("EditPaste"); }},
+        {"shortcut",
+         [line](const QString&) { QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier); }},
+        {"Shift+Insert",
+         [line](const QString&) {  // a paste key no menu item carries
+             QTest::keyClick(line, Qt::Key_Insert, Qt::ShiftModifier);
+         }},
+        {"drop",
+         [line](const QString& text) {
+             QMimeData mime;
+             mime.setText(text);
+             QDragEnterEvent enter({5, 5}, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(line, &enter);
+             QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(line, &drop);
+         }},
+    };
+    for (const auto& [way, paste] : ways) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(way) + ": " + c.clipboard);
+            f->setText("");
+            QGuiApplication::clipboard()->setText(c.clipboard);
+            paste(c.clipboard);
+            EXPECT_EQ(f->Text(), c.expected);
+        }
+    }
+    EXPECT_TRUE(f->EditPaste_Action());  // "1.2.3" is still on the clipboard: refused
+}
+
+TEST_F(NumberFixture, BoundsAnswerWithAMessageAndThePreviousText)
+{
+    struct Case {
+        const char* start;  // set by code
+        const char* keys;   // typed at the end
+        const char* expected;
+        std::vector<std::string> messages;
+        int doCalcs;  // after the start text
+    } const cases[] = {
+        {"5", "B", "5", {"Minimum 2"}, 1},
+        {"10", "1", "10", {"Maximum 100"}, 1},
+        {"10", "0", "100", {}, 1},
+        // Nothing typed yet: the previous text is empty, which reads as 0 and is
+        // below the minimum too; putting it back a second time is no change.
+        {"", "1", "", {"Minimum 2", "Minimum 2"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " + " + c.keys);
+        auto* f = new NumericField_with_Min_Max;
+        f->MinimumValue = 2;
+        f->MaximumValue = 100;
+        place(f, "EF_Bounded");
+        focus(f);
+        f->setText(c.start);
+        QSignalSpy doCalc(f, &NumericField_with_Min_Max::DoCalc);
+        dialogs.shown.clear();
+        type(f->editor(), QString(">") + c.keys);
+        EXPECT_EQ(f->Text(), c.expected);
+        EXPECT_EQ(dialogs.messages(), c.messages);
+        EXPECT_EQ(doCalc.count(), c.doCalcs);
+        delete f;
+    }
+}
+
+struct ArrowFixture : NumberFixture {
+    NumericField_with_Min_Max_associated_with_LittleArrows* f = nullptr;
+    MW_LittleArrows_Associated_with_EditField* arrows = nullptr;
+    void SetUp() override
+    {
+        NumberFixture::SetUp();
+        f = field<NumericField_with_Min_Max_associated_with_LittleArrows>();
+        arrows = window->addControl(new MW_LittleArrows_Associated_with_EditField, "LA_Number",
+                                    {132, 10, 13, 24}, fw::LockLeft | fw::LockTop,
+                                    fw::ControlKind::UpDownArrows);
+        f->MyLittleArrows = arrows;
+        arrows->MyEditField = f;
+        bounds(2, 100, 1);
+    }
+    void bounds(int min, int max, float step)
+    {
+        f->MinimumValue = min;
+        f->MaximumValue = max;
+        f->StepSize = step;
+    }
+};
+
+TEST_F(ArrowFixture, OutOfRangeValuesBecomeTheBoundSilently)
+{
+    type(f->editor(), "5B");
+    EXPECT_EQ(f->Text(), "2");
+    f->setText("50");
+    f->select(0, 2);
+    type(f->editor(), "1");
+    EXPECT_EQ(f->Text(), "2");
+    f->setText("250");
+    EXPECT_EQ(f->Text(), "100");
+
+    bounds(0, 0, 1);
+    f->setText("");
+    type(f->editor(), "5");
+    EXPECT_EQ(f->Text(), "0");
+    QGuiApplication::clipboard()->setText("-7");
+    f->select(0, 1);
+    fw::runMenuCommand("EditPaste");
+    EXPECT_EQ(f->Text(), "0");
+    type(f->editor(), ">B");
+    EXPECT_EQ(f->Text(), "");  // empty reads as 0: inside
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(ArrowFixture, ArrowsStepWithinTheBounds)
+{
+    struct Case {
+        int min, max;
+        float step;
+        const char* start;
+        const char* clicks;  // U up, D down
+        const char* expected;
+    } const cases[] = {
+        {2, 100, 1, "100", "U", "100"},
+        {2, 100, 1, "3", "D", "2"},
+        {2, 100, 1, "3", "DD", "2"},
+        {2, 100, 0, "7", "UD", "7"},
+        {2, 100, 0.5f, "3", "U", "3.5"},  // fractional, though no point may be typed
+        {0, 10, 2.5f, "9", "U", "10"},
+        {0, 10, 0.1f, "0", "UUU", "0.3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " " + c.clicks);
+        bounds(c.min, c.max, c.step);
+        f->setText(c.start);
+        for (const char* k = c.clicks; *k; ++k)
+            QTest::mouseClick(*k == 'U' ? arrows->upButton() : arrows->downButton(),
+                              Qt::LeftButton);
+        EXPECT_EQ(f->Text(), c.expected);
+    }
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(ArrowFixture, AMinimumAboveTheMaximumCannotLoop)
+{
+    QSignalSpy acts(f, &NumberField::ActOnInput);
+    bounds(10, 5, 1);
+    f->setText("7");
+    EXPECT_EQ(f->Text(), "5");
+    EXPECT_EQ(acts.count(), 2);  // the text set, then the clamped text
+}
+
+TEST_F(ArrowFixture, ArrowsWithoutTheirFieldReportAndChangeNothing)
+{
+    auto* lone = window->addControl(new MW_LittleArrows_Associated_with_EditField, "LA_Lone",
+                                    {150, 10, 13, 24}, fw::LockLeft | fw::LockTop,
+                                    fw::ControlKind::UpDownArrows);
+    f->setText("5");
+    QTest::mouseClick(lone->upButton(), Qt::LeftButton);
+    QTest::mouseClick(lone->downButton(), Qt::LeftButton);
+    EXPECT_EQ(
+        dialogs.messages(),
+        (std::vector<std::string>{
+            "NilObjectException in MW_LittleArrows_associated_with_EditField.EventHandlers.Up",
+            "NilObjectException in MW_LittleArrows_associated_with_EditField.EventHandlers.Down"}));
+    EXPECT_EQ(f->Text(), "5");
+}
+
+}  // namespace

@@ -1,0 +1,232 @@
+// The text behind the sequence fields and the view that shows it: edits, line
+// index, styled spans and undo checked against a plain string on random edits;
+// then a five-megabase template loaded, navigated, selected and edited through
+// the real widget.
+#include <QClipboard>
+#include <QScrollBar>
+#include <QSignalSpy>
+
+#include <cstring>
+#include <random>
+
+#include "controls/dna_sequence_field.h"
+#include "controls/sequence_document.h"
+#include "controls/sequence_view.h"
+#include "field_fixture.h"
+#include "framework/convert.h"
+#include "science/dna_text.h"
+
+namespace {
+
+QString randomBases(std::mt19937& rng, qsizetype n, const char* alphabet = "GATC")
+{
+    const std::size_t k = std::strlen(alphabet);
+    QString s(n, Qt::Uninitialized);
+    for (qsizetype i = 0; i < n; ++i) s[i] = QLatin1Char(alphabet[rng() % k]);
+    return s;
+}
+
+std::vector<qsizetype> breaksOf(const QString& s)
+{
+    std::vector<qsizetype> out;
+    for (qsizetype i = 0; i < s.size(); ++i)
+        if (s[i] == QLatin1Char('\n')) out.push_back(i);
+    return out;
+}
+
+void expectSpansWellFormed(const SequenceDocument& doc)
+{
+    qsizetype end = 0;
+    for (const auto& s : doc.spans()) {
+        EXPECT_GT(s.length, 0);
+        EXPECT_GE(s.start, end);
+        end = s.end();
+    }
+    EXPECT_LE(end, doc.size());
+}
+
+TEST(SequenceDocument, RandomEditsMatchAPlainStringAndUndoToTheStart)
+{
+    std::mt19937 rng(20240607);
+    SequenceDocument doc;
+    fw::StyledText start;
+    start.append(fw::fromQt(randomBases(rng, 300)));
+    start.append(fw::fromQt(randomBases(rng, 40)), colour(0xFF0000, true));
+    start.append(fw::fromQt(randomBases(rng, 300, "GATC\n")));
+    doc.setStyledText(start);
+    QString model = fw::toQt(start.text());
+    std::vector<QString> history{model};
+
+    for (int step = 0; step < 400; ++step) {
+        const qsizetype pos = rng() % (model.size() + 1);
+        const qsizetype len = std::min<qsizetype>(rng() % 12, model.size() - pos);
+        const QString text = randomBases(rng, rng() % 9, "GATC\n");
+        doc.replace(pos, len, text, step % 3 == 0);
+        model.replace(pos, len, text);
+        history.push_back(model);
+        ASSERT_TRUE(doc.equals(model)) << "step " << step;
+        ASSERT_EQ(doc.lineBreaks(), breaksOf(model)) << "step " << step;
+        expectSpansWellFormed(doc);
+    }
+    EXPECT_EQ(doc.text(), model);
+    EXPECT_EQ(doc.toUtf8(), fw::fromQt(model));
+    EXPECT_EQ(doc.mid(model.size() - 5, 99), model.right(5));
+
+    while (doc.canUndo()) doc.undo();
+    EXPECT_EQ(doc.styledText(), start);  // text and colours as they were
+    EXPECT_EQ(doc.lineBreaks(), breaksOf(history.front()));
+    while (doc.canRedo()) doc.redo();
+    EXPECT_TRUE(doc.equals(model));
+}
+
+TEST(SequenceDocument, NewTextTakesTheStyleBeforeItAndUndoRestoresColours)
+{
+    SequenceDocument doc;
+    fw::StyledText text;
+    text.append("AAA");
+    text.append("GGG", colour(0x0000FF, true));
+    text.append("CCC");
+    doc.setStyledText(text);
+    const fw::TextStyle blue = colour(0x0000FF, true);
+
+    doc.replace(4, 0, "tt");  // inside the blue run: blue
+    doc.replace(0, 0, "x");   // at the very start, before plain text: plain
+    EXPECT_EQ(doc.spans(), (std::vector<SequenceDocument::Span>{{4, 5, blue}}));
+    doc.replace(4, 5, QString());  // the whole blue run
+    EXPECT_TRUE(doc.spans().empty());
+    doc.undo();
+    EXPECT_EQ(doc.spans(), (std::vector<SequenceDocument::Span>{{4, 5, blue}}));
+    EXPECT_EQ(doc.text(), "xAAAGttGGCCC");
+}
+
+TEST(SequenceDocument, TypingIsOneUndoStepUntilTheCaretMoves)
+{
+    SequenceDocument doc;
+    doc.setText("GATC");
+    for (int i = 0; i < 3; ++i) doc.replace(4 + i, 0, "A", true);
+    doc.closeUndoStep();
+    doc.replace(7, 0, "C", true);
+    EXPECT_EQ(doc.text(), "GATCAAAC");
+    doc.undo();
+    EXPECT_EQ(doc.text(), "GATCAAA");
+    const auto put = doc.undo();
+    EXPECT_EQ(doc.text(), "GATC");
+    ASSERT_TRUE(put);
+    EXPECT_EQ(put->start, 4);
+    EXPECT_FALSE(doc.canUndo());
+}
+
+// ---- the view --------------------------------------------------------------------
+
+struct ViewFixture : FieldFixture {
+    EF_DNA_Sequence* field = nullptr;
+    SequenceView* view = nullptr;
+    void SetUp() override
+    {
+        FieldFixture::SetUp();
+        field = place(new EF_DNA_Sequence, "EF_Sequence", {10, 10, 400, 200});
+        view = field->sequenceView();
+        focus(field);
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QTest::keyClick(view, k, mods);
+    }
+    QPoint at(qsizetype pos) const { return view->caretPoint(pos) + QPoint(0, 2); }
+};
+
+TEST_F(ViewFixture, FiveMegabaseTemplateLoadsNavigatesAndEdits)
+{
+    std::mt19937 rng(5);
+    const QString genome = randomBases(rng, 5'000'000);
+    QSignalSpy changes(field, &MW_EditField::TextChange);
+    field->setText(genome);
+    ASSERT_EQ(field->Length(), 5'000'000);
+    const qsizetype cols = view->columns();
+    ASSERT_GT(cols, 10);
+    EXPECT_EQ(view->rowCount(), (5'000'000 + cols - 1) / cols);
+    // The text, one undo step and the line index stay near the text's own size.
+    EXPECT_LT(view->document().memoryUse(), 3u * 5'000'000 * sizeof(QChar));
+
+    field->select(2'500'000, 0);
+    for (int i = 0; i < 10; ++i) key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(field->SelStart(), 2'500'000);
+    EXPECT_EQ(field->SelLength(), 10);
+    const QString before = field->SelText();
+    fw::runMenuCommand("Edit_ComplementSelectedSequence");
+    EXPECT_EQ(field->Text().mid(2'500'000, 10),
+              fw::toQt(Bio_Module::ComplementDNASequence(fw::fromQt(before))));
+    EXPECT_EQ(field->Length(), 5'000'000);
+
+    key(Qt::Key_Down);  // one row further, same column
+    EXPECT_EQ(view->cursorPosition(), 2'500'010 + cols);
+    key(Qt::Key_Home);
+    EXPECT_EQ(view->cursorPosition() % cols, 0);
+    QTest::keyClicks(view, "nn");
+    EXPECT_EQ(field->Length(), 5'000'002);
+    key(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(view->cursorPosition(), 5'000'002);
+    EXPECT_EQ(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
+
+    fw::runMenuCommand("EditUndo");
+    fw::runMenuCommand("EditUndo");
+    EXPECT_TRUE(view->document().equals(genome));
+    EXPECT_EQ(changes.count(), 6);  // load, complement, two keys, two undos
+}
+
+TEST_F(ViewFixture, RowsWrapAtTheWidthAndLineBreaksStartNewRows)
+{
+    const qsizetype n = view->columns();
+    const QString text = QString(2 * n, 'A') + "\n\n" + QString(n + 1, 'C');
+    field->setText(text);
+    EXPECT_EQ(view->rowCount(), 2 + 1 + 2);
+    // The end of a line that fills its row stands at the row's end, not below it.
+    EXPECT_EQ(view->caretPoint(2 * n).y(), view->caretPoint(n).y());
+    EXPECT_GT(view->caretPoint(2 * n).x(), view->caretPoint(2 * n - 1).x());
+    field->select(2 * n, 0);
+    key(Qt::Key_Down);
+    EXPECT_EQ(view->cursorPosition(), 2 * n + 1);  // the empty line
+    key(Qt::Key_Down);
+    EXPECT_EQ(view->cursorPosition(), 3 * n + 2);  // the column kept from the first row
+    key(Qt::Key_Down);
+    EXPECT_EQ(view->cursorPosition(), text.size());  // clipped to the short last row
+    key(Qt::Key_Return);
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(field->Text(), text);
+}
+
+TEST_F(ViewFixture, MouseSelectsByDragShiftClickAndDoubleClick)
+{
+    field->setText(QString(1000, 'G') + " ACGT " + QString(10, 'T'));
+    const qsizetype n = view->columns();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at(5));
+    QMouseEvent move(QEvent::MouseMove, at(n + 7), view->viewport()->mapToGlobal(at(n + 7)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at(n + 7));
+    EXPECT_EQ(field->SelStart(), 5);
+    EXPECT_EQ(field->SelLength(), n + 2);
+
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, at(2));
+    EXPECT_EQ(field->SelStart(), 2);
+    EXPECT_EQ(field->SelLength(), 3);  // the anchor stayed at 5
+
+    field->select(1000, 0);  // brings the word into view
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at(1003));
+    EXPECT_EQ(field->SelText(), "ACGT");
+}
+
+TEST_F(ViewFixture, ReadOnlyFieldSelectsAndCopiesButDoesNotChange)
+{
+    field->setText("GATTACA");
+    field->setReadOnly(true);
+    QTest::keyClicks(view, "cc");
+    key(Qt::Key_Backspace);
+    field->select(1, 3);
+    fw::runMenuCommand("Edit_InvertSelectedSequence");
+    fw::runMenuCommand("EditCopy");
+    EXPECT_EQ(field->Text(), "GATTACA");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "ATT");
+}
+
+}  // namespace

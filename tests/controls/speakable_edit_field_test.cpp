@@ -1,0 +1,118 @@
+// The speaking field: typed keys spoken while "Speak on Entry" is checked, the
+// letter-by-letter read-back, and a read-back that ends when it must.
+#include <QTimer>
+
+#include "controls/speakable_edit_field.h"
+#include "field_fixture.h"
+
+namespace {
+
+struct SpeakFixture : FieldFixture {
+    SpeakableEditField* field = nullptr;
+    void SetUp() override
+    {
+        FieldFixture::SetUp();
+        field = place(new SpeakableEditField, "EF_OligoSequence", {10, 10, 300, 60});
+        field->delay = 0.02;  // the pace of the test, not of the user
+        focus(field);
+    }
+};
+
+TEST_F(SpeakFixture, ReadBackSpeaksEachLetterSelectingItInTurn)
+{
+    struct Case {
+        const char* text;
+        int start, length;
+        std::vector<QString> said;
+        int lastSelected;
+    } const cases[] = {
+        {"GATC", 0, 0, {"G", "A", "T", "C"}, 3},
+        {"GATC", 1, 2, {"A", "T"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        speech.said.clear();
+        field->setText(c.text);
+        field->select(c.start, c.length);
+        std::vector<int> selectedWhileSpeaking;
+        QObject::connect(field, &MW_EditField::SelChange, field,
+                         [&] { selectedWhileSpeaking.push_back(field->SelLength()); });
+        EXPECT_FALSE(fw::runMenuCommand("Edit_ReadBack"));
+        EXPECT_EQ(speech.texts(), c.said);
+        for (const auto& s : speech.said) EXPECT_TRUE(s.second);  // each interrupts the last
+        EXPECT_EQ(field->SelStart(), c.lastSelected);
+        EXPECT_EQ(field->SelLength(), 1);
+        field->disconnect(field, &MW_EditField::SelChange, nullptr, nullptr);
+    }
+
+    speech.said.clear();
+    field->setText("");
+    fw::runMenuCommand("Edit_ReadBack");
+    ASSERT_EQ(speech.said.size(), 1u);
+    EXPECT_EQ(speech.said[0].first, "There is nothing to read back!");
+    EXPECT_FALSE(speech.said[0].second);
+}
+
+TEST_F(SpeakFixture, SpeakOnEntryTogglesForEverySpeakingField)
+{
+    auto* second = place(new SpeakableEditField, "EF_Sequence", {10, 80, 300, 60});
+    QTest::keyClicks(field->editor(), "ga");
+    EXPECT_TRUE(speech.said.empty());
+
+    fw::runMenuCommand("Edit_SpeakOnEntry");
+    EXPECT_TRUE(fw::menuItem("Edit_SpeakOnEntry")->isChecked());
+    QTest::keyClicks(field->editor(), "t");
+    focus(second);
+    QTest::keyClicks(second->editor(), "c");
+    EXPECT_EQ(speech.texts(), (std::vector<QString>{"t", "c"}));
+    for (const auto& s : speech.said) EXPECT_FALSE(s.second);  // queued, not interrupting
+
+    fw::runMenuCommand("Edit_SpeakOnEntry");
+    QTest::keyClicks(second->editor(), "g");
+    EXPECT_EQ(speech.said.size(), 2u);
+    EXPECT_EQ(field->Text(), "gat");  // every key reaches the field, spoken or not
+    EXPECT_EQ(second->Text(), "cg");
+}
+
+TEST_F(SpeakFixture, FocusEnablesAndDisablesTheSpeechItems)
+{
+    auto* plain = place(new MW_EditField, "EF_Plain", {10, 80, 300, 24});
+    focus(plain);
+    EXPECT_FALSE(fw::menuItem("Edit_ReadBack")->isEnabled());
+    EXPECT_FALSE(fw::menuItem("Edit_SpeakOnEntry")->isEnabled());
+    focus(field);
+    EXPECT_TRUE(fw::menuItem("Edit_ReadBack")->isEnabled());
+    EXPECT_TRUE(fw::menuItem("Edit_SpeakOnEntry")->isEnabled());
+}
+
+TEST_F(SpeakFixture, ReadBackEndsOnCancelAndWhenTheWindowGoesAway)
+{
+    field->setText("GATTACA");
+    field->delay = 0.05;
+    QTimer::singleShot(120, field, [this] { field->cancel = true; });
+    field->speakText();
+    EXPECT_GE(speech.said.size(), 2u);
+    EXPECT_LT(speech.said.size(), 7u);
+    EXPECT_FALSE(field->isReadingBack());
+
+    speech.said.clear();  // still cancelled: a new read-back stops at its first pause
+    field->speakText();
+    EXPECT_EQ(speech.said.size(), 1u);
+
+    field->cancel = false;
+    speech.said.clear();
+    QTimer::singleShot(120, window, [this] { window->close(); });
+    field->speakText();  // returns although the window and the field are gone
+    EXPECT_LT(speech.said.size(), 7u);
+}
+
+TEST_F(SpeakFixture, ReadBackChosenDuringAReadBackIsIgnored)
+{
+    field->setText("GATC");
+    field->delay = 0.05;
+    QTimer::singleShot(60, field, [this] { fw::runMenuCommand("Edit_ReadBack"); });
+    field->speakText();
+    EXPECT_EQ(speech.texts(), (std::vector<QString>{"G", "A", "T", "C"}));
+}
+
+}  // namespace
