@@ -15,6 +15,7 @@
 #include "science/polymerase.h"
 #include "settings/global_preferences.h"
 #include "settings/localization.h"
+#include "settings/preferences_file.h"
 
 namespace Startup {
 
@@ -28,9 +29,7 @@ Hooks realWork()
     h.InitialiseAminoAcids = Bio_Module::InitialiseAminoAcids;
     // A record with its declared defaults; the preferences give it its name.
     h.CreatePolymerase = [] { Bio_Module::Polymerase_used = std::make_shared<Polymerase>(); };
-    // Left empty until the preferences file loader exists: it goes here, as
-    // GlobalPreferences::LoadAppPreferences.
-    h.LoadAppPreferences = nullptr;
+    h.LoadAppPreferences = GlobalPreferences::LoadAppPreferences;
     h.InitiateValues = GlobalPreferences::InitiateValues;
     return h;
 }
