@@ -1,0 +1,93 @@
+#include "guistate/control_entries.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "controls/edit_field.h"
+#include "framework/convert.h"
+#include "guistate/entry_lookup.h"
+#include "plist/plist_dict.h"
+
+namespace guistate {
+
+namespace {
+
+QString storedText(plistDict& node, const QWidget& control, const QString& current)
+{
+    return fw::toQt(node.GetString(controlName(control), fw::fromQt(current)));
+}
+
+// Sets a radio button's value as given: an exclusive button refuses to be turned
+// off on its own, so its exclusiveness is lifted for that one change.
+void setRadioValue(QRadioButton& button, bool value)
+{
+    if (value || !button.isChecked()) {
+        button.setChecked(value);
+        return;
+    }
+    QButtonGroup* group = button.group();
+    const bool groupExclusive = group && group->exclusive();
+    const bool autoExclusive = button.autoExclusive();
+    if (groupExclusive) group->setExclusive(false);
+    button.setAutoExclusive(false);
+    button.setChecked(false);
+    button.setAutoExclusive(autoExclusive);
+    if (groupExclusive) group->setExclusive(true);
+}
+
+}  // namespace
+
+void SetEditField(plistDict& node, const MW_EditField& field)
+{
+    node.SetString(controlName(field), field.TextUtf8());
+}
+
+void GetEditField(plistDict& node, MW_EditField& field)
+{
+    field.setText(storedText(node, field, field.Text()));
+}
+
+void SetEditField(plistDict& node, const QLineEdit& field)
+{
+    node.SetString(controlName(field), fw::fromQt(field.text()));
+}
+
+void GetEditField(plistDict& node, QLineEdit& field)
+{
+    field.setText(storedText(node, field, field.text()));
+}
+
+void SetStaticText(plistDict& node, const QLabel& label)
+{
+    node.SetString(controlName(label), fw::fromQt(label.text()));
+}
+
+void GetStaticText(plistDict& node, QLabel& label)
+{
+    label.setText(storedText(node, label, label.text()));
+}
+
+void SetCheckbox(plistDict& node, const QCheckBox& box)
+{
+    node.SetBoolean(controlName(box), box.isChecked());
+}
+
+void GetCheckbox(plistDict& node, QCheckBox& box)
+{
+    box.setChecked(node.GetBoolean(controlName(box), box.isChecked()));
+}
+
+void SetRadio(plistDict& node, const QRadioButton& button)
+{
+    node.SetBoolean(controlName(button), button.isChecked());
+}
+
+void GetRadio(plistDict& node, QRadioButton& button)
+{
+    setRadioValue(button, node.GetBoolean(controlName(button), button.isChecked()));
+}
+
+}  // namespace guistate

@@ -1,0 +1,37 @@
+#include "guistate/entry_lookup.h"
+
+#include <QVariant>
+#include <QWidget>
+
+#include "framework/convert.h"
+#include "plist/plist_dict.h"
+
+namespace guistate {
+
+plistDict* entryNode(plistDict& node, std::string_view key)
+{
+    if (plistDict* found = node.child(key)) return found;
+    node.SetError(true, "Type Mismatch: " + std::string(key) + " is a " + node.GetType(key));
+    return nullptr;
+}
+
+int controlSetIndex(const QWidget& control)
+{
+    bool ok = false;
+    const int index = control.property(kControlSetIndexProperty).toInt(&ok);
+    return ok ? index : kNoControlSet;
+}
+
+void setControlSetIndex(QWidget& control, int index)
+{
+    control.setProperty(kControlSetIndexProperty, index);
+}
+
+std::string controlName(const QWidget& control) { return fw::fromQt(control.objectName()); }
+
+std::string ControlKey(const QWidget& control)
+{
+    return controlName(control) + "." + std::to_string(controlSetIndex(control));
+}
+
+}  // namespace guistate

@@ -1,0 +1,39 @@
+#pragma once
+// A window's title, position and size stored under a key (each window uses its
+// class name): a dict of "windowName" and "WindowPos", the latter holding the
+// integers "left", "top", "width" and "height" of the window's content rectangle
+// on the screen.
+#include <QMargins>
+#include <QRect>
+#include <QSize>
+
+#include <string_view>
+
+#include "framework/core/window_geometry.h"
+
+class plistDict;
+
+namespace guistate {
+
+// Writes the window's title and geometry into the entry under the key, making it
+// when missing; other keys of the entry stay. A plain value under the key (or
+// under "WindowPos") is refused with the document's error and nothing is written.
+void SetWindow(plistDict& node, std::string_view key, const fw::GeometryHolder& window);
+// Gives the window the stored title, position and size. A missing entry first
+// stores the window as it is; missing values are stored as 0. A stored width or
+// height below 1 keeps the window's own, and a window that would show too little
+// of itself on every screen is moved onto the primary screen. A plain value where
+// the entry or "WindowPos" should be leaves the window as it is, with the error.
+void GetWindow(plistDict& node, std::string_view key, fw::GeometryHolder& window);
+// Array node: appends a window-geometry dict element.
+void AppendWindow(plistDict& node, const fw::GeometryHolder& window);
+
+// How much of a restored window must lie on one screen's available area, each way
+// (or the whole window, when it is smaller): enough to grab and move it.
+inline constexpr int kMinimumOnScreen = 40;
+// The content rectangle a window restored to `stored` gets, given its size now and
+// what its frame (title bar, menu bar) adds around the content; a window that is
+// moved gets its frame onto the screen too, where it fits.
+QRect UsableBounds(const QRect& stored, const QSize& current, const QMargins& frame = {});
+
+}  // namespace guistate

@@ -1,0 +1,109 @@
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include "controls/edit_field.h"
+#include "guistate/control_entries.h"
+#include "guistate/entry_lookup.h"
+#include "guistate_test_support.h"
+
+namespace {
+
+using guistatetest::DocumentTest;
+using ControlEntryTest = DocumentTest;
+
+template <class W>
+void name(W& control, const char* objectName)
+{
+    control.setObjectName(objectName);
+}
+
+TEST_F(ControlEntryTest, TextsAreStoredUnderTheBareNameAndRestored)
+{
+    MW_EditField field;
+    QLineEdit line;
+    QLabel label;
+    name(field, "EF_Name");
+    name(line, "EF_Line");
+    name(label, "ST_Info");
+    guistate::setControlSetIndex(field, 1);  // a set's members share one entry
+    field.setText("Primer 7");
+    line.setText("µM");
+    label.setText("Caption");
+    guistate::SetEditField(root, field);
+    guistate::SetEditField(root, line);
+    guistate::SetStaticText(root, label);
+    EXPECT_EQ(root.GetType("EF_Name"), "string");
+    EXPECT_EQ(root.GetValue("EF_Name"), "Primer 7");
+    EXPECT_EQ(root.GetValue("EF_Line"), "µM");
+    EXPECT_EQ(root.GetValue("ST_Info"), "Caption");
+
+    field.setText("");
+    line.setText("");
+    label.setText("");
+    guistate::GetEditField(root, field);
+    guistate::GetEditField(root, line);
+    guistate::GetStaticText(root, label);
+    EXPECT_EQ(field.Text(), "Primer 7");
+    EXPECT_EQ(line.text(), "µM");
+    EXPECT_EQ(label.text(), "Caption");
+}
+
+TEST_F(ControlEntryTest, AGetterOnAMissingKeyStoresTheControlsValue)
+{
+    QCheckBox box;
+    QLineEdit line;
+    name(box, "CB_Tips");
+    name(line, "EF_Line");
+    box.setChecked(true);
+    line.setText("as typed");
+    guistate::GetCheckbox(root, box);
+    guistate::GetEditField(root, line);
+    EXPECT_TRUE(box.isChecked());
+    EXPECT_EQ(line.text(), "as typed");
+    EXPECT_EQ(root.GetType("CB_Tips"), "boolean");
+    EXPECT_EQ(root.GetValue("CB_Tips"), "true");
+    EXPECT_EQ(root.GetValue("EF_Line"), "as typed");
+}
+
+TEST_F(ControlEntryTest, StoredValuesTurnBoxesAndButtonsOnAndOff)
+{
+    QCheckBox box;
+    name(box, "CB_Tips");
+    box.setChecked(true);
+    root.SetBoolean("CB_Tips", false);
+    guistate::GetCheckbox(root, box);
+    EXPECT_FALSE(box.isChecked());
+    guistate::SetCheckbox(root, box);
+    EXPECT_EQ(root.GetValue("CB_Tips"), "false");
+
+    // Radio buttons in a group: a stored "false" turns off even the checked one.
+    QWidget page;
+    auto* gatc = new QRadioButton(&page);
+    auto* iupac = new QRadioButton(&page);
+    QButtonGroup group;
+    group.addButton(gatc);
+    group.addButton(iupac);
+    name(*gatc, "RB_GATC");
+    name(*iupac, "RB_IUPAC");
+    gatc->setChecked(true);
+    guistate::SetRadio(root, *gatc);
+    guistate::SetRadio(root, *iupac);
+    EXPECT_EQ(root.GetValue("RB_GATC"), "true");
+    EXPECT_EQ(root.GetValue("RB_IUPAC"), "false");
+
+    root.SetBoolean("RB_GATC", false);
+    root.SetBoolean("RB_IUPAC", true);
+    guistate::GetRadio(root, *gatc);
+    EXPECT_FALSE(gatc->isChecked());
+    guistate::GetRadio(root, *iupac);
+    EXPECT_TRUE(iupac->isChecked());
+    EXPECT_TRUE(group.exclusive());
+    gatc->setChecked(true);  // the group is still exclusive afterwards
+    EXPECT_FALSE(iupac->isChecked());
+}
+
+}  // namespace

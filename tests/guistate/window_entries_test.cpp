@@ -1,0 +1,213 @@
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "framework/window.h"
+#include "guistate/window_entries.h"
+#include "guistate_test_support.h"
+
+namespace {
+
+class Window_GuiStateTest : public fw::WindowClass<Window_GuiStateTest> {
+public:
+    QString className() const override { return QStringLiteral("Window_GuiStateTest"); }
+
+protected:
+    void Layout() override { setDesignSize({300, 200}); }
+};
+
+QRect boundsOf(const fw::WindowGeometry& g) { return QRect(g.left, g.top, g.width, g.height); }
+
+QRect availableArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+class WindowEntryTest : public guistatetest::DocumentTest {
+protected:
+    void SetUp() override
+    {
+        w.showWindow();
+        place({"Oligo editor", 110, 90, 320, 240});
+    }
+    void place(const fw::WindowGeometry& g)
+    {
+        w.setWindowGeometry(g);
+        QApplication::processEvents();
+    }
+    fw::WindowGeometry now() const { return w.windowGeometry(); }
+
+    Window_GuiStateTest& w = Window_GuiStateTest::instance();
+};
+
+TEST_F(WindowEntryTest, GeometrySurvivesASaveAndLoadOfTheDocument)
+{
+    QTemporaryDir folder;
+    const std::string file = folder.filePath("prefs.plist").toStdString();
+    {
+        plist prefs(file);
+        guistate::SetWindow(prefs.root(), "Window_GuiStateTest", w);
+        prefs.Save();
+        ASSERT_FALSE(prefs.error) << prefs.errorMessage;
+        // A new entry gets its keys in this order.
+        const std::string text = prefs.Text();
+        std::size_t at = 0;
+        for (const char* key : {"windowName", "WindowPos", "left", "top", "width", "height"}) {
+            const std::size_t found = text.find(std::string("<key>") + key + "</key>", at);
+            ASSERT_NE(found, std::string::npos) << key;
+            at = found;
+        }
+    }
+    place({"Something else", 10, 20, 200, 150});
+
+    plist loaded(file);
+    ASSERT_FALSE(loaded.error) << loaded.errorMessage;
+    guistate::GetWindow(loaded.root(), w.className().toStdString(), w);
+    QApplication::processEvents();
+    EXPECT_EQ(now().title, "Oligo editor");
+    EXPECT_EQ(boundsOf(now()), QRect(110, 90, 320, 240));
+    EXPECT_EQ(loaded.root().child("Window_GuiStateTest")->child("WindowPos")->GetType("left"),
+              "integer");
+}
+
+TEST_F(WindowEntryTest, AMissingEntryStoresTheWindowAndLeavesItAsItIs)
+{
+    guistate::GetWindow(root, "W", w);
+    plistDict& pos = *root.child("W")->child("WindowPos");
+    EXPECT_EQ(root.child("W")->GetString("windowName"), "Oligo editor");
+    EXPECT_EQ(QRect(pos.GetInteger("left"), pos.GetInteger("top"), pos.GetInteger("width"),
+                    pos.GetInteger("height")),
+              QRect(110, 90, 320, 240));
+    EXPECT_EQ(now().title, "Oligo editor");
+    EXPECT_EQ(boundsOf(now()), QRect(110, 90, 320, 240));
+}
+
+TEST_F(WindowEntryTest, StoringAgainUpdatesTheEntryInPlaceAndKeepsOtherKeys)
+{
+    guistate::SetWindow(root, "W", w);
+    root.child("W")->SetString("note", "kept");
+    root.child("W")->child("WindowPos")->SetInteger("zoom", 2);
+    place({"Second", 30, 40, 250, 180});
+    guistate::SetWindow(root, "W", w);
+
+    EXPECT_EQ(root.count(), 1);
+    plistDict& entry = *root.child("W");
+    EXPECT_EQ(entry.GetString("windowName"), "Second");
+    EXPECT_EQ(entry.GetString("note"), "kept");
+    EXPECT_EQ(entry.child("WindowPos")->GetInteger("zoom"), 2);
+    EXPECT_EQ(entry.child("WindowPos")->GetInteger("width"), 250);
+}
+
+TEST_F(WindowEntryTest, AnEntryWithoutPositionStoresZerosAndKeepsAUsableSize)
+{
+    root.child("W")->SetString("windowName", "Stored title");
+    guistate::GetWindow(root, "W", w);
+    QApplication::processEvents();
+
+    plistDict& pos = *root.child("W")->child("WindowPos");
+    for (const char* key : {"left", "top", "width", "height"}) {
+        EXPECT_EQ(pos.GetType(key), "integer") << key;
+        EXPECT_EQ(pos.GetInteger(key), 0) << key;
+    }
+    // The position 0, 0 is applied (the platform may nudge a frame onto the
+    // screen); a size of 0 is not.
+    EXPECT_EQ(now().title, "Stored title");
+    const QRect restored = boundsOf(now());
+    place({"", 0, 0, 320, 240});
+    EXPECT_EQ(restored, boundsOf(now()));
+}
+
+TEST_F(WindowEntryTest, AWindowStoredOffEveryScreenComesBackOntoOne)
+{
+    const QRect area = availableArea();
+    plistDict& pos = *root.child("W")->child("WindowPos");
+    pos.SetInteger("left", area.right() + 5000);
+    pos.SetInteger("top", area.top() - 3000);
+    pos.SetInteger("width", 200);
+    pos.SetInteger("height", 100);
+    guistate::GetWindow(root, "W", w);
+    QApplication::processEvents();
+    // The frame goes onto the screen with the content.
+    const QRect frame = w.frameGeometry();
+    EXPECT_EQ(frame.top(), area.top());
+    EXPECT_EQ(frame.right(), area.right());
+    EXPECT_EQ(boundsOf(now()).size(), QSize(200, 100));
+}
+
+TEST_F(WindowEntryTest, UsableBoundsMovesOnlyWhatShowsTooLittle)
+{
+    const QRect a = availableArea();
+    const QSize current(320, 240);
+    const int m = guistate::kMinimumOnScreen;
+    struct Row {
+        const char* name;
+        QRect stored;
+        QRect expected;
+    };
+    const Row rows[] = {
+        {"on screen", QRect(a.left() + 10, a.top() + 10, 200, 100),
+         QRect(a.left() + 10, a.top() + 10, 200, 100)},
+        {"enough shows at the right", QRect(a.right() + 1 - m, a.top(), 200, 100),
+         QRect(a.right() + 1 - m, a.top(), 200, 100)},
+        {"too little at the right", QRect(a.right() + 2 - m, a.top(), 200, 100),
+         QRect(a.right() + 1 - 200, a.top(), 200, 100)},
+        {"above the screen", QRect(a.left() + 5, a.top() - 500, 200, 100),
+         QRect(a.left() + 5, a.top(), 200, 100)},
+        {"left of the screen", QRect(a.left() - 5000, a.top() + 7, 200, 100),
+         QRect(a.left(), a.top() + 7, 200, 100)},
+        {"zero size keeps the current", QRect(a.left() + 3, a.top() + 4, 0, 0),
+         QRect(a.left() + 3, a.top() + 4, 320, 240)},
+        {"negative height", QRect(a.left(), a.top(), 200, -5),
+         QRect(a.left(), a.top(), 200, 240)},
+        {"zero size far away", QRect(a.right() + 900, a.bottom() + 900, 0, 0),
+         QRect(a.right() + 1 - 320, a.bottom() + 1 - 240, 320, 240)},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(guistate::UsableBounds(row.stored, current), row.expected) << row.name;
+    // A frame of 3 pixels and a title bar of 20 go onto the screen as well.
+    EXPECT_EQ(guistate::UsableBounds(QRect(a.left() - 900, a.top() - 900, 200, 100), current,
+                                     QMargins(3, 20, 3, 3)),
+              QRect(a.left() + 3, a.top() + 20, 200, 100));
+}
+
+TEST_F(WindowEntryTest, APlainValueWhereAnEntryBelongsLeavesTheWindowAlone)
+{
+    struct Row {
+        const char* name;
+        void (*prepare)(plistDict&);
+        const char* message;
+    };
+    const Row rows[] = {
+        {"entry", [](plistDict& r) { r.SetString("W", "x"); }, "Type Mismatch: W is a string"},
+        {"WindowPos", [](plistDict& r) { r.child("W")->SetInteger("WindowPos", 3); },
+         "Type Mismatch: WindowPos is a integer"},
+    };
+    for (const Row& row : rows) {
+        plist fresh;
+        row.prepare(fresh.root());
+        guistate::GetWindow(fresh.root(), "W", w);
+        EXPECT_TRUE(fresh.error) << row.name;
+        EXPECT_EQ(fresh.errorMessage, row.message) << row.name;
+        EXPECT_EQ(now().title, "Oligo editor") << row.name;
+        EXPECT_EQ(boundsOf(now()), QRect(110, 90, 320, 240)) << row.name;
+
+        guistate::SetWindow(fresh.root(), "W", w);
+        EXPECT_EQ(fresh.errorMessage, row.message) << row.name;
+    }
+}
+
+TEST_F(WindowEntryTest, AppendWindowAddsAGeometryElement)
+{
+    plistDict& list = array();
+    list.AppendString("first");
+    guistate::AppendWindow(list, w);
+    plistDict* element = list.index(1);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->GetString("windowName"), "Oligo editor");
+    EXPECT_EQ(element->child("WindowPos")->GetInteger("height"), 240);
+
+    guistate::AppendWindow(root, w);
+    expectError("root is not an array");
+    EXPECT_EQ(root.count(), 1);
+}
+
+}  // namespace
