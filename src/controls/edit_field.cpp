@@ -14,7 +14,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <memory>
 #include <type_traits>
 
 #include "controls/sequence_view.h"
@@ -364,11 +363,17 @@ bool MW_EditField::filterPasteEvent(QObject* watched, QEvent* event)
     case QEvent::ContextMenu: {
         if (seq_ || acceptsPaste(clipboard->text())) return false;
         auto* e = static_cast<QContextMenuEvent*>(event);
-        std::unique_ptr<QMenu> menu(line_ ? line_->createStandardContextMenu()
-                                          : rich_->createStandardContextMenu(e->pos()));
+        QMenu* menu = line_ ? line_->createStandardContextMenu()
+                            : rich_->createStandardContextMenu(e->pos());
+        // Qt names its Paste item "edit-paste" only in newer versions; older ones
+        // are known by the item's (translated) text.
+        const QString paste =
+            QCoreApplication::translate(line_ ? "QLineEdit" : "QWidgetTextControl", "&Paste");
         for (QAction* a : menu->actions())
-            if (a->objectName() == QLatin1String("edit-paste")) a->setEnabled(false);
-        menu->exec(e->globalPos());
+            if (a->objectName() == QLatin1String("edit-paste") || a->text().startsWith(paste))
+                a->setEnabled(false);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(e->globalPos());
         return true;
     }
     case QEvent::DragEnter:

@@ -15,6 +15,8 @@ constexpr qsizetype kMinGap = 4096;
 // length when that is more; the oldest steps go first, the last one always stays.
 // It keeps memory near the text's size while Select All + Complement stays undoable.
 constexpr qsizetype kMinUndoBudget = 1 << 20;
+// And at most this many steps, so a long session of single keystrokes stays small too.
+constexpr std::size_t kMaxUndoSteps = 10000;
 
 QString withLineFeeds(const QString& text)
 {
@@ -27,6 +29,12 @@ QString withLineFeeds(const QString& text)
 
 bool isPlain(const fw::TextStyle& style) { return style == fw::TextStyle{}; }
 
+// memmove of n characters; an empty range may come with null pointers.
+void moveChars(QChar* to, const QChar* from, qsizetype n)
+{
+    if (n > 0) std::memmove(to, from, static_cast<std::size_t>(n) * sizeof(QChar));
+}
+
 }  // namespace
 
 QString SequenceDocument::mid(qsizetype pos, qsizetype length) const
@@ -36,10 +44,8 @@ QString SequenceDocument::mid(qsizetype pos, qsizetype length) const
     QString out(length, Qt::Uninitialized);
     QChar* dst = out.data();
     const qsizetype before = std::clamp<qsizetype>(gapStart_ - pos, 0, length);
-    if (before > 0) std::memcpy(dst, buf_.data() + pos, before * sizeof(QChar));
-    if (length > before)
-        std::memcpy(dst + before, buf_.data() + pos + before + gapLength(),
-                    (length - before) * sizeof(QChar));
+    moveChars(dst, buf_.data() + pos, before);
+    moveChars(dst + before, buf_.data() + pos + before + gapLength(), length - before);
     return out;
 }
 
@@ -67,7 +73,7 @@ void SequenceDocument::setText(const QString& text)
 {
     const QString t = withLineFeeds(text);
     std::vector<QChar> fresh(static_cast<std::size_t>(t.size() + kMinGap));
-    std::memcpy(fresh.data(), t.constData(), t.size() * sizeof(QChar));
+    moveChars(fresh.data(), t.constData(), t.size());
     buf_.swap(fresh);
     gapStart_ = t.size();
     gapEnd_ = static_cast<qsizetype>(buf_.size());
@@ -112,12 +118,12 @@ void SequenceDocument::moveGap(qsizetype pos)
 {
     if (pos < gapStart_) {
         const qsizetype n = gapStart_ - pos;
-        std::memmove(buf_.data() + gapEnd_ - n, buf_.data() + pos, n * sizeof(QChar));
+        moveChars(buf_.data() + gapEnd_ - n, buf_.data() + pos, n);
         gapStart_ -= n;
         gapEnd_ -= n;
     } else if (pos > gapStart_) {
         const qsizetype n = pos - gapStart_;
-        std::memmove(buf_.data() + gapStart_, buf_.data() + gapEnd_, n * sizeof(QChar));
+        moveChars(buf_.data() + gapStart_, buf_.data() + gapEnd_, n);
         gapStart_ += n;
         gapEnd_ += n;
     }
@@ -130,8 +136,8 @@ void SequenceDocument::reserveGap(qsizetype length)
     const qsizetype gap = std::max({length, kMinGap, textSize / 8});
     std::vector<QChar> bigger(static_cast<std::size_t>(textSize + gap));
     const qsizetype tail = static_cast<qsizetype>(buf_.size()) - gapEnd_;
-    std::memcpy(bigger.data(), buf_.data(), gapStart_ * sizeof(QChar));
-    std::memcpy(bigger.data() + gapStart_ + gap, buf_.data() + gapEnd_, tail * sizeof(QChar));
+    moveChars(bigger.data(), buf_.data(), gapStart_);
+    moveChars(bigger.data() + gapStart_ + gap, buf_.data() + gapEnd_, tail);
     buf_.swap(bigger);
     gapEnd_ = gapStart_ + gap;
 }
@@ -142,7 +148,7 @@ void SequenceDocument::rawReplace(qsizetype pos, qsizetype length, QStringView t
     moveGap(pos);
     gapEnd_ += length;
     reserveGap(text.size());
-    std::memcpy(buf_.data() + gapStart_, text.data(), text.size() * sizeof(QChar));
+    moveChars(buf_.data() + gapStart_, text.data(), text.size());
     gapStart_ += text.size();
 
     // Line index: drop the removed breaks, shift the later ones, add the new ones.
@@ -292,7 +298,8 @@ void SequenceDocument::trimUndo()
     qsizetype held = 0;
     for (const Change& c : undo_) held += c.oldText.size();
     std::size_t drop = 0;
-    while (held > budget && drop + 1 < undo_.size()) held -= undo_[drop++].oldText.size();
+    while ((held > budget || undo_.size() - drop > kMaxUndoSteps) && drop + 1 < undo_.size())
+        held -= undo_[drop++].oldText.size();
     undo_.erase(undo_.begin(), undo_.begin() + static_cast<std::ptrdiff_t>(drop));
 }
 

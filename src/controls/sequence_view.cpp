@@ -454,8 +454,9 @@ bool SequenceView::event(QEvent* event)
         const bool own =
             std::any_of(std::begin(kOwnShortcuts), std::end(kOwnShortcuts),
                         [key](QKeySequence::StandardKey k) { return key->matches(k); });
+        // Plain typing is the view's; with Alt it may be a menu's mnemonic.
         const bool typed = isTypedText(key->text()) &&
-                           !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+                           !(key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
         if (own || typed) {
             key->accept();
             return true;

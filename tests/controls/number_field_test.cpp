@@ -2,9 +2,12 @@
 // bounds messages, the clamping and the steps.
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QToolButton>
+
+#include <optional>
 
 #include "controls/little_arrows.h"
 #include "controls/number_field.h"
@@ -147,6 +150,21 @@ TEST_F(NumberFixture, OnlyNumbersArePastedWhicheverWayTheyCome)
         }
     }
     EXPECT_TRUE(f->EditPaste_Action());  // "1.2.3" is still on the clipboard: refused
+
+    // The editor's own context menu offers Paste only for a number.
+    for (const char* clip : {"abc", "42"}) {
+        QGuiApplication::clipboard()->setText(clip);
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, {5, 5},
+                                    line->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(line, &menuEvent);
+        std::optional<bool> pasteEnabled;
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        for (QAction* a : menu->actions())
+            if (a->text().startsWith("&Paste")) pasteEnabled = a->isEnabled();
+        menu->close();
+        EXPECT_EQ(pasteEnabled, std::optional<bool>(std::string(clip) == "42")) << clip;
+    }
 }
 
 TEST_F(NumberFixture, BoundsAnswerWithAMessageAndThePreviousText)
