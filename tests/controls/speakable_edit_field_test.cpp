@@ -101,6 +101,14 @@ TEST_F(SpeakFixture, ReadBackEndsOnCancelAndWhenTheWindowGoesAway)
 
     field->cancel = false;
     speech.said.clear();
+    auto* doomed = place(new SpeakableEditField, "EF_Doomed", {10, 80, 300, 60});
+    doomed->setText("GATTACA");
+    doomed->delay = 0.05;
+    QTimer::singleShot(120, window, [doomed] { delete doomed; });
+    doomed->speakText();  // returns at once, touching nothing of the deleted field
+    EXPECT_LT(speech.said.size(), 7u);
+
+    speech.said.clear();
     QTimer::singleShot(120, window, [this] { window->close(); });
     field->speakText();  // returns although the window and the field are gone
     EXPECT_LT(speech.said.size(), 7u);
