@@ -55,8 +55,9 @@ QMargins frameAround(const fw::GeometryHolder& window, const fw::WindowGeometry&
 
 QRect UsableBounds(const QRect& stored, const QSize& current, const QMargins& frame)
 {
-    QRect bounds(stored.topLeft(), QSize(stored.width() >= 1 ? stored.width() : current.width(),
-                                         stored.height() >= 1 ? stored.height() : current.height()));
+    const QSize size(stored.width() >= 1 ? stored.width() : current.width(),
+                     stored.height() >= 1 ? stored.height() : current.height());
+    QRect bounds(stored.topLeft(), size);
     const QList<QScreen*> screens = QGuiApplication::screens();
     for (const QScreen* screen : screens)
         if (showsEnough(bounds, screen->availableGeometry())) return bounds;
@@ -98,7 +99,8 @@ void AppendWindow(plistDict& node, const fw::GeometryHolder& window)
 {
     if (!node.CheckArray()) return;
     node.AppendDict();
-    if (plistDict* entry = node.index(node.indexOf())) writeGeometry(*entry, window.windowGeometry());
+    if (plistDict* entry = node.index(node.indexOf()))
+        writeGeometry(*entry, window.windowGeometry());
 }
 
 }  // namespace guistate

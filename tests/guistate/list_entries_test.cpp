@@ -37,7 +37,10 @@ protected:
         Texts rows;
         for (int r = 0; r < box.ListCount(); ++r) {
             std::string row;
-            for (int c = 0; c < box.ColumnCount(); ++c) row += (c ? "\t" : "") + box.Cell(r, c);
+            for (int c = 0; c < box.ColumnCount(); ++c) {
+                if (c > 0) row += '\t';
+                row += box.Cell(r, c);
+            }
             rows.push_back(row);
         }
         return rows;
@@ -45,7 +48,8 @@ protected:
     static Texts stringsOf(plistDict& array)
     {
         Texts texts;
-        for (int i = 0; i < array.count(); ++i) texts.push_back(array.GetString(std::to_string(i)));
+        for (int i = 0; i < array.count(); ++i)
+            texts.push_back(array.GetString(std::to_string(i)));
         return texts;
     }
     // Stores the entry of LB_Test directly: "default" and rows of cells (or texts).
@@ -62,7 +66,8 @@ protected:
                 continue;
             }
             elements.AppendArray();
-            for (const std::string& cell : cells) elements.index(elements.indexOf())->AppendString(cell);
+            plistDict& row = *elements.index(elements.indexOf());
+            for (const std::string& cell : cells) row.AppendString(cell);
         }
         return entry;
     }
