@@ -24,9 +24,11 @@ function(sw_library folder)
 endfunction()
 
 # Window libraries call into each other; CMake repeats a cycle of static libraries
-# on the link line, so every one of them may name every other.
+# on the link line, so every one of them may name every other. Calls can run
+# through several of them (settings -> main window -> app), hence the repeats.
 function(sw_link_window_libraries)
   foreach(lib ${SW_WINDOW_LIBRARIES})
+    set_property(TARGET ${lib} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
     foreach(other ${SW_WINDOW_LIBRARIES})
       if(NOT lib STREQUAL other)
         target_link_libraries(${lib} PUBLIC ${other})
