@@ -1,6 +1,7 @@
 // The oligo list with a lab's whole database: opening 100,000 rows of 31 cells,
 // sorting them, recounting them and scrolling through them, against the plain
 // ways (one notification per row, Qt's item widget) on the same rows.
+#include "qt_bench_main.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -200,11 +201,5 @@ BENCHMARK(BM_ScrollPage)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runQtBenchmarks(argc, argv);
 }

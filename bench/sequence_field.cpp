@@ -1,6 +1,7 @@
 // The template field with a five-megabase genome on one line: loading it, typing
 // and moving the caret in the middle of it, selecting and editing a selection,
 // against a plain Qt text editor given the same single-line text.
+#include "qt_bench_main.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -182,11 +183,5 @@ BENCHMARK(BM_Baseline_QPlainTextEdit_TypeInTheMiddle)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runQtBenchmarks(argc, argv);
 }

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "guistate/color_entries.h"
-#include "guistate_test_support.h"
+#include "support/plist_document_fixture.h"
 
 namespace {
 
-using guistatetest::DocumentTest;
+using testsupport::DocumentTest;
 using ColorTest = DocumentTest;
 
 TEST_F(ColorTest, AColourIsStoredAsSixHexDigitsAndReadBack)

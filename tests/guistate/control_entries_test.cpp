@@ -8,11 +8,11 @@
 #include "controls/edit_field.h"
 #include "guistate/control_entries.h"
 #include "guistate/entry_lookup.h"
-#include "guistate_test_support.h"
+#include "support/plist_document_fixture.h"
 
 namespace {
 
-using guistatetest::DocumentTest;
+using testsupport::DocumentTest;
 using ControlEntryTest = DocumentTest;
 
 template <class W>

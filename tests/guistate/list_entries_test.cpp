@@ -8,13 +8,13 @@
 #include "controls/mw_listbox.h"
 #include "guistate/entry_lookup.h"
 #include "guistate/list_entries.h"
-#include "guistate_test_support.h"
+#include "support/plist_document_fixture.h"
 
 namespace {
 
 using Texts = std::vector<std::string>;
 
-class ListEntryTest : public guistatetest::DocumentTest {
+class ListEntryTest : public testsupport::DocumentTest {
 protected:
     // A list box named LB_Test of `columns` columns holding `rows` (cells by TAB).
     static std::unique_ptr<MW_Listbox> listbox(int columns, const Texts& rows = {})

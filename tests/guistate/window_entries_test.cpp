@@ -6,7 +6,7 @@
 
 #include "framework/window.h"
 #include "guistate/window_entries.h"
-#include "guistate_test_support.h"
+#include "support/plist_document_fixture.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ QRect boundsOf(const fw::WindowGeometry& g) { return QRect(g.left, g.top, g.widt
 
 QRect availableArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
-class WindowEntryTest : public guistatetest::DocumentTest {
+class WindowEntryTest : public testsupport::DocumentTest {
 protected:
     void SetUp() override
     {

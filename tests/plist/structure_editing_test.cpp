@@ -4,19 +4,12 @@
 
 #include "plist/plist_document.h"
 #include "plist_test_support.h"
+#include "support/plist_document_fixture.h"
 
 namespace {
 
-class StructureEditing : public ::testing::Test {
+class StructureEditing : public testsupport::DocumentTest {
 protected:
-    plist doc;
-    plistDict& root = doc.root();
-
-    plistDict& array(const char* key = "list")
-    {
-        root.AddArray(key);
-        return *root.child(key);
-    }
     // "key=type:text" for every entry, in key order.
     static std::vector<std::string> entries(plistDict& node)
     {

@@ -1,12 +1,13 @@
 #pragma once
-// A property-list document to store entries in, with its error at hand.
+// A property-list document to store entries in, with its error at hand; shared by
+// the property-list tests and the window-state tests.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "plist/plist_document.h"
 
-namespace guistatetest {
+namespace testsupport {
 
 class DocumentTest : public ::testing::Test {
 protected:
@@ -27,4 +28,4 @@ protected:
     }
 };
 
-}  // namespace guistatetest
+}  // namespace testsupport
