@@ -1,0 +1,66 @@
+// Reading text files of any origin and writing them safely.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "framework/text_file.h"
+
+namespace {
+
+TEST(TextFile, DecodesByOriginAndRefusesBinary)
+{
+    struct Row {
+        const char* what;
+        QByteArray bytes;
+        std::optional<std::string> expected;
+    };
+    const Row rows[] = {
+        {"plain UTF-8", QByteArray("5\xC2\xB5g\r\nA"), std::string("5\xC2\xB5g\r\nA")},
+        {"UTF-8 with BOM", QByteArray("\xEF\xBB\xBF" "ACG"), std::string("ACG")},
+        {"UTF-16LE with BOM", QByteArray("\xFF\xFE" "A\0C\0", 6), std::string("AC")},
+        {"UTF-16BE with BOM", QByteArray("\xFE\xFF\0A\0C", 6), std::string("AC")},
+        {"Mac Roman", QByteArray("caf\x8E\r5\xB5g"), std::string("caf\xC3\xA9\r5\xC2\xB5g")},
+        {"NUL bytes", QByteArray("AC\0GT", 5), std::nullopt},
+        {"empty", QByteArray(), std::string()},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(fw::decodeText(row.bytes), row.expected);
+    }
+}
+
+TEST(TextFile, ReadReportsMissingAndBinaryFiles)
+{
+    QTemporaryDir dir;
+    const std::string missing = (dir.path() + "/none.txt").toStdString();
+    EXPECT_EQ(fw::readTextFile(missing).status, fw::TextFileRead::Status::CannotRead);
+
+    const QString binary = dir.path() + "/binary.txt";
+    QFile f(binary);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("A\0B", 3));
+    f.close();
+    EXPECT_EQ(fw::readTextFile(binary.toStdString()).status, fw::TextFileRead::Status::NotText);
+}
+
+TEST(TextFile, WriteReplacesWholeOrNotAtAll)
+{
+    QTemporaryDir dir;
+    const std::string path = (dir.path() + "/list.text").toStdString();
+    ASSERT_TRUE(fw::writeTextFile(path, "old contents that are longer\n"));
+    ASSERT_TRUE(fw::writeTextFile(path, "new\n"));
+    fw::TextFileRead read = fw::readTextFile(path);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.text, "new\n");
+
+    std::string error;
+    EXPECT_FALSE(fw::writeTextFile((dir.path() + "/no/such/folder/x.text").toStdString(), "x",
+                                   &error));
+    EXPECT_FALSE(error.empty());
+    // Nothing but the one file was left behind: no temporary files.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+}  // namespace
