@@ -28,6 +28,7 @@
 #include "mainwindow/window_strandwright.h"
 #include "preferences/window_adjust_lists.h"
 #include "preferences/window_preferences.h"
+#include "reference/auto_update.h"
 #include "reference/window_about.h"
 #include "reference/window_info_amino_acid_code.h"
 #include "reference/window_info_dye_migration.h"
@@ -389,7 +390,9 @@ bool App::File_Close_Action()
 
 bool App::CheckForUpdates_Action()
 {
-    // The update check is bound here; the check itself is not part of the program yet.
+    // A new updater for every check. Once its download starts, the progress window
+    // holds it until the download ends; otherwise it goes when the check is over.
+    std::make_shared<cAutoUpdate>()->CheckVersion();
     return true;
 }
 

@@ -13,10 +13,14 @@
 #include "app_fixture.h"
 #include "calculators/window_calculate_oligo_concentration.h"
 #include "controls/listbox.h"
+#include "framework/convert.h"
+#include "framework/http_client.h"
 #include "framework/menus.h"
 #include "mainwindow/window_strandwright.h"
 #include "preferences/window_adjust_lists.h"
 #include "qt_print.h"
+#include "reference/auto_update.h"
+#include "settings/localization.h"
 
 namespace {
 
@@ -82,7 +86,6 @@ TEST_F(AppCommands, EachCommandShowsItsWindowOrOpensItsPage)
          "Window_CalculateEffectOfSingleBaseMutations", nullptr, false},
         {"Info_NucleicAcidData", "Window_Info_NucleicAcidData", nullptr, true},
         {"Websites_XPlasMap", nullptr, WebAddresses::kXPlasMap, true},
-        {"CheckForUpdates", nullptr, nullptr, true},
         {"Calculations_PercentCorrectPCR", "Window_CalculatePercentCorrectPCR", nullptr, true},
         {"Info_DyeMigration", "Window_Info_DyeMigration", nullptr, false},
         {"Calculations_Mix", "Window_CalculateMix", nullptr, false},
@@ -178,6 +181,32 @@ TEST_F(AppCommands, MailsGoToTheContactAddressWithSubjectAndBody)
         EXPECT_EQ(query.queryItemValue("Subject", QUrl::FullyDecoded), row.subject);
         EXPECT_EQ(query.queryItemValue("Body", QUrl::FullyDecoded), row.body);
     }
+}
+
+// The update check asks for the update page; with no answer it says so and
+// nothing else follows.
+TEST_F(AppCommands, CheckForUpdatesAsksForTheUpdatePage)
+{
+    struct Unanswered : fw::HttpClient {
+        std::vector<std::string>* asked = nullptr;
+        std::string get(const std::string& url, int) override
+        {
+            asked->push_back(url);
+            return {};
+        }
+    };
+    std::vector<std::string> asked;
+    fw::setHttpClientFactory([&asked] {
+        auto client = std::make_unique<Unanswered>();
+        client->asked = &asked;
+        return client;
+    });
+    EXPECT_TRUE(fw::runMenuCommand("CheckForUpdates"));
+    fw::setHttpClientFactory(nullptr);
+    EXPECT_EQ(asked, std::vector<std::string>{AutoUpdate::PageAddress()});
+    EXPECT_EQ(dialogs.messages(),
+              std::vector<std::string>{fw::fromQt(Localization::k_NoDataReceived())});
+    EXPECT_EQ(fw::frontWindow(), nullptr);
 }
 
 TEST_F(AppCommands, PreferencesAndUpdateCheckAreEnabledWhateverWindowIsInFront)

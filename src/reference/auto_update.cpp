@@ -1,0 +1,240 @@
+#include "reference/auto_update.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QUrl>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <vector>
+
+#include "app/app.h"
+#include "framework/convert.h"
+#include "framework/core/dialogs.h"
+#include "framework/core/numbers.h"
+#include "framework/core/text.h"
+#include "framework/folders.h"
+#include "framework/http_client.h"
+#include "framework/url_opener.h"
+#include "reference/window_auto_update.h"
+#include "settings/global_preferences.h"
+
+namespace AutoUpdate {
+
+namespace {
+
+// The version's parts as digit strings without leading zeros ("" for 0); none when
+// the text is no version. Digit strings compare as numbers of any length.
+std::optional<std::vector<std::string>> versionParts(std::string_view text)
+{
+    std::vector<std::string> parts;
+    bool partStarted = false;
+    for (const char c : text) {
+        if (c == '.') {
+            if (!partStarted) return std::nullopt;
+            partStarted = false;
+        } else if (c >= '0' && c <= '9') {
+            if (!partStarted) parts.emplace_back();
+            partStarted = true;
+            if (c != '0' || !parts.back().empty()) parts.back() += c;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!partStarted) return std::nullopt;  // empty, or ending in "."
+    return parts;
+}
+
+int compareNumbers(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    return a.compare(b);
+}
+
+}  // namespace
+
+std::string PageAddress() { return std::string(kUpdateServer) + kUpdatePagePath; }
+
+std::string OwnVersionText()
+{
+    const class App* app = fw::checked(App(), "App");
+    return std::to_string(app->MajorVersion()) + "." + std::to_string(app->MinorVersion()) +
+           "." + std::to_string(app->BugVersion());
+}
+
+bool IsNewerVersion(std::string_view own, std::string_view offered)
+{
+    const auto mine = versionParts(own);
+    const auto theirs = versionParts(offered);
+    if (!mine || !theirs) return false;
+    const std::size_t n = std::max(mine->size(), theirs->size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string a = i < mine->size() ? (*mine)[i] : std::string();
+        const std::string b = i < theirs->size() ? (*theirs)[i] : std::string();
+        if (const int order = compareNumbers(a, b); order != 0) return order < 0;
+    }
+    return false;
+}
+
+std::string Megabytes(long long bytes)
+{
+    return fw::Str(std::round(static_cast<double>(bytes) / 1048576.0 * 100.0) / 100.0);
+}
+
+bool IsDownloadAddress(const std::string& url)
+{
+    const QUrl parsed(fw::toQt(url), QUrl::StrictMode);
+    const QString scheme = parsed.scheme().toLower();
+    return parsed.isValid() && (scheme == "http" || scheme == "https") &&
+           !parsed.host().isEmpty();
+}
+
+}  // namespace AutoUpdate
+
+namespace {
+
+using AutoUpdate::Megabytes;
+
+// The progress window while it shows this updater's download; nullptr otherwise
+// (an event never makes the window again).
+wAutoUpdate* windowOf(const cAutoUpdate* updater)
+{
+    wAutoUpdate* window = wAutoUpdate::existing();
+    return window && window->Updater.get() == updater ? window : nullptr;
+}
+
+// A progress bar counts in int: a total beyond that is shown in coarser steps.
+void setProgress(QProgressBar& bar, long long received, long long total)
+{
+    int shift = 0;
+    while ((total >> shift) > INT_MAX) ++shift;
+    bar.setMaximum(static_cast<int>(std::max(0LL, total) >> shift));
+    bar.setValue(static_cast<int>(std::clamp(received >> shift, 0LL, total >> shift)));
+}
+
+}  // namespace
+
+cAutoUpdate::cAutoUpdate() : client_(fw::newHttpClient())
+{
+    fw::HttpClient* client = client_.get();
+    // The client is the connections' context: they end with it, and so with the updater.
+    QObject::connect(client, &fw::HttpClient::receiveProgress, client,
+                     [this](qint64 received, qint64 total) {
+                         Event_ReceiveProgress(received, total);
+                     });
+    QObject::connect(client, &fw::HttpClient::error, client,
+                     [this](int code) { Event_Error(code); });
+    QObject::connect(client, &fw::HttpClient::downloadComplete, client,
+                     [this] { Event_DownloadComplete(); });
+}
+
+cAutoUpdate::~cAutoUpdate() = default;
+
+void cAutoUpdate::Close() { client_->close(); }
+
+std::string cAutoUpdate::ParseKey(std::string_view key, std::string_view page)
+{
+    const std::string opening = "<" + std::string(key) + ">";
+    const std::string closing = "</" + std::string(key) + ">";
+    const std::size_t p = fw::findNoCase(page, opening);
+    const std::size_t q = fw::findNoCase(page, closing);
+    if (p == std::string_view::npos || q == std::string_view::npos) return {};
+    const std::size_t start = p + opening.size();
+    if (q < start) return {};
+    return std::string(page.substr(start, q - start));
+}
+
+std::string cAutoUpdate::Explanation(const std::string& ownVersion) const
+{
+    const std::string& cr = GlobalPreferences::CR();
+    return UpdateName + cr + fw::fromQt(Localization::k_My_Version()) + ownVersion + cr +
+           fw::fromQt(Localization::k_Current_Version()) + UpdateVersion + cr + cr +
+           UpdateDescription;
+}
+
+void cAutoUpdate::CheckVersion()
+{
+    // A client of its own for the page, closed when this returns, whatever the outcome.
+    const std::unique_ptr<fw::HttpClient> pageClient = fw::newHttpClient();
+    const std::string own = AutoUpdate::OwnVersionText();
+    const std::string page = pageClient->get(AutoUpdate::PageAddress(), AutoUpdate::kPageTimeoutMs);
+    if (page.empty()) {
+        fw::MsgBox(fw::fromQt(Localization::k_NoDataReceived()));
+        return;
+    }
+
+    UpdateVersion = ParseKey("version", page);
+    UpdateName = ParseKey("name", page);
+    fw::MessageDialog dialog;
+    if (!AutoUpdate::IsNewerVersion(own, UpdateVersion)) {
+        UpdateDescription = ParseKey("description", page);
+        dialog.message = fw::fromQt(Localization::kST_No_Update_available());
+        dialog.explanation = Explanation(own);
+        dialog.actionCaption = fw::fromQt(Localization::kPB_Close_Caption());
+        fw::dialogs().messageDialog(dialog);
+        return;
+    }
+
+    const bool german = fw::textEquals(fw::fromQt(GlobalPreferences::kLanguage()), "german");
+    UpdateDescription = ParseKey(german ? "description_german" : "description_english", page);
+    dialog.message = fw::fromQt(Localization::kST_Update_available());
+    dialog.explanation = Explanation(own);
+    dialog.actionCaption = fw::fromQt(Localization::kPB_Download_Program());
+    dialog.cancelCaption = fw::fromQt(Localization::kPB_Cancel_Caption());
+    if (fw::dialogs().messageDialog(dialog) != fw::DialogAnswer::Action) return;
+
+    UpdateURL = ParseKey("url_MacOSX", page);
+    // The page is outside the program's hands: only a web address is fetched (a
+    // "file:" address would copy a local file instead).
+    if (!AutoUpdate::IsDownloadAddress(UpdateURL)) {
+        fw::MsgBox(fw::fromQt(k_NoDownloadAddress()));
+        return;
+    }
+    fw::FileDialog save;
+    save.title = fw::fromQt(Localization::kST_Select_the_Save_Location());
+    save.prompt = save.title;
+    save.directory = fw::desktopFolder();
+    save.suggestedName = AutoUpdate::kSuggestedFileName;
+    SaveItem = fw::dialogs().saveFile(save);
+    if (SaveItem) Update(*SaveItem);
+}
+
+void cAutoUpdate::Update(const std::string& file)
+{
+    wAutoUpdate& window = wAutoUpdate::instance();
+    window.Associate(shared_from_this());
+    window.ResetProgress();
+    window.control<QLabel>(QStringLiteral("stTitle"))->setText(fw::toQt(UpdateName));
+    window.showWindow();
+    // The client writes a temporary file and puts it in place only when the whole
+    // answer has arrived, so a stopped download never leaves a broken archive.
+    client_->getToFile(UpdateURL, file);
+}
+
+void cAutoUpdate::Event_ReceiveProgress(long long bytesReceived, long long totalBytes)
+{
+    wAutoUpdate* window = windowOf(this);
+    if (!window) return;
+    setProgress(*window->control<QProgressBar>(QStringLiteral("pbDownload")), bytesReceived,
+                totalBytes);
+    window->control<QLabel>(QStringLiteral("stProgress"))
+        ->setText(fw::toQt(Megabytes(bytesReceived) + " MB of " + Megabytes(totalBytes) + " MB"));
+}
+
+void cAutoUpdate::Event_Error(int code)
+{
+    // The window stays, showing the error, until the user presses Cancel.
+    if (wAutoUpdate* window = windowOf(this))
+        window->control<QLabel>(QStringLiteral("stTitle"))
+            ->setText(QStringLiteral("Error %1: There was an error").arg(code));
+}
+
+void cAutoUpdate::Event_DownloadComplete()
+{
+    // Closing the window releases this updater only once this event is over.
+    if (wAutoUpdate* window = windowOf(this)) window->close();
+    if (SaveItem) fw::openFolder(fw::fromQt(QFileInfo(fw::toQt(*SaveItem)).absolutePath()));
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The update check: the update page is fetched from the program's web server, the
+// version written there is compared with the program's own, and a newer version
+// may be downloaded into a file the user chooses while the progress window shows
+// how far it got. The download is only ever saved; nothing runs it.
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "settings/localization.h"
+
+namespace fw {
+class HttpClient;
+}
+
+namespace AutoUpdate {
+
+// The update server. The page sits at kUpdatePagePath on it.
+inline constexpr const char* kUpdateServer = "https://strandwright.example.org";
+inline constexpr const char* kUpdatePagePath = "/Strandwright/AutoUpdate/Update.html";
+// How long the menu command waits for the page.
+inline constexpr int kPageTimeoutMs = 5000;
+inline constexpr const char* kSuggestedFileName = "Strandwright.zip";
+
+std::string PageAddress();
+
+// The program's own version text: major, minor and bug version joined by ".".
+std::string OwnVersionText();
+
+// Whether `offered` names a later version than `own`. Both are dot-separated whole
+// numbers compared part by part as numbers (2.10.0 follows 2.9.0; a missing part
+// counts 0). A text that is no such version (empty, a blank before the number,
+// letters) is never later.
+bool IsNewerVersion(std::string_view own, std::string_view offered);
+
+// A byte count in megabytes (1048576 bytes) rounded to two decimals: "1.24".
+std::string Megabytes(long long bytes);
+
+// Whether a download address is one the program fetches: http or https with a host.
+bool IsDownloadAddress(const std::string& url);
+
+}  // namespace AutoUpdate
+
+// The updater. The menu command makes one for every check and calls CheckVersion;
+// once a download has started the progress window holds it, so it must be owned
+// by a shared_ptr.
+class cAutoUpdate : public std::enable_shared_from_this<cAutoUpdate> {
+public:
+    SW_LOCALIZED_TEXT(cAutoUpdate, k_NoDownloadAddress,
+                      "The update page gives no download address that can be used.")
+
+    cAutoUpdate();
+    ~cAutoUpdate();
+    cAutoUpdate(const cAutoUpdate&) = delete;
+    cAutoUpdate& operator=(const cAutoUpdate&) = delete;
+
+    std::string UpdateVersion;
+    std::string UpdateURL;
+    std::string UpdateName;
+    std::string UpdateDescription;
+    std::optional<std::string> SaveItem;  // the file chosen; none when cancelled
+
+    // The download's events, from the updater's HTTP client.
+    void Event_ReceiveProgress(long long bytesReceived, long long totalBytes);
+    void Event_Error(int code);
+    void Event_DownloadComplete();
+    // Shows the progress window and starts the download of UpdateURL into `file`.
+    void Update(const std::string& file);
+    // The whole check, from fetching the page to starting the download.
+    void CheckVersion();
+    // The text between the first "<key>" and the first "</key>" of the page, letter
+    // case ignored; empty when either is missing or the closing tag comes first.
+    static std::string ParseKey(std::string_view key, std::string_view page);
+
+    // Ends the download's connection; no event follows.
+    void Close();
+
+private:
+    std::string Explanation(const std::string& ownVersion) const;
+
+    std::unique_ptr<fw::HttpClient> client_;
+};

@@ -1,0 +1,413 @@
+#include <QByteArray>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTranslator>
+#include <QUrl>
+
+#include <climits>
+#include <fstream>
+#include <sstream>
+
+#include "app/app.h"
+#include "app/app_fixture.h"
+#include "framework/core/dialogs.h"
+#include "reference/auto_update.h"
+#include "reference/window_auto_update.h"
+#include "support/test_support.h"
+#include "update_test_support.h"
+
+namespace {
+
+using AutoUpdate::IsNewerVersion;
+using AutoUpdate::Megabytes;
+
+TEST(UpdateVersionRule, DotSeparatedNumbersComparedAsNumbers)
+{
+    const struct {
+        const char* own;
+        const char* offered;
+        bool newer;
+    } rows[] = {
+        {"2.1.0", "2.1.0", false},
+        {"2.1.0", "2.2.0", true},
+        {"2.2.0", "2.1.0", false},
+        {"2.9.0", "2.10.0", true},  // as numbers: 10 follows 9
+        {"2.10.0", "2.9.0", false},
+        {"2.1.0", "2.1.0.1", true},
+        {"2.1.0", "2.1", false},  // a missing part counts 0
+        {"2.1", "2.1.1", true},
+        {"2.1.0", "02.01.01", true},
+        {"2.1.0", "3", true},
+        {"2.1.0", "123456789012345678901234.0", true},  // no overflow
+        // Not a version: never newer.
+        {"2.1.0", " 2.2.0", false},
+        {"2.1.0", "2.2.0 ", false},
+        {"2.1.0", "", false},
+        {"2.1.0", "2.2.0b", false},
+        {"2.1.0", "2..2", false},
+        {"2.1.0", "2.2.", false},
+        {"2.1.0", "-3.0.0", false},
+        {"2.1.0", "<b>9</b>", false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(IsNewerVersion(row.own, row.offered), row.newer)
+            << row.own << " against '" << row.offered << "'";
+}
+
+std::string fixturePage()
+{
+    std::ifstream in(testsupport::dataPath("update_page.html"), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(UpdatePage, ValuesAreTheTextBetweenTheFirstTagsOfTheirKey)
+{
+    const std::string page = fixturePage();
+    const struct {
+        const char* key;
+        std::string page;
+        const char* value;
+    } rows[] = {
+        {"name", page, "Strandwright NEXT"},
+        {"description_english", page, "Faster checks.\nBetter lists."},  // line breaks kept
+        {"url_Windows", page, "https://strandwright.example.org/Strandwright.exe"},
+        {"version", "<version> 2.2 </version>", " 2.2 "},      // blanks kept
+        {"version", "<VERSION>2.2</Version>", "2.2"},          // tags in any case
+        {"name", "<name>A</name><name>B</name>", "A"},         // the first one
+        {"name", "<name></name>", ""},                          // nothing between
+        {"name", "no tags here", ""},                          // missing
+        {"name", "<name>open only", ""},                        // no closing tag
+        {"name", "</name> before <name>x</name>", ""},          // first closing tag first
+        {"name", "<name_long>x</name_long><name>y</name>", "y"},  // whole key only
+        {"description", "<description_english>E</description_english>"
+                        "<description>D</description>", "D"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(cAutoUpdate::ParseKey(row.key, row.page), row.value)
+            << row.key << " in " << row.page;
+}
+
+TEST(UpdateProgress, MegabytesRoundedNotCutToTwoDecimals)
+{
+    const std::pair<long long, const char*> rows[] = {
+        {0, "0"},           {1300000, "1.24"},  // 1.2398...
+        {1048576, "1"},     {1572864, "1.5"},   {5237, "0"},
+        {5243, "0.01"},     {10485760000LL, "10000"},
+    };
+    for (const auto& [bytes, text] : rows) EXPECT_EQ(Megabytes(bytes), text) << bytes;
+}
+
+// Answers "german" for the language, as a German translation does.
+class GermanTranslator : public QTranslator {
+public:
+    explicit GermanTranslator(QString language) : language_(std::move(language)) {}
+    bool isEmpty() const override { return false; }
+    QString translate(const char*, const char* source, const char*, int) const override
+    {
+        return QByteArray(source) == "GlobalPreferences.kLanguage" ? language_ : QString();
+    }
+
+private:
+    QString language_;
+};
+
+struct UpdateCheck : ::testing::Test {
+    updatetest::FakeNetInstalled fake;
+    updatetest::FakeNet& net = fake.net;
+    fw::ScriptedDialogs dialogs;
+    apptest::RecordingOpener opener;
+    QTemporaryDir folder;
+
+    void SetUp() override { App::Create(); }
+    void TearDown() override { apptest::destroyAllWindows(); }
+
+    std::string own() const { return AutoUpdate::OwnVersionText(); }
+    std::string file(const char* name) const { return folder.filePath(name).toStdString(); }
+
+    void servePage(const std::string& version, const std::string& url = "https://x.example/a.zip")
+    {
+        std::string page = fixturePage();
+        page.replace(page.find("VERSION"), 7, version);
+        page.replace(page.find("DOWNLOAD"), 8, url);
+        net.page = page;
+    }
+
+    // What the menu command does: a new updater, dropped after the check.
+    static void check() { std::make_shared<cAutoUpdate>()->CheckVersion(); }
+
+    std::string explanation(const std::string& pageVersion, const std::string& description) const
+    {
+        return "Strandwright NEXT\nMy version: " + own() + "\nCurrent version: " + pageVersion +
+               "\n\n" + description;
+    }
+};
+
+TEST_F(UpdateCheck, TheSameOrAnOlderVersionShowsTheNoUpdateDialogWithThePagesTexts)
+{
+    for (const std::string& version : {own(), std::string("0.0.1"), std::string(" 999.0.0")}) {
+        SCOPED_TRACE(version);
+        dialogs.shown.clear();
+        net.gets.clear();
+        servePage(version);
+        check();
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        const fw::MessageDialog& d = dialogs.shown[0].dialog;
+        EXPECT_EQ(dialogs.shown[0].kind, "dialog");
+        EXPECT_EQ(d.message, "No update available: ");
+        EXPECT_EQ(d.explanation, explanation(version, "You have the newest version."));
+        EXPECT_EQ(d.actionCaption, "Close");
+        EXPECT_EQ(d.cancelCaption, "");
+        EXPECT_EQ(d.alternateCaption, "");
+        // One page request of five seconds, its client gone afterwards.
+        ASSERT_EQ(net.gets.size(), 1u);
+        EXPECT_EQ(net.gets[0].first,
+                  "https://strandwright.example.org/Strandwright/AutoUpdate/Update.html");
+        EXPECT_EQ(net.gets[0].second, 5000);
+        EXPECT_EQ(net.alive, 0);
+    }
+    EXPECT_EQ(wAutoUpdate::existing(), nullptr);
+}
+
+TEST_F(UpdateCheck, ANewerVersionIsOfferedWithTheDescriptionInTheUsersLanguage)
+{
+    const struct {
+        const char* language;
+        const char* description;
+    } rows[] = {
+        {"english", "Faster checks.\nBetter lists."},
+        {"German", "Schnellere Pruefungen.\nBessere Listen."},
+        {"french", "Faster checks.\nBetter lists."},
+    };
+    servePage("999.0.0");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.language);
+        GermanTranslator translator(QString::fromLatin1(row.language));
+        QCoreApplication::installTranslator(&translator);
+        dialogs.shown.clear();
+        dialogs.answers = {fw::DialogAnswer::Cancel};
+        check();
+        QCoreApplication::removeTranslator(&translator);
+        ASSERT_EQ(dialogs.shown.size(), 1u);  // cancelled: no save dialog
+        const fw::MessageDialog& d = dialogs.shown[0].dialog;
+        EXPECT_EQ(d.message, "Update available: ");
+        EXPECT_EQ(d.explanation, explanation("999.0.0", row.description));
+        EXPECT_EQ(d.actionCaption, "Download program");
+        EXPECT_EQ(d.cancelCaption, "Cancel");
+        EXPECT_EQ(d.alternateCaption, "");
+    }
+    EXPECT_TRUE(net.downloads.empty());
+    EXPECT_EQ(wAutoUpdate::existing(), nullptr);
+}
+
+TEST_F(UpdateCheck, AnEmptyAnswerShowsOnlyTheNoDataMessage)
+{
+    net.page.clear();
+    check();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, "message");
+    EXPECT_EQ(dialogs.shown[0].text,
+              "No data were received. Please ensure that the computer is connected to the "
+              "internet and try again.");
+    EXPECT_EQ(net.alive, 0);
+    EXPECT_EQ(wAutoUpdate::existing(), nullptr);
+}
+
+TEST_F(UpdateCheck, NothingIsDownloadedUntilAFileIsChosen)
+{
+    servePage("999.0.0");
+    check();  // the save dialog is cancelled
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].kind, "save");
+    const fw::FileDialog& save = dialogs.shown[1].file;
+    EXPECT_EQ(save.prompt, "Select the Save Location");
+    EXPECT_EQ(save.suggestedName, "Strandwright.zip");
+    EXPECT_FALSE(save.directory.empty());
+    EXPECT_TRUE(net.downloads.empty());
+    EXPECT_EQ(wAutoUpdate::existing(), nullptr);
+}
+
+// The page names what is fetched: only a web address is, never a local file.
+TEST_F(UpdateCheck, ADownloadAddressThatIsNoWebAddressIsRefusedBeforeTheSaveDialog)
+{
+    for (const char* url : {"", "file:///etc/passwd", "qrc:/text/TEXT/168", "http://", "ftp://x/y"}) {
+        SCOPED_TRACE(url);
+        dialogs.shown.clear();
+        dialogs.files = {file("Strandwright.zip")};
+        servePage("999.0.0", url);
+        check();
+        ASSERT_EQ(dialogs.shown.size(), 2u);
+        EXPECT_EQ(dialogs.shown[1].kind, "message");
+        EXPECT_EQ(dialogs.shown[1].text, cAutoUpdate::k_NoDownloadAddress().toStdString());
+        EXPECT_TRUE(net.downloads.empty());
+    }
+    dialogs.files.clear();
+}
+
+// A window with a download started through the fake client (which never answers).
+struct ProgressWindow : UpdateCheck {
+    std::weak_ptr<cAutoUpdate> updater;
+    wAutoUpdate* window = nullptr;
+
+    void start(const char* target = "Strandwright.zip")
+    {
+        servePage("999.0.0", "https://x.example/new.zip");
+        dialogs.files = {file(target)};
+        auto u = std::make_shared<cAutoUpdate>();
+        updater = u;
+        u->CheckVersion();
+        window = wAutoUpdate::existing();
+    }
+    QString label(const char* name) const { return window->control<QLabel>(name)->text(); }
+    QProgressBar* bar() const { return window->control<QProgressBar>("pbDownload"); }
+};
+
+TEST_F(ProgressWindow, ShowsTheUpdatesNameAndTheMegabytesReceived)
+{
+    start();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(net.downloads.size(), 1u);
+    EXPECT_EQ(net.downloads[0].first, "https://x.example/new.zip");
+    EXPECT_EQ(net.downloads[0].second, file("Strandwright.zip"));
+    EXPECT_FALSE(updater.expired());  // the window holds the updater
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "Untitled");
+    EXPECT_EQ(window->bounds().size(), QSize(500, 121));
+    EXPECT_EQ(label("stTitle"), "Strandwright NEXT");
+    EXPECT_EQ(label("stProgress"), "");
+    EXPECT_EQ(window->control<QPushButton>("btnCancel")->text(), "Cancel");
+
+    updater.lock()->Event_ReceiveProgress(1300000, 2600000);
+    EXPECT_EQ(label("stProgress"), "1.24 MB of 2.48 MB");
+    EXPECT_EQ(bar()->maximum(), 2600000);
+    EXPECT_EQ(bar()->value(), 1300000);
+
+    // Beyond what a progress bar counts, the proportion still shows.
+    updater.lock()->Event_ReceiveProgress(3000000000LL, 6000000000LL);
+    EXPECT_LE(bar()->maximum(), INT_MAX);
+    EXPECT_NEAR(double(bar()->value()) / bar()->maximum(), 0.5, 1e-6);
+    EXPECT_EQ(label("stProgress"), "2861.02 MB of 5722.05 MB");
+}
+
+TEST_F(ProgressWindow, AFailureStaysOnShowUntilCancelClosesTheConnectionAndTheWindow)
+{
+    start();
+    ASSERT_NE(window, nullptr);
+    updater.lock()->Event_ReceiveProgress(1048576, 4194304);
+    updater.lock()->Event_Error(103);
+    EXPECT_EQ(label("stTitle"), "Error 103: There was an error");
+    EXPECT_EQ(label("stProgress"), "1 MB of 4 MB");  // kept as it was
+    EXPECT_TRUE(window->isVisible());
+
+    const int closes = net.closes;
+    QPointer<wAutoUpdate> guard(window);
+    QTest::mouseClick(window->control<QPushButton>("btnCancel"), Qt::LeftButton);
+    EXPECT_EQ(net.closes, closes + 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_TRUE(updater.expired());  // nothing holds it any more
+    EXPECT_TRUE(opener.urls.empty());
+}
+
+TEST_F(ProgressWindow, ASecondDownloadTakesTheWindowOverAndEndsTheFirst)
+{
+    start("first.zip");
+    const std::weak_ptr<cAutoUpdate> first = updater;
+    first.lock()->Event_ReceiveProgress(1048576, 4194304);
+    start("second.zip");
+    EXPECT_EQ(window, wAutoUpdate::existing());
+    EXPECT_TRUE(first.expired());
+    EXPECT_EQ(label("stProgress"), "");
+    EXPECT_EQ(bar()->value(), 0);
+}
+
+// A server on 127.0.0.1 that answers every request with one fixed answer.
+class LoopbackServer {
+public:
+    explicit LoopbackServer(QByteArray answer) : answer_(std::move(answer))
+    {
+        server_.listen(QHostAddress::LocalHost);
+        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
+            QTcpSocket* socket = server_.nextPendingConnection();
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                request_ += socket->readAll();
+                if (!request_.contains("\r\n\r\n")) return;
+                socket->write(answer_);
+                socket->disconnectFromHost();
+            });
+        });
+    }
+    std::string url(const char* path) const
+    {
+        return "http://127.0.0.1:" + std::to_string(server_.serverPort()) + path;
+    }
+
+    static QByteArray answer(const char* status, const QByteArray& body)
+    {
+        return QByteArray("HTTP/1.1 ") + status + "\r\nContent-Length: " +
+               QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    }
+
+private:
+    QTcpServer server_;
+    QByteArray answer_;
+    QByteArray request_;
+};
+
+QByteArray archiveBytes()
+{
+    QByteArray body(1300000, '\0');
+    for (int i = 0; i < body.size(); ++i) body[i] = char(i * 7 % 251);
+    return body;
+}
+
+TEST_F(UpdateCheck, ADownloadIsSavedWholeToTheChosenFileAndItsFolderOpened)
+{
+    const QByteArray body = archiveBytes();
+    LoopbackServer server(LoopbackServer::answer("200 OK", body));
+    net.realDownloads = true;
+    servePage("999.0.0", server.url("/Strandwright.zip"));
+    dialogs.files = {file("Strandwright.zip")};
+    check();  // the updater lives on in the progress window
+    QPointer<wAutoUpdate> window = wAutoUpdate::existing();
+    ASSERT_FALSE(window.isNull());
+
+    ASSERT_TRUE(apptest::waitFor([&] { return window.isNull(); }));
+    QFile saved(QString::fromStdString(file("Strandwright.zip")));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll() == body);
+    EXPECT_EQ(opener.urls, std::vector<std::string>{
+                               QUrl::fromLocalFile(folder.path()).toString().toStdString()});
+}
+
+TEST_F(UpdateCheck, AnErrorAnswerIsAFailureAndLeavesTheOldFileAsItWas)
+{
+    LoopbackServer server(LoopbackServer::answer("404 Not Found", "<html>gone</html>"));
+    net.realDownloads = true;
+    servePage("999.0.0", server.url("/Strandwright.zip"));
+    const std::string target = file("Strandwright.zip");
+    std::ofstream(target) << "the old archive";
+    dialogs.files = {target};
+    check();
+    QPointer<wAutoUpdate> window = wAutoUpdate::existing();
+    ASSERT_FALSE(window.isNull());
+    QLabel* title = window->control<QLabel>("stTitle");
+    ASSERT_TRUE(apptest::waitFor([&] { return title->text().startsWith("Error"); }));
+    EXPECT_EQ(title->text(), "Error 404: There was an error");
+    EXPECT_TRUE(window->isVisible());
+    std::ifstream in(target);
+    std::string kept;
+    std::getline(in, kept);
+    EXPECT_EQ(kept, "the old archive");
+    EXPECT_TRUE(opener.urls.empty());
+}
+
+}  // namespace
