@@ -1,23 +1,206 @@
 #include "mainwindow/window_strandwright.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMenuBar>
 
 #include "app/menubar1.h"
+#include "controls/dna_sequence_field.h"
+#include "controls/edit_field.h"
 #include "controls/oligo_listbox.h"
-#include "settings/localization.h"
+#include "framework/convert.h"
+#include "framework/core/dialogs.h"
+#include "framework/text_file.h"
+#include "guistate/window_entries.h"
+#include "settings/global_preferences.h"
+#include "settings/module_errors.h"
+#include "settings/preferences_file.h"
+
+namespace GP = GlobalPreferences;
 
 void Window_Strandwright::Layout()
 {
     setWindowTitle(Localization::kWin_Strandwright());
     MenuBar1()->installOn(this);
-    // The controls are laid out on 785 x 540; the menu bar sits above them.
+    // The controls are laid out on 785 x 540, the smallest the window may be; the
+    // menu bar sits above them.
     setDesignSize(QSize(785, 540));
-    resize(785, 540 + menuBar()->sizeHint().height());
+    const int menuHeight = menuBar()->sizeHint().height();
+    resize(785, 540 + menuHeight);
+    setMinimumSize(785, 540 + menuHeight);
+    setMaximumSize(32000, 32000);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QColor(0xE6, 0xE6, 0xE6));
+    setPalette(background);
+    setAutoFillBackground(true);
 }
 
 void Window_Strandwright::CreateControls()
 {
-    // The oligo list: one row of 31 cells per oligo.
-    addControl(new OligoListbox(31), QStringLiteral("LB_Oligos"), QRect(5, 25, 380, 130),
-               fw::LockLeft | fw::LockTop | fw::LockBottom, fw::ControlKind::Listbox);
+    _CreateControls0();
+    _CreateControls1();
+}
+
+#define SW_DEFINE_MENU_ACCESSOR(Name) \
+    QAction* Window_Strandwright::Name() const { return MenuBar1()->item(QStringLiteral(#Name)); }
+SW_MAIN_WINDOW_MENU_ITEMS(SW_DEFINE_MENU_ACCESSOR)
+#undef SW_DEFINE_MENU_ACCESSOR
+
+void Window_Strandwright::AddMenuHandlers()
+{
+    using Handler = bool (Window_Strandwright::*)();
+    struct Binding {
+        const char* item;
+        Handler handler;
+    };
+    static const Binding bindings[] = {
+        {"File_SaveOligoList", &Window_Strandwright::_File_SaveOligoList_Action},
+        {"File_OpenOligoList", &Window_Strandwright::_File_OpenOligoList_Action},
+        {"Import_AmplifyOligoList", &Window_Strandwright::_Import_AmplifyOligoList_Action},
+        {"Export_OligoListForAmplify", &Window_Strandwright::_Export_OligoListForAmplify_Action},
+        {"Oligo_NewOligo", &Window_Strandwright::_Oligo_NewOligo_Action},
+        {"Export_SuitablePrimersForAmplify",
+         &Window_Strandwright::_Export_SuitablePrimersForAmplify_Action},
+        {"Oligo_Delete", &Window_Strandwright::_Oligo_Delete_Action},
+        {"File_ImportOligoList", &Window_Strandwright::_File_ImportOligoList_Action},
+        {"File_SaveOligoListAs", &Window_Strandwright::_File_SaveOligoListAs_Action},
+        {"Import_Amplify3OligoList", &Window_Strandwright::_Import_Amplify3OligoList_Action},
+        {"File_ExportSuitableOligos", &Window_Strandwright::_File_ExportSuitableOligos_Action},
+        {"Export_SuitablePrimersForAmplify3",
+         &Window_Strandwright::_Export_SuitablePrimersForAmplify3_Action},
+        {"Export_OligoListForAmplify3",
+         &Window_Strandwright::_Export_OligoListForAmplify3_Action},
+        {"Adjust_ShowTips", &Window_Strandwright::_Adjust_ShowTips_Action},
+        {"Adjust_CleanUp", &Window_Strandwright::_Adjust_CleanUp_Action},
+    };
+    for (const Binding& b : bindings)
+        addMenuHandler(QString::fromLatin1(b.item), [this, h = b.handler] { return (this->*h)(); });
+}
+
+OligoListbox& Window_Strandwright::oligoList() const
+{
+    return *control<OligoListbox>(QStringLiteral("LB_Oligos"));
+}
+
+void Window_Strandwright::Reset_Data()
+{
+    control<Listbox>(QStringLiteral("LB_Suitable_Oligos"))->DeleteAllRows();
+    control<QLabel>(QStringLiteral("ST_Oligos_suitable_for_PCR"))
+        ->setText(QStringLiteral("Oligos suitable for PCR:"));
+    auto* primers = control<Listbox>(QStringLiteral("LB_Selected_Primers"));
+    primers->DeleteAllRows();
+    primers->AddRow("upper:");
+    primers->AddRow("lower:");
+    for (const char* name : {"EF_PCR_Product", "EF_Inverted_PCR_product", "EF_Alignment", "EF_Info"})
+        control<MW_EditField>(QString::fromLatin1(name))->setText(QString());
+    GP::Title_of_frontmost_Window = fw::fromQt(windowTitle());
+}
+
+// ---- Life cycle ----
+
+void Window_Strandwright::Event_Open()
+{
+    Module_Errors::Guard("Window_Strandwright.EventHandlers.Open", [&] {
+        if (GP::prefs) guistate::GetWindow(GP::prefs->root(), "Window_Strandwright", *this);
+        if (QAction* tips = Adjust_ShowTips()) tips->setChecked(GP::Show_tips);
+        if (GP::Show_tips) ActivateHelpTags();
+        else DeactivateHelpTags();
+
+        if (!GP::Load_last_used_oligo_database_on_start) {
+            setWindowTitle(QStringLiteral("Strandwright"));
+        } else if (!GP::Last_used_oligo_database.empty()) {
+            const QString file = fw::toQt(GP::Last_used_oligo_database);
+            if (QFileInfo::exists(file))
+                OpenOrImportOligoList(file, oligoList(), DatabaseFields(), DatabaseColumns(),
+                                      QStringLiteral("open"), true);
+        }
+        reloadTemplateSequence();
+    });
+}
+
+void Window_Strandwright::reloadTemplateSequence()
+{
+    if (!GP::Load_last_used_template_sequence_on_start) return;
+    if (GP::Last_used_template_sequence.empty()) return;
+    const QString file = fw::toQt(GP::Last_used_template_sequence);
+    if (!QFileInfo::exists(file)) return;
+    const fw::TextFileRead read = fw::readTextFile(GP::Last_used_template_sequence);
+    if (read.status == fw::TextFileRead::Status::CannotRead)
+        throw fw::NilObjectException(GP::Last_used_template_sequence);
+    if (read.status == fw::TextFileRead::Status::NotText) {
+        fw::MsgBox(fw::fromQt(
+            QStringLiteral("\"%1\" is not a text file; the template sequence was not loaded.")
+                .arg(QFileInfo(file).fileName())));
+        return;
+    }
+    // The lines are joined without separators: line ends are no part of a sequence.
+    std::string text;
+    text.reserve(read.text.size());
+    for (char c : read.text)
+        if (c != '\r' && c != '\n') text += c;
+    auto* field = control<EF_DNA_Sequence>(QStringLiteral("EF_Sequence"));
+    NewSequenceDroppedOrOpened = true;
+    field->SequenceFile = QFileInfo(file).absoluteFilePath();
+    field->setText(fw::toQt(text));
+    GP::Last_used_template_sequence = fw::fromQt(QFileInfo(file).absoluteFilePath());
+}
+
+void Window_Strandwright::Event_Activate()
+{
+    Module_Errors::Guard("Window_Strandwright.EventHandlers.Activate", [&] {
+        if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+            focused->clearFocus();
+        GP::Title_of_frontmost_Window = fw::fromQt(windowTitle());
+    });
+}
+
+void Window_Strandwright::Event_EnableMenuItems()
+{
+    Module_Errors::Guard("Window_Strandwright.EventHandlers.EnableMenuItems", [&] {
+        if (QAction* copy = EditCopy()) copy->setEnabled(true);
+    });
+}
+
+bool Window_Strandwright::Event_CancelClose(bool)
+{
+    return Module_Errors::Guard("Window_Strandwright.EventHandlers.CancelClose", [&] {
+        if (!OligoListChanged) return false;
+        fw::MessageDialog dialog;
+        dialog.icon = fw::MessageDialog::Icon::Caution;
+        dialog.message = "Do you want to save changes to your oligo list before closing?";
+        dialog.explanation = "If you don't save, your changes will be lost. ";
+        dialog.actionCaption = fw::fromQt(Localization::kPB_Save_Caption());
+        dialog.cancelCaption = fw::fromQt(Localization::kPB_Cancel_Caption());
+        dialog.alternateCaption = fw::fromQt(Localization::kPB_DontSave_Caption());
+        switch (fw::dialogs().messageDialog(dialog)) {
+        case fw::DialogAnswer::Action:
+            FileSave();
+            return !OligoListHasBeenSaved;
+        case fw::DialogAnswer::Alternate:
+            OligoListChanged = false;
+            return false;
+        case fw::DialogAnswer::Cancel:
+            break;
+        }
+        return true;
+    });
+}
+
+void Window_Strandwright::Event_Close()
+{
+    if (GP::prefs) {
+        plistDict& root = GP::prefs->root();
+        guistate::SetWindow(root, "Window_Strandwright", *this);
+        root.SetBoolean("Load_last_used_oligo_database_on_start",
+                        GP::Load_last_used_oligo_database_on_start);
+        root.SetBoolean("Load_last_used_template_sequence_on_start",
+                        GP::Load_last_used_template_sequence_on_start);
+        root.SetString("Last_used_oligo_database", GP::Last_used_oligo_database);
+        root.SetString("Last_used_template_sequence", GP::Last_used_template_sequence);
+        GP::SavePreferences();
+    }
+    // Closing the main window is the only way the program ends.
+    QApplication::quit();
 }

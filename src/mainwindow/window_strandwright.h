@@ -1,15 +1,174 @@
 #pragma once
-// The main window: the open oligo database, the template sequence and the results.
+// The main window: the open oligo database (the oligo list and its file), the
+// template sequence and the results of the template checks, and the help line.
+// Other windows reach its state and its controls (by name) through instance().
+#include <QString>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "framework/window.h"
+#include "mainwindow/main_window_menu_items.h"
+#include "settings/localization.h"
+
+class QAction;
+class Listbox;
+class OligoListbox;
 
 class Window_Strandwright : public fw::WindowClass<Window_Strandwright> {
 public:
     QString className() const override { return QStringLiteral("Window_Strandwright"); }
 
+    // Shared state, read and written by the oligo editor and other windows.
     // The 0-based row of the oligo list that the user clicked last; 0 at start-up.
     int Strandwright_OligoListBox_Selected_Row = 0;
+    // The identity of that row (Listbox::RowID), so that sorting or removing other
+    // rows never turns it into another oligo; 0 when no row was clicked.
+    std::uint32_t Strandwright_OligoListBox_Selected_RowID = 0;
+    int Strandwright_ResultBox_Selected_Row = 0;
+    // The oligo editor's mode: true edits the selected row, false appends a new one.
+    bool Strandwright_OligoBox_DoubleClicked = false;
+    // The oligo list holds changes that are not saved.
+    bool OligoListChanged = false;
+    // The list clicked last (the oligo list or the suitable oligos) and its row;
+    // Oligo > Delete removes that row. The row is also held by identity.
+    Listbox* Selected_Listbox = nullptr;
+    int Selected_Row = 0;
+    std::uint32_t Selected_RowID = 0;
+    // The last save attempt wrote the file.
+    bool OligoListHasBeenSaved = false;
+    // The open oligo database file (absolute path); empty while there is none.
+    QString CurrentOligoDataBase;
+    // The template text was just read from a file: its next change is no edit.
+    bool NewSequenceDroppedOrOpened = false;
+
+    // The window's own texts.
+    SW_LOCALIZED_TEXT(Window_Strandwright, kPB_New_Oligo, "New Oligo")
+    SW_LOCALIZED_TEXT(Window_Strandwright, kST_Oligos_in_List, "Oligos in list: ")
+    SW_LOCALIZED_TEXT(Window_Strandwright, kST_TemplateSequence, "Template sequence:")
+    SW_LOCALIZED_TEXT(Window_Strandwright, kLB_Oligos_HelpTag,
+                      "Import your oligos into this field using the menu or by dropping the "
+                      "oligo list onto this field. Double click an oligo to edit it (will open "
+                      "in new window). Click on the column headers to sort the list ascending "
+                      "or descending. You can export the result for use in Amplify.")
+    SW_LOCALIZED_TEXT(Window_Strandwright, kEF_Sequence_HelpTag,
+                      "Paste or drop your sequence here or open one via the file menu. Note "
+                      "that non-DNA characters are not counted!")
+    SW_LOCALIZED_TEXT(Window_Strandwright, kCB_Circular, "circular")
+    SW_LOCALIZED_TEXT(Window_Strandwright, kST_Length, "Length")
+    SW_LOCALIZED_TEXT(Window_Strandwright, kST_CursorPosition, "Cursor at: ")
+    SW_LOCALIZED_TEXT(Window_Strandwright, kST_Oligos_suitable_for_PCR,
+                      "Oligos suitable for PCR:")
+    SW_LOCALIZED_TEXT(Window_Strandwright, kLB_Oligos_in_List_InitialValue,
+                      "Number\tQ\tOligo Name\tSequence\tordered by\tInstitute\tdate\t"
+                      "internal PO number\tSupplier\tscale\tPurity \tModification \t"
+                      "order number\tprimer # \tdescription \tcomments \tOD \t\xC2\xB5g\tMW\t"
+                      "nmol\tExt Coeff\tCoupling efficiency\tTM (1 M Na+) \tTM (50 mM Na+) \t"
+                      "%GC\tmade up in \tconc (\xC2\xB5M) \t5' modification\t3' modification")
+    SW_LOCALIZED_TEXT(Window_Strandwright, kLB_Oligos_suitable_for_PCR_InitialValue,
+                      "Number\tQ\tSequence\tOligo name\tStrand\tPosition\tStrength [%]\tTm\tHits")
+    SW_LOCALIZED_TEXT(Window_Strandwright, kST_Primers_For_PCR, "Primers selected for PCR:")
+    SW_LOCALIZED_TEXT(Window_Strandwright, kLB_Selected_Primers_HelpTag,
+                      "Upstream and downstream primers are selected by double-clicking the "
+                      "desired oligo in the result box.")
+    SW_LOCALIZED_TEXT(Window_Strandwright, kLB_Selected_Primers_InitialValue,
+                      " \tNumber\tQuality\tSequence\tName\tPosition\tMatchLength\tTm")
+
+    // Menu-item accessors, one per item of the menu bar, named like the item.
+#define SW_DECLARE_MENU_ACCESSOR(Name) QAction* Name() const;
+    SW_MAIN_WINDOW_MENU_ITEMS(SW_DECLARE_MENU_ACCESSOR)
+#undef SW_DECLARE_MENU_ACCESSOR
+
+    // The oligo list's events.
+    void LB_Oligos_Open();
+    bool LB_Oligos_CompareRows(int row1, int row2, int column, int& result);
+    bool LB_Oligos_HeaderPressed(int column);
+    bool LB_Oligos_CellClick(int row, int column, int x, int y);
+    void SetCurrentlySelectedOligo() {}
+    void LB_Oligos_DoubleClick();
+    void LB_Oligos_EnableMenuItems();
+    bool LB_Oligos_DragRow(int row) { (void)row; return false; }
+    void LB_Oligos_MouseEnter();
+    void LB_Oligos_DropObject(const std::vector<std::string>& files);
+
+    // Oligo commands.
+    void PB_New_Oligo_Action();
+    bool _Oligo_NewOligo_Action();
+    bool _Oligo_Delete_Action();
+
+    // Oligo list files: the field-to-column mapping of every oligo database read
+    // (fields 1 to 30 into columns 0 to 29).
+    static std::vector<int> DatabaseFields();
+    static std::vector<int> DatabaseColumns();
+    // Writes the list into the file (empty: a cancelled dialog); afterwards the file
+    // is the current database. Sets OligoListHasBeenSaved.
+    void SaveOligoList(Listbox& list, const QString& file);
+    // Appends one row per line of the file; false when the file could not be read
+    // (reported, nothing changed).
+    bool OpenOrImportTabDelimitedFile(const QString& file, OligoListbox& list,
+                                      const std::vector<int>& fields,
+                                      const std::vector<int>& columns);
+    void SetCurrentDatabaseAndWindowName(const QString& file);
+    // mode: "open", "import", "unknown" (ask) or the Cancel caption (do nothing).
+    void OpenOrImportOligoList(const QString& file, OligoListbox& list,
+                               const std::vector<int>& fields, const std::vector<int>& columns,
+                               QString mode, bool merge);
+    QString AskOpenOrImport();
+    void ImportDroppedOligoList(const std::vector<std::string>& files);
+    void FileSave();
+    void FileSaveOligoListAs();
+    bool _File_OpenOligoList_Action();
+    bool _File_ImportOligoList_Action();
+    bool _File_SaveOligoList_Action();
+    bool _File_SaveOligoListAs_Action();
+    bool _File_ExportSuitableOligos_Action();
+
+    // Amplify exchange files.
+    bool _Export_OligoListForAmplify_Action();
+    bool _Export_OligoListForAmplify3_Action();
+    bool _Export_SuitablePrimersForAmplify_Action();
+    bool _Export_SuitablePrimersForAmplify3_Action();
+    bool _Import_AmplifyOligoList_Action();
+    bool _Import_Amplify3OligoList_Action();
+    void ExportSuitableOligosToAmplify(int format);
+
+    // Pick lists take in the values of the oligo list.
+    void UpdatePreferencesLists();
+    void ImportIntoPreferencesList(std::string& list, int column);
+    bool _Adjust_CleanUp_Action();
+
+    // Help line and help tags.
+    void Set_HelpTextMouseExit();
+    void SetHelpText(const QString& text);  // a control's help, in the hover colour
+    void ActivateHelpTags();
+    void DeactivateHelpTags();
+    bool _Adjust_ShowTips_Action();
+
+    // Clears the results of the last template check.
+    void Reset_Data();
+
+    // Window events.
+    void Event_EnableMenuItems() override;
 
 protected:
     void Layout() override;
     void CreateControls() override;
+    void AddMenuHandlers() override;
+    void Event_Open() override;
+    void Event_Activate() override;
+    bool Event_CancelClose(bool appQuitting) override;
+    void Event_Close() override;
+
+private:
+    void _CreateControls0();
+    void _CreateControls1();
+    void CreateAnalysisTabControls(QWidget* tabPanel);
+    OligoListbox& oligoList() const;
+    // "Oligos in list: N", with "   (longest oligo: L nts)" when asked.
+    void writeCountLine(bool withLongest);
+    void writeListFile(const Listbox& list, const QString& file);
+    void exportWholeListToAmplify(int format, const char* location);
+    void importAmplifyList(int format, const char* location);
+    void reloadTemplateSequence();
 };

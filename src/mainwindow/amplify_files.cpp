@@ -1,0 +1,138 @@
+#include "mainwindow/amplify_files.h"
+
+#include <QLabel>
+
+#include <optional>
+#include <vector>
+
+#include "controls/oligo_listbox.h"
+#include "framework/convert.h"
+#include "framework/core/dialogs.h"
+#include "framework/text_file.h"
+#include "mainwindow/window_strandwright.h"
+#include "settings/module_errors.h"
+
+namespace AmplifyFile {
+
+std::string Line(int format, std::string_view sequence, std::string_view number,
+                 std::string_view name, std::string_view description)
+{
+    std::string line;
+    line.reserve(sequence.size() + number.size() + name.size() + description.size() + 4);
+    line.append(sequence).append("\t#").append(number).append(" ").append(name);
+    if (format == 3) line.append("\t").append(description);
+    return line;
+}
+
+}  // namespace AmplifyFile
+
+namespace {
+
+const char* const kSuggestedName = "Strandwright output.text";
+
+// Column positions of sequence, number, name and description in a list's rows; -1:
+// no such column (the description of a suitable oligo).
+struct Columns {
+    int sequence, number, name, description;
+};
+
+std::optional<std::string> askTarget()
+{
+    fw::FileDialog dialog;
+    dialog.suggestedName = kSuggestedName;
+    return fw::dialogs().saveFile(dialog);
+}
+
+void writeAmplifyFile(const std::string& path, const Listbox& list, int format, Columns c)
+{
+    std::string text;
+    const ListboxModel& model = list.listModel();
+    for (int row = 0; row < list.ListCount(); ++row) {
+        text += AmplifyFile::Line(format, model.cellView(row, c.sequence),
+                                  model.cellView(row, c.number), model.cellView(row, c.name),
+                                  c.description < 0 ? std::string_view()
+                                                    : model.cellView(row, c.description));
+        text += '\n';
+    }
+    std::string error;
+    if (!fw::writeTextFile(path, text, &error))
+        throw fw::NilObjectException(fw::fromQt(QStringLiteral("\"%1\" could not be written: %2")
+                                                    .arg(fw::toQt(path), fw::toQt(error))));
+}
+
+}  // namespace
+
+void Window_Strandwright::exportWholeListToAmplify(int format, const char* location)
+{
+    Module_Errors::Guard(location, [&] {
+        const std::optional<std::string> file = askTarget();
+        if (!file) return;
+        writeAmplifyFile(*file, oligoList(), format, {3, 0, 2, 14});
+    });
+}
+
+bool Window_Strandwright::_Export_OligoListForAmplify_Action()
+{
+    exportWholeListToAmplify(1, "Window_Strandwright.MenuHandlers.ExportOligoListForAmplify");
+    return false;
+}
+
+bool Window_Strandwright::_Export_OligoListForAmplify3_Action()
+{
+    exportWholeListToAmplify(3, "Window_Strandwright.MenuHandlers.ExportOligoListForAmplifyX");
+    return false;
+}
+
+void Window_Strandwright::ExportSuitableOligosToAmplify(int format)
+{
+    Module_Errors::Guard("Window_Strandwright.MenuHandlers.ExportResultForAmplifyX", [&] {
+        const auto& suitable = *control<Listbox>(QStringLiteral("LB_Suitable_Oligos"));
+        if (suitable.ListCount() < 1) {
+            fw::MsgBox(fw::fromQt(Localization::k_NothingToSave()));
+            return;
+        }
+        const std::optional<std::string> file = askTarget();
+        if (!file) return;
+        writeAmplifyFile(*file, suitable, format == 3 ? 3 : 1, {2, 0, 3, -1});
+    });
+}
+
+bool Window_Strandwright::_Export_SuitablePrimersForAmplify_Action()
+{
+    ExportSuitableOligosToAmplify(1);
+    return false;
+}
+
+bool Window_Strandwright::_Export_SuitablePrimersForAmplify3_Action()
+{
+    ExportSuitableOligosToAmplify(3);
+    return false;
+}
+
+void Window_Strandwright::importAmplifyList(int format, const char* location)
+{
+    Module_Errors::Guard(location, [&] {
+        const std::optional<std::string> file = fw::dialogs().openFile(fw::FileDialog{});
+        if (!file) return;
+        std::vector<int> fields{1, 2};
+        std::vector<int> columns{3, 2};
+        if (format == 3) {
+            fields.push_back(3);
+            columns.push_back(14);
+        }
+        OpenOrImportOligoList(fw::toQt(*file), oligoList(), fields, columns,
+                              QStringLiteral("unknown"), false);
+    });
+}
+
+bool Window_Strandwright::_Import_AmplifyOligoList_Action()
+{
+    importAmplifyList(1, "Window_Strandwright.MenuHandlers.Import_AmplifyOligoList");
+    return false;
+}
+
+bool Window_Strandwright::_Import_Amplify3OligoList_Action()
+{
+    importAmplifyList(3, "Window_Strandwright.MenuHandlers.Import_Amplify3XOligoList");
+    return false;
+}

@@ -1,0 +1,170 @@
+// The pages of the analysis tab panel: placeholder views, lists, check boxes, the
+// size-marker pop-up and seven numeric fields with their step arrows. No analysis
+// stands behind them yet.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTabWidget>
+
+#include "controls/buffered_canvas.h"
+#include "controls/little_arrows.h"
+#include "controls/listbox.h"
+#include "controls/mw_canvas.h"
+#include "controls/number_field.h"
+#include "mainwindow/main_window_style.h"
+#include "mainwindow/window_strandwright.h"
+
+using namespace mainwindow_style;
+
+namespace {
+
+constexpr fw::Locks L = fw::LockLeft, T = fw::LockTop, R = fw::LockRight, B = fw::LockBottom;
+enum Page { kPCR, kPrimers, kRestriction, kORFs, kGel };
+
+using ArrowField = NumericField_with_Min_Max_associated_with_LittleArrows;
+using Arrows = MW_LittleArrows_Associated_with_EditField;
+
+}  // namespace
+
+void Window_Strandwright::CreateAnalysisTabControls(QWidget* tabPanel)
+{
+    auto* tabs = static_cast<QTabWidget*>(tabPanel);
+    const auto page = [tabs](Page p) { return tabs->widget(p); };
+
+    const auto label = [&](const char* name, Page p, QRect rect, fw::Locks locks, const char* text,
+                           Qt::Alignment align = Qt::AlignLeft) {
+        auto* l = addControl(new QLabel(QString::fromUtf8(text)), QString::fromLatin1(name), rect,
+                             locks, fw::ControlKind::StaticText, page(p));
+        styleLabel(l, 10, false, Qt::black);
+        l->setAlignment(align | Qt::AlignVCenter);
+    };
+    // A numeric field and its arrows find each other by name once both exist.
+    const auto field = [&](const char* name, const char* arrowsName, Page p, QRect rect,
+                           fw::Locks locks, const char* text, int minimum, int maximum) {
+        auto* f = addControl(new ArrowField, QString::fromLatin1(name), rect, locks,
+                             fw::ControlKind::EditField, page(p));
+        f->MinimumValue = minimum;
+        f->MaximumValue = maximum;
+        f->setAlignment(Qt::AlignHCenter);
+        f->setText(QString::fromUtf8(text));
+        onOpen(f, [this, f, arrowsName] {
+            f->MyLittleArrows = control<Arrows>(QString::fromLatin1(arrowsName));
+        });
+    };
+    const auto arrows = [&](const char* name, const char* fieldName, Page p, QRect rect) {
+        auto* a = addControl(new Arrows, QString::fromLatin1(name), rect, fw::LockNone,
+                             fw::ControlKind::UpDownArrows, page(p));
+        a->setFocusPolicy(Qt::NoFocus);
+        onOpen(a, [this, a, fieldName] {
+            a->MyEditField = control<ArrowField>(QString::fromLatin1(fieldName));
+        });
+    };
+    const auto checkBox = [&](const char* name, Page p, QRect rect, fw::Locks locks,
+                              const char* caption) {
+        auto* c = addControl(new QCheckBox(QString::fromUtf8(caption)), QString::fromLatin1(name),
+                             rect, locks, fw::ControlKind::CheckBox, page(p));
+        setSystemFont(c, 10);
+        return c;
+    };
+    const auto list = [&](const char* name, Page p, QRect rect, int columns, const char* headings,
+                          const char* widths) {
+        auto* l = addControl(new Listbox(columns), QString::fromLatin1(name), rect, L | T | R | B,
+                             fw::ControlKind::Listbox, page(p));
+        l->SetHasHeading(true);
+        l->SetInitialValue(headings);
+        if (*widths) l->SetColumnWidths(widths);
+        l->SetColumnsResizable(false);
+        setSystemFont(l, 10);
+        return l;
+    };
+
+    field("EF_Minimum_ORF_Length", "LA_Minimum_ORF_Length", kORFs, {532, 115, 40, 22}, fw::LockNone,
+          "", 0, 0);
+    field("EF_PCR_Temperature", "LA_PCR_temperature", kPCR, {545, 108, 30, 22}, fw::LockNone, "",
+          0, 0);
+    list("LB_RE_sites", kRestriction, {405, 168, 370, 125}, 4, "Show\tEnzyme\tcuts\tcut sites",
+         "1*,3*,1*,5*");
+    list("LB_ORFs", kORFs, {405, 148, 370, 145}, 4, "Show\tORF\tStart\tEnd", "1*,5*,2*,2*");
+    label("ST_Minimum_ORF_Length", kORFs, {410, 115, 120, 20}, L | T, "minimum ORF length:",
+          Qt::AlignRight);
+    auto* atgOnly = checkBox("CB_ATG_start_only", kORFs, {605, 115, 75, 24}, L | T,
+                             "ATG start only");
+
+    auto* scroll = addControl(new QScrollBar(Qt::Vertical), QStringLiteral("ScrollBar1"),
+                              {754, 138, 21, 155}, T | R | B, fw::ControlKind::Other, page(kPCR));
+    scroll->setRange(0, 100);
+    scroll->setSingleStep(1);
+    scroll->setPageStep(20);
+    scroll->setTracking(false);
+
+    auto* marker = addControl(new QComboBox, QStringLiteral("PopupMenu_select_marker"),
+                              {435, 113, 200, 20}, L, fw::ControlKind::PopupMenu, page(kGel));
+    marker->addItems({"select Marker", "NEB PCR marker", "NEB 1 kb DNA ladder",
+                      "NEB 100 bp ladder", "NEB 2-log DNA ladder (0.1 - 10.0 kb)",
+                      "NEB 1 kb plus DNA ladder"});
+    marker->setCurrentIndex(0);
+    auto* gel = addControl(new MW_Canvas_Gel, QStringLiteral("Canvas_Gel"), {690, 128, 75, 165},
+                           L | T | R | B, fw::ControlKind::Canvas, page(kGel));
+    // Every marker shows the same placeholder bands until the gel view is written.
+    connect(marker, &QComboBox::currentIndexChanged, gel, [gel](int) {
+        gel->Markers = {20, 65, 123, 133, 156, 203};
+        gel->Refresh();
+    });
+
+    label("ST_Gel_RunTime", kGel, {460, 193, 70, 20}, L, "gel run time:", Qt::AlignHCenter);
+    label("ST_minutes", kGel, {585, 193, 25, 20}, L, "min");
+    arrows("LA_gel_runtime", "EF_Gel_runtime", kGel, {566, 188, 32, 32});
+    label("ST_PCR_Temperature", kPCR, {414, 108, 120, 20}, L | R, "Annealing temperature:");
+    label("ST_degree_celcius", kPCR, {604, 108, 25, 20}, R, "\xC2\xB0" "C");
+    arrows("LA_PCR_temperature", "EF_PCR_Temperature", kPCR, {582, 103, 32, 32});
+    arrows("LA_Minimum_ORF_Length", "EF_Minimum_ORF_Length", kORFs, {573, 109, 32, 32});
+    auto* atgGtgTtg = checkBox("CB_ATG_GTG_TTG_start", kORFs, {687, 115, 80, 24}, L | T,
+                               "ATG, GTG, TTG start");
+    // The two start-codon choices exclude each other.
+    connect(atgOnly, &QCheckBox::toggled, atgGtgTtg, [atgGtgTtg](bool on) {
+        if (on) atgGtgTtg->setChecked(false);
+    });
+    connect(atgGtgTtg, &QCheckBox::toggled, atgOnly, [atgOnly](bool on) {
+        if (on) atgOnly->setChecked(false);
+    });
+    label("ST_PCR", kGel, {732, 108, 25, 20}, L, "PCR", Qt::AlignHCenter);
+    label("ST_Polymerase_used", kPCR, {624, 108, 140, 20}, R, "Polymerase used:");
+    label("ST_Marker", kGel, {700, 108, 15, 20}, L, "M", Qt::AlignHCenter);
+    label("ST_gel_length", kGel, {460, 168, 70, 20}, L, "gel length:", Qt::AlignHCenter);
+    field("EF_gel_length", "LA_gel_length", kGel, {530, 168, 35, 20}, L, "10", 2, 100);
+    label("ST_cm", kGel, {585, 168, 25, 20}, L, "cm");
+    arrows("LA_gel_length", "EF_gel_length", kGel, {566, 164, 32, 32});
+    label("ST_gel_percentage", kGel, {460, 143, 70, 20}, L, "% agarose:", Qt::AlignHCenter);
+    label("ST_percent", kGel, {585, 143, 25, 20}, L, "%");
+    arrows("LA_percent_agarose", "EF_percent_agarose", kGel, {566, 138, 32, 32});
+    label("ST_Voltage", kGel, {460, 218, 70, 20}, L, "Voltage:", Qt::AlignHCenter);
+    field("EF_Voltage", "LA_Voltage", kGel, {530, 218, 35, 20}, L, "80", 1, 400);
+    label("ST_Volt", kGel, {585, 218, 25, 20}, L, "V");
+    arrows("LA_Voltage", "EF_Voltage", kGel, {566, 213, 32, 32});
+    addControl(new MW_Canvas_PCR, QStringLiteral("MW_Canvas_RestrictionSites"),
+               {411, 118, 353, 40}, L | T | R, fw::ControlKind::Canvas, page(kRestriction));
+    field("EF_UV", "LA_UV", kGel, {530, 243, 35, 20}, L, "1", 1, 10);
+    label("ST_UV", kGel, {585, 243, 25, 20}, L, "x");
+    arrows("LA_UV", "EF_UV", kGel, {566, 238, 32, 32});
+    checkBox("CB_Show_Bands_Equally_Strong", kGel, {478, 273, 200, 20}, fw::LockNone,
+             " show all bands equally strong");
+    label("StaticText1", kGel, {460, 243, 70, 20}, L, "UV:", Qt::AlignHCenter);
+    addControl(new MW_Canvas, QStringLiteral("Canvas_PCR"), {405, 136, 350, 155}, L | T | R | B,
+               fw::ControlKind::Canvas, page(kPCR));
+
+    auto* primerAnalysis = list("LB_PrimerAnalysis", kPrimers, {407, 112, 370, 181}, 3,
+                                " \tUS primer\tDS primer", "");
+    for (const char* row : {"TM", "% GC", "stability at 3' end", "polyX", "Self Dimer",
+                            "Self End Dimer"})
+        primerAnalysis->AddRow(row);
+    primerAnalysis->verticalHeader()->setDefaultSectionSize(24);
+    // The analysis table keeps its rows in this order: a heading press never sorts.
+    primerAnalysis->onHeaderPressed([](int) { return true; });
+    onOpen(primerAnalysis, [this] { Selected_Row = -1; });
+
+    field("EF_percent_agarose", "LA_percent_agarose", kGel, {530, 143, 35, 20}, fw::LockNone, "1",
+          0, 5);
+    field("EF_Gel_runtime", "LA_gel_runtime", kGel, {530, 193, 35, 20}, L, "60", 10, 1200);
+}

@@ -1,0 +1,218 @@
+// The main window's controls: the left column (oligo list, template field,
+// suitable oligos, buttons), the analysis tab panel, and the second group (count
+// and heading lines, primer pair, result fields, help line).
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "controls/dna_sequence_field.h"
+#include "controls/edit_field.h"
+#include "controls/oligo_listbox.h"
+#include "framework/menus.h"
+#include "mainwindow/main_window_style.h"
+#include "mainwindow/window_strandwright.h"
+#include "settings/localization.h"
+#include "settings/module_errors.h"
+
+using namespace mainwindow_style;
+
+namespace {
+
+constexpr fw::Locks L = fw::LockLeft, T = fw::LockTop, R = fw::LockRight, B = fw::LockBottom;
+
+// Widths of the oligo list's 31 columns: only number, name and sequence show.
+std::string oligoColumnWidths()
+{
+    std::string widths = "5*,0,12*,21*";
+    for (int column = 4; column < 31; ++column) widths += ",0";
+    return widths;
+}
+
+}  // namespace
+
+void Window_Strandwright::_CreateControls0()
+{
+    auto* tabs = addControl(new QTabWidget, QStringLiteral("TabPanel_PCR"), {400, 73, 380, 225},
+                            L | T | R | B, fw::ControlKind::TabPanel);
+    for (const char* page : {"PCR", "Primers", "Restriction", "ORFs", "Gel"})
+        tabs->addTab(new QWidget, QString::fromUtf8(page));
+    tabs->setCurrentIndex(0);
+    setSystemFont(tabs, 10);
+    setHelpTag(tabs, QStringLiteral("This panel is not implemented yet (will probably be in "
+                                    "version 3)"));
+    CreateAnalysisTabControls(tabs);
+
+    auto* suitable = addControl(new OligoListbox(9), QStringLiteral("LB_Suitable_Oligos"),
+                                {5, 320, 380, 165}, L | B, fw::ControlKind::Listbox);
+    suitable->SetHasHeading(true);
+    suitable->SetInitialValue(fw::fromQt(kLB_Oligos_suitable_for_PCR_InitialValue()));
+    suitable->SetColumnWidths("45,0,0,7*,40,43,60,40,40");
+    suitable->SetColumnsResizable(true);
+    suitable->setFocusPolicy(Qt::ClickFocus);
+    setSystemFont(suitable, 10);
+    setHelpTag(suitable, QStringLiteral(
+        "This field displays the results of your analysis. Select an oligo for PCR by clicking "
+        "on it. Click on the column headers to sort the list ascending or descending. You can "
+        "export the result to Amplify."));
+    onOpen(suitable, [this] { Selected_Row = -1; });
+    suitable->onCellClick([this, suitable](int row, int, int, int) {
+        return Module_Errors::Guard("Window_Strandwright.Controls.LB_Suitable_Oligos.CellClick",
+                                    [&] {
+            Strandwright_ResultBox_Selected_Row = row;
+            Selected_Row = row;
+            Selected_RowID = suitable->RowID(row);
+            Selected_Listbox = suitable;
+            return false;
+        });
+    });
+
+    auto* check = addControl(new QPushButton(Localization::kPB_CheckFast()),
+                             QStringLiteral("PB_Check_GATC"), {145, 500, 110, 20}, L | B,
+                             fw::ControlKind::PushButton);
+    check->setDefault(true);
+    setSystemFont(check, 12);
+    setHelpTag(check, QStringLiteral("Click to start analysis"));
+
+    auto* oligos = addControl(new OligoListbox(31), QStringLiteral("LB_Oligos"),
+                              {5, 25, 380, 130}, L | T | B, fw::ControlKind::Listbox);
+    setHelpTag(oligos, kLB_Oligos_HelpTag());
+    oligos->SetHasHeading(true);
+    oligos->SetInitialValue(fw::fromQt(kLB_Oligos_in_List_InitialValue()));
+    oligos->SetColumnWidths(oligoColumnWidths());
+    oligos->setShowGrid(false);
+    oligos->SetColumnsResizable(true);
+    oligos->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setSystemFont(oligos, 10);
+    oligos->onDropObject([this](const std::vector<std::string>& files) {
+        LB_Oligos_DropObject(files);
+    });
+    oligos->onCellTextPaint([](Listbox::CellGraphics& g, int, int, int, int) {
+        return Module_Errors::Guard("Window_Strandwright.Controls.LB_Oligos.CellTextPaint", [&] {
+            g.ForeColor = QColor(0, 0, 0);
+            return false;
+        });
+    });
+    onOpen(oligos, [this] { LB_Oligos_Open(); });
+    oligos->onDoubleClick([this] { LB_Oligos_DoubleClick(); });
+    oligos->onCompareRows([this](int row1, int row2, int column, int& result) {
+        return LB_Oligos_CompareRows(row1, row2, column, result);
+    });
+    fw::onMouseEnter(oligos, [this] { LB_Oligos_MouseEnter(); });
+    oligos->onCellClick([this](int row, int column, int x, int y) {
+        return LB_Oligos_CellClick(row, column, x, y);
+    });
+    fw::onMouseExit(oligos, [this] { Set_HelpTextMouseExit(); });
+    oligos->onHeaderPressed([this](int column) { return LB_Oligos_HeaderPressed(column); });
+    fw::setControlEnableMenuItems(oligos, [this] { LB_Oligos_EnableMenuItems(); });
+    oligos->onDragRow([this](int row) { return LB_Oligos_DragRow(row); });
+
+    // The template field registers its own sequence and case commands.
+    auto* sequence = addControl(new EF_DNA_Sequence, QStringLiteral("EF_Sequence"),
+                                {5, 180, 380, 95}, L | B, fw::ControlKind::EditField);
+    fw::setMultiLine(sequence, true);
+    setHelpTag(sequence, kEF_Sequence_HelpTag());
+    sequence->setTextFont(QStringLiteral("Courier"));
+    sequence->setTextSize(10);
+
+    auto* templateLabel = addControl(new QLabel(kST_TemplateSequence()),
+                                     QStringLiteral("ST_Paste_Your_Sequence_Here"),
+                                     {5, 160, 374, 20}, L | B, fw::ControlKind::StaticText);
+    styleLabel(templateLabel, 10, true, kNavy);
+
+    auto* newOligo = addControl(new QPushButton(kPB_New_Oligo()), QStringLiteral("PB_New_Oligo"),
+                                {20, 500, 110, 20}, L | B, fw::ControlKind::PushButton);
+    setSystemFont(newOligo, 12);
+    setHelpTag(newOligo, QStringLiteral("Press here to enter the data for a new oligo"));
+    fw::onMouseEnter(newOligo, [this] {
+        SetHelpText(QStringLiteral("Press here to enter the data for a new oligo"));
+    });
+    connect(newOligo, &QPushButton::clicked, this, [this] { PB_New_Oligo_Action(); });
+    fw::onMouseExit(newOligo, [this] { Set_HelpTextMouseExit(); });
+
+    styleLabel(addControl(new QLabel(kST_Length()), QStringLiteral("ST_Length_of_Sequence_to_check"),
+                          {91, 280, 50, 14}, L | B, fw::ControlKind::StaticText),
+               10, false, Qt::black);
+    styleLabel(addControl(new QLabel(kST_CursorPosition()), QStringLiteral("ST_Selected_Range"),
+                          {166, 280, 200, 14}, L | B, fw::ControlKind::StaticText),
+               10, false, Qt::black);
+}
+
+void Window_Strandwright::_CreateControls1()
+{
+    styleLabel(addControl(new QLabel(kST_Oligos_suitable_for_PCR()),
+                          QStringLiteral("ST_Oligos_suitable_for_PCR"), {5, 300, 300, 20}, L | B,
+                          fw::ControlKind::StaticText),
+               10, true, kNavy);
+    styleLabel(addControl(new QLabel(kST_Oligos_in_List()), QStringLiteral("ST_Oligos_in_List"),
+                          {8, 5, 371, 20}, L | T, fw::ControlKind::StaticText),
+               10, true, kNavy);
+
+    auto* results = addControl(new QTabWidget, QStringLiteral("TabPanel_results"),
+                               {400, 305, 380, 180}, L | R | B, fw::ControlKind::TabPanel);
+    setSystemFont(results, 10);
+    struct ResultField {
+        const char* page;
+        const char* name;
+        int left;
+        const char* helpTag;
+    };
+    static const ResultField fields[] = {
+        {"PCR product", "EF_PCR_Product", 405,
+         "The sequence of the PCR product is shown here. The oligos are shown in blue. Note that "
+         "some polymerases add a 3' terminal A (shown in red)!"},
+        {"Inverted PCR product", "EF_Inverted_PCR_product", 405,
+         "The inverted sequence of the PCR product is shown here. The oligos are shown in blue. "
+         "Note that some polymerases add a 3' terminal A (shown in red)!"},
+        {"Alignment", "EF_Alignment", 405,
+         "The alignment of the oligos against the template is shown here."},
+        {"Info", "EF_Info", 407, "Some information on the PCR product is shown here."},
+    };
+    for (const ResultField& f : fields) {
+        auto* page = new QWidget;
+        results->addTab(page, QString::fromUtf8(f.page));
+        auto* field = addControl(new MW_EditField(MW_EditField::Kind::MultiLine),
+                                 QString::fromLatin1(f.name), {f.left, 331, 367, 150}, L | R | B,
+                                 fw::ControlKind::EditField, page);
+        fw::setMultiLine(field, true);
+        field->setTextFont(QStringLiteral("courier"));
+        field->setTextSize(10);
+        setHelpTag(field, QString::fromUtf8(f.helpTag));
+    }
+    results->setCurrentIndex(0);
+
+    auto* circular = addControl(new QCheckBox(kCB_Circular()), QStringLiteral("CB_Circular"),
+                                {5, 277, 75, 20}, L | B, fw::ControlKind::CheckBox);
+    circular->setEnabled(false);
+    setSystemFont(circular, 10);
+
+    auto* primers = addControl(new OligoListbox(8), QStringLiteral("LB_Selected_Primers"),
+                               {400, 25, 380, 42}, L | T | R, fw::ControlKind::Listbox);
+    setHelpTag(primers, kLB_Selected_Primers_HelpTag());
+    primers->SetHasHeading(true);
+    primers->SetInitialValue(fw::fromQt(kLB_Selected_Primers_InitialValue()));
+    primers->SetColumnWidths("1*,50,0,0,3*,43,65");
+    primers->SetColumnsResizable(false);
+    setSystemFont(primers, 10);
+    onOpen(primers, [this, primers] {
+        Selected_Row = -1;
+        primers->AddRow("upper:");
+        primers->AddRow("lower:");
+    });
+
+    styleLabel(addControl(new QLabel(kST_Primers_For_PCR()), QStringLiteral("ST_Primers_For_PCR"),
+                          {400, 5, 380, 20}, L | T | R, fw::ControlKind::StaticText),
+               10, true, kNavy);
+
+    auto* degenerate = addControl(new QPushButton(Localization::kPB_Check()),
+                                  QStringLiteral("PB_Check_Degenerate"), {275, 500, 110, 20}, L | B,
+                                  fw::ControlKind::PushButton);
+    degenerate->setEnabled(false);
+    setSystemFont(degenerate, 12);
+
+    auto* info = addControl(new QLabel, QStringLiteral("ST_InfoText"), {405, 495, 375, 40},
+                            L | R | B, fw::ControlKind::StaticText);
+    styleLabel(info, 10, false, toColor(0xE00000));
+    info->setWordWrap(true);
+    info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}

@@ -1,0 +1,77 @@
+#include "mainwindow/oligo_database_file.h"
+
+#include <algorithm>
+
+#include "controls/listbox.h"
+
+namespace OligoDatabaseFile {
+
+namespace {
+
+// The lines of the text, without their ends; a last line end adds no line.
+std::vector<std::string_view> lines(std::string_view text)
+{
+    std::vector<std::string_view> out;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            if (start < text.size() || out.empty()) out.push_back(text.substr(start));
+            break;
+        }
+        out.push_back(text.substr(start, end - start));
+        start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+        if (start == text.size()) break;
+    }
+    return out;
+}
+
+}  // namespace
+
+ParsedLines ParseLines(std::string_view text, const std::vector<int>& fields,
+                       const std::vector<int>& columns)
+{
+    ParsedLines parsed;
+    int width = 1;
+    for (int column : columns) width = std::max(width, column + 1);
+    const std::vector<std::string_view> all = lines(text);
+    parsed.rows.reserve(all.size());
+    std::vector<std::string_view> split;
+    std::vector<std::string_view> cells(static_cast<std::size_t>(width));
+    for (std::string_view line : all) {
+        split.clear();
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t tab = line.find('\t', start);
+            split.push_back(line.substr(start, tab == std::string_view::npos ? tab : tab - start));
+            if (tab == std::string_view::npos) break;
+            start = tab + 1;
+        }
+        parsed.widestLine = std::max(parsed.widestLine, static_cast<int>(split.size()));
+        std::fill(cells.begin(), cells.end(), std::string_view());
+        for (std::size_t i = 0; i < columns.size() && i < fields.size(); ++i) {
+            const int field = fields[i];
+            if (field >= 1 && field <= static_cast<int>(split.size()))
+                cells[static_cast<std::size_t>(columns[i])] = split[static_cast<std::size_t>(field - 1)];
+        }
+        parsed.rows.add(std::span<const std::string_view>(cells));
+    }
+    return parsed;
+}
+
+std::string FormatRows(const Listbox& list)
+{
+    std::string text;
+    const int rows = list.ListCount();
+    const int columns = list.ColumnCount();
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            if (column > 0) text += '\t';
+            text += list.listModel().cellView(row, column);
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+}  // namespace OligoDatabaseFile

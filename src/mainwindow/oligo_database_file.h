@@ -1,0 +1,31 @@
+#pragma once
+// The oligo database file: plain text, one list row per line, the row's cells
+// joined by TAB, no header and no quoting. Reading maps field k of a line (counted
+// from 1) to a column; writing joins every column of every row. Lines may end in
+// CR, LF or CRLF.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "controls/listbox_model.h"
+
+class Listbox;
+
+namespace OligoDatabaseFile {
+
+struct ParsedLines {
+    ListboxRows rows;
+    int widestLine = 0;  // the most TAB-separated fields on one line
+};
+
+// One row per line: cell columns[i] holds field fields[i] of the line (empty
+// beyond the line's last field); every other cell is empty. An empty text is one
+// empty line; a line end after the last line adds no row.
+ParsedLines ParseLines(std::string_view text, const std::vector<int>& fields,
+                       const std::vector<int>& columns);
+
+// The file's text for every row of `list`: its cells joined by TAB, one line each,
+// every line ended by LF.
+std::string FormatRows(const Listbox& list);
+
+}  // namespace OligoDatabaseFile

@@ -1,0 +1,241 @@
+// The oligo list as a view (column set-up, sorting, clicks, menu enabling, help
+// line) and its commands: edit on double-click, new oligo, delete.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include "calculators/window_calculate_oligo_concentration.h"
+#include "controls/edit_field.h"
+#include "controls/oligo_listbox.h"
+#include "editor/window_oligo.h"
+#include "framework/convert.h"
+#include "framework/core/dialogs.h"
+#include "framework/core/numbers.h"
+#include "mainwindow/window_strandwright.h"
+#include "science/modifications.h"
+#include "settings/global_preferences.h"
+#include "settings/module_errors.h"
+#include "settings/pick_lists.h"
+
+namespace GP = GlobalPreferences;
+
+namespace {
+
+// Which editor control shows which column of an oligo row, and for a pop-up the
+// list behind it. Column 1 (quality) and the spare column 30 have no control.
+struct EditorColumn {
+    int column;
+    const char* control;
+    const std::string* list;  // nullptr: an edit field
+};
+
+const std::vector<EditorColumn>& editorColumns()
+{
+    static const std::string& catalogue = Bio_Module::ModificationCatalogue();
+    static const std::vector<EditorColumn> table{
+        {0, "EF_OligoNumber", nullptr},
+        {2, "EF_OligoName", nullptr},
+        {3, "EF_OligoSequence", nullptr},
+        {4, "PopUp_OrderedBy", &GP::OrderedByList},
+        {5, "PopUp_Institute", &GP::InstituteList},
+        {6, "EF_Date", nullptr},
+        {7, "EF_Internal_PO_Number", nullptr},
+        {8, "PopUp_Supplier", &GP::SupplierList},
+        {9, "PopUp_Scale", &GP::ScaleList},
+        {10, "PopUp_Purity", &GP::PurityList},
+        {11, "PopUp_Modifications", &GP::ModificationsList},
+        {12, "EF_OrderNumber", nullptr},
+        {13, "EF_Primer_Order_Number", nullptr},
+        {14, "EF_Description", nullptr},
+        {15, "EF_Comments", nullptr},
+        {16, "EF_OD", nullptr},
+        {17, "EF_\xC2\xB5g", nullptr},
+        {18, "EF_MW", nullptr},
+        {19, "EF_nmoles", nullptr},
+        {20, "EF_Extinction_Coefficient", nullptr},
+        {21, "EF_Coupling_Efficiency", nullptr},
+        {22, "EF_TM_1M", nullptr},
+        {23, "EF_TM_50mM", nullptr},
+        {24, "EF_Percent_GC", nullptr},
+        {25, "PopUp_Made_up_in", &GP::Made_Up_In_List},
+        {26, "EF_\xC2\xB5M_concentration", nullptr},
+        {27, "Popup_5prime_modification", &catalogue},
+        {28, "Popup_3prime_modification", &catalogue},
+        {29, "EF_ResuspensionVolume", nullptr},
+    };
+    return table;
+}
+
+// Puts a text into whichever kind of text control the editor placed.
+void setControlText(QWidget* control, const QString& text)
+{
+    if (auto* field = qobject_cast<MW_EditField*>(control)) field->setText(text);
+    else if (auto* line = qobject_cast<QLineEdit*>(control)) line->setText(text);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) plain->setPlainText(text);
+    else if (auto* rich = qobject_cast<QTextEdit*>(control)) rich->setPlainText(text);
+    else if (auto* label = qobject_cast<QLabel*>(control)) label->setText(text);
+}
+
+}  // namespace
+
+void Window_Strandwright::LB_Oligos_Open()
+{
+    Module_Errors::Guard("Window_Strandwright.Controls.LB_Oligos.Open", [&] {
+        OligoListbox& list = oligoList();
+        list.SetColumnAlignment(0, Listbox::Alignment::Center);
+        list.SetColumnAlignment(1, Listbox::Alignment::Center);
+        list.SetColumnAlignment(2, Listbox::Alignment::Left);
+        list.SetColumnAlignment(3, Listbox::Alignment::Left);
+        Selected_Row = -1;
+        list.AcceptFileDrop("text");
+        list.SetColumnResizable(0, false);
+        for (int column = 3; column < list.ColumnCount(); ++column)
+            list.SetColumnResizable(column, false);
+    });
+}
+
+bool Window_Strandwright::LB_Oligos_CompareRows(int row1, int row2, int column, int& result)
+{
+    return Module_Errors::Guard("Window_Strandwright.Controls.LB_Oligos.CompareRows", [&] {
+        if (column != 0) return false;
+        const OligoListbox& list = oligoList();
+        // Numbers sort by value, not as text: 9 before 10 before 100.
+        result = fw::Val(list.Cell(row1, 0)) > fw::Val(list.Cell(row2, 0)) ? 1 : -1;
+        return true;
+    });
+}
+
+bool Window_Strandwright::LB_Oligos_HeaderPressed(int)
+{
+    if (!oligoList().locked) return false;
+    fw::MsgBox("The oligo list can not be sorted while oligos are open for editing - please "
+               "close the open oligo window first.");
+    return true;
+}
+
+bool Window_Strandwright::LB_Oligos_CellClick(int row, int, int, int)
+{
+    return Module_Errors::Guard("Window_Strandwright.Controls.LB_Oligos.CellClick", [&] {
+        OligoListbox& list = oligoList();
+        Strandwright_OligoListBox_Selected_Row = row;
+        Strandwright_OligoListBox_Selected_RowID = list.RowID(row);
+        Selected_Row = row;
+        Selected_RowID = Strandwright_OligoListBox_Selected_RowID;
+        Selected_Listbox = &list;
+        SetCurrentlySelectedOligo();
+
+        auto& calculator = Window_CalculateOligoConcentration::instance();
+        if (!calculator.isVisible()) return false;
+        auto* autoUpdate = qobject_cast<QCheckBox*>(
+            calculator.findControl(QStringLiteral("CB_AutoUpdate")));
+        if (!autoUpdate || !autoUpdate->isChecked()) return false;
+        setControlText(calculator.control(QStringLiteral("ST_OligoName")),
+                       fw::toQt(list.Cell(row, 2)));
+        setControlText(calculator.control(QStringLiteral("EF_Sequence")),
+                       fw::toQt(list.Cell(row, 3)));
+        QMetaObject::invokeMethod(&calculator, "DoCalculation");
+        return false;
+    });
+}
+
+void Window_Strandwright::LB_Oligos_EnableMenuItems()
+{
+    if (oligoList().SelCount() > 0)
+        if (QAction* item = Oligo_Delete()) item->setEnabled(true);
+}
+
+void Window_Strandwright::LB_Oligos_MouseEnter()
+{
+    SetHelpText(QStringLiteral(
+        "Import your oligos into this field using the menu or by dropping the oligo list onto "
+        "this field. Double click an oligo to edit it (will open in new window). Click on the "
+        "column headers to sort the list ascending or descending."));
+}
+
+void Window_Strandwright::LB_Oligos_DoubleClick()
+{
+    Module_Errors::Guard("Window_Strandwright.Controls.LB_Oligos.DoubleClick", [&] {
+        OligoListbox& list = oligoList();
+        // The clicked row, found by its identity: a sort since the click moves it.
+        int row = Strandwright_OligoListBox_Selected_Row;
+        if (Strandwright_OligoListBox_Selected_RowID != 0)
+            row = list.RowWithID(Strandwright_OligoListBox_Selected_RowID);
+        if (row < 0 || row >= list.ListCount()) return;  // no such oligo: nothing to edit
+        Strandwright_OligoListBox_Selected_Row = row;
+
+        list.locked = true;
+        Window_Oligo& editor = Window_Oligo::instance();
+        editor.showWindow();
+        for (const EditorColumn& c : editorColumns()) {
+            QWidget* control = editor.findControl(QString::fromUtf8(c.control));
+            if (!control) continue;
+            const std::string cell = list.Cell(row, c.column);
+            if (c.list) {
+                if (auto* popup = qobject_cast<QComboBox*>(control))
+                    popup->setCurrentIndex(GP::SetPopUpValue(*c.list, cell));
+            } else {
+                setControlText(control, fw::toQt(cell));
+            }
+        }
+        Strandwright_OligoBox_DoubleClicked = true;
+        if (auto* close = qobject_cast<QPushButton*>(editor.findControl("PB_Close")))
+            close->setText(Localization::kPB_Close_Caption());
+        if (QWidget* save = editor.findControl(QStringLiteral("PB_SaveOligo")))
+            save->setEnabled(false);
+    });
+}
+
+void Window_Strandwright::PB_New_Oligo_Action()
+{
+    Module_Errors::Guard("Window_Strandwright.Controls.PB_Strandwright_New_Oligo.Action", [&] {
+        Strandwright_OligoBox_DoubleClicked = false;
+        Window_Oligo::instance().showWindow();
+        oligoList().locked = true;
+    });
+}
+
+bool Window_Strandwright::_Oligo_NewOligo_Action()
+{
+    return Module_Errors::Guard("Window_Strandwright.MenuHandlers.Oligo_NewOligo", [&] {
+        Strandwright_OligoBox_DoubleClicked = false;
+        Window_Oligo::instance().showWindow();
+        return false;
+    });
+}
+
+bool Window_Strandwright::_Oligo_Delete_Action()
+{
+    return Module_Errors::Guard("Window_Strandwright.MenuHandlers.Oligo_Delete", [&] {
+        Listbox& list = *fw::checked(Selected_Listbox, "Selected_Listbox");
+        // The remembered row, by identity: a row removed or moved since the click is
+        // never mistaken for another one.
+        const int row = Selected_RowID != 0 ? list.RowWithID(Selected_RowID) : -1;
+        if (row < 0) return false;
+        list.RemoveRow(row);
+        Selected_RowID = 0;
+        if (list.SelCount() == 0)
+            if (QAction* item = Oligo_Delete()) item->setEnabled(false);
+        writeCountLine(true);
+        if (&list == &oligoList()) OligoListChanged = true;
+        return false;
+    });
+}
+
+void Window_Strandwright::writeCountLine(bool withLongest)
+{
+    OligoListbox& list = oligoList();
+    QString line = kST_Oligos_in_List();
+    if (withLongest) {
+        list.Update_OligoListBox_Properties();
+        line += QString::number(list.NumberOfOligosInListbox) + Localization::k_LongestOligo() +
+                QString::number(list.LengthOfLongestOligo) + QStringLiteral(" nts)");
+    } else {
+        line += QString::number(list.ListCount());
+    }
+    control<QLabel>(QStringLiteral("ST_Oligos_in_List"))->setText(line);
+}

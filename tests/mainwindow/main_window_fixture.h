@@ -1,0 +1,105 @@
+#pragma once
+// A fresh main window per test, with scripted dialogs, a folder for files and the
+// settings the window reads put back to their starting values.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/oligo_listbox.h"
+#include "framework/core/dialogs.h"
+#include "framework/window.h"
+#include "mainwindow/window_strandwright.h"
+#include "plist/plist_document.h"
+#include "settings/global_preferences.h"
+
+namespace mainwindowtest {
+
+namespace GP = GlobalPreferences;
+
+struct MainWindowTest : ::testing::Test {
+    fw::ScriptedDialogs dialogs;
+    QTemporaryDir dir;
+
+    void SetUp() override
+    {
+        fw::Window::setModalLoopsDisabled(true);
+        for (std::string* list : {&GP::OrderedByList, &GP::PurityList, &GP::ModificationsList,
+                                  &GP::ScaleList, &GP::SupplierList, &GP::QualityList,
+                                  &GP::InstituteList, &GP::Made_Up_In_List})
+            list->clear();
+        GP::Last_used_oligo_database.clear();
+        GP::Last_used_template_sequence.clear();
+        GP::Load_last_used_oligo_database_on_start = false;
+        GP::Load_last_used_template_sequence_on_start = false;
+        GP::Show_tips = true;
+        GP::HelptextMouseExit = "idle";
+        GP::HelpTextColorMouseEnter = 0x008000;
+        GP::HelpTextColorMouseExit = 0xE00000;
+        GP::prefs.reset();
+    }
+
+    void TearDown() override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        std::vector<QPointer<fw::Window>> windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<fw::Window*>(w)) windows.emplace_back(window);
+        for (const QPointer<fw::Window>& window : windows) delete window.data();
+        GP::prefs.reset();
+    }
+
+    static Window_Strandwright& window() { return Window_Strandwright::instance(); }
+    static OligoListbox& oligos() { return *window().control<OligoListbox>("LB_Oligos"); }
+    static QString text(const char* label)
+    {
+        return window().control<QLabel>(QString::fromLatin1(label))->text();
+    }
+
+    std::string path(const char* name) const { return (dir.path() + "/" + name).toStdString(); }
+    std::string write(const char* name, const QByteArray& bytes) const
+    {
+        QFile f(QString::fromStdString(path(name)));
+        if (!f.open(QIODevice::WriteOnly)) ADD_FAILURE() << "cannot write " << name;
+        f.write(bytes);
+        return path(name);
+    }
+    static QByteArray read(const std::string& file)
+    {
+        QFile f(QString::fromStdString(file));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    // One database line with number, quality, name and sequence, the rest empty.
+    static QByteArray line(const char* number, const char* name, const char* sequence,
+                           const char* quality = "")
+    {
+        QByteArray l = QByteArray(number) + "\t" + quality + "\t" + name + "\t" + sequence;
+        for (int field = 5; field <= 31; ++field) l += "\t";
+        return l + "\n";
+    }
+
+    // The list row's cells 0 to 3.
+    static std::vector<std::string> head(int row)
+    {
+        std::vector<std::string> cells;
+        for (int c = 0; c < 4; ++c) cells.push_back(oligos().Cell(row, c));
+        return cells;
+    }
+
+    // Opens a database file through File > Open.
+    void open(const std::string& file)
+    {
+        dialogs.files.push_back(file);
+        window().runMenuHandler("File_OpenOligoList");
+    }
+};
+
+}  // namespace mainwindowtest

@@ -1,0 +1,130 @@
+// The main window as built: frame, controls, menu accessors, help line and tags.
+#include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "app/menubar1.h"
+#include "controls/little_arrows.h"
+#include "controls/number_field.h"
+#include "main_window_fixture.h"
+
+namespace mainwindowtest {
+namespace {
+
+TEST_F(MainWindowTest, BuildsItsControlsWithTheirStartingState)
+{
+    Window_Strandwright& w = window();
+    EXPECT_EQ(w.contentArea()->size(), QSize(785, 540));
+    EXPECT_EQ(w.windowTitle(), "Strandwright");
+    EXPECT_EQ(text("ST_Oligos_in_List"), "Oligos in list: ");
+    EXPECT_EQ(text("ST_Paste_Your_Sequence_Here"), "Template sequence:");
+    EXPECT_EQ(text("ST_Selected_Range"), "Cursor at: ");
+    EXPECT_EQ(text("ST_InfoText"), "");
+
+    // The oligo list: 31 columns, only number, name and sequence take width.
+    OligoListbox& list = oligos();
+    ASSERT_EQ(list.ColumnCount(), 31);
+    EXPECT_EQ(list.Heading(17), "\xC2\xB5g");
+    EXPECT_EQ(list.Heading(28), "3' modification");
+    EXPECT_EQ(list.Heading(29), "");
+    for (int c = 0; c < 31; ++c) EXPECT_EQ(list.ColumnWidth(c) > 0, c == 0 || c == 2 || c == 3) << c;
+    EXPECT_EQ(w.control<Listbox>("LB_Suitable_Oligos")->ColumnCount(), 9);
+
+    auto* primers = w.control<Listbox>("LB_Selected_Primers");
+    ASSERT_EQ(primers->ListCount(), 2);
+    EXPECT_EQ(primers->Cell(1, 0), "lower:");
+    EXPECT_FALSE(w.control<QCheckBox>("CB_Circular")->isEnabled());
+    EXPECT_FALSE(w.control<QPushButton>("PB_Check_Degenerate")->isEnabled());
+    EXPECT_TRUE(w.control<QPushButton>("PB_Check_GATC")->isDefault());
+    EXPECT_EQ(w.control<QTabWidget>("TabPanel_PCR")->count(), 5);
+    EXPECT_EQ(w.control<QTabWidget>("TabPanel_PCR")->currentIndex(), 0);
+    EXPECT_EQ(w.control<QTabWidget>("TabPanel_results")->count(), 4);
+
+    EXPECT_EQ(w.Selected_Listbox, nullptr);
+    EXPECT_EQ(w.Selected_Row, -1);
+    EXPECT_EQ(w.Strandwright_OligoListBox_Selected_Row, 0);
+}
+
+TEST_F(MainWindowTest, NumericFieldsStartFilledAndStepThroughTheirArrows)
+{
+    Window_Strandwright& w = window();
+    struct Row {
+        const char* field;
+        const char* arrows;
+        const char* text;
+    };
+    const Row rows[] = {{"EF_percent_agarose", "LA_percent_agarose", "1"},
+                        {"EF_gel_length", "LA_gel_length", "10"},
+                        {"EF_Gel_runtime", "LA_gel_runtime", "60"},
+                        {"EF_Voltage", "LA_Voltage", "80"},
+                        {"EF_UV", "LA_UV", "1"},
+                        {"EF_PCR_Temperature", "LA_PCR_temperature", ""},
+                        {"EF_Minimum_ORF_Length", "LA_Minimum_ORF_Length", ""}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.field);
+        auto* field = w.control<NumericField_with_Min_Max_associated_with_LittleArrows>(row.field);
+        auto* arrows = w.control<MW_LittleArrows_Associated_with_EditField>(row.arrows);
+        EXPECT_EQ(field->Text(), row.text);
+        EXPECT_EQ(field->MyLittleArrows.data(), arrows);
+        EXPECT_EQ(arrows->MyEditField.data(), field);
+    }
+    // Bounds clamp what is typed.
+    auto* voltage = w.control<NumericField_with_Min_Max_associated_with_LittleArrows>("EF_Voltage");
+    voltage->setText("900");
+    EXPECT_EQ(voltage->Text(), "400");
+}
+
+TEST_F(MainWindowTest, MenuAccessorsAnswerTheMenuBarsOwnItems)
+{
+    Window_Strandwright& w = window();
+    EXPECT_EQ(w.Oligo_Delete(), MenuBar1()->item("Oligo_Delete"));
+    EXPECT_EQ(w.Adjust_ShowTips(), MenuBar1()->item("Adjust_ShowTips"));
+    EXPECT_EQ(w.EditCopy(), MenuBar1()->item("EditCopy"));
+    // The menu bar shows the Extras menu's two adjacent separators as one.
+#define SW_EXPECT_ITEM(Name)                         \
+    if (std::string_view(#Name) != "Separator16") { \
+        EXPECT_NE(w.Name(), nullptr) << #Name;       \
+    }
+    SW_MAIN_WINDOW_MENU_ITEMS(SW_EXPECT_ITEM)
+#undef SW_EXPECT_ITEM
+}
+
+TEST_F(MainWindowTest, HelpTagsFollowTheSettingAndShowTipsTogglesThem)
+{
+    GP::Show_tips = false;
+    Window_Strandwright& w = window();
+    const char* controls[] = {"LB_Oligos", "EF_Sequence", "LB_Suitable_Oligos",
+                              "LB_Selected_Primers", "TabPanel_PCR", "EF_PCR_Product",
+                              "EF_Inverted_PCR_product", "EF_Alignment", "EF_Info",
+                              "PB_Check_GATC", "PB_New_Oligo"};
+    for (const char* c : controls) EXPECT_EQ(w.helpTag(w.control(c)), "") << c;
+    EXPECT_FALSE(w.Adjust_ShowTips()->isChecked());
+
+    w.runMenuHandler("Adjust_ShowTips");
+    EXPECT_TRUE(GP::Show_tips);
+    EXPECT_TRUE(w.Adjust_ShowTips()->isChecked());
+    EXPECT_EQ(w.helpTag(w.control("EF_PCR_Product")),
+              "The sequence of the PCR product is shown here. The oligos are shown in blue. Note "
+              "that some polymerases add a terminal A!");
+    for (const char* c : controls) EXPECT_NE(w.helpTag(w.control(c)), "") << c;
+
+    w.runMenuHandler("Adjust_ShowTips");
+    EXPECT_FALSE(GP::Show_tips);
+    for (const char* c : controls) EXPECT_EQ(w.helpTag(w.control(c)), "") << c;
+}
+
+TEST_F(MainWindowTest, HelpLineShowsHoverTextAndIdleText)
+{
+    Window_Strandwright& w = window();
+    auto* line = w.control<QLabel>("ST_InfoText");
+    w.LB_Oligos_MouseEnter();
+    EXPECT_TRUE(line->text().startsWith("Import your oligos"));
+    EXPECT_EQ(line->palette().color(QPalette::WindowText), QColor(0, 0x80, 0));
+    w.Set_HelpTextMouseExit();
+    EXPECT_EQ(line->text(), "idle");
+    EXPECT_EQ(line->palette().color(QPalette::WindowText), QColor(0xE0, 0, 0));
+}
+
+}  // namespace
+}  // namespace mainwindowtest

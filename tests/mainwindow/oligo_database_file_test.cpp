@@ -1,0 +1,82 @@
+// The oligo database file's line format, read and written without a window.
+#include <gtest/gtest.h>
+
+#include "controls/listbox.h"
+#include "mainwindow/oligo_database_file.h"
+#include "mainwindow/window_strandwright.h"
+
+namespace {
+
+struct Parsed {
+    int rows;
+    int widest;
+    std::vector<std::vector<std::string>> cells;  // columns 0 to 3 of each row
+};
+
+Parsed parse(std::string_view text, std::vector<int> fields = Window_Strandwright::DatabaseFields(),
+             std::vector<int> columns = Window_Strandwright::DatabaseColumns())
+{
+    OligoDatabaseFile::ParsedLines lines = OligoDatabaseFile::ParseLines(text, fields, columns);
+    Listbox list(31);
+    const int widest = lines.widestLine;
+    list.AddRows(std::move(lines.rows));
+    Parsed p{list.ListCount(), widest, {}};
+    for (int r = 0; r < list.ListCount(); ++r)
+        p.cells.push_back({list.Cell(r, 0), list.Cell(r, 1), list.Cell(r, 2), list.Cell(r, 3)});
+    return p;
+}
+
+using Row = std::vector<std::string>;
+
+TEST(OligoDatabaseFile, ReadsLinesWhateverTheirEnds)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<Row> rows;
+    };
+    const Case cases[] = {
+        {"empty file: one empty row", "", {{"", "", "", ""}}},
+        {"last line end adds no row", "1\tQ\tfw\tACGT\n", {{"1", "Q", "fw", "ACGT"}}},
+        {"blank line in the middle", "1\n\n2\n", {{"1", "", "", ""}, {"", "", "", ""}, {"2", "", "", ""}}},
+        {"CR and CRLF", "1\r2\r\n3", {{"1", "", "", ""}, {"2", "", "", ""}, {"3", "", "", ""}}},
+        {"fewer fields than mapped", "7\t\tname", {{"7", "", "name", ""}}},
+        {"blanks kept", " 7 \t\t n \t", {{" 7 ", "", " n ", ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(parse(c.text).cells, c.rows);
+    }
+}
+
+TEST(OligoDatabaseFile, WideLinesAreCountedButFieldsBeyondTheMappingDropped)
+{
+    std::string line;
+    for (int field = 1; field <= 40; ++field) line += std::to_string(field) + (field < 40 ? "\t" : "");
+    const Parsed p = parse(line);
+    EXPECT_EQ(p.widest, 40);
+    EXPECT_EQ(p.cells[0], (Row{"1", "2", "3", "4"}));
+
+    // An Amplify mapping: field 1 to the sequence, field 2 to the name.
+    EXPECT_EQ(parse("ACGT\t#12 fw\tdesc", {1, 2}, {3, 2}).cells[0], (Row{"", "", "#12 fw", "ACGT"}));
+}
+
+TEST(OligoDatabaseFile, WritesEveryColumnOfEveryRow)
+{
+    Listbox list(31);
+    list.AddRow({"7", "", "test-fwd", "ACGTTGCA"});
+    const std::string text = OligoDatabaseFile::FormatRows(list);
+    EXPECT_EQ(text, "7\t\ttest-fwd\tACGTTGCA" + std::string(27, '\t') + "\n");
+
+    Listbox suitable(9);
+    suitable.AddRow({"1", "", "ACG", "n", "+", "5", "100", "60", "1"});
+    EXPECT_EQ(OligoDatabaseFile::FormatRows(suitable), "1\t\tACG\tn\t+\t5\t100\t60\t1\n");
+
+    // Written and read back, the cells come back; a TAB inside a cell splits it.
+    Listbox back(31);
+    back.AddRow({"1", "Q", "a\tb", "GG"});
+    const Parsed p = parse(OligoDatabaseFile::FormatRows(back));
+    EXPECT_EQ(p.cells[0], (Row{"1", "Q", "a", "b"}));
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// Opening, importing, dropping, saving and exporting oligo lists through the window.
+#include <QFileInfo>
+
+#include "main_window_fixture.h"
+
+namespace mainwindowtest {
+namespace {
+
+TEST_F(MainWindowTest, OpenReplacesTheListAndMakesTheFileCurrent)
+{
+    const std::string first = write("first.text", line("1", "a", "AC") + line("2", "b", "GT"));
+    const std::string second = write("Oligo database.text", line("9", "x", "ACGTACGT", "good"));
+    open(first);
+    ASSERT_EQ(oligos().ListCount(), 2);
+    open(second);  // unsaved changes are replaced without a question
+
+    Window_Strandwright& w = window();
+    ASSERT_EQ(oligos().ListCount(), 1);
+    EXPECT_EQ(head(0), (std::vector<std::string>{"9", "good", "x", "ACGTACGT"}));
+    EXPECT_EQ(oligos().Cell(0, 30), "");
+    EXPECT_EQ(w.windowTitle(), "Oligo database.text");
+    EXPECT_EQ(GP::Title_of_frontmost_Window, "Oligo database.text");
+    EXPECT_EQ(w.CurrentOligoDataBase, QString::fromStdString(second));
+    EXPECT_EQ(GP::Last_used_oligo_database, second);
+    EXPECT_EQ(text("ST_Oligos_in_List"), "Oligos in list: 1");
+    EXPECT_TRUE(w.OligoListChanged);
+    EXPECT_EQ(GP::QualityList, "\ngood");  // the pick lists took the file's values
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
+TEST_F(MainWindowTest, ImportAppendsAndKeepsTheCurrentDatabase)
+{
+    open(write("base.text", line("1", "a", "AC")));
+    window().OligoListChanged = false;
+    dialogs.files.push_back(write("more.text", line("2", "b", "GT") + line("3", "c", "TT")));
+    window().runMenuHandler("File_ImportOligoList");
+
+    EXPECT_EQ(oligos().ListCount(), 3);
+    EXPECT_EQ(oligos().Cell(2, 0), "3");
+    EXPECT_EQ(window().windowTitle(), "base.text");
+    EXPECT_EQ(GP::Last_used_oligo_database, path("base.text"));
+    EXPECT_EQ(text("ST_Oligos_in_List"), "Oligos in list: 3");
+    EXPECT_TRUE(window().OligoListChanged);
+}
+
+TEST_F(MainWindowTest, UnreadableFilesChangeNothing)
+{
+    open(write("good.text", line("1", "a", "AC")));
+    window().OligoListChanged = false;
+    struct Case {
+        const char* what;
+        std::string file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"binary file", write("binary.text", QByteArray("1\t\0\tx", 5)),
+         "\"binary.text\" is not a text file; the oligo list was not changed."},
+        {"missing file", path("gone.text"), "NilObjectException in "
+                                            "Window_Strandwright.Methods.OpenOrImportTabDelimitedFile"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.shown.clear();
+        open(c.file);
+        ASSERT_EQ(dialogs.messages().size(), 1u);
+        EXPECT_EQ(dialogs.messages()[0], c.message);
+        EXPECT_EQ(oligos().ListCount(), 1);
+        EXPECT_EQ(window().windowTitle(), "good.text");
+        EXPECT_FALSE(window().OligoListChanged);
+        EXPECT_EQ(GP::Last_used_oligo_database, path("good.text"));
+    }
+}
+
+TEST_F(MainWindowTest, ReadsOldMacFilesAndWideLines)
+{
+    // CR line ends and Mac Roman text, as the old Mac program wrote its files.
+    QByteArray mac = line("1", "caf\x8E", "ACGT");
+    mac.replace('\n', '\r');
+    QByteArray wide = line("2", "w", "GG");
+    wide.chop(1);
+    for (int i = 0; i < 9; ++i) wide += "\textra";
+    open(write("mac.text", mac + wide + "\r"));
+    ASSERT_EQ(oligos().ListCount(), 2);
+    EXPECT_EQ(oligos().Cell(0, 2), "caf\xC3\xA9");
+    EXPECT_EQ(oligos().ColumnCount(), 40);
+    EXPECT_EQ(oligos().Cell(1, 35), "");  // fields beyond the mapping are not stored
+}
+
+TEST_F(MainWindowTest, DroppedFilesOpenInTurnAndShowTheLongestOligo)
+{
+    const std::string a = write("a.text", line("1", "a", "ACGTNN", "q1"));
+    const std::string b = write("b.text", line("2", "b", "ACGTACGTAC") + line("3", "c", "xx"));
+    window().LB_Oligos_DropObject({a, b});
+    EXPECT_EQ(oligos().ListCount(), 2);
+    EXPECT_EQ(window().windowTitle(), "b.text");
+    EXPECT_EQ(text("ST_Oligos_in_List"), "Oligos in list: 2   (longest oligo: 10 nts)");
+    EXPECT_EQ(GP::QualityList, "\nq1");       // each file's values were merged
+    EXPECT_TRUE(GP::Last_used_oligo_database.empty());  // a drop is not an Open
+}
+
+TEST_F(MainWindowTest, SaveWritesTheCurrentDatabaseAtomically)
+{
+    const std::string file = write("db.text", line("1", "a", "AC"));
+    open(file);
+    oligos().SetCell(0, 2, "renamed");
+    window().runMenuHandler("File_SaveOligoList");
+
+    EXPECT_EQ(read(file), line("1", "renamed", "AC"));
+    EXPECT_FALSE(window().OligoListChanged);
+    EXPECT_TRUE(window().OligoListHasBeenSaved);
+    EXPECT_TRUE(dialogs.shown.size() == 1);  // only the open dialog: Save asked nothing
+}
+
+TEST_F(MainWindowTest, SaveAsAsksForAFileAndRefusesEmptyLists)
+{
+    Window_Strandwright& w = window();
+    // No current database: Save behaves as Save As; a cancelled dialog saves nothing.
+    w.runMenuHandler("File_SaveOligoList");
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[0].kind, "save");  // the dialog comes first
+    EXPECT_EQ(dialogs.shown[0].file.suggestedName, "Oligo database.text");
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"Nothing to save!"});
+    EXPECT_FALSE(w.OligoListHasBeenSaved);
+
+    oligos().AddRow({"5", "", "n", "GATTACA"});
+    w.OligoListChanged = true;
+    dialogs.files.push_back(std::nullopt);
+    w.runMenuHandler("File_SaveOligoListAs");
+    EXPECT_FALSE(w.OligoListHasBeenSaved);
+    EXPECT_TRUE(w.OligoListChanged);
+
+    const std::string target = path("new.text");
+    dialogs.files.push_back(target);
+    w.runMenuHandler("File_SaveOligoListAs");
+    EXPECT_TRUE(w.OligoListHasBeenSaved);
+    EXPECT_EQ(w.windowTitle(), "new.text");
+    EXPECT_EQ(GP::Last_used_oligo_database, target);
+    EXPECT_EQ(read(target), line("5", "n", "GATTACA"));
+}
+
+TEST_F(MainWindowTest, AFailedSaveIsReportedAndNotTakenForASave)
+{
+    Window_Strandwright& w = window();
+    oligos().AddRow({"5", "", "n", "GATTACA"});
+    w.OligoListChanged = true;
+    dialogs.files.push_back(path("no/such/folder/db.text"));
+    w.runMenuHandler("File_SaveOligoListAs");
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_EQ(dialogs.messages()[0].rfind("NilObjectException in "
+                                          "Window_Strandwright.Methods.SaveOligoList", 0), 0u);
+    EXPECT_FALSE(w.OligoListHasBeenSaved);
+    EXPECT_TRUE(w.OligoListChanged);
+    EXPECT_EQ(w.windowTitle(), "Strandwright");
+    EXPECT_TRUE(w.CurrentOligoDataBase.isEmpty());
+}
+
+TEST_F(MainWindowTest, ExportOfSuitableOligosChangesNoWindowState)
+{
+    Window_Strandwright& w = window();
+    auto* suitable = w.control<Listbox>("LB_Suitable_Oligos");
+    const std::string target = path("Suitable oligos.txt");
+    dialogs.files.push_back(target);
+    w.runMenuHandler("File_ExportSuitableOligos");
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"Nothing to save!"});
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(target)));
+
+    suitable->AddRow({"1", "", "ACG", "fw", "+", "5", "100", "60", "1"});
+    dialogs.files.push_back(target);
+    w.runMenuHandler("File_ExportSuitableOligos");
+    EXPECT_EQ(dialogs.shown.back().kind, "save");
+    EXPECT_EQ(dialogs.shown.back().file.suggestedName, "Suitable oligos.txt");
+    EXPECT_EQ(read(target), "1\t\tACG\tfw\t+\t5\t100\t60\t1\n");
+    EXPECT_EQ(w.windowTitle(), "Strandwright");
+    EXPECT_FALSE(w.OligoListChanged);
+    EXPECT_TRUE(w.CurrentOligoDataBase.isEmpty());
+}
+
+}  // namespace
+}  // namespace mainwindowtest
