@@ -1,0 +1,43 @@
+#pragma once
+// How the splitter and its debug overlay see the controls of their window: every
+// rectangle in window coordinates through the framework's placement (which keeps
+// zero and negative sizes a splitter gives), visibility as the window asks for it,
+// and the container ("Parent") a control sits in.
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+class QTabWidget;
+namespace fw {
+class Window;
+}
+
+namespace splitter_geometry {
+
+// The framework window holding `w`, or nullptr when it is on none.
+fw::Window* windowOf(const QWidget* w);
+// The size of the window's control area (what window coordinates span).
+QSize windowSize(const QWidget* w);
+
+QRect rectOf(const QWidget* control);
+void setRectOf(QWidget* control, const QRect& rect);
+bool visibleOf(const QWidget* control);
+void setVisibleOf(QWidget* control, bool visible);
+
+// The placed control that contains `control` (a tab panel, a group box), or
+// nullptr for a control placed on the window itself.
+QWidget* parentControl(const QWidget* control);
+// The page of `tabs` that holds `control`, -1 when none does.
+int tabPageIndex(const QTabWidget* tabs, const QWidget* control);
+
+// Moves `control` to `rect` and keeps the controls inside it where they were in
+// it: window coordinates do not follow a container by themselves, so a container
+// that moves takes its contents along, to any depth.
+void moveWithContents(QWidget* control, const QRect& rect);
+
+// The one conversion of a Double to whole pixels used throughout the splitter:
+// the fraction is dropped (towards zero); NaN gives 0 and the infinities the
+// extreme Integers.
+int toPixels(double value);
+
+}  // namespace splitter_geometry
