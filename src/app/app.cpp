@@ -20,6 +20,7 @@
 #include "calculators/window_calculate_oligo_concentration.h"
 #include "calculators/window_calculate_percent_correct_pcr.h"
 #include "calculators/window_calculate_radioactive_decay.h"
+#include "controls/edit_field.h"
 #include "controls/listbox.h"
 #include "framework/convert.h"
 #include "framework/event_loop.h"
@@ -107,7 +108,8 @@ bool composeMail(std::string_view location, const QString& subject, const QStrin
 
 void setEditText(QWidget* field, const QString& text)
 {
-    if (auto* e = qobject_cast<QLineEdit*>(field)) e->setText(text);
+    if (auto* e = qobject_cast<MW_EditField*>(field)) e->setText(text);
+    else if (auto* e = qobject_cast<QLineEdit*>(field)) e->setText(text);
     else if (auto* e = qobject_cast<QPlainTextEdit*>(field)) e->setPlainText(text);
     else if (auto* e = qobject_cast<QTextEdit*>(field)) e->setPlainText(text);
     else throw fw::IllegalCastException("edit field " + field->objectName().toStdString());

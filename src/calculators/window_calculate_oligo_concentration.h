@@ -1,5 +1,7 @@
 #pragma once
-// The calculator of an oligo's concentration from its OD260 and sequence.
+// The calculator of an oligo's stock concentration from its sequence and the OD260
+// of a diluted sample. It calculates only on "calculate" and when the main
+// window's oligo list hands it an oligo while "auto update" is checked.
 #include "framework/window.h"
 
 class Window_CalculateOligoConcentration
@@ -10,7 +12,26 @@ public:
         return QStringLiteral("Window_CalculateOligoConcentration");
     }
 
+    // Reads the five inputs and writes the six result lines. The main window calls
+    // it after putting a clicked oligo's name (ST_OligoName) and sequence
+    // (EF_Sequence) here, when this window is visible and CB_AutoUpdate checked.
+    void DoCalculation();
+
+    void Event_EnableMenuItems() override;
+
 protected:
     void Layout() override;
     void CreateControls() override;
+    void Event_Open() override;
+    void Event_Close() override;
+
+private:
+    // A label of the window (10 point, left-aligned unless told otherwise).
+    class QLabel* AddLabel(const QString& name, const QString& text, QRect rect,
+                           Qt::Alignment alignment = Qt::AlignLeft);
+    // One of the four value fields, given its default text when the window opens.
+    void AddValueField(const QString& name, QRect rect, const QString& defaultText);
+    // Entering the control shows `text` on the help line, leaving it empties the line.
+    void SetHelp(QWidget* control, const QString& text);
+    void PB_Calculate_Action();
 };

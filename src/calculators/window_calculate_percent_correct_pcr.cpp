@@ -1,9 +1,140 @@
 #include "calculators/window_calculate_percent_correct_pcr.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+
+#include "calculators/calculator_window.h"
+#include "calculators/pcr_fidelity.h"
+#include "controls/number_field.h"
+#include "framework/convert.h"
+#include "science/polymerase.h"
 #include "settings/localization.h"
+#include "settings/pick_lists.h"
+
+namespace {
+
+void setPointSize(QWidget* widget, int points)
+{
+    QFont font = widget->font();
+    font.setPointSize(points);
+    widget->setFont(font);
+}
+
+Polymerase& record() { return *fw::checked(Bio_Module::PolymeraseToCalculate.get()); }
+
+}  // namespace
+
+Window_CalculatePercentCorrectPCR::Window_CalculatePercentCorrectPCR()
+{
+    auto polymerase = std::make_shared<Polymerase>();
+    // Before the preferences are loaded there is no current polymerase: Taq then.
+    if (Bio_Module::Polymerase_used) polymerase->Name = Bio_Module::Polymerase_used->Name;
+    Bio_Module::SetPolymeraseProperties(*polymerase);
+    Bio_Module::PolymeraseToCalculate = polymerase;
+}
 
 void Window_CalculatePercentCorrectPCR::Layout()
 {
     setWindowTitle(Localization::kWin_CalculatePercentCorrectPCR());
-    setDesignSize(QSize(450, 330));
+    setDesignSize(QSize(484, 487));
+    Calculators::KeepSize(*this);
 }
+
+void Window_CalculatePercentCorrectPCR::CreateControls()
+{
+    auto* popup = addControl(new QComboBox, QStringLiteral("Popup_Polymerase_Used"),
+                             QRect(204, 42, 200, 20), fw::LockNone, fw::ControlKind::PopupMenu);
+    setPointSize(popup, 10);
+    for (const std::string& name : PcrFidelity::PolymeraseChoices())
+        popup->addItem(fw::toQt(name));
+    popup->setCurrentIndex(0);
+
+    auto* size = addControl(new NumberField, QStringLiteral("EF_SizeOfAmplifiedRegion"),
+                            QRect(202, 302, 80, 22), fw::LockNone, fw::ControlKind::EditField);
+    size->setText(QStringLiteral("4000"));
+    auto* cycles = addControl(new NumberField, QStringLiteral("EF_NumberOfCycles"),
+                              QRect(202, 332, 80, 22), fw::LockNone, fw::ControlKind::EditField);
+    cycles->setText(QStringLiteral("20"));
+
+    const auto label = [this](const char* name, const char* text, QRect rect) {
+        return addControl(Calculators::MakeLabel(QString::fromUtf8(text), 10),
+                          QString::fromUtf8(name), rect, fw::LockNone,
+                          fw::ControlKind::StaticText);
+    };
+    label("ST_PercentOfClonesWithMutation", "% clones with mutations after amplification:",
+          QRect(20, 364, 400, 20));
+    label("ST_NumberOfCycles", "Number of Cycles:", QRect(20, 332, 153, 20));
+    label("ST_Size_of_PCR_fragment", "Size of PCR fragment in bp:", QRect(20, 302, 153, 20));
+    label("ST_ErrorRate", "error rate per million bp:", QRect(22, 270, 393, 20));
+    label("ST_Info_Polymerase", "Polymerase info", QRect(20, 90, 444, 162))->setWordWrap(true);
+    label("ST_Choose_polymerase", "Choose Polymerase:", QRect(20, 42, 140, 20));
+    auto* help = label("ST_PreferencesHelpText", "Helptext will appear here",
+                       QRect(20, 431, 276, 36));
+    help->setWordWrap(true);
+
+    auto* terminalA = addControl(new QCheckBox(QStringLiteral(" Polymerase adds terminal A")),
+                                 QStringLiteral("CB_Polymerase_adds_terminal_A"),
+                                 QRect(20, 399, 426, 20), fw::LockNone, fw::ControlKind::CheckBox);
+    setPointSize(terminalA, 10);
+    terminalA->setEnabled(false);  // shows the enzyme's property; not the user's to change
+
+    // Wired once every control exists: the handlers read the result labels.
+    connect(popup, &QComboBox::currentIndexChanged, this, [this] { Popup_Polymerase_Used_Change(); });
+    connect(size, &NumberField::ActOnInput, this, [this] { SetPercentageOfMutationsInfoText(); });
+    connect(cycles, &NumberField::ActOnInput, this, [this] { SetPercentageOfMutationsInfoText(); });
+    for (QWidget* c : std::initializer_list<QWidget*>{popup, size, cycles, terminalA}) {
+        fw::onMouseEnter(c, [this] { ClearHelpLine(); });
+        fw::onMouseExit(c, [this] { ClearHelpLine(); });
+    }
+    fw::onMouseExit(help, [this] { ClearHelpLine(); });
+    onOpen(popup, [this] { Popup_Polymerase_Used_Open(); });
+    onOpen(terminalA, [terminalA] { terminalA->setChecked(record().AddsTerminalA); });
+}
+
+void Window_CalculatePercentCorrectPCR::Popup_Polymerase_Used_Open()
+{
+    Global_Methods::SetPopupToText(control<QComboBox>(QStringLiteral("Popup_Polymerase_Used")),
+                                   record().Name);
+    ShowPolymerase();
+}
+
+void Window_CalculatePercentCorrectPCR::Popup_Polymerase_Used_Change()
+{
+    Polymerase& polymerase = record();
+    polymerase.Name =
+        fw::fromQt(control<QComboBox>(QStringLiteral("Popup_Polymerase_Used"))->currentText());
+    // The empty row names no enzyme: the record becomes Taq while the row stays empty.
+    Bio_Module::SetPolymeraseProperties(polymerase);
+    ShowPolymerase();
+}
+
+void Window_CalculatePercentCorrectPCR::ShowPolymerase()
+{
+    const Polymerase& polymerase = record();
+    control<QCheckBox>(QStringLiteral("CB_Polymerase_adds_terminal_A"))
+        ->setChecked(polymerase.AddsTerminalA);
+    control<QLabel>(QStringLiteral("ST_Info_Polymerase"))
+        ->setText(fw::toQt(Bio_Module::GetPolymeraseInfoText(polymerase)));
+    SetPercentageOfMutationsInfoText();
+}
+
+void Window_CalculatePercentCorrectPCR::SetPercentageOfMutationsInfoText()
+{
+    const double size = control<NumberField>(QStringLiteral("EF_SizeOfAmplifiedRegion"))->Value();
+    const int cycles = PcrFidelity::CycleCount(
+        control<NumberField>(QStringLiteral("EF_NumberOfCycles"))->Value());
+    const auto texts = PcrFidelity::PercentageOfMutationsTexts(record().ErrorRate, size, cycles);
+    control<QLabel>(QStringLiteral("ST_ErrorRate"))->setText(fw::toQt(texts.errorRate));
+    control<QLabel>(QStringLiteral("ST_PercentOfClonesWithMutation"))
+        ->setText(fw::toQt(texts.percentOfClones));
+}
+
+void Window_CalculatePercentCorrectPCR::ClearHelpLine()
+{
+    control<QLabel>(QStringLiteral("ST_PreferencesHelpText"))->clear();
+}
+
+void Window_CalculatePercentCorrectPCR::Event_Open() { Calculators::RestoreGeometry(*this); }
+
+void Window_CalculatePercentCorrectPCR::Event_Close() { Calculators::StoreGeometry(*this); }

@@ -1,4 +1,3 @@
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTabWidget>
 #include <QUrl>
@@ -12,6 +11,7 @@
 #include "app/web_addresses.h"
 #include "app_fixture.h"
 #include "calculators/window_calculate_oligo_concentration.h"
+#include "controls/edit_field.h"
 #include "controls/listbox.h"
 #include "framework/convert.h"
 #include "framework/http_client.h"
@@ -254,7 +254,7 @@ TEST_F(AppCommands, ConcentrationCommandCopiesTheClickedRowsSequence)
         auto* calculator = Window_CalculateOligoConcentration::existing();
         ASSERT_NE(calculator, nullptr);
         EXPECT_TRUE(calculator->isVisible());
-        EXPECT_EQ(calculator->control<QPlainTextEdit>("EF_Sequence")->toPlainText(),
+        EXPECT_EQ(calculator->control<MW_EditField>("EF_Sequence")->Text(),
                   row.expected);
         apptest::destroyAllWindows();
     }

@@ -1,0 +1,26 @@
+#pragma once
+// The share of PCR clones that carry at least one mutation, for a polymerase's
+// error rate, a fragment size and a number of cycles, as the fidelity calculator
+// shows it.
+#include <string>
+#include <vector>
+
+namespace PcrFidelity {
+
+// The rows of the polymerase pop-up: an empty row, then the built-in table's
+// enzymes in the table's order.
+const std::vector<std::string>& PolymeraseChoices();
+
+// The cycle field's number as whole cycles: the fraction dropped, and a value
+// beyond the integer range (a pasted "1e20") held at its end.
+int CycleCount(double value);
+
+struct Texts {
+    std::string errorRate;        // "error rate per million bp:  22.8"
+    std::string percentOfClones;  // "% clones with mutations after amplification: 58.984%"
+};
+
+// An error rate of exactly 1.0 is the table's "not known".
+Texts PercentageOfMutationsTexts(double errorRate, double size, int cycles);
+
+}  // namespace PcrFidelity

@@ -1,0 +1,223 @@
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "calculator_window_fixture.h"
+#include "calculators/window_calculate_mix.h"
+#include "guistate/window_entries.h"
+#include "plist/plist_document.h"
+#include "settings/localization.h"
+
+namespace {
+
+using calculatortest::CalculatorWindowTest;
+
+struct MixWindow : CalculatorWindowTest {
+    Window_CalculateMix& window = Window_CalculateMix::instance();
+
+    QLineEdit* field(const char* name) { return window.control<QLineEdit>(name); }
+    QString label(const char* name) { return CalculatorWindowTest::label(window, name); }
+    void typeIn(const char* name, const QString& text) { type(field(name), text); }
+    // The five result labels of a page, in the order of the page's report.
+    QStringList tab1()
+    {
+        return {label("ST_Tab1_PartsOfSolution1"), label("ST_Tab1_PartsOfSolution2"),
+                label("ST_Tab1_TotalParts"), label("ST_Tab1_UsePartsOfSolution1"),
+                label("ST_Tab1_UsePartsOfSolution2")};
+    }
+    QStringList tab2()
+    {
+        return {label("ST_Tab2_PartsOfSolution1"), label("ST_Tab2_PartsOfSolution2"),
+                label("ST_Tab2_TotalParts"), label("ST_Tab2_UsePartsOfSolution2"),
+                label("ST_Tab2_FinalVolume")};
+    }
+    // Types the page's four inputs: three concentrations and its volume.
+    void fill(int tab, const char* c1, const char* c2, const char* cf, const char* volume)
+    {
+        const QString page = QStringLiteral("EF_Tab%1_").arg(tab);
+        type(window.control<QLineEdit>(page + "ConcSolution1"), c1);
+        type(window.control<QLineEdit>(page + "ConcSolution2"), c2);
+        type(window.control<QLineEdit>(page + "FinalConc"), cf);
+        type(window.control<QLineEdit>(page + (tab == 1 ? "FinalVolume" : "VolumeOfSolution1")),
+             volume);
+    }
+};
+
+const QStringList kTab1Captions = {"Parts 1", "Parts 2", "Total Parts", "Use Vol Solution 1",
+                                   "Use Vol Solution 2"};
+const QStringList kTab2Captions = {"Parts 1", "Parts 2", "Total Parts", "Use Vol Solution 2",
+                                   "Final Volume"};
+
+TEST_F(MixWindow, NewWindowShowsItsCaptionsOnTheFirstPage)
+{
+    EXPECT_EQ(window.windowTitle(), "Mixing of two solutions");
+    auto* tabs = window.control<QTabWidget>("TabPanel1");
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(0), "Final Volume given");
+    EXPECT_EQ(tabs->tabText(1), "Volume of one solution given");
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(tab1(), kTab1Captions);
+    EXPECT_EQ(tab2(), kTab2Captions);
+    EXPECT_EQ(label("ST_Tab1_ConcSolution1"), "concentration\nsolution 1:");
+    EXPECT_EQ(label("ST_Mixing_HelpText"), "");
+    // Fixed size: the window cannot be resized.
+    window.showWindow();
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    EXPECT_EQ(window.contentArea()->size(), QSize(642, 387));
+}
+
+TEST_F(MixWindow, PageOneFollowsEveryChange)
+{
+    window.showWindow();
+    typeIn("EF_Tab1_ConcSolution1", "10");  // cf and c2 read 0: no mix yet
+    EXPECT_EQ(tab1(), kTab1Captions);
+
+    fill(1, "10", "1", "5", "");
+    EXPECT_EQ(tab1(), (QStringList{"4 parts", "5 parts", "9 parts", "Volume to use: 0",
+                                   "Volume to use: 0"}));
+    typeIn("EF_Tab1_FinalVolume", "90");
+    EXPECT_EQ(tab1(), (QStringList{"4 parts", "5 parts", "9 parts", "Volume to use: 40",
+                                   "Volume to use: 50"}));
+
+    typeIn("EF_Tab1_FinalConc", "10");  // cf equal to c1
+    EXPECT_EQ(tab1(), (QStringList{"9 parts", "0 parts", "9 parts", "Volume to use: 90",
+                                   "Volume to use: 0"}));
+    typeIn("EF_Tab1_FinalConc", "20");  // outside the range
+    EXPECT_EQ(tab1(), kTab1Captions);
+    EXPECT_EQ(tab2(), kTab2Captions);  // the other page is untouched
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
+TEST_F(MixWindow, PageTwoAddsSolutionTwoToAGivenVolume)
+{
+    fill(2, "10", "1", "5", "40");
+    EXPECT_EQ(tab2(), (QStringList{"4 parts", "5 parts", "9 parts", "Volume to use: 50",
+                                   "Final Volume: 90"}));
+    // No part of solution 1: no finite volume of solution 2 reaches cf.
+    typeIn("EF_Tab2_FinalConc", "1");
+    EXPECT_EQ(tab2(), (QStringList{"0 parts", "9 parts", "9 parts", "Volume to use: inf",
+                                   "Final Volume: inf"}));
+    EXPECT_EQ(tab1(), kTab1Captions);
+    EXPECT_EQ(field("EF_Tab1_ConcSolution1")->text(), "");
+}
+
+TEST_F(MixWindow, InputsThatMakeNoMixShowNoStaleVolumes)
+{
+    struct Row {
+        const char* what;
+        const char* c1;
+        const char* c2;
+        const char* cf;
+        const char* volume;
+        QStringList labels;
+        int messages;
+    };
+    const Row rows[] = {
+        {"three equal concentrations", "5", "5", "5", "90",
+         {"0 parts", "0 parts", "0 parts", "Use Vol Solution 1", "Use Vol Solution 2"}, 0},
+        {"negative concentration inside the range", "-3", "10", "5", "90", kTab1Captions, 1},
+        {"negative concentration, cf outside", "-3", "10", "20", "90", kTab1Captions, 1},
+        {"negative volume (a message per negative keystroke)", "10", "1", "5", "-90",
+         kTab1Captions, 2},
+        {"a field that is no number reads 0", "abc", "10", "5", "90",
+         {"5 parts", "5 parts", "10 parts", "Volume to use: 45", "Volume to use: 45"}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fill(1, "10", "1", "5", "90");  // a mix on show first
+        dialogs.shown.clear();
+        fill(1, row.c1, row.c2, row.cf, row.volume);
+        EXPECT_EQ(tab1(), row.labels);
+        EXPECT_EQ(dialogs.messages(), std::vector<std::string>(row.messages, "invalid value"));
+    }
+}
+
+TEST_F(MixWindow, ReportsTakeTheTextsAsShown)
+{
+    dialogs.shown.clear();
+    QTest::mouseClick(window.control<QPushButton>("CalculateMixCopyButton"), Qt::LeftButton);
+    EXPECT_EQ(clipboard.text(),
+              "concentration solution 1:  \n"
+              "concentration solution 2:  \n"
+              "final concentration:  \n"
+              "\n"
+              "Use vol of solution 1: Use Vol Solution 1\n"
+              "Use vol of solution 2: Use Vol Solution 2\n"
+              "Final Volume:  \n");
+
+    fill(1, "10", "1", "5", "90");
+    fill(2, "10", "1", "5", "40");
+    window.CalculateMixWhenFinalVolumeGiven();
+    window.control<QPushButton>("CalculateMixCopyButton")->click();
+    EXPECT_EQ(clipboard.text(),
+              "concentration solution 1:  10\n"
+              "concentration solution 2:  1\n"
+              "final concentration:  5\n"
+              "\n"
+              "Use vol of solution 1: Volume to use: 40\n"
+              "Use vol of solution 2: Volume to use: 50\n"
+              "Final Volume:  90\n");
+    window.control<QPushButton>("CalculateMixCopyButton1")->click();
+    EXPECT_EQ(clipboard.text(),
+              "concentration solution 1:  10\n"
+              "concentration solution 2:  1\n"
+              "final concentration:  5\n"
+              "\n"
+              "Use vol of solution 1: 40\n"
+              "Use vol of solution 2: Volume to use: 50\n"
+              "Final Volume:  Final Volume: 90\n");
+    EXPECT_EQ(label("ST_Mixing_HelpText"), "");
+}
+
+TEST_F(MixWindow, HelpLineOnlyOverTheConcentrationFields)
+{
+    GlobalPreferences::HelptextMouseExit = "idle";
+    QLabel* help = window.control<QLabel>("ST_Mixing_HelpText");
+    const auto colour = [help] { return help->palette().color(QPalette::WindowText).rgb() & 0xFFFFFF; };
+    for (const char* name : {"EF_Tab1_FinalVolume", "EF_Tab2_VolumeOfSolution1",
+                             "CalculateMixCopyButton", "CalculateMixCloseButton"}) {
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(window.control(name), &enter);
+        EXPECT_EQ(help->text(), "") << name;
+    }
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(field("EF_Tab2_FinalConc"), &enter);
+    EXPECT_EQ(help->text(), Localization::kST_InfoText_AllConcentrationsInSameUnits());
+    EXPECT_EQ(colour(), GlobalPreferences::HelpTextColorMouseEnter);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(field("EF_Tab2_FinalConc"), &leave);
+    EXPECT_EQ(help->text(), "idle");
+    EXPECT_EQ(colour(), GlobalPreferences::HelpTextColorMouseExit);
+}
+
+TEST_F(MixWindow, ReturnClosesFromEitherPageAndTheGeometryIsKept)
+{
+    QPointer<Window_CalculateMix> first = &window;
+    window.showWindow();
+    typeIn("EF_Tab1_ConcSolution1", "10");
+    window.control<QTabWidget>("TabPanel1")->setCurrentIndex(1);
+    QTest::keyClick(field("EF_Tab2_FinalConc"), Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(Window_CalculateMix::existing(), nullptr);
+
+    plistDict* entry = GlobalPreferences::prefs->root().child("Window_CalculateMix");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetString("windowName"), "Mixing of two solutions");
+
+    // A new window starts empty.
+    Window_CalculateMix& second = Window_CalculateMix::instance();
+    EXPECT_EQ(second.control<QLineEdit>("EF_Tab1_ConcSolution1")->text(), "");
+}
+
+TEST_F(MixWindow, OpensWithoutLoadedPreferences)
+{
+    window.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    GlobalPreferences::prefs.reset();
+    Window_CalculateMix& again = Window_CalculateMix::instance();
+    EXPECT_EQ(again.windowTitle(), "Mixing of two solutions");
+    again.close();
+}
+
+}  // namespace

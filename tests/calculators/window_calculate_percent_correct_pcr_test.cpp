@@ -1,0 +1,123 @@
+#include <QCheckBox>
+#include <QComboBox>
+
+#include "calculator_window_fixture.h"
+#include "calculators/window_calculate_percent_correct_pcr.h"
+#include "controls/number_field.h"
+#include "framework/convert.h"
+#include "science/polymerase.h"
+
+namespace {
+
+using calculatortest::CalculatorWindowTest;
+
+struct FidelityWindow : CalculatorWindowTest {
+    void SetUp() override
+    {
+        CalculatorWindowTest::SetUp();
+        Bio_Module::Polymerase_used = std::make_shared<Polymerase>();
+        Bio_Module::Polymerase_used->Name = "Taq";
+        Bio_Module::SetPolymeraseProperties(*Bio_Module::Polymerase_used);
+    }
+    void TearDown() override
+    {
+        CalculatorWindowTest::TearDown();
+        Bio_Module::Polymerase_used.reset();
+    }
+    static Window_CalculatePercentCorrectPCR& window()
+    {
+        return Window_CalculatePercentCorrectPCR::instance();
+    }
+    static QString label(const char* name) { return CalculatorWindowTest::label(window(), name); }
+    static QComboBox* popup() { return window().control<QComboBox>("Popup_Polymerase_Used"); }
+    static NumberField* field(const char* name) { return window().control<NumberField>(name); }
+    static bool terminalA()
+    {
+        return window().control<QCheckBox>("CB_Polymerase_adds_terminal_A")->isChecked();
+    }
+};
+
+TEST_F(FidelityWindow, OpensOnTheProgramsPolymeraseWithTheDefaultFields)
+{
+    EXPECT_EQ(window().windowTitle(), "Calculate % correct PCR product");
+    EXPECT_EQ(popup()->count(), 22);
+    EXPECT_EQ(popup()->currentText(), "Taq");
+    EXPECT_EQ(field("EF_SizeOfAmplifiedRegion")->Text(), "4000");
+    EXPECT_EQ(field("EF_NumberOfCycles")->Text(), "20");
+    EXPECT_EQ(label("ST_ErrorRate"), "error rate per million bp:  22.8");
+    EXPECT_EQ(label("ST_PercentOfClonesWithMutation"),
+              "% clones with mutations after amplification: 58.984%");
+    EXPECT_TRUE(terminalA());
+    EXPECT_FALSE(window().control<QCheckBox>("CB_Polymerase_adds_terminal_A")->isEnabled());
+    Polymerase taq;
+    taq.Name = "Taq";
+    Bio_Module::SetPolymeraseProperties(taq);
+    EXPECT_EQ(label("ST_Info_Polymerase"), fw::toQt(Bio_Module::GetPolymeraseInfoText(taq)));
+    EXPECT_EQ(label("ST_PreferencesHelpText"), "Helptext will appear here");
+}
+
+TEST_F(FidelityWindow, ChoosingAPolymeraseChangesOnlyThisWindowsRecord)
+{
+    popup()->setCurrentText("Pfu");
+    EXPECT_EQ(label("ST_ErrorRate"), "error rate per million bp:  1.3");
+    EXPECT_FALSE(terminalA());
+    EXPECT_EQ(Bio_Module::PolymeraseToCalculate->Name, "Pfu");
+    EXPECT_EQ(Bio_Module::Polymerase_used->Name, "Taq");
+
+    // A rate the table does not know: no figure whatever is typed.
+    popup()->setCurrentText("Pwo");
+    const char* unknown = "% clones with mutations after amplification: could not be calculated";
+    EXPECT_EQ(label("ST_ErrorRate"), "error rate per million bp:  unknown");
+    EXPECT_EQ(label("ST_PercentOfClonesWithMutation"), unknown);
+    type(field("EF_NumberOfCycles")->editor(), "30");
+    EXPECT_EQ(label("ST_PercentOfClonesWithMutation"), unknown);
+
+    // The empty row names no enzyme: Taq's values while the row stays empty.
+    popup()->setCurrentIndex(0);
+    EXPECT_EQ(popup()->currentText(), "");
+    EXPECT_EQ(label("ST_ErrorRate"), "error rate per million bp:  22.8");
+    EXPECT_TRUE(terminalA());
+}
+
+TEST_F(FidelityWindow, EveryKeystrokeRecomputes)
+{
+    const char* prefix = "% clones with mutations after amplification: ";
+    NumberField* cycles = field("EF_NumberOfCycles");
+    type(cycles->editor(), "1");
+    EXPECT_EQ(label("ST_PercentOfClonesWithMutation"), QString(prefix) + "4.358%");
+    QTest::keyClick(cycles->editor(), Qt::Key_Backspace);  // no cycles
+    EXPECT_EQ(label("ST_PercentOfClonesWithMutation"), QString(prefix) + ".000%");
+    QTest::keyClicks(cycles->editor(), "20");
+    EXPECT_EQ(label("ST_PercentOfClonesWithMutation"), QString(prefix) + "58.984%");
+    type(field("EF_SizeOfAmplifiedRegion")->editor(), "");  // no size
+    EXPECT_EQ(label("ST_PercentOfClonesWithMutation"), QString(prefix) + ".000%");
+
+    // The check box only shows the enzyme's property.
+    QTest::mouseClick(window().control<QCheckBox>("CB_Polymerase_adds_terminal_A"),
+                      Qt::LeftButton);
+    EXPECT_TRUE(terminalA());
+}
+
+TEST_F(FidelityWindow, HelpLineEmptiesAndReopeningStartsAgain)
+{
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(popup(), &enter);
+    EXPECT_EQ(label("ST_PreferencesHelpText"), "");
+
+    popup()->setCurrentText("Pfu");
+    type(field("EF_NumberOfCycles")->editor(), "35");
+    window().close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(popup()->currentText(), "Taq");
+    EXPECT_EQ(field("EF_NumberOfCycles")->Text(), "20");
+    EXPECT_EQ(label("ST_PreferencesHelpText"), "Helptext will appear here");
+}
+
+TEST_F(FidelityWindow, OpensBeforeAnyCurrentPolymeraseExists)
+{
+    Bio_Module::Polymerase_used.reset();
+    EXPECT_EQ(popup()->currentText(), "Taq");
+    EXPECT_EQ(label("ST_ErrorRate"), "error rate per million bp:  22.8");
+}
+
+}  // namespace
