@@ -97,8 +97,6 @@ void SmartSplitter::watchWindow()
     fw::Window* win = windowOf(this);
     if (!win || win == watchedWindow_) return;
     watchedWindow_ = win;
-    // The framework's Open of the control: when the window opens.
-    connect(win, &fw::Window::opened, this, [this] { Event_Open(); });
     win->installEventFilter(this);
 }
 
@@ -107,12 +105,11 @@ void SmartSplitter::watchWindow()
 
 bool SmartSplitter::event(QEvent* e)
 {
-    switch (e->type()) {
-    case QEvent::ParentChange: watchWindow(); break;
-    case QEvent::ActivationChange:
-    case QEvent::EnabledChange: update(); break;  // the usable greys change
-    default: break;
-    }
+    if (e->type() == QEvent::ParentChange) watchWindow();
+    if (e->type() == QEvent::ActivationChange || e->type() == QEvent::EnabledChange)
+        update();  // the usable greys change
+    if (!openBound_ && placementEvent(e))
+        openBound_ = bindFrameworkOpen(this, [this] { Event_Open(); });
     return Canvas::event(e);
 }
 

@@ -8,7 +8,8 @@
 // A window places it like any canvas (kind fw::ControlKind::Splitter), binds its
 // events (onOpen, where it attaches controls; onMoved; onMouseEnter...) and calls
 // behave() from its Resizing and Resized events. The splitter sets itself up
-// once: when its window opens, or earlier at the first call of one of its
+// once: at its Open, which the framework runs when the window opens (before the
+// window's own Open), or earlier at the first call of one of its
 // operations. "Position" is the bar's Left for a vertical bar and its Top for a
 // horizontal one; all coordinates are window coordinates in pixels.
 #include <QColor>
@@ -207,4 +208,5 @@ private:
     std::function<void()> enter_, close_;
     QPointer<QWidget> watchedWindow_;
     bool closed_ = false;
+    bool openBound_ = false;  // the framework runs Event_Open when the window opens
 };

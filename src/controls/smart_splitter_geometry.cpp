@@ -1,5 +1,6 @@
 #include "controls/smart_splitter_geometry.h"
 
+#include <QEvent>
 #include <QTabWidget>
 
 #include <cmath>
@@ -85,6 +86,19 @@ void moveWithContents(QWidget* control, const QRect& rect)
         if (c && c.data() != control && parentControl(c.data()) == control)
             moveWithContents(c.data(), rectOf(c.data()).translated(shift));
     }
+}
+
+bool placementEvent(const QEvent* event)
+{
+    return event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent;
+}
+
+bool bindFrameworkOpen(QWidget* control, std::function<void()> open)
+{
+    fw::Window* win = windowOf(control);
+    if (!win || !isPlaced(win, control)) return false;
+    win->onOpen(control, std::move(open));
+    return true;
 }
 
 int toPixels(double value)

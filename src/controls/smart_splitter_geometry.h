@@ -6,6 +6,10 @@
 #include <QRect>
 #include <QSize>
 
+#include <functional>
+
+class QEvent;
+
 class QWidget;
 class QTabWidget;
 namespace fw {
@@ -34,6 +38,15 @@ int tabPageIndex(const QTabWidget* tabs, const QWidget* control);
 // it: window coordinates do not follow a container by themselves, so a container
 // that moves takes its contents along, to any depth.
 void moveWithContents(QWidget* control, const QRect& rect);
+
+// Registers `open` as the control's Open with the framework, which runs the
+// controls' Opens in creation order before the window's own. Call it from the
+// control's ShowToParent and HideToParent events: the window sends one of them
+// while it places the control, once the control is its own. Answers whether it
+// registered (false while the control is not placed on a window yet).
+bool bindFrameworkOpen(QWidget* control, std::function<void()> open);
+// Whether `event` is one on which bindFrameworkOpen may succeed.
+bool placementEvent(const QEvent* event);
 
 // The one conversion of a Double to whole pixels used throughout the splitter:
 // the fraction is dropped (towards zero); NaN gives 0 and the infinities the

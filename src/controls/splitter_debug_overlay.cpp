@@ -45,14 +45,8 @@ CanvasSmartSplitterDebugger::CanvasSmartSplitterDebugger(QWidget* parent) : Canv
 
 bool CanvasSmartSplitterDebugger::event(QEvent* e)
 {
-    // The framework's Open of the control: when the window opens.
-    if (e->type() == QEvent::ParentChange) {
-        fw::Window* win = windowOf(this);
-        if (win && win != window_) {
-            window_ = win;
-            connect(win, &fw::Window::opened, this, [this] { Event_Open(); });
-        }
-    }
+    if (!openBound_ && placementEvent(e))
+        openBound_ = bindFrameworkOpen(this, [this] { Event_Open(); });
     return Canvas::event(e);
 }
 

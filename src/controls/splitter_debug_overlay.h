@@ -9,7 +9,6 @@
 // mouse: the controls under it stay usable.
 #include <QColor>
 #include <QImage>
-#include <QPointer>
 #include <QString>
 
 #include "controls/canvas.h"
@@ -57,5 +56,5 @@ protected:
 private:
     QColor colour_;  // the picture's current colour
     bool opened_ = false;
-    QPointer<QWidget> window_;  // the window whose Open opens the overlay
+    bool openBound_ = false;  // the framework runs Event_Open when the window opens
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "controls/edit_field.h"
+#include "controls/splitter_debug_overlay.h"
 #include "splitter_fixture.h"
 
 namespace {
@@ -287,6 +288,26 @@ TEST_F(SplitterFixture, SetUpOrientationAndTheWindowsOwnAttachments)
     });
     ASSERT_EQ(splitter->attachedControls.size(), 1u);
     EXPECT_EQ(splitter->attachedControls[0].attachedControl->objectName(), "PB_New_Oligo");
+}
+
+TEST_F(SplitterFixture, SetsItselfUpBeforeTheWindowsOpenAndLetsGoWhenItCloses)
+{
+    bool readyAtWindowOpen = false;
+    Window_SplitterTest::whenOpened = [&](Window_SplitterTest& w) {
+        readyAtWindowOpen =
+            qobject_cast<SmartSplitter*>(w.findControl("SmartSplitter1"))->initializedSmartSplitter;
+    };
+    open();
+    EXPECT_TRUE(readyAtWindowOpen);
+    int closes = 0;
+    splitter->onClose([&] {
+        ++closes;
+        EXPECT_TRUE(splitter->attachedControls.empty());
+        EXPECT_EQ(splitter->debugCanvas, nullptr);
+    });
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(closes, 1);
 }
 
 TEST_F(SplitterFixture, FirstUseSetsItUpWithItsOpenEvent)

@@ -21,12 +21,18 @@ public:
     QString className() const override { return QStringLiteral("Window_SplitterTest"); }
     // Places the controls while the window is built, before it opens.
     static inline std::function<void(Window_SplitterTest&)> layout;
+    // The window's own Open.
+    static inline std::function<void(Window_SplitterTest&)> whenOpened;
 
 protected:
     void Layout() override { setDesignSize({785, 540}); }
     void CreateControls() override
     {
         if (layout) layout(*this);
+    }
+    void Event_Open() override
+    {
+        if (whenOpened) whenOpened(*this);
     }
     void Event_Resizing() override { behave(); }
     void Event_Resized() override { behave(); }
@@ -90,6 +96,7 @@ struct SplitterFixture : ::testing::Test {
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Window_SplitterTest::layout = nullptr;
+        Window_SplitterTest::whenOpened = nullptr;
     }
 
     QRect rectOf(const QWidget* c) const { return window->controlRect(c); }
