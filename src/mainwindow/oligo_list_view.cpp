@@ -216,7 +216,11 @@ bool Window_Strandwright::_Oligo_Delete_Action()
         // never mistaken for another one.
         const int row = Selected_RowID != 0 ? list.RowWithID(Selected_RowID) : -1;
         if (row < 0) return false;
+        const bool wasSelected = list.Selected(row);
         list.RemoveRow(row);
+        // The view would move the selection to a neighbour; a removed oligo leaves
+        // no row selected, so the next Delete needs a new choice.
+        if (wasSelected) list.SetListIndex(-1);
         Selected_RowID = 0;
         if (list.SelCount() == 0)
             if (QAction* item = Oligo_Delete()) item->setEnabled(false);

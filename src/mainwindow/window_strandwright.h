@@ -150,15 +150,17 @@ public:
 
     // Window events.
     void Event_EnableMenuItems() override;
+    void Event_Open() override;
+    void Event_Activate() override;
+    // Asks to save an unsaved list; true keeps the window open.
+    bool Event_CancelClose(bool appQuitting) override;
+    // Stores the window and the settings, then quits the program.
+    void Event_Close() override;
 
 protected:
     void Layout() override;
     void CreateControls() override;
     void AddMenuHandlers() override;
-    void Event_Open() override;
-    void Event_Activate() override;
-    bool Event_CancelClose(bool appQuitting) override;
-    void Event_Close() override;
 
 private:
     void _CreateControls0();

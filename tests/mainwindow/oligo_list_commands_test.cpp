@@ -1,0 +1,152 @@
+// The oligo list's sorting, clicks and commands (new, edit, delete), and the pick
+// lists that take in its values.
+#include <QAction>
+#include <QHeaderView>
+#include <QTest>
+
+#include "editor/window_oligo.h"
+#include "main_window_fixture.h"
+
+namespace mainwindowtest {
+namespace {
+
+OligoListbox& oligos() { return MainWindowTest::oligos(); }
+Window_Strandwright& window() { return MainWindowTest::window(); }
+
+void fill(const std::vector<const char*>& numbers)
+{
+    for (const char* n : numbers) oligos().AddRow({n, "", std::string("o") + n, "ACGT"});
+}
+
+std::vector<std::string> numbers()
+{
+    std::vector<std::string> out;
+    for (int r = 0; r < oligos().ListCount(); ++r) out.push_back(oligos().Cell(r, 0));
+    return out;
+}
+
+void click(int row)
+{
+    oligos().SetListIndex(row);
+    window().LB_Oligos_CellClick(row, 0, 0, 0);
+}
+
+TEST_F(MainWindowTest, NumbersSortByValueAndALockedListRefusesToSort)
+{
+    fill({"100", "9", "10", "abc"});
+    emit oligos().horizontalHeader()->sectionClicked(0);
+    EXPECT_EQ(numbers(), (std::vector<std::string>{"abc", "9", "10", "100"}));
+
+    oligos().locked = true;
+    emit oligos().horizontalHeader()->sectionClicked(0);
+    EXPECT_EQ(numbers(), (std::vector<std::string>{"abc", "9", "10", "100"}));
+    EXPECT_EQ(dialogs.messages(),
+              std::vector<std::string>{"The oligo list can not be sorted while oligos are open "
+                                       "for editing - please close the open oligo window first."});
+}
+
+TEST_F(MainWindowTest, DeleteRemovesTheClickedOligoOnlyOnce)
+{
+    Window_Strandwright& w = window();
+    fill({"1", "2", "3", "4", "5"});
+    oligos().SetCell(0, 3, "ACGTACGTACGT");
+    click(2);
+    EXPECT_EQ(w.Selected_Listbox, &oligos());
+    w.LB_Oligos_EnableMenuItems();
+    EXPECT_TRUE(w.Oligo_Delete()->isEnabled());
+
+    w.runMenuHandler("Oligo_Delete");
+    EXPECT_EQ(numbers(), (std::vector<std::string>{"1", "2", "4", "5"}));
+    EXPECT_EQ(text("ST_Oligos_in_List"), "Oligos in list: 4   (longest oligo: 12 nts)");
+    EXPECT_TRUE(w.OligoListChanged);
+    EXPECT_FALSE(w.Oligo_Delete()->isEnabled());
+
+    // A second Delete without a new click removes nothing: the clicked oligo is gone.
+    w.runMenuHandler("Oligo_Delete");
+    EXPECT_EQ(oligos().ListCount(), 4);
+
+    // The clicked row is found again after a sort moved it.
+    click(0);  // "1"
+    emit oligos().horizontalHeader()->sectionClicked(0);
+    emit oligos().horizontalHeader()->sectionClicked(0);  // descending: "1" is last
+    w.runMenuHandler("Oligo_Delete");
+    EXPECT_EQ(numbers(), (std::vector<std::string>{"5", "4", "2"}));
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
+TEST_F(MainWindowTest, DeleteActsOnTheListClickedLast)
+{
+    Window_Strandwright& w = window();
+    w.runMenuHandler("Oligo_Delete");  // nothing clicked yet
+    EXPECT_EQ(dialogs.messages(),
+              std::vector<std::string>{"NilObjectException in "
+                                       "Window_Strandwright.MenuHandlers.Oligo_Delete"});
+
+    fill({"1"});
+    auto* suitable = w.control<Listbox>("LB_Suitable_Oligos");
+    suitable->AddRow({"1", "", "ACGT", "o1", "+"});
+    suitable->AddRow({"2", "", "ACGT", "o2", "-"});
+    click(0);
+    w.OligoListChanged = false;
+    const QRect cell = suitable->visualRect(suitable->model()->index(1, 0));
+    QTest::mouseClick(suitable->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(w.Selected_Listbox, suitable);
+    EXPECT_EQ(w.Strandwright_ResultBox_Selected_Row, 1);
+    EXPECT_EQ(w.Strandwright_OligoListBox_Selected_Row, 0);  // the oligo list's click stays
+    w.runMenuHandler("Oligo_Delete");
+    EXPECT_EQ(suitable->ListCount(), 1);
+    EXPECT_EQ(oligos().ListCount(), 1);
+    EXPECT_FALSE(w.OligoListChanged);
+}
+
+TEST_F(MainWindowTest, NewOligoAndDoubleClickSetTheEditorMode)
+{
+    Window_Strandwright& w = window();
+    fill({"1", "2"});
+    w.runMenuHandler("Oligo_NewOligo");
+    EXPECT_FALSE(w.Strandwright_OligoBox_DoubleClicked);
+    EXPECT_FALSE(oligos().locked);  // the menu command does not lock the list
+    ASSERT_NE(Window_Oligo::existing(), nullptr);
+
+    w.PB_New_Oligo_Action();
+    EXPECT_TRUE(oligos().locked);
+
+    oligos().locked = false;
+    click(1);
+    w.LB_Oligos_DoubleClick();
+    EXPECT_TRUE(w.Strandwright_OligoBox_DoubleClicked);
+    EXPECT_TRUE(oligos().locked);
+    EXPECT_EQ(w.Strandwright_OligoListBox_Selected_Row, 1);
+    EXPECT_EQ(w.Strandwright_OligoListBox_Selected_RowID, oligos().RowID(1));
+
+    // A double-click on a row that is gone reads nothing and opens nothing.
+    oligos().DeleteAllRows();
+    oligos().locked = false;
+    w.LB_Oligos_DoubleClick();
+    EXPECT_FALSE(oligos().locked);
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
+TEST_F(MainWindowTest, PickListsTakeInNewValuesOnce)
+{
+    GP::PurityList = "\nHPLC purified";
+    GP::SupplierList = "";
+    struct Cells {
+        const char* purity;
+        const char* supplier;
+    };
+    const Cells rows[] = {{"HPLC", "  MWG "}, {"desalted", "MWG"}, {"  ", ""}, {"HPLC purified", "Sigma"}};
+    for (const Cells& c : rows) {
+        std::vector<std::string> cells(31);
+        cells[10] = c.purity;
+        cells[8] = c.supplier;
+        oligos().AddRow(cells);
+    }
+    window().UpdatePreferencesLists();
+    EXPECT_EQ(GP::PurityList, "\nHPLC purified\ndesalted");
+    EXPECT_EQ(GP::SupplierList, "\nMWG\nSigma");
+    EXPECT_EQ(GP::QualityList, "");
+}
+
+}  // namespace
+}  // namespace mainwindowtest
