@@ -149,14 +149,15 @@ void Window_CalculateMix::AddCrossLines(int firstNumber, QWidget* page)
 void Window_CalculateMix::AddConcentrations(QWidget* page, int tab)
 {
     const auto name = [tab](const char* pattern) { return QString::fromUtf8(pattern).arg(tab); };
+    // Two lines of 10 points need 34 pixels here; each caption ends above its field.
     AddLabel(name("ST_Tab%1_ConcSolution1"), twoLines("concentration", "solution 1:"),
-             QRect(40, 57, 120, 26), page, true);
+             QRect(40, 57, 120, 34), page, true);
     AddLabel(name("ST_Tab%1_ConcSolution2"), twoLines("concentration", "solution 2:"),
-             QRect(40, 157, 120, 28), page, true);
+             QRect(40, 157, 120, 34), page, true);
     AddInputField(name("EF_Tab%1_ConcSolution1"), QRect(60, 92, 80, 22), page, tab, true);
     AddInputField(name("EF_Tab%1_ConcSolution2"), QRect(60, 192, 80, 22), page, tab, true);
     AddLabel(name("ST_Tab%1_ConcFinalSolution"), twoLines("final", "concentration:"),
-             QRect(174, 117, 127, 28), page, true);
+             QRect(174, 108, 127, 34), page, true);
     AddInputField(name("EF_Tab%1_FinalConc"), QRect(197, 142, 80, 22), page, tab, true);
 }
 

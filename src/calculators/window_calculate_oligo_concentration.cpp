@@ -61,6 +61,9 @@ void Window_CalculateOligoConcentration::SetHelp(QWidget* control, const QString
 
 void Window_CalculateOligoConcentration::CreateControls()
 {
+    // Positions as laid out; where a 10-point text needs more room than it was given
+    // (the total-volume caption, the mixing line's "µl Stock and "), the control is
+    // widened and its right-hand neighbour moved along.
     auto* sequenceLabel = AddLabel("ST_Sequence", "Sequence:", QRect(10, 30, 100, 15));
     AddValueField("EF_Total_Volume_of_Stock", QRect(150, 90, 40, 20), "100");
     auto* help = AddLabel("ST_HelpText", QString(), QRect(10, 355, 360, 130));
@@ -74,8 +77,8 @@ void Window_CalculateOligoConcentration::CreateControls()
     AddLabel("StaticText1", "Mix", QRect(10, 115, 25, 20));
     AddValueField("EF_Vol_Stock", QRect(40, 115, 40, 22), "10");
     AddLabel("StaticText2", "µl TE", QRect(228, 115, 100, 20));
-    AddLabel("StaticText3", "µl Stock and ", QRect(80, 115, 80, 20), Qt::AlignHCenter);
-    AddValueField("EF_TE", QRect(159, 115, 60, 22), "990");
+    AddLabel("StaticText3", "µl Stock and ", QRect(80, 115, 86, 20), Qt::AlignHCenter);
+    AddValueField("EF_TE", QRect(166, 115, 58, 22), "990");
     AddValueField("EF_OD", QRect(108, 165, 80, 20), "1");
     AddLabel("ST_DilutionFactor", "Dilution factor: ", QRect(10, 140, 300, 20));
     auto* massConcentration = AddLabel("ST_Concentration_µg_per_ml",
@@ -85,7 +88,7 @@ void Window_CalculateOligoConcentration::CreateControls()
                                  fw::LockNone, fw::ControlKind::PushButton);
     connect(calculate, &QPushButton::clicked, this, [this] { PB_Calculate_Action(); });
     Calculators::MakeDefaultButton(*this, calculate);
-    AddLabel("ST_Total_Volume_of_Stock", "Total volume of stock:", QRect(10, 90, 120, 20));
+    AddLabel("ST_Total_Volume_of_Stock", "Total volume of stock:", QRect(10, 90, 140, 20));
     AddLabel("StaticText5", "µl ", QRect(194, 90, 20, 20));
     auto* molar = AddLabel("ST_Concentration_µM", "Concentration of Stock [µM]:",
                            QRect(10, 270, 270, 20));

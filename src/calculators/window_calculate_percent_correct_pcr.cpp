@@ -64,10 +64,15 @@ void Window_CalculatePercentCorrectPCR::CreateControls()
     };
     label("ST_PercentOfClonesWithMutation", "% clones with mutations after amplification:",
           QRect(20, 364, 400, 20));
-    label("ST_NumberOfCycles", "Number of Cycles:", QRect(20, 332, 153, 20));
-    label("ST_Size_of_PCR_fragment", "Size of PCR fragment in bp:", QRect(20, 302, 153, 20));
+    // Labels widened to the field at 202, where a 10-point text needs the room.
+    label("ST_NumberOfCycles", "Number of Cycles:", QRect(20, 332, 180, 20));
+    label("ST_Size_of_PCR_fragment", "Size of PCR fragment in bp:", QRect(20, 302, 180, 20));
     label("ST_ErrorRate", "error rate per million bp:", QRect(22, 270, 393, 20));
-    label("ST_Info_Polymerase", "Polymerase info", QRect(20, 90, 444, 162))->setWordWrap(true);
+    // The seven paragraphs of a description fill 13 lines: a point smaller, and the
+    // room up to the pop-up, so that the yields at the end stay in view.
+    auto* info = label("ST_Info_Polymerase", "Polymerase info", QRect(20, 70, 444, 196));
+    info->setWordWrap(true);
+    setPointSize(info, 9);
     label("ST_Choose_polymerase", "Choose Polymerase:", QRect(20, 42, 140, 20));
     auto* help = label("ST_PreferencesHelpText", "Helptext will appear here",
                        QRect(20, 431, 276, 36));
