@@ -3,6 +3,7 @@
 #include <QTextEdit>
 
 #include "calculator_window_fixture.h"
+#include "app/menu_item_accessors.h"
 #include "app/menubar1.h"
 #include "calculators/oligo_concentration.h"
 #include "calculators/window_calculate_oligo_concentration.h"
@@ -118,6 +119,18 @@ TEST_F(ConcentrationWindow, HelpLineShowsTheEnteredControlsTextAndEmptiesOnLeavi
     EXPECT_EQ(help->text().split('\n').size(), 3);
     enter("ST_MolecularWeight");
     EXPECT_EQ(help->text(), "");
+}
+
+TEST_F(ConcentrationWindow, EnablesTheEditItemsItsFieldsAnswer)
+{
+    QAction* items[] = {Edit_AllLowerCase(), Edit_AllUpperCase(), Edit_SelectAll(),
+                        Edit_ReadBack()};
+    for (QAction* item : items) {
+        ASSERT_NE(item, nullptr);
+        item->setEnabled(false);
+    }
+    window.Event_EnableMenuItems();
+    for (QAction* item : items) EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
 }
 
 TEST_F(ConcentrationWindow, ClosingKeepsTheGeometryAndForgetsTheInputs)
