@@ -9,6 +9,7 @@
 #include "controls/dna_sequence_field.h"
 #include "controls/edit_field.h"
 #include "controls/oligo_listbox.h"
+#include "controls/smart_splitter.h"
 #include "framework/menus.h"
 #include "mainwindow/main_window_style.h"
 #include "mainwindow/window_strandwright.h"
@@ -215,4 +216,38 @@ void Window_Strandwright::_CreateControls1()
     styleLabel(info, 10, false, toColor(0xE00000));
     info->setWordWrap(true);
     info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    // The divider between the two columns; it attaches its neighbours when it opens.
+    auto* splitter = addControl(new SmartSplitter, QStringLiteral("SmartSplitter1"),
+                                {385, 0, 15, 535}, fw::LockNone, fw::ControlKind::Splitter);
+    splitter->setFocusPolicy(Qt::NoFocus);
+    splitter->onOpen([this] { SmartSplitter1_Open(); });
+    splitter->onMouseEnter([this] {
+        SetHelpText(QStringLiteral("You can drag the slider to change the proportions."));
+    });
+    fw::onMouseExit(splitter, [this] { Set_HelpTextMouseExit(); });
+}
+
+void Window_Strandwright::SmartSplitter1_Open()
+{
+    auto* splitter = control<SmartSplitter>(QStringLiteral("SmartSplitter1"));
+    splitter->attachNearbyControls();
+    // The left column's labels and buttons lie away from the bar but move with it.
+    for (const char* name : {"CB_Circular", "ST_Length_of_Sequence_to_check", "ST_Selected_Range",
+                             "ST_Oligos_in_List", "ST_Paste_Your_Sequence_Here",
+                             "ST_Oligos_suitable_for_PCR", "PB_Check_GATC", "PB_New_Oligo"})
+        splitter->attach(control(QString::fromLatin1(name)));
+    splitter->handleLarge = false;
+}
+
+void Window_Strandwright::Event_Resizing()
+{
+    control<SmartSplitter>(QStringLiteral("SmartSplitter1"))->behave();
+}
+
+void Window_Strandwright::Event_Resized()
+{
+    Module_Errors::Guard("Window_Strandwright.EventHandlers.Resized", [&] {
+        control<SmartSplitter>(QStringLiteral("SmartSplitter1"))->behave();
+    });
 }

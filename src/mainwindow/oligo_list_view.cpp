@@ -138,7 +138,7 @@ bool Window_Strandwright::LB_Oligos_CellClick(int row, int, int, int)
                        fw::toQt(list.Cell(row, 2)));
         setControlText(calculator.control(QStringLiteral("EF_Sequence")),
                        fw::toQt(list.Cell(row, 3)));
-        QMetaObject::invokeMethod(&calculator, "DoCalculation");
+        calculator.DoCalculation();
         return false;
     });
 }

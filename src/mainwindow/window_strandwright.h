@@ -145,6 +145,9 @@ public:
     void DeactivateHelpTags();
     bool _Adjust_ShowTips_Action();
 
+    // The splitter attaches the left column's labels and buttons when it opens.
+    void SmartSplitter1_Open();
+
     // Clears the results of the last template check.
     void Reset_Data();
 
@@ -156,6 +159,9 @@ public:
     bool Event_CancelClose(bool appQuitting) override;
     // Stores the window and the settings, then quits the program.
     void Event_Close() override;
+    // Both lay the splitter and its controls out again for the new size.
+    void Event_Resizing() override;
+    void Event_Resized() override;
 
 protected:
     void Layout() override;

@@ -128,3 +128,35 @@ TEST_F(MainWindowTest, HelpLineShowsHoverTextAndIdleText)
 
 }  // namespace
 }  // namespace mainwindowtest
+
+#include "controls/smart_splitter.h"
+
+namespace mainwindowtest {
+namespace {
+
+TEST_F(MainWindowTest, SplitterCarriesTheLeftColumnAndFollowsResizes)
+{
+    Window_Strandwright& w = window();
+    auto* splitter = w.control<SmartSplitter>("SmartSplitter1");
+    ASSERT_TRUE(splitter->initializedSmartSplitter);
+    EXPECT_TRUE(splitter->isVertical);
+    for (const char* name : {"CB_Circular", "ST_Length_of_Sequence_to_check", "ST_Selected_Range",
+                             "ST_Oligos_in_List", "ST_Paste_Your_Sequence_Here",
+                             "ST_Oligos_suitable_for_PCR", "PB_Check_GATC", "PB_New_Oligo",
+                             "LB_Oligos", "TabPanel_PCR"})
+        EXPECT_GE(splitter->attachedIndex(w.control(name)), 0) << name;
+
+    // Dragging the bar right widens the left column; the list follows.
+    const int listWidth = w.controlRect(w.control("LB_Oligos")).width();
+    splitter->moveDistance(40, false);
+    EXPECT_EQ(splitter->position(), 425);
+    EXPECT_EQ(w.controlRect(w.control("LB_Oligos")).width(), listWidth + 40);
+
+    w.resize(w.width() + 200, w.height());
+    QApplication::processEvents();
+    EXPECT_GE(splitter->position(), splitter->MinLimit);
+    EXPECT_LE(splitter->position(), splitter->MaxLimit);
+}
+
+}  // namespace
+}  // namespace mainwindowtest
