@@ -325,7 +325,8 @@ void SmartSplitter::moveDistance(int distance, bool fromBehave)
     if (p + d > MaxLimit) d = MaxLimit - p;
 
     // An empty range has no proportion; 0 keeps the value finite.
-    proportionValue = range == 0 ? 0.0 : std::clamp(double(p - proportionMin + d) / range, 0.0, 1.0);
+    proportionValue =
+        range == 0 ? 0.0 : std::clamp(double(p - proportionMin + d) / range, 0.0, 1.0);
 
     if (d == 0 && !fromBehave) return;
     QRect bar = rectOf(this);

@@ -342,10 +342,12 @@ void SmartSplitter::adjustAttachedControls(int delta, bool fromBehave)
         int p = posOf(old);
         int s = sizeOf(old);
         if (a.attachedControlShouldCenter) {
-            p = a.attachedControlBehind
-                    ? toPixels(MinLimit + barExtent / 2.0 + (barPosition - MinLimit) / 2.0 - s / 2.0)
-                    : toPixels(double(barPosition + barExtent) +
-                               (MaxLimit - barPosition - barExtent) / 2.0 - s / 2.0);
+            // Midway between the bar and the limit on the control's side.
+            const double centre =
+                a.attachedControlBehind
+                    ? MinLimit + barExtent / 2.0 + (barPosition - MinLimit) / 2.0
+                    : double(barPosition + barExtent) + (MaxLimit - barPosition - barExtent) / 2.0;
+            p = toPixels(centre - s / 2.0);
         } else {
             if (a.attachedControlShouldMove) p += delta;
             if (a.attachedControlShouldResize) s += a.attachedControlBehind ? delta : -delta;

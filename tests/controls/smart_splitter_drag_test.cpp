@@ -255,7 +255,8 @@ TEST_F(DisplacementFixture, TheBarCoversOnlyWithinItsMargin)
 TEST_F(DisplacementFixture, CentredControlsSitMidwayInTheirSpace)
 {
     openWith({300, 0, 15, 300}, {50, 10, 40, 20});
-    auto* farButton = place(*window, new QPushButton, "PB_Far", {600, 10, 40, 20}, Kind::PushButton);
+    auto* farButton =
+        place(*window, new QPushButton, "PB_Far", {600, 10, 40, 20}, Kind::PushButton);
     splitter->attach(farButton);
     splitter->setMinLimit(20);
     splitter->setMaxLimit(700);

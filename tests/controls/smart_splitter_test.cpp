@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <cmath>
 
 #include "controls/edit_field.h"
@@ -152,7 +153,8 @@ TEST_F(SplitterFixture, AttachIgnoresRepeatsNullAndItself)
 TEST_F(SplitterFixture, AControlAtTheBarsOwnPositionCountsAsAfterIt)
 {
     open();
-    auto* button = place(*window, new QPushButton, "PB_Same", {385, 300, 40, 20}, Kind::PushButton);
+    auto* button =
+        place(*window, new QPushButton, "PB_Same", {385, 300, 40, 20}, Kind::PushButton);
     splitter->attach(button);
     const auto& a = splitter->attachedControls.back();
     EXPECT_FALSE(a.attachedControlBehind);
@@ -224,13 +226,16 @@ TEST_F(SplitterFixture, OffsetSettersKeepZonesNonNegative)
     EXPECT_EQ(splitter->MaxLimitOffset, 12);
 
     // From a control: the zone ends at its far edge, or where the bar touches it.
-    auto* nearButton = place(*window, new QPushButton, "PB_Near", {10, 300, 100, 20}, Kind::PushButton);
+    auto* nearButton =
+        place(*window, new QPushButton, "PB_Near", {10, 300, 100, 20}, Kind::PushButton);
     splitter->setMinLimitOffset(nearButton);
     EXPECT_EQ(splitter->MinLimitOffset, 120);  // 110 - (-10)
-    auto* farButton = place(*window, new QPushButton, "PB_Far", {500, 300, 100, 20}, Kind::PushButton);
+    auto* farButton =
+        place(*window, new QPushButton, "PB_Far", {500, 300, 100, 20}, Kind::PushButton);
     splitter->setMaxLimitOffset(farButton);
     EXPECT_EQ(splitter->MaxLimitOffset, 295);  // 780 - 500 + 15
-    EXPECT_THROW(splitter->setMaxLimitOffset(static_cast<QWidget*>(nullptr)), fw::NilObjectException);
+    EXPECT_THROW(splitter->setMaxLimitOffset(static_cast<QWidget*>(nullptr)),
+                 fw::NilObjectException);
 }
 
 TEST_F(SplitterFixture, AHandSetFarLimitFollowsTheWindowsGrowth)
@@ -294,8 +299,8 @@ TEST_F(SplitterFixture, SetsItselfUpBeforeTheWindowsOpenAndLetsGoWhenItCloses)
 {
     bool readyAtWindowOpen = false;
     Window_SplitterTest::whenOpened = [&](Window_SplitterTest& w) {
-        readyAtWindowOpen =
-            qobject_cast<SmartSplitter*>(w.findControl("SmartSplitter1"))->initializedSmartSplitter;
+        auto* s = qobject_cast<SmartSplitter*>(w.findControl("SmartSplitter1"));
+        readyAtWindowOpen = s->initializedSmartSplitter;
     };
     open();
     EXPECT_TRUE(readyAtWindowOpen);
@@ -315,7 +320,8 @@ TEST_F(SplitterFixture, FirstUseSetsItUpWithItsOpenEvent)
     // Controls placed after the window opened: the first call sets the splitter up.
     open([](Window_SplitterTest&) {});
     place(*window, new Listbox(1), "LB_Left", {5, 25, 380, 130}, Kind::Listbox);
-    auto* s = place(*window, new SmartSplitter, "SmartSplitter1", {385, 0, 15, 535}, Kind::Splitter);
+    auto* s =
+        place(*window, new SmartSplitter, "SmartSplitter1", {385, 0, 15, 535}, Kind::Splitter);
     int opens = 0;
     s->onOpen([&] { ++opens; });
     EXPECT_FALSE(s->initializedSmartSplitter);
@@ -334,7 +340,8 @@ TEST_F(SplitterFixture, DarkFrameChoosesTheDarkGreysOutsideTabPanels)
             w.setProperty("frameKind", SmartSplitter::kDarkFrameKind);
             QWidget* page = nullptr;
             if (inTabs) {
-                auto* tabs = place(w, new QTabWidget, "TabPanel1", {0, 0, 785, 540}, Kind::TabPanel);
+                auto* tabs =
+                    place(w, new QTabWidget, "TabPanel1", {0, 0, 785, 540}, Kind::TabPanel);
                 page = new QWidget;
                 tabs->addTab(page, "one");
             }
@@ -349,6 +356,12 @@ TEST_F(SplitterFixture, DarkFrameChoosesTheDarkGreysOutsideTabPanels)
             EXPECT_EQ(splitter->handleCount, 1);
             EXPECT_DOUBLE_EQ(splitter->dimplePixelValue[3][4], 1.0);
             EXPECT_LT(splitter->dimplePixelValue[1][1], 0);  // a transparent corner
+            // The dimple's brightest pixel, column 3 of row 4 around the centre (20, 3).
+            const double value = splitter->isActiveWindow()
+                                     ? splitter->dimplePixelValue[3][4]
+                                     : splitter->dimplePixelValueDisabled[3][4];
+            EXPECT_EQ(splitter->grab().toImage().pixel(20, 4),
+                      QColor::fromHsvF(0, 0, std::min(value, 1.0)).rgb());
         }
         TearDown();
     }
@@ -400,7 +413,8 @@ TEST_F(SplitterFixture, NothingAttachedMeansPositioningCallsAreIgnored)
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_EQ(dialogs.messages()[0],
               "SmartSplitter 'SmartSplitter1' method 'setPosition' WARNING:\n\n"
-              "All controls should be attached BEFORE calling this method.   Call will be ignored.");
+              "All controls should be attached BEFORE calling this method.   "
+              "Call will be ignored.");
 }
 
 TEST_F(SplitterFixture, SetProportionPlacesTheBarAndChecksItsValue)
@@ -416,7 +430,8 @@ TEST_F(SplitterFixture, SetProportionPlacesTheBarAndChecksItsValue)
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_EQ(dialogs.messages()[0],
               "The value type passed to the SmartSplitter 'SmartSplitter1' method 'setProportion' "
-              "is not a single or double.\n\nProportion must be referenced as a single or double - "
+              "is not a single or double.\n\n"
+              "Proportion must be referenced as a single or double - "
               "double is preferred as that is how it is referenced internally.");
     splitter->setProportion(1);  // an Integer 1 is accepted
     EXPECT_EQ(splitter->position(), 780);
@@ -430,6 +445,16 @@ TEST_F(SplitterFixture, SetProportionPlacesTheBarAndChecksItsValue)
     splitter->StopAtMaxOffset = true;
     splitter->setProportion(2);
     EXPECT_EQ(splitter->position(), 780 - 86);
+}
+
+TEST_F(SplitterFixture, AnUnassignedNearLimitReadsAsZero)
+{
+    open();
+    splitter->MinLimit = SmartSplitter::kUnassignedLimit;
+    splitter->MinLimitOffset = 0;
+    splitter->moveDistance(-1000, false);
+    EXPECT_EQ(splitter->MinLimit, 0);
+    EXPECT_EQ(splitter->position(), 0);
 }
 
 TEST_F(SplitterFixture, AnEmptyProportionRangeStaysFinite)

@@ -57,8 +57,8 @@ TEST_F(SplitterFixture, HandleKinds)
     int n = 0;
     for (const HandleCase& c : cases) {
         SCOPED_TRACE(c.what);
-        auto* s = place(*window, new SmartSplitter, ("SmartSplitter_" + std::to_string(n++)).c_str(),
-                        c.bar, Kind::Splitter);
+        const std::string name = "SmartSplitter_" + std::to_string(n++);
+        auto* s = place(*window, new SmartSplitter, name.c_str(), c.bar, Kind::Splitter);
         s->HandleType = c.type;
         s->initializeSmartSplitter();
         EXPECT_EQ(s->handleDimple, c.dimple);

@@ -77,7 +77,8 @@ TEST_F(OverlayFixture, MarksTheLimitsAndSnapZonesOfAVerticalBar)
 TEST_F(OverlayFixture, HiddenControlsAreCrossedOut)
 {
     openWithOverlay();
-    auto* button = place(*window, new QPushButton, "PB_Probe", {100, 300, 60, 40}, Kind::PushButton);
+    auto* button =
+        place(*window, new QPushButton, "PB_Probe", {100, 300, 60, 40}, Kind::PushButton);
     const QColor red(200, 0, 0);
     overlay->markControl(button);
     EXPECT_TRUE(isMark(at(100, 320), red, 0xFF - 0x44));

@@ -115,7 +115,8 @@ struct SplitterFixture : ::testing::Test {
         const QPoint grab(7, 100);
         QTest::mousePress(splitter, Qt::LeftButton, {}, grab);
         for (int step : steps) {
-            const QPoint to = splitter->isVertical ? grab + QPoint(step, 0) : grab + QPoint(0, step);
+            const QPoint to =
+                splitter->isVertical ? grab + QPoint(step, 0) : grab + QPoint(0, step);
             QTest::mouseMove(splitter, to);
         }
         QTest::mouseRelease(splitter, Qt::LeftButton, {}, grab);
