@@ -1,9 +1,186 @@
 #include "preferences/window_preferences.h"
 
-#include "settings/localization.h"
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
 
-void Window_Preferences::Layout()
+#include <string>
+
+#include "app/menu_item_accessors.h"
+#include "framework/convert.h"
+#include "framework/core/numbers.h"
+#include "framework/core/text.h"
+#include "guistate/window_entries.h"
+#include "mainwindow/window_strandwright.h"
+#include "preferences/preferences_fonts.h"
+#include "science/dna_chemistry.h"
+#include "science/dna_text.h"
+#include "science/polymerase.h"
+#include "settings/global_preferences.h"
+#include "settings/module_errors.h"
+#include "settings/pick_lists.h"
+#include "settings/preferences_file.h"
+
+namespace GP = GlobalPreferences;
+
+namespace {
+
+// The alphabet texts by member index.
+constexpr const char* kAlphabets[] = {"GATC", "IUPAC", "extendedIUPAC"};
+
+bool checked(const fw::Window& window, const char* name)
 {
-    setWindowTitle(Localization::kWin_Preferences());
-    setDesignSize(QSize(530, 544));
+    return window.control<QCheckBox>(QString::fromLatin1(name))->isChecked();
+}
+
+}  // namespace
+
+Window_Preferences::~Window_Preferences()
+{
+    // A pop-up being destroyed loses its rows and selection: that is no choice, and
+    // must not apply the empty font and size to the other windows.
+    for (QComboBox* popup : findChildren<QComboBox*>()) popup->blockSignals(true);
+}
+
+Window_Preferences::RB_Allowed_DNA_Characters*
+Window_Preferences::AllowedCharactersMember(int index) const
+{
+    return index >= 0 && index < 3 ? members_[index] : nullptr;
+}
+
+QComboBox* Window_Preferences::popup(const char* name) const
+{
+    return control<QComboBox>(QString::fromLatin1(name));
+}
+
+QString Window_Preferences::HelpText(const QString& controlName)
+{
+    if (controlName == QLatin1String("PB_Preferences_Ok"))
+        return QStringLiteral("Press OK to accept any changes you made.");
+    if (controlName == QLatin1String("PB_Preferences_Cancel"))
+        return QStringLiteral(
+            "Press cancel to discard any changes you made and reset to the previous settings.");
+    if (controlName == QLatin1String("PB_RevertToDefault"))
+        return QStringLiteral("Revert to the default settings. No font selection means that "
+                              "the system font will be used.");
+    for (const PreferencesFontKind& kind : PreferencesFontKinds())
+        if (controlName == QLatin1String(kind.fontPopup))
+            return QStringLiteral("If no font is selected then the system font is being used.");
+    return {};
+}
+
+void Window_Preferences::BindHelpLine(QWidget* control)
+{
+    const auto show = [this](const QString& text) {
+        if (auto* help = qobject_cast<QLabel*>(findControl(QStringLiteral("ST_PreferencesHelpText"))))
+            help->setText(text);
+    };
+    fw::onMouseEnter(control, [control, show] { show(HelpText(control->objectName())); });
+    fw::onMouseExit(control, [show] { show(QString()); });
+}
+
+void Window_Preferences::Event_Open()
+{
+    if (GP::prefs) guistate::GetWindow(GP::prefs->root(), "Window_Preferences", *this);
+}
+
+void Window_Preferences::Event_Close()
+{
+    TabPanel1_Close();
+    if (GP::prefs) guistate::SetWindow(GP::prefs->root(), "Window_Preferences", *this);
+}
+
+void Window_Preferences::TabPanel1_Open()
+{
+    control<QTabWidget>(QStringLiteral("TabPanel1"))->setCurrentIndex(GP::Window_Preferences_LastOpenTab);
+    control(QStringLiteral("PB_Preferences_Cancel"))->setFocus();
+}
+
+void Window_Preferences::TabPanel1_Close()
+{
+    GP::Window_Preferences_LastOpenTab = control<QTabWidget>(QStringLiteral("TabPanel1"))->currentIndex();
+}
+
+void Window_Preferences::RB_Allowed_DNA_Characters_Open(RB_Allowed_DNA_Characters* member)
+{
+    // Each member sets only itself; a stored text that is none of the three leaves
+    // every member as built (none selected), and "Ok" then keeps the setting.
+    for (int i = 0; i < 3; ++i)
+        if (fw::textEquals(Bio_Module::AllowedDNAcharacters, kAlphabets[i])) {
+            member->setChecked(member->Index == i);
+            return;
+        }
+}
+
+void Window_Preferences::PB_Preferences_Ok_Action()
+{
+    Module_Errors::Guard("Window_Preferences.Controls.PB_Preferences_Ok.Action", [this] {
+        GP::Load_last_used_oligo_database_on_start =
+            checked(*this, "CB_load_last_oligo_database_on_start");
+        GP::Load_last_used_template_sequence_on_start =
+            checked(*this, "CB_load_last_template_sequence_on_start");
+        GP::Show_tips = checked(*this, "CB_Show_Tips");
+        if (QAction* showTips = Adjust_ShowTips()) showTips->setChecked(GP::Show_tips);
+        Window_Strandwright::instance().setHelpTagsActive(GP::Show_tips);
+
+        for (int i = 0; i < 3; ++i)
+            if (members_[i] && members_[i]->isChecked()) {
+                Bio_Module::AllowedDNAcharacters = kAlphabets[i];
+                break;
+            }
+
+        for (const PreferencesFontKind& kind : PreferencesFontKinds()) {
+            const QComboBox* font = popup(kind.fontPopup);
+            const QComboBox* size = popup(kind.sizePopup);
+            *kind.font = font->currentIndex() < 0 ? "System" : fw::fromQt(font->currentText());
+            *kind.size = size->currentIndex() < 0
+                             ? 0
+                             : static_cast<int>(fw::Val(fw::fromQt(size->currentText())));
+            // The size pop-up has already sized the primer-pair list: keep that height.
+            if (IsListboxKind(kind) && size->currentIndex() >= 0)
+                if (QWidget* list = SelectedPrimersList())
+                    GP::Height_LB_selected_primers =
+                        Window_Strandwright::instance().controlRect(list).height();
+        }
+
+        Bio_Module::AutoCalculate_MW = checked(*this, "CB_AutoCalculate_MW");
+        Bio_Module::AutoCalculate_Extinction_Coefficient =
+            checked(*this, "CB_AutoCalculate_Extinction_Coefficient");
+        Bio_Module::AutoCalculate_TM_1M_NaCl = checked(*this, "CB_AutoCalculate_TM_1M_NaCl");
+        Bio_Module::AutoCalculate_TM_50mM_NaCl = checked(*this, "CB_AutoCalculate_TM_50mM_NaCl");
+        Bio_Module::AutoCalculate_PercentGC = checked(*this, "CB_AutoCalculate_PercentGC");
+        Bio_Module::AutoCalculate_Length = checked(*this, "CB_AutoCalculate_Length");
+
+        // The current polymerase is refilled only when another enzyme was chosen.
+        const std::string& chosen = Bio_Module::PolymerasePreferences->Name;
+        if (!Bio_Module::Polymerase_used) Bio_Module::Polymerase_used = std::make_shared<Polymerase>();
+        if (!fw::textEquals(Bio_Module::Polymerase_used->Name, chosen)) {
+            Bio_Module::Polymerase_used->Name = chosen;
+            Bio_Module::SetPolymeraseProperties(*Bio_Module::Polymerase_used);
+            if (GP::prefs) GP::prefs->root().SetString("Polymerase_used", chosen);
+        }
+
+        Bio_Module::DNA_ladder_used = fw::fromQt(popup("Popup_DNA_ladder_used")->currentText());
+
+        GP::SavePreferences();
+        close();
+    });
+}
+
+void Window_Preferences::PB_Preferences_Cancel_Action()
+{
+    Module_Errors::Guard("Window_Preferences.Controls.PB_Preferences_Cancel.Action", [this] {
+        // Selecting the stored settings again applies them again (the pop-ups'
+        // Change); a stored value with no row leaves its pop-up as it is.
+        for (const PreferencesFontKind& kind : PreferencesFontKinds()) {
+            Global_Methods::SetPopupToText(popup(kind.fontPopup), *kind.font);
+            Global_Methods::SetPopupToText(popup(kind.sizePopup), std::to_string(*kind.size));
+        }
+        // After the sizes, so the stored height wins over the list-box size's.
+        SetSelectedPrimersHeight(GP::Height_LB_selected_primers);
+        close();
+    });
 }

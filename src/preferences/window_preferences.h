@@ -1,12 +1,85 @@
 #pragma once
 // The preferences dialog: start-up options, alphabet, fonts and sizes, automatic
 // calculations, polymerase and size marker.
+//
+// The window keeps no copy of the settings: each control shows its setting from
+// the moment the window is built (hidden, at start-up) and only "Ok" copies the
+// controls back into the settings and saves the preferences file. The font and
+// size pop-ups are the exception in the other direction: whatever they show is
+// applied at once to the four windows that follow the font settings, and "Cancel"
+// selects the stored settings again. Closing the window ends it; the next use
+// builds a new one from the settings as they then stand.
+#include <QRadioButton>
+
+#include <string>
+
 #include "framework/window.h"
+
+class QComboBox;
+class QLabel;
+struct PreferencesFontKind;
 
 class Window_Preferences : public fw::WindowClass<Window_Preferences> {
 public:
+    // A member of the alphabet buttons "RB_Allowed_DNA_Characters": 0 "GATC",
+    // 1 "IUPAC", 2 "extendedIUPAC". The three share their name.
+    class RB_Allowed_DNA_Characters : public QRadioButton {
+    public:
+        explicit RB_Allowed_DNA_Characters(int index) : Index(index) {}
+        const int Index;
+    };
+
+    // Builds the polymerase working copy from the current polymerase first.
+    Window_Preferences();
+    ~Window_Preferences() override;
     QString className() const override { return QStringLiteral("Window_Preferences"); }
+
+    // The alphabet button with this index, or nullptr.
+    RB_Allowed_DNA_Characters* AllowedCharactersMember(int index) const;
+
+    // The error-rate line for a rate in errors per base; exactly 1.0 means unknown.
+    static std::string SetErrorRateText(double rate);
+
+    // The help line's text on entering the control (empty for most of them).
+    static QString HelpText(const QString& controlName);
 
 protected:
     void Layout() override;
+    void CreateControls() override;
+    void Event_Open() override;
+    void Event_Close() override;
+
+private:
+    void TabPanel1_Open();
+    void TabPanel1_Close();
+    void PB_Preferences_Ok_Action();
+    void PB_Preferences_Cancel_Action();
+
+    // General, Oligo and Markers tabs.
+    void RB_Allowed_DNA_Characters_Open(RB_Allowed_DNA_Characters* member);
+
+    // PCR tab.
+    void CB_Polymerase_adds_terminal_A_Open();
+    void Popup_Polymerase_Used_Open();
+    void Popup_Polymerase_Used_Change();
+    void ShowChosenPolymerase();
+
+    // Fonts tab: one handler of each event for the twelve pop-ups, told the kind.
+    void Popup_Font_Open(const PreferencesFontKind& kind);
+    void Popup_Font_Change(const PreferencesFontKind& kind);
+    void Popup_FontSize_Open(const PreferencesFontKind& kind);
+    void Popup_FontSize_Change(const PreferencesFontKind& kind);
+    void PB_RevertToDefault_Action();
+    // The kind label, "Font:" and "Font size:" labels and the two pop-ups of a kind.
+    void CreateFontBlock(const PreferencesFontKind& kind, QWidget* page);
+
+    // Help line: entering `control` shows its help text, leaving it empties the line.
+    void BindHelpLine(QWidget* control);
+    QComboBox* popup(const char* name) const;
+    // The main window's primer-pair list, which the list-box size sizes; nullptr
+    // while the main window has none.
+    static QWidget* SelectedPrimersList();
+    static void SetSelectedPrimersHeight(int height);
+
+    RB_Allowed_DNA_Characters* members_[3] = {};
 };

@@ -1,0 +1,30 @@
+#pragma once
+// The six kinds of control whose font and text size the preferences set, with the
+// pop-ups and labels that show each kind on the fonts tab, in the order "Ok" and
+// "Cancel" go through them.
+#include <array>
+#include <string>
+
+struct PreferencesFontKind {
+    const char* kind;       // the kind name the font functions are given
+    const char* label;      // the kind label's name and text
+    const char* labelText;
+    const char* fontLabel;  // "Font:" label
+    const char* sizeLabel;  // "Font size:" label
+    const char* fontPopup;
+    const char* sizePopup;
+    int left, top;  // the kind label's place; the "Font:" row is level with it
+    int sizeTop;    // the "Font size:" row
+    std::string* font;
+    int* size;
+};
+
+const std::array<PreferencesFontKind, 6>& PreferencesFontKinds();
+
+// The list-box kind, whose size also sets the primer-pair list's height.
+inline bool IsListboxKind(const PreferencesFontKind& kind)
+{
+    return &kind == &PreferencesFontKinds()[2];
+}
+// The primer-pair list's height for a list-box text size: three lines and a margin.
+constexpr int SelectedPrimersHeight(int textSize) { return 3 * textSize + 12; }

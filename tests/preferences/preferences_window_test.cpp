@@ -1,0 +1,245 @@
+// The preferences window's life: built hidden from the settings, "Ok" copying every
+// control back and saving, "Cancel" writing nothing, the tab and geometry kept, and
+// the help line.
+#include <QAction>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <filesystem>
+
+#include "app/menu_item_accessors.h"
+#include "preferences/window_adjust_lists.h"
+#include "preferences_window_fixture.h"
+#include "science/dna_chemistry.h"
+#include "science/dna_text.h"
+
+namespace {
+
+using namespace prefstest;
+namespace B = Bio_Module;
+
+class PreferencesWindow : public PreferencesWindowTest {
+protected:
+    void SetUp() override
+    {
+        PreferencesWindowTest::SetUp();
+        GP::Load_last_used_oligo_database_on_start = true;
+        GP::Load_last_used_template_sequence_on_start = false;
+        GP::Show_tips = true;
+        B::AllowedDNAcharacters = "IUPAC";
+        B::AutoCalculate_MW = true;
+        B::DNA_ladder_used = "NEB 100 bp ladder";
+        GP::Window_Preferences_LastOpenTab = 3;
+    }
+};
+
+TEST_F(PreferencesWindow, IsBuiltHiddenShowingTheStoredSettings)
+{
+    Window_Preferences& window = prefs();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.windowTitle(), "Preferences");
+
+    EXPECT_TRUE(box("CB_load_last_oligo_database_on_start")->isChecked());
+    EXPECT_FALSE(box("CB_load_last_template_sequence_on_start")->isChecked());
+    EXPECT_TRUE(box("CB_Show_Tips")->isChecked());
+    EXPECT_FALSE(window.AllowedCharactersMember(0)->isChecked());
+    EXPECT_TRUE(window.AllowedCharactersMember(1)->isChecked());
+    EXPECT_FALSE(window.AllowedCharactersMember(2)->isChecked());
+    EXPECT_EQ(window.AllowedCharactersMember(1)->text(), "Use IUPAC codes");
+    // Only MW is set; the six boxes and the two RNA boxes only show.
+    for (const char* name : {"CB_AutoCalculate_MW", "CB_AutoCalculate_Extinction_Coefficient",
+                             "CB_AutoCalculate_TM_1M_NaCl", "CB_AutoCalculate_TM_50mM_NaCl",
+                             "CB_AutoCalculate_PercentGC", "CB_AutoCalculate_Length",
+                             "CB_SupportRNAoligos", "CB_SupportRNAoligos1"}) {
+        EXPECT_EQ(box(name)->isChecked(), std::string(name) == "CB_AutoCalculate_MW") << name;
+        EXPECT_FALSE(box(name)->isEnabled()) << name;
+    }
+    EXPECT_EQ(popup("Popup_DNA_ladder_used")->currentText(), "NEB 100 bp ladder");
+    EXPECT_EQ(find<QTabWidget>("TabPanel1")->currentIndex(), 3);
+    EXPECT_EQ(text("ST_PreferencesHelpText"), "Helptext will appear here");
+
+    // The Markers page shows its fixed example whatever marker is chosen.
+    auto* fragments = find<Listbox>("LB_DNA_ladder_fragments");
+    EXPECT_EQ(fragments->Heading(1), "bp");
+    ASSERT_GE(fragments->ListCount(), 1);
+    EXPECT_EQ(fragments->Cell(0, 1), "10000");
+    EXPECT_EQ(window.controls().size(), 59u);
+}
+
+TEST_F(PreferencesWindow, OkStoresEveryControlSavesTheFileAndCloses)
+{
+    Window_Preferences& window = prefs();
+    box("CB_load_last_oligo_database_on_start")->setChecked(false);
+    box("CB_load_last_template_sequence_on_start")->setChecked(true);
+    box("CB_Show_Tips")->setChecked(false);
+    window.AllowedCharactersMember(0)->setChecked(true);
+    choose("Popup_DNA_ladder_used", "select Marker");
+    choose("Popup_Polymerase_Used", "Taq");
+    choose("Popup_FontSize_StaticTexts", "14");
+    find<QTabWidget>("TabPanel1")->setCurrentIndex(2);
+    Adjust_ShowTips()->setChecked(true);
+
+    press("PB_Preferences_Ok");
+    EXPECT_EQ(Window_Preferences::existing(), nullptr);
+    EXPECT_FALSE(Adjust_ShowTips()->isChecked());
+    EXPECT_FALSE(Window_Strandwright::instance().helpTagsActive());
+    EXPECT_EQ(B::Polymerase_used->Name, "Taq");
+    EXPECT_TRUE(B::Polymerase_used->AddsTerminalA);  // refilled from the table
+
+    reloadSettingsFromFile();
+    EXPECT_FALSE(GP::Load_last_used_oligo_database_on_start);
+    EXPECT_TRUE(GP::Load_last_used_template_sequence_on_start);
+    EXPECT_FALSE(GP::Show_tips);
+    EXPECT_EQ(B::AllowedDNAcharacters, "GATC");
+    EXPECT_EQ(B::DNA_ladder_used, "select Marker");
+    EXPECT_EQ(B::Polymerase_used->Name, "Taq");
+    EXPECT_EQ(GP::FontSize_StaticTexts, 14);
+    EXPECT_TRUE(B::AutoCalculate_MW);
+    EXPECT_FALSE(B::AutoCalculate_Length);
+    // The tab is kept on closing, after the save: in memory now, in the file later.
+    EXPECT_EQ(GP::Window_Preferences_LastOpenTab, 3);
+    EXPECT_TRUE(script.messages().empty());
+}
+
+TEST_F(PreferencesWindow, OkWithoutChangesKeepsSettingsButValuesWithoutARowChange)
+{
+    const struct {
+        const char* alphabet;  // stored before, and expected after "Ok"
+        const char* ladder;
+        const char* ladderAfter;
+    } rows[] = {
+        {"extendedIUPAC", "NEB PCR marker", "NEB PCR marker"},
+        {"RNA", "", "select Marker"},  // no member selected: the setting stays
+        {"", "nonsense", "select Marker"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.alphabet);
+        B::AllowedDNAcharacters = row.alphabet;
+        B::DNA_ladder_used = row.ladder;
+        GP::Font_EditFields = "No Such Font Anywhere";
+        GP::FontSize_EditFields = 11;  // no such row
+        GP::FontSize_Listboxes = 12;
+        GP::Height_LB_selected_primers = 50;
+        prefs();
+        press("PB_Preferences_Ok");
+        EXPECT_EQ(B::AllowedDNAcharacters, row.alphabet);
+        EXPECT_EQ(B::DNA_ladder_used, row.ladderAfter);
+        EXPECT_EQ(GP::Font_EditFields, "System");
+        // A size with no row leaves its pop-up on the row it was made with.
+        EXPECT_EQ(GP::FontSize_EditFields, 7);
+        EXPECT_EQ(GP::FontSize_Listboxes, 12);
+        // The list-box size row sized the primer-pair list; "Ok" keeps that height.
+        EXPECT_EQ(GP::Height_LB_selected_primers, 3 * 12 + 12);
+        EXPECT_TRUE(GP::Load_last_used_oligo_database_on_start);
+    }
+}
+
+TEST_F(PreferencesWindow, CancelWritesNothingAndAStoredSizeWinsAgain)
+{
+    const std::filesystem::path file = GP::PreferenceFile;
+    const std::string before = settingstest::readFile(file);
+    GP::FontSize_Listboxes = 10;
+    GP::FontSize_TabPanels = 0;
+    GP::Height_LB_selected_primers = 40;
+    Window_Preferences& window = prefs();
+    box("CB_Show_Tips")->setChecked(false);
+    window.AllowedCharactersMember(2)->setChecked(true);
+    choose("Popup_Polymerase_Used", "Phusion");
+    choose("Popup_FontSize_Listboxes", "14");
+    choose("Popup_FontSize_Tabpanels", "12");
+    EXPECT_EQ(mainControl("LB_Oligos")->font().pointSize(), 14);
+    EXPECT_EQ(selectedPrimersHeight(), 54);
+    find<QTabWidget>("TabPanel1")->setCurrentIndex(1);
+
+    press("PB_Preferences_Cancel");
+    EXPECT_EQ(Window_Preferences::existing(), nullptr);
+    EXPECT_TRUE(GP::Show_tips);
+    EXPECT_EQ(B::AllowedDNAcharacters, "IUPAC");
+    EXPECT_EQ(B::Polymerase_used->Name, "Pfu");
+    EXPECT_EQ(GP::FontSize_Listboxes, 10);
+    // The stored list-box size applies again, and the stored height wins over it.
+    EXPECT_EQ(mainControl("LB_Oligos")->font().pointSize(), 10);
+    EXPECT_EQ(selectedPrimersHeight(), 40);
+    // A stored size 0 has no row: the chosen 12 stays applied.
+    EXPECT_EQ(Window_AdjustLists::instance().control<QTabWidget>("TabPanel1")->tabBar()->font()
+                  .pointSize(), 12);
+    EXPECT_EQ(GP::Window_Preferences_LastOpenTab, 1);
+    EXPECT_EQ(settingstest::readFile(file), before);
+
+    // A new window shows the settings as they stand.
+    EXPECT_TRUE(box("CB_Show_Tips")->isChecked());
+    EXPECT_EQ(popup("Popup_Polymerase_Used")->currentText(), "Pfu");
+    EXPECT_EQ(find<QTabWidget>("TabPanel1")->currentIndex(), 1);
+}
+
+TEST_F(PreferencesWindow, GeometryIsRestoredOnOpenAndStoredOnClose)
+{
+    prefs();
+    plistDict& root = GP::prefs->root();
+    ASSERT_EQ(root.GetType("Window_Preferences"), "dict");
+    prefs().setBounds(QRect(120, 130, 530, 544));
+    press("PB_Preferences_Cancel");
+    plistDict* pos = root.child("Window_Preferences")->child("WindowPos");
+    ASSERT_NE(pos, nullptr);
+    EXPECT_EQ(pos->GetInteger("left"), 120);
+    EXPECT_EQ(pos->GetInteger("top"), 130);
+    EXPECT_EQ(prefs().bounds().topLeft(), QPoint(120, 130));
+}
+
+TEST_F(PreferencesWindow, AutomaticCalculationFlagsAreWrittenAtOnce)
+{
+    QCheckBox* length = box("CB_AutoCalculate_Length");
+    length->setChecked(true);
+    EXPECT_TRUE(B::AutoCalculate_Length);
+    press("PB_Preferences_Cancel");
+    EXPECT_TRUE(B::AutoCalculate_Length);  // Cancel does not put it back
+}
+
+TEST_F(PreferencesWindow, HelpLineFollowsThePointer)
+{
+    QLabel* help = find<QLabel>("ST_PreferencesHelpText");
+    const struct {
+        const char* control;
+        const char* text;
+    } rows[] = {
+        {"PB_Preferences_Ok", "Press OK to accept any changes you made."},
+        {"PB_Preferences_Cancel",
+         "Press cancel to discard any changes you made and reset to the previous settings."},
+        {"Popup_Font_Listboxes", "If no font is selected then the system font is being used."},
+        {"PB_RevertToDefault", "Revert to the default settings. No font selection means that "
+                               "the system font will be used."},
+        {"Popup_FontSize_Listboxes", ""},
+        {"CB_Show_Tips", ""},
+        {"Popup_Polymerase_Used", ""},
+        {"IW_GelMarkers", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.control);
+        help->setText(QStringLiteral("before"));
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(find(row.control), &enter);
+        EXPECT_EQ(help->text(), row.text);
+        help->setText(QStringLiteral("before"));
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(find(row.control), &leave);
+        EXPECT_EQ(help->text(), "");
+    }
+    help->setText(QStringLiteral("before"));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(help, &leave);
+    EXPECT_EQ(help->text(), "");
+}
+
+TEST_F(PreferencesWindow, ReturnPressesCancel)
+{
+    Window_Preferences& window = prefs();
+    window.showWindow();
+    QApplication::setActiveWindow(&window);
+    box("CB_Show_Tips")->setChecked(false);
+    QTest::keyClick(&window, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Window_Preferences::existing(), nullptr);
+    EXPECT_TRUE(GP::Show_tips);
+}
+
+}  // namespace
