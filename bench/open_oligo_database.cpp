@@ -27,7 +27,8 @@ std::string databaseText(int rows)
     std::string text;
     for (int r = 0; r < rows; ++r) {
         text += std::to_string(r + 1) + "\tgood\toligo-" + std::to_string(r) + "\t";
-        for (int i = 18 + static_cast<int>(random() % 15); i > 0; --i) text += "ACGT"[random() % 4];
+        for (int i = 18 + static_cast<int>(random() % 15); i > 0; --i)
+            text += "ACGT"[random() % 4];
         text += "\tAnna\tLab 3\t12.3.2009\tPO-77\tSigma\t0.05\tHPLC\tnone\t4711\t12\tdesc\t\t";
         text += "12.5\t400\t7500\t53\t210000\t99\t60\t55\t50\tTE\t100\tnone\tnone\t125\t\n";
     }
@@ -45,7 +46,8 @@ void BM_OpenDatabaseIntoTheWindow(benchmark::State& state)
         GlobalPreferences::QualityList.clear();
         dialogs.files.push_back(file);
         w.runMenuHandler(QStringLiteral("File_OpenOligoList"));
-        benchmark::DoNotOptimize(w.control<OligoListbox>(QStringLiteral("LB_Oligos"))->ListCount());
+        benchmark::DoNotOptimize(
+            w.control<OligoListbox>(QStringLiteral("LB_Oligos"))->ListCount());
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }
@@ -76,7 +78,8 @@ void BM_SaveDatabase(benchmark::State& state)
 {
     QTemporaryDir dir;
     OligoListbox list(31);
-    list.AddRows(OligoDatabaseFile::ParseLines(databaseText(kRows), Window_Strandwright::DatabaseFields(),
+    list.AddRows(OligoDatabaseFile::ParseLines(databaseText(kRows),
+                                               Window_Strandwright::DatabaseFields(),
                                                Window_Strandwright::DatabaseColumns())
                      .rows);
     const std::string file = (dir.path() + "/saved.text").toStdString();

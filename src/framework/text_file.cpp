@@ -22,7 +22,8 @@ std::string fromMacRoman(const QByteArray& bytes)
     std::size_t inLeft = static_cast<std::size_t>(bytes.size());
     char* dest = out.data();
     std::size_t outLeft = out.size();
-    while (inLeft > 0 && iconv(cd, &in, &inLeft, &dest, &outLeft) == static_cast<std::size_t>(-1)) {
+    while (inLeft > 0 &&
+           iconv(cd, &in, &inLeft, &dest, &outLeft) == static_cast<std::size_t>(-1)) {
         // A byte the table lacks (none in Mac Roman) is kept as it is.
         if (outLeft == 0) break;
         *dest++ = *in++;

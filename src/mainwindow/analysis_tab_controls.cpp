@@ -80,8 +80,8 @@ void Window_Strandwright::CreateAnalysisTabControls(QWidget* tabPanel)
         return l;
     };
 
-    field("EF_Minimum_ORF_Length", "LA_Minimum_ORF_Length", kORFs, {532, 115, 40, 22}, fw::LockNone,
-          "", 0, 0);
+    field("EF_Minimum_ORF_Length", "LA_Minimum_ORF_Length", kORFs, {532, 115, 40, 22},
+          fw::LockNone, "", 0, 0);
     field("EF_PCR_Temperature", "LA_PCR_temperature", kPCR, {545, 108, 30, 22}, fw::LockNone, "",
           0, 0);
     list("LB_RE_sites", kRestriction, {405, 168, 370, 125}, 4, "Show\tEnzyme\tcuts\tcut sites",

@@ -131,9 +131,10 @@ void Window_Strandwright::_CreateControls0()
     connect(newOligo, &QPushButton::clicked, this, [this] { PB_New_Oligo_Action(); });
     fw::onMouseExit(newOligo, [this] { Set_HelpTextMouseExit(); });
 
-    styleLabel(addControl(new QLabel(kST_Length()), QStringLiteral("ST_Length_of_Sequence_to_check"),
-                          {91, 280, 50, 14}, L | B, fw::ControlKind::StaticText),
-               10, false, Qt::black);
+    styleLabel(
+        addControl(new QLabel(kST_Length()), QStringLiteral("ST_Length_of_Sequence_to_check"),
+                   {91, 280, 50, 14}, L | B, fw::ControlKind::StaticText),
+        10, false, Qt::black);
     styleLabel(addControl(new QLabel(kST_CursorPosition()), QStringLiteral("ST_Selected_Range"),
                           {166, 280, 200, 14}, L | B, fw::ControlKind::StaticText),
                10, false, Qt::black);
@@ -206,8 +207,8 @@ void Window_Strandwright::_CreateControls1()
                10, true, kNavy);
 
     auto* degenerate = addControl(new QPushButton(Localization::kPB_Check()),
-                                  QStringLiteral("PB_Check_Degenerate"), {275, 500, 110, 20}, L | B,
-                                  fw::ControlKind::PushButton);
+                                  QStringLiteral("PB_Check_Degenerate"), {275, 500, 110, 20},
+                                  L | B, fw::ControlKind::PushButton);
     degenerate->setEnabled(false);
     setSystemFont(degenerate, 12);
 

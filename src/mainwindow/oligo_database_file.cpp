@@ -20,7 +20,8 @@ std::vector<std::string_view> lines(std::string_view text)
             break;
         }
         out.push_back(text.substr(start, end - start));
-        start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+        start =
+            end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
         if (start == text.size()) break;
     }
     return out;
@@ -52,7 +53,8 @@ ParsedLines ParseLines(std::string_view text, const std::vector<int>& fields,
         for (std::size_t i = 0; i < columns.size() && i < fields.size(); ++i) {
             const int field = fields[i];
             if (field >= 1 && field <= static_cast<int>(split.size()))
-                cells[static_cast<std::size_t>(columns[i])] = split[static_cast<std::size_t>(field - 1)];
+                cells[static_cast<std::size_t>(columns[i])] =
+                    split[static_cast<std::size_t>(field - 1)];
         }
         parsed.rows.add(std::span<const std::string_view>(cells));
     }

@@ -98,7 +98,8 @@ std::optional<OligoDatabaseFile::ParsedLines> readOligoFile(const QString& file,
                                 [&]() -> Result {
         const fw::TextFileRead read = fw::readTextFile(fw::fromQt(file));
         if (read.status == fw::TextFileRead::Status::CannotRead)
-            throw fw::NilObjectException(fw::fromQt(QStringLiteral("\"%1\" could not be read").arg(file)));
+            throw fw::NilObjectException(
+                fw::fromQt(QStringLiteral("\"%1\" could not be read").arg(file)));
         if (read.status == fw::TextFileRead::Status::NotText) {
             fw::MsgBox(fw::fromQt(
                 QStringLiteral("\"%1\" is not a text file; the oligo list was not changed.")
@@ -148,7 +149,8 @@ void Window_Strandwright::OpenOrImportOligoList(const QString& file, OligoListbo
         if (!open && mode != QLatin1String("import")) return;  // cancelled
         // The file is read before anything changes, so that a file that cannot be
         // read leaves the list, the current database and the flags as they were.
-        std::optional<OligoDatabaseFile::ParsedLines> parsed = readOligoFile(file, fields, columns);
+        std::optional<OligoDatabaseFile::ParsedLines> parsed =
+            readOligoFile(file, fields, columns);
         if (!parsed) return;
         if (open) {
             list.DeleteAllRows();

@@ -76,7 +76,8 @@ void Window_Strandwright::AddMenuHandlers()
         {"Adjust_CleanUp", &Window_Strandwright::_Adjust_CleanUp_Action},
     };
     for (const Binding& b : bindings)
-        addMenuHandler(QString::fromLatin1(b.item), [this, h = b.handler] { return (this->*h)(); });
+        addMenuHandler(QString::fromLatin1(b.item),
+                       [this, h = b.handler] { return (this->*h)(); });
 }
 
 OligoListbox& Window_Strandwright::oligoList() const
@@ -93,7 +94,8 @@ void Window_Strandwright::Reset_Data()
     primers->DeleteAllRows();
     primers->AddRow("upper:");
     primers->AddRow("lower:");
-    for (const char* name : {"EF_PCR_Product", "EF_Inverted_PCR_product", "EF_Alignment", "EF_Info"})
+    for (const char* name :
+         {"EF_PCR_Product", "EF_Inverted_PCR_product", "EF_Alignment", "EF_Info"})
         control<MW_EditField>(QString::fromLatin1(name))->setText(QString());
     GP::Title_of_frontmost_Window = fw::fromQt(windowTitle());
 }

@@ -7,6 +7,7 @@
 #include "app/menubar1.h"
 #include "controls/little_arrows.h"
 #include "controls/number_field.h"
+#include "controls/smart_splitter.h"
 #include "main_window_fixture.h"
 
 namespace mainwindowtest {
@@ -28,7 +29,8 @@ TEST_F(MainWindowTest, BuildsItsControlsWithTheirStartingState)
     EXPECT_EQ(list.Heading(17), "\xC2\xB5g");
     EXPECT_EQ(list.Heading(28), "3' modification");
     EXPECT_EQ(list.Heading(29), "");
-    for (int c = 0; c < 31; ++c) EXPECT_EQ(list.ColumnWidth(c) > 0, c == 0 || c == 2 || c == 3) << c;
+    for (int c = 0; c < 31; ++c)
+        EXPECT_EQ(list.ColumnWidth(c) > 0, c == 0 || c == 2 || c == 3) << c;
     EXPECT_EQ(w.control<Listbox>("LB_Suitable_Oligos")->ColumnCount(), 9);
 
     auto* primers = w.control<Listbox>("LB_Selected_Primers");
@@ -46,7 +48,7 @@ TEST_F(MainWindowTest, BuildsItsControlsWithTheirStartingState)
     EXPECT_EQ(w.Strandwright_OligoListBox_Selected_Row, 0);
 }
 
-TEST_F(MainWindowTest, NumericFieldsStartFilledAndStepThroughTheirArrows)
+TEST_F(MainWindowTest, NumericFieldsStartFilledAndArePairedWithTheirArrows)
 {
     Window_Strandwright& w = window();
     struct Row {
@@ -70,7 +72,8 @@ TEST_F(MainWindowTest, NumericFieldsStartFilledAndStepThroughTheirArrows)
         EXPECT_EQ(arrows->MyEditField.data(), field);
     }
     // Bounds clamp what is typed.
-    auto* voltage = w.control<NumericField_with_Min_Max_associated_with_LittleArrows>("EF_Voltage");
+    auto* voltage =
+        w.control<NumericField_with_Min_Max_associated_with_LittleArrows>("EF_Voltage");
     voltage->setText("900");
     EXPECT_EQ(voltage->Text(), "400");
 }
@@ -129,7 +132,6 @@ TEST_F(MainWindowTest, HelpLineShowsHoverTextAndIdleText)
 }  // namespace
 }  // namespace mainwindowtest
 
-#include "controls/smart_splitter.h"
 
 namespace mainwindowtest {
 namespace {

@@ -13,9 +13,9 @@ struct Parsed {
     std::vector<std::vector<std::string>> cells;  // columns 0 to 3 of each row
 };
 
-Parsed parse(std::string_view text, std::vector<int> fields = Window_Strandwright::DatabaseFields(),
-             std::vector<int> columns = Window_Strandwright::DatabaseColumns())
-{
+Parsed parse(std::string_view text,
+             std::vector<int> fields = Window_Strandwright::DatabaseFields(),
+             std::vector<int> columns = Window_Strandwright::DatabaseColumns()) {
     OligoDatabaseFile::ParsedLines lines = OligoDatabaseFile::ParseLines(text, fields, columns);
     Listbox list(31);
     const int widest = lines.widestLine;
@@ -38,7 +38,9 @@ TEST(OligoDatabaseFile, ReadsLinesWhateverTheirEnds)
     const Case cases[] = {
         {"empty file: one empty row", "", {{"", "", "", ""}}},
         {"last line end adds no row", "1\tQ\tfw\tACGT\n", {{"1", "Q", "fw", "ACGT"}}},
-        {"blank line in the middle", "1\n\n2\n", {{"1", "", "", ""}, {"", "", "", ""}, {"2", "", "", ""}}},
+        {"blank line in the middle",
+         "1\n\n2\n",
+         {{"1", "", "", ""}, {"", "", "", ""}, {"2", "", "", ""}}},
         {"CR and CRLF", "1\r2\r\n3", {{"1", "", "", ""}, {"2", "", "", ""}, {"3", "", "", ""}}},
         {"fewer fields than mapped", "7\t\tname", {{"7", "", "name", ""}}},
         {"blanks kept", " 7 \t\t n \t", {{" 7 ", "", " n ", ""}}},
@@ -52,13 +54,15 @@ TEST(OligoDatabaseFile, ReadsLinesWhateverTheirEnds)
 TEST(OligoDatabaseFile, WideLinesAreCountedButFieldsBeyondTheMappingDropped)
 {
     std::string line;
-    for (int field = 1; field <= 40; ++field) line += std::to_string(field) + (field < 40 ? "\t" : "");
+    for (int field = 1; field <= 40; ++field)
+        line += std::to_string(field) + (field < 40 ? "\t" : "");
     const Parsed p = parse(line);
     EXPECT_EQ(p.widest, 40);
     EXPECT_EQ(p.cells[0], (Row{"1", "2", "3", "4"}));
 
     // An Amplify mapping: field 1 to the sequence, field 2 to the name.
-    EXPECT_EQ(parse("ACGT\t#12 fw\tdesc", {1, 2}, {3, 2}).cells[0], (Row{"", "", "#12 fw", "ACGT"}));
+    EXPECT_EQ(parse("ACGT\t#12 fw\tdesc", {1, 2}, {3, 2}).cells[0],
+              (Row{"", "", "#12 fw", "ACGT"}));
 }
 
 TEST(OligoDatabaseFile, WritesEveryColumnOfEveryRow)

@@ -135,7 +135,8 @@ TEST_F(MainWindowTest, PickListsTakeInNewValuesOnce)
         const char* purity;
         const char* supplier;
     };
-    const Cells rows[] = {{"HPLC", "  MWG "}, {"desalted", "MWG"}, {"  ", ""}, {"HPLC purified", "Sigma"}};
+    const Cells rows[] = {
+        {"HPLC", "  MWG "}, {"desalted", "MWG"}, {"  ", ""}, {"HPLC purified", "Sigma"}};
     for (const Cells& c : rows) {
         std::vector<std::string> cells(31);
         cells[10] = c.purity;

@@ -55,8 +55,9 @@ TEST_F(MainWindowTest, UnreadableFilesChangeNothing)
     const Case cases[] = {
         {"binary file", write("binary.text", QByteArray("1\t\0\tx", 5)),
          "\"binary.text\" is not a text file; the oligo list was not changed."},
-        {"missing file", path("gone.text"), "NilObjectException in "
-                                            "Window_Strandwright.Methods.OpenOrImportTabDelimitedFile"},
+        {"missing file", path("gone.text"),
+         "NilObjectException in "
+         "Window_Strandwright.Methods.OpenOrImportTabDelimitedFile"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
