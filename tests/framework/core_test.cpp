@@ -66,13 +66,16 @@ TEST(NumberReader, TakesTheDecimalNumberAtTheStart)
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(fw::Val(c.text), c.expected) << c.text;
 }
 
-TEST(NumberText, DefaultConversionRoundTrips)
+TEST(NumberText, DefaultConversionShowsWhatAPersonTyped)
 {
     EXPECT_EQ(fw::Str(0.5), "0.5");
     EXPECT_EQ(fw::Str(1234.0), "1234");
     EXPECT_EQ(fw::Str(-std::numeric_limits<double>::infinity()), "-inf");
     EXPECT_EQ(fw::Str(std::nan("")), "nan");
-    EXPECT_DOUBLE_EQ(fw::Val(fw::Str(0.1 + 0.2)), 0.1 + 0.2);
+    EXPECT_EQ(fw::Str(0.1 + 0.2), "0.3");
+    EXPECT_EQ(fw::Str(1.0 / 3.0), "0.333333333333333");
+    EXPECT_EQ(fw::Str(1e20), "1e+20");
+    EXPECT_EQ(fw::Str(-0.0), "0");
 }
 
 TEST(Text, ComparisonsIgnoreAsciiCaseOnly)

@@ -1,6 +1,5 @@
 #include "framework/core/numbers.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -156,9 +155,12 @@ std::string Str(double value)
 {
     if (std::isnan(value)) return "nan";
     if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    // Fifteen significant digits: every decimal a person typed survives, and
+    // binary noise such as 0.1 + 0.2 = 0.30000000000000004 does not show.
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    std::snprintf(buffer, sizeof buffer, "%.15g", value);
+    std::string text(buffer);
+    return text == "-0" ? "0" : text;
 }
 
 }  // namespace fw

@@ -16,8 +16,9 @@ double Val(std::string_view text);
 // below 1 ("#.00" of 0.4 is ".40"). Infinities and NaN give "inf", "-inf", "nan".
 std::string Format(double value, std::string_view mask);
 
-// The default number-to-text conversion: the shortest text that reads back as the
-// same double ("0.5", "1234", "1e+20"); "inf", "-inf", "nan" for the specials.
+// The default number-to-text conversion: up to fifteen significant digits, no
+// trailing zeros ("0.5", "1234", "0.3" for 0.1 + 0.2, "1e+20"); "inf", "-inf",
+// "nan" for the specials.
 std::string Str(double value);
 
 }  // namespace fw
