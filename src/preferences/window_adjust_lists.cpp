@@ -1,79 +1,386 @@
 #include "preferences/window_adjust_lists.h"
 
-#include <QAction>
+#include <QCursor>
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/menubar1.h"
+#include "controls/edit_field.h"
+#include "controls/listbox.h"
 #include "framework/convert.h"
 #include "framework/core/text.h"
+#include "framework/url_opener.h"
+#include "guistate/list_entries.h"
+#include "preferences/sequence_menu_item.h"
+#include "preferences/window_sequences.h"
+#include "calculators/calculator_window.h"
+#include "preferences/window_support.h"
 #include "settings/global_preferences.h"
-#include "settings/localization.h"
+#include "settings/module_errors.h"
+#include "settings/pick_lists.h"
+
+namespace GP = GlobalPreferences;
+namespace L = Localization;
 
 namespace {
 
-// The stored rows of the often-used sequences (name, sequence): the list-control
-// entry "LB_Often_used_sequences.<index>" of the preferences, whose "elements"
-// hold one array of five cells per row (accession, name, comment, sequence, link).
-std::vector<std::pair<std::string, std::string>> storedSequences()
-{
-    std::vector<std::pair<std::string, std::string>> rows;
-    if (!GlobalPreferences::prefs) return rows;
-    plistDict& root = GlobalPreferences::prefs->root();
-    plistDict* entry = nullptr;
-    root.MoveFirst();
-    for (std::string key = root.CurrentKey(); !root.eof() && !entry;
-         root.MoveNext(), key = root.CurrentKey()) {
-        if (fw::findNoCase(key, "LB_Often_used_sequences.") == 0 && root.GetType(key) == "dict")
-            entry = root.child(key);
+// The columns of an often-used sequence row.
+enum SequenceColumn { kAccession, kName, kComment, kSequence, kLink, kSequenceColumns };
+
+// A press on a static text, which QLabel does not report.
+class PressFilter : public QObject {
+public:
+    PressFilter(QObject* parent, std::function<void(int x, int y)> pressed)
+        : QObject(parent), pressed_(std::move(pressed))
+    {
     }
-    if (!entry || entry->GetType("elements") != "array") return rows;
-    plistDict* elements = entry->child("elements");
-    for (int i = 0; plistDict* row = elements->index(i); ++i) {
-        const auto cell = [row](const char* column) {
-            return row->Exists(column) ? row->GetString(column) : std::string();
-        };
-        rows.emplace_back(cell("1"), cell("3"));
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) {
+            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+            pressed_(at.x(), at.y());
+        }
+        return QObject::eventFilter(watched, event);
     }
-    return rows;
-}
+
+private:
+    std::function<void(int, int)> pressed_;
+};
+
+// A list field and the pick list it edits.
+struct ListField {
+    const char* name;
+    std::string* list;
+};
+
+// In the order Ordered by, Purity, Modifications, Scale, Suppliers, Quality,
+// Institutes, Made up in: the order of the tabs but for the last two.
+const ListField kListFields[] = {
+    {"EF_OrderedBy", &GP::OrderedByList},         {"EF_Purity", &GP::PurityList},
+    {"EF_Modifications", &GP::ModificationsList}, {"EF_Scale", &GP::ScaleList},
+    {"EF_Suppliers", &GP::SupplierList},          {"EF_Quality", &GP::QualityList},
+    {"EF_Institutes", &GP::InstituteList},        {"EF_MadeUpIn", &GP::Made_Up_In_List},
+};
 
 }  // namespace
+
+// ---- the pick-list fields ------------------------------------------------------
+
+MW_EditField* Window_AdjustLists::listField(const char* name) const
+{
+    return control<MW_EditField>(QString::fromLatin1(name));
+}
+
+Listbox& Window_AdjustLists::sequences() const
+{
+    return *control<Listbox>(QStringLiteral("LB_Often_used_sequences"));
+}
+
+QLabel& Window_AdjustLists::linkLine() const
+{
+    return *control<QLabel>(QStringLiteral("ST_Link"));
+}
+
+void Window_AdjustLists::UpdateEditfieldsFromLists()
+{
+    Module_Errors::Guard("Window_Strandwright.Methods.UpdatePreferencesLists", [&] {
+        // Quality, Ordered by, Institutes, Suppliers, Scale, Purity, Modifications,
+        // Made up in.
+        for (int i : {5, 0, 6, 4, 3, 1, 2, 7})
+            listField(kListFields[i].name)->setText(fw::toQt(*kListFields[i].list));
+    });
+}
+
+void Window_AdjustLists::SetEditFieldsFromLists()
+{
+    for (const ListField& f : kListFields) listField(f.name)->setText(fw::toQt(*f.list));
+}
+
+void Window_AdjustLists::SetListsFromEF()
+{
+    for (const ListField& f : kListFields) *f.list = fw::fromQt(listField(f.name)->Text());
+}
+
+void Window_AdjustLists::CleanUp_EF_Lists()
+{
+    for (const ListField& f : kListFields) {
+        MW_EditField* field = listField(f.name);
+        field->setText(fw::toQt(Global_Methods::CleanUpList(fw::fromQt(field->Text()))));
+    }
+}
+
+void Window_AdjustLists::SetPrefsFromLists()
+{
+    plistDict& root = fw::checked(GP::prefs.get(), "GlobalPreferences.prefs")->root();
+    const std::pair<const char*, const std::string*> keys[] = {
+        {"OrderedByList", &GP::OrderedByList}, {"PurityList", &GP::PurityList},
+        {"ModificationsList", &GP::ModificationsList}, {"ScaleList", &GP::ScaleList},
+        {"SupplierList", &GP::SupplierList}, {"QualityList", &GP::QualityList},
+        {"InstituteList", &GP::InstituteList}, {"Made_Up_In_List", &GP::Made_Up_In_List},
+    };
+    for (const auto& [key, list] : keys) root.SetString(key, *list);
+}
+
+// ---- the often-used sequences ----------------------------------------------------
 
 void Window_AdjustLists::UpdateSequencesMenu()
 {
     if (SequencesHaveChanged) {
+        const Listbox& rows = sequences();
         QList<QAction*> items;
-        for (const auto& [name, sequence] : storedSequences()) {
-            auto* item = new QAction(fw::toQt(name), MenuBar1());
-            item->setProperty("Sequence", fw::toQt(sequence));
-            items.append(item);
-        }
+        for (int row = 0; row < rows.ListCount(); ++row)
+            items.append(new SequenceMenuItem(fw::toQt(rows.Cell(row, kName)),
+                                              fw::toQt(rows.Cell(row, kSequence)), MenuBar1()));
         MenuBar1()->setItems(QStringLiteral("SequencesMenu"), items);
     }
     SequencesHaveChanged = false;
 }
 
+void Window_AdjustLists::storeSequences()
+{
+    guistate::SetListbox(fw::checked(GP::prefs.get(), "GlobalPreferences.prefs")->root(),
+                         sequences());
+}
+
+bool Window_AdjustLists::LB_Often_used_sequences_CellClick(int row, int, int, int)
+{
+    linkLine().setText(fw::toQt(sequences().Cell(row, kLink)));
+    return false;
+}
+
+void Window_AdjustLists::LB_Often_used_sequences_Change() { InitialValuesHaveChanged = true; }
+
+void Window_AdjustLists::LB_Often_used_sequences_DoubleClick()
+{
+    Listbox& list = sequences();
+    const QPoint pointer = list.viewport()->mapFromGlobal(QCursor::pos());
+    EditSequenceRow(list.rowAt(pointer.y()));
+}
+
+void Window_AdjustLists::EditSequenceRow(int row)
+{
+    const Listbox& list = sequences();
+    // A double-click below the last row hits none: there is nothing to edit.
+    if (row < 0 || row >= list.ListCount()) return;
+    Window_Sequences& editor = Window_Sequences::instance();
+    editor.showWindow();
+    editor.EditRow(list, row);
+}
+
+void Window_AdjustLists::PB_New_Sequence_Action() { Window_Sequences::instance().showWindow(); }
+
+void Window_AdjustLists::PB_delete_sequence_Action()
+{
+    Listbox& list = sequences();
+    const int row = list.ListIndex();
+    if (row >= 0) {
+        list.RemoveRow(row);
+        // The list would move the selection to the next row, which a second press
+        // would then delete unseen: the deleted row's selection goes with it.
+        list.SetListIndex(-1);
+        // The menu must lose the row too, and "Ok" store the shorter list.
+        SequencesHaveChanged = true;
+        InitialValuesHaveChanged = true;
+    }
+    if (list.ListIndex() < 0) linkLine().clear();
+}
+
+bool Window_AdjustLists::ST_Link_MouseDown(int, int)
+{
+    const std::string link = fw::fromQt(linkLine().text());
+    if (fw::findNoCase(link, "http://") == 0) fw::openUrl(link);
+    // The desktop opens addresses, not host names: the scheme goes in front.
+    else if (fw::findNoCase(link, "www.") == 0) fw::openUrl("http://" + link);
+    return false;
+}
+
+// ---- Ok and Cancel ---------------------------------------------------------------
+
+void Window_AdjustLists::PB_Ok_Action()
+{
+    // A row saved in the sequence editor counts as a change, also when no field
+    // was touched, so that it is stored.
+    if (InitialValuesHaveChanged || SequencesHaveChanged) {
+        CleanUp_EF_Lists();
+        SetListsFromEF();
+        SetPrefsFromLists();
+        storeSequences();
+        UpdateSequencesMenu();
+    }
+    InitialValuesHaveChanged = false;
+    close();
+}
+
+void Window_AdjustLists::PB_Cancel_Action()
+{
+    InitialValuesHaveChanged = false;
+    close();
+}
+
+// ---- window --------------------------------------------------------------------
+
+void Window_AdjustLists::Set_HelpTextMouseExit()
+{
+    auto* line = control<QLabel>(QStringLiteral("ST_InfoText"));
+    Calculators::SetHelpLine(line, fw::toQt(GP::HelptextMouseExit), GP::HelpTextColorMouseExit);
+}
+
+void Window_AdjustLists::addHelp(QWidget* control, QString (*text)())
+{
+    fw::onMouseEnter(control, [this, text] {
+        auto* line = this->control<QLabel>(QStringLiteral("ST_InfoText"));
+        Calculators::SetHelpLine(line, text(), GP::HelpTextColorMouseEnter);
+    });
+    fw::onMouseExit(control, [this] { Set_HelpTextMouseExit(); });
+}
+
 void Window_AdjustLists::Layout()
 {
-    setWindowTitle(Localization::kWin_AdjustLists());
+    setWindowTitle(L::kWin_AdjustLists());
+    // Minimise and zoom, but no close box: "Ok" or "Cancel" end the window.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowMinMaxButtonsHint);
     setDesignSize(QSize(720, 350));
+    setMinimumSize(720, 350);
+    setMaximumSize(800, 600);
 }
 
 void Window_AdjustLists::CreateControls()
 {
-    namespace L = Localization;
+    constexpr fw::Locks all = fw::LockLeft | fw::LockTop | fw::LockRight | fw::LockBottom;
+    const auto sized = [](QWidget* w, int points, bool bold = false) {
+        QFont font = w->font();
+        font.setPointSize(points);
+        font.setBold(bold);
+        w->setFont(font);
+    };
+
     // Tab 0 ordered by, 1 purity, 2 modifications, 3 scale, 4 suppliers, 5 quality,
     // 6 institutes, 7 made up in, 8 often-used sequences: the Lists menu picks by index.
     auto* tabs = addControl(new QTabWidget, QStringLiteral("TabPanel1"), QRect(5, 5, 710, 280),
-                            fw::LockLeft | fw::LockTop | fw::LockRight | fw::LockBottom,
-                            fw::ControlKind::TabPanel);
+                            all, fw::ControlKind::TabPanel);
+    sized(tabs, 10);
     for (const QString& caption :
          {L::kTab_OrderedBy(), L::kTab_Purity(), L::kTab_Modifications(), L::kTab_Scale(),
           L::kTab_Suppliers(), L::kTab_Quality(), L::kTab_Institute(), L::kTab_MadeUpIn(),
           L::kTab_Sequences()})
         tabs->addTab(new QWidget, caption);
+    addHelp(tabs, L::kST_InfoText01);
+
+    // The list fields in creation order, with their tab and help text.
+    const struct {
+        const char* name;
+        int tab;
+        QString (*help)();
+    } fields[] = {
+        {"EF_OrderedBy", 0, L::kST_InfoText02},  {"EF_Purity", 1, L::kST_InfoText03},
+        {"EF_Modifications", 2, L::kST_InfoText04}, {"EF_Scale", 3, L::kST_InfoText05},
+        {"EF_Suppliers", 4, L::kST_InfoText06},  {"EF_Quality", 5, L::kST_InfoText07},
+        {"EF_MadeUpIn", 7, L::kST_InfoText08},   {"EF_Institutes", 6, L::kST_InfoText09},
+    };
+    for (const auto& f : fields) {
+        auto* field = addControl(new MW_EditField(MW_EditField::Kind::MultiLine),
+                                 QString::fromLatin1(f.name), QRect(10, 38, 700, 240), all,
+                                 fw::ControlKind::EditField, tabs->widget(f.tab));
+        sized(field, 10, true);
+        addHelp(field, f.help);
+        QObject::connect(field, &MW_EditField::TextChange, this,
+                         [this] { InitialValuesHaveChanged = true; });
+    }
+
+    QWidget* sequencesTab = tabs->widget(8);
+    auto* list = addControl(new Listbox(kSequenceColumns), QStringLiteral("LB_Often_used_sequences"),
+                            QRect(15, 44, 690, 200), all, fw::ControlKind::Listbox, sequencesTab);
+    sized(list, 10);
+    list->SetHasHeading(true);
+    list->SetInitialValue(fw::fromQt(L::kLB_Often_used_sequences()));
+    list->SetColumnWidths("0,30%,70%,0,0");
+    list->SetColumnsResizable(false);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->onCellClick([this](int row, int column, int x, int y) {
+        return LB_Often_used_sequences_CellClick(row, column, x, y);
+    });
+    list->onChange([this] { LB_Often_used_sequences_Change(); });
+    list->onDoubleClick([this] { LB_Often_used_sequences_DoubleClick(); });
+    addHelp(list, L::kST_InfoText10);
+
+    auto* add = addControl(new QPushButton(L::kPB_NewSequence_Caption()),
+                           QStringLiteral("PB_New_Sequence"), QRect(507, 256, 60, 20),
+                           fw::LockBottom, fw::ControlKind::PushButton, sequencesTab);
+    sized(add, 10);
+    connect(add, &QPushButton::clicked, this,
+            WindowSupport::Handler("Window_AdjustLists.Controls.PB_New_Sequence.Action",
+                                   [this] { PB_New_Sequence_Action(); }));
+    addHelp(add, L::kPB_NewSequence_InfoText);
+
+    auto* remove = addControl(new QPushButton(L::kPB_DeleteSequence_Caption()),
+                              QStringLiteral("PB_delete_sequence"), QRect(608, 256, 60, 20),
+                              fw::LockBottom, fw::ControlKind::PushButton, sequencesTab);
+    sized(remove, 10);
+    connect(remove, &QPushButton::clicked, this,
+            WindowSupport::Handler("Window_AdjustLists.Controls.PB_delete_sequence.Action",
+                                   [this] { PB_delete_sequence_Action(); }));
+    addHelp(remove, L::kPB_DeleteSequence_InfoText);
+
+    auto* link = addControl(new QLabel, QStringLiteral("ST_Link"), QRect(20, 256, 490, 20),
+                            fw::LockNone, fw::ControlKind::StaticText, sequencesTab);
+    sized(link, 10);
+    link->setTextFormat(Qt::PlainText);
+    onOpen(link, [link] {
+        Calculators::SetHelpLine(link, QString(), 0x0000FF);  // the colour of a link
+        QFont font = link->font();
+        font.setUnderline(true);
+        link->setFont(font);
+    });
+    link->installEventFilter(new PressFilter(link, [this](int x, int y) {
+        WindowSupport::Handler("Window_AdjustLists.Controls.ST_Link.MouseDown",
+                               [&] { ST_Link_MouseDown(x, y); })();
+    }));
+    addHelp(link, L::kST_Link_InfoText);
+
+    auto* cancel = addControl(new QPushButton(L::kPB_Cancel_Caption()), QStringLiteral("PB_Cancel"),
+                              QRect(498, 310, 69, 20), fw::LockBottom, fw::ControlKind::PushButton);
+    sized(cancel, 12);
+    connect(cancel, &QPushButton::clicked, this,
+            WindowSupport::Handler("Window_AdjustLists.Controls.PB_Cancel.Action",
+                                   [this] { PB_Cancel_Action(); }));
+    addHelp(cancel, L::kPB_Cancel_InfoText);
+    Calculators::MakeDefaultButton(*this, cancel);
+
+    auto* help = addControl(new QLabel, QStringLiteral("ST_InfoText"), QRect(15, 303, 450, 42),
+                            fw::LockLeft | fw::LockBottom, fw::ControlKind::StaticText);
+    QFont helpFont = help->font();
+    helpFont.setPointSize(10);
+    helpFont.setItalic(true);
+    help->setFont(helpFont);
+    help->setWordWrap(true);
+    help->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    fw::onMouseExit(help, [this] { Set_HelpTextMouseExit(); });
+
+    auto* ok = addControl(new QPushButton(L::kPB_OK_Caption()), QStringLiteral("PB_Ok"),
+                          QRect(608, 310, 69, 20), fw::LockBottom, fw::ControlKind::PushButton);
+    sized(ok, 12);
+    connect(ok, &QPushButton::clicked, this,
+            WindowSupport::Handler("Window_AdjustLists.Controls.PB_Ok.Action",
+                                   [this] { PB_Ok_Action(); }));
+    addHelp(ok, L::kPB_OK_InfoText);
 }
+
+void Window_AdjustLists::Event_Open()
+{
+    Calculators::RestoreGeometry(*this);
+    SetEditFieldsFromLists();
+    if (GP::prefs) guistate::GetListbox(GP::prefs->root(), sequences(), false);
+    UpdateSequencesMenu();
+}
+
+void Window_AdjustLists::Event_Close() { Calculators::StoreGeometry(*this); }

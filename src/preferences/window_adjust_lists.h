@@ -1,20 +1,70 @@
 #pragma once
-// The editor of the eight pick lists and of the often-used sequences, one tab each.
+// The lists window: the eight pick lists edited as plain text, one tab each, and
+// on a ninth tab the often-used sequences that fill the Sequences menu.
+#include <QString>
+
 #include "framework/window.h"
+#include "settings/localization.h"
+
+class Listbox;
+class MW_EditField;
+class QLabel;
 
 class Window_AdjustLists : public fw::WindowClass<Window_AdjustLists> {
 public:
     QString className() const override { return QStringLiteral("Window_AdjustLists"); }
 
-    // Set when the often-used sequences have changed since the Sequences menu was
-    // last built; a new window has not built it yet.
+    // Something in the window was edited since it opened (a list field's text, the
+    // sequence rows or their selection): "Ok" then stores the lists.
+    bool InitialValuesHaveChanged = false;
+    // The sequence rows changed since the Sequences menu was last built from them;
+    // a new window has not built it yet.
     bool SequencesHaveChanged = true;
+
+    // The list fields from the pick lists, as held. Guarded: the main window calls
+    // it after merging oligo values into the pick lists.
+    void UpdateEditfieldsFromLists();
+    // The eight pick lists (not the fields) into the preferences document; the file
+    // itself is written at the next save of the preferences.
+    void SetPrefsFromLists();
     // When SequencesHaveChanged, replaces the Sequences menu's items by one item per
-    // often-used sequence stored in the preferences, in their order: its name as
-    // the text, its bases in the property "Sequence". Always clears the flag.
+    // row of the sequences list, in list order. Always clears the flag. Called when
+    // the window opens, by "Ok" and at the end of loading the preferences.
     void UpdateSequencesMenu();
+    // Each list field's text in pick-list form.
+    void CleanUp_EF_Lists();
+    // The pick lists from the list fields, as they stand.
+    void SetListsFromEF();
+    // The list fields from the pick lists, unguarded (the window's Open).
+    void SetEditFieldsFromLists();
+    // The help line back to its idle colour and text.
+    void Set_HelpTextMouseExit();
+
+    // Control events.
+    void PB_Ok_Action();
+    void PB_Cancel_Action();
+    bool LB_Often_used_sequences_CellClick(int row, int column, int x, int y);
+    void LB_Often_used_sequences_Change();
+    void LB_Often_used_sequences_DoubleClick();
+    void PB_New_Sequence_Action();
+    void PB_delete_sequence_Action();
+    bool ST_Link_MouseDown(int x, int y);
+
+    // The sequence editor opened on `row` of the sequences list (a double-click on it).
+    void EditSequenceRow(int row);
 
 protected:
     void Layout() override;
     void CreateControls() override;
+    void Event_Open() override;
+    void Event_Close() override;
+
+private:
+    MW_EditField* listField(const char* name) const;
+    Listbox& sequences() const;
+    QLabel& linkLine() const;
+    // Shows `text` in the help line when the pointer enters `control`.
+    void addHelp(QWidget* control, QString (*text)());
+    // Stores the sequence rows in the preferences document (replacing the entry).
+    void storeSequences();
 };

@@ -1,0 +1,66 @@
+#include "preferences/sequence_menu_item.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "calculators/window_calculate_effect_of_single_base_mutations.h"
+#include "calculators/window_calculate_oligo_concentration.h"
+#include "controls/edit_field.h"
+#include "framework/convert.h"
+#include "framework/core/exceptions.h"
+#include "framework/core/text.h"
+#include "framework/menus.h"
+#include "framework/window.h"
+#include "mainwindow/window_strandwright.h"
+#include "preferences/window_support.h"
+#include "settings/global_preferences.h"
+#include "settings/localization.h"
+
+namespace {
+
+// The framework enables an item only while a handler for its name is in reach. The
+// items act on their own, so their shared name gets a handler that is always there.
+const QString kItemName = QStringLiteral("SequenceMenuItem");
+
+// The whole text of a sequence field becomes `text`: the program's edit fields, or
+// a plain text widget of a window that has no such field yet.
+void setFieldText(QWidget* field, const QString& text)
+{
+    if (auto* edit = qobject_cast<MW_EditField*>(field)) edit->setText(text);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) plain->setPlainText(text);
+    else if (auto* line = qobject_cast<QLineEdit*>(field)) line->setText(text);
+    else throw fw::IllegalCastException("EF_Sequence is no text field");
+}
+
+}  // namespace
+
+SequenceMenuItem::SequenceMenuItem(const QString& text, const QString& sequence, QObject* parent)
+    : QAction(text, parent), Sequence(sequence)
+{
+    setObjectName(kItemName);
+    setMenuRole(QAction::NoRole);
+    static const bool registered = [] {
+        fw::addApplicationMenuHandler(kItemName, [] { return true; });
+        return true;
+    }();
+    (void)registered;
+    connect(this, &QAction::triggered, this,
+            WindowSupport::Handler("SequenceMenuItem.Event_Action", [this] { Event_Action(); }));
+}
+
+bool SequenceMenuItem::Event_Action()
+{
+    if (fw::windowCount() == 0) return true;
+    const std::string title = fw::frontWindowTitle();
+    // Tried in this order; the first equal title decides.
+    fw::Window* target = nullptr;
+    if (fw::textEquals(title, GlobalPreferences::Title_of_frontmost_Window))
+        target = &Window_Strandwright::instance();
+    else if (fw::textEquals(title,
+                            fw::fromQt(Localization::kWin_CalculateEffectOfSingleBaseMutations())))
+        target = &Window_CalculateEffectOfSingleBaseMutations::instance();
+    else if (fw::textEquals(title, fw::fromQt(Localization::kWin_CalculateOligoConcentration())))
+        target = &Window_CalculateOligoConcentration::instance();
+    if (target) setFieldText(target->control(QStringLiteral("EF_Sequence")), Sequence);
+    return true;
+}

@@ -1,0 +1,161 @@
+#include "preferences/window_sequences.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <string>
+
+#include "framework/convert.h"
+#include "preferences/window_adjust_lists.h"
+#include "calculators/calculator_window.h"
+#include "preferences/window_support.h"
+#include "science/dna_text.h"
+#include "settings/global_preferences.h"
+#include "settings/localization.h"
+
+namespace {
+
+// The cells of an often-used sequence row.
+enum Cell { kAccession, kName, kComment, kSequence, kLink };
+
+const char* const kLinkHelp = "IMPORTANT: The URL must start with http:// or www. ";
+
+}  // namespace
+
+void Window_Sequences::EditRow(const Listbox& list, int row)
+{
+    DoubleClicked = true;
+    DoubleclickedRow = row;
+    editedList_ = &list;
+    editedRowID_ = list.RowID(row);
+    for (const auto& [name, cell] : {std::pair{"EF_Accession", kAccession}, {"EF_Name", kName},
+                                     {"EF_Comment", kComment}})
+        control<QLineEdit>(QString::fromLatin1(name))->setText(fw::toQt(list.Cell(row, cell)));
+    control<QPlainTextEdit>(QStringLiteral("EF_Sequence"))
+        ->setPlainText(fw::toQt(list.Cell(row, kSequence)));
+    const std::string link = list.Cell(row, kLink);
+    control<QLineEdit>(QStringLiteral("EF_Link"))
+        ->setText(link.size() > kLinkPrefix.size() ? fw::toQt(link.substr(kLinkPrefix.size()))
+                                                   : QString());
+}
+
+int Window_Sequences::targetRow(const Listbox& list) const
+{
+    if (!DoubleClicked) return -1;
+    // A row of a list that has gone since (the lists window was closed) or a row
+    // deleted meanwhile: the input is kept as a new row rather than written over
+    // whichever row now has that number.
+    if (editedList_) return editedList_ == &list ? list.RowWithID(editedRowID_) : -1;
+    return DoubleclickedRow >= 0 && DoubleclickedRow < list.ListCount() ? DoubleclickedRow : -1;
+}
+
+void Window_Sequences::PB_Save_Action()
+{
+    Window_AdjustLists& lists = Window_AdjustLists::instance();
+    auto* list = lists.control<Listbox>(QStringLiteral("LB_Often_used_sequences"));
+    const auto text = [this](const char* name) {
+        return fw::fromQt(control<QLineEdit>(QString::fromLatin1(name))->text());
+    };
+    int row = targetRow(*list);
+    if (row < 0) {
+        list->AddRow(text("EF_Accession"));
+        row = list->LastIndex();
+    } else {
+        list->SetCell(row, kAccession, text("EF_Accession"));
+    }
+    list->SetCell(row, kName, text("EF_Name"));
+    list->SetCell(row, kComment, text("EF_Comment"));
+    list->SetCell(row, kSequence,
+                  Bio_Module::KeepOnlyDNA(fw::fromQt(
+                      control<QPlainTextEdit>(QStringLiteral("EF_Sequence"))->toPlainText())));
+    const std::string link = text("EF_Link");
+    list->SetCell(row, kLink, link.empty() ? std::string() : std::string(kLinkPrefix) + link);
+    lists.SequencesHaveChanged = true;
+    close();
+}
+
+void Window_Sequences::PB_Cancel_Action() { close(); }
+
+void Window_Sequences::EF_Link_MouseEnter()
+{
+    auto* line = control<QLabel>(QStringLiteral("Sequence_HelpText"));
+    Calculators::SetHelpLine(line, QString::fromLatin1(kLinkHelp),
+                             GlobalPreferences::HelpTextColorMouseEnter);
+}
+
+void Window_Sequences::EF_Link_MouseExit()
+{
+    control<QLabel>(QStringLiteral("Sequence_HelpText"))->clear();
+}
+
+void Window_Sequences::Layout()
+{
+    setWindowTitle(QStringLiteral("Sequence"));
+    setDesignSize(QSize(400, 420));
+    setMinimumSize(64, 64);
+}
+
+void Window_Sequences::CreateControls()
+{
+    const auto sized = [](QWidget* w) {
+        QFont font = w->font();
+        font.setPointSize(10);
+        w->setFont(font);
+        return w;
+    };
+    const auto line = [&](const char* name, QRect rect, fw::Locks locks) {
+        sized(addControl(new QLineEdit, QString::fromLatin1(name), rect, locks,
+                         fw::ControlKind::EditField));
+    };
+    line("EF_Accession", QRect(90, 10, 300, 22), fw::LockRight);
+    line("EF_Name", QRect(90, 50, 300, 22), fw::LockRight);
+    line("EF_Comment", QRect(90, 85, 300, 22), fw::LockRight);
+    auto* sequence = addControl(new QPlainTextEdit, QStringLiteral("EF_Sequence"),
+                                QRect(90, 120, 300, 156), fw::LockRight | fw::LockBottom,
+                                fw::ControlKind::EditField);
+    sized(sequence);
+    fw::setMultiLine(sequence, true);
+    line("EF_Link", QRect(105, 285, 285, 22), fw::LockRight | fw::LockBottom);
+    QWidget* link = control(QStringLiteral("EF_Link"));
+    fw::onMouseEnter(link, [this] { EF_Link_MouseEnter(); });
+    fw::onMouseExit(link, [this] { EF_Link_MouseExit(); });
+
+    const auto button = [&](const char* name, const QString& caption, QRect rect) {
+        auto* b = addControl(new QPushButton(caption), QString::fromLatin1(name), rect,
+                             fw::LockRight | fw::LockBottom, fw::ControlKind::PushButton);
+        sized(b);
+        return b;
+    };
+    auto* cancel = button("PB_Cancel", Localization::kPB_Cancel_Caption(), QRect(260, 335, 80, 20));
+    connect(cancel, &QPushButton::clicked, this,
+            WindowSupport::Handler("Window_Sequences.Controls.PB_Cancel.Action",
+                                   [this] { PB_Cancel_Action(); }));
+    Calculators::MakeDefaultButton(*this, cancel);
+    auto* save = button("PB_Save", Localization::kPB_Save_Caption(), QRect(120, 335, 80, 20));
+    connect(save, &QPushButton::clicked, this,
+            WindowSupport::Handler("Window_Sequences.Controls.PB_Save.Action",
+                                   [this] { PB_Save_Action(); }));
+
+    const auto label = [&](const char* name, const char* text, QRect rect, fw::Locks locks) {
+        auto* l = addControl(new QLabel(QString::fromUtf8(text)), QString::fromLatin1(name), rect,
+                             locks, fw::ControlKind::StaticText);
+        sized(l);
+        l->setTextFormat(Qt::PlainText);
+        return l;
+    };
+    label("ST_Accession", "Accession:", QRect(10, 10, 70, 20), fw::LockNone);
+    label("ST_Name", "Name:", QRect(10, 50, 70, 20), fw::LockNone);
+    label("ST_Comment", "Comment:", QRect(10, 85, 70, 20), fw::LockNone);
+    label("ST_Sequence", "Sequence:", QRect(10, 120, 70, 20), fw::LockNone);
+    label("ST_Link", "Link:  http://www.", QRect(10, 285, 98, 20), fw::LockBottom);
+    auto* help = label("Sequence_HelpText", "helptext", QRect(10, 375, 380, 40),
+                       fw::LockLeft | fw::LockRight | fw::LockBottom);
+    help->setWordWrap(true);
+    onOpen(help, [help] { help->clear(); });
+}
+
+void Window_Sequences::Event_Open() { Calculators::RestoreGeometry(*this); }
+
+void Window_Sequences::Event_Close() { Calculators::StoreGeometry(*this); }

@@ -1,0 +1,101 @@
+#pragma once
+// The lists window's world: a preferences document in memory, the pick lists at
+// known values, dialogs and web links recorded, and no window left over afterwards.
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/menubar1.h"
+#include "controls/edit_field.h"
+#include "controls/listbox.h"
+#include "framework/core/dialogs.h"
+#include "framework/url_opener.h"
+#include "framework/window.h"
+#include "plist/plist_document.h"
+#include "preferences/window_adjust_lists.h"
+#include "science/dna_text.h"
+#include "settings/global_preferences.h"
+
+namespace liststest {
+
+namespace GP = GlobalPreferences;
+
+class RecordingOpener : public fw::UrlOpener {
+public:
+    bool open(const std::string& url) override
+    {
+        urls.push_back(url);
+        return true;
+    }
+    std::vector<std::string> urls;
+};
+
+// Closed windows are deleted later; this deletes them, and every other one, now.
+inline void destroyAllWindows()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::vector<QPointer<fw::Window>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<fw::Window*>(w)) windows.emplace_back(window);
+    for (const QPointer<fw::Window>& window : windows) delete window.data();
+}
+
+inline std::vector<std::string*> pickLists()
+{
+    return {&GP::OrderedByList, &GP::PurityList,    &GP::ModificationsList, &GP::ScaleList,
+            &GP::SupplierList,  &GP::QualityList,   &GP::InstituteList,     &GP::Made_Up_In_List};
+}
+
+class ListsTest : public ::testing::Test {
+protected:
+    fw::ScriptedDialogs dialogs;
+    RecordingOpener opener;
+
+    void SetUp() override
+    {
+        destroyAllWindows();
+        for (std::string* list : pickLists()) list->clear();
+        GP::prefs = std::make_unique<plist>();
+        Bio_Module::AllowedDNAcharacters = "GATC";
+        fw::setUrlOpener(&opener);
+        MenuBar1()->setItems(QStringLiteral("SequencesMenu"), {});
+    }
+    void TearDown() override
+    {
+        destroyAllWindows();
+        fw::setUrlOpener(nullptr);
+        for (std::string* list : pickLists()) list->clear();
+        GP::prefs.reset();
+        Bio_Module::AllowedDNAcharacters = "GATC";
+        EXPECT_TRUE(dialogs.messages().empty());
+    }
+
+    plistDict& root() { return GP::prefs->root(); }
+    static Window_AdjustLists& lists() { return Window_AdjustLists::instance(); }
+    static MW_EditField* field(const char* name)
+    {
+        return lists().control<MW_EditField>(QString::fromLatin1(name));
+    }
+    static Listbox& sequenceList()
+    {
+        return *lists().control<Listbox>(QStringLiteral("LB_Often_used_sequences"));
+    }
+    static void click(fw::Window& window, const char* button)
+    {
+        QTest::mouseClick(window.control(QString::fromLatin1(button)), Qt::LeftButton);
+    }
+    // The Sequences menu's item texts, in order.
+    static std::vector<std::string> menuTexts()
+    {
+        std::vector<std::string> texts;
+        for (QAction* item : MenuBar1()->items(QStringLiteral("SequencesMenu")))
+            texts.push_back(item->text().toStdString());
+        return texts;
+    }
+};
+
+}  // namespace liststest

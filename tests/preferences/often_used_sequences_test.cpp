@@ -1,0 +1,270 @@
+#include <QCursor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "calculators/window_calculate_oligo_concentration.h"
+#include "lists_fixture.h"
+#include "mainwindow/window_strandwright.h"
+#include "preferences/sequence_menu_item.h"
+#include "preferences/window_sequences.h"
+#include "settings/localization.h"
+
+namespace {
+
+using namespace liststest;
+
+struct SequenceRow {
+    std::string accession, name, comment, sequence, link;
+};
+
+class SequencesTest : public ListsTest {
+protected:
+    static Window_Sequences& editor() { return Window_Sequences::instance(); }
+    static void type(const char* name, const char* text)
+    {
+        QWidget* field = editor().control(QString::fromLatin1(name));
+        if (auto* line = qobject_cast<QLineEdit*>(field)) line->setText(QString::fromUtf8(text));
+        else qobject_cast<QPlainTextEdit*>(field)->setPlainText(QString::fromUtf8(text));
+    }
+    static QString shown(const char* name)
+    {
+        return editor().control<QLineEdit>(QString::fromLatin1(name))->text();
+    }
+    // A new sequence through the "new" button and the editor's Save.
+    static void addSequence(const SequenceRow& row)
+    {
+        click(lists(), "PB_New_Sequence");
+        type("EF_Accession", row.accession.c_str());
+        type("EF_Name", row.name.c_str());
+        type("EF_Comment", row.comment.c_str());
+        type("EF_Sequence", row.sequence.c_str());
+        type("EF_Link", row.link.c_str());
+        click(editor(), "PB_Save");
+        EXPECT_EQ(Window_Sequences::existing(), nullptr);  // Save closes the editor
+    }
+    static std::vector<std::string> rowCells(int row)
+    {
+        std::vector<std::string> cells;
+        for (int column = 0; column < 5; ++column)
+            cells.push_back(sequenceList().Cell(row, column));
+        return cells;
+    }
+    // The stored entry of the list: one array of five strings per row.
+    std::vector<std::vector<std::string>> storedRows()
+    {
+        std::vector<std::vector<std::string>> rows;
+        plistDict* elements = root().child("LB_Often_used_sequences.-1")->child("elements");
+        for (int i = 0; plistDict* row = elements->index(i); ++i) {
+            std::vector<std::string> cells;
+            for (int cell = 0; cell < 5; ++cell)
+                cells.push_back(row->GetString(std::to_string(cell)));
+            rows.push_back(cells);
+        }
+        return rows;
+    }
+};
+
+TEST_F(SequencesTest, SavedRowsAreStoredByOkAndReadBackIntoTheListAndTheMenu)
+{
+    addSequence({"X01", "M13 forward", "vector", "gta aaa\ncga-cg 12", "example.org/m13"});
+    addSequence({"", "T7", "", "TAATACGACTCACTATAGGG", ""});
+    addSequence({"", "T7", "again", "ttt", "x"});  // names may repeat
+    EXPECT_TRUE(lists().SequencesHaveChanged);
+    EXPECT_EQ(rowCells(0), (std::vector<std::string>{"X01", "M13 forward", "vector", "gtaaaacgacg",
+                                                     "http://www.example.org/m13"}));
+    EXPECT_EQ(rowCells(1)[4], "");  // no link typed: no bare prefix
+    EXPECT_EQ(rowCells(2)[4], "http://www.x");
+
+    click(lists(), "PB_Ok");
+    const auto stored = storedRows();
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[0][3], "gtaaaacgacg");
+    EXPECT_EQ(menuTexts(), (std::vector<std::string>{"M13 forward", "T7", "T7"}));
+    auto items = MenuBar1()->items(QStringLiteral("SequencesMenu"));
+    EXPECT_EQ(qobject_cast<SequenceMenuItem*>(items[2])->Sequence, "ttt");
+
+    // A new lists window reads the rows back and builds the menu from them.
+    MenuBar1()->setItems(QStringLiteral("SequencesMenu"), {});
+    EXPECT_EQ(sequenceList().ListCount(), 3);
+    EXPECT_EQ(rowCells(1), (std::vector<std::string>{"", "T7", "", "TAATACGACTCACTATAGGG", ""}));
+    EXPECT_EQ(menuTexts(), (std::vector<std::string>{"M13 forward", "T7", "T7"}));
+    EXPECT_FALSE(lists().SequencesHaveChanged);
+}
+
+TEST_F(SequencesTest, TheSequenceKeepsTheLettersOfTheChosenAlphabet)
+{
+    const struct {
+        const char* alphabet;
+        const char* kept;
+    } rows[] = {{"GATC", "GAtcGT"}, {"IUPAC", "GAtcNRGT"}, {"extendedIUPAC", "GAtcN5RG6T"}};
+    for (const auto& row : rows) {
+        Bio_Module::AllowedDNAcharacters = row.alphabet;
+        addSequence({"", row.alphabet, "", "GA tc-N 5R\nG6T", ""});
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(sequenceList().Cell(i, 3), rows[i].kept) << i;
+}
+
+TEST_F(SequencesTest, EditingARowRewritesThatRowOnlyEvenAfterRowsAboveItWent)
+{
+    addSequence({"A1", "first", "", "AAAA", ""});
+    addSequence({"B2", "second", "note", "CCCC", "example.org"});
+    addSequence({"C3", "third", "", "GGGG", ""});
+
+    Listbox& list = sequenceList();
+    lists().showWindow();
+    const QPoint onRow = list.visualRect(list.model()->index(1, 1)).center();
+    QCursor::setPos(list.viewport()->mapToGlobal(onRow));
+    lists().LB_Often_used_sequences_DoubleClick();
+    ASSERT_NE(Window_Sequences::existing(), nullptr);
+    EXPECT_EQ(shown("EF_Name"), "second");
+    EXPECT_EQ(shown("EF_Link"), "example.org");  // without its prefix
+    EXPECT_EQ(editor().control<QPlainTextEdit>(QStringLiteral("EF_Sequence"))->toPlainText(),
+              "CCCC");
+
+    // The first row is deleted while the editor is open: Save still finds its row.
+    list.SetListIndex(0);
+    click(lists(), "PB_delete_sequence");
+    type("EF_Comment", "changed");
+    click(editor(), "PB_Save");
+    ASSERT_EQ(list.ListCount(), 2);
+    EXPECT_EQ(rowCells(0), (std::vector<std::string>{"B2", "second", "changed", "CCCC",
+                                                     "http://www.example.org"}));
+    EXPECT_EQ(rowCells(1)[1], "third");
+
+    // A short stored link shows as an empty field and is stored empty again.
+    list.SetCell(1, 4, "www.a.b");
+    lists().EditSequenceRow(1);
+    EXPECT_EQ(shown("EF_Link"), "");
+    click(editor(), "PB_Save");
+    EXPECT_EQ(list.Cell(1, 4), "");
+}
+
+TEST_F(SequencesTest, CancelWritesNothingAndNewBringsAnOpenEditorUpUnchanged)
+{
+    addSequence({"", "only", "", "ACGT", ""});
+    lists().EditSequenceRow(0);
+    type("EF_Name", "renamed");
+    click(lists(), "PB_New_Sequence");  // the editor stays on its row
+    EXPECT_EQ(shown("EF_Name"), "renamed");
+    EXPECT_TRUE(editor().DoubleClicked);
+    click(editor(), "PB_Cancel");
+    EXPECT_EQ(Window_Sequences::existing(), nullptr);
+    EXPECT_EQ(sequenceList().Cell(0, 1), "only");
+    EXPECT_TRUE(root().Exists("Window_Sequences"));  // the geometry, at the close
+    EXPECT_FALSE(editor().DoubleClicked);            // a new editor is in new mode
+    EXPECT_EQ(shown("EF_Name"), "");
+}
+
+TEST_F(SequencesTest, DeleteRemovesTheSelectedRowAndOkDropsItFromStoreAndMenu)
+{
+    addSequence({"", "one", "", "A", "one.org"});
+    addSequence({"", "two", "", "C", ""});
+    click(lists(), "PB_Ok");
+    ASSERT_EQ(menuTexts(), (std::vector<std::string>{"one", "two"}));
+
+    Listbox& list = sequenceList();
+    lists().showWindow();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                      list.visualRect(list.model()->index(0, 1)).center());
+    auto& link = *lists().control<QLabel>(QStringLiteral("ST_Link"));
+    EXPECT_EQ(link.text(), "http://www.one.org");
+    click(lists(), "PB_delete_sequence");
+    EXPECT_EQ(list.ListCount(), 1);
+    EXPECT_EQ(list.ListIndex(), -1);
+    EXPECT_EQ(link.text(), "");
+    click(lists(), "PB_delete_sequence");  // nothing selected: nothing goes
+    EXPECT_EQ(list.ListCount(), 1);
+
+    click(lists(), "PB_Ok");
+    EXPECT_EQ(storedRows().size(), 1u);
+    EXPECT_EQ(menuTexts(), std::vector<std::string>{"two"});
+}
+
+TEST_F(SequencesTest, ThePressedLinkLineOpensWebAddressesOnly)
+{
+    const struct {
+        const char* link;
+        const char* opened;  // nullptr: nothing is opened
+    } rows[] = {
+        {"http://www.example.org", "http://www.example.org"},
+        {"HTTP://example.org", "HTTP://example.org"},
+        {"www.example.org", "http://www.example.org"},
+        {"ftp://example.org", nullptr},
+        {"", nullptr},
+    };
+    auto& link = *lists().control<QLabel>(QStringLiteral("ST_Link"));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.link);
+        opener.urls.clear();
+        link.setText(QString::fromUtf8(row.link));
+        QTest::mousePress(&link, Qt::LeftButton);
+        EXPECT_EQ(opener.urls, row.opened ? std::vector<std::string>{row.opened}
+                                          : std::vector<std::string>{});
+    }
+}
+
+// The field a Sequences menu item writes into: the window's own, or a stand-in
+// where the window does not have its field yet.
+QWidget* sequenceField(fw::Window& window)
+{
+    if (QWidget* field = window.findControl(QStringLiteral("EF_Sequence"))) return field;
+    return window.addControl(new MW_EditField(MW_EditField::Kind::MultiLine),
+                             QStringLiteral("EF_Sequence"), QRect(0, 0, 100, 40), fw::LockNone,
+                             fw::ControlKind::EditField);
+}
+
+QString textOf(QWidget* field)
+{
+    if (auto* edit = qobject_cast<MW_EditField*>(field)) return edit->Text();
+    return qobject_cast<QPlainTextEdit*>(field)->toPlainText();
+}
+
+void setTextOf(QWidget* field, const QString& text)
+{
+    if (auto* edit = qobject_cast<MW_EditField*>(field)) edit->setText(text);
+    else qobject_cast<QPlainTextEdit*>(field)->setPlainText(text);
+}
+
+TEST_F(SequencesTest, ChoosingAnItemFillsTheSequenceFieldOfARecognisedFrontWindow)
+{
+    SequenceMenuItem item(QStringLiteral("T7"), QStringLiteral("TAATACGACTCACTATAGGG"));
+    EXPECT_TRUE(item.Event_Action());  // no window open: nothing to do
+
+    auto& calculator = Window_CalculateOligoConcentration::instance();
+    calculator.setWindowTitle(Localization::kWin_CalculateOligoConcentration());
+    QWidget* field = sequenceField(calculator);
+    setTextOf(field, QStringLiteral("old"));
+    calculator.showWindow();
+    item.trigger();
+    EXPECT_EQ(textOf(field), "TAATACGACTCACTATAGGG");
+
+    // Another window in front: the calculator behind it is not touched.
+    setTextOf(field, QStringLiteral("old"));
+    lists().showWindow();
+    EXPECT_TRUE(item.Event_Action());
+    EXPECT_EQ(textOf(field), "old");
+
+    // The main window, recognised by the title it last recorded.
+    auto& main = Window_Strandwright::instance();
+    QWidget* templateField = sequenceField(main);
+    main.setWindowTitle(QStringLiteral("Oligo database.text"));
+    GP::Title_of_frontmost_Window = "oligo DATABASE.text";  // letter case aside
+    main.showWindow();
+    SequenceMenuItem empty(QStringLiteral("blank"), QString());
+    empty.trigger();
+    EXPECT_EQ(textOf(templateField), "");
+    EXPECT_EQ(textOf(field), "old");
+    GP::Title_of_frontmost_Window = "\"untitled\"";
+}
+
+TEST_F(SequencesTest, TheMenuItemsStayEnabled)
+{
+    addSequence({"", "M13", "", "GTAAAACG", ""});
+    click(lists(), "PB_Ok");
+    MenuBar1()->update();
+    for (QAction* item : MenuBar1()->items(QStringLiteral("SequencesMenu")))
+        EXPECT_TRUE(item->isEnabled());
+}
+
+}  // namespace
