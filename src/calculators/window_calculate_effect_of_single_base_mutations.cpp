@@ -1,9 +1,214 @@
 #include "calculators/window_calculate_effect_of_single_base_mutations.h"
 
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+
+#include "app/menubar1.h"
+#include "calculators/calculator_window.h"
+#include "calculators/codon_operations.h"
+#include "calculators/mutation_report.h"
+#include "calculators/substitution_table.h"
+#include "controls/dna_sequence_field.h"
+#include "framework/clipboard.h"
+#include "framework/convert.h"
+#include "framework/core/yield.h"
+#include "mainwindow/window_strandwright.h"
+#include "science/dna_text.h"
 #include "settings/localization.h"
 
 void Window_CalculateEffectOfSingleBaseMutations::Layout()
 {
     setWindowTitle(Localization::kWin_CalculateEffectOfSingleBaseMutations());
-    setDesignSize(QSize(600, 500));
+    // The menu bar brings the Edit and Sequences commands to the sequence field.
+    MenuBar1()->installOn(this);
+    setDesignSize(QSize(480, 460));
+    const int menuHeight = menuBar()->sizeHint().height();
+    resize(480, 460 + menuHeight);
+    setMinimumSize(250, 320 + menuHeight);
+    setMaximumSize(640, 480 + menuHeight);
+    QPalette palette = contentArea()->palette();
+    palette.setColor(QPalette::Window, QColor(0xFF, 0xF0, 0xEB));
+    contentArea()->setPalette(palette);
+    contentArea()->setAutoFillBackground(true);
+}
+
+void Window_CalculateEffectOfSingleBaseMutations::CreateControls()
+{
+    using namespace fw;
+    auto* calculate = addControl(Calculators::MakeButton(QStringLiteral("Calculate"), 12),
+                                 QStringLiteral("PB_Calculate"), QRect(59, 400, 69, 20),
+                                 LockLeft | LockBottom, ControlKind::PushButton);
+    connect(calculate, &QPushButton::clicked, this, [this] { PB_Calculate_Action(); });
+    ShowHelp(calculate, QStringLiteral("Click to calculate"));
+
+    auto* close = addControl(Calculators::MakeButton(Localization::kPB_Close_Caption(), 12, true),
+                             QStringLiteral("PB_Close"), QRect(346, 400, 69, 20),
+                             LockRight | LockBottom, ControlKind::PushButton);
+    connect(close, &QPushButton::clicked, this, [this] { PB_Close_Action(); });
+    Calculators::MakeDefaultButton(*this, close);
+    ShowHelp(close, QStringLiteral("Click to close this window"));
+
+    auto* help = addControl(Calculators::MakeLabel(QString(), 9), QStringLiteral("NoSBM_HelpText"),
+                            QRect(20, 430, 437, 20), LockLeft | LockRight | LockBottom,
+                            ControlKind::StaticText);
+    QFont italic = help->font();
+    italic.setItalic(true);
+    help->setFont(italic);
+
+    auto* sequence = addControl(new EF_DNA_Sequence, QStringLiteral("EF_Sequence"),
+                                QRect(20, 39, 446, 170),
+                                LockLeft | LockTop | LockRight | LockBottom,
+                                ControlKind::EditField);
+    setMultiLine(sequence, true);
+    addControl(Calculators::MakeLabel(QStringLiteral("Paste or enter DNA Sequence:"), 0),
+               QStringLiteral("StaticText1"), QRect(18, 14, 218, 20), LockNone,
+               ControlKind::StaticText);
+    auto* result = addControl(Calculators::MakeLabel(QString(), 10), QStringLiteral("ST_Result"),
+                              QRect(18, 265, 448, 120), LockLeft | LockRight | LockBottom,
+                              ControlKind::StaticText);
+    result->setWordWrap(true);
+
+    auto* copy = addControl(Calculators::MakeButton(Localization::kPB_Copy_Caption(), 12),
+                            QStringLiteral("PB_Copy"), QRect(201, 400, 69, 20), LockBottom,
+                            ControlKind::PushButton);
+    connect(copy, &QPushButton::clicked, this, [this] { PB_Copy_Action(); });
+    ShowHelp(copy, QStringLiteral("Click here to copy the result to the clipboard"));
+
+    auto* useTemplate = addControl(Calculators::MakeButton(QStringLiteral("use template"), 0),
+                                   QStringLiteral("PB_UseTemplate"), QRect(30, 225, 190, 20),
+                                   LockNone, ControlKind::PushButton);
+    connect(useTemplate, &QPushButton::clicked, this, [this] { PB_UseTemplate_Action(); });
+    auto* useProduct = addControl(Calculators::MakeButton(QStringLiteral("use PCR Product"), 0),
+                                  QStringLiteral("PB_UsePCRproduct"), QRect(260, 225, 190, 20),
+                                  LockNone, ControlKind::PushButton);
+    connect(useProduct, &QPushButton::clicked, this, [this] { PB_UsePCRproduct_Action(); });
+}
+
+void Window_CalculateEffectOfSingleBaseMutations::ShowHelp(QWidget* button, const QString& text)
+{
+    fw::onMouseEnter(button, [this, text] {
+        control<QLabel>(QStringLiteral("NoSBM_HelpText"))->setText(text);
+    });
+    fw::onMouseExit(button, [this] {
+        control<QLabel>(QStringLiteral("NoSBM_HelpText"))->setText(QString());
+    });
+}
+
+void Window_CalculateEffectOfSingleBaseMutations::PB_Calculate_Action()
+{
+    // The count yields to the event loop: a second Calculate must not start a
+    // second count over the same sums meanwhile.
+    if (counting_) return;
+    counting_ = true;
+    auto* calculate = control<QPushButton>(QStringLiteral("PB_Calculate"));
+    calculate->setEnabled(false);
+    Length_of_DNA_Sequence = NumberOfAllPossibleMutations = 0;
+    NumberOfMutations_LeadingTo_STOP = NumberOfMutations_LeadingTo_LostSTOP = 0;
+    NumberOfChanges = NumberOfMutations_LeadingTo_SingleAminoAcidChanges = 0;
+    stopToStop_ = 0;
+    const std::string sequence =
+        control<EF_DNA_Sequence>(QStringLiteral("EF_Sequence"))->TextUtf8();
+    if (!Calculate_how_many_single_base_mutations_result_in_aminoacid_mutations(sequence))
+        return;  // the window was closed meanwhile
+    counting_ = false;
+    calculate->setEnabled(true);
+    control<QLabel>(QStringLiteral("ST_Result"))
+        ->setText(fw::toQt(MutationReport::ResultText(
+            NumberOfAllPossibleMutations, NumberOfChanges, NumberOfMutations_LeadingTo_STOP,
+            NumberOfMutations_LeadingTo_LostSTOP,
+            NumberOfMutations_LeadingTo_SingleAminoAcidChanges)));
+}
+
+bool Window_CalculateEffectOfSingleBaseMutations::
+    Calculate_how_many_single_base_mutations_result_in_aminoacid_mutations(
+        const std::string& sequence)
+{
+    const std::string filtered = Bio_Module::KeepOnlyDNA(sequence);
+    Length_of_DNA_Sequence = static_cast<int>(filtered.size());
+    NumberOfAllPossibleMutations = 19 * (Length_of_DNA_Sequence / 3);
+    const QPointer<Window_CalculateEffectOfSingleBaseMutations> alive(this);
+    const std::string_view letters(filtered);
+    for (std::size_t start = 0; start < letters.size(); start += 3) {
+        Number_of_Possible_SingleBaseMutations(letters.substr(start, 3));
+        fw::Yield();
+        if (!alive || closed_) return false;
+    }
+    // Every change of a sense codon either gives a stop codon or another amino
+    // acid; every change of a stop codon loses it. A stop codon's stop-to-stop
+    // substitutions are no change, so they are not taken off the figure again
+    // (which would make it negative).
+    NumberOfMutations_LeadingTo_SingleAminoAcidChanges =
+        NumberOfChanges - NumberOfMutations_LeadingTo_STOP -
+        NumberOfMutations_LeadingTo_LostSTOP + stopToStop_;
+    return true;
+}
+
+void Window_CalculateEffectOfSingleBaseMutations::Number_of_Possible_SingleBaseMutations(
+    std::string_view codon)
+{
+    const SubstitutionTable::SubstitutionCounts row =
+        SubstitutionTable::Number_of_Possible_SingleBaseMutations(codon);
+    NumberOfChanges += row.changes;
+    NumberOfMutations_LeadingTo_STOP += row.toStop;
+    NumberOfMutations_LeadingTo_LostSTOP += row.lostStop;
+    if (row.lostStop > 0) stopToStop_ += row.toStop;
+}
+
+void Window_CalculateEffectOfSingleBaseMutations::PossibleSingleBaseMutations(
+    std::vector<std::string>& mutants, std::string_view codon)
+{
+    mutants = CodonOperations::PossibleSingleBaseMutations(codon);
+}
+
+bool Window_CalculateEffectOfSingleBaseMutations::Basechange_resulted_in_aminoacid_change(
+    std::string_view codon1, std::string_view codon2)
+{
+    return CodonOperations::Basechange_resulted_in_aminoacid_change(codon1, codon2);
+}
+
+std::string Window_CalculateEffectOfSingleBaseMutations::TripletCodesForAmminoAcid(
+    std::string_view codon)
+{
+    return CodonOperations::TripletCodesForAmminoAcid(codon);
+}
+
+void Window_CalculateEffectOfSingleBaseMutations::PB_Close_Action() { close(); }
+
+void Window_CalculateEffectOfSingleBaseMutations::PB_Copy_Action()
+{
+    fw::setClipboardText(fw::fromQt(control<QLabel>(QStringLiteral("ST_Result"))->text()));
+}
+
+void Window_CalculateEffectOfSingleBaseMutations::UseMainWindowField(const QString& name)
+{
+    auto* source = qobject_cast<MW_EditField*>(Window_Strandwright::instance().findControl(name));
+    if (!source) return;  // the main window shows no such field
+    control<EF_DNA_Sequence>(QStringLiteral("EF_Sequence"))->setText(source->Text());
+}
+
+void Window_CalculateEffectOfSingleBaseMutations::PB_UseTemplate_Action()
+{
+    UseMainWindowField(QStringLiteral("EF_Sequence"));
+}
+
+void Window_CalculateEffectOfSingleBaseMutations::PB_UsePCRproduct_Action()
+{
+    UseMainWindowField(QStringLiteral("EF_PCR_Product"));
+}
+
+void Window_CalculateEffectOfSingleBaseMutations::Event_Open()
+{
+    // A window not shown yet has not put its content below the menu bar: place it
+    // now, or the restored position would be off by the menu bar's height.
+    layout()->activate();
+    Calculators::RestoreGeometry(*this);
+}
+
+void Window_CalculateEffectOfSingleBaseMutations::Event_Close()
+{
+    closed_ = true;  // a running count stops at its next codon
+    Calculators::StoreGeometry(*this);
 }
