@@ -1,9 +1,323 @@
 #include "calculators/window_calculate_radioactive_decay.h"
 
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include "app/menubar1.h"
+#include "calculators/calculator_window.h"
+#include "calculators/radioactive_decay.h"
+#include "framework/clipboard.h"
+#include "framework/convert.h"
+#include "framework/core/numbers.h"
+#include "settings/global_preferences.h"
 #include "settings/localization.h"
+
+namespace {
+
+constexpr std::uint32_t kCaptionColor = 0x004080;
+
+QString resultText(double value) { return fw::toQt(fw::Str(value)); }
+
+// A date field's text, or the empty text while it holds no digit (the entry mask
+// alone leaves its slashes in the text).
+QString dateFieldText(const QLineEdit* field)
+{
+    return field->text().contains(QRegularExpression(QStringLiteral("\\d"))) ? field->text()
+                                                                            : QString();
+}
+
+// Only a complete date parses: the partial states met while typing ("01/05/2")
+// would otherwise read as dates in the first centuries.
+QDate parseDate(const QString& text)
+{
+    static const QRegularExpression complete(QStringLiteral("^\\d\\d/\\d\\d/\\d\\d\\d\\d$"));
+    if (!complete.match(text).hasMatch()) return {};
+    return QDate::fromString(text, Window_CalculateRadioactiveDecay::DateFormat());
+}
+
+}  // namespace
+
+QString Window_CalculateRadioactiveDecay::DateFormat()
+{
+    const QString system = QLocale().dateFormat(QLocale::ShortFormat);
+    const qsizetype month = system.indexOf(QLatin1Char('M'));
+    const qsizetype day = system.indexOf(QLatin1Char('d'));
+    return month >= 0 && day >= 0 && month < day ? QStringLiteral("MM/dd/yyyy")
+                                                 : QStringLiteral("dd/MM/yyyy");
+}
 
 void Window_CalculateRadioactiveDecay::Layout()
 {
     setWindowTitle(Localization::kWin_Decay());
-    setDesignSize(QSize(450, 330));
+    MenuBar1()->installOn(this);
+    setDesignSize(QSize(350, 548));
+    // Not resizable: the content keeps its size, the window follows it.
+    contentArea()->setFixedSize(350, 548);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
 }
+
+QLineEdit* Window_CalculateRadioactiveDecay::AddInputField(const QString& name, QRect rect,
+                                                           bool date)
+{
+    auto* field = addControl(new QLineEdit, name, rect, fw::LockNone, fw::ControlKind::EditField);
+    QFont font = field->font();
+    font.setPointSize(10);
+    field->setFont(font);
+    field->setAlignment(Qt::AlignCenter);
+    if (date) field->setInputMask(QStringLiteral("99/99/9999"));
+    fw::onMouseEnter(field, [this] { HelpLine_MouseEnter(); });
+    fw::onMouseExit(field, [this] { HelpLine_MouseExit(); });
+    return field;
+}
+
+QLabel* Window_CalculateRadioactiveDecay::AddLabel(const QString& name, const QString& text,
+                                                   QRect rect, bool caption, bool bold)
+{
+    auto* label = caption ? Calculators::MakeLabel(text, 10, Qt::AlignLeft, true, kCaptionColor)
+                          : Calculators::MakeLabel(text, 10, Qt::AlignHCenter, bold);
+    return addControl(label, name, rect, fw::LockNone, fw::ControlKind::StaticText);
+}
+
+void Window_CalculateRadioactiveDecay::CreateControls()
+{
+    auto* dates = addControl(new QGroupBox(QStringLiteral("Dates")), QStringLiteral("GroupBox1"),
+                             QRect(20, 58, 305, 133), fw::LockNone, fw::ControlKind::GroupBox);
+    QFont boxFont = dates->font();
+    boxFont.setPointSize(10);
+    dates->setFont(boxFont);
+    AddLabel(QStringLiteral("ST_Age"), QStringLiteral("Reference Date:"), QRect(45, 95, 100, 20),
+             true);
+    auto* reference = AddInputField(QStringLiteral("EF_ReferenceDate"), QRect(150, 93, 140, 22),
+                                    true);
+    connect(reference, &QLineEdit::textChanged, this, [this] { EF_ReferenceDate_TextChange(); });
+    AddLabel(QStringLiteral("ST_Age2"), QStringLiteral("Todays Date:"), QRect(45, 127, 100, 20),
+             true);
+    auto* today = AddInputField(QStringLiteral("EF_TodaysDate"), QRect(150, 125, 140, 22), true);
+    connect(today, &QLineEdit::textChanged, this, [this] { EF_TodaysDate_TextChange(); });
+    AddLabel(QStringLiteral("ST_TimePassed"), QStringLiteral("Time passed:"),
+             QRect(45, 159, 104, 20), true);
+    AddLabel(QStringLiteral("ST_DaysPassed"), QStringLiteral("Number of days"),
+             QRect(172, 159, 91, 20), false);
+
+    auto* isotope = addControl(new QComboBox, QStringLiteral("Pop_Isotope"),
+                               QRect(128, 14, 197, 20), fw::LockNone, fw::ControlKind::PopupMenu);
+    for (const RadioactiveDecay::Isotope& row : RadioactiveDecay::Isotopes())
+        isotope->addItem(fw::toQt(std::string(row.name)));
+    isotope->setCurrentIndex(0);
+    connect(isotope, &QComboBox::currentIndexChanged, this, [this] { Pop_Isotope_Change(); });
+    onOpen(isotope, [this] { Pop_Isotope_Open(); });
+    fw::onMouseEnter(isotope, [this] { HelpLine_MouseEnter(); });
+    fw::onMouseExit(isotope, [this] { HelpLine_MouseExit(); });
+    AddLabel(QStringLiteral("StaticText1"), QStringLiteral("Isotope:"), QRect(45, 16, 100, 20),
+             true);
+
+    auto* help = addControl(Calculators::MakeLabel(QStringLiteral("Activity = Ao * e^-kt"), 10),
+                            QStringLiteral("ST_RadioactiveDecay_HelpText"),
+                            QRect(20, 492, 305, 36), fw::LockNone, fw::ControlKind::StaticText);
+    help->setWordWrap(true);
+
+    auto* close = addControl(Calculators::MakeButton(Localization::kPB_Close_Caption(), 12, true),
+                             QStringLiteral("CalculateMixCloseButton"), QRect(242, 450, 69, 20),
+                             fw::LockNone, fw::ControlKind::PushButton);
+    connect(close, &QPushButton::clicked, this, [this] { CalculateMixCloseButton_Action(); });
+    Calculators::MakeDefaultButton(*this, close);
+    auto* copy = addControl(Calculators::MakeButton(Localization::kPB_Copy_Caption(), 12),
+                            QStringLiteral("CalculateMixCopyButton1"), QRect(20, 450, 69, 20),
+                            fw::LockNone, fw::ControlKind::PushButton);
+    connect(copy, &QPushButton::clicked, this, [this] { CalculateMixCopyButton1_Action(); });
+    for (QWidget* button : {static_cast<QWidget*>(close), static_cast<QWidget*>(copy)}) {
+        fw::onMouseEnter(button, [this] { HelpLine_MouseEnter(); });
+        fw::onMouseExit(button, [this] { HelpLine_MouseExit(); });
+    }
+
+    AddLabel(QStringLiteral("ST_ReferenceActivity"), QStringLiteral("Reference Activity:"),
+             QRect(45, 210, 100, 20), true);
+    auto* activity = AddInputField(QStringLiteral("EF_ReferenceActivity"),
+                                   QRect(150, 210, 140, 22), false);
+    connect(activity, &QLineEdit::textChanged, this,
+            [this] { EF_ReferenceActivity_TextChange(); });
+    AddLabel(QStringLiteral("ST_Volume"), QStringLiteral("Volume:"), QRect(45, 250, 100, 20),
+             true);
+    auto* volume = AddInputField(QStringLiteral("EF_Volume"), QRect(150, 250, 140, 22), false);
+    connect(volume, &QLineEdit::textChanged, this, [this] { EF_Volume_TextChange(); });
+
+    const QString residual = QStringLiteral("Residual activity:");
+    const QString microCurie = QStringLiteral("[\u00B5Ci]");
+    const QString microLiter = QStringLiteral("[\u00B5l]");
+    AddLabel(QStringLiteral("ST_Label_ResidualActivityInPercent"), residual,
+             QRect(45, 300, 110, 20), true);
+    AddLabel(QStringLiteral("ST_Unit_Percent"), QStringLiteral("[%]"), QRect(255, 300, 40, 20),
+             false);
+    AddLabel(QStringLiteral("ST_Label_ResidualActivityInMicroCuriePerMicroLiter"), residual,
+             QRect(45, 350, 110, 20), true);
+    AddLabel(QStringLiteral("ST_Unit_MicroCurie"), microCurie, QRect(295, 210, 30, 20), false,
+             false);
+    AddLabel(QStringLiteral("ST_Unit_MicroCuriePerMicroLiter"),
+             QStringLiteral("[\u00B5Ci/\u00B5l]"), QRect(255, 350, 40, 20), false);
+    AddLabel(QStringLiteral("ST_Unit_MicroLiter"), microLiter, QRect(295, 250, 30, 20), false,
+             false);
+    AddLabel(QStringLiteral("ST_ForOneMicroCurieUse1"), QStringLiteral("for 1 \u00B5Ci use"),
+             QRect(45, 394, 110, 20), true);
+    AddLabel(QStringLiteral("ST_ForOneMicroCurieUse"), QStringLiteral("0"),
+             QRect(150, 394, 107, 20), false);
+    AddLabel(QStringLiteral("ST_ResidualActivityInPercent"), QStringLiteral("0"),
+             QRect(150, 300, 107, 20), false);
+    AddLabel(QStringLiteral("ST_ResidualActivityInMicroCuriePerMicroLiter"), QStringLiteral("0"),
+             QRect(150, 350, 107, 20), false);
+    AddLabel(QStringLiteral("ST_Label_ResidualActivityInMicroCurie"), residual,
+             QRect(45, 325, 110, 20), true);
+    AddLabel(QStringLiteral("ST_Unit_MicroCurie2"), microCurie, QRect(255, 325, 40, 20), false);
+    AddLabel(QStringLiteral("ST_ResidualActivityInMicroCurie"), QStringLiteral("0"),
+             QRect(150, 325, 107, 20), false);
+    AddLabel(QStringLiteral("ST_Unit_MicroLiter1"), microLiter, QRect(255, 394, 40, 20), false);
+    AddLabel(QStringLiteral("ST_HalfLife"), QStringLiteral("half-life"), QRect(128, 38, 197, 20),
+             false, false);
+}
+
+QString Window_CalculateRadioactiveDecay::Text(const char* name) const
+{
+    const QWidget* c = control(QString::fromLatin1(name));
+    if (const auto* label = qobject_cast<const QLabel*>(c)) return label->text();
+    if (const auto* popup = qobject_cast<const QComboBox*>(c)) return popup->currentText();
+    const auto* field = qobject_cast<const QLineEdit*>(c);
+    if (!field) return {};
+    return field->inputMask().isEmpty() ? field->text() : dateFieldText(field);
+}
+
+void Window_CalculateRadioactiveDecay::SetIsotope(const QString& name)
+{
+    const RadioactiveDecay::Isotope isotope = RadioactiveDecay::IsotopeNamed(fw::fromQt(name));
+    half_life = isotope.halfLife;
+    control<QLabel>(QStringLiteral("ST_HalfLife"))
+        ->setText(fw::toQt(std::string(isotope.halfLifeText)));
+    k = RadioactiveDecay::DecayConstant(half_life);
+    DoCalculations();
+}
+
+void Window_CalculateRadioactiveDecay::DoCalculations()
+{
+    ResidualActivityFactor = RadioactiveDecay::ResidualActivityFactor(k, DaysPassed);
+    const auto show = [this](const char* name, const QString& text) {
+        control<QLabel>(QString::fromLatin1(name))->setText(text);
+    };
+    show("ST_ResidualActivityInPercent", resultText(100 * ResidualActivityFactor));
+    show("ST_ResidualActivityInMicroCurie",
+         resultText(ReferenceActivity * ResidualActivityFactor));
+    if (Volume > 0) {
+        const double perMicroLiter = ReferenceActivity * ResidualActivityFactor / Volume;
+        show("ST_ResidualActivityInMicroCuriePerMicroLiter", resultText(perMicroLiter));
+        show("ST_ForOneMicroCurieUse", resultText(1 / perMicroLiter));
+    } else {
+        // No volume: nothing to divide by, so the rows say "0" as when the window opened.
+        show("ST_ResidualActivityInMicroCuriePerMicroLiter", QStringLiteral("0"));
+        show("ST_ForOneMicroCurieUse", QStringLiteral("0"));
+    }
+}
+
+void Window_CalculateRadioactiveDecay::UpdateDaysPassed()
+{
+    const QDate today = parseDate(Text("EF_TodaysDate"));
+    if (today.isValid()) TodaysDate.setDate(today);
+    const QDate reference = parseDate(Text("EF_ReferenceDate"));
+    if (reference.isValid()) ReferenceDate = reference;
+    // A date that does not parse counts no days, so the results always match the
+    // day count shown beside them.
+    DaysPassed = reference.isValid() && today.isValid()
+                     ? static_cast<int>(reference.daysTo(today))
+                     : 0;
+    control<QLabel>(QStringLiteral("ST_DaysPassed"))
+        ->setText(QString::number(DaysPassed) + QStringLiteral(" days"));
+    DoCalculations();
+}
+
+void Window_CalculateRadioactiveDecay::EF_ReferenceDate_TextChange() { UpdateDaysPassed(); }
+
+void Window_CalculateRadioactiveDecay::EF_TodaysDate_TextChange()
+{
+    // Until a reference date is typed there is no day count to show.
+    if (Text("EF_ReferenceDate").isEmpty()) {
+        const QDate today = parseDate(Text("EF_TodaysDate"));
+        if (today.isValid()) TodaysDate.setDate(today);
+        return;
+    }
+    UpdateDaysPassed();
+}
+
+void Window_CalculateRadioactiveDecay::EF_ReferenceActivity_TextChange()
+{
+    ReferenceActivity = fw::Val(fw::fromQt(Text("EF_ReferenceActivity")));
+    DoCalculations();
+}
+
+void Window_CalculateRadioactiveDecay::EF_Volume_TextChange()
+{
+    // A volume of 0 or less, an empty field included, is no volume.
+    const double volume = fw::Val(fw::fromQt(Text("EF_Volume")));
+    Volume = volume > 0 ? volume : 0;
+    DoCalculations();
+}
+
+void Window_CalculateRadioactiveDecay::Pop_Isotope_Change() { SetIsotope(Text("Pop_Isotope")); }
+
+void Window_CalculateRadioactiveDecay::Pop_Isotope_Open()
+{
+    control<QComboBox>(QStringLiteral("Pop_Isotope"))->setCurrentIndex(6);  // "32 P"
+    SetIsotope(Text("Pop_Isotope"));
+}
+
+void Window_CalculateRadioactiveDecay::CalculateMixCloseButton_Action() { close(); }
+
+void Window_CalculateRadioactiveDecay::CalculateMixCopyButton1_Action()
+{
+    const QString eol = fw::toQt(GlobalPreferences::CR());
+    const QString report =
+        QStringLiteral("Isotope: ") + Text("Pop_Isotope") + eol +
+        QStringLiteral("Reference date: ") + Text("EF_ReferenceDate") + eol +
+        QStringLiteral("Todays date: ") + Text("EF_TodaysDate") + eol +
+        QStringLiteral("Days passed: ") + Text("ST_DaysPassed") + eol +
+        QStringLiteral("Reference activity: ") + Text("EF_ReferenceActivity") +
+        QStringLiteral(" [\u00B5Ci]") + eol +
+        QStringLiteral("Volume: ") + Text("EF_Volume") + QStringLiteral("[ \u00B5l]") + eol +
+        QStringLiteral("Residual activity: ") + Text("ST_ResidualActivityInPercent") +
+        QStringLiteral(" [%]") + eol +
+        QStringLiteral("Residual activity: ") + Text("ST_ResidualActivityInMicroCurie") +
+        QStringLiteral(" [\u00B5Ci]") + eol +
+        QStringLiteral("Residual activity: ") +
+        Text("ST_ResidualActivityInMicroCuriePerMicroLiter") +
+        QStringLiteral(" [\u00B5Ci/\u00B5l]") + eol + eol +
+        QStringLiteral("For 1 \u00B5Ci use: ") + Text("ST_ForOneMicroCurieUse") +
+        QStringLiteral(" [\u00B5l]") + eol;
+    fw::setClipboardText(fw::fromQt(report));
+}
+
+void Window_CalculateRadioactiveDecay::HelpLine_MouseEnter()
+{
+    Calculators::SetHelpLine(control<QLabel>(QStringLiteral("ST_RadioactiveDecay_HelpText")),
+                             QString(), GlobalPreferences::HelpTextColorMouseEnter);
+}
+
+void Window_CalculateRadioactiveDecay::HelpLine_MouseExit()
+{
+    Calculators::SetHelpLine(control<QLabel>(QStringLiteral("ST_RadioactiveDecay_HelpText")),
+                             fw::toQt(GlobalPreferences::HelptextMouseExit),
+                             GlobalPreferences::HelpTextColorMouseExit);
+}
+
+void Window_CalculateRadioactiveDecay::Event_Open()
+{
+    // A window not shown yet has not put its content below the menu bar: place it
+    // now, or the restored position would be off by the menu bar's height.
+    layout()->activate();
+    Calculators::RestoreGeometry(*this);
+    TodaysDate = QDateTime::currentDateTime();
+    control<QLineEdit>(QStringLiteral("EF_TodaysDate"))
+        ->setText(TodaysDate.date().toString(DateFormat()));
+}
+
+void Window_CalculateRadioactiveDecay::Event_Close() { Calculators::StoreGeometry(*this); }

@@ -1,0 +1,220 @@
+#include <QComboBox>
+#include <QDate>
+#include <QPushButton>
+
+#include "calculator_window_fixture.h"
+#include "calculators/window_calculate_radioactive_decay.h"
+#include "framework/convert.h"
+#include "guistate/window_entries.h"
+#include "settings/global_preferences.h"
+
+namespace {
+
+using W = Window_CalculateRadioactiveDecay;
+
+struct DecayWindow : calculatortest::CalculatorWindowTest {
+    W& window = W::instance();
+
+    QLineEdit* field(const char* name) const { return window.control<QLineEdit>(name); }
+    QString label(const char* name) const { return CalculatorWindowTest::label(window, name); }
+    static QString date(int daysFromToday)
+    {
+        return QDate::currentDate().addDays(daysFromToday).toString(W::DateFormat());
+    }
+    void choose(const char* isotope) const
+    {
+        auto* popup = window.control<QComboBox>("Pop_Isotope");
+        popup->setCurrentIndex(popup->findText(isotope));
+    }
+    std::vector<QString> results() const
+    {
+        return {label("ST_ResidualActivityInPercent"), label("ST_ResidualActivityInMicroCurie"),
+                label("ST_ResidualActivityInMicroCuriePerMicroLiter"),
+                label("ST_ForOneMicroCurieUse")};
+    }
+};
+
+TEST_F(DecayWindow, OpensOnPhosphorus32WithTodaysDate)
+{
+    EXPECT_EQ(window.windowTitle(), "Radioactive Decay");
+    EXPECT_EQ(window.control<QComboBox>("Pop_Isotope")->currentText(), "32 P");
+    EXPECT_EQ(window.control<QComboBox>("Pop_Isotope")->count(), 16);
+    EXPECT_EQ(label("ST_HalfLife"), "half-life: 14.282 days");
+    EXPECT_EQ(window.half_life, 14.282);
+    EXPECT_EQ(label("ST_DaysPassed"), "Number of days");
+    EXPECT_EQ(results(), (std::vector<QString>{"100", "0", "0", "0"}));
+    EXPECT_EQ(field("EF_TodaysDate")->text(), date(0));
+    EXPECT_EQ(field("EF_ReferenceDate")->inputMask(), "99/99/9999");
+    EXPECT_EQ(label("ST_RadioactiveDecay_HelpText"), "Activity = Ao * e^-kt");
+}
+
+TEST_F(DecayWindow, CalciumAfterOneHalfLife)
+{
+    choose("45 Ca");
+    EXPECT_EQ(label("ST_HalfLife"), "half-life: 165 days");
+    type(field("EF_ReferenceDate"), date(-165));
+    EXPECT_EQ(label("ST_DaysPassed"), "165 days");
+    EXPECT_EQ(label("ST_ResidualActivityInPercent"), "50");
+    type(field("EF_ReferenceActivity"), "10");
+    EXPECT_EQ(label("ST_ResidualActivityInMicroCurie"), "5");
+    type(field("EF_Volume"), "10");
+    EXPECT_EQ(results(), (std::vector<QString>{"50", "5", "0.5", "2"}));
+    // Another isotope recalculates at once with the same inputs.
+    choose("32 P");
+    EXPECT_EQ(label("ST_ResidualActivityInPercent"), "0.0332812264315463");
+}
+
+TEST_F(DecayWindow, TodayAndTomorrow)
+{
+    type(field("EF_ReferenceDate"), date(0));
+    EXPECT_EQ(label("ST_DaysPassed"), "0 days");
+    EXPECT_EQ(label("ST_ResidualActivityInPercent"), "100");
+    type(field("EF_ReferenceDate"), date(1));
+    EXPECT_EQ(label("ST_DaysPassed"), "-1 days");
+    EXPECT_GT(label("ST_ResidualActivityInPercent").toDouble(), 100);
+}
+
+// Typed digit by digit, only the complete date counts: the states before it show
+// no days, and the results agree with that.
+TEST_F(DecayWindow, APartlyTypedDateCountsNoDays)
+{
+    choose("45 Ca");
+    type(field("EF_ReferenceDate"), date(-165));
+    ASSERT_EQ(label("ST_ResidualActivityInPercent"), "50");
+    field("EF_ReferenceDate")->clear();
+    EXPECT_EQ(label("ST_DaysPassed"), "0 days");
+    EXPECT_EQ(label("ST_ResidualActivityInPercent"), "100");
+    QString digits = date(-330);
+    digits.remove('/');
+    for (int i = 0; i < digits.size(); ++i) {
+        QTest::keyClick(field("EF_ReferenceDate"), digits[i].toLatin1());
+        if (i + 1 < digits.size()) {
+            EXPECT_EQ(label("ST_DaysPassed"), "0 days") << i;
+            EXPECT_EQ(label("ST_ResidualActivityInPercent"), "100") << i;
+        }
+    }
+    EXPECT_EQ(field("EF_ReferenceDate")->text(), date(-330));
+    EXPECT_EQ(label("ST_DaysPassed"), "330 days");
+    EXPECT_EQ(label("ST_ResidualActivityInPercent"), "25");
+}
+
+TEST_F(DecayWindow, EditingTodaysDateCountsFromIt)
+{
+    choose("45 Ca");
+    type(field("EF_ReferenceDate"), date(-165));
+    type(field("EF_TodaysDate"), date(165));
+    EXPECT_EQ(label("ST_DaysPassed"), "330 days");
+    EXPECT_EQ(label("ST_ResidualActivityInPercent"), "25");
+}
+
+TEST_F(DecayWindow, PerMicroLiterRowsNeedAPositiveVolume)
+{
+    choose("45 Ca");
+    type(field("EF_ReferenceDate"), date(-165));
+    type(field("EF_ReferenceActivity"), "10");
+    EXPECT_EQ(results(), (std::vector<QString>{"50", "5", "0", "0"}));  // no volume yet
+    type(field("EF_Volume"), "50");
+    EXPECT_EQ(results(), (std::vector<QString>{"50", "5", "0.1", "10"}));
+    // Emptied or not positive, the field holds no volume: the rows do not go on
+    // showing figures of a volume that is no longer there.
+    for (const char* volume : {"", "0", "-5", "abc"}) {
+        type(field("EF_Volume"), volume);
+        EXPECT_EQ(window.Volume, 0) << volume;
+        EXPECT_EQ(results(), (std::vector<QString>{"50", "5", "0", "0"})) << volume;
+    }
+    type(field("EF_Volume"), "10");
+    type(field("EF_ReferenceActivity"), "0");
+    EXPECT_EQ(results(), (std::vector<QString>{"50", "0", "0", "inf"}));
+    type(field("EF_ReferenceActivity"), "-4");  // taken whatever its sign
+    EXPECT_EQ(results(), (std::vector<QString>{"50", "-2", "-0.2", "-5"}));
+}
+
+TEST_F(DecayWindow, UnknownIsotope)
+{
+    window.SetIsotope(QString());
+    EXPECT_EQ(label("ST_HalfLife"), "half-life: unknown");
+    EXPECT_EQ(window.half_life, 1);
+    EXPECT_DOUBLE_EQ(window.k, std::log(2.0));
+}
+
+TEST_F(DecayWindow, CopyBeforeAnyInput)
+{
+    window.control<QPushButton>("CalculateMixCopyButton1")->click();
+    const std::string expected = "Isotope: 32 P\n"
+                                 "Reference date: \n"
+                                 "Todays date: " + fw::fromQt(date(0)) + "\n"
+                                 "Days passed: Number of days\n"
+                                 "Reference activity:  [\u00B5Ci]\n"
+                                 "Volume: [ \u00B5l]\n"
+                                 "Residual activity: 100 [%]\n"
+                                 "Residual activity: 0 [\u00B5Ci]\n"
+                                 "Residual activity: 0 [\u00B5Ci/\u00B5l]\n"
+                                 "\n"
+                                 "For 1 \u00B5Ci use: 0 [\u00B5l]\n";
+    EXPECT_EQ(clipboard.text(), expected);
+}
+
+TEST_F(DecayWindow, CopyAfterInputs)
+{
+    choose("45 Ca");
+    type(field("EF_ReferenceDate"), date(-165));
+    type(field("EF_ReferenceActivity"), "10");
+    type(field("EF_Volume"), "10");
+    window.control<QPushButton>("CalculateMixCopyButton1")->click();
+    const std::string expected = "Isotope: 45 Ca\n"
+                                 "Reference date: " + fw::fromQt(date(-165)) + "\n"
+                                 "Todays date: " + fw::fromQt(date(0)) + "\n"
+                                 "Days passed: 165 days\n"
+                                 "Reference activity: 10 [\u00B5Ci]\n"
+                                 "Volume: 10[ \u00B5l]\n"
+                                 "Residual activity: 50 [%]\n"
+                                 "Residual activity: 5 [\u00B5Ci]\n"
+                                 "Residual activity: 0.5 [\u00B5Ci/\u00B5l]\n"
+                                 "\n"
+                                 "For 1 \u00B5Ci use: 2 [\u00B5l]\n";
+    EXPECT_EQ(clipboard.text(), expected);
+}
+
+TEST_F(DecayWindow, HelpLineEmptiesOnEnterAndShowsTheIdleTextOnExit)
+{
+    GlobalPreferences::HelptextMouseExit = "idle";
+    auto* help = window.control<QLabel>("ST_RadioactiveDecay_HelpText");
+    for (const char* name : {"EF_ReferenceDate", "EF_TodaysDate", "Pop_Isotope",
+                             "CalculateMixCloseButton", "CalculateMixCopyButton1",
+                             "EF_ReferenceActivity", "EF_Volume"}) {
+        SCOPED_TRACE(name);
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(window.control(name), &enter);
+        EXPECT_EQ(help->text(), "");
+        EXPECT_EQ(help->palette().color(QPalette::WindowText).rgb() & 0xFFFFFF,
+                  GlobalPreferences::HelpTextColorMouseEnter);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(window.control(name), &leave);
+        EXPECT_EQ(help->text(), "idle");
+        EXPECT_EQ(help->palette().color(QPalette::WindowText).rgb() & 0xFFFFFF,
+                  GlobalPreferences::HelpTextColorMouseExit);
+    }
+}
+
+TEST_F(DecayWindow, ClosingStoresThePlacementAndReopeningStartsEmpty)
+{
+    type(field("EF_ReferenceActivity"), "10");
+    window.showWindow();
+    window.setBounds(QRect(120, 140, 350, 548));
+    QPointer<W> first(&window);
+    window.control<QPushButton>("CalculateMixCloseButton")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    plistDict* stored = GlobalPreferences::prefs->root().child("Window_CalculateRadioactiveDecay");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->GetString("windowName"), "Radioactive Decay");
+
+    W& again = W::instance();
+    again.showWindow();  // as the menu command does
+    EXPECT_EQ(again.bounds().topLeft(), QPoint(120, 140));
+    EXPECT_EQ(again.bounds().size(), QSize(350, 548));
+    EXPECT_EQ(again.control<QLineEdit>("EF_ReferenceActivity")->text(), "");
+    EXPECT_EQ(CalculatorWindowTest::label(again, "ST_DaysPassed"), "Number of days");
+}
+
+}  // namespace
