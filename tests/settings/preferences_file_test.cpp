@@ -118,7 +118,7 @@ TEST_F(PreferencesTest, TheLoadEndsByRebuildingTheSequencesMenu)
                                row("M13 forward", "GTAAAACGACGGCCAGT") +
                                row("T7", "TAATACGACTCACTATAGGG") +
                                "\t\t</array>\n\t</dict>\n</dict>\n</plist>\n");
-    Window_AdjustLists::instance().SequencesHaveChanged = true;  // as after an edit
+    delete Window_AdjustLists::existing();  // at start-up the load makes the lists window
     GP::LoadAppPreferences();
     const QList<QAction*> items = MenuBar1()->items(QStringLiteral("SequencesMenu"));
     ASSERT_EQ(items.size(), 2);
