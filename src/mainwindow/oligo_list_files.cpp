@@ -12,6 +12,7 @@
 #include "framework/text_file.h"
 #include "mainwindow/oligo_database_file.h"
 #include "mainwindow/window_strandwright.h"
+#include "preferences/window_adjust_lists.h"
 #include "settings/global_preferences.h"
 #include "settings/module_errors.h"
 #include "settings/preferences_file.h"
@@ -81,9 +82,11 @@ void Window_Strandwright::SaveOligoList(Listbox& list, const QString& file)
     OligoListHasBeenSaved = true;
     SetCurrentDatabaseAndWindowName(file);
     GP::Last_used_oligo_database = fw::fromQt(QFileInfo(file).absoluteFilePath());
-    // The pick lists travel with the settings: saving them all also saves the
-    // last-used path, which a bare document save would leave behind.
-    if (GP::prefs) GP::SavePreferences();
+    // The pick lists go with the settings; saving the settings as a whole also
+    // stores the new last-used path, which a bare document save would leave behind.
+    if (!GP::prefs) return;
+    Window_AdjustLists::instance().SetPrefsFromLists();
+    GP::SavePreferences();
 }
 
 namespace {

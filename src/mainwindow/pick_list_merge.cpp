@@ -7,6 +7,8 @@
 #include "controls/oligo_listbox.h"
 #include "framework/core/text.h"
 #include "mainwindow/window_strandwright.h"
+#include "preferences/window_adjust_lists.h"
+#include "preferences/window_clean_up.h"
 #include "settings/global_preferences.h"
 #include "settings/pick_lists.h"
 
@@ -40,6 +42,8 @@ void Window_Strandwright::UpdatePreferencesLists()
         {&GP::ModificationsList, 11}, {&GP::Made_Up_In_List, 25},
     };
     for (const Merge& m : merges) ImportIntoPreferencesList(*m.list, m.column);
+    // The lists window (made hidden at start-up) shows the grown lists at once.
+    Window_AdjustLists::instance().UpdateEditfieldsFromLists();
 }
 
 void Window_Strandwright::ImportIntoPreferencesList(std::string& list, int column)
@@ -61,5 +65,6 @@ void Window_Strandwright::ImportIntoPreferencesList(std::string& list, int colum
 
 bool Window_Strandwright::_Adjust_CleanUp_Action()
 {
+    Window_CleanUp::instance().showWindow();
     return true;
 }

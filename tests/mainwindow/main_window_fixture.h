@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,7 +44,9 @@ struct MainWindowTest : ::testing::Test {
         GP::HelptextMouseExit = "idle";
         GP::HelpTextColorMouseEnter = 0x008000;
         GP::HelpTextColorMouseExit = 0xE00000;
-        GP::prefs.reset();
+        // A preferences document of the test's own, saved into its folder.
+        GP::PreferenceFile = path("Strandwright3Prefs.plist");
+        GP::prefs = std::make_unique<plist>(std::filesystem::path(GP::PreferenceFile));
     }
 
     void TearDown() override

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "editor/window_oligo.h"
+#include "preferences/window_clean_up.h"
 #include "main_window_fixture.h"
 
 namespace mainwindowtest {
@@ -147,6 +148,13 @@ TEST_F(MainWindowTest, PickListsTakeInNewValuesOnce)
     EXPECT_EQ(GP::PurityList, "\nHPLC purified\ndesalted");
     EXPECT_EQ(GP::SupplierList, "\nMWG\nSigma");
     EXPECT_EQ(GP::QualityList, "");
+}
+
+TEST_F(MainWindowTest, CleanUpCommandShowsTheCleanUpWindow)
+{
+    EXPECT_TRUE(window().runMenuHandler("Adjust_CleanUp"));
+    ASSERT_NE(Window_CleanUp::existing(), nullptr);
+    EXPECT_TRUE(Window_CleanUp::existing()->isVisible());
 }
 
 }  // namespace

@@ -110,6 +110,9 @@ TEST_F(MainWindowTest, SaveWritesTheCurrentDatabaseAtomically)
     EXPECT_FALSE(window().OligoListChanged);
     EXPECT_TRUE(window().OligoListHasBeenSaved);
     EXPECT_TRUE(dialogs.shown.size() == 1);  // only the open dialog: Save asked nothing
+    // The settings were saved with the file's path as the last-used database.
+    plist saved{std::filesystem::path(GP::PreferenceFile)};
+    EXPECT_EQ(saved.root().GetString("Last_used_oligo_database"), file);
 }
 
 TEST_F(MainWindowTest, SaveAsAsksForAFileAndRefusesEmptyLists)
