@@ -126,7 +126,7 @@ void Window_Preferences::CreateControls()
     onOpen(terminalA, [this] { CB_Polymerase_adds_terminal_A_Open(); });
     BindHelpLine(terminalA);
     addControl(label("Polymerase used by default:"), name("ST_Choose_polymerase"),
-               QRect(36, 72, 140, 20), kTopLeft, fw::ControlKind::StaticText, pcr);
+               QRect(36, 72, 180, 20), kTopLeft, fw::ControlKind::StaticText, pcr);
     auto* polymerase = addControl(
         popupWithRows({"", "AccuPrime Taq", "AmpliTaq", "DeepVent", "HotStar HiFidelity", "KOD",
                        "Pfu", "Pfu Turbo", "Pfu Ultra", "Phusion", "Pierce Taq", "Platinum Pfx",
@@ -139,8 +139,9 @@ void Window_Preferences::CreateControls()
     connect(polymerase, &QComboBox::currentIndexChanged, this,
             [this] { Popup_Polymerase_Used_Change(); });
     BindHelpLine(polymerase);
+    // The seven paragraphs of the description need about 13 lines at ten points.
     addControl(label("Polymerase info", true), name("ST_Info_Polymerase"),
-               QRect(36, 120, 444, 162), kTopLeft, fw::ControlKind::StaticText, pcr);
+               QRect(36, 100, 444, 250), kTopLeft, fw::ControlKind::StaticText, pcr);
 
     CreateFontBlock(kinds[1], fonts);
     CreateFontBlock(kinds[2], fonts);
@@ -151,7 +152,7 @@ void Window_Preferences::CreateControls()
     connect(revert, &QPushButton::clicked, this, [this] { PB_RevertToDefault_Action(); });
     BindHelpLine(revert);
     CreateFontBlock(kinds[3], fonts);
-    addControl(label("error rate per million bp:"), name("ST_ErrorRate"), QRect(38, 300, 393, 20),
+    addControl(label("error rate per million bp:"), name("ST_ErrorRate"), QRect(38, 360, 393, 20),
                kTopLeft, fw::ControlKind::StaticText, pcr);
 
     // General: start-up options and tips.

@@ -67,10 +67,11 @@ void Window_CleanUp::CreateControls()
     label("ST_Replace_with", "with:", QRect(40, 158, 100, 20));
     auto* find = popup("PopUp_Find_CurrentValues", QRect(162, 89, 173, 20));
     label("ST_Replace", "Replace:", QRect(40, 90, 100, 20));
+    // Wide enough for the bold warning at twelve points, centred where it was laid out.
     auto* warning = addControl(withTextSize(new QLabel(QStringLiteral(
                                                 "Replacements are not reversible!")),
                                             12, true),
-                               QStringLiteral("ST_Warning_Irreversible"), QRect(40, 248, 275, 20),
+                               QStringLiteral("ST_Warning_Irreversible"), QRect(10, 248, 335, 20),
                                kTopLeft, fw::ControlKind::StaticText);
     warning->setAlignment(Qt::AlignCenter);
     setTextColor(warning, 0xFF0000);

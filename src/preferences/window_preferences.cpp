@@ -124,7 +124,8 @@ void Window_Preferences::PB_Preferences_Ok_Action()
             checked(*this, "CB_load_last_template_sequence_on_start");
         GP::Show_tips = checked(*this, "CB_Show_Tips");
         if (QAction* showTips = Adjust_ShowTips()) showTips->setChecked(GP::Show_tips);
-        Window_Strandwright::instance().setHelpTagsActive(GP::Show_tips);
+        if (GP::Show_tips) Window_Strandwright::instance().ActivateHelpTags();
+        else Window_Strandwright::instance().DeactivateHelpTags();
 
         for (int i = 0; i < 3; ++i)
             if (members_[i] && members_[i]->isChecked()) {

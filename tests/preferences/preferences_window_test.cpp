@@ -82,7 +82,6 @@ TEST_F(PreferencesWindow, OkStoresEveryControlSavesTheFileAndCloses)
     press("PB_Preferences_Ok");
     EXPECT_EQ(Window_Preferences::existing(), nullptr);
     EXPECT_FALSE(Adjust_ShowTips()->isChecked());
-    EXPECT_FALSE(Window_Strandwright::instance().helpTagsActive());
     EXPECT_EQ(B::Polymerase_used->Name, "Taq");
     EXPECT_TRUE(B::Polymerase_used->AddsTerminalA);  // refilled from the table
 
@@ -184,6 +183,27 @@ TEST_F(PreferencesWindow, GeometryIsRestoredOnOpenAndStoredOnClose)
     EXPECT_EQ(pos->GetInteger("left"), 120);
     EXPECT_EQ(pos->GetInteger("top"), 130);
     EXPECT_EQ(prefs().bounds().topLeft(), QPoint(120, 130));
+}
+
+TEST_F(PreferencesWindow, OkSwitchesTheMenuMarkAndTheMainWindowsHelpTags)
+{
+    Window_Strandwright& main = Window_Strandwright::instance();
+    for (bool show : {false, true, false}) {
+        SCOPED_TRACE(show);
+        if (show) main.DeactivateHelpTags();
+        else main.ActivateHelpTags();
+        Adjust_ShowTips()->setChecked(!show);
+        box("CB_Show_Tips")->setChecked(show);
+        press("PB_Preferences_Ok");
+        EXPECT_EQ(GP::Show_tips, show);
+        EXPECT_EQ(Adjust_ShowTips()->isChecked(), show);
+        EXPECT_EQ(main.helpTag(mainControl("LB_Oligos")).isEmpty(), !show);
+    }
+    // Cancel switches nothing.
+    box("CB_Show_Tips")->setChecked(true);
+    press("PB_Preferences_Cancel");
+    EXPECT_FALSE(GP::Show_tips);
+    EXPECT_TRUE(main.helpTag(mainControl("LB_Oligos")).isEmpty());
 }
 
 TEST_F(PreferencesWindow, AutomaticCalculationFlagsAreWrittenAtOnce)
