@@ -1,5 +1,7 @@
 #pragma once
 // The program's name, version and picture.
+#include <QPixmap>
+
 #include "framework/window.h"
 
 class Window_About : public fw::WindowClass<Window_About> {
@@ -8,4 +10,13 @@ public:
 
 protected:
     void Layout() override;
+    void CreateControls() override;
+    void AddMenuHandlers() override {}
+
+private:
+    void _CreateControls0();
+    void Canvas1_Open();
+    void ST_version_Open();
+
+    QPixmap canvas1Backdrop_;
 };

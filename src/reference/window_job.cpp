@@ -1,9 +1,99 @@
 #include "reference/window_job.h"
 
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/app_resources.h"
+#include "app/web_addresses.h"
+#include "framework/fonts.h"
+#include "framework/url_opener.h"
+#include "reference/frame_style.h"
+#include "reference/stored_geometry.h"
 #include "settings/localization.h"
+
+namespace {
+
+constexpr QSize kSize(493, 420);
+
+const char* const kNotice =
+    "Hello,\n\n"
+    "I am looking for a new position as a molecular biologist in the Leipzig area "
+    "from April on.\n\n"
+    "My experience covers cloning and PCR, primer design, site-directed mutagenesis, "
+    "protein expression and purification in bacteria and insect cells, cell culture and "
+    "Western blots. I also write software for the laboratory: this program is one example, "
+    "and I enjoy building databases and automating routine work.\n\n"
+    "If you know of a position that might fit, please write to me. "
+    "I look forward to hearing from you.";
+
+// Every text of the window is in the system font at 12 points.
+template <class W>
+W* inTwelvePoints(W* control)
+{
+    fw::setTextSize(control, 12);
+    return control;
+}
+
+}  // namespace
+
+std::string Window_Job::MailLink()
+{
+    return std::string("mailto:") + WebAddresses::kContactMail +
+           "?Subject=Possible Job&Body=Hello Alex, I might have a job for you:";
+}
 
 void Window_Job::Layout()
 {
     setWindowTitle(Localization::kWin_JobWanted());
-    setDesignSize(QSize(493, 420));
+    setDesignSize(kSize);
+    FrameStyle::FixSize(*this, kSize);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
+    FrameStyle::WhiteBackground(*this);
 }
+
+void Window_Job::CreateControls() { _CreateControls0(); }
+
+void Window_Job::_CreateControls0()
+{
+    auto* close = inTwelvePoints(addControl(new QPushButton(Localization::kPB_Close_Caption()),
+                                            QStringLiteral("PB_Close"), QRect(370, 380, 87, 20),
+                                            fw::LockNone, fw::ControlKind::PushButton));
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, this, [this] { PB_Close_Action(); });
+
+    auto* picture = addControl(new QLabel, QStringLiteral("ImageWell1"), QRect(10, 10, 215, 400),
+                               fw::LockLeft | fw::LockTop, fw::ControlKind::Other);
+    picture->setAlignment(Qt::AlignCenter);
+    onOpen(picture, [this] { ImageWell1_Open(); });
+
+    auto* notice = inTwelvePoints(addControl(new QLabel(QString::fromUtf8(kNotice)),
+                                             QStringLiteral("StaticText1"),
+                                             QRect(237, 15, 240, 350), fw::LockNone,
+                                             fw::ControlKind::StaticText));
+    notice->setWordWrap(true);
+    notice->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    onOpen(notice, [this] { StaticText1_Open(); });
+
+    auto* mail = inTwelvePoints(addControl(new QPushButton(QStringLiteral("e-mail")),
+                                           QStringLiteral("PushButton1"), QRect(257, 380, 87, 20),
+                                           fw::LockNone, fw::ControlKind::PushButton));
+    mail->setAutoDefault(false);
+    connect(mail, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
+}
+
+void Window_Job::PB_Close_Action() { close(); }
+
+void Window_Job::ImageWell1_Open()
+{
+    control<QLabel>(QStringLiteral("ImageWell1"))->setPixmap(Morvane());
+}
+
+void Window_Job::StaticText1_Open() { StoredGeometry::Restore(*this); }
+
+void Window_Job::StaticText1_Close() { StoredGeometry::StoreAndSave(*this); }
+
+// The notice's controls close with the window, whichever way it is closed.
+void Window_Job::Event_Close() { StaticText1_Close(); }
+
+void Window_Job::PushButton1_Action() { fw::openUrl(MailLink()); }

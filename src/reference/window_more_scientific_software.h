@@ -1,5 +1,5 @@
 #pragma once
-// A notice window: more scientific software for the lab.
+// A notice window: more scientific software for the lab is on its way.
 #include "framework/window.h"
 
 class Window_More_Scientific_Software : public fw::WindowClass<Window_More_Scientific_Software> {
@@ -8,4 +8,13 @@ public:
 
 protected:
     void Layout() override;
+    void CreateControls() override;
+    void AddMenuHandlers() override {}
+    void Event_Close() override;
+
+private:
+    void _CreateControls0();
+    void PB_Close_Action();
+    void StaticText1_Close();
+    void StaticText1_Open();
 };
