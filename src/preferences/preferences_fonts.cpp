@@ -13,6 +13,7 @@
 #include "mainwindow/window_strandwright.h"
 #include "preferences/layout_fonts.h"
 #include "preferences/window_preferences.h"
+#include "preferences/window_support.h"
 #include "settings/fonts.h"
 #include "settings/global_preferences.h"
 #include "settings/pick_lists.h"
@@ -28,9 +29,9 @@ const std::array<PreferencesFontKind, 6>& PreferencesFontKinds()
         {"EditField", "ST_Default_Editfield", "Editfields:", "ST_Default_Font1",
          "ST_Default_Fontsize1", "Popup_Font_EditFields", "Popup_FontSize_Editfields", 50, 115,
          140, &GP::Font_EditFields, &GP::FontSize_EditFields},
-        {"ListBox", "ST_Default_Listboxes", "Listboxes", "ST_Default_Font2", "ST_Default_Fontsize2",
-         "Popup_Font_Listboxes", "Popup_FontSize_Listboxes", 50, 180, 205, &GP::Font_Listboxes,
-         &GP::FontSize_Listboxes},
+        {"ListBox", "ST_Default_Listboxes", "Listboxes", "ST_Default_Font2",
+         "ST_Default_Fontsize2", "Popup_Font_Listboxes", "Popup_FontSize_Listboxes", 50, 180,
+         205, &GP::Font_Listboxes, &GP::FontSize_Listboxes},
         {"TabPanel", "ST_Default_Tabpanels", "Tabpanels", "ST_Default_Font3",
          "ST_Default_Fontsize3", "Popup_Font_Tabpanels", "Popup_FontSize_Tabpanels", 50, 245, 271,
          &GP::Font_TabPanels, &GP::FontSize_TabPanels},
@@ -78,12 +79,11 @@ void Window_Preferences::CreateFontBlock(const PreferencesFontKind& kind, QWidge
     }
     onOpen(font, [this, &kind] { Popup_Font_Open(kind); });
     onOpen(size, [this, &kind] { Popup_FontSize_Open(kind); });
-    connect(font, &QComboBox::currentIndexChanged, this, [this, &kind] {
-        Popup_Font_Change(kind);
-    });
-    connect(size, &QComboBox::currentIndexChanged, this, [this, &kind] {
-        Popup_FontSize_Change(kind);
-    });
+    connect(font, &QComboBox::currentIndexChanged, this,
+            WindowSupport::Handler(kind.fontPopup, [this, &kind] { Popup_Font_Change(kind); }));
+    connect(size, &QComboBox::currentIndexChanged, this,
+            WindowSupport::Handler(kind.sizePopup,
+                                   [this, &kind] { Popup_FontSize_Change(kind); }));
 
     addControl(label(kind.labelText), name(kind.label), QRect(x, y, 100, 20),
                fw::LockLeft | fw::LockTop, fw::ControlKind::StaticText, page);

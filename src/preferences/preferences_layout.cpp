@@ -15,6 +15,7 @@
 #include "preferences/layout_fonts.h"
 #include "preferences/preferences_fonts.h"
 #include "preferences/window_preferences.h"
+#include "preferences/window_support.h"
 #include "science/dna_chemistry.h"
 #include "settings/global_preferences.h"
 #include "settings/localization.h"
@@ -137,7 +138,8 @@ void Window_Preferences::CreateControls()
         fw::ControlKind::PopupMenu, pcr);
     onOpen(polymerase, [this] { Popup_Polymerase_Used_Open(); });
     connect(polymerase, &QComboBox::currentIndexChanged, this,
-            [this] { Popup_Polymerase_Used_Change(); });
+            WindowSupport::Handler("Window_Preferences.Controls.Popup_Polymerase_Used.Change",
+                                   [this] { Popup_Polymerase_Used_Change(); }));
     BindHelpLine(polymerase);
     // The seven paragraphs of the description need about 13 lines at ten points.
     addControl(label("Polymerase info", true), name("ST_Info_Polymerase"),
@@ -145,11 +147,14 @@ void Window_Preferences::CreateControls()
 
     CreateFontBlock(kinds[1], fonts);
     CreateFontBlock(kinds[2], fonts);
-    auto* revert = addControl(withTextSize(new QPushButton(QStringLiteral("revert to default")), 0),
+    // At the system's default size, where Cancel and Ok have 12 points.
+    auto* revert = addControl(new QPushButton(QStringLiteral("revert to default")),
                               name("PB_RevertToDefault"), QRect(320, 429, 140, 20),
                               fw::LockTop | fw::LockRight, fw::ControlKind::PushButton, fonts);
     revert->setAutoDefault(false);
-    connect(revert, &QPushButton::clicked, this, [this] { PB_RevertToDefault_Action(); });
+    connect(revert, &QPushButton::clicked, this,
+            WindowSupport::Handler("Window_Preferences.Controls.PB_RevertToDefault.Action",
+                                   [this] { PB_RevertToDefault_Action(); }));
     BindHelpLine(revert);
     CreateFontBlock(kinds[3], fonts);
     addControl(label("error rate per million bp:"), name("ST_ErrorRate"), QRect(38, 360, 393, 20),
@@ -192,7 +197,8 @@ void Window_Preferences::CreateControls()
         {"CB_AutoCalculate_MW", "MW", 143, &Bio_Module::AutoCalculate_MW},
         {"CB_AutoCalculate_Extinction_Coefficient", "Extinction Coefficient", 173,
          &Bio_Module::AutoCalculate_Extinction_Coefficient},
-        {"CB_AutoCalculate_TM_1M_NaCl", "Tm (1 M Na+)", 203, &Bio_Module::AutoCalculate_TM_1M_NaCl},
+        {"CB_AutoCalculate_TM_1M_NaCl", "Tm (1 M Na+)", 203,
+         &Bio_Module::AutoCalculate_TM_1M_NaCl},
         {"CB_AutoCalculate_TM_50mM_NaCl", "Tm (50 mM Na+)", 233,
          &Bio_Module::AutoCalculate_TM_50mM_NaCl},
         {"CB_AutoCalculate_PercentGC", "% GC", 113, &Bio_Module::AutoCalculate_PercentGC},
@@ -238,11 +244,14 @@ void Window_Preferences::CreateControls()
 
     // Under the tab panel: the help line, Cancel (the default button) and Ok.
     const fw::Locks bottomRight = fw::LockRight | fw::LockBottom;
-    auto* cancel = addControl(withTextSize(new QPushButton(Localization::kPB_Cancel_Caption()), 12),
+    auto* cancel = addControl(withTextSize(new QPushButton(Localization::kPB_Cancel_Caption()),
+                                           12),
                               name("PB_Preferences_Cancel"), QRect(339, 488, 69, 20), bottomRight,
                               fw::ControlKind::PushButton);
     cancel->setDefault(true);
-    connect(cancel, &QPushButton::clicked, this, [this] { PB_Preferences_Cancel_Action(); });
+    connect(cancel, &QPushButton::clicked, this,
+            WindowSupport::Handler("Window_Preferences.Controls.PB_Preferences_Cancel.Action",
+                                   [this] { PB_Preferences_Cancel_Action(); }));
     // Return presses Cancel, the window's default button.
     for (int key : {Qt::Key_Return, Qt::Key_Enter})
         connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, cancel,
@@ -252,7 +261,9 @@ void Window_Preferences::CreateControls()
                           name("PB_Preferences_Ok"), QRect(441, 488, 69, 20), bottomRight,
                           fw::ControlKind::PushButton);
     ok->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, [this] { PB_Preferences_Ok_Action(); });
+    connect(ok, &QPushButton::clicked, this,
+            WindowSupport::Handler("Window_Preferences.Controls.PB_Preferences_Ok.Action",
+                                   [this] { PB_Preferences_Ok_Action(); }));
     BindHelpLine(ok);
     auto* help = addControl(label("Helptext will appear here", true),
                             name("ST_PreferencesHelpText"), QRect(20, 488, 276, 36),

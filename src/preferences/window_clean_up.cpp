@@ -79,9 +79,9 @@ void Window_CleanUp::CreateControls()
                                QStringLiteral("PB_Do_Replace"), QRect(137, 205, 100, 20), kTopLeft,
                                fw::ControlKind::PushButton);
     replace->setAutoDefault(false);
-    auto* info = addControl(withTextSize(new QLabel, 10, false, true), QStringLiteral("ST_InfoText"),
-                            QRect(35, 280, 300, 42), fw::LockLeft | fw::LockBottom,
-                            fw::ControlKind::StaticText);
+    auto* info = addControl(withTextSize(new QLabel, 10, false, true),
+                            QStringLiteral("ST_InfoText"), QRect(35, 280, 300, 42),
+                            fw::LockLeft | fw::LockBottom, fw::ControlKind::StaticText);
     info->setWordWrap(true);
     info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 

@@ -20,7 +20,6 @@
 #include "science/dna_text.h"
 #include "science/polymerase.h"
 #include "settings/global_preferences.h"
-#include "settings/module_errors.h"
 #include "settings/pick_lists.h"
 #include "settings/preferences_file.h"
 
@@ -75,8 +74,8 @@ QString Window_Preferences::HelpText(const QString& controlName)
 void Window_Preferences::BindHelpLine(QWidget* control)
 {
     const auto show = [this](const QString& text) {
-        if (auto* help = qobject_cast<QLabel*>(findControl(QStringLiteral("ST_PreferencesHelpText"))))
-            help->setText(text);
+        QWidget* line = findControl(QStringLiteral("ST_PreferencesHelpText"));
+        if (auto* help = qobject_cast<QLabel*>(line)) help->setText(text);
     };
     fw::onMouseEnter(control, [control, show] { show(HelpText(control->objectName())); });
     fw::onMouseExit(control, [show] { show(QString()); });
@@ -95,13 +94,15 @@ void Window_Preferences::Event_Close()
 
 void Window_Preferences::TabPanel1_Open()
 {
-    control<QTabWidget>(QStringLiteral("TabPanel1"))->setCurrentIndex(GP::Window_Preferences_LastOpenTab);
+    auto* tabs = control<QTabWidget>(QStringLiteral("TabPanel1"));
+    tabs->setCurrentIndex(GP::Window_Preferences_LastOpenTab);
     control(QStringLiteral("PB_Preferences_Cancel"))->setFocus();
 }
 
 void Window_Preferences::TabPanel1_Close()
 {
-    GP::Window_Preferences_LastOpenTab = control<QTabWidget>(QStringLiteral("TabPanel1"))->currentIndex();
+    GP::Window_Preferences_LastOpenTab =
+        control<QTabWidget>(QStringLiteral("TabPanel1"))->currentIndex();
 }
 
 void Window_Preferences::RB_Allowed_DNA_Characters_Open(RB_Allowed_DNA_Characters* member)
@@ -117,71 +118,67 @@ void Window_Preferences::RB_Allowed_DNA_Characters_Open(RB_Allowed_DNA_Character
 
 void Window_Preferences::PB_Preferences_Ok_Action()
 {
-    Module_Errors::Guard("Window_Preferences.Controls.PB_Preferences_Ok.Action", [this] {
-        GP::Load_last_used_oligo_database_on_start =
-            checked(*this, "CB_load_last_oligo_database_on_start");
-        GP::Load_last_used_template_sequence_on_start =
-            checked(*this, "CB_load_last_template_sequence_on_start");
-        GP::Show_tips = checked(*this, "CB_Show_Tips");
-        if (QAction* showTips = Adjust_ShowTips()) showTips->setChecked(GP::Show_tips);
-        if (GP::Show_tips) Window_Strandwright::instance().ActivateHelpTags();
-        else Window_Strandwright::instance().DeactivateHelpTags();
+    GP::Load_last_used_oligo_database_on_start =
+        checked(*this, "CB_load_last_oligo_database_on_start");
+    GP::Load_last_used_template_sequence_on_start =
+        checked(*this, "CB_load_last_template_sequence_on_start");
+    GP::Show_tips = checked(*this, "CB_Show_Tips");
+    if (QAction* showTips = Adjust_ShowTips()) showTips->setChecked(GP::Show_tips);
+    if (GP::Show_tips) Window_Strandwright::instance().ActivateHelpTags();
+    else Window_Strandwright::instance().DeactivateHelpTags();
 
-        for (int i = 0; i < 3; ++i)
-            if (members_[i] && members_[i]->isChecked()) {
-                Bio_Module::AllowedDNAcharacters = kAlphabets[i];
-                break;
-            }
-
-        for (const PreferencesFontKind& kind : PreferencesFontKinds()) {
-            const QComboBox* font = popup(kind.fontPopup);
-            const QComboBox* size = popup(kind.sizePopup);
-            *kind.font = font->currentIndex() < 0 ? "System" : fw::fromQt(font->currentText());
-            *kind.size = size->currentIndex() < 0
-                             ? 0
-                             : static_cast<int>(fw::Val(fw::fromQt(size->currentText())));
-            // The size pop-up has already sized the primer-pair list: keep that height.
-            if (IsListboxKind(kind) && size->currentIndex() >= 0)
-                if (QWidget* list = SelectedPrimersList())
-                    GP::Height_LB_selected_primers =
-                        Window_Strandwright::instance().controlRect(list).height();
+    for (int i = 0; i < 3; ++i)
+        if (members_[i] && members_[i]->isChecked()) {
+            Bio_Module::AllowedDNAcharacters = kAlphabets[i];
+            break;
         }
 
-        Bio_Module::AutoCalculate_MW = checked(*this, "CB_AutoCalculate_MW");
-        Bio_Module::AutoCalculate_Extinction_Coefficient =
-            checked(*this, "CB_AutoCalculate_Extinction_Coefficient");
-        Bio_Module::AutoCalculate_TM_1M_NaCl = checked(*this, "CB_AutoCalculate_TM_1M_NaCl");
-        Bio_Module::AutoCalculate_TM_50mM_NaCl = checked(*this, "CB_AutoCalculate_TM_50mM_NaCl");
-        Bio_Module::AutoCalculate_PercentGC = checked(*this, "CB_AutoCalculate_PercentGC");
-        Bio_Module::AutoCalculate_Length = checked(*this, "CB_AutoCalculate_Length");
+    for (const PreferencesFontKind& kind : PreferencesFontKinds()) {
+        const QComboBox* font = popup(kind.fontPopup);
+        const QComboBox* size = popup(kind.sizePopup);
+        *kind.font = font->currentIndex() < 0 ? "System" : fw::fromQt(font->currentText());
+        *kind.size = size->currentIndex() < 0
+                         ? 0
+                         : static_cast<int>(fw::Val(fw::fromQt(size->currentText())));
+        // The size pop-up has already sized the primer-pair list: keep that height.
+        if (IsListboxKind(kind) && size->currentIndex() >= 0)
+            if (QWidget* list = SelectedPrimersList())
+                GP::Height_LB_selected_primers =
+                    Window_Strandwright::instance().controlRect(list).height();
+    }
 
-        // The current polymerase is refilled only when another enzyme was chosen.
-        const std::string& chosen = Bio_Module::PolymerasePreferences->Name;
-        if (!Bio_Module::Polymerase_used) Bio_Module::Polymerase_used = std::make_shared<Polymerase>();
-        if (!fw::textEquals(Bio_Module::Polymerase_used->Name, chosen)) {
-            Bio_Module::Polymerase_used->Name = chosen;
-            Bio_Module::SetPolymeraseProperties(*Bio_Module::Polymerase_used);
-            if (GP::prefs) GP::prefs->root().SetString("Polymerase_used", chosen);
-        }
+    Bio_Module::AutoCalculate_MW = checked(*this, "CB_AutoCalculate_MW");
+    Bio_Module::AutoCalculate_Extinction_Coefficient =
+        checked(*this, "CB_AutoCalculate_Extinction_Coefficient");
+    Bio_Module::AutoCalculate_TM_1M_NaCl = checked(*this, "CB_AutoCalculate_TM_1M_NaCl");
+    Bio_Module::AutoCalculate_TM_50mM_NaCl = checked(*this, "CB_AutoCalculate_TM_50mM_NaCl");
+    Bio_Module::AutoCalculate_PercentGC = checked(*this, "CB_AutoCalculate_PercentGC");
+    Bio_Module::AutoCalculate_Length = checked(*this, "CB_AutoCalculate_Length");
 
-        Bio_Module::DNA_ladder_used = fw::fromQt(popup("Popup_DNA_ladder_used")->currentText());
+    // The current polymerase is refilled only when another enzyme was chosen.
+    const std::string& chosen = Bio_Module::PolymerasePreferences->Name;
+    if (!Bio_Module::Polymerase_used) Bio_Module::Polymerase_used = std::make_shared<Polymerase>();
+    if (!fw::textEquals(Bio_Module::Polymerase_used->Name, chosen)) {
+        Bio_Module::Polymerase_used->Name = chosen;
+        Bio_Module::SetPolymeraseProperties(*Bio_Module::Polymerase_used);
+        if (GP::prefs) GP::prefs->root().SetString("Polymerase_used", chosen);
+    }
 
-        GP::SavePreferences();
-        close();
-    });
+    Bio_Module::DNA_ladder_used = fw::fromQt(popup("Popup_DNA_ladder_used")->currentText());
+
+    GP::SavePreferences();
+    close();
 }
 
 void Window_Preferences::PB_Preferences_Cancel_Action()
 {
-    Module_Errors::Guard("Window_Preferences.Controls.PB_Preferences_Cancel.Action", [this] {
-        // Selecting the stored settings again applies them again (the pop-ups'
-        // Change); a stored value with no row leaves its pop-up as it is.
-        for (const PreferencesFontKind& kind : PreferencesFontKinds()) {
-            Global_Methods::SetPopupToText(popup(kind.fontPopup), *kind.font);
-            Global_Methods::SetPopupToText(popup(kind.sizePopup), std::to_string(*kind.size));
-        }
-        // After the sizes, so the stored height wins over the list-box size's.
-        SetSelectedPrimersHeight(GP::Height_LB_selected_primers);
-        close();
-    });
+    // Selecting the stored settings again applies them again (the pop-ups'
+    // Change); a stored value with no row leaves its pop-up as it is.
+    for (const PreferencesFontKind& kind : PreferencesFontKinds()) {
+        Global_Methods::SetPopupToText(popup(kind.fontPopup), *kind.font);
+        Global_Methods::SetPopupToText(popup(kind.sizePopup), std::to_string(*kind.size));
+    }
+    // After the sizes, so the stored height wins over the list-box size's.
+    SetSelectedPrimersHeight(GP::Height_LB_selected_primers);
+    close();
 }

@@ -38,7 +38,8 @@ protected:
     static std::vector<std::string> column(int c)
     {
         std::vector<std::string> cells;
-        for (int row = 0; row < oligos().ListCount(); ++row) cells.push_back(oligos().Cell(row, c));
+        for (int row = 0; row < oligos().ListCount(); ++row)
+            cells.push_back(oligos().Cell(row, c));
         return cells;
     }
     static void choose(const char* popupName, const char* value)

@@ -45,7 +45,8 @@ TEST_F(FontSettings, PopUpsOpenOnTheStoredSettingsAndApplyThem)
         {"Popup_FontSize_PushButton", "12"},
         {"Popup_FontSize_CheckBoxes", ""},
     };
-    for (const auto& row : rows) EXPECT_EQ(popup(row.popup)->currentText(), row.shown) << row.popup;
+    for (const auto& row : rows)
+        EXPECT_EQ(popup(row.popup)->currentText(), row.shown) << row.popup;
     EXPECT_EQ(popup("Popup_Font_Listboxes")->count(), int(fw::installedFonts().size()));
 
     // Applied to the four windows as soon as the pop-ups opened.
