@@ -206,6 +206,16 @@ TEST_F(PreferencesWindow, OkSwitchesTheMenuMarkAndTheMainWindowsHelpTags)
     EXPECT_TRUE(main.helpTag(mainControl("LB_Oligos")).isEmpty());
 }
 
+TEST_F(PreferencesWindow, ShowTipsFromTheMainWindowReachesTheHiddenWindowsBox)
+{
+    prefs();
+    Window_Strandwright::instance()._Adjust_ShowTips_Action();
+    EXPECT_FALSE(GP::Show_tips);
+    EXPECT_FALSE(box("CB_Show_Tips")->isChecked());
+    press("PB_Preferences_Ok");
+    EXPECT_FALSE(GP::Show_tips);
+}
+
 TEST_F(PreferencesWindow, AutomaticCalculationFlagsAreWrittenAtOnce)
 {
     QCheckBox* length = box("CB_AutoCalculate_Length");
