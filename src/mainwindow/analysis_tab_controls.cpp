@@ -23,6 +23,15 @@ namespace {
 constexpr fw::Locks L = fw::LockLeft, T = fw::LockTop, R = fw::LockRight, B = fw::LockBottom;
 enum Page { kPCR, kPrimers, kRestriction, kORFs, kGel };
 
+const QString kProductsHelp = QStringLiteral(
+    "The PCR products are shown here. Click on any PCR product or primer to get it's sequence "
+    "and info.");
+const QString kStartCodonHelp = QStringLiteral(
+    "Two major signals on mRNA for translation initiation in E.coli are known, i.e. start "
+    "codon, and Shine-Dalgarno sequence. E.coli has several kinds of start codons, i.e. AUG, "
+    "GUG, and UUG. However, when start codons are GUG or UUG, translational efficiency is much "
+    "less.");
+
 using ArrowField = NumericField_with_Min_Max_associated_with_LittleArrows;
 using Arrows = MW_LittleArrows_Associated_with_EditField;
 
@@ -107,6 +116,9 @@ void Window_Strandwright::CreateAnalysisTabControls(QWidget* tabPanel)
     marker->setCurrentIndex(0);
     auto* gel = addControl(new MW_Canvas_Gel, QStringLiteral("Canvas_Gel"), {690, 128, 75, 165},
                            L | T | R | B, fw::ControlKind::Canvas, page(kGel));
+    gel->onPaint([this](QPainter& g) { Canvas_Gel_Paint(g); });
+    addHelpLine(gel, QStringLiteral("Canvas_Gel"),
+                QStringLiteral("Click on a band to display info on selected band"));
     // Every marker shows the same placeholder bands until the gel view is written.
     connect(marker, &QComboBox::currentIndexChanged, gel, [gel](int) {
         gel->Markers = {20, 65, 123, 133, 156, 203};
@@ -129,6 +141,8 @@ void Window_Strandwright::CreateAnalysisTabControls(QWidget* tabPanel)
     connect(atgGtgTtg, &QCheckBox::toggled, atgOnly, [atgOnly](bool on) {
         if (on) atgOnly->setChecked(false);
     });
+    addHelpLine(atgOnly, QStringLiteral("CB_ATG_Start_only"), kStartCodonHelp);
+    addHelpLine(atgGtgTtg, QStringLiteral("CB_ATG_GTG_TTG_Start"), kStartCodonHelp);
     label("ST_PCR", kGel, {732, 108, 25, 20}, L, "PCR", Qt::AlignHCenter);
     label("ST_Polymerase_used", kPCR, {624, 108, 140, 20}, R, "Polymerase used:");
     label("ST_Marker", kGel, {700, 108, 15, 20}, L, "M", Qt::AlignHCenter);
@@ -143,16 +157,21 @@ void Window_Strandwright::CreateAnalysisTabControls(QWidget* tabPanel)
     field("EF_Voltage", "LA_Voltage", kGel, {530, 218, 35, 20}, L, "80", 1, 400);
     label("ST_Volt", kGel, {585, 218, 25, 20}, L, "V");
     arrows("LA_Voltage", "EF_Voltage", kGel, {566, 213, 32, 32});
-    addControl(new MW_Canvas_PCR, QStringLiteral("MW_Canvas_RestrictionSites"),
-               {411, 118, 353, 40}, L | T | R, fw::ControlKind::Canvas, page(kRestriction));
+    auto* sites = addControl(new MW_Canvas_PCR, QStringLiteral("MW_Canvas_RestrictionSites"),
+                             {411, 118, 353, 40}, L | T | R, fw::ControlKind::Canvas,
+                             page(kRestriction));
+    sites->onPaint([this](QPainter& g) { MW_Canvas_RestrictionSites_Paint(g); });
+    addHelpLine(sites, QStringLiteral("MW_Canvas_RestrictionSites"), kProductsHelp);
     field("EF_UV", "LA_UV", kGel, {530, 243, 35, 20}, L, "1", 1, 10);
     label("ST_UV", kGel, {585, 243, 25, 20}, L, "x");
     arrows("LA_UV", "EF_UV", kGel, {566, 238, 32, 32});
     checkBox("CB_Show_Bands_Equally_Strong", kGel, {478, 273, 200, 20}, fw::LockNone,
              " show all bands equally strong");
     label("StaticText1", kGel, {460, 243, 70, 20}, L, "UV:", Qt::AlignHCenter);
-    addControl(new MW_Canvas, QStringLiteral("Canvas_PCR"), {405, 136, 350, 155}, L | T | R | B,
-               fw::ControlKind::Canvas, page(kPCR));
+    auto* pcr = addControl(new MW_Canvas, QStringLiteral("Canvas_PCR"), {405, 136, 350, 155},
+                           L | T | R | B, fw::ControlKind::Canvas, page(kPCR));
+    pcr->onPaint([this](QPainter& g) { Canvas_PCR_Paint(g); });
+    addHelpLine(pcr, QStringLiteral("Canvas_PCR"), kProductsHelp);
 
     auto* primerAnalysis = list("LB_PrimerAnalysis", kPrimers, {407, 112, 370, 181}, 3,
                                 " \tUS primer\tDS primer", "");

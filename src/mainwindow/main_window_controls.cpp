@@ -56,7 +56,29 @@ void Window_Strandwright::_CreateControls0()
         "This field displays the results of your analysis. Select an oligo for PCR by clicking "
         "on it. Click on the column headers to sort the list ascending or descending. You can "
         "export the result to Amplify."));
-    onOpen(suitable, [this] { Selected_Row = -1; });
+    onOpen(suitable, [this, suitable] {
+        Module_Errors::Guard("Window_Strandwright.Controls.LB_Suitable_Oligos.Open", [&] {
+            using A = Listbox::Alignment;
+            for (int column : {0, 1, 4, 5, 6, 7}) suitable->SetColumnAlignment(column, A::Center);
+            for (int column : {2, 3}) suitable->SetColumnAlignment(column, A::Left);
+            Selected_Row = -1;
+        });
+    });
+    suitable->onCellTextPaint([](Listbox::CellGraphics& g, int, int, int, int) {
+        return Module_Errors::Guard(
+            "Window_Strandwright.Controls.LB_Suitable_Oligos.CellTextPaint", [&] {
+                g.ForeColor = QColor(0, 0, 0);
+                return false;
+            });
+    });
+    suitable->onCompareRows([this](int row1, int row2, int column, int& result) {
+        return LB_Suitable_Oligos_CompareRows(row1, row2, column, result);
+    });
+    suitable->onDoubleClick([this] { LB_Suitable_Oligos_DoubleClick(); });
+    addHelpLine(suitable, QStringLiteral("LB_Suitable_Oligos"), QStringLiteral(
+        "This field will display the results of your analysis. Select an oligo for PCR by "
+        "clicking on it. Click on the column headers to sort the list ascending or descending. "
+        "You can export the result for use in Amplify."));
     suitable->onCellClick([this, suitable](int row, int, int, int) {
         return Module_Errors::Guard("Window_Strandwright.Controls.LB_Suitable_Oligos.CellClick",
                                     [&] {
@@ -74,6 +96,8 @@ void Window_Strandwright::_CreateControls0()
     check->setDefault(true);
     setSystemFont(check, 12);
     setHelpTag(check, QStringLiteral("Click to start analysis"));
+    connect(check, &QPushButton::clicked, this, [this] { PB_Check_GATC_Action(); });
+    addHelpLine(check, QStringLiteral("PB_Check_GATC"), QStringLiteral("Click to start analysis"));
 
     auto* oligos = addControl(new OligoListbox(31), QStringLiteral("LB_Oligos"),
                               {5, 25, 380, 130}, L | T | B, fw::ControlKind::Listbox);
@@ -115,6 +139,11 @@ void Window_Strandwright::_CreateControls0()
     setHelpTag(sequence, kEF_Sequence_HelpTag());
     sequence->setTextFont(QStringLiteral("Courier"));
     sequence->setTextSize(10);
+    connect(sequence, &MW_EditField::TextChange, this, [this] { EF_Sequence_TextChange(); });
+    connect(sequence, &MW_EditField::SelChange, this, [this] { EF_Sequence_SelChange(); });
+    connect(sequence, &MW_EditField::DropObject, this,
+            [this](const QStringList& files) { EF_Sequence_DropObject(files); });
+    addHelpLine(sequence, QStringLiteral("EF_Sequence"), kEF_Sequence_HelpTag());
 
     auto* templateLabel = addControl(new QLabel(kST_TemplateSequence()),
                                      QStringLiteral("ST_Paste_Your_Sequence_Here"),
@@ -158,17 +187,27 @@ void Window_Strandwright::_CreateControls1()
         const char* name;
         int left;
         const char* helpTag;
+        const char* location;  // the name its help-line reports give it
+        const char* helpLine;
     };
     static const ResultField fields[] = {
         {"PCR product", "EF_PCR_Product", 405,
          "The sequence of the PCR product is shown here. The oligos are shown in blue. Note that "
-         "some polymerases add a 3' terminal A (shown in red)!"},
+         "some polymerases add a 3' terminal A (shown in red)!",
+         "EF_PCR_product",
+         "The sequence of the PCR product is shown here. The oligos are shown in blue. Note that "
+         "some polymerases add a terminal A!"},
         {"Inverted PCR product", "EF_Inverted_PCR_product", 405,
          "The inverted sequence of the PCR product is shown here. The oligos are shown in blue. "
-         "Note that some polymerases add a 3' terminal A (shown in red)!"},
+         "Note that some polymerases add a 3' terminal A (shown in red)!",
+         "EF_Inverted_PCR_product",
+         "The inverted sequence of the PCR product is shown here. The oligos are shown in blue. "
+         "Note that some polymerases add a terminal A!"},
         {"Alignment", "EF_Alignment", 405,
+         "The alignment of the oligos against the template is shown here.", "EF_Alignment",
          "The alignment of the oligos against the template is shown here."},
-        {"Info", "EF_Info", 407, "Some information on the PCR product is shown here."},
+        {"Info", "EF_Info", 407, "Some information on the PCR product is shown here.", "EF_Info",
+         "Some information on the PCR product is shown here."},
     };
     for (const ResultField& f : fields) {
         auto* page = new QWidget;
@@ -180,13 +219,18 @@ void Window_Strandwright::_CreateControls1()
         field->setTextFont(QStringLiteral("courier"));
         field->setTextSize(10);
         setHelpTag(field, QString::fromUtf8(f.helpTag));
+        addHelpLine(field, QString::fromLatin1(f.location), QString::fromUtf8(f.helpLine));
     }
     results->setCurrentIndex(0);
+    connect(results, &QTabWidget::currentChanged, this, [this] { TabPanel_results_Change(); });
 
     auto* circular = addControl(new QCheckBox(kCB_Circular()), QStringLiteral("CB_Circular"),
                                 {5, 277, 75, 20}, L | B, fw::ControlKind::CheckBox);
     circular->setEnabled(false);
     setSystemFont(circular, 10);
+    connect(circular, &QCheckBox::clicked, this, [this] { CB_Circular_Action(); });
+    addHelpLine(circular, QStringLiteral("CB_Circular"),
+                QStringLiteral("Is your DNA circular or linear?"));
 
     auto* primers = addControl(new OligoListbox(8), QStringLiteral("LB_Selected_Primers"),
                                {400, 25, 380, 42}, L | T | R, fw::ControlKind::Listbox);
@@ -196,11 +240,14 @@ void Window_Strandwright::_CreateControls1()
     primers->SetColumnWidths("1*,50,0,0,3*,43,65");
     primers->SetColumnsResizable(false);
     setSystemFont(primers, 10);
-    onOpen(primers, [this, primers] {
-        Selected_Row = -1;
-        primers->AddRow("upper:");
-        primers->AddRow("lower:");
+    onOpen(primers, [this] { LB_Selected_Primers_Open(); });
+    // The pair keeps its two rows in place: headings never sort, clicks select nothing.
+    primers->onHeaderPressed([](int) {
+        return Module_Errors::Guard(
+            "Window_Strandwright.Controls.LB_SelectedPrimers.HeaderPressed", [] { return true; });
     });
+    primers->onCellClick([](int, int, int, int) { return true; });
+    addHelpLine(primers, QStringLiteral("LB_Selected_Primers"), kLB_Selected_Primers_HelpTag());
 
     styleLabel(addControl(new QLabel(kST_Primers_For_PCR()), QStringLiteral("ST_Primers_For_PCR"),
                           {400, 5, 380, 20}, L | T | R, fw::ControlKind::StaticText),
@@ -211,12 +258,16 @@ void Window_Strandwright::_CreateControls1()
                                   L | B, fw::ControlKind::PushButton);
     degenerate->setEnabled(false);
     setSystemFont(degenerate, 12);
+    connect(degenerate, &QPushButton::clicked, this, [this] { PB_Check_Degenerate_Action(); });
+    addHelpLine(degenerate, QStringLiteral("PB_Check_Degenerate"),
+                QStringLiteral("Click to start analysis"));
 
     auto* info = addControl(new QLabel, QStringLiteral("ST_InfoText"), {405, 495, 375, 40},
                             L | R | B, fw::ControlKind::StaticText);
     styleLabel(info, 10, false, toColor(0xE00000));
     info->setWordWrap(true);
     info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    addHelpLine(info, QStringLiteral("ST_InfoText"), QStringLiteral("Help text appears here"));
 
     // The divider between the two columns; it attaches its neighbours when it opens.
     auto* splitter = addControl(new SmartSplitter, QStringLiteral("SmartSplitter1"),
@@ -250,5 +301,16 @@ void Window_Strandwright::Event_Resized()
 {
     Module_Errors::Guard("Window_Strandwright.EventHandlers.Resized", [&] {
         control<SmartSplitter>(QStringLiteral("SmartSplitter1"))->behave();
+    });
+}
+
+void Window_Strandwright::addHelpLine(QWidget* control, const QString& name, const QString& text)
+{
+    const std::string prefix = "Window_Strandwright.Controls." + fw::fromQt(name);
+    fw::onMouseEnter(control, [this, prefix, text] {
+        Module_Errors::Guard(prefix + ".MouseEnter", [&] { SetHelpText(text); });
+    });
+    fw::onMouseExit(control, [this, prefix] {
+        Module_Errors::Guard(prefix + ".MouseExit", [&] { Set_HelpTextMouseExit(); });
     });
 }

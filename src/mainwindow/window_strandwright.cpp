@@ -74,6 +74,7 @@ void Window_Strandwright::AddMenuHandlers()
          &Window_Strandwright::_Export_OligoListForAmplify3_Action},
         {"Adjust_ShowTips", &Window_Strandwright::_Adjust_ShowTips_Action},
         {"Adjust_CleanUp", &Window_Strandwright::_Adjust_CleanUp_Action},
+        {"File_OpenTemplateSequence", &Window_Strandwright::_File_OpenTemplateSequence_Action},
     };
     for (const Binding& b : bindings)
         addMenuHandler(QString::fromLatin1(b.item),
@@ -120,33 +121,6 @@ void Window_Strandwright::Event_Open()
         }
         reloadTemplateSequence();
     });
-}
-
-void Window_Strandwright::reloadTemplateSequence()
-{
-    if (!GP::Load_last_used_template_sequence_on_start) return;
-    if (GP::Last_used_template_sequence.empty()) return;
-    const QString file = fw::toQt(GP::Last_used_template_sequence);
-    if (!QFileInfo::exists(file)) return;
-    const fw::TextFileRead read = fw::readTextFile(GP::Last_used_template_sequence);
-    if (read.status == fw::TextFileRead::Status::CannotRead)
-        throw fw::NilObjectException(GP::Last_used_template_sequence);
-    if (read.status == fw::TextFileRead::Status::NotText) {
-        fw::MsgBox(fw::fromQt(
-            QStringLiteral("\"%1\" is not a text file; the template sequence was not loaded.")
-                .arg(QFileInfo(file).fileName())));
-        return;
-    }
-    // The lines are joined without separators: line ends are no part of a sequence.
-    std::string text;
-    text.reserve(read.text.size());
-    for (char c : read.text)
-        if (c != '\r' && c != '\n') text += c;
-    auto* field = control<EF_DNA_Sequence>(QStringLiteral("EF_Sequence"));
-    NewSequenceDroppedOrOpened = true;
-    field->SequenceFile = QFileInfo(file).absoluteFilePath();
-    field->setText(fw::toQt(text));
-    GP::Last_used_template_sequence = fw::fromQt(QFileInfo(file).absoluteFilePath());
 }
 
 void Window_Strandwright::Event_Activate()

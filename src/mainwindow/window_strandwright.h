@@ -3,8 +3,10 @@
 // template sequence and the results of the template checks, and the help line.
 // Other windows reach its state and its controls (by name) through instance().
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,8 +15,11 @@
 #include "settings/localization.h"
 
 class QAction;
+class QPainter;
+class EF_DNA_Sequence;
 class Listbox;
 class OligoListbox;
+namespace checks { struct CheckRun; }
 
 class Window_Strandwright : public fw::WindowClass<Window_Strandwright> {
 public:
@@ -151,6 +156,28 @@ public:
     // Clears the results of the last template check.
     void Reset_Data();
 
+    // The template field and its file commands.
+    void EF_Sequence_TextChange();
+    void EF_Sequence_SelChange();
+    void EF_Sequence_DropObject(const QStringList& files);
+    bool _File_OpenTemplateSequence_Action();
+
+    // The template checks and the suitable-oligo list.
+    void PB_Check_GATC_Action();
+    void PB_Check_Degenerate_Action();
+    bool LB_Suitable_Oligos_CompareRows(int row1, int row2, int column, int& result);
+    void LB_Suitable_Oligos_DoubleClick();
+
+    // The primer pair and the result fields.
+    void LB_Selected_Primers_Open();
+    void TabPanel_results_Change();
+    void CB_Circular_Action();
+
+    // The analysis panel's pictures.
+    void Canvas_PCR_Paint(QPainter& g);
+    void MW_Canvas_RestrictionSites_Paint(QPainter& g);
+    void Canvas_Gel_Paint(QPainter& g);
+
     // Window events.
     void Event_EnableMenuItems() override;
     void Event_Open() override;
@@ -179,4 +206,16 @@ private:
     void exportWholeListToAmplify(int format, const char* location);
     void importAmplifyList(int format, const char* location);
     void reloadTemplateSequence();
+    EF_DNA_Sequence& templateField() const;
+    // The file's text; nothing after a message when it holds no text. Throws when
+    // it cannot be read.
+    std::optional<std::string> readTemplateFile(const std::string& file);
+    // The template becomes the text of `file` (the next text change is no edit).
+    void putTemplateText(const std::string& file, const std::string& text);
+    // Reads `file` as the template, its lines joined, and remembers it.
+    void openTemplateFile(const std::string& file);
+    void showSuitableCount(const checks::CheckRun& run);
+    // Guarded help-line handlers of a control: its text on entering, the idle
+    // line on leaving.
+    void addHelpLine(QWidget* control, const QString& name, const QString& text);
 };

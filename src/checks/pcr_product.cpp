@@ -1,0 +1,76 @@
+#include "checks/pcr_product.h"
+
+#include <algorithm>
+
+#include "science/alignment_text.h"
+#include "science/dna_text.h"
+#include "settings/global_preferences.h"
+#include "settings/styled_sequence.h"
+
+namespace checks {
+
+namespace {
+
+constexpr std::uint32_t kBlue = 0x0000FF, kBlack = 0x000000, kRed = 0xFF0000;
+
+// Template positions from..to (1-based, inclusive), clipped to the template.
+std::string_view segment(std::string_view text, long long from, long long to)
+{
+    from = std::max<long long>(from, 1);
+    to = std::min<long long>(to, static_cast<long long>(text.size()));
+    if (to < from) return {};
+    return text.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1));
+}
+
+}  // namespace
+
+PcrProduct BuildPcrProduct(std::string_view templateText, const PrimerSite& upper,
+                           const PrimerSite& lower, bool circular, bool addsTerminalA,
+                           double fontSize)
+{
+    PcrProduct result;
+    const long long U = upper.position, L = lower.position;
+    std::string middle;
+    if (U < L) {
+        middle = segment(templateText, U + 1, L);
+    } else if (circular) {
+        middle = segment(templateText, U + 1, static_cast<long long>(templateText.size()));
+        middle += segment(templateText, 1, L);
+    } else {
+        return result;
+    }
+    result.works = true;
+
+    fw::TextStyle style;
+    style.font = "Courier";
+    style.size = fontSize;
+    const auto styled = [&](std::uint32_t color, bool bold) {
+        fw::TextStyle s = style;
+        s.color = color;
+        s.bold = bold;
+        return s;
+    };
+    const std::string lowerRun = Bio_Module::InvertDNASequence(lower.sequence);
+    result.product.append(upper.sequence, styled(kBlue, false));
+    result.product.append(std::move(middle), styled(kBlack, false));
+    result.product.append(lowerRun, styled(kBlue, false));
+    if (addsTerminalA) result.product.append("A", styled(kRed, true));
+
+    result.inverted = Global_Methods::InvertStyledText(result.product);
+
+    const std::string& eol = GlobalPreferences::CR();
+    result.info.append("Length of PCR product: " + std::to_string(result.product.text().size()) +
+                           " bp" + eol + eol,
+                       styled(kBlack, false));
+
+    result.alignment.append(
+        Bio_Module::Alignment(upper.sequence, templateText, upper.position, "+") + eol + eol + eol,
+        styled(kBlack, false));
+    result.alignment.append(
+        Bio_Module::Alignment(lowerRun, templateText,
+                              lower.position + static_cast<int>(lowerRun.size()), "-"),
+        styled(kBlack, false));
+    return result;
+}
+
+}  // namespace checks

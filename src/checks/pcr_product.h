@@ -1,0 +1,38 @@
+#pragma once
+// The PCR product of a primer pair on the template: the product with its primers
+// in blue (and the red A of a polymerase that adds one), the inverted product, the
+// alignment of both primers and the product's length.
+#include <string>
+#include <string_view>
+
+#include "framework/core/styled_text.h"
+
+namespace checks {
+
+inline constexpr const char* kPcrNotWorking =
+    "PCR not working. Upper primer is downstream of or overlaps lower primer!";
+
+// A primer as the primer list holds it: its sequence as typed and its position
+// (upper: the template position its 3' end pairs with; lower: one before the
+// first template base of its site).
+struct PrimerSite {
+    std::string sequence;
+    int position = 0;
+};
+
+struct PcrProduct {
+    bool works = false;  // false: the upper primer is not upstream of the lower one
+    fw::StyledText product;
+    fw::StyledText inverted;
+    fw::StyledText alignment;
+    fw::StyledText info;
+};
+
+// Positions count template bytes from 1; parts of the template a position names
+// beyond either end are left out rather than read. A circular template lets the
+// product run across its end when the upper primer lies downstream.
+PcrProduct BuildPcrProduct(std::string_view templateText, const PrimerSite& upper,
+                           const PrimerSite& lower, bool circular, bool addsTerminalA,
+                           double fontSize);
+
+}  // namespace checks

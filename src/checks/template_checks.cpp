@@ -1,0 +1,118 @@
+#include "checks/template_checks.h"
+
+#include <utility>
+#include <vector>
+
+#include "checks/window_progress.h"
+#include "controls/oligo_listbox.h"
+#include "framework/core/numbers.h"
+#include "framework/core/yield.h"
+#include "science/binding_search.h"
+#include "science/degenerate_search.h"
+
+namespace checks {
+
+namespace {
+
+bool running = false;
+
+// The cells of an oligo row that the searches read (number, quality, name,
+// sequence and Tm); the others stay empty, so a 31-column row costs five copies.
+std::vector<std::string> searchedCells(const Listbox& oligos, int row)
+{
+    std::vector<std::string> cells(PCR::kTm50mMCell + 1);
+    const int columns = oligos.ColumnCount();
+    for (std::size_t cell : {PCR::kNumberCell, PCR::kQualityCell, PCR::kNameCell,
+                             PCR::kSequenceCell, PCR::kTm50mMCell})
+        if (static_cast<int>(cell) < columns) cells[cell] = oligos.Cell(row, static_cast<int>(cell));
+    return cells;
+}
+
+// The loop both checks share: per row the progress line, the cancel test, the
+// search, a redraw and a yield. Stops when the lists' window goes away.
+template <typename Search>
+CheckRun runRows(Listbox& oligos, QWidget& results, Search&& search)
+{
+    QPointer<Listbox> list(&oligos);
+    QPointer<QWidget> target(&results);
+    CheckRun run;
+    run.total = oligos.ListCount();
+    CheckProgress progress(run.total - 1);
+    for (int i = 0; i < run.total; ++i) {
+        progress.setRow(i);
+        if (fw::UserCancelled()) {
+            run.cancelled = true;
+            break;
+        }
+        search(searchedCells(oligos, i));
+        ++run.checked;
+        progress.redraw();
+        fw::Yield();
+        if (!list || !target) {
+            run.listsGone = true;
+            break;
+        }
+    }
+    return run;
+}
+
+}  // namespace
+
+bool CheckRunning() { return running; }
+
+RunGuard::RunGuard(QWidget* command) : command_(command)
+{
+    running = true;
+    if (command_) command_->setEnabled(false);
+}
+
+RunGuard::~RunGuard()
+{
+    running = false;
+    if (command_) command_->setEnabled(true);
+}
+
+CheckRun RunFastCheck(Listbox& oligos, std::string templateText, Listbox& suitable)
+{
+    suitable.DeleteAllRows();
+    // The reverse complement and the word index are made once for all oligos.
+    const PCR::ExactTemplate exact(std::move(templateText));
+    return runRows(oligos, suitable, [&](const std::vector<std::string>& row) {
+        for (const PCR::SuitableOligoRow& hit : PCR::checkPrimerGATC(row, exact))
+            suitable.AddRow(hit.cells());
+    });
+}
+
+std::optional<CheckRun> RunDegenerateCheck(Listbox& oligos, std::string_view templateText,
+                                           OligoListbox& suitable)
+{
+    suitable.Oligos.clear();
+    if (!PCR::SetData(templateText)) return std::nullopt;
+    suitable.DeleteAllRows();
+    QPointer<OligoListbox> target(&suitable);
+    // The search runs only while the list is there: the loop stops when it goes.
+    CheckRun run = runRows(oligos, suitable, [&](const std::vector<std::string>& row) {
+        if (std::optional<Oligo> oligo = PCR::checkPrimerDegenerate(row))
+            suitable.Oligos.push_back(std::move(*oligo));
+    });
+    if (!target) return run;
+    suitable.SetInitialValue("Number\tQ\tSequence\tOligo name\tStrand\tPosition\tStrength [%]\tTm");
+    for (const Oligo& oligo : suitable.Oligos)
+        suitable.AddRow({std::string_view(), std::string_view(), std::string_view(),
+                         std::string_view(oligo.Name), std::string_view(oligo.Strand),
+                         std::string_view(fw::Str(oligo.BindingPosition)),
+                         std::string_view(fw::Format(oligo.BindingStrength / 0.6, "##0"))});
+    return run;
+}
+
+std::string SuitableCountText(int rows, const CheckRun& run)
+{
+    std::string text = "Oligos suitable for PCR:  " + std::to_string(rows) +
+                       (rows > 1 ? " oligos found." : " oligo found.");
+    if (run.cancelled)
+        text += " (stopped after " + fw::Format(run.checked, "###,###,##0") + " of " +
+                fw::Format(run.total, "###,###,##0") + " oligos)";
+    return text;
+}
+
+}  // namespace checks

@@ -1,0 +1,121 @@
+#include "checks/window_progress.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+
+#include "framework/core/yield.h"
+#include "settings/localization.h"
+
+namespace {
+
+QString kProgressText() { return QStringLiteral("Oligo being analysed: "); }
+
+QLabel* label(QWidget* control, int points, bool boldItalic)
+{
+    auto* l = static_cast<QLabel*>(control);
+    QFont font = l->font();
+    font.setPointSize(points);
+    font.setBold(boldItalic);
+    font.setItalic(boldItalic);
+    l->setFont(font);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, Qt::black);
+    l->setPalette(p);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return l;
+}
+
+}  // namespace
+
+QString Window_Progress::CancelHint()
+{
+    return QStringLiteral("You can cancel with  ") + QChar(0xF8FF) +
+           QStringLiteral("-. or by pressing the escape key");
+}
+
+void Window_Progress::Layout()
+{
+    setWindowTitle(Localization::kWin_Progress());
+    setDesignSize(QSize(411, 120));
+    resize(411, 120);
+    setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
+}
+
+void Window_Progress::CreateControls() { _CreateControls0(); }
+
+void Window_Progress::_CreateControls0()
+{
+    auto* bar = addControl(new QProgressBar, QStringLiteral("ProgressBar1"), {27, 48, 326, 25},
+                           fw::LockNone, fw::ControlKind::ProgressBar);
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    label(addControl(new QLabel(kProgressText()), QStringLiteral("ST_Window_Progress_Text"),
+                     {27, 14, 307, 20}, fw::LockNone, fw::ControlKind::StaticText),
+          10, false);
+    auto* hint = label(addControl(new QLabel(QStringLiteral("Cancel Info")),
+                                  QStringLiteral("ST_Window_Progress_HelpText"), {27, 85, 343, 26},
+                                  fw::LockNone, fw::ControlKind::StaticText),
+                       10, true);
+    onOpen(hint, [this] { ST_Window_Progress_HelpText_Open(); });
+}
+
+void Window_Progress::ST_Window_Progress_HelpText_Open()
+{
+    control<QLabel>(QStringLiteral("ST_Window_Progress_HelpText"))->setText(CancelHint());
+}
+
+void Window_Progress::Event_Close()
+{
+    // Closed while a check runs: the check stops at its next row.
+    fw::RequestCancel();
+}
+
+void Window_Progress::keyPressEvent(QKeyEvent* event)
+{
+    const bool period = event->key() == Qt::Key_Period &&
+                        (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+    if (event->key() == Qt::Key_Escape || period) {
+        fw::RequestCancel();
+        return;
+    }
+    fw::Window::keyPressEvent(event);
+}
+
+namespace checks {
+
+CheckProgress::CheckProgress(int lastIndex)
+{
+    fw::ClearCancel();
+    Window_Progress& w = Window_Progress::instance();
+    w.setWindowTitle(QStringLiteral("Checking Oligos"));
+    // An empty list gives -1: the bar then simply shows nothing done.
+    w.control<QProgressBar>(QStringLiteral("ProgressBar1"))->setMaximum(lastIndex);
+    w.setWindowModality(Qt::ApplicationModal);
+    w.showWindow();
+}
+
+CheckProgress::~CheckProgress()
+{
+    if (Window_Progress* w = Window_Progress::existing()) w->close();
+    // The close above, or the user's, must not stop the next run.
+    fw::ClearCancel();
+}
+
+void CheckProgress::setRow(int index)
+{
+    Window_Progress* w = Window_Progress::existing();
+    if (!w) return;  // closed by the user: the cancel test stops the loop
+    w->control<QProgressBar>(QStringLiteral("ProgressBar1"))->setValue(index);
+    w->control<QLabel>(QStringLiteral("ST_Window_Progress_Text"))
+        ->setText(kProgressText() + QString::number(index));
+}
+
+void CheckProgress::redraw()
+{
+    if (Window_Progress* w = Window_Progress::existing()) w->repaint();
+}
+
+}  // namespace checks

@@ -1,0 +1,306 @@
+// The template field and its file commands, the two template checks with the
+// suitable-oligo list, and the primer pair with the PCR product texts.
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "checks/pcr_product.h"
+#include "checks/template_checks.h"
+#include "controls/canvas.h"
+#include "controls/dna_sequence_field.h"
+#include "controls/edit_field.h"
+#include "controls/oligo_listbox.h"
+#include "framework/convert.h"
+#include "framework/core/dialogs.h"
+#include "framework/core/numbers.h"
+#include "framework/core/text.h"
+#include "framework/core/yield.h"
+#include "framework/text_file.h"
+#include "mainwindow/window_strandwright.h"
+#include "science/dna_text.h"
+#include "science/polymerase.h"
+#include "settings/global_preferences.h"
+#include "settings/module_errors.h"
+
+namespace GP = GlobalPreferences;
+
+namespace {
+
+const char* const kResultFields[] = {"EF_PCR_Product", "EF_Inverted_PCR_product", "EF_Alignment",
+                                     "EF_Info"};
+
+// Characters of UTF-8 text (a template is kept as bytes, its length counts letters).
+int characterCount(std::string_view text)
+{
+    int n = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+// The byte offset of the `units`-th UTF-16 unit of UTF-8 text (the field counts
+// its selection in those units).
+std::size_t byteOffset(std::string_view text, int units)
+{
+    std::size_t i = 0;
+    while (i < text.size() && units > 0) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const std::size_t length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        units -= length == 4 ? 2 : 1;
+        i = std::min(text.size(), i + length);
+    }
+    return i;
+}
+
+}  // namespace
+
+// ---- Template sequence field ----
+
+EF_DNA_Sequence& Window_Strandwright::templateField() const
+{
+    return *control<EF_DNA_Sequence>(QStringLiteral("EF_Sequence"));
+}
+
+void Window_Strandwright::EF_Sequence_TextChange()
+{
+    Module_Errors::Guard("WindowStrandwright.EF_Sequence.TextChange", [&] {
+        EF_DNA_Sequence& field = templateField();
+        field.Sequence = field.TextUtf8();
+        field.LengthOfSequence = characterCount(field.Sequence);
+        control<QLabel>(QStringLiteral("ST_Length_of_Sequence_to_check"))
+            ->setText(QString::number(field.LengthOfSequence) + QStringLiteral(" bp"));
+        control(QStringLiteral("Canvas_PCR"))->update();
+        if (!field.SequenceFile.isEmpty()) {
+            QString label = QStringLiteral("Current sequence:  ") +
+                            QFileInfo(field.SequenceFile).fileName();
+            if (NewSequenceDroppedOrOpened) NewSequenceDroppedOrOpened = false;
+            else label += QStringLiteral(" (modified)");
+            control<QLabel>(QStringLiteral("ST_Paste_Your_Sequence_Here"))->setText(label);
+        }
+        Reset_Data();
+    });
+}
+
+void Window_Strandwright::EF_Sequence_SelChange()
+{
+    Module_Errors::Guard("WindowStrandwright.EF_Sequence.SelChange", [&] {
+        EF_DNA_Sequence& field = templateField();
+        const std::string& text = field.Sequence;
+        const std::size_t start = byteOffset(text, field.SelStart());
+        const std::size_t end =
+            std::max(start, byteOffset(text, field.SelStart() + field.SelLength()));
+        const std::size_t before =
+            Bio_Module::KeepOnlyDNA(std::string_view(text).substr(0, start)).size();
+        const std::size_t selected =
+            Bio_Module::KeepOnlyDNA(std::string_view(text).substr(start, end - start)).size();
+        auto* line = control<QLabel>(QStringLiteral("ST_Selected_Range"));
+        if (selected == 0) {
+            line->setText(kST_CursorPosition() + QString::number(before));
+        } else {
+            line->setText(Localization::kST_SelectedRange() + QString::number(before + 1) +
+                          QStringLiteral(" - ") + QString::number(before + selected));
+        }
+    });
+}
+
+std::optional<std::string> Window_Strandwright::readTemplateFile(const std::string& file)
+{
+    const fw::TextFileRead read = fw::readTextFile(file);
+    if (read.status == fw::TextFileRead::Status::CannotRead)
+        throw fw::NilObjectException("cannot read " + file);
+    if (read.status == fw::TextFileRead::Status::NotText) {
+        fw::MsgBox("\"" + fw::fromQt(QFileInfo(fw::toQt(file)).fileName()) +
+                   "\" is not a text file; the template sequence was not loaded.");
+        return std::nullopt;
+    }
+    return read.text;
+}
+
+void Window_Strandwright::putTemplateText(const std::string& file, const std::string& text)
+{
+    EF_DNA_Sequence& field = templateField();
+    NewSequenceDroppedOrOpened = true;
+    field.SequenceFile = QFileInfo(fw::toQt(file)).absoluteFilePath();
+    field.setText(fw::toQt(text));
+}
+
+void Window_Strandwright::EF_Sequence_DropObject(const QStringList& files)
+{
+    Module_Errors::Guard("Window_Strandwright.Controls.EF_Sequence.DropObject", [&] {
+        if (files.isEmpty()) return;
+        // Every file is read before anything changes: an unreadable one leaves the
+        // template and the results as they were. The last file wins.
+        std::string text;
+        for (const QString& file : files) {
+            std::optional<std::string> read = readTemplateFile(fw::fromQt(file));
+            if (!read) return;
+            text = std::move(*read);
+        }
+        QPointer<Window_Strandwright> self(this);
+        Reset_Data();
+        fw::Yield();
+        if (!self) return;
+        putTemplateText(fw::fromQt(files.back()), text);
+    });
+}
+
+void Window_Strandwright::openTemplateFile(const std::string& file)
+{
+    std::optional<std::string> read = readTemplateFile(file);
+    if (!read) return;
+    // Read from a file the lines are joined: line ends are no part of a sequence.
+    std::string joined;
+    joined.reserve(read->size());
+    for (char c : *read)
+        if (c != '\r' && c != '\n') joined += c;
+    putTemplateText(file, joined);
+    GP::Last_used_template_sequence = fw::fromQt(QFileInfo(fw::toQt(file)).absoluteFilePath());
+}
+
+bool Window_Strandwright::_File_OpenTemplateSequence_Action()
+{
+    Module_Errors::Guard("Window_Strandwright.MenuHandlers.FileOpenTemplateSequence", [&] {
+        if (std::optional<std::string> file = fw::dialogs().openFile(fw::FileDialog{}))
+            openTemplateFile(*file);
+    });
+    return true;
+}
+
+void Window_Strandwright::reloadTemplateSequence()
+{
+    if (!GP::Load_last_used_template_sequence_on_start) return;
+    if (GP::Last_used_template_sequence.empty()) return;
+    if (!QFileInfo::exists(fw::toQt(GP::Last_used_template_sequence))) return;
+    openTemplateFile(GP::Last_used_template_sequence);
+}
+
+// ---- The two checks ----
+
+void Window_Strandwright::showSuitableCount(const checks::CheckRun& run)
+{
+    auto* suitable = control<Listbox>(QStringLiteral("LB_Suitable_Oligos"));
+    control<QLabel>(QStringLiteral("ST_Oligos_suitable_for_PCR"))
+        ->setText(fw::toQt(checks::SuitableCountText(suitable->ListCount(), run)));
+}
+
+void Window_Strandwright::PB_Check_GATC_Action()
+{
+    QPointer<Window_Strandwright> self(this);
+    Module_Errors::Guard("Window_Strandwright.Controls.PB_Strandwright_Check.Action", [&] {
+        if (checks::CheckRunning()) return;
+        checks::RunGuard guard(control(QStringLiteral("PB_Check_GATC")));
+        const checks::CheckRun run =
+            checks::RunFastCheck(oligoList(), templateField().Sequence,
+                                 *control<Listbox>(QStringLiteral("LB_Suitable_Oligos")));
+        if (!self || run.listsGone) return;  // the window went away meanwhile
+        showSuitableCount(run);
+    });
+}
+
+void Window_Strandwright::PB_Check_Degenerate_Action()
+{
+    QPointer<Window_Strandwright> self(this);
+    Module_Errors::Guard("Window_Strandwright.Controls.PB_Strandwright_Check.Action", [&] {
+        if (checks::CheckRunning()) return;
+        checks::RunGuard guard(control(QStringLiteral("PB_Check_Degenerate")));
+        const std::optional<checks::CheckRun> run = checks::RunDegenerateCheck(
+            oligoList(), templateField().Sequence,
+            *control<OligoListbox>(QStringLiteral("LB_Suitable_Oligos")));
+        if (!run || !self || run->listsGone) return;
+        showSuitableCount(*run);
+    });
+}
+
+bool Window_Strandwright::LB_Suitable_Oligos_CompareRows(int row1, int row2, int column,
+                                                         int& result)
+{
+    return Module_Errors::Guard("Window_Strandwright.Controls.LB_Suitable_Oligos.CompareRows",
+                                [&] {
+        if (column == 3 || column == 4) return false;  // name and strand sort as text
+        auto* list = control<Listbox>(QStringLiteral("LB_Suitable_Oligos"));
+        result = fw::Val(list->Cell(row1, column)) > fw::Val(list->Cell(row2, column)) ? 1 : -1;
+        return true;
+    });
+}
+
+// ---- Primer pair and PCR product ----
+
+void Window_Strandwright::LB_Selected_Primers_Open()
+{
+    Module_Errors::Guard("Window_Strandwright.Controls.LB_SelectedPrimers.Open", [&] {
+        auto* primers = control<Listbox>(QStringLiteral("LB_Selected_Primers"));
+        primers->AddRow("upper:");
+        primers->AddRow("lower:");
+        using A = Listbox::Alignment;
+        const A alignments[] = {A::Left, A::Center, A::Default, A::Default,
+                                A::Left, A::Center, A::Center, A::Center};
+        for (int column = 0; column < 8; ++column) {
+            primers->SetColumnAlignment(column, alignments[column]);
+            primers->SetColumnSortDirection(column, Listbox::SortDirection::None);
+        }
+        primers->SetColumnAlignmentOffset(4, 5);
+        Selected_Row = -1;
+    });
+}
+
+void Window_Strandwright::LB_Suitable_Oligos_DoubleClick()
+{
+    Module_Errors::Guard("Window_Strandwright.Controls.LB_Suitable_Oligos.DoubleClick", [&] {
+        auto* suitable = control<Listbox>(QStringLiteral("LB_Suitable_Oligos"));
+        auto* primers = control<OligoListbox>(QStringLiteral("LB_Selected_Primers"));
+        const int r = Strandwright_ResultBox_Selected_Row;
+        // The row clicked last is gone (a new check or a reset since): nothing to place.
+        if (r < 0 || r >= suitable->ListCount()) return;
+        const std::string T = templateField().Sequence;
+        int target = 1;
+        if (suitable->Cell(r, 4) == "+") {
+            target = 0;
+            primers->forward_oligo_selected = true;
+        } else {
+            primers->reverse_oligo_selected = true;
+        }
+        const int from[] = {0, 1, 2, 3, 5, 6, 7};
+        for (int i = 0; i < 7; ++i) primers->SetCell(target, i + 1, suitable->Cell(r, from[i]));
+        if (!primers->forward_oligo_selected || !primers->reverse_oligo_selected) return;
+
+        for (const char* name : kResultFields)
+            control<MW_EditField>(QString::fromLatin1(name))->setText(QString());
+        const checks::PrimerSite upper{primers->Cell(0, 3),
+                                       static_cast<int>(fw::Val(primers->Cell(0, 5)))};
+        const checks::PrimerSite lower{primers->Cell(1, 3),
+                                       static_cast<int>(fw::Val(primers->Cell(1, 5)))};
+        const bool addsA = Bio_Module::Polymerase_used && Bio_Module::Polymerase_used->AddsTerminalA;
+        const checks::PcrProduct product = checks::BuildPcrProduct(
+            T, upper, lower, control<QCheckBox>(QStringLiteral("CB_Circular"))->isChecked(), addsA,
+            GP::FontSize_EditFields);
+        if (!product.works) {
+            for (const char* name : kResultFields)
+                control<MW_EditField>(QString::fromLatin1(name))
+                    ->setText(QString::fromLatin1(checks::kPcrNotWorking));
+            return;
+        }
+        control<MW_EditField>(QStringLiteral("EF_Info"))->setStyledText(product.info);
+        control<MW_EditField>(QStringLiteral("EF_Alignment"))->setStyledText(product.alignment);
+        control<MW_EditField>(QStringLiteral("EF_PCR_Product"))->setStyledText(product.product);
+        control<MW_EditField>(QStringLiteral("EF_Inverted_PCR_product"))
+            ->setStyledText(product.inverted);
+    });
+}
+
+void Window_Strandwright::TabPanel_results_Change()
+{
+    Module_Errors::Guard("Window_Strandwright.Controls.TabPanel_Results.Change", [&] {
+        const int tab = control<QTabWidget>(QStringLiteral("TabPanel_results"))->currentIndex();
+        if (tab >= 0 && tab < 4) control(QString::fromLatin1(kResultFields[tab]))->setFocus();
+    });
+}
+
+void Window_Strandwright::CB_Circular_Action()
+{
+    Module_Errors::Guard("Window_Strandwright.Controls.CB_Circular.Action", [&] {
+        templateField().Circular = control<QCheckBox>(QStringLiteral("CB_Circular"))->isChecked();
+    });
+}
