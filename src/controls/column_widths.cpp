@@ -1,5 +1,7 @@
 #include "controls/column_widths.h"
 
+#include "framework/core/numbers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -28,11 +30,9 @@ Entry parseEntry(std::string_view text)
         text = trimmed(text.substr(0, text.size() - 1));
         if (text.empty()) return kind == Entry::Kind::Shares ? shares : Entry{kind, 0};
     }
-    const std::string number(text);
-    char* end = nullptr;
-    const double value = std::strtod(number.c_str(), &end);
-    if (end != number.c_str() + number.size() || !std::isfinite(value)) return shares;
-    return Entry{kind, std::max(0.0, value)};
+    const auto value = fw::ReadNumberStrict(text);
+    if (!value || !std::isfinite(*value)) return shares;
+    return Entry{kind, std::max(0.0, *value)};
 }
 
 }  // namespace

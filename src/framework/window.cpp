@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QLayout>
 #include <QHideEvent>
 #include <QResizeEvent>
 #include <QScreen>
@@ -283,7 +284,9 @@ QRect Window::bounds() const
 
 void Window::setBounds(const QRect& b)
 {
-    // The content area may sit below a menu bar: size the window around it.
+    // The content area may sit below a menu bar: size the window around it. A
+    // window not shown yet has not laid out its menu bar: do that first.
+    if (layout()) layout()->activate();
     const int extraW = width() - content_->width();
     const int extraH = height() - content_->height();
     // setGeometry places the client area (move() would place the frame, and a

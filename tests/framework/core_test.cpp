@@ -11,6 +11,10 @@
 
 #include <stdexcept>
 
+#include <QTemporaryDir>
+#include <clocale>
+#include <cstdlib>
+
 namespace {
 
 struct MaskCase {
@@ -138,6 +142,38 @@ TEST(Unhandled, AnEscapedErrorIsShownWithWhereItHappened)
         fw::ReportUnhandled("File_Close");
     }
     EXPECT_EQ(script.messages(), std::vector<std::string>{"Unhandled error in File_Close: row 7"});
+}
+
+}  // namespace
+
+namespace {
+
+// A user whose locale writes "0,5" must still get "0.5" texts and read "0.4".
+TEST(NumberText, ReadingAndWritingIgnoreACommaDecimalLocale)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.path().toStdString();
+    const auto made = fw::RunCommand("localedef", {"-i", "de_DE", "-f", "UTF-8", path + "/de_DE.UTF-8"});
+    if (!made.started || made.exitCode > 1) GTEST_SKIP() << "localedef unavailable: " << made.output;
+    setenv("LOCPATH", path.c_str(), 1);
+    ASSERT_NE(setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr);
+    EXPECT_DOUBLE_EQ(fw::Val("0.4"), 0.4);
+    EXPECT_EQ(fw::ReadNumberStrict("7.5"), std::optional<double>(7.5));
+    EXPECT_EQ(fw::Str(0.5), "0.5");
+    EXPECT_EQ(fw::Format(2481.386, "-###,###,##0.00"), "2,481.39");
+    EXPECT_EQ(fw::Format(1e300, "#.00").find(','), std::string::npos);
+    setlocale(LC_NUMERIC, "C");
+    unsetenv("LOCPATH");
+}
+
+TEST(NumberReader, StrictReaderTakesOnlyAWholeNumber)
+{
+    const struct {
+        const char* text;
+        std::optional<double> expected;
+    } cases[] = {{"7.5", 7.5}, {"-2", -2.0}, {"+3", 3.0}, {"1e3", 1000.0}, {"", std::nullopt},
+                 {"7.5*", std::nullopt}, {" 7", std::nullopt}, {"+-1", std::nullopt}, {"abc", std::nullopt}};
+    for (const auto& c : cases) EXPECT_EQ(fw::ReadNumberStrict(c.text), c.expected) << c.text;
 }
 
 }  // namespace

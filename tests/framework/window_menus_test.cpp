@@ -280,3 +280,17 @@ TEST_F(MenuFixture, AnErrorEscapingAMenuHandlerIsShownNotThrownIntoTheEventLoop)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenuFixture, BoundsOfAWindowNotShownYetPlaceItsContentArea)
+{
+    Window_Test& w = Window_Test::instance();
+    bar.installOn(&w);  // a menu bar above the content, not laid out while hidden
+    w.setBounds(QRect(100, 120, 400, 300));
+    w.showWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(w.bounds().size(), QSize(400, 300));
+}
+
+}  // namespace

@@ -1,8 +1,7 @@
 #include "framework/core/numbers.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace fw {
 
@@ -28,8 +27,7 @@ double Val(std::string_view text)
             i = j;
         }
     }
-    const std::string number(text.substr(start, i - start));
-    return std::strtod(number.c_str(), nullptr);
+    return ReadNumberStrict(text.substr(start, i - start)).value_or(0.0);
 }
 
 namespace {
@@ -96,13 +94,15 @@ std::string groupThousands(const std::string& digits)
 std::string fixedHalfAwayFromZero(double magnitude, int decimals)
 {
     const double scaled = magnitude * std::pow(10.0, decimals);
-    char buffer[400];
+    char buffer[400];  // to_chars, not printf: the text must not follow the C locale
     if (decimals > 15 || scaled >= 1e17) {
-        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, magnitude);
-        return buffer;
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                       std::chars_format::fixed, decimals).ptr;
+        return std::string(buffer, end);
     }
-    std::snprintf(buffer, sizeof buffer, "%.0f", std::round(scaled));
-    std::string digits(buffer);
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::round(scaled),
+                                   std::chars_format::fixed, 0).ptr;
+    std::string digits(buffer, end);
     if (decimals == 0) return digits;
     while (static_cast<int>(digits.size()) <= decimals) digits.insert(0, "0");
     digits.insert(digits.size() - static_cast<std::size_t>(decimals), ".");
@@ -158,9 +158,26 @@ std::string Str(double value)
     // Fifteen significant digits: every decimal a person typed survives, and
     // binary noise such as 0.1 + 0.2 = 0.30000000000000004 does not show.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    std::string text(buffer);
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                   std::chars_format::general, 15).ptr;
+    std::string text(buffer, end);
     return text == "-0" ? "0" : text;
+}
+
+std::optional<double> ReadNumberStrict(std::string_view text)
+{
+    // from_chars takes no leading "+" and ignores the C locale, unlike strtod,
+    // which would stop at "." under a comma-decimal locale.
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty() || text.front() == '+' || text.front() == '-') return std::nullopt;
+    double value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
+    return negative ? -value : value;
 }
 
 }  // namespace fw

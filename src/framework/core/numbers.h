@@ -1,5 +1,6 @@
 #pragma once
 // Number reading and formatting as the program's texts expect them.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,10 @@ namespace fw {
 // Lenient reader: the decimal number at the start of the text (after blanks),
 // 0 when there is none. ".40" reads 0.4, "-.40" reads -0.4, "12abc" reads 12.
 double Val(std::string_view text);
+
+// Strict reader: the whole text must be one decimal number ("7.5", "-2", "1e3");
+// nothing otherwise. Neither reader depends on the C locale.
+std::optional<double> ReadNumberStrict(std::string_view text);
 
 // Formats by a number mask: "#" optional digit, "0" required digit, "," thousands
 // grouping, "." decimal point, "-" a sign only when negative, "+" a sign always,
