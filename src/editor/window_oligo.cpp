@@ -1,8 +1,341 @@
 #include "editor/window_oligo.h"
 
-#include "settings/localization.h"
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QToolButton>
 
-void Window_Oligo::Layout()
+#include <algorithm>
+
+#include "controls/edit_field.h"
+#include "controls/oligo_listbox.h"
+#include "editor/derived_values.h"
+#include "framework/convert.h"
+#include "framework/core/dialogs.h"
+#include "framework/core/text.h"
+#include "guistate/window_entries.h"
+#include "mainwindow/window_strandwright.h"
+#include "plist/plist_document.h"
+#include "science/dna_text.h"
+#include "settings/global_preferences.h"
+#include "settings/module_errors.h"
+
+namespace GP = GlobalPreferences;
+
+namespace {
+
+// The form's control for each column of an oligo row, in column order. Column 0
+// (the number) is written first by the callers; column 1 (quality) and the spare
+// column 30 have no control.
+struct FormColumn {
+    int column;
+    const char* control;
+};
+constexpr FormColumn kFormColumns[] = {
+    {2, "EF_OligoName"},
+    {3, "EF_OligoSequence"},
+    {4, "PopUp_OrderedBy"},
+    {5, "PopUp_Institute"},
+    {6, "EF_Date"},
+    {7, "EF_Internal_PO_Number"},
+    {8, "PopUp_Supplier"},
+    {9, "PopUp_Scale"},
+    {10, "PopUp_Purity"},
+    {11, "PopUp_Modifications"},
+    {12, "EF_OrderNumber"},
+    {13, "EF_Primer_Order_Number"},
+    {14, "EF_Description"},
+    {15, "EF_Comments"},
+    {16, "EF_OD"},
+    {17, "EF_\xC2\xB5g"},
+    {18, "EF_MW"},
+    {19, "EF_nmoles"},
+    {20, "EF_Extinction_Coefficient"},
+    {21, "EF_Coupling_Efficiency"},
+    {22, "EF_TM_1M"},
+    {23, "EF_TM_50mM"},
+    {24, "EF_Percent_GC"},
+    {25, "PopUp_Made_up_in"},
+    {26, "EF_\xC2\xB5M_concentration"},
+    {27, "Popup_5prime_modification"},
+    {28, "Popup_3prime_modification"},
+    {29, "EF_ResuspensionVolume"},
+};
+
+// What Clear empties, in its order; PopUp_Delivered_As (no column) stays.
+constexpr const char* kClearedControls[] = {
+    "EF_OligoNumber",   "EF_OligoName",     "EF_OligoSequence",
+    "PopUp_OrderedBy",  "PopUp_Institute",  "EF_Date",
+    "EF_Internal_PO_Number", "PopUp_Supplier", "PopUp_Scale",
+    "PopUp_Purity",     "PopUp_Modifications", "EF_OrderNumber",
+    "EF_Primer_Order_Number", "EF_Description", "EF_Comments",
+    "EF_OD",            "EF_\xC2\xB5g",     "EF_MW",
+    "EF_nmoles",        "EF_Extinction_Coefficient", "EF_Coupling_Efficiency",
+    "EF_TM_1M",         "EF_TM_50mM",       "EF_Percent_GC",
+    "PopUp_Made_up_in", "EF_\xC2\xB5M_concentration", "Popup_5prime_modification",
+    "Popup_3prime_modification", "EF_ResuspensionVolume",
+};
+
+// Text colours of the length label: red when the filter left characters out.
+const QColor kLeftOutColor(0xFF, 0x00, 0x00);
+const QColor kLengthColor(0x00, 0x00, 0x00);
+
+OligoListbox& mainOligoList(Window_Strandwright& main)
 {
-    setWindowTitle(Localization::kWin_Oligo());
+    return *main.control<OligoListbox>(QStringLiteral("LB_Oligos"));
+}
+
+}  // namespace
+
+void Window_Oligo::ShowStoredValue(QComboBox& popup, const QString& value)
+{
+    if (value.isEmpty()) {
+        popup.setCurrentIndex(-1);
+        return;
+    }
+    int row = popup.findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (row < 0) {
+        popup.addItem(value);
+        row = popup.count() - 1;
+    }
+    popup.setCurrentIndex(row);
+}
+
+QString Window_Oligo::controlText(const char* name) const
+{
+    QWidget* c = control(QString::fromUtf8(name));
+    if (auto* field = qobject_cast<MW_EditField*>(c)) return field->Text();
+    if (auto* line = qobject_cast<QLineEdit*>(c)) return line->text();
+    if (auto* popup = qobject_cast<QComboBox*>(c))
+        return popup->currentIndex() < 0 ? QString() : popup->currentText();
+    throw fw::IllegalCastException(std::string("control ") + name);
+}
+
+QPushButton& Window_Oligo::button(const char* name) const
+{
+    return *control<QPushButton>(QString::fromUtf8(name));
+}
+
+// ---- change mark ---------------------------------------------------------------
+
+void Window_Oligo::MarkChanged()
+{
+    button("PB_Close").setText(Localization::kPB_DontSave_Caption());
+    button("PB_SaveOligo").setEnabled(true);
+}
+
+void Window_Oligo::markUnchanged()
+{
+    button("PB_Close").setText(Localization::kPB_Close_Caption());
+    button("PB_SaveOligo").setEnabled(false);
+}
+
+// ---- derived values ------------------------------------------------------------
+
+void Window_Oligo::EF_OligoSequence_TextChange()
+{
+    MarkChanged();
+    UpdateFieldsAsRequired();
+}
+
+void Window_Oligo::EF_Coupling_Efficiency_TextChange()
+{
+    MarkChanged();
+    CalculatePercentFullLengthOligos();
+}
+
+void Window_Oligo::UpdateFieldsAsRequired()
+{
+    const OligoValues::Derived d =
+        OligoValues::FromSequence(fw::fromQt(controlText("EF_OligoSequence")));
+    OligoSequenceCleanedUp = d.cleaned;
+    LengthOfOligoSequenceCleanedUp = d.length;
+
+    auto* length = control<QLabel>(QStringLiteral("ST_LengthOfOligo"));
+    length->setText(d.length == 1 ? k_1base() : QString::number(d.length) + k_bases());
+    QPalette palette = length->palette();
+    palette.setColor(QPalette::WindowText, d.charsLeftOut ? kLeftOutColor : kLengthColor);
+    length->setPalette(palette);
+    setHelpTag(length, d.charsLeftOut ? k_NonAllowedCharsDetected() : QString());
+
+    // An empty sequence has no GC share: the label keeps what it showed.
+    if (d.percentGC)
+        control<QLabel>(QStringLiteral("ST_Percent_GC"))->setText(fw::toQt(*d.percentGC));
+    control<QLabel>(QStringLiteral("ST_MW_of_NakedDNA"))->setText(fw::toQt(d.molecularWeight));
+    control<QLabel>(QStringLiteral("ST_Extinction_Coefficient"))
+        ->setText(fw::toQt(d.extinctionCoefficient));
+    CalculatePercentFullLengthOligos();
+}
+
+void Window_Oligo::CalculatePercentFullLengthOligos()
+{
+    const auto percent = OligoValues::PercentFullLength(
+        LengthOfOligoSequenceCleanedUp, fw::fromQt(controlText("EF_Coupling_Efficiency")));
+    control<QLabel>(QStringLiteral("ST_Percent_FullLenght_Oligos"))
+        ->setText(percent ? fw::toQt(*percent) : k_CannotCalculate());
+}
+
+// ---- writing the form into the oligo list --------------------------------------
+
+void Window_Oligo::writeFormIntoRow(OligoListbox& list, int row, bool fresh)
+{
+    if (fresh) list.SetCell(row, 1, "");
+    for (const FormColumn& c : kFormColumns) {
+        std::string text = fw::fromQt(controlText(c.control));
+        if (c.column == 3) text = Bio_Module::KeepOnlyDNA(text);
+        list.SetCell(row, c.column, text);
+    }
+}
+
+void Window_Oligo::Fill_Selected_Row_In_OligoBox(int row)
+{
+    Window_Strandwright& main = Window_Strandwright::instance();
+    OligoListbox& list = mainOligoList(main);
+    const std::string number = fw::fromQt(controlText("EF_OligoNumber"));
+    const bool fresh = !main.Strandwright_OligoBox_DoubleClicked;
+    if (fresh) {
+        list.AddRow(number);
+        row = list.LastIndex();
+    } else {
+        list.SetCell(row, 0, number);
+    }
+    writeFormIntoRow(list, row, fresh);
+}
+
+void Window_Oligo::afterListWrite(Window_Strandwright& main, OligoListbox& list)
+{
+    list.Update_OligoListBox_Properties();
+    main.control<QLabel>(QStringLiteral("ST_Oligos_in_List"))
+        ->setText(Window_Strandwright::kST_Oligos_in_List() +
+                  QString::number(list.NumberOfOligosInListbox) + Localization::k_LongestOligo() +
+                  QString::number(list.LengthOfLongestOligo) + QStringLiteral(" nts)"));
+    main.OligoListChanged = true;
+}
+
+void Window_Oligo::PB_SaveOligo_Action()
+{
+    Window_Strandwright& main = Window_Strandwright::instance();
+    OligoListbox& list = mainOligoList(main);
+    if (main.Strandwright_OligoBox_DoubleClicked) {
+        // The oligo being edited, wherever sorting has moved it. Gone (deleted, or
+        // another list opened): nothing is written over whatever row has its place.
+        const int row = EditedRowID != 0 ? list.RowWithID(EditedRowID) : -1;
+        if (row < 0) {
+            fw::MsgBox(fw::fromQt(k_EditedOligoGone()));
+            return;
+        }
+        Fill_Selected_Row_In_OligoBox(row);
+    } else {
+        Fill_Selected_Row_In_OligoBox(-1);
+        const int row = list.LastIndex();
+        EditedRowID = list.RowID(row);
+        main.Strandwright_OligoListBox_Selected_Row = row;
+        main.Strandwright_OligoListBox_Selected_RowID = EditedRowID;
+    }
+    afterListWrite(main, list);
+    main.Strandwright_OligoBox_DoubleClicked = true;
+    markUnchanged();
+}
+
+void Window_Oligo::PB_SaveAsNew_Action()
+{
+    Module_Errors::Guard("Window_Oligo.Controls.PB_SaveAsNew.Action", [&] {
+        Window_Strandwright& main = Window_Strandwright::instance();
+        OligoListbox& list = mainOligoList(main);
+        list.AddRow("");
+        const int n = list.LastIndex();
+        list.SetCell(n, 0, fw::fromQt(controlText("EF_OligoNumber")));
+        writeFormIntoRow(list, n, true);
+        afterListWrite(main, list);
+        button("PB_Close").setText(Localization::kPB_Close_Caption());
+
+        const std::uint32_t previous = main.Strandwright_OligoListBox_Selected_RowID;
+        const int previousRow = previous != 0 ? list.RowWithID(previous) : -1;
+        if (previousRow >= 0 && list.Selected(previousRow)) list.SetListIndex(-1);
+        EditedRowID = list.RowID(n);
+        main.Strandwright_OligoListBox_Selected_Row = n;
+        main.Strandwright_OligoListBox_Selected_RowID = EditedRowID;
+        main.Strandwright_OligoBox_DoubleClicked = true;
+        button("PB_SaveOligo").setEnabled(false);
+
+        list.scrollTo(list.model()->index(n, 0), QAbstractItemView::PositionAtTop);
+        list.SetListIndex(n);
+    });
+}
+
+void Window_Oligo::Empty_Input_Fields()
+{
+    for (const char* name : kClearedControls) {
+        QWidget* c = control(QString::fromUtf8(name));
+        if (auto* field = qobject_cast<MW_EditField*>(c)) field->setText(QString());
+        else if (auto* line = qobject_cast<QLineEdit*>(c)) line->clear();
+        else if (auto* popup = qobject_cast<QComboBox*>(c)) popup->setCurrentIndex(-1);
+    }
+}
+
+void Window_Oligo::PB_Clear_Action() { Empty_Input_Fields(); }
+
+void Window_Oligo::PB_Close_Action() { close(); }
+
+// ---- window --------------------------------------------------------------------
+
+void Window_Oligo::setContentSize(int width, int height)
+{
+    const QSize extra = size() - contentArea()->size();
+    const QSize content(width, height);
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setBounds(QRect(bounds().topLeft(), content));
+    // A hidden window hears of its new size only when shown: the content follows now.
+    contentArea()->resize(content);
+    // Only the fold changes the width: the window is not resized by dragging.
+    setFixedSize(content + extra);
+}
+
+void Window_Oligo::DT_Order_Info_Open()
+{
+    bool folded = false;
+    if (GP::prefs) folded = GP::prefs->root().GetBoolean("DT_Order_Info", false);
+    control<QToolButton>(QStringLiteral("DT_Order_Info"))->setChecked(folded);
+    setContentSize(folded ? kFoldedWidth : kFullWidth, kHeight);
+}
+
+void Window_Oligo::DT_Order_Info_Action()
+{
+    const bool folded = control<QToolButton>(QStringLiteral("DT_Order_Info"))->isChecked();
+    setContentSize(folded ? kFoldedWidth : kFullWidth, kHeight);
+}
+
+void Window_Oligo::DT_Order_Info_Close()
+{
+    if (!GP::prefs) return;
+    GP::prefs->root().SetBoolean(
+        "DT_Order_Info", control<QToolButton>(QStringLiteral("DT_Order_Info"))->isChecked());
+}
+
+void Window_Oligo::Event_Open()
+{
+    const QSize extra = size() - contentArea()->size();
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (GP::prefs) guistate::GetWindow(GP::prefs->root(), "Window_Oligo", *this);
+    // The height is always 550; the width at least the folded one.
+    contentArea()->resize(size() - extra);
+    setContentSize(std::clamp(contentArea()->width(), kFoldedWidth, kFullWidth), kHeight);
+
+    Window_Strandwright* main = Window_Strandwright::existing();
+    const bool editing = main && main->Strandwright_OligoBox_DoubleClicked;
+    button("PB_Close").setText(editing ? Localization::kPB_DontSave_Caption()
+                                       : Localization::kPB_Close_Caption());
+    control(QStringLiteral("EF_OligoNumber"))->setFocus();
+}
+
+void Window_Oligo::Event_Close()
+{
+    DT_Order_Info_Close();
+    if (GP::prefs) guistate::SetWindow(GP::prefs->root(), "Window_Oligo", *this);
+    if (Window_Strandwright* main = Window_Strandwright::existing())
+        mainOligoList(*main).locked = false;
 }

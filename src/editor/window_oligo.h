@@ -1,11 +1,184 @@
 #pragma once
 // The oligo editor: one oligo of the main window's list, made new or edited.
+// The form shows the row's cells, the values derived from its sequence, and
+// writes the row back (Save) or appends it (Save as new). The mode lives in the
+// main window (Strandwright_OligoBox_DoubleClicked); the row being edited is held
+// by its identity, so clicks, sorting or removals in the main list never turn a
+// Save into a write over another oligo.
+#include <QString>
+
+#include <cstdint>
+#include <string>
+
 #include "framework/window.h"
+#include "settings/localization.h"
+
+class QComboBox;
+class QPushButton;
+class OligoListbox;
+class Window_Strandwright;
 
 class Window_Oligo : public fw::WindowClass<Window_Oligo> {
 public:
     QString className() const override { return QStringLiteral("Window_Oligo"); }
 
+    // The frame: 800 wide with the order information, 615 with it folded away.
+    static constexpr int kFullWidth = 800;
+    static constexpr int kFoldedWidth = 615;
+    static constexpr int kHeight = 550;
+
+    // The sequence field's text filtered by the allowed-characters setting, and its length.
+    std::string OligoSequenceCleanedUp;
+    int LengthOfOligoSequenceCleanedUp = 0;
+    // The identity (Listbox::RowID) of the main list's row that Save rewrites in
+    // edit mode; 0 when none. Set by the main window when it opens a row, and by
+    // Save in new mode and Save as new for the row they append.
+    std::uint32_t EditedRowID = 0;
+
+    // Shows a stored cell in a pop-up: the row holding exactly that text. A value
+    // the pop-up has no row for (a pick list changed since the window was made, or
+    // a value never in it) gets a row of its own, so that Save writes it back
+    // unchanged rather than as the empty text or another value. An empty cell
+    // selects no row (Save writes the empty text again).
+    static void ShowStoredValue(QComboBox& popup, const QString& value);
+
+    // Handlers of the form.
+    void MarkChanged();
+    void EF_OligoSequence_TextChange();
+    void EF_Coupling_Efficiency_TextChange();
+    void PB_Clear_Action();
+    void PB_Close_Action();
+    void PB_SaveOligo_Action();
+    void PB_SaveAsNew_Action();
+    void DT_Order_Info_Open();
+    void DT_Order_Info_Action();
+    void DT_Order_Info_Close();
+
+    void Fill_Selected_Row_In_OligoBox(int row);
+    void Empty_Input_Fields();
+    void UpdateFieldsAsRequired();
+    void CalculatePercentFullLengthOligos();
+
+    // The window's texts.
+    SW_LOCALIZED_TEXT(Window_Oligo, kEF_OligoNumber_HelpTag,
+                      "Label each oligo with a unique number and for quick access store them "
+                      "in numerical order in the freezer.")
+    SW_LOCALIZED_TEXT(Window_Oligo, kEF_OligoName,
+                      "The oligo name should be descriptive - e.g. US-BamHI-mGHR-(-253) "
+                      "describes an upstream/forward oligo with a BamHI site which binds 253 bp "
+                      "upstream of the mGHR, whereas DS-EcoRI-mGHR-112 has an EcoRI site and "
+                      "binds on the reverse strand at position 112 in the mGHR.")
+    SW_LOCALIZED_TEXT(Window_Oligo, kEF_Percent_GC,
+                      "Enter the %GC content as provided by the supplier (in case some specific "
+                      "modified base is not accounted for)")
+    SW_LOCALIZED_TEXT(Window_Oligo, kEF_OD,
+                      "Please enter the OD. Note that you should measure the OD yourself and "
+                      "also run a sample of the oligo on a gel.")
+    SW_LOCALIZED_TEXT(Window_Oligo, kEF_Description,
+                      "Please enter a short description regarding the purpose of this oligo. "
+                      "Remember that other people might have to work with this oligo too. A "
+                      "good description as to its purpose will be appreciated by your coworkers "
+                      "and collaborators (and yourself if you haven't used it for a while).")
+    SW_LOCALIZED_TEXT(Window_Oligo, kEF_OligoSequence,
+                      "Which characters are treated as bases and which ones are ignored depends "
+                      "on the preference setting \"Allowed DNA characters\" (e.g. GATC only, "
+                      "IUPAC, etc). Spaces are allowed and are ignored for all calculations "
+                      "(e.g. length of oligo).")
+    SW_LOCALIZED_TEXT(Window_Oligo, kEF_Extinction_Coefficient,
+                      "Enter the extinction coefficient as provided by the supplier (in case "
+                      "some specific modified base is not accounted for)")
+    SW_LOCALIZED_TEXT(Window_Oligo, kEF_MW, "Enter the value as provided by the supplier.")
+    SW_LOCALIZED_TEXT(Window_Oligo, kEF_TM_1M, "Enter the TM as provided by the supplier.")
+    SW_LOCALIZED_TEXT(Window_Oligo, kEF_µM_concentration,
+                      "Specify the final oligo concentration (50 or 100 \xC2\xB5M are commonly "
+                      "used stock concentrations).")
+    SW_LOCALIZED_TEXT(Window_Oligo, kST_Number, "Oligo Number:")
+    SW_LOCALIZED_TEXT(Window_Oligo, kEF_Coupling_Efficiency,
+                      "Enter the coupling efficiency as provided by the supplier. The coupling "
+                      "efficiency should be around 99%.")
+    SW_LOCALIZED_TEXT(Window_Oligo, kEF_TM_50mM, "Enter the TM as provided by the supplier.")
+    SW_LOCALIZED_TEXT(Window_Oligo, kEF_µg, "Enter the amount as provided by the supplier.")
+    SW_LOCALIZED_TEXT(Window_Oligo, kEF_ResuspensionVolume,
+                      "Enter the value of the volume (in \xC2\xB5l) you resuspended the oligo in.")
+    SW_LOCALIZED_TEXT(Window_Oligo, kEF_nmoles, "Enter the amount as provided by the supplier.")
+    SW_LOCALIZED_TEXT(Window_Oligo, kST_ExtCoeff, "Ext. Coeff [OD/\xC2\xB5mol]:")
+    SW_LOCALIZED_TEXT(Window_Oligo, kST_Comments, "Comments:")
+    SW_LOCALIZED_TEXT(Window_Oligo, kGB_Oligo_info, "Oligo Info")
+    SW_LOCALIZED_TEXT(Window_Oligo, kST_Percent_FullLenght_Oligos_text, "% full length oligos:")
+    SW_LOCALIZED_TEXT(Window_Oligo, kST_Description, "Description:")
+    SW_LOCALIZED_TEXT(Window_Oligo, kST_3prime_modification, "3' modification:")
+    SW_LOCALIZED_TEXT(Window_Oligo, kST_MW_accordingToSupplier, "MW [\xC2\xB5g/\xC2\xB5mol]")
+    SW_LOCALIZED_TEXT(Window_Oligo, kST_5prime_modification, "5' modification:")
+    SW_LOCALIZED_TEXT(Window_Oligo, kST_Coupling_Efficiency, "Coupling Efficency:")
+    SW_LOCALIZED_TEXT(Window_Oligo, kST_Delivered_As, "Delivered as:")
+    SW_LOCALIZED_TEXT(Window_Oligo, kST_to_final_concentration_of,
+                      "to final conc. [\xC2\xB5M] of")
+    SW_LOCALIZED_TEXT(Window_Oligo, kST_Resuspended_in, "Resuspended in ")
+    SW_LOCALIZED_TEXT(Window_Oligo, kST_Percent_FullLenght_Oligos_text_HelpText,
+                      "The % of full length oligo depends on the coupling efficiency and the "
+                      "length of the oligo.")
+    SW_LOCALIZED_TEXT(Window_Oligo, kST_Length, "Length:")
+    SW_LOCALIZED_TEXT(Window_Oligo, kST_SequenceInfo, "Sequence Info:")
+    SW_LOCALIZED_TEXT(Window_Oligo, kST_Sequence, "Sequence:")
+    SW_LOCALIZED_TEXT(Window_Oligo, kST_Name, "Oligo Name:")
+    SW_LOCALIZED_TEXT(Window_Oligo, kGB_Order_Info, "Order Info")
+    SW_LOCALIZED_TEXT(Window_Oligo, kST_Ordered_by, "Ordered by:")
+    SW_LOCALIZED_TEXT(Window_Oligo, kST_Date, "Order date:")
+    SW_LOCALIZED_TEXT(Window_Oligo, kST_Institute, "Institute:")
+    SW_LOCALIZED_TEXT(Window_Oligo, kST_Internal_PO_Number, "Internal PO number:")
+    SW_LOCALIZED_TEXT(Window_Oligo, kST_OrderNumber, "Supplier's delivery #:")
+    SW_LOCALIZED_TEXT(Window_Oligo, kST_Purity, "Purity:")
+    SW_LOCALIZED_TEXT(Window_Oligo, kST_Modifications, "Modifications:")
+    SW_LOCALIZED_TEXT(Window_Oligo, kST_Scale, "Scale:")
+    SW_LOCALIZED_TEXT(Window_Oligo, kST_OligoOrderNumber, "Oligo delivery #:")
+    SW_LOCALIZED_TEXT(Window_Oligo, kST_Supplier, "Supplier:")
+    SW_LOCALIZED_TEXT(Window_Oligo, kEF_Comments,
+                      "Enter comments and warnings here (like \"I gel purified this oligo\")")
+    SW_LOCALIZED_TEXT(Window_Oligo, kPB_Clear_HelpTag, "Press clear to empty all the fields.")
+    SW_LOCALIZED_TEXT(Window_Oligo, kPU_5prime_modification_HelpTag,
+                      "NOTE: THESE SETTINGS ARE CURRENTLY IGNORED FOR MOLECULAR WEIGHT AND MOLAR "
+                      "EXTINCTION COEFFICIENT CALCULATIONS.")
+    SW_LOCALIZED_TEXT(Window_Oligo, kPU_3prime_modification_HelpTag,
+                      "NOTE: THESE SETTINGS ARE CURRENTLY IGNORED FOR MOLECULAR WEIGHT AND MOLAR "
+                      "EXTINCTION COEFFICIENT CALCULATIONS.")
+    SW_LOCALIZED_TEXT(Window_Oligo, kPU_Modifications_HelpTag,
+                      "Please select the modifications you ordered (if any). You can add "
+                      "additional items to this popup via the menu LISTS.")
+    SW_LOCALIZED_TEXT(Window_Oligo, kPU_OrderedBy_HelpTag,
+                      "Please select who ordered the oligo. You can add additional items to "
+                      "this popup via the menu LISTS.")
+    SW_LOCALIZED_TEXT(Window_Oligo, k_NonAllowedCharsDetected,
+                      "Non-allowed chars detected in sequence and ignored for calculation.")
+    SW_LOCALIZED_TEXT(Window_Oligo, k_1base, "1 base")
+    SW_LOCALIZED_TEXT(Window_Oligo, k_bases, " bases")
+    SW_LOCALIZED_TEXT(Window_Oligo, k_CannotCalculate, "Can't calculate")
+    // Shown when Save finds the oligo being edited no longer in the list.
+    SW_LOCALIZED_TEXT(Window_Oligo, k_EditedOligoGone,
+                      "The oligo being edited is no longer in the oligo list, so it was not "
+                      "saved. Use \"Save as new\" to add it to the list as a new oligo.")
+
 protected:
     void Layout() override;
+    void CreateControls() override;
+    void AddMenuHandlers() override {}
+    void Event_Open() override;
+    void Event_Close() override;
+    void Event_Resized() override {}
+
+private:
+    // Parts of the form (oligo_form.cpp).
+    void createOligoGroup();
+    void createOligoInfoGroup();
+    void createButtons();
+    void createOrderInfoGroup();
+
+    // The content area's size; the window stays fixed at it (no drag resizing).
+    void setContentSize(int width, int height);
+    // Writes the form into `row` (columns 1 to 29; column 1 emptied when `fresh`).
+    void writeFormIntoRow(OligoListbox& list, int row, bool fresh);
+    // After a Save or Save as new: the list's count line and its changed mark.
+    void afterListWrite(Window_Strandwright& main, OligoListbox& list);
+    void markUnchanged();
+    QString controlText(const char* name) const;
+    QPushButton& button(const char* name) const;
 };

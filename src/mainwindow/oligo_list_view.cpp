@@ -176,13 +176,17 @@ void Window_Strandwright::LB_Oligos_DoubleClick()
             if (!control) continue;
             const std::string cell = list.Cell(row, c.column);
             if (c.list) {
+                // By the value itself: the editor's pop-ups keep the rows of the pick
+                // lists as they were when it was made, and a value they lack must
+                // come back unchanged on Save.
                 if (auto* popup = qobject_cast<QComboBox*>(control))
-                    popup->setCurrentIndex(GP::SetPopUpValue(*c.list, cell));
+                    Window_Oligo::ShowStoredValue(*popup, fw::toQt(cell));
             } else {
                 setControlText(control, fw::toQt(cell));
             }
         }
         Strandwright_OligoBox_DoubleClicked = true;
+        editor.EditedRowID = list.RowID(row);  // Save finds this oligo again by identity
         if (auto* close = qobject_cast<QPushButton*>(editor.findControl("PB_Close")))
             close->setText(Localization::kPB_Close_Caption());
         if (QWidget* save = editor.findControl(QStringLiteral("PB_SaveOligo")))

@@ -1,0 +1,49 @@
+#include "editor/derived_values.h"
+
+#include <cmath>
+
+#include "framework/core/numbers.h"
+#include "science/dna_chemistry.h"
+#include "science/dna_text.h"
+
+namespace OligoValues {
+
+namespace {
+
+// Characters (not bytes) of a UTF-8 text other than the blank.
+int charactersWithoutBlanks(std::string_view text)
+{
+    int count = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c != ' ' && (byte & 0xC0) != 0x80) ++count;
+    }
+    return count;
+}
+
+// The unmasked figures: two decimals at most, which is all the chemistry gives.
+std::string figure(double value) { return fw::Str(std::round(value * 100.0) / 100.0); }
+
+}  // namespace
+
+Derived FromSequence(std::string_view fieldText)
+{
+    Derived d;
+    d.cleaned = Bio_Module::KeepOnlyDNA(fieldText);
+    d.length = static_cast<int>(d.cleaned.size());
+    d.charsLeftOut = charactersWithoutBlanks(fieldText) != d.length;
+    if (d.length > 0)
+        d.percentGC = fw::Format(100.0 * Bio_Module::CalculateFractionGC(d.cleaned), "###.00");
+    d.molecularWeight = figure(Bio_Module::MolecularWeightOfssDNA(d.cleaned));
+    d.extinctionCoefficient = figure(Bio_Module::MolarExtinctionCoefficientOf_ssDNA(d.cleaned));
+    return d;
+}
+
+std::optional<std::string> PercentFullLength(int length, std::string_view coupling)
+{
+    const double c = fw::Val(coupling);
+    if (length <= 0 || !(c > 0)) return std::nullopt;
+    return fw::Format(std::pow(c / 100.0, length), "##.00\\ %");
+}
+
+}  // namespace OligoValues

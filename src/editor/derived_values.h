@@ -1,0 +1,30 @@
+#pragma once
+// The values the oligo editor derives from a typed sequence and coupling
+// efficiency: shown under the sequence, never stored. Plain C++ so that the
+// figures can be checked as tables; the alphabet is Bio_Module::AllowedDNAcharacters.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace OligoValues {
+
+struct Derived {
+    std::string cleaned;  // the sequence through the alphabet's filter, case kept
+    int length = 0;       // letters of `cleaned`
+    // Characters other than blanks were left out by the filter.
+    bool charsLeftOut = false;
+    // 100 x the GC fraction ("###.00"); none for an empty cleaned sequence.
+    std::optional<std::string> percentGC;
+    std::string molecularWeight;        // naked single strand, g/mol
+    std::string extinctionCoefficient;  // nearest-neighbour, 260 nm
+};
+
+// Everything that follows from the sequence field's text.
+Derived FromSequence(std::string_view fieldText);
+
+// The share of full-length product after `length` couplings of `coupling` percent
+// ("##.00\ %"); none when either is not above 0. The coupling text is read
+// leniently (its leading number; 0 when it starts with none).
+std::optional<std::string> PercentFullLength(int length, std::string_view coupling);
+
+}  // namespace OligoValues

@@ -1,0 +1,394 @@
+// The oligo editor driven through its real widgets, with the main window's list.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/edit_field.h"
+#include "controls/oligo_listbox.h"
+#include "editor/window_oligo.h"
+#include "framework/core/dialogs.h"
+#include "mainwindow/window_strandwright.h"
+#include "plist/plist_document.h"
+#include "science/dna_text.h"
+#include "settings/global_preferences.h"
+#include "settings/localization.h"
+
+namespace {
+
+namespace GP = GlobalPreferences;
+
+std::vector<std::string*> pickLists()
+{
+    return {&GP::OrderedByList, &GP::PurityList,    &GP::ModificationsList, &GP::ScaleList,
+            &GP::SupplierList,  &GP::QualityList,   &GP::InstituteList,     &GP::Made_Up_In_List};
+}
+
+void destroyAllWindows()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::vector<QPointer<fw::Window>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<fw::Window*>(w)) windows.emplace_back(window);
+    for (const QPointer<fw::Window>& window : windows) delete window.data();
+}
+
+class OligoEditorTest : public ::testing::Test {
+protected:
+    fw::ScriptedDialogs dialogs;
+
+    void SetUp() override
+    {
+        destroyAllWindows();
+        fw::Window::setModalLoopsDisabled(true);
+        for (std::string* list : pickLists()) list->clear();
+        GP::PurityList = "\nHPLC\ndesalted";
+        GP::SupplierList = "\nMWG\nSigma";
+        GP::prefs = std::make_unique<plist>();
+        Bio_Module::AllowedDNAcharacters = "GATC";
+    }
+    void TearDown() override
+    {
+        destroyAllWindows();
+        for (std::string* list : pickLists()) list->clear();
+        GP::prefs.reset();
+        Bio_Module::AllowedDNAcharacters = "GATC";
+    }
+
+    static Window_Strandwright& main() { return Window_Strandwright::instance(); }
+    static OligoListbox& oligos() { return *main().control<OligoListbox>("LB_Oligos"); }
+    static Window_Oligo& editor() { return Window_Oligo::instance(); }
+
+    // A full 31-cell row: number, quality, name, sequence, the rest "<column>".
+    static void addOligo(const char* number, const char* quality, const char* name,
+                         const char* sequence)
+    {
+        std::vector<std::string> cells{number, quality, name, sequence};
+        for (int column = 4; column < 31; ++column) cells.push_back("c" + std::to_string(column));
+        cells[8] = "MWG";
+        cells[10] = "HPLC";
+        oligos().AddRow(cells);
+    }
+    static std::vector<std::string> row(int r)
+    {
+        std::vector<std::string> cells;
+        for (int c = 0; c < 31; ++c) cells.push_back(oligos().Cell(r, c));
+        return cells;
+    }
+    // Opens row `r` as the user does: a click, then a double-click.
+    static void openRow(int r)
+    {
+        main().LB_Oligos_CellClick(r, 0, 0, 0);
+        main().LB_Oligos_DoubleClick();
+    }
+    static void newOligo() { main().PB_New_Oligo_Action(); }
+
+    static void setText(const char* name, const QString& text)
+    {
+        QWidget* c = editor().control(QString::fromUtf8(name));
+        if (auto* field = qobject_cast<MW_EditField*>(c)) field->setText(text);
+        else editor().control<QLineEdit>(QString::fromUtf8(name))->setText(text);
+    }
+    static QString label(const char* name)
+    {
+        return editor().control<QLabel>(QString::fromUtf8(name))->text();
+    }
+    static QPushButton* button(const char* name)
+    {
+        return editor().control<QPushButton>(QString::fromUtf8(name));
+    }
+    static QComboBox* popup(const char* name)
+    {
+        return editor().control<QComboBox>(QString::fromUtf8(name));
+    }
+    static void click(const char* name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+    static bool unchangedMark()
+    {
+        return button("PB_Close")->text() == Localization::kPB_Close_Caption() &&
+               !button("PB_SaveOligo")->isEnabled();
+    }
+    static QString countLine()
+    {
+        return main().control<QLabel>("ST_Oligos_in_List")->text();
+    }
+};
+
+TEST_F(OligoEditorTest, NewWindowShowsAnEmptyUnchangedForm)
+{
+    Window_Oligo& w = editor();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Oligo"));
+    for (const char* name : {"ST_LengthOfOligo", "ST_Percent_GC", "ST_Extinction_Coefficient",
+                             "ST_MW_of_NakedDNA", "ST_Percent_FullLenght_Oligos"})
+        EXPECT_TRUE(label(name).isEmpty()) << name;
+    EXPECT_FALSE(button("PB_SaveOligo")->isEnabled());
+    EXPECT_TRUE(button("PB_SaveAsNew")->isEnabled());
+    EXPECT_FALSE(w.control("EF_Percent_GC")->isVisible());
+
+    QComboBox* delivered = popup("PopUp_Delivered_As");
+    ASSERT_EQ(delivered->count(), 4);
+    EXPECT_EQ(delivered->itemText(2), QStringLiteral("lyophilized "));
+    EXPECT_EQ(delivered->currentIndex(), 0);
+    // Pick lists give an empty first row; the catalogue starts with "none"; nothing selected.
+    EXPECT_EQ(popup("PopUp_Purity")->count(), 3);
+    EXPECT_EQ(popup("PopUp_Purity")->currentIndex(), -1);
+    EXPECT_EQ(popup("Popup_5prime_modification")->itemText(0), QStringLiteral("none"));
+    EXPECT_EQ(popup("Popup_5prime_modification")->count(), 57);
+
+    // First run: unfolded, 800 x 550, and the fold's entry written as False.
+    EXPECT_FALSE(w.control<QToolButton>("DT_Order_Info")->isChecked());
+    EXPECT_EQ(w.bounds().size(), QSize(800, 550));
+    ASSERT_TRUE(GP::prefs->root().Exists("DT_Order_Info"));
+    EXPECT_FALSE(GP::prefs->root().GetBoolean("DT_Order_Info", true));
+}
+
+TEST_F(OligoEditorTest, NewModeSaveAppendsThenRewritesThatRow)
+{
+    addOligo("1", "Q", "first", "ACGT");
+    newOligo();
+    setText("EF_OligoNumber", "7");
+    QTest::keyClicks(editor().control<MW_EditField>("EF_OligoName")->editor(), "seven");
+    EXPECT_EQ(button("PB_Close")->text(), Localization::kPB_DontSave_Caption());
+    setText("EF_OligoSequence", "acg t 1nN");  // GATC keeps only the four letters, case kept
+    popup("PopUp_Purity")->setCurrentIndex(2);
+    click("PB_SaveOligo");
+
+    ASSERT_EQ(oligos().ListCount(), 2);
+    std::vector<std::string> saved = row(1);
+    EXPECT_EQ(saved[0], "7");
+    EXPECT_EQ(saved[1], "");
+    EXPECT_EQ(saved[2], "seven");
+    EXPECT_EQ(saved[3], "acgt");
+    EXPECT_EQ(saved[10], "desalted");
+    EXPECT_EQ(saved[8], "");          // no row selected: the empty text
+    EXPECT_EQ(saved[27], "");
+    EXPECT_EQ(saved[30], "");
+    EXPECT_TRUE(main().Strandwright_OligoBox_DoubleClicked);
+    EXPECT_TRUE(main().OligoListChanged);
+    EXPECT_TRUE(unchangedMark());
+    EXPECT_EQ(countLine(), QStringLiteral("Oligos in list: 2   (longest oligo: 4 nts)"));
+    EXPECT_EQ(main().Strandwright_OligoListBox_Selected_Row, 1);
+
+    // Now in edit mode: the second Save rewrites the appended row, nothing else.
+    const std::vector<std::string> first = row(0);
+    setText("EF_OligoName", "seven b");
+    popup("Popup_3prime_modification")->setCurrentIndex(0);
+    click("PB_SaveOligo");
+    ASSERT_EQ(oligos().ListCount(), 2);
+    EXPECT_EQ(oligos().Cell(1, 2), "seven b");
+    EXPECT_EQ(oligos().Cell(1, 28), "none");
+    EXPECT_EQ(row(0), first);
+}
+
+TEST_F(OligoEditorTest, EditModeSaveRewritesTheEditedRowOnly)
+{
+    addOligo("1", "Q1", "alpha", "ACGTACGT");
+    addOligo("2", "Q2", "beta", "GGGG");
+    addOligo("3", "Q3", "gamma", "TTTT");
+    openRow(1);
+    Window_Oligo& w = editor();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(oligos().locked);
+    EXPECT_TRUE(unchangedMark());
+    EXPECT_EQ(label("ST_LengthOfOligo"), QStringLiteral("4 bases"));
+    EXPECT_EQ(popup("PopUp_Supplier")->currentText(), QStringLiteral("MWG"));
+
+    setText("EF_OligoName", "beta edited");
+    EXPECT_EQ(button("PB_Close")->text(), QStringLiteral("Don't save"));
+    EXPECT_TRUE(button("PB_SaveOligo")->isEnabled());
+
+    // The list is re-sorted and another row clicked while the editor is open.
+    oligos().locked = false;
+    oligos().SetSortedColumn(2);
+    oligos().SetColumnSortDirection(2, Listbox::SortDirection::Descending);
+    oligos().Sort();
+    ASSERT_EQ(oligos().Cell(0, 2), "gamma");
+    main().LB_Oligos_CellClick(0, 0, 0, 0);
+    const std::vector<std::string> gamma = row(0), alpha = row(2);
+
+    click("PB_SaveOligo");
+    ASSERT_EQ(oligos().ListCount(), 3);
+    EXPECT_EQ(row(0), gamma);
+    EXPECT_EQ(row(2), alpha);
+    const std::vector<std::string> beta = row(1);
+    EXPECT_EQ(beta[2], "beta edited");
+    EXPECT_EQ(beta[1], "Q2");    // no quality field: kept
+    EXPECT_EQ(beta[30], "c30");  // the spare column: kept
+    EXPECT_EQ(beta[24], "c24");  // through the hidden %GC field
+    EXPECT_EQ(beta[4], "c4");    // a value the pick list lacks comes back unchanged
+    EXPECT_EQ(beta[8], "MWG");
+    EXPECT_TRUE(unchangedMark());
+}
+
+TEST_F(OligoEditorTest, SaveRefusesWhenTheEditedOligoIsGone)
+{
+    addOligo("1", "", "alpha", "ACGT");
+    addOligo("2", "", "beta", "GGGG");
+    openRow(0);
+    setText("EF_OligoName", "changed");
+    oligos().RemoveRow(0);
+    const std::vector<std::string> beta = row(0);
+    click("PB_SaveOligo");
+    EXPECT_EQ(oligos().ListCount(), 1);
+    EXPECT_EQ(row(0), beta);
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_NE(dialogs.messages()[0].find("Save as new"), std::string::npos);
+    // The form keeps the edit, still marked unsaved; Save as new keeps it.
+    EXPECT_TRUE(button("PB_SaveOligo")->isEnabled());
+    click("PB_SaveAsNew");
+    ASSERT_EQ(oligos().ListCount(), 2);
+    EXPECT_EQ(oligos().Cell(1, 2), "changed");
+}
+
+TEST_F(OligoEditorTest, SaveAsNewAppendsACopyThatBecomesTheEditedRow)
+{
+    addOligo("1", "Q1", "alpha", "ACGT");
+    addOligo("2", "Q2", "beta", "GGGG");
+    openRow(0);
+    const std::vector<std::string> original = row(0);
+    setText("EF_OligoNumber", "10");
+    click("PB_SaveAsNew");
+    ASSERT_EQ(oligos().ListCount(), 3);
+    EXPECT_EQ(row(0), original);
+    std::vector<std::string> copy = row(2);
+    EXPECT_EQ(copy[0], "10");
+    EXPECT_EQ(copy[1], "");
+    EXPECT_EQ(copy[2], "alpha");
+    EXPECT_EQ(copy[4], "c4");
+    EXPECT_EQ(oligos().ListIndex(), 2);
+    EXPECT_EQ(main().Strandwright_OligoListBox_Selected_Row, 2);
+    EXPECT_TRUE(unchangedMark());
+
+    setText("EF_OligoName", "copy");
+    click("PB_SaveOligo");
+    EXPECT_EQ(oligos().ListCount(), 3);
+    EXPECT_EQ(oligos().Cell(2, 2), "copy");
+    EXPECT_EQ(oligos().Cell(0, 2), "alpha");
+
+    // In new mode too, exactly one row.
+    main().Strandwright_OligoBox_DoubleClicked = false;
+    click("PB_SaveAsNew");
+    EXPECT_EQ(oligos().ListCount(), 4);
+}
+
+TEST_F(OligoEditorTest, ClearAndCloseWriteNothing)
+{
+    addOligo("1", "", "alpha", "ACGTACGTAC");
+    openRow(0);
+    setText("EF_Coupling_Efficiency", "99");
+    const std::vector<std::string> before = row(0);
+    popup("PopUp_Delivered_As")->setCurrentIndex(1);
+    click("PB_Clear");
+    EXPECT_EQ(editor().control<MW_EditField>("EF_OligoName")->Text(), QString());
+    EXPECT_EQ(popup("PopUp_Purity")->currentIndex(), -1);
+    EXPECT_EQ(popup("PopUp_Delivered_As")->currentIndex(), 1);  // no column: left alone
+    EXPECT_EQ(button("PB_Close")->text(), QStringLiteral("Don't save"));
+    EXPECT_EQ(label("ST_LengthOfOligo"), QStringLiteral("0 bases"));
+    EXPECT_EQ(label("ST_MW_of_NakedDNA"), QStringLiteral("0"));
+    EXPECT_EQ(label("ST_Percent_FullLenght_Oligos"), QStringLiteral("Can't calculate"));
+
+    QPointer<Window_Oligo> w = &editor();
+    click("PB_Close");  // unsaved: closes without a question
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_EQ(Window_Oligo::existing(), nullptr);
+    EXPECT_EQ(row(0), before);
+    EXPECT_EQ(oligos().ListCount(), 1);
+    EXPECT_FALSE(oligos().locked);
+    EXPECT_FALSE(main().LB_Oligos_HeaderPressed(2));  // sorting allowed again
+}
+
+TEST_F(OligoEditorTest, DerivedValuesFollowSequenceAndCoupling)
+{
+    newOligo();
+    setText("EF_OligoSequence", "ACGTACGTAC GTACGTACGT");  // 20 bases
+    EXPECT_EQ(label("ST_LengthOfOligo"), QStringLiteral("20 bases"));
+    EXPECT_EQ(label("ST_Percent_GC"), QStringLiteral("50.00"));
+    EXPECT_EQ(label("ST_Percent_FullLenght_Oligos"), QStringLiteral("Can't calculate"));
+    auto* length = editor().control<QLabel>("ST_LengthOfOligo");
+    EXPECT_EQ(length->palette().color(QPalette::WindowText), QColor(Qt::black));
+    EXPECT_TRUE(editor().helpTag(length).isEmpty());
+
+    setText("EF_Coupling_Efficiency", "99");
+    EXPECT_EQ(label("ST_Percent_FullLenght_Oligos"), QStringLiteral("81.79 %"));
+    setText("EF_Coupling_Efficiency", "x");
+    EXPECT_EQ(label("ST_Percent_FullLenght_Oligos"), QStringLiteral("Can't calculate"));
+    setText("EF_Coupling_Efficiency", "99");
+    popup("Popup_5prime_modification")->setCurrentIndex(3);  // modifications change nothing
+    EXPECT_EQ(label("ST_Percent_FullLenght_Oligos"), QStringLiteral("81.79 %"));
+
+    setText("EF_OligoSequence", "A1");
+    EXPECT_EQ(label("ST_LengthOfOligo"), QStringLiteral("1 base"));
+    EXPECT_EQ(length->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_EQ(editor().helpTag(length),
+              QStringLiteral("Non-allowed chars detected in sequence and ignored for "
+                             "calculation."));
+    EXPECT_EQ(editor().OligoSequenceCleanedUp, "A");
+
+    // The extinction coefficient is the supplier's: typing there alone is no change.
+    click("PB_SaveOligo");
+    setText("EF_Extinction_Coefficient", "123");
+    EXPECT_TRUE(unchangedMark());
+}
+
+TEST_F(OligoEditorTest, FoldAndGeometryAreStoredAndRestored)
+{
+    // A stored 500 x 600 opens 615 x 550.
+    plistDict& root = GP::prefs->root();
+    plistDict& entry = *root.child("Window_Oligo");
+    entry.SetString("windowName", "Oligo");
+    plistDict& pos = *entry.child("WindowPos");
+    for (const auto& [key, value] :
+         {std::pair{"left", 50}, {"top", 60}, {"width", 500}, {"height", 600}})
+        pos.SetInteger(key, value);
+    Window_Oligo& w = editor();
+    EXPECT_EQ(w.bounds().size(), QSize(615, 550));
+
+    w.showWindow();
+    auto* fold = w.control<QToolButton>("DT_Order_Info");
+    EXPECT_FALSE(fold->isChecked());  // no stored state: unfolded, though narrow
+    QTest::mouseClick(fold, Qt::LeftButton);  // fold
+    EXPECT_TRUE(fold->isChecked());
+    EXPECT_EQ(w.bounds().size(), QSize(615, 550));
+    QTest::mouseClick(fold, Qt::LeftButton);  // unfold
+    EXPECT_EQ(w.bounds().size(), QSize(800, 550));
+    QTest::mouseClick(fold, Qt::LeftButton);  // fold; its visible edge is still there
+    EXPECT_EQ(w.bounds().size(), QSize(615, 550));
+    EXPECT_TRUE(fold->isVisible());
+    w.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(root.GetBoolean("DT_Order_Info", false));
+
+    Window_Oligo& again = editor();
+    EXPECT_TRUE(again.control<QToolButton>("DT_Order_Info")->isChecked());
+    EXPECT_EQ(again.bounds().size(), QSize(615, 550));
+}
+
+TEST_F(OligoEditorTest, StoredValuesOutsideThePopupsSurviveASave)
+{
+    addOligo("1", "", "alpha", "ACGT");
+    oligos().SetCell(0, 9, "");           // empty stays empty
+    oligos().SetCell(0, 10, "hplc");      // case differs from the pick list's "HPLC"
+    oligos().SetCell(0, 27, "Biotin-X");  // not in the catalogue
+    editor();                             // made with the pick lists as they are now
+    GP::PurityList = "\nPAGE\nHPLC";      // and changed afterwards
+    openRow(0);
+    setText("EF_OligoName", "alpha 2");
+    click("PB_SaveOligo");
+    EXPECT_EQ(oligos().Cell(0, 9), "");
+    EXPECT_EQ(oligos().Cell(0, 10), "hplc");
+    EXPECT_EQ(oligos().Cell(0, 27), "Biotin-X");
+    EXPECT_EQ(oligos().Cell(0, 8), "MWG");
+}
+
+}  // namespace
