@@ -124,7 +124,10 @@ void Window_Strandwright::putTemplateText(const std::string& file, const std::st
     EF_DNA_Sequence& field = templateField();
     NewSequenceDroppedOrOpened = true;
     field.SequenceFile = QFileInfo(fw::toQt(file)).absoluteFilePath();
-    field.setText(fw::toQt(text));
+    // The same text again raises no change of its own, yet the file's name must
+    // show without the mark and the results go as after any other read.
+    if (field.Sequence == text && field.TextUtf8() == text) EF_Sequence_TextChange();
+    else field.setText(fw::toQt(text));
 }
 
 void Window_Strandwright::EF_Sequence_DropObject(const QStringList& files)

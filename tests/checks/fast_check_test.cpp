@@ -1,0 +1,197 @@
+// The fast check and the degenerate check: the rows they list, the status line,
+// cancelling, one check at a time, and the window going away mid-run.
+#include <QProgressBar>
+
+#include "checks_fixture.h"
+#include "checks/template_checks.h"
+#include "controls/oligo_listbox.h"
+#include "framework/core/numbers.h"
+#include "framework/core/text.h"
+
+namespace checkstest {
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+TEST_F(ChecksTest, FastCheckListsEveryBindingOligoWithStrandPositionAndMatchLength)
+{
+    std::string t = randomTemplate(200);
+    // A palindrome at 40..59 binds whole on both strands.
+    const std::string half = cut(t, 40, 49);
+    const std::string both = half + Bio_Module::InvertDNASequence(half);
+    t.replace(39, 20, both);
+    templateField().setText(QString::fromStdString(t));
+    // 15 bases of the 3' end on the top strand at 101..115, behind 5 that do not fit.
+    std::string plus = cut(t, 96, 115);
+    for (int i = 0; i < 5; ++i) plus[i] = Bio_Module::InvertDNASequence(plus.substr(i, 1))[0];
+    // The 3' end pairs with position 150 on the other strand.
+    const std::string minus = Bio_Module::InvertDNASequence(cut(t, 150, 169));
+    addOligo("1", "plus", plus, "55.1");
+    addOligo("2", "nothing", "GGGGGGGGGGGGGGGGGG");
+    addOligo("3", "minus", "  " + minus + " ", "60");
+    addOligo("4", "short", "ACG");
+    addOligo("5", "both", both);
+    addOligo("6", "lower case", fw::lowerAscii(cut(t, 181, 200)));
+
+    check();
+
+    EXPECT_EQ(suitableRows(), (Rows{
+        {"1", "Q1", plus, "plus", "+", "115", "15", "55.1"},
+        {"3", "Q3", minus, "minus", "-", "149", "20", "60"},
+        {"5", "Q5", both, "both", "+", "59", "20", ""},
+        {"5", "Q5", both, "both", "-", "39", "20", ""},
+        {"6", "Q6", fw::lowerAscii(cut(t, 181, 200)), "lower case", "+", "200", "20", ""},
+    }));
+    EXPECT_EQ(text("ST_Oligos_suitable_for_PCR"), "Oligos suitable for PCR:  5 oligos found.");
+    EXPECT_EQ(Window_Progress::existing(), nullptr);  // closed at the end
+    EXPECT_TRUE(window().control<QPushButton>("PB_Check_GATC")->isEnabled());
+}
+
+TEST_F(ChecksTest, StatusLineCountsRows)
+{
+    const std::string t = randomTemplate(200);
+    const struct {
+        const char* name;
+        std::string templ;
+        std::vector<std::string> sequences;
+        const char* status;
+    } cases[] = {
+        {"empty list", t, {}, "Oligos suitable for PCR:  0 oligo found."},
+        {"empty template", "", {cut(t, 1, 20)}, "Oligos suitable for PCR:  0 oligo found."},
+        {"one row", t, {cut(t, 1, 20)}, "Oligos suitable for PCR:  1 oligo found."},
+        {"two rows", t, {cut(t, 1, 20), cut(t, 50, 70)},
+         "Oligos suitable for PCR:  2 oligos found."},
+        // A whole 11-base oligo counts as a match of 11 in the exact search.
+        {"whole 11 bases", t, {cut(t, 60, 70)}, "Oligos suitable for PCR:  1 oligo found."},
+        {"across a line end", cut(t, 1, 10) + "\n" + cut(t, 11, 40), {cut(t, 1, 20)},
+         "Oligos suitable for PCR:  0 oligo found."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        oligos().DeleteAllRows();
+        templateField().setText(QString::fromStdString(c.templ));
+        for (const std::string& s : c.sequences) addOligo("1", "o", s);
+        check();
+        EXPECT_EQ(text("ST_Oligos_suitable_for_PCR"), c.status);
+    }
+}
+
+TEST_F(ChecksTest, SortingByPositionIsByValueAndByNameByText)
+{
+    const std::string t = randomTemplate(200);
+    templateField().setText(QString::fromStdString(t));
+    addOligo("1", "b", cut(t, 1, 20));     // position 20
+    addOligo("2", "a", "GGGGGGGGGGGGGGGGGG");  // no match
+    addOligo("10", "c", cut(t, 80, 99));  // position 99
+    addOligo("9", "A", cut(t, 150, 170)); // position 170
+    check();
+    ASSERT_EQ(suitable().ListCount(), 3);
+    int result = 0;
+    // "9" against "10" by value, "20" against "99" by value; names by the list's text rule.
+    EXPECT_TRUE(window().LB_Suitable_Oligos_CompareRows(2, 1, 0, result));
+    EXPECT_EQ(result, -1);
+    EXPECT_TRUE(window().LB_Suitable_Oligos_CompareRows(1, 0, 5, result));
+    EXPECT_EQ(result, 1);
+    EXPECT_FALSE(window().LB_Suitable_Oligos_CompareRows(0, 1, 3, result));
+}
+
+TEST_F(ChecksTest, CancelStopsBeforeTheShownRowAndSaysHowFarItGot)
+{
+    const std::string t = randomTemplate(300);
+    templateField().setText(QString::fromStdString(t));
+    for (int i = 0; i < 11; ++i) addOligo(std::to_string(i), "o", cut(t, 1 + 20 * i, 20 + 20 * i));
+    std::vector<QString> shown;
+    bool buttonEnabledMeanwhile = true;
+    onEveryYield([&] {
+        Window_Progress* progress = Window_Progress::existing();
+        ASSERT_NE(progress, nullptr);
+        shown.push_back(progress->control<QLabel>("ST_Window_Progress_Text")->text());
+        buttonEnabledMeanwhile = window().control<QPushButton>("PB_Check_GATC")->isEnabled();
+        // A second check asked for meanwhile does not start.
+        window().PB_Check_GATC_Action();
+        if (shown.size() == 5) {
+            EXPECT_EQ(progress->control<QProgressBar>("ProgressBar1")->maximum(), 10);
+            QTest::keyClick(progress, Qt::Key_Escape);
+        }
+    });
+    check();
+
+    EXPECT_EQ(shown.back(), "Oligo being analysed: 4");
+    EXPECT_FALSE(buttonEnabledMeanwhile);
+    ASSERT_EQ(suitable().ListCount(), 5);  // rows 0 to 4, once each
+    EXPECT_EQ(suitable().Cell(4, 0), "4");
+    EXPECT_EQ(text("ST_Oligos_suitable_for_PCR"),
+              "Oligos suitable for PCR:  5 oligos found. (stopped after 5 of 11 oligos)");
+    EXPECT_EQ(Window_Progress::existing(), nullptr);
+    EXPECT_TRUE(window().control<QPushButton>("PB_Check_GATC")->isEnabled());
+    EXPECT_FALSE(fw::UserCancelled());  // the next check starts afresh
+
+    fw::SetYieldHook(nullptr);
+    check();
+    EXPECT_EQ(suitable().Cell(suitable().ListCount() - 1, 0), "10");  // all rows checked
+}
+
+TEST_F(ChecksTest, ClosingTheProgressWindowCancels)
+{
+    const std::string t = randomTemplate(100);
+    templateField().setText(QString::fromStdString(t));
+    for (int i = 0; i < 4; ++i) addOligo(std::to_string(i), "o", cut(t, 1 + 20 * i, 20 + 20 * i));
+    onEveryYield([] {
+        if (Window_Progress* progress = Window_Progress::existing()) progress->close();
+    });
+    check();
+    EXPECT_EQ(suitable().ListCount(), 1);
+    EXPECT_EQ(text("ST_Oligos_suitable_for_PCR"),
+              "Oligos suitable for PCR:  1 oligo found. (stopped after 1 of 4 oligos)");
+}
+
+TEST_F(ChecksTest, CheckStopsWhenTheMainWindowGoesAway)
+{
+    const std::string t = randomTemplate(100);
+    templateField().setText(QString::fromStdString(t));
+    for (int i = 0; i < 4; ++i) addOligo(std::to_string(i), "o", cut(t, 1 + 20 * i, 20 + 20 * i));
+    int yields = 0;
+    onEveryYield([&] {
+        ++yields;
+        if (Window_Strandwright* w = Window_Strandwright::existing()) delete w;
+    });
+    check();
+    EXPECT_EQ(yields, 1);
+    EXPECT_EQ(Window_Strandwright::existing(), nullptr);
+    EXPECT_EQ(Window_Progress::existing(), nullptr);
+    EXPECT_FALSE(checks::CheckRunning());
+}
+
+TEST_F(ChecksTest, DegenerateCheckListsTheBestPlacementAsAShareOfTheTopScore)
+{
+    const std::string t = randomTemplate(200);
+    templateField().setText(QString::fromStdString(t));
+    addOligo("1", "exact", cut(t, 101, 120));
+    addOligo("2", "short", cut(t, 10, 20));
+    auto& list = *window().control<OligoListbox>("LB_Suitable_Oligos");
+    window().PB_Check_Degenerate_Action();  // the button is disabled as the window is built
+
+    ASSERT_EQ(list.ListCount(), 1);
+    EXPECT_EQ(list.Cell(0, 3), "exact");
+    EXPECT_EQ(list.Cell(0, 4), "+");
+    EXPECT_EQ(list.Cell(0, 5), "120");
+    for (int c : {0, 1, 2, 7, 8}) EXPECT_EQ(list.Cell(0, c), "") << c;
+    ASSERT_EQ(list.Oligos.size(), 1u);
+    const int strength = list.Oligos[0].BindingStrength;
+    EXPECT_EQ(list.Cell(0, 6), fw::Format(strength / 0.6, "##0"));
+    EXPECT_EQ(list.Heading(7), "Tm");
+    EXPECT_EQ(list.Heading(8), "");
+    EXPECT_EQ(text("ST_Oligos_suitable_for_PCR"), "Oligos suitable for PCR:  1 oligo found.");
+
+    // An empty template is refused with the science's message; the list stays.
+    templateField().setText(QString());
+    list.AddRow("kept");
+    window().PB_Check_Degenerate_Action();
+    EXPECT_EQ(list.ListCount(), 1);
+    EXPECT_TRUE(list.Oligos.empty());
+    ASSERT_FALSE(dialogs.messages().empty());
+    EXPECT_EQ(Window_Progress::existing(), nullptr);
+}
+
+}  // namespace
+}  // namespace checkstest

@@ -1,0 +1,174 @@
+// The primer pair: double-clicked suitable oligos fill the upper and lower rows,
+// and once both kinds are placed the PCR product, its inverted text, the
+// alignment and the length are built.
+#include <QTabWidget>
+
+#include "checks/pcr_product.h"
+#include "checks_fixture.h"
+#include "controls/edit_field.h"
+#include "science/alignment_text.h"
+#include "science/polymerase.h"
+#include "settings/global_preferences.h"
+
+namespace checkstest {
+namespace {
+
+struct PrimerPairTest : ChecksTest {
+    std::shared_ptr<Polymerase> savedPolymerase = Bio_Module::Polymerase_used;
+    std::string t = randomTemplate(400);
+    // Upper primer: its 3' end on position 100. Lower primer: its site starts at 301.
+    std::string upper = cut(t, 81, 100);
+    std::string lower = Bio_Module::InvertDNASequence(cut(t, 301, 322));
+
+    void SetUp() override
+    {
+        ChecksTest::SetUp();
+        Bio_Module::Polymerase_used = std::make_shared<Polymerase>();
+        window().show();
+        templateField().setText(QString::fromStdString(t));
+        addOligo("7", "up", upper, "58");
+        addOligo("8", "down", lower, "61");
+        check();
+    }
+    void TearDown() override
+    {
+        Bio_Module::Polymerase_used = savedPolymerase;
+        ChecksTest::TearDown();
+    }
+
+    int rowNamed(const std::string& name, const std::string& strand)
+    {
+        for (int r = 0; r < suitable().ListCount(); ++r)
+            if (suitable().Cell(r, 3) == name && suitable().Cell(r, 4) == strand) return r;
+        ADD_FAILURE() << "no row " << name << strand;
+        return 0;
+    }
+    // Clicks the row, then double-clicks it, as the user does.
+    void doubleClick(int row)
+    {
+        Listbox& list = suitable();
+        const QPoint at = list.visualRect(list.model()->index(row, 3)).center();
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
+    }
+    static MW_EditField& field(const char* name) { return *window().control<MW_EditField>(name); }
+    static std::vector<std::string> primerRow(int row)
+    {
+        std::vector<std::string> cells;
+        for (int c = 0; c < 8; ++c) cells.push_back(primers().Cell(row, c));
+        return cells;
+    }
+};
+
+// The runs' texts with their colours and boldness.
+std::vector<std::tuple<std::string, std::uint32_t, bool>> runs(const fw::StyledText& text)
+{
+    std::vector<std::tuple<std::string, std::uint32_t, bool>> out;
+    for (const fw::StyleRun& r : text.runs) {
+        if (r.text.empty()) continue;
+        if (!out.empty() && std::get<1>(out.back()) == r.style.color &&
+            std::get<2>(out.back()) == r.style.bold)
+            std::get<0>(out.back()) += r.text;  // the field may split a run in two
+        else
+            out.emplace_back(r.text, r.style.color, r.style.bold);
+    }
+    return out;
+}
+
+TEST_F(PrimerPairTest, BothPrimersBuildProductInvertedProductAlignmentAndLength)
+{
+    const std::string middle = cut(t, 101, 300);
+    const std::string& eol = GlobalPreferences::CR();
+    for (bool addsA : {true, false}) {
+        SCOPED_TRACE(addsA ? "adds an A" : "adds nothing");
+        Bio_Module::Polymerase_used->AddsTerminalA = addsA;
+        doubleClick(rowNamed("up", "+"));
+        EXPECT_EQ(primerRow(0),
+                  (std::vector<std::string>{"upper:", "7", "Q7", upper, "up", "100", "20", "58"}));
+        doubleClick(rowNamed("down", "-"));
+        EXPECT_EQ(primerRow(1), (std::vector<std::string>{"lower:", "8", "Q8", lower, "down",
+                                                          "300", "22", "61"}));
+
+        std::vector<std::tuple<std::string, std::uint32_t, bool>> product = {
+            {upper, 0x0000FF, false}, {middle, 0x000000, false},
+            {cut(t, 301, 322), 0x0000FF, false}};
+        std::vector<std::tuple<std::string, std::uint32_t, bool>> inverted = {
+            {lower, 0x0000FF, false}, {Bio_Module::InvertDNASequence(middle), 0x000000, false},
+            {Bio_Module::InvertDNASequence(upper), 0x0000FF, false}};
+        if (addsA) {
+            product.emplace_back("A", 0xFF0000, true);
+            inverted.insert(inverted.begin(), {"T", 0xFF0000, true});
+        }
+        EXPECT_EQ(runs(field("EF_PCR_Product").StyledText()), product);
+        EXPECT_EQ(runs(field("EF_Inverted_PCR_product").StyledText()), inverted);
+        EXPECT_EQ(field("EF_Info").TextUtf8(), "Length of PCR product: " +
+                                                   std::string(addsA ? "243" : "242") + " bp" +
+                                                   eol + eol);
+        const std::string alignment = field("EF_Alignment").TextUtf8();
+        EXPECT_EQ(alignment, Bio_Module::Alignment(upper, t, 100, "+") + eol + eol + eol +
+                                 Bio_Module::Alignment(cut(t, 301, 322), t, 322, "-"));
+        EXPECT_NE(alignment.find("20 matches in total"), std::string::npos);
+        EXPECT_NE(alignment.find("22 matches in total"), std::string::npos);
+    }
+    // Neither the shown tab nor the template changed.
+    EXPECT_EQ(window().control<QTabWidget>("TabPanel_results")->currentIndex(), 0);
+}
+
+TEST_F(PrimerPairTest, OnePrimerKindAloneLeavesTheResultsAndTheLastOfAKindWins)
+{
+    doubleClick(rowNamed("down", "-"));
+    EXPECT_EQ(primers().Cell(1, 4), "down");
+    EXPECT_EQ(field("EF_PCR_Product").TextUtf8(), "");
+    // Clicks and heading presses on the pair change nothing.
+    const QPoint at = primers().visualRect(primers().model()->index(0, 4)).center();
+    QTest::mouseClick(primers().viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(primers().ListIndex(), -1);
+    EXPECT_EQ(primers().Cell(0, 0), "upper:");
+    EXPECT_EQ(primers().Heading(0), " ");
+}
+
+TEST_F(PrimerPairTest, UpperPrimerNotUpstreamShowsTheMessageInEveryField)
+{
+    // After a reset the lower row is blank: a "+" oligo meets L = 0.
+    doubleClick(rowNamed("up", "+"));
+    doubleClick(rowNamed("down", "-"));
+    templateField().setText(QString::fromStdString(t + "A"));  // a changed template: a reset
+    check();
+    doubleClick(rowNamed("up", "+"));
+    for (const char* name :
+         {"EF_PCR_Product", "EF_Inverted_PCR_product", "EF_Alignment", "EF_Info"})
+        EXPECT_EQ(field(name).TextUtf8(), checks::kPcrNotWorking) << name;
+}
+
+TEST(PcrProduct, PositionsOutsideTheTemplateAndCircularTemplates)
+{
+    const std::string t = "AAAACCCCGGGGTTTT";
+    // U = L is no product; a circular template runs across its end.
+    EXPECT_FALSE(checks::BuildPcrProduct(t, {"AC", 8}, {"GT", 8}, false, false, 10).works);
+    const checks::PcrProduct circular =
+        checks::BuildPcrProduct(t, {"GG", 12}, {"TT", 2}, true, false, 10);
+    ASSERT_TRUE(circular.works);
+    EXPECT_EQ(circular.product.text(), "GG" "TTTT" "AA" "AA");
+    // Positions beyond the template's ends take what there is, never more.
+    const checks::PcrProduct wide = checks::BuildPcrProduct(t, {"AA", -5}, {"TT", 99}, false,
+                                                            true, 10);
+    ASSERT_TRUE(wide.works);
+    EXPECT_EQ(wide.product.text(), "AA" + t + "AA" "A");
+}
+
+TEST_F(PrimerPairTest, ResultTabsTakeTheFocus)
+{
+    auto* tabs = window().control<QTabWidget>("TabPanel_results");
+    for (int tab : {2, 3, 1}) {
+        tabs->setCurrentIndex(tab);
+        const char* names[] = {"EF_PCR_Product", "EF_Inverted_PCR_product", "EF_Alignment",
+                               "EF_Info"};
+        QWidget* focused = window().focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(focused == &field(names[tab]) || field(names[tab]).isAncestorOf(focused))
+            << tab;
+    }
+}
+
+}  // namespace
+}  // namespace checkstest

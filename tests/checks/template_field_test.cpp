@@ -1,0 +1,141 @@
+// The template field: its length and cursor lines, the label naming the file the
+// template came from, files opened and dropped, and the reset of every result.
+#include "checks_fixture.h"
+#include "controls/edit_field.h"
+#include "science/dna_text.h"
+#include "settings/global_preferences.h"
+
+namespace checkstest {
+namespace {
+
+struct TemplateFieldTest : ChecksTest {
+    void SetUp() override
+    {
+        ChecksTest::SetUp();
+        Bio_Module::AllowedDNAcharacters = "GATC";
+    }
+    static QString label() { return text("ST_Paste_Your_Sequence_Here"); }
+    static void dropFiles(const QStringList& files) { emit templateField().DropObject(files); }
+};
+
+TEST_F(TemplateFieldTest, LengthCountsEveryCharacterAndTheCursorLineOnlyDNALetters)
+{
+    EF_DNA_Sequence& field = templateField();
+    EXPECT_EQ(text("ST_Length_of_Sequence_to_check"), "Length");
+    field.setFocus();
+    QTest::keyClicks(field.editor(), "ACGT");
+    EXPECT_EQ(text("ST_Length_of_Sequence_to_check"), "4 bp");
+    EXPECT_EQ(text("ST_Selected_Range"), "Cursor at: 4");
+    EXPECT_EQ(label(), "Template sequence:");
+
+    const struct {
+        const char* text;
+        int start, length;
+        const char* bp;
+        const char* line;
+    } cases[] = {
+        {"AC GT", 5, 0, "5 bp", "Cursor at: 4"},
+        {"ACGT", 2, 2, "4 bp", "selected: 3 - 4"},
+        {"AC GT", 2, 1, "5 bp", "Cursor at: 2"},  // only the blank selected
+        {"ac\ngt", 1, 3, "5 bp", "selected: 2 - 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        field.setText(QString::fromLatin1(c.text));
+        field.select(c.start, c.length);
+        EXPECT_EQ(field.Sequence, c.text);
+        EXPECT_EQ(text("ST_Length_of_Sequence_to_check"), c.bp);
+        EXPECT_EQ(text("ST_Selected_Range"), c.line);
+    }
+}
+
+TEST_F(TemplateFieldTest, OpenedFileJoinsItsLinesAndNamesTheFileUntilAnEdit)
+{
+    const std::string file = write("template.txt", "ACGT\r\nTTTT\n");
+    dialogs.files.push_back(file);
+    window().runMenuHandler("File_OpenTemplateSequence");
+    EXPECT_EQ(templateField().Sequence, "ACGTTTTT");
+    EXPECT_EQ(text("ST_Length_of_Sequence_to_check"), "8 bp");
+    EXPECT_EQ(label(), "Current sequence:  template.txt");
+    EXPECT_EQ(GlobalPreferences::Last_used_template_sequence, file);
+
+    templateField().setText("ACGTTTTTA");
+    EXPECT_EQ(label(), "Current sequence:  template.txt (modified)");
+    // The same file again: the mark goes, although the text is the same as the file's.
+    templateField().setText("ACGTTTTT");
+    dialogs.files.push_back(file);
+    window().runMenuHandler("File_OpenTemplateSequence");
+    EXPECT_EQ(label(), "Current sequence:  template.txt");
+    templateField().setText("A");
+    EXPECT_EQ(label(), "Current sequence:  template.txt (modified)");
+
+    // A cancelled dialog changes nothing; an empty file empties the template.
+    window().runMenuHandler("File_OpenTemplateSequence");
+    EXPECT_EQ(templateField().Sequence, "A");
+    dialogs.files.push_back(write("empty.txt", ""));
+    window().runMenuHandler("File_OpenTemplateSequence");
+    EXPECT_EQ(text("ST_Length_of_Sequence_to_check"), "0 bp");
+}
+
+TEST_F(TemplateFieldTest, DroppedFilesKeepTheirLineEndsAndTheLastOneWins)
+{
+    const std::string first = write("first.txt", "ACGT\nTTTT");
+    const std::string second = write("second.txt", "GGGG\nCC");
+    dropFiles({QString::fromStdString(first)});
+    EXPECT_EQ(templateField().Sequence, "ACGT\nTTTT");
+    EXPECT_EQ(text("ST_Length_of_Sequence_to_check"), "9 bp");
+    EXPECT_EQ(label(), "Current sequence:  first.txt");
+    dropFiles({QString::fromStdString(first), QString::fromStdString(second)});
+    EXPECT_EQ(templateField().Sequence, "GGGG\nCC");
+    EXPECT_EQ(label(), "Current sequence:  second.txt");
+}
+
+TEST_F(TemplateFieldTest, FileWithNulBytesIsRefusedAndNothingChanges)
+{
+    const std::string t = randomTemplate(100);
+    templateField().setText(QString::fromStdString(t));
+    addOligo("1", "o", cut(t, 1, 20));
+    check();
+    const std::string binary = write("picture.bin", QByteArray("ACGT\0\0GG", 8));
+    dropFiles({QString::fromStdString(write("fine.txt", "ACGT")),
+               QString::fromStdString(binary)});
+    dialogs.files.push_back(binary);
+    window().runMenuHandler("File_OpenTemplateSequence");
+
+    ASSERT_EQ(dialogs.messages().size(), 2u);
+    EXPECT_EQ(dialogs.messages()[0],
+              "\"picture.bin\" is not a text file; the template sequence was not loaded.");
+    EXPECT_EQ(templateField().Sequence, t);
+    EXPECT_EQ(label(), "Template sequence:");
+    EXPECT_EQ(suitable().ListCount(), 1);  // the results stay too
+    EXPECT_TRUE(GlobalPreferences::Last_used_template_sequence.empty());
+}
+
+TEST_F(TemplateFieldTest, AnyChangeOfTheTemplateClearsEveryResult)
+{
+    const std::string t = randomTemplate(400);
+    templateField().setText(QString::fromStdString(t));
+    addOligo("1", "up", cut(t, 81, 100));
+    addOligo("2", "down", Bio_Module::InvertDNASequence(cut(t, 301, 322)));
+    check();
+    for (int row : {0, 1}) {
+        window().Strandwright_ResultBox_Selected_Row = row;
+        window().LB_Suitable_Oligos_DoubleClick();
+    }
+    ASSERT_FALSE(window().control<MW_EditField>("EF_Info")->TextUtf8().empty());
+
+    templateField().setFocus();
+    QTest::keyClick(templateField().editor(), Qt::Key_A);
+    EXPECT_EQ(suitable().ListCount(), 0);
+    EXPECT_EQ(text("ST_Oligos_suitable_for_PCR"), "Oligos suitable for PCR:");
+    EXPECT_EQ(primers().ListCount(), 2);
+    EXPECT_EQ(primers().Cell(0, 0), "upper:");
+    EXPECT_EQ(primers().Cell(0, 3), "");
+    EXPECT_EQ(primers().Cell(1, 0), "lower:");
+    for (const char* name :
+         {"EF_PCR_Product", "EF_Inverted_PCR_product", "EF_Alignment", "EF_Info"})
+        EXPECT_EQ(window().control<MW_EditField>(name)->TextUtf8(), "") << name;
+}
+
+}  // namespace
+}  // namespace checkstest
