@@ -262,6 +262,10 @@ void Window_Oligo::PB_SaveAsNew_Action()
 
         list.scrollTo(list.model()->index(n, 0), QAbstractItemView::PositionAtTop);
         list.SetListIndex(n);
+        // The highlighted row is the one the Oligo menu's Delete acts on, as after a click.
+        main.Selected_Listbox = &list;
+        main.Selected_Row = n;
+        main.Selected_RowID = EditedRowID;
     });
 }
 

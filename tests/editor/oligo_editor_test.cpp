@@ -268,6 +268,8 @@ TEST_F(OligoEditorTest, SaveAsNewAppendsACopyThatBecomesTheEditedRow)
     EXPECT_EQ(oligos().ListIndex(), 2);
     EXPECT_EQ(main().Strandwright_OligoListBox_Selected_Row, 2);
     EXPECT_TRUE(unchangedMark());
+    // Delete then acts on the highlighted copy, not on the row clicked before.
+    EXPECT_EQ(main().Selected_RowID, oligos().RowID(2));
 
     setText("EF_OligoName", "copy");
     click("PB_SaveOligo");
@@ -306,6 +308,10 @@ TEST_F(OligoEditorTest, ClearAndCloseWriteNothing)
     EXPECT_EQ(oligos().ListCount(), 1);
     EXPECT_FALSE(oligos().locked);
     EXPECT_FALSE(main().LB_Oligos_HeaderPressed(2));  // sorting allowed again
+
+    // Made again while in edit mode, its Close button starts as "Don't save".
+    ASSERT_TRUE(main().Strandwright_OligoBox_DoubleClicked);
+    EXPECT_EQ(button("PB_Close")->text(), QStringLiteral("Don't save"));
 }
 
 TEST_F(OligoEditorTest, DerivedValuesFollowSequenceAndCoupling)
