@@ -1,6 +1,5 @@
 #include "reference/auto_update.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
@@ -137,8 +136,8 @@ void cAutoUpdate::Close() { client_->close(); }
 
 std::string cAutoUpdate::ParseKey(std::string_view key, std::string_view page)
 {
-    const std::string opening = "<" + std::string(key) + ">";
-    const std::string closing = "</" + std::string(key) + ">";
+    const std::string opening = std::string("<").append(key).append(">");
+    const std::string closing = std::string("</").append(key).append(">");
     const std::size_t p = fw::findNoCase(page, opening);
     const std::size_t q = fw::findNoCase(page, closing);
     if (p == std::string_view::npos || q == std::string_view::npos) return {};

@@ -317,6 +317,19 @@ TEST_F(ProgressWindow, AFailureStaysOnShowUntilCancelClosesTheConnectionAndTheWi
     EXPECT_TRUE(opener.urls.empty());
 }
 
+// Closed by its title bar, the window lets go of the updater, whose connection
+// ends with it: no event can bring the window back.
+TEST_F(ProgressWindow, ClosingTheWindowByItsTitleBarEndsTheDownload)
+{
+    start();
+    ASSERT_NE(window, nullptr);
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(wAutoUpdate::existing(), nullptr);
+    EXPECT_TRUE(updater.expired());
+    EXPECT_EQ(net.alive, 0);
+}
+
 TEST_F(ProgressWindow, ASecondDownloadTakesTheWindowOverAndEndsTheFirst)
 {
     start("first.zip");
