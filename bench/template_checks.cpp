@@ -1,0 +1,83 @@
+// The fast check as the user runs it: a genome-sized template and a lab's oligo
+// list, every oligo searched under the progress window and its hits listed,
+// against the plain way of scanning both strands once per oligo.
+#include "qt_bench_main.h"
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "checks/template_checks.h"
+#include "controls/oligo_listbox.h"
+#include "science/binding_search.h"
+#include "science/dna_text.h"
+
+namespace {
+
+constexpr std::size_t kTemplateLength = 5'000'000;
+constexpr int kOligos = 2000;
+
+std::string randomTemplate()
+{
+    std::mt19937 random(20240611);
+    std::string t(kTemplateLength, 'A');
+    for (char& c : t) c = "ACGT"[random() % 4];
+    return t;
+}
+
+// Half the oligos are cut from the template (on either strand), half are random.
+void fillOligos(Listbox& list, const std::string& t)
+{
+    std::mt19937 random(7);
+    for (int i = 0; i < kOligos; ++i) {
+        std::string sequence;
+        if (i % 2 == 0) {
+            sequence = t.substr(random() % (t.size() - 30), 22);
+            if (i % 4 == 0) sequence = Bio_Module::InvertDNASequence(sequence);
+        } else {
+            for (int k = 0; k < 22; ++k) sequence += "ACGT"[random() % 4];
+        }
+        std::vector<std::string> cells(31);
+        cells[0] = std::to_string(i + 1);
+        cells[2] = "oligo-" + std::to_string(i);
+        cells[3] = sequence;
+        list.AddRow(cells);
+    }
+}
+
+void BM_FastCheckInTheWindow(benchmark::State& state)
+{
+    const std::string t = randomTemplate();
+    OligoListbox oligos(31), suitable(9);
+    fillOligos(oligos, t);
+    for (auto _ : state) {
+        const checks::CheckRun run = checks::RunFastCheck(oligos, t, suitable);
+        benchmark::DoNotOptimize(run.checked);
+    }
+    state.SetItemsProcessed(state.iterations() * kOligos);
+}
+BENCHMARK(BM_FastCheckInTheWindow)->Unit(benchmark::kMillisecond);
+
+// The baseline: both strands scanned for every oligo, as the search was first described.
+void BM_PlainScanPerOligo(benchmark::State& state)
+{
+    const std::string t = randomTemplate();
+    const std::string inverted = Bio_Module::InvertDNASequence(t);
+    OligoListbox oligos(31);
+    fillOligos(oligos, t);
+    constexpr int kSampled = 50;  // the plain scan takes too long for the whole list
+    for (auto _ : state) {
+        for (int row = 0; row < kSampled; ++row) {
+            std::vector<std::string> cells(24);
+            for (int c = 0; c < 4; ++c) cells[c] = oligos.Cell(row, c);
+            benchmark::DoNotOptimize(PCR::checkPrimerGATC(cells, t, inverted));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kSampled);
+}
+BENCHMARK(BM_PlainScanPerOligo)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return runQtBenchmarks(argc, argv); }
