@@ -88,17 +88,19 @@ OligoListbox& Window_Strandwright::oligoList() const
 
 void Window_Strandwright::Reset_Data()
 {
-    control<Listbox>(QStringLiteral("LB_Suitable_Oligos"))->DeleteAllRows();
-    control<QLabel>(QStringLiteral("ST_Oligos_suitable_for_PCR"))
-        ->setText(QStringLiteral("Oligos suitable for PCR:"));
-    auto* primers = control<Listbox>(QStringLiteral("LB_Selected_Primers"));
-    primers->DeleteAllRows();
-    primers->AddRow("upper:");
-    primers->AddRow("lower:");
-    for (const char* name :
-         {"EF_PCR_Product", "EF_Inverted_PCR_product", "EF_Alignment", "EF_Info"})
-        control<MW_EditField>(QString::fromLatin1(name))->setText(QString());
-    GP::Title_of_frontmost_Window = fw::fromQt(windowTitle());
+    Module_Errors::Guard("Window_Strandwright.Methods.ResetData", [&] {
+        control<Listbox>(QStringLiteral("LB_Suitable_Oligos"))->DeleteAllRows();
+        control<QLabel>(QStringLiteral("ST_Oligos_suitable_for_PCR"))
+            ->setText(QStringLiteral("Oligos suitable for PCR:"));
+        auto* primers = control<Listbox>(QStringLiteral("LB_Selected_Primers"));
+        primers->DeleteAllRows();
+        primers->AddRow("upper:");
+        primers->AddRow("lower:");
+        for (const char* name :
+             {"EF_PCR_Product", "EF_Inverted_PCR_product", "EF_Alignment", "EF_Info"})
+            control<MW_EditField>(QString::fromLatin1(name))->setText(QString());
+        GP::Title_of_frontmost_Window = fw::fromQt(windowTitle());
+    });
 }
 
 // ---- Life cycle ----

@@ -1,0 +1,83 @@
+// The progress window's texts as a check drives it, and the analysis panel's
+// pictures: the gel with its marker bands and the template-length ruler.
+#include <QComboBox>
+#include <QImage>
+#include <QProgressBar>
+
+#include "checks_fixture.h"
+#include "controls/buffered_canvas.h"
+
+namespace checkstest {
+namespace {
+
+TEST_F(ChecksTest, ProgressWindowCountsRowsFromZeroAndNamesTheCancelKeys)
+{
+    Window_Progress& progress = Window_Progress::instance();
+    EXPECT_EQ(progress.windowTitle(), "Progress");
+    const QString hint = progress.control<QLabel>("ST_Window_Progress_HelpText")->text();
+    EXPECT_EQ(hint.toUtf8(), QByteArray("You can cancel with  \xEF\xA3\xBF-. or by pressing the "
+                                        "escape key"));
+    EXPECT_EQ(hint.toUtf8().size(), 56);
+    progress.close();
+
+    const std::string t = randomTemplate(100);
+    templateField().setText(QString::fromStdString(t));
+    for (int rows : {1, 11}) {
+        SCOPED_TRACE(rows);
+        oligos().DeleteAllRows();
+        for (int i = 0; i < rows; ++i) addOligo(std::to_string(i), "o", "GGGGGGGGGGGGGG");
+        std::vector<QString> texts;
+        int maximum = 0;
+        QString title;
+        onEveryYield([&] {
+            Window_Progress* w = Window_Progress::existing();
+            ASSERT_NE(w, nullptr);
+            EXPECT_TRUE(w->isVisible());
+            title = w->windowTitle();
+            maximum = w->control<QProgressBar>("ProgressBar1")->maximum();
+            texts.push_back(w->control<QLabel>("ST_Window_Progress_Text")->text());
+        });
+        check();
+        EXPECT_EQ(title, "Checking Oligos");
+        EXPECT_EQ(maximum, rows - 1);
+        ASSERT_EQ(static_cast<int>(texts.size()), rows);
+        EXPECT_EQ(texts.front(), "Oligo being analysed: 0");
+        EXPECT_EQ(texts.back(), "Oligo being analysed: " + QString::number(rows - 1));
+        EXPECT_EQ(Window_Progress::existing(), nullptr);
+    }
+}
+
+TEST_F(ChecksTest, GelShowsWellsAndTheMarkerBandsInTheLeftLaneOnly)
+{
+    auto* gel = window().control<MW_Canvas_Gel>("Canvas_Gel");
+    gel->resize(75, 165);
+    const auto white = [](const QImage& image, int x, int y) {
+        return image.pixelColor(x, y) == QColor(Qt::white);
+    };
+    QImage before = gel->grab().toImage();
+    EXPECT_EQ(before.pixelColor(20, 7), QColor(70, 70, 70));       // left well
+    EXPECT_EQ(before.pixelColor(37 + 10, 7), QColor(70, 70, 70));  // right well
+    EXPECT_FALSE(white(before, 20, 48));
+
+    window().control<QComboBox>("PopupMenu_select_marker")->setCurrentIndex(2);
+    const QImage after = gel->grab().toImage();
+    // The band of 65 gel units lies at 65 * 165 / 223 = 48.1 pixels.
+    EXPECT_TRUE(white(after, 20, 48));
+    EXPECT_FALSE(white(after, 37 + 10, 48));
+    EXPECT_EQ(gel->Markers, (std::vector<int>{20, 65, 123, 133, 156, 203}));
+}
+
+TEST_F(ChecksTest, RulerLineSpansTheCanvasWithTheTemplateLength)
+{
+    templateField().setText("ACGTACGTAC");
+    EXPECT_EQ(templateField().LengthOfSequence, 10);
+    QWidget* canvas = window().control("MW_Canvas_RestrictionSites");
+    canvas->resize(353, 40);
+    const QImage image = canvas->grab().toImage();
+    EXPECT_EQ(image.pixelColor(10, 20), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(342, 20), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(5, 30), QColor(Qt::white));
+}
+
+}  // namespace
+}  // namespace checkstest
