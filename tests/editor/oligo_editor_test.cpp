@@ -380,6 +380,17 @@ TEST_F(OligoEditorTest, FoldAndGeometryAreStoredAndRestored)
     EXPECT_EQ(again.bounds().size(), QSize(615, 550));
 }
 
+TEST_F(OligoEditorTest, FoldEntryOfAnotherTypeReadsUnfoldedAndStaysAsItIs)
+{
+    GP::prefs->root().SetString("DT_Order_Info", "folded");
+    Window_Oligo& w = editor();
+    EXPECT_FALSE(w.control<QToolButton>("DT_Order_Info")->isChecked());
+    EXPECT_EQ(w.bounds().size(), QSize(800, 550));
+    w.close();
+    EXPECT_EQ(GP::prefs->root().GetType("DT_Order_Info"), "string");
+    EXPECT_EQ(GP::prefs->root().GetString("DT_Order_Info"), "folded");
+}
+
 TEST_F(OligoEditorTest, StoredValuesOutsideThePopupsSurviveASave)
 {
     addOligo("1", "", "alpha", "ACGT");
