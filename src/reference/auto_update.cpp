@@ -159,7 +159,8 @@ void cAutoUpdate::CheckVersion()
     // A client of its own for the page, closed when this returns, whatever the outcome.
     const std::unique_ptr<fw::HttpClient> pageClient = fw::newHttpClient();
     const std::string own = AutoUpdate::OwnVersionText();
-    const std::string page = pageClient->get(AutoUpdate::PageAddress(), AutoUpdate::kPageTimeoutMs);
+    const std::string page =
+        pageClient->get(AutoUpdate::PageAddress(), AutoUpdate::kPageTimeoutMs);
     if (page.empty()) {
         fw::MsgBox(fw::fromQt(Localization::k_NoDataReceived()));
         return;

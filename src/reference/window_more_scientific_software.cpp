@@ -40,8 +40,8 @@ void Window_More_Scientific_Software::_CreateControls0()
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, [this] { PB_Close_Action(); });
 
-    auto* notice = addControl(new QLabel(QString::fromUtf8(kNotice)), QStringLiteral("StaticText1"),
-                              QRect(5, 14, 460, 263),
+    auto* notice = addControl(new QLabel(QString::fromUtf8(kNotice)),
+                              QStringLiteral("StaticText1"), QRect(5, 14, 460, 263),
                               fw::LockLeft | fw::LockTop | fw::LockRight | fw::LockBottom,
                               fw::ControlKind::StaticText);
     fw::setTextSize(notice, 12);

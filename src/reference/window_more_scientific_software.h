@@ -4,7 +4,10 @@
 
 class Window_More_Scientific_Software : public fw::WindowClass<Window_More_Scientific_Software> {
 public:
-    QString className() const override { return QStringLiteral("Window_More_Scientific_Software"); }
+    QString className() const override
+    {
+        return QStringLiteral("Window_More_Scientific_Software");
+    }
 
 protected:
     void Layout() override;

@@ -63,7 +63,8 @@ TEST_F(ReadMeWindow, ShowsTheReadMeReadOnlyBesideThePicture)
     EXPECT_FALSE(readMe.isVisible());  // the command shows it
     EXPECT_EQ(readMe.windowTitle(), "Read Me");
     auto* text = readMe.control<QPlainTextEdit>("EF_license");
-    EXPECT_EQ(text->toPlainText(), QString::fromUtf8("Strandwright\n\nOld Mac text • with a bullet."));
+    EXPECT_EQ(text->toPlainText(),
+              QString::fromUtf8("Strandwright\n\nOld Mac text • with a bullet."));
     EXPECT_TRUE(text->isReadOnly());
     EXPECT_EQ(text->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(text->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);

@@ -238,7 +238,8 @@ TEST_F(UpdateCheck, NothingIsDownloadedUntilAFileIsChosen)
 // The page names what is fetched: only a web address is, never a local file.
 TEST_F(UpdateCheck, ADownloadAddressThatIsNoWebAddressIsRefusedBeforeTheSaveDialog)
 {
-    for (const char* url : {"", "file:///etc/passwd", "qrc:/text/TEXT/168", "http://", "ftp://x/y"}) {
+    for (const char* url :
+         {"", "file:///etc/passwd", "qrc:/text/TEXT/168", "http://", "ftp://x/y"}) {
         SCOPED_TRACE(url);
         dialogs.shown.clear();
         dialogs.files = {file("Strandwright.zip")};

@@ -26,7 +26,8 @@ struct NoticeWindows : noticetest::WindowFixture {
         std::function<fw::Window*()> existing;
     };
     const std::vector<Notice> notices = {
-        {"Extras_JobSearch", "Window_Job", Localization::kWin_JobWanted(), [] { return Window_Job::existing(); }},
+        {"Extras_JobSearch", "Window_Job", Localization::kWin_JobWanted(),
+         [] { return Window_Job::existing(); }},
         {"Extras_MoreScientificSoftware", "Window_More_Scientific_Software",
          Localization::kWin_MoreScientificSoftwareForTheLab(),
          [] { return Window_More_Scientific_Software::existing(); }},
@@ -37,7 +38,10 @@ struct NoticeWindows : noticetest::WindowFixture {
         noticetest::WindowFixture::SetUp();
         App()->AddMenuHandlers();
     }
-    static void finishClosing() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    static void finishClosing()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     std::string fileText() const
     {
         QFile file(QString::fromStdString(GlobalPreferences::PreferenceFile));
@@ -52,7 +56,8 @@ TEST_F(NoticeWindows, ClosingStoresTheGeometryAndWritesThePreferencesFileAtOnce)
 {
     for (const Notice& notice : notices) {
         for (const bool byButton : {true, false}) {
-            SCOPED_TRACE(std::string(notice.className) + (byButton ? " by button" : " by title bar"));
+            SCOPED_TRACE(std::string(notice.className) +
+                         (byButton ? " by button" : " by title bar"));
             plist& prefs = loadPreferences();
             fw::runMenuCommand(notice.command);
             fw::Window* window = notice.existing();
