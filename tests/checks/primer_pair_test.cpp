@@ -1,6 +1,7 @@
 // The primer pair: double-clicked suitable oligos fill the upper and lower rows,
 // and once both kinds are placed the PCR product, its inverted text, the
 // alignment and the length are built.
+#include <QCheckBox>
 #include <QTabWidget>
 
 #include "checks/pcr_product.h"
@@ -138,6 +139,17 @@ TEST_F(PrimerPairTest, UpperPrimerNotUpstreamShowsTheMessageInEveryField)
     for (const char* name :
          {"EF_PCR_Product", "EF_Inverted_PCR_product", "EF_Alignment", "EF_Info"})
         EXPECT_EQ(field(name).TextUtf8(), checks::kPcrNotWorking) << name;
+}
+
+TEST_F(PrimerPairTest, CircularBoxSetsTheTemplatesFlag)
+{
+    auto* circular = window().control<QCheckBox>("CB_Circular");
+    EXPECT_FALSE(circular->isEnabled());  // as the window is built
+    circular->setEnabled(true);
+    QTest::mouseClick(circular, Qt::LeftButton, {}, circular->rect().center());
+    EXPECT_TRUE(templateField().Circular);
+    QTest::mouseClick(circular, Qt::LeftButton, {}, circular->rect().center());
+    EXPECT_FALSE(templateField().Circular);
 }
 
 TEST(PcrProduct, PositionsOutsideTheTemplateAndCircularTemplates)

@@ -81,3 +81,43 @@ TEST_F(ChecksTest, RulerLineSpansTheCanvasWithTheTemplateLength)
 
 }  // namespace
 }  // namespace checkstest
+
+namespace checkstest {
+namespace {
+
+TEST_F(ChecksTest, HelpLineShowsEachControlsTextAndGoesBackToIdle)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"EF_Sequence", "Paste or drop your sequence here or open one via the file menu. Note "
+                        "that non-DNA characters are not counted!"},
+        {"PB_Check_GATC", "Click to start analysis"},
+        {"PB_Check_Degenerate", "Click to start analysis"},
+        {"LB_Suitable_Oligos",
+         "This field will display the results of your analysis. Select an oligo for PCR by "
+         "clicking on it. Click on the column headers to sort the list ascending or "
+         "descending. You can export the result for use in Amplify."},
+        {"EF_PCR_Product", "The sequence of the PCR product is shown here. The oligos are "
+                           "shown in blue. Note that some polymerases add a terminal A!"},
+        {"EF_Alignment", "The alignment of the oligos against the template is shown here."},
+        {"CB_Circular", "Is your DNA circular or linear?"},
+        {"LB_Selected_Primers", "Upstream and downstream primers are selected by "
+                                "double-clicking the desired oligo in the result box."},
+        {"ST_InfoText", "Help text appears here"},
+        {"Canvas_Gel", "Click on a band to display info on selected band"},
+        {"Canvas_PCR", "The PCR products are shown here. Click on any PCR product or primer to "
+                       "get it's sequence and info."},
+    };
+    for (const auto& [name, help] : cases) {
+        SCOPED_TRACE(name);
+        QWidget* control = window().control(QString::fromLatin1(name));
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(control, &enter);
+        EXPECT_EQ(text("ST_InfoText"), QString::fromUtf8(help));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(control, &leave);
+        EXPECT_EQ(text("ST_InfoText"), "idle");
+    }
+}
+
+}  // namespace
+}  // namespace checkstest
