@@ -65,6 +65,21 @@ inline std::string readFile(const fs::path& file)
     return text.str();
 }
 
+// The entries the lists window stores when the load makes it (its geometry and
+// the often-used sequences, read with their defaults): settings tests look past them.
+inline std::string withoutListsWindowEntries(std::string text)
+{
+    for (const char* key : {"Window_AdjustLists", "LB_Often_used_sequences.-1"}) {
+        const std::string start = std::string("\t<key>") + key + "</key>\n\t<dict>";
+        const std::string end = "\n\t</dict>\n";
+        const auto b = text.find(start);
+        if (b == std::string::npos) continue;
+        const auto e = text.find(end, b);
+        if (e != std::string::npos) text.erase(b, e + end.size() - b);
+    }
+    return text;
+}
+
 inline void writeFile(const fs::path& file, const std::string& bytes)
 {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
