@@ -65,7 +65,7 @@ SW_TEXT(kWin_Info_DyeMigration, "Dye Migration")
 SW_TEXT(kWindow_About, "About")
 SW_TEXT(kWin_ReadMe, "Read Me")
 SW_TEXT(kWin_MoreScientificSoftwareForTheLab, "More Scientific software for the lab")
-SW_TEXT(kWin_JobWanted, "Job Wanted")
+SW_TEXT(kWin_JobWanted, "Job wanted")
 
 SW_TEXT(kMenu_File, "&File")
 SW_TEXT(kMenu_File_OpenOligoList, "Open Oligo List \u2026")
