@@ -19,7 +19,8 @@ std::string_view segment(std::string_view text, long long from, long long to)
     from = std::max<long long>(from, 1);
     to = std::min<long long>(to, static_cast<long long>(text.size()));
     if (to < from) return {};
-    return text.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1));
+    return text.substr(static_cast<std::size_t>(from - 1),
+                       static_cast<std::size_t>(to - from + 1));
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ std::vector<std::string> searchedCells(const Listbox& oligos, int row)
     const int columns = oligos.ColumnCount();
     for (std::size_t cell : {PCR::kNumberCell, PCR::kQualityCell, PCR::kNameCell,
                              PCR::kSequenceCell, PCR::kTm50mMCell})
-        if (static_cast<int>(cell) < columns) cells[cell] = oligos.Cell(row, static_cast<int>(cell));
+        if (static_cast<int>(cell) < columns)
+            cells[cell] = oligos.Cell(row, static_cast<int>(cell));
     return cells;
 }
 
@@ -96,7 +97,8 @@ std::optional<CheckRun> RunDegenerateCheck(Listbox& oligos, std::string_view tem
             suitable.Oligos.push_back(std::move(*oligo));
     });
     if (!target) return run;
-    suitable.SetInitialValue("Number\tQ\tSequence\tOligo name\tStrand\tPosition\tStrength [%]\tTm");
+    suitable.SetInitialValue(
+        "Number\tQ\tSequence\tOligo name\tStrand\tPosition\tStrength [%]\tTm");
     for (const Oligo& oligo : suitable.Oligos)
         suitable.AddRow({std::string_view(), std::string_view(), std::string_view(),
                          std::string_view(oligo.Name), std::string_view(oligo.Strand),

@@ -48,7 +48,8 @@ std::size_t byteOffset(std::string_view text, int units)
     std::size_t i = 0;
     while (i < text.size() && units > 0) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        const std::size_t length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        const std::size_t length =
+            c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
         units -= length == 4 ? 2 : 1;
         i = std::min(text.size(), i + length);
     }
@@ -112,8 +113,9 @@ std::optional<std::string> Window_Strandwright::readTemplateFile(const std::stri
     if (read.status == fw::TextFileRead::Status::CannotRead)
         throw fw::NilObjectException("cannot read " + file);
     if (read.status == fw::TextFileRead::Status::NotText) {
-        fw::MsgBox("\"" + fw::fromQt(QFileInfo(fw::toQt(file)).fileName()) +
-                   "\" is not a text file; the template sequence was not loaded.");
+        fw::MsgBox(fw::fromQt(
+            QStringLiteral("\"%1\" is not a text file; the template sequence was not loaded.")
+                .arg(QFileInfo(fw::toQt(file)).fileName())));
         return std::nullopt;
     }
     return read.text;
@@ -275,7 +277,8 @@ void Window_Strandwright::LB_Suitable_Oligos_DoubleClick()
                                        static_cast<int>(fw::Val(primers->Cell(0, 5)))};
         const checks::PrimerSite lower{primers->Cell(1, 3),
                                        static_cast<int>(fw::Val(primers->Cell(1, 5)))};
-        const bool addsA = Bio_Module::Polymerase_used && Bio_Module::Polymerase_used->AddsTerminalA;
+        const bool addsA =
+            Bio_Module::Polymerase_used && Bio_Module::Polymerase_used->AddsTerminalA;
         const checks::PcrProduct product = checks::BuildPcrProduct(
             T, upper, lower, control<QCheckBox>(QStringLiteral("CB_Circular"))->isChecked(), addsA,
             GP::FontSize_EditFields);
