@@ -27,47 +27,8 @@ void setTextColor(QWidget* widget, std::uint32_t color)
     widget->setPalette(palette);
 }
 
-// Return and Enter that no control took travel up to the window; this presses
-// the default button with them.
-class DefaultButtonFilter : public QObject {
-public:
-    DefaultButtonFilter(QObject* parent, QPushButton* button) : QObject(parent), button_(button)
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
-        auto* key = static_cast<QKeyEvent*>(event);
-        const bool returnKey = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
-        if (!returnKey || modifiers != Qt::NoModifier || !button_ || !button_->isEnabled() ||
-            !button_->isVisible())
-            return QObject::eventFilter(watched, event);
-        button_->click();
-        return true;
-    }
-
-private:
-    QPointer<QPushButton> button_;
-};
 
 }  // namespace
-
-void RestoreGeometry(fw::Window& window)
-{
-    if (!GlobalPreferences::prefs) return;
-    guistate::GetWindow(GlobalPreferences::prefs->root(), fw::fromQt(window.className()),
-                        window);
-}
-
-void StoreGeometry(const fw::Window& window)
-{
-    if (!GlobalPreferences::prefs) return;
-    guistate::SetWindow(GlobalPreferences::prefs->root(), fw::fromQt(window.className()),
-                        window);
-}
 
 void KeepSize(fw::Window& window)
 {
@@ -75,13 +36,6 @@ void KeepSize(fw::Window& window)
     window.contentArea()->setFixedSize(window.contentArea()->size());
     window.layout()->setSizeConstraint(QLayout::SetFixedSize);
     window.setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-}
-
-void MakeDefaultButton(fw::Window& window, QPushButton* button)
-{
-    button->setDefault(true);
-    // Keys a control leaves unhandled reach the window itself, last.
-    window.installEventFilter(new DefaultButtonFilter(&window, button));
 }
 
 void SetHelpLine(QLabel* line, const QString& text, std::uint32_t color)

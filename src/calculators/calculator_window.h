@@ -1,7 +1,6 @@
 #pragma once
-// What the calculator windows share: their geometry kept in the preferences under
-// the class name, the default button that Return presses, the help line's
-// colours, and the label styles of their layouts.
+// What the calculator windows share: a fixed size, the help line's colours, and
+// the label styles of their layouts.
 #include <QString>
 #include <QtGlobal>
 
@@ -17,18 +16,8 @@ class Window;
 
 namespace Calculators {
 
-// Restores (Open) or stores (Close) the window's title, position and size under its
-// class name. Before the preferences are loaded there is nowhere to keep them: the
-// window then keeps its design geometry rather than failing.
-void RestoreGeometry(fw::Window& window);
-void StoreGeometry(const fw::Window& window);
-
 // The window keeps the size its layout gave it: it cannot be resized or zoomed.
 void KeepSize(fw::Window& window);
-
-// Return and Enter press `button` wherever the window's focus is, unless the
-// focused control takes the key itself (a multi-line field starts a new line).
-void MakeDefaultButton(fw::Window& window, QPushButton* button);
 
 // A help line's text and its colour (&hRRGGBB).
 void SetHelpLine(QLabel* line, const QString& text, std::uint32_t color);

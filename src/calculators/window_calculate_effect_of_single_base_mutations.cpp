@@ -1,4 +1,5 @@
 #include "calculators/window_calculate_effect_of_single_base_mutations.h"
+#include "guistate/stored_geometry.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -12,6 +13,7 @@
 #include "calculators/mutation_report.h"
 #include "calculators/substitution_table.h"
 #include "controls/dna_sequence_field.h"
+#include "framework/default_button.h"
 #include "framework/clipboard.h"
 #include "framework/convert.h"
 #include "framework/core/yield.h"
@@ -48,7 +50,7 @@ void Window_CalculateEffectOfSingleBaseMutations::CreateControls()
                              QStringLiteral("PB_Close"), QRect(346, 400, 69, 20),
                              LockRight | LockBottom, ControlKind::PushButton);
     connect(close, &QPushButton::clicked, this, [this] { PB_Close_Action(); });
-    Calculators::MakeDefaultButton(*this, close);
+    fw::setDefaultButton(*this, close);
     ShowHelp(close, QStringLiteral("Click to close this window"));
 
     auto* help = addControl(Calculators::MakeLabel(QString(), 9), QStringLiteral("NoSBM_HelpText"),
@@ -204,11 +206,11 @@ void Window_CalculateEffectOfSingleBaseMutations::Event_Open()
     // A window not shown yet has not put its content below the menu bar: place it
     // now, or the restored position would be off by the menu bar's height.
     layout()->activate();
-    Calculators::RestoreGeometry(*this);
+    StoredGeometry::Restore(*this);
 }
 
 void Window_CalculateEffectOfSingleBaseMutations::Event_Close()
 {
     closed_ = true;  // a running count stops at its next codon
-    Calculators::StoreGeometry(*this);
+    StoredGeometry::Store(*this);
 }

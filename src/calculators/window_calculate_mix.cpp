@@ -1,4 +1,5 @@
 #include "calculators/window_calculate_mix.h"
+#include "guistate/stored_geometry.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 
 #include "calculators/calculator_window.h"
 #include "calculators/mixing_cross.h"
+#include "framework/default_button.h"
 #include "framework/clipboard.h"
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
@@ -100,7 +102,7 @@ void Window_CalculateMix::CreateControls()
                              QStringLiteral("CalculateMixCloseButton"), QRect(525, 340, 69, 20),
                              fw::LockNone, fw::ControlKind::PushButton);
     connect(close, &QPushButton::clicked, this, [this] { CalculateMixCloseButton_Action(); });
-    Calculators::MakeDefaultButton(*this, close);
+    fw::setDefaultButton(*this, close);
 
     auto* help = addControl(Calculators::MakeLabel(QString(), 10), QStringLiteral("ST_Mixing_HelpText"),
                             QRect(23, 330, 481, 48), fw::LockNone, fw::ControlKind::StaticText);
@@ -198,9 +200,9 @@ void Window_CalculateMix::CreatePage2(QWidget* page)
     connect(copy, &QPushButton::clicked, this, [this] { CalculateMixCopyButton1_Action(); });
 }
 
-void Window_CalculateMix::Event_Open() { Calculators::RestoreGeometry(*this); }
+void Window_CalculateMix::Event_Open() { StoredGeometry::Restore(*this); }
 
-void Window_CalculateMix::Event_Close() { Calculators::StoreGeometry(*this); }
+void Window_CalculateMix::Event_Close() { StoredGeometry::Store(*this); }
 
 // ---- Calculations --------------------------------------------------------------
 

@@ -1,4 +1,5 @@
 #include "calculators/window_calculate_oligo_concentration.h"
+#include "guistate/stored_geometry.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include "calculators/calculator_window.h"
 #include "calculators/oligo_concentration.h"
 #include "controls/speakable_edit_field.h"
+#include "framework/default_button.h"
 #include "framework/convert.h"
 #include "framework/core/numbers.h"
 #include "settings/global_preferences.h"
@@ -87,7 +89,7 @@ void Window_CalculateOligoConcentration::CreateControls()
                                  QStringLiteral("PB_Calculate"), QRect(275, 320, 75, 20),
                                  fw::LockNone, fw::ControlKind::PushButton);
     connect(calculate, &QPushButton::clicked, this, [this] { PB_Calculate_Action(); });
-    Calculators::MakeDefaultButton(*this, calculate);
+    fw::setDefaultButton(*this, calculate);
     AddLabel("ST_Total_Volume_of_Stock", "Total volume of stock:", QRect(10, 90, 140, 20));
     AddLabel("StaticText5", "µl ", QRect(194, 90, 20, 20));
     auto* molar = AddLabel("ST_Concentration_µM", "Concentration of Stock [µM]:",
@@ -138,11 +140,11 @@ void Window_CalculateOligoConcentration::CreateControls()
 
 void Window_CalculateOligoConcentration::Event_Open()
 {
-    Calculators::RestoreGeometry(*this);
+    StoredGeometry::Restore(*this);
     control(QStringLiteral("EF_Sequence"))->setFocus();
 }
 
-void Window_CalculateOligoConcentration::Event_Close() { Calculators::StoreGeometry(*this); }
+void Window_CalculateOligoConcentration::Event_Close() { StoredGeometry::Store(*this); }
 
 void Window_CalculateOligoConcentration::Event_EnableMenuItems()
 {

@@ -1,4 +1,5 @@
 #include "calculators/window_calculate_percent_correct_pcr.h"
+#include "guistate/stored_geometry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -140,6 +141,6 @@ void Window_CalculatePercentCorrectPCR::ClearHelpLine()
     control<QLabel>(QStringLiteral("ST_PreferencesHelpText"))->clear();
 }
 
-void Window_CalculatePercentCorrectPCR::Event_Open() { Calculators::RestoreGeometry(*this); }
+void Window_CalculatePercentCorrectPCR::Event_Open() { StoredGeometry::Restore(*this); }
 
-void Window_CalculatePercentCorrectPCR::Event_Close() { Calculators::StoreGeometry(*this); }
+void Window_CalculatePercentCorrectPCR::Event_Close() { StoredGeometry::Store(*this); }

@@ -1,4 +1,5 @@
 #include "calculators/window_calculate_radioactive_decay.h"
+#include "guistate/stored_geometry.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -12,6 +13,7 @@
 #include "app/menubar1.h"
 #include "calculators/calculator_window.h"
 #include "calculators/radioactive_decay.h"
+#include "framework/default_button.h"
 #include "framework/clipboard.h"
 #include "framework/convert.h"
 #include "framework/core/numbers.h"
@@ -126,7 +128,7 @@ void Window_CalculateRadioactiveDecay::CreateControls()
                              QStringLiteral("CalculateMixCloseButton"), QRect(242, 450, 69, 20),
                              fw::LockNone, fw::ControlKind::PushButton);
     connect(close, &QPushButton::clicked, this, [this] { CalculateMixCloseButton_Action(); });
-    Calculators::MakeDefaultButton(*this, close);
+    fw::setDefaultButton(*this, close);
     auto* copy = addControl(Calculators::MakeButton(Localization::kPB_Copy_Caption(), 12),
                             QStringLiteral("CalculateMixCopyButton1"), QRect(20, 450, 69, 20),
                             fw::LockNone, fw::ControlKind::PushButton);
@@ -314,10 +316,10 @@ void Window_CalculateRadioactiveDecay::Event_Open()
     // A window not shown yet has not put its content below the menu bar: place it
     // now, or the restored position would be off by the menu bar's height.
     layout()->activate();
-    Calculators::RestoreGeometry(*this);
+    StoredGeometry::Restore(*this);
     TodaysDate = QDateTime::currentDateTime();
     control<QLineEdit>(QStringLiteral("EF_TodaysDate"))
         ->setText(TodaysDate.date().toString(DateFormat()));
 }
 
-void Window_CalculateRadioactiveDecay::Event_Close() { Calculators::StoreGeometry(*this); }
+void Window_CalculateRadioactiveDecay::Event_Close() { StoredGeometry::Store(*this); }

@@ -7,11 +7,11 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTabWidget>
 
 #include "app/menubar1.h"
 #include "controls/listbox.h"
+#include "framework/default_button.h"
 #include "preferences/layout_fonts.h"
 #include "preferences/preferences_fonts.h"
 #include "preferences/window_preferences.h"
@@ -248,14 +248,10 @@ void Window_Preferences::CreateControls()
                                            12),
                               name("PB_Preferences_Cancel"), QRect(339, 488, 69, 20), bottomRight,
                               fw::ControlKind::PushButton);
-    cancel->setDefault(true);
     connect(cancel, &QPushButton::clicked, this,
             WindowSupport::Handler("Window_Preferences.Controls.PB_Preferences_Cancel.Action",
                                    [this] { PB_Preferences_Cancel_Action(); }));
-    // Return presses Cancel, the window's default button.
-    for (int key : {Qt::Key_Return, Qt::Key_Enter})
-        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, cancel,
-                &QPushButton::click);
+    fw::setDefaultButton(*this, cancel);  // Return presses Cancel
     BindHelpLine(cancel);
     auto* ok = addControl(withTextSize(new QPushButton(Localization::kPB_OK_Caption()), 12),
                           name("PB_Preferences_Ok"), QRect(441, 488, 69, 20), bottomRight,

@@ -1,4 +1,5 @@
 #include "preferences/window_adjust_lists.h"
+#include "guistate/stored_geometry.h"
 
 #include <QCursor>
 #include <QEvent>
@@ -13,6 +14,7 @@
 #include "app/menubar1.h"
 #include "controls/edit_field.h"
 #include "controls/listbox.h"
+#include "framework/default_button.h"
 #include "framework/convert.h"
 #include "framework/core/text.h"
 #include "framework/url_opener.h"
@@ -354,7 +356,7 @@ void Window_AdjustLists::CreateControls()
             WindowSupport::Handler("Window_AdjustLists.Controls.PB_Cancel.Action",
                                    [this] { PB_Cancel_Action(); }));
     addHelp(cancel, L::kPB_Cancel_InfoText);
-    Calculators::MakeDefaultButton(*this, cancel);
+    fw::setDefaultButton(*this, cancel);
 
     auto* help = addControl(new QLabel, QStringLiteral("ST_InfoText"), QRect(15, 303, 450, 42),
                             fw::LockLeft | fw::LockBottom, fw::ControlKind::StaticText);
@@ -377,10 +379,10 @@ void Window_AdjustLists::CreateControls()
 
 void Window_AdjustLists::Event_Open()
 {
-    Calculators::RestoreGeometry(*this);
+    StoredGeometry::Restore(*this);
     SetEditFieldsFromLists();
     if (GP::prefs) guistate::GetListbox(GP::prefs->root(), sequences(), false);
     UpdateSequencesMenu();
 }
 
-void Window_AdjustLists::Event_Close() { Calculators::StoreGeometry(*this); }
+void Window_AdjustLists::Event_Close() { StoredGeometry::Store(*this); }

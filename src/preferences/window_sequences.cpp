@@ -1,4 +1,5 @@
 #include "preferences/window_sequences.h"
+#include "guistate/stored_geometry.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -7,6 +8,7 @@
 
 #include <string>
 
+#include "framework/default_button.h"
 #include "framework/convert.h"
 #include "preferences/window_adjust_lists.h"
 #include "calculators/calculator_window.h"
@@ -132,7 +134,7 @@ void Window_Sequences::CreateControls()
     connect(cancel, &QPushButton::clicked, this,
             WindowSupport::Handler("Window_Sequences.Controls.PB_Cancel.Action",
                                    [this] { PB_Cancel_Action(); }));
-    Calculators::MakeDefaultButton(*this, cancel);
+    fw::setDefaultButton(*this, cancel);
     auto* save = button("PB_Save", Localization::kPB_Save_Caption(), QRect(120, 335, 80, 20));
     connect(save, &QPushButton::clicked, this,
             WindowSupport::Handler("Window_Sequences.Controls.PB_Save.Action",
@@ -156,6 +158,6 @@ void Window_Sequences::CreateControls()
     onOpen(help, [help] { help->clear(); });
 }
 
-void Window_Sequences::Event_Open() { Calculators::RestoreGeometry(*this); }
+void Window_Sequences::Event_Open() { StoredGeometry::Restore(*this); }
 
-void Window_Sequences::Event_Close() { Calculators::StoreGeometry(*this); }
+void Window_Sequences::Event_Close() { StoredGeometry::Store(*this); }

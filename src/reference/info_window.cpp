@@ -1,10 +1,11 @@
 #include "reference/info_window.h"
 
+#include "framework/default_button.h"
+
 #include <QEvent>
 #include <QFrame>
 #include <QKeySequence>
 #include <QPalette>
-#include <QShortcut>
 
 #include "controls/listbox.h"
 #include "framework/convert.h"
@@ -97,13 +98,8 @@ QPushButton* AddCloseButton(fw::Window& window, const QString& name, QRect rect,
     auto* button = window.addControl(new QPushButton(Localization::kPB_Close_Caption()), name,
                                      rect, locks, fw::ControlKind::PushButton);
     applyStyle(button, 12, true, false);
-    button->setDefault(true);
     QObject::connect(button, &QPushButton::clicked, &window, &QWidget::close);
-    // A main window has no dialog's default-button handling: Return and Enter press it.
-    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto* shortcut = new QShortcut(QKeySequence(key), &window);
-        QObject::connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
-    }
+    fw::setDefaultButton(window, button);
     return button;
 }
 

@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "framework/window.h"
-#include "reference/stored_geometry.h"
+#include "guistate/stored_geometry.h"
 
 class Listbox;
 

@@ -8,7 +8,7 @@
 #include "framework/fonts.h"
 #include "framework/url_opener.h"
 #include "reference/frame_style.h"
-#include "reference/stored_geometry.h"
+#include "guistate/stored_geometry.h"
 #include "settings/localization.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "framework/fonts.h"
 #include "reference/frame_style.h"
-#include "reference/stored_geometry.h"
+#include "guistate/stored_geometry.h"
 #include "settings/localization.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "app/app_resources.h"
 #include "framework/fonts.h"
 #include "reference/frame_style.h"
-#include "reference/stored_geometry.h"
+#include "guistate/stored_geometry.h"
 #include "settings/localization.h"
 
 QString Window_ReadMe::DecodeReadMe(std::string_view bytes)

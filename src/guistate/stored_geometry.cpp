@@ -1,4 +1,4 @@
-#include "reference/stored_geometry.h"
+#include "guistate/stored_geometry.h"
 
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
@@ -21,7 +21,7 @@ void Restore(fw::Window& window)
         guistate::GetWindow(document->root(), key(window), window);
 }
 
-void Store(fw::Window& window)
+void Store(const fw::Window& window)
 {
     if (plist* document = GlobalPreferences::prefs.get())
         guistate::SetWindow(document->root(), key(window), window);

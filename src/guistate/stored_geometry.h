@@ -1,6 +1,6 @@
 #pragma once
-// A reference window's title, position and size, kept in the preferences document
-// under the window's class name.
+// A window's title, position and size, kept in the preferences document under the
+// window's class name.
 namespace fw {
 class Window;
 }
@@ -12,7 +12,7 @@ namespace StoredGeometry {
 // restore, and the window keeps its own.
 void Restore(fw::Window& window);
 // Stores the window's title, position and size in the document (in memory).
-void Store(fw::Window& window);
+void Store(const fw::Window& window);
 // Stores them and writes the preferences file at once; a failed write is reported.
 void StoreAndSave(fw::Window& window);
 

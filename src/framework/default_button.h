@@ -1,0 +1,13 @@
+#pragma once
+// The default button of a window: Return and Enter press it wherever the focus
+// is, unless the focused control takes the key itself (a multi-line field starts
+// a new line). A main window, unlike a dialog, has no such handling of its own.
+class QPushButton;
+
+namespace fw {
+
+class Window;
+
+void setDefaultButton(Window& window, QPushButton* button);
+
+}  // namespace fw
