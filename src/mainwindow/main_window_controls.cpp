@@ -50,6 +50,7 @@ void Window_Strandwright::_CreateControls0()
     suitable->SetInitialValue(fw::fromQt(kLB_Oligos_suitable_for_PCR_InitialValue()));
     suitable->SetColumnWidths("45,0,0,7*,40,43,60,40,40");
     suitable->SetColumnsResizable(true);
+    suitable->setShowGrid(false);
     suitable->setFocusPolicy(Qt::ClickFocus);
     setSystemFont(suitable, 10);
     setHelpTag(suitable, QStringLiteral(
