@@ -46,8 +46,9 @@ TEST_F(AppCommands, ThirtySevenCommandsBoundByItemName)
         names.insert(b.item);
         EXPECT_TRUE(fw::menuHandlerInReach(b.item)) << b.item;
         // Every bound name but one is an item of the menu bar.
-        if (std::string(b.item) != "Extras_MoreScientificSoftware")
+        if (std::string(b.item) != "Extras_MoreScientificSoftware") {
             EXPECT_NE(MenuBar1()->item(b.item), nullptr) << b.item;
+        }
     }
     EXPECT_EQ(names.size(), 37u);
     EXPECT_EQ(MenuBar1()->item("Extras_MoreScientificSoftware"), nullptr);

@@ -80,8 +80,9 @@ TEST(CodonOperations, EveryCodonHasNineSingleSubstitutionsThreePerPosition)
             for (int p = 0; p < 3; ++p) differences += mutants[i][p] != codon[p];
             EXPECT_EQ(differences, 1);
             EXPECT_NE(mutants[i][position], codon[position]);
-            if (i % 3 > 0)  // the replacing bases in the order A, C, G, T
+            if (i % 3 > 0) {  // the replacing bases in the order A, C, G, T
                 EXPECT_LT(order.find(mutants[i - 1][position]), order.find(mutants[i][position]));
+            }
         }
     }
 }

@@ -133,9 +133,12 @@ TEST_F(MutationWindow, TakesTheMainWindowsTemplateOrProduct)
     auto* product = main.control<MW_EditField>("EF_PCR_Product");
     mainTemplate->setText("ATGTGG");
     fw::StyledText marked;  // primers in colour
-    marked.append("AAA", {0x0000FF});
+    fw::TextStyle blue, red;
+    blue.color = 0x0000FF;
+    red.color = 0xFF0000;
+    marked.append("AAA", blue);
     marked.append("CCC");
-    marked.append("A", {0xFF0000});
+    marked.append("A", red);
     product->setStyledText(marked);
 
     calculate("TGG");

@@ -74,7 +74,11 @@ protected:
                          const char* sequence)
     {
         std::vector<std::string> cells{number, quality, name, sequence};
-        for (int column = 4; column < 31; ++column) cells.push_back("c" + std::to_string(column));
+        for (int column = 4; column < 31; ++column) {
+            std::string cell = "c";
+            cell += std::to_string(column);
+            cells.push_back(cell);
+        }
         cells[8] = "MWG";
         cells[10] = "HPLC";
         oligos().AddRow(cells);

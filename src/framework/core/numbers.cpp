@@ -104,8 +104,9 @@ std::string fixedHalfAwayFromZero(double magnitude, int decimals)
                                    std::chars_format::fixed, 0).ptr;
     std::string digits(buffer, end);
     if (decimals == 0) return digits;
-    while (static_cast<int>(digits.size()) <= decimals) digits.insert(0, "0");
-    digits.insert(digits.size() - static_cast<std::size_t>(decimals), ".");
+    const auto places = static_cast<std::size_t>(decimals);
+    if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
+    digits.insert(digits.size() - places, 1, '.');
     return digits;
 }
 
@@ -135,7 +136,8 @@ std::string Format(double value, std::string_view maskText)
     // Leading zeros go; the "0" places put back as many as they ask for.
     const auto firstNonZero = intPart.find_first_not_of('0');
     intPart = firstNonZero == std::string::npos ? std::string() : intPart.substr(firstNonZero);
-    while (static_cast<int>(intPart.size()) < mask.intRequired) intPart.insert(0, "0");
+    if (static_cast<int>(intPart.size()) < mask.intRequired)
+        intPart.insert(0, static_cast<std::size_t>(mask.intRequired) - intPart.size(), '0');
     if (intPart.empty() && fracPart.empty()) intPart = "0";  // never an empty number
     if (mask.grouping) intPart = groupThousands(intPart);
 
