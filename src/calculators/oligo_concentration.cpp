@@ -26,9 +26,8 @@ Result Calculate(const Input& input)
 
 Texts ResultTexts(const Result& r)
 {
-    std::string coefficient = fw::Format(r.extinctionCoefficient, "-###,###,###");
-    // Every digit of that mask is optional: a coefficient of 0 would show nothing.
-    if (coefficient.empty()) coefficient = "0";
+    // A mask of optional digits still shows "0" for 0: a number is never empty.
+    const std::string coefficient = fw::Format(r.extinctionCoefficient, "-###,###,###");
     return {
         "Dilution factor: " + fw::Format(r.dilutionFactor, "-##0") + "x",
         "Molar Extinction Coefficient ε [l / cm * mol]:  " + coefficient,

@@ -138,7 +138,7 @@ std::string Format(double value, std::string_view maskText)
     intPart = firstNonZero == std::string::npos ? std::string() : intPart.substr(firstNonZero);
     if (static_cast<int>(intPart.size()) < mask.intRequired)
         intPart.insert(0, static_cast<std::size_t>(mask.intRequired) - intPart.size(), '0');
-    if (intPart.empty() && fracPart.empty()) intPart = "0";  // never an empty number
+    if (intPart.empty() && fracPart.empty()) intPart.push_back('0');  // never an empty number
     if (mask.grouping) intPart = groupThousands(intPart);
 
     std::string number = intPart;
