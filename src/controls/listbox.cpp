@@ -235,6 +235,17 @@ void Listbox::SetColumnAlignment(int column, Alignment alignment)
     model_->setAlignment(column, alignment);
 }
 
+void Listbox::SetColumnType(int column, CellType type) { model_->setCellType(column, type); }
+
+Listbox::CellType Listbox::ColumnType(int column) const { return model_->cellType(column); }
+
+bool Listbox::CellCheck(int row, int column) const { return !model_->cellView(row, column).empty(); }
+
+void Listbox::SetCellCheck(int row, int column, bool checked)
+{
+    model_->setCell(row, column, checked ? "1" : "");
+}
+
 void Listbox::SetColumnAlignmentOffset(int column, int pixels)
 {
     if (column < 0 || column >= ColumnCount())

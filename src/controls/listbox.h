@@ -29,6 +29,7 @@ class Listbox : public QTableView {
 
 public:
     using Alignment = ListboxModel::Alignment;
+    using CellType = ListboxModel::CellType;
     // None: a press on the column's heading does not sort.
     enum class SortDirection { None, Ascending, Descending };
 
@@ -77,6 +78,11 @@ public:
     int ColumnWidth(int column) const;  // pixels now; 0 for a hidden column
     Alignment ColumnAlignment(int column) const;
     void SetColumnAlignment(int column, Alignment alignment);
+    // A column's cell type; a check-box column's cells are read and set as checks.
+    void SetColumnType(int column, CellType type);
+    CellType ColumnType(int column) const;
+    bool CellCheck(int row, int column) const;
+    void SetCellCheck(int row, int column, bool checked);
     // Moves the column's text this many pixels in from its edge.
     void SetColumnAlignmentOffset(int column, int pixels);
     void SetColumnsResizable(bool resizable);

@@ -105,10 +105,29 @@ int ListboxModel::columnCount(const QModelIndex& parent) const
 QVariant ListboxModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rows() || index.column() >= columns_) return {};
-    if (role == Qt::DisplayRole)
-        return fw::toQt(cellOf(rows_[index.row()].cells, index.column()));
+    const bool box = cellType(index.column()) == CellType::CheckBox;
+    const std::string_view text = cellOf(rows_[index.row()].cells, index.column());
+    if (role == Qt::DisplayRole) return box ? QVariant() : QVariant(fw::toQt(text));
+    if (role == Qt::CheckStateRole && box) return text.empty() ? Qt::Unchecked : Qt::Checked;
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(toQt(alignment(index.column())));
     return {};
+}
+
+bool ListboxModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || index.row() >= rows() || index.column() >= columns_) return false;
+    if (role != Qt::CheckStateRole || cellType(index.column()) != CellType::CheckBox) return false;
+    setCell(index.row(), index.column(), value.toInt() == Qt::Checked ? "1" : "");
+    return true;
+}
+
+Qt::ItemFlags ListboxModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() < columns_ &&
+        cellType(index.column()) == CellType::CheckBox)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
 }
 
 QVariant ListboxModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -256,6 +275,20 @@ ListboxModel::Alignment ListboxModel::alignment(int column) const
     checkColumn(column);
     return column < static_cast<int>(alignments_.size()) ? alignments_[column]
                                                          : Alignment::Default;
+}
+
+ListboxModel::CellType ListboxModel::cellType(int column) const
+{
+    checkColumn(column);
+    return column < static_cast<int>(cellTypes_.size()) ? cellTypes_[column] : CellType::Text;
+}
+
+void ListboxModel::setCellType(int column, CellType type)
+{
+    checkColumn(column);
+    if (static_cast<int>(cellTypes_.size()) <= column) cellTypes_.resize(column + 1, CellType::Text);
+    cellTypes_[column] = type;
+    if (rows() > 0) emit dataChanged(index(0, column), index(rows() - 1, column));
 }
 
 void ListboxModel::setAlignment(int column, Alignment alignment)

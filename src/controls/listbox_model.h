@@ -40,12 +40,17 @@ class ListboxModel : public QAbstractTableModel {
 
 public:
     enum class Alignment { Default, Left, Center, Right };
+    // A check-box column shows a box per cell; its state is kept as the cell's
+    // text ("1" checked, empty not), so it sorts, copies and stores like text.
+    enum class CellType { Text, CheckBox };
 
     explicit ListboxModel(int columns, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     // Rows and columns count from 0. Every access below checks them and throws
@@ -80,6 +85,9 @@ public:
     Alignment alignment(int column) const;
     void setAlignment(int column, Alignment alignment);
 
+    CellType cellType(int column) const;
+    void setCellType(int column, CellType type);
+
     // Reorders the rows stably by `before` (true when row a belongs before row b;
     // it sees the rows as they stand before the sort). The view's selection and
     // current row follow their rows. If `before` throws, the rows keep their order.
@@ -93,6 +101,7 @@ private:
     std::vector<ListboxRow> rows_;
     std::vector<std::string> headings_;
     std::vector<Alignment> alignments_;
+    std::vector<CellType> cellTypes_;
     int columns_ = 0;
     std::uint32_t lastId_ = 0;
 };

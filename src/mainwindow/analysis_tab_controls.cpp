@@ -93,8 +93,10 @@ void Window_Strandwright::CreateAnalysisTabControls(QWidget* tabPanel)
           fw::LockNone, "", 0, 0);
     field("EF_PCR_Temperature", "LA_PCR_temperature", kPCR, {545, 108, 30, 22}, fw::LockNone, "",
           0, 0);
-    list("LB_RE_sites", kRestriction, {405, 168, 370, 125}, 4, "Show\tEnzyme\tcuts\tcut sites",
-         "1*,3*,1*,5*");
+    auto* reSites = list("LB_RE_sites", kRestriction, {405, 168, 370, 125}, 4,
+                         "Show\tEnzyme\tcuts\tcut sites", "1*,3*,1*,5*");
+    // The "Show" column ticks which enzymes' sites are drawn.
+    onOpen(reSites, [reSites] { reSites->SetColumnType(0, Listbox::CellType::CheckBox); });
     list("LB_ORFs", kORFs, {405, 148, 370, 145}, 4, "Show\tORF\tStart\tEnd", "1*,5*,2*,2*");
     label("ST_Minimum_ORF_Length", kORFs, {410, 115, 120, 20}, L | T, "minimum ORF length:",
           Qt::AlignRight);

@@ -333,3 +333,26 @@ TEST_F(ListFixture, CellTextIsDrawnInTheColourTheHandlerChooses)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ListFixture, ACheckBoxColumnShowsBoxesTheUserCanTick)
+{
+    addRows({{"", "EcoRI", "2"}, {"1", "BamHI", "1"}});
+    list.SetColumnType(0, Listbox::CellType::CheckBox);
+    const QModelIndex first = list.model()->index(0, 0);
+    EXPECT_FALSE(list.model()->data(first, Qt::DisplayRole).isValid());  // a box, no text
+    EXPECT_EQ(list.model()->data(first, Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_TRUE(list.CellCheck(1, 0));
+    EXPECT_TRUE(list.model()->flags(first) & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(list.model()->flags(list.model()->index(0, 1)) & Qt::ItemIsUserCheckable);
+
+    list.model()->setData(first, Qt::Checked, Qt::CheckStateRole);  // as a click does
+    EXPECT_TRUE(list.CellCheck(0, 0));
+    list.SetCellCheck(1, 0, false);
+    EXPECT_EQ(list.model()->data(list.model()->index(1, 0), Qt::CheckStateRole).toInt(),
+              Qt::Unchecked);
+    EXPECT_THROW(list.SetCellCheck(2, 0, true), fw::OutOfBoundsException);
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "controls/listbox.h"
 #include "app/menubar1.h"
 #include "controls/little_arrows.h"
 #include "controls/number_field.h"
@@ -42,6 +43,7 @@ TEST_F(MainWindowTest, BuildsItsControlsWithTheirStartingState)
     EXPECT_EQ(w.control<QTabWidget>("TabPanel_PCR")->count(), 5);
     EXPECT_EQ(w.control<QTabWidget>("TabPanel_PCR")->currentIndex(), 0);
     EXPECT_EQ(w.control<QTabWidget>("TabPanel_results")->count(), 4);
+    EXPECT_EQ(w.control<Listbox>("LB_RE_sites")->ColumnType(0), Listbox::CellType::CheckBox);
 
     EXPECT_EQ(w.Selected_Listbox, nullptr);
     EXPECT_EQ(w.Selected_Row, -1);
