@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/gui_fixtures.h"
 #include "app/app_resources.h"
 #include "app/startup.h"
 #include "framework/core/dialogs.h"
@@ -45,16 +46,7 @@ inline bool waitFor(const std::function<bool()>& done, int ms = 5000)
     return true;
 }
 
-// Every window of the program gone, so the next request makes a new one.
-inline void destroyAllWindows()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // Deleting a window takes its own popups with it: hold the windows weakly.
-    std::vector<QPointer<fw::Window>> windows;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* window = qobject_cast<fw::Window*>(w)) windows.emplace_back(window);
-    for (const QPointer<fw::Window>& window : windows) delete window.data();
-}
+using testsupport::destroyAllWindows;
 
 struct AppFixture : ::testing::Test {
     RecordingOpener opener;

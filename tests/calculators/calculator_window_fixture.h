@@ -15,6 +15,7 @@
 #include <ostream>
 #include <string>
 
+#include "support/gui_fixtures.h"
 #include "framework/clipboard.h"
 #include "framework/core/dialogs.h"
 #include "framework/window.h"
@@ -29,17 +30,7 @@ inline void PrintTo(const QStringList& list, std::ostream* os)
 
 namespace calculatortest {
 
-class RecordingClipboard : public fw::ClipboardService {
-public:
-    RecordingClipboard() { fw::setClipboardService(this); }
-    ~RecordingClipboard() override { fw::setClipboardService(nullptr); }
-    bool hasText() const override { return !text_.empty(); }
-    std::string text() const override { return text_; }
-    void setText(std::string_view text) override { text_ = std::string(text); }
-
-private:
-    std::string text_;
-};
+using testsupport::RecordingClipboard;
 
 struct CalculatorWindowTest : ::testing::Test {
     RecordingClipboard clipboard;
@@ -49,11 +40,7 @@ struct CalculatorWindowTest : ::testing::Test {
 
     void TearDown() override
     {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        std::vector<QPointer<fw::Window>> windows;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* window = qobject_cast<fw::Window*>(w)) windows.emplace_back(window);
-        for (const QPointer<fw::Window>& window : windows) delete window.data();
+        testsupport::destroyAllWindows();
         GlobalPreferences::prefs.reset();
     }
 

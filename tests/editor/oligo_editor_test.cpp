@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/gui_fixtures.h"
 #include "controls/edit_field.h"
 #include "controls/oligo_listbox.h"
 #include "editor/window_oligo.h"
@@ -34,14 +35,7 @@ std::vector<std::string*> pickLists()
             &GP::SupplierList,  &GP::QualityList,   &GP::InstituteList,     &GP::Made_Up_In_List};
 }
 
-void destroyAllWindows()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    std::vector<QPointer<fw::Window>> windows;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* window = qobject_cast<fw::Window*>(w)) windows.emplace_back(window);
-    for (const QPointer<fw::Window>& window : windows) delete window.data();
-}
+using testsupport::destroyAllWindows;
 
 class OligoEditorTest : public ::testing::Test {
 protected:

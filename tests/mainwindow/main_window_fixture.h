@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/gui_fixtures.h"
 #include "controls/oligo_listbox.h"
 #include "framework/core/dialogs.h"
 #include "framework/window.h"
@@ -51,11 +52,7 @@ struct MainWindowTest : ::testing::Test {
 
     void TearDown() override
     {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        std::vector<QPointer<fw::Window>> windows;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* window = qobject_cast<fw::Window*>(w)) windows.emplace_back(window);
-        for (const QPointer<fw::Window>& window : windows) delete window.data();
+        testsupport::destroyAllWindows();
         GP::prefs.reset();
     }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/gui_fixtures.h"
 #include "app/menubar1.h"
 #include "controls/edit_field.h"
 #include "controls/listbox.h"
@@ -34,15 +35,7 @@ public:
     std::vector<std::string> urls;
 };
 
-// Closed windows are deleted later; this deletes them, and every other one, now.
-inline void destroyAllWindows()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    std::vector<QPointer<fw::Window>> windows;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* window = qobject_cast<fw::Window*>(w)) windows.emplace_back(window);
-    for (const QPointer<fw::Window>& window : windows) delete window.data();
-}
+using testsupport::destroyAllWindows;
 
 inline std::vector<std::string*> pickLists()
 {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/gui_fixtures.h"
 #include "app/app_resources.h"
 #include "framework/clipboard.h"
 #include "framework/core/dialogs.h"
@@ -37,17 +38,7 @@ public:
     QByteArray resource(const QString&, int) override { return {}; }
 };
 
-class RecordingClipboard : public fw::ClipboardService {
-public:
-    RecordingClipboard() { fw::setClipboardService(this); }
-    ~RecordingClipboard() override { fw::setClipboardService(nullptr); }
-    bool hasText() const override { return !text_.empty(); }
-    std::string text() const override { return text_; }
-    void setText(std::string_view text) override { text_ = std::string(text); }
-
-private:
-    std::string text_;
-};
+using testsupport::RecordingClipboard;
 
 // The resource number of a shown picture, 0 for none.
 inline int pictureNumber(const QPixmap& p) { return p.isNull() ? 0 : p.width() - kPictureBase; }
@@ -91,11 +82,7 @@ struct InfoWindowTest : ::testing::Test {
 
     void TearDown() override
     {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        std::vector<QPointer<fw::Window>> windows;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* window = qobject_cast<fw::Window*>(w)) windows.emplace_back(window);
-        for (const QPointer<fw::Window>& window : windows) delete window.data();
+        testsupport::destroyAllWindows();
         GlobalPreferences::prefs.reset();
         Resources::setResourceStore(nullptr);
         Resources::ReleaseAll();
