@@ -8,6 +8,7 @@
 #include "app/app.h"
 #include "app/app_resources.h"
 #include "app/file_types.h"
+#include "framework/fonts.h"
 #include "framework/qt_dialogs.h"
 #include "mainwindow/window_strandwright.h"
 #include "science/amino_acids.h"
@@ -70,6 +71,7 @@ int Run(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Strandwright"));
     QApplication::setOrganizationName(QStringLiteral("Strandwright"));
     fw::installQtServices();
+    fw::installProgramFont();
     Localization::LoadTranslation();
 
     Launch();

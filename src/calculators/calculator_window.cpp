@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "framework/convert.h"
+#include "framework/fonts.h"
 #include "framework/window.h"
 #include "guistate/window_entries.h"
 #include "settings/global_preferences.h"
@@ -48,10 +49,7 @@ QLabel* MakeLabel(const QString& text, int points, Qt::Alignment alignment, bool
                   std::uint32_t color)
 {
     auto* label = new QLabel(text);
-    QFont font = label->font();
-    if (points > 0) font.setPointSize(points);
-    font.setBold(bold);
-    label->setFont(font);
+    fw::setTextStyle(label, points, bold);
     label->setAlignment(alignment | Qt::AlignTop);
     label->setWordWrap(text.contains(QLatin1Char('\n')));
     if (color != 0x000000) setTextColor(label, color);
@@ -61,10 +59,7 @@ QLabel* MakeLabel(const QString& text, int points, Qt::Alignment alignment, bool
 QPushButton* MakeButton(const QString& caption, int points, bool bold)
 {
     auto* button = new QPushButton(caption);
-    QFont font = button->font();
-    if (points > 0) font.setPointSize(points);
-    font.setBold(bold);
-    button->setFont(font);
+    fw::setTextStyle(button, points, bold);
     return button;
 }
 

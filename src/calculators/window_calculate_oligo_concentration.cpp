@@ -1,4 +1,5 @@
 #include "calculators/window_calculate_oligo_concentration.h"
+#include "framework/fonts.h"
 #include "guistate/stored_geometry.h"
 
 #include <QCheckBox>
@@ -97,9 +98,7 @@ void Window_CalculateOligoConcentration::CreateControls()
     auto* autoUpdate = addControl(new QCheckBox(QStringLiteral("auto update")),
                                   QStringLiteral("CB_AutoUpdate"), QRect(10, 320, 150, 20),
                                   fw::LockNone, fw::ControlKind::CheckBox);
-    QFont font = autoUpdate->font();
-    font.setPointSize(10);
-    autoUpdate->setFont(font);
+    fw::setTextSize(autoUpdate, 10);
     AddLabel("ST_OligoName", "Oligo Name", QRect(10, 5, 360, 20), Qt::AlignHCenter);
     // The sequence: typed, or put in from the oligo list or the Sequences menu.
     auto* sequence = addControl(new SpeakableEditField(MW_EditField::Kind::MultiLine),

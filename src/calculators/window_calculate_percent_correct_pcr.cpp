@@ -1,4 +1,5 @@
 #include "calculators/window_calculate_percent_correct_pcr.h"
+#include "framework/fonts.h"
 #include "guistate/stored_geometry.h"
 
 #include <QCheckBox>
@@ -14,13 +15,6 @@
 #include "settings/pick_lists.h"
 
 namespace {
-
-void setPointSize(QWidget* widget, int points)
-{
-    QFont font = widget->font();
-    font.setPointSize(points);
-    widget->setFont(font);
-}
 
 Polymerase& record() { return *fw::checked(Bio_Module::PolymeraseToCalculate.get()); }
 
@@ -46,7 +40,7 @@ void Window_CalculatePercentCorrectPCR::CreateControls()
 {
     auto* popup = addControl(new QComboBox, QStringLiteral("Popup_Polymerase_Used"),
                              QRect(204, 42, 200, 20), fw::LockNone, fw::ControlKind::PopupMenu);
-    setPointSize(popup, 10);
+    fw::setTextSize(popup, 10);
     for (const std::string& name : PcrFidelity::PolymeraseChoices())
         popup->addItem(fw::toQt(name));
     popup->setCurrentIndex(0);
@@ -73,7 +67,7 @@ void Window_CalculatePercentCorrectPCR::CreateControls()
     // room up to the pop-up, so that the yields at the end stay in view.
     auto* info = label("ST_Info_Polymerase", "Polymerase info", QRect(20, 70, 444, 196));
     info->setWordWrap(true);
-    setPointSize(info, 9);
+    fw::setTextSize(info, 9);
     label("ST_Choose_polymerase", "Choose Polymerase:", QRect(20, 42, 140, 20));
     auto* help = label("ST_PreferencesHelpText", "Helptext will appear here",
                        QRect(20, 431, 276, 36));
@@ -82,7 +76,7 @@ void Window_CalculatePercentCorrectPCR::CreateControls()
     auto* terminalA = addControl(new QCheckBox(QStringLiteral(" Polymerase adds terminal A")),
                                  QStringLiteral("CB_Polymerase_adds_terminal_A"),
                                  QRect(20, 399, 426, 20), fw::LockNone, fw::ControlKind::CheckBox);
-    setPointSize(terminalA, 10);
+    fw::setTextSize(terminalA, 10);
     terminalA->setEnabled(false);  // shows the enzyme's property; not the user's to change
 
     // Wired once every control exists: the handlers read the result labels.

@@ -1,4 +1,5 @@
 #include "calculators/window_calculate_radioactive_decay.h"
+#include "framework/fonts.h"
 #include "guistate/stored_geometry.h"
 
 #include <QComboBox>
@@ -68,9 +69,7 @@ QLineEdit* Window_CalculateRadioactiveDecay::AddInputField(const QString& name, 
                                                            bool date)
 {
     auto* field = addControl(new QLineEdit, name, rect, fw::LockNone, fw::ControlKind::EditField);
-    QFont font = field->font();
-    font.setPointSize(10);
-    field->setFont(font);
+    fw::setTextSize(field, 10);
     field->setAlignment(Qt::AlignCenter);
     if (date) field->setInputMask(QStringLiteral("99/99/9999"));
     fw::onMouseEnter(field, [this] { HelpLine_MouseEnter(); });
@@ -90,9 +89,7 @@ void Window_CalculateRadioactiveDecay::CreateControls()
 {
     auto* dates = addControl(new QGroupBox(QStringLiteral("Dates")), QStringLiteral("GroupBox1"),
                              QRect(20, 58, 305, 133), fw::LockNone, fw::ControlKind::GroupBox);
-    QFont boxFont = dates->font();
-    boxFont.setPointSize(10);
-    dates->setFont(boxFont);
+    fw::setTextSize(dates, 10);
     AddLabel(QStringLiteral("ST_Age"), QStringLiteral("Reference Date:"), QRect(45, 95, 100, 20),
              true);
     auto* reference = AddInputField(QStringLiteral("EF_ReferenceDate"), QRect(150, 93, 140, 22),

@@ -6,6 +6,7 @@
 #include <QProgressBar>
 
 #include "framework/core/yield.h"
+#include "framework/fonts.h"
 #include "settings/localization.h"
 
 namespace {
@@ -15,11 +16,7 @@ QString kProgressText() { return QStringLiteral("Oligo being analysed: "); }
 QLabel* label(QWidget* control, int points, bool boldItalic)
 {
     auto* l = static_cast<QLabel*>(control);
-    QFont font = l->font();
-    font.setPointSize(points);
-    font.setBold(boldItalic);
-    font.setItalic(boldItalic);
-    l->setFont(font);
+    fw::setTextStyle(l, points, boldItalic, boldItalic);
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, Qt::black);
     l->setPalette(p);

@@ -19,6 +19,7 @@
 #include "controls/sequence_view.h"
 #include "framework/controls_base.h"
 #include "framework/convert.h"
+#include "framework/fonts.h"
 #include "framework/menus.h"
 #include "settings/module_errors.h"
 
@@ -290,12 +291,12 @@ void MW_EditField::setTextFont(const QString& family)
     setFont(f);
 }
 
-int MW_EditField::TextSize() const { return font().pointSize(); }
+int MW_EditField::TextSize() const { return fw::textSize(font()); }
 
 void MW_EditField::setTextSize(int points)
 {
     QFont f = font();
-    f.setPointSize(points > 0 ? points : QApplication::font().pointSize());
+    fw::applyTextSize(f, points);
     setFont(f);
 }
 

@@ -217,8 +217,8 @@ void SequenceView::updateMetrics()
     QFont f = font();
     if (!QFontInfo(f).fixedPitch()) {
         QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        if (f.pointSizeF() > 0) fixed.setPointSizeF(f.pointSizeF());
-        else fixed.setPixelSize(f.pixelSize());
+        if (f.pixelSize() > 0) fixed.setPixelSize(f.pixelSize());
+        else fixed.setPointSizeF(f.pointSizeF());
         f = fixed;
     }
     cellFont_ = f;

@@ -14,6 +14,7 @@
 #include "controls/speakable_edit_field.h"
 #include "editor/window_oligo.h"
 #include "framework/core/unhandled.h"
+#include "framework/fonts.h"
 #include "science/modifications.h"
 #include "settings/global_preferences.h"
 #include "settings/pick_lists.h"
@@ -28,14 +29,6 @@ const QColor kHeadingColor(0x00, 0x40, 0x80);
 constexpr int kStaticTextSize = 10;
 constexpr int kEditFieldSize = 12;
 constexpr int kButtonSize = 12;
-
-void setPointSize(QWidget* widget, int points, bool bold = false)
-{
-    QFont font = widget->font();
-    if (points > 0) font.setPointSize(points);
-    font.setBold(bold);
-    widget->setFont(font);
-}
 
 // A control event's handler: the form's handlers have no guard of their own, so
 // what escapes one is shown as unhandled rather than thrown into Qt's event loop.
@@ -102,7 +95,7 @@ struct FormBuilder {
         auto* l = window.addControl(new QLabel(text), QString::fromUtf8(name), rect,
                                     fw::LockNone, fw::ControlKind::StaticText, group);
         l->setTextFormat(Qt::PlainText);
-        setPointSize(l, kStaticTextSize, style & kBlue);
+        fw::setTextStyle(l, kStaticTextSize, style & kBlue);
         if (style & kBlue) {
             QPalette palette = l->palette();
             palette.setColor(QPalette::WindowText, kHeadingColor);
@@ -142,7 +135,7 @@ struct FormBuilder {
     {
         auto* f = window.addControl(new QLineEdit, QString::fromUtf8(name), rect, fw::LockNone,
                                     fw::ControlKind::EditField);
-        setPointSize(f, points);
+        fw::setTextSize(f, points);
         f->setAlignment(Qt::AlignHCenter);
         window.setHelpTag(f, help);
         if (marksChanged)
@@ -170,7 +163,7 @@ struct FormBuilder {
     {
         auto* g = window.addControl(new QGroupBox(caption), QString::fromUtf8(name), rect,
                                     fw::LockNone, fw::ControlKind::GroupBox);
-        setPointSize(g, kStaticTextSize, true);
+        fw::setTextStyle(g, kStaticTextSize, true);
         return g;
     }
 };
@@ -185,7 +178,7 @@ void Window_Oligo::createOligoGroup()
     b.label("ST_Number", kST_Number(), QRect(25, 30, 115, 20), kBlue, g);
     MW_EditField* number =
         b.field("EF_OligoNumber", QRect(130, 30, 90, 20), kEF_OligoNumber_HelpTag(), kCentred);
-    setPointSize(number, kEditFieldSize, true);
+    fw::setTextStyle(number, kEditFieldSize, true);
     b.label("ST_Name", kST_Name(), QRect(223, 30, 100, 20), kBlue | kCentred, g);
     b.field("EF_OligoName", QRect(325, 30, 270, 20), kEF_OligoName(), kCentred);
 
@@ -300,7 +293,7 @@ void Window_Oligo::createButtons()
                              void (Window_Oligo::*action)()) {
         auto* b = addControl(new QPushButton(caption), QString::fromUtf8(name), rect,
                              fw::LockNone, fw::ControlKind::PushButton);
-        setPointSize(b, points);
+        fw::setTextSize(b, points);
         b->setAutoDefault(false);
         b->setDefault(false);
         connect(b, &QPushButton::clicked, this,

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFontDatabase>
 
+#include <cmath>
+
 #include "framework/convert.h"
 
 namespace fw {
@@ -14,7 +16,40 @@ std::vector<std::string> installedFonts()
     return names;
 }
 
-QFont systemFont() { return QApplication::font(); }
+QFont systemFont()
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(kSystemTextSize);
+    return font;
+}
+
+void installProgramFont()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPixelSize(kSystemTextSize);
+    QApplication::setFont(font);
+}
+
+void applyTextSize(QFont& font, int size)
+{
+    font.setPixelSize(size > 0 ? size : kSystemTextSize);
+}
+
+QFont withTextSize(const QFont& font, int size, bool bold, bool italic)
+{
+    QFont f = font;
+    applyTextSize(f, size);
+    f.setBold(bold);
+    f.setItalic(italic);
+    return f;
+}
+
+int textSize(const QFont& font)
+{
+    if (font.pixelSize() > 0) return font.pixelSize();
+    // A font given in points (from outside the program): its size at 72 per inch.
+    return static_cast<int>(std::lround(font.pointSizeF()));
+}
 
 void setTextFont(QWidget* control, const std::string& name)
 {
@@ -23,12 +58,16 @@ void setTextFont(QWidget* control, const std::string& name)
     control->setFont(font);
 }
 
-void setTextSize(QWidget* control, int points)
+void setTextSize(QWidget* control, int size)
 {
     QFont font = control->font();
-    if (points > 0) font.setPointSize(points);
-    else font.setPointSizeF(systemFont().pointSizeF());
+    applyTextSize(font, size);
     control->setFont(font);
+}
+
+void setTextStyle(QWidget* control, int size, bool bold, bool italic)
+{
+    control->setFont(withTextSize(control->font(), size, bold, italic));
 }
 
 }  // namespace fw

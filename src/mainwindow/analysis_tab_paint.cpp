@@ -5,6 +5,7 @@
 
 #include "controls/buffered_canvas.h"
 #include "controls/dna_sequence_field.h"
+#include "framework/fonts.h"
 #include "mainwindow/window_strandwright.h"
 #include "settings/module_errors.h"
 
@@ -25,7 +26,7 @@ void drawRuler(QPainter& g, int W, int H, int length, bool bold)
     g.drawLine(10, 15, 10, 20);
     g.drawLine(W - 10, 15, W - 10, 20);
     QFont font(QStringLiteral("Courier"));
-    font.setPointSize(9);
+    fw::applyTextSize(font, 9);
     font.setBold(bold);
     g.setFont(font);
     g.drawText(9, 12, QStringLiteral("0"));
@@ -44,7 +45,7 @@ void Window_Strandwright::Canvas_PCR_Paint(QPainter& g)
         g.drawRect(1, 1, W, H);
         g.fillRect(2, 2, W - 1, H - 1, Qt::white);
         QFont font(QStringLiteral("Helvetica"));
-        font.setPointSize(14);
+        fw::applyTextSize(font, 14);
         font.setBold(true);
         g.setFont(font);
         g.setPen(QColor(179, 179, 179));

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "framework/convert.h"
+#include "framework/fonts.h"
 
 namespace mainwindow_style {
 
@@ -23,10 +24,7 @@ inline QColor toColor(std::uint32_t rgb)
 // The platform's font at `points` (0: its own size).
 inline void setSystemFont(QWidget* control, int points, bool bold = false)
 {
-    QFont font = control->font();
-    if (points > 0) font.setPointSize(points);
-    font.setBold(bold);
-    control->setFont(font);
+    fw::setTextStyle(control, points, bold);
 }
 
 inline void setTextColor(QWidget* control, const QColor& color)

@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QWidget>
 
+#include "framework/fonts.h"
+
 namespace preferences_layout {
 
 // The control in the system font at `points` (0: the system's default size),
@@ -10,11 +12,7 @@ namespace preferences_layout {
 template <class T>
 T* withTextSize(T* control, int points, bool bold = false, bool italic = false)
 {
-    QFont f = control->font();
-    if (points > 0) f.setPointSize(points);
-    f.setBold(bold);
-    f.setItalic(italic);
-    control->setFont(f);
+    fw::setTextStyle(control, points, bold, italic);
     return control;
 }
 

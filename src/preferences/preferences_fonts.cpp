@@ -121,7 +121,7 @@ void Window_Preferences::Popup_FontSize_Change(const PreferencesFontKind& kind)
     if (!IsListboxKind(kind)) return;
     // The primer-pair list shows three rows of its new size.
     if (QWidget* list = SelectedPrimersList())
-        SetSelectedPrimersHeight(SelectedPrimersHeight(list->font().pointSize()));
+        SetSelectedPrimersHeight(SelectedPrimersHeight(fw::textSize(list->font())));
 }
 
 void Window_Preferences::PB_RevertToDefault_Action()

@@ -1,4 +1,5 @@
 #include "preferences/window_adjust_lists.h"
+#include "framework/fonts.h"
 #include "guistate/stored_geometry.h"
 
 #include <QCursor>
@@ -259,10 +260,7 @@ void Window_AdjustLists::CreateControls()
 {
     constexpr fw::Locks all = fw::LockLeft | fw::LockTop | fw::LockRight | fw::LockBottom;
     const auto sized = [](QWidget* w, int points, bool bold = false) {
-        QFont font = w->font();
-        font.setPointSize(points);
-        font.setBold(bold);
-        w->setFont(font);
+        fw::setTextStyle(w, points, bold);
     };
 
     // Tab 0 ordered by, 1 purity, 2 modifications, 3 scale, 4 suppliers, 5 quality,
@@ -360,10 +358,7 @@ void Window_AdjustLists::CreateControls()
 
     auto* help = addControl(new QLabel, QStringLiteral("ST_InfoText"), QRect(15, 303, 450, 42),
                             fw::LockLeft | fw::LockBottom, fw::ControlKind::StaticText);
-    QFont helpFont = help->font();
-    helpFont.setPointSize(10);
-    helpFont.setItalic(true);
-    help->setFont(helpFont);
+    fw::setTextStyle(help, 10, false, true);
     help->setWordWrap(true);
     help->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     fw::onMouseExit(help, [this] { Set_HelpTextMouseExit(); });

@@ -1,4 +1,5 @@
 #include "preferences/window_sequences.h"
+#include "framework/fonts.h"
 #include "guistate/stored_geometry.h"
 
 #include <QLabel>
@@ -102,9 +103,7 @@ void Window_Sequences::Layout()
 void Window_Sequences::CreateControls()
 {
     const auto sized = [](QWidget* w) {
-        QFont font = w->font();
-        font.setPointSize(10);
-        w->setFont(font);
+        fw::setTextSize(w, 10);
         return w;
     };
     const auto line = [&](const char* name, QRect rect, fw::Locks locks) {

@@ -20,11 +20,7 @@ namespace {
 
 void applyStyle(QWidget* control, int points, bool bold, bool italic)
 {
-    QFont font = fw::systemFont();
-    if (points > 0) font.setPointSize(points);
-    font.setBold(bold);
-    font.setItalic(italic);
-    control->setFont(font);
+    control->setFont(fw::withTextSize(fw::systemFont(), points, bold, italic));
 }
 
 void setColour(QWidget* control, QPalette::ColorRole role, const QColor& colour)

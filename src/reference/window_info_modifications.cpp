@@ -5,6 +5,7 @@
 
 #include "framework/clipboard.h"
 #include "framework/convert.h"
+#include "framework/fonts.h"
 #include "science/modifications.h"
 #include "settings/localization.h"
 #include "settings/pick_lists.h"
@@ -39,9 +40,7 @@ void Window_Info_Modifications::CreateControls()
     info_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     for (QWidget* popup : {static_cast<QWidget*>(popup5), static_cast<QWidget*>(popup3),
                            static_cast<QWidget*>(info_)}) {
-        QFont font = popup->font();
-        font.setPointSize(12);
-        popup->setFont(font);
+        fw::setTextSize(popup, 12);
     }
     InfoWindows::AddCloseButton(*this, QStringLiteral("InfoGeneticCodeCloseButton"),
                                 QRect(190, 315, 70, 20), LockRight | LockBottom);

@@ -95,7 +95,7 @@ TEST_F(ListFixture, RowsTakeTheHeightOfTheFont)
     addRows({{"1"}, {"2"}});
     const int small = list.rowHeight(1);
     QFont font = list.font();
-    font.setPointSize(font.pointSize() * 3);
+    font.setPixelSize(font.pixelSize() * 3);
     list.setFont(font);  // as the font preferences do
     EXPECT_GT(list.rowHeight(1), small);
     EXPECT_EQ(list.rowHeight(0), list.rowHeight(1));

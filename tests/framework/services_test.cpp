@@ -93,18 +93,18 @@ TEST(Fonts, SystemNameAndSizeZeroMeanTheSystemDefaults)
     QLabel label("GATC");
     QFont odd = label.font();
     odd.setFamily(QString::fromStdString(*other));
-    odd.setPointSize(31);
+    odd.setPixelSize(31);
     odd.setBold(true);
     label.setFont(odd);
 
     fw::setTextFont(&label, fw::kSystemFontName);
     EXPECT_EQ(label.font().family(), system);
-    EXPECT_EQ(label.font().pointSize(), 31);  // size and style kept
+    EXPECT_EQ(label.font().pixelSize(), 31);  // size and style kept
     EXPECT_TRUE(label.font().bold());
     fw::setTextSize(&label, 0);
-    EXPECT_EQ(label.font().pointSizeF(), fw::systemFont().pointSizeF());
+    EXPECT_EQ(label.font().pixelSize(), fw::systemFont().pixelSize());
     fw::setTextSize(&label, 12);
-    EXPECT_EQ(label.font().pointSize(), 12);
+    EXPECT_EQ(label.font().pixelSize(), 12);
     fw::setTextFont(&label, "");  // no name: the system font too
     EXPECT_EQ(label.font().family(), system);
 }

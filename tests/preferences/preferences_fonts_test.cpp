@@ -51,11 +51,11 @@ TEST_F(FontSettings, PopUpsOpenOnTheStoredSettingsAndApplyThem)
 
     // Applied to the four windows as soon as the pop-ups opened.
     QWidget* oligos = mainControl("LB_Oligos");
-    EXPECT_EQ(oligos->font().pointSize(), 12);
+    EXPECT_EQ(oligos->font().pixelSize(), 12);
     EXPECT_EQ(oligos->font().family(), installedFont(0));
     EXPECT_EQ(selectedPrimersHeight(), 3 * 12 + 12);
-    EXPECT_EQ(find("PB_Preferences_Ok")->font().pointSize(), 12);
-    EXPECT_EQ(find("PB_RevertToDefault")->font().pointSize(), 12);
+    EXPECT_EQ(find("PB_Preferences_Ok")->font().pixelSize(), 12);
+    EXPECT_EQ(find("PB_RevertToDefault")->font().pixelSize(), 12);
     EXPECT_EQ(find("ST_ErrorRate")->font().family(), fw::systemFont().family());
 }
 
@@ -73,7 +73,7 @@ TEST_F(FontSettings, AChoiceReachesItsKindAtOnceAndNothingElse)
 
     for (const auto& [size, height] : {std::pair{"7", 33}, {"10", 42}, {"14", 54}}) {
         choose("Popup_FontSize_Listboxes", size);
-        EXPECT_EQ(mainControl("LB_Oligos")->font().pointSize(), QString(size).toInt());
+        EXPECT_EQ(mainControl("LB_Oligos")->font().pixelSize(), QString(size).toInt());
         EXPECT_EQ(selectedPrimersHeight(), height) << size;
     }
     // The list-box font changes no height.
@@ -102,7 +102,7 @@ TEST_F(FontSettings, RevertChoosesTheDefaultsWithoutStoringThem)
           {"Popup_FontSize_PushButton", "12"}, {"Popup_FontSize_CheckBoxes", "10"}})
         EXPECT_EQ(popup(name)->currentText(), size) << name;
     EXPECT_EQ(find("ST_ErrorRate")->font().family(), fw::systemFont().family());
-    EXPECT_EQ(find("PB_Preferences_Cancel")->font().pointSize(), 12);
+    EXPECT_EQ(find("PB_Preferences_Cancel")->font().pixelSize(), 12);
     EXPECT_EQ(selectedPrimersHeight(), 42);
     EXPECT_EQ(GP::FontSize_PushButtons, 0);  // stored only by "Ok"
 
@@ -124,7 +124,7 @@ TEST_F(PreferencesWindowTest, FontsStayAppliedWhenTheWindowGoes)
     choose("Popup_FontSize_StaticTexts", "7");
     press("PB_Preferences_Ok");  // the window is deleted here
     EXPECT_EQ(Window_Preferences::existing(), nullptr);
-    EXPECT_EQ(mainControl("LB_Oligos")->font().pointSize(), 14);
+    EXPECT_EQ(mainControl("LB_Oligos")->font().pixelSize(), 14);
     EXPECT_EQ(selectedPrimersHeight(), 54);
     EXPECT_EQ(Bio_Module::PolymerasePreferences->Name, "Pfu");
 }

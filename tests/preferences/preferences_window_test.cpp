@@ -146,7 +146,7 @@ TEST_F(PreferencesWindow, CancelWritesNothingAndAStoredSizeWinsAgain)
     choose("Popup_Polymerase_Used", "Phusion");
     choose("Popup_FontSize_Listboxes", "14");
     choose("Popup_FontSize_Tabpanels", "12");
-    EXPECT_EQ(mainControl("LB_Oligos")->font().pointSize(), 14);
+    EXPECT_EQ(mainControl("LB_Oligos")->font().pixelSize(), 14);
     EXPECT_EQ(selectedPrimersHeight(), 54);
     find<QTabWidget>("TabPanel1")->setCurrentIndex(1);
 
@@ -157,11 +157,11 @@ TEST_F(PreferencesWindow, CancelWritesNothingAndAStoredSizeWinsAgain)
     EXPECT_EQ(B::Polymerase_used->Name, "Pfu");
     EXPECT_EQ(GP::FontSize_Listboxes, 10);
     // The stored list-box size applies again, and the stored height wins over it.
-    EXPECT_EQ(mainControl("LB_Oligos")->font().pointSize(), 10);
+    EXPECT_EQ(mainControl("LB_Oligos")->font().pixelSize(), 10);
     EXPECT_EQ(selectedPrimersHeight(), 40);
     // A stored size 0 has no row: the chosen 12 stays applied.
     EXPECT_EQ(Window_AdjustLists::instance().control<QTabWidget>("TabPanel1")->tabBar()->font()
-                  .pointSize(), 12);
+                  .pixelSize(), 12);
     EXPECT_EQ(GP::Window_Preferences_LastOpenTab, 1);
     EXPECT_EQ(settingstest::readFile(file), before);
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <set>
 
+#include "framework/fonts.h"
 #include "editor/window_oligo.h"
 #include "framework/window.h"
 #include "mainwindow/window_strandwright.h"
@@ -50,7 +51,7 @@ public:
             if (auto* tabs = qobject_cast<QTabWidget*>(c)) shown = tabs->tabBar();
             for (QWidget* w : {c, shown}) {
                 QFont f = w->font();
-                f.setPointSize(points);
+                f.setPixelSize(points);
                 w->setFont(f);
             }
         }
@@ -102,9 +103,9 @@ TEST(Fonts, ASizeReachesTheControlsOfItsKindOnly)
         for (QWidget* c : window.controls()) GM::SetTextFontSize(c, "14", kind);
         std::set<std::string> sized;
         for (const char* name : kControls)
-            if (window.shownFont(name).pointSize() == 14) sized.insert(name);
+            if (window.shownFont(name).pixelSize() == 14) sized.insert(name);
         EXPECT_EQ(sized, names);
-        EXPECT_EQ(window.widget("TabPanel1")->font().pointSize(), 7);
+        EXPECT_EQ(window.widget("TabPanel1")->font().pixelSize(), 7);
     }
 }
 
@@ -112,7 +113,7 @@ TEST(Fonts, SizeAndFontTextsAsTheSettingsHoldThem)
 {
     auto& window = Window_FontsTest::instance();
     QWidget* field = window.widget("EF_Line");
-    const qreal systemSize = QApplication::font().pointSizeF();
+    const qreal systemSize = fw::kSystemTextSize;
     const struct {
         const char* size;
         qreal points;
@@ -121,7 +122,7 @@ TEST(Fonts, SizeAndFontTextsAsTheSettingsHoldThem)
     for (const auto& s : sizes) {
         window.setAllSizes(7);
         GM::SetTextFontSize(field, s.size, "EditField");
-        EXPECT_EQ(field->font().pointSizeF(), s.points) << s.size;
+        EXPECT_EQ(field->font().pixelSize(), s.points) << s.size;
     }
 
     GM::SetTextFont(field, "Courier", "EditField");
@@ -157,10 +158,10 @@ TEST(Fonts, StartUpAppliesEachKindsSizeToTheFourWindows)
 
     GP::InitiateValues();
     EXPECT_EQ(main.Strandwright_OligoListBox_Selected_Row, 0);
-    EXPECT_EQ(label->font().pointSize(), 12);
-    EXPECT_EQ(field->font().pointSize(), 9);
+    EXPECT_EQ(label->font().pixelSize(), 12);
+    EXPECT_EQ(field->font().pixelSize(), 9);
     auto& lists = Window_AdjustLists::instance();
-    EXPECT_EQ(lists.control<QTabWidget>(QStringLiteral("TabPanel1"))->tabBar()->font().pointSize(),
+    EXPECT_EQ(lists.control<QTabWidget>(QStringLiteral("TabPanel1"))->tabBar()->font().pixelSize(),
               15);
     for (fw::Window* w : std::initializer_list<fw::Window*>{
              Window_Oligo::existing(), Window_Preferences::existing(), &lists})
