@@ -1,0 +1,134 @@
+// Every window a user can reach, opened after a real start-up at the default
+// settings, shows all it says: texts fit their boxes, lists that hold more rows
+// than they show can scroll, and every control lies inside its window. Each tab of
+// a tabbed window is looked at in front.
+#include <QTabWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app_fixture.h"
+#include "calculators/window_calculate_effect_of_single_base_mutations.h"
+#include "calculators/window_calculate_mix.h"
+#include "calculators/window_calculate_oligo_concentration.h"
+#include "calculators/window_calculate_percent_correct_pcr.h"
+#include "calculators/window_calculate_radioactive_decay.h"
+#include "checks/window_progress.h"
+#include "editor/window_oligo.h"
+#include "mainwindow/window_strandwright.h"
+#include "preferences/window_adjust_lists.h"
+#include "preferences/window_clean_up.h"
+#include "preferences/window_preferences.h"
+#include "preferences/window_sequences.h"
+#include "reference/window_about.h"
+#include "reference/window_info_amino_acid_code.h"
+#include "reference/window_info_dye_migration.h"
+#include "reference/window_info_genetic_code.h"
+#include "reference/window_info_iupac.h"
+#include "reference/window_info_modifications.h"
+#include "reference/window_info_nucleic_acid_data.h"
+#include "reference/window_info_nucleotides.h"
+#include "reference/window_info_polymerases.h"
+#include "reference/window_job.h"
+#include "reference/window_more_scientific_software.h"
+#include "reference/window_read_me.h"
+#include "support/window_fit.h"
+
+namespace {
+
+struct Reachable {
+    const char* name;
+    std::function<fw::Window&()> open;
+};
+
+template <class W>
+Reachable window(const char* name)
+{
+    return {name, [] () -> fw::Window& {
+                W& w = W::instance();
+                w.showWindow();
+                return w;
+            }};
+}
+
+const std::vector<Reachable>& reachableWindows()
+{
+    static const std::vector<Reachable> all = {
+        window<Window_Strandwright>("main window"),
+        window<Window_Oligo>("oligo editor"),
+        window<Window_Preferences>("preferences"),
+        window<Window_AdjustLists>("lists"),
+        window<Window_CleanUp>("clean-up"),
+        window<Window_Sequences>("sequence editor"),
+        window<Window_Progress>("progress"),
+        window<Window_CalculateOligoConcentration>("oligo concentration"),
+        window<Window_CalculatePercentCorrectPCR>("correct PCR clones"),
+        window<Window_CalculateEffectOfSingleBaseMutations>("single-base mutations"),
+        window<Window_CalculateMix>("mix"),
+        window<Window_CalculateRadioactiveDecay>("radioactive decay"),
+        window<Window_Info_AminoAcidCode>("amino acids"),
+        window<Window_Info_Nucleotides>("nucleotides"),
+        window<Window_Info_GeneticCode>("genetic code"),
+        window<Window_Info_IUPAC>("IUPAC codes"),
+        window<Window_Info_DyeMigration>("dye migration"),
+        window<Window_Info_NucleicAcidData>("nucleic-acid data"),
+        window<Window_Info_Polymerases>("polymerases"),
+        window<Window_Info_Modifications>("modifications"),
+        window<Window_About>("About"),
+        window<Window_ReadMe>("Read Me"),
+        window<Window_Job>("job notice"),
+        window<Window_More_Scientific_Software>("more-software notice"),
+    };
+    return all;
+}
+
+struct WindowFit : apptest::AppFixture {
+    void SetUp() override
+    {
+        fw::Window::setModalLoopsDisabled(true);
+        Startup::hooks().SplashPeriodMs = 20;
+        Startup::Launch();
+        Window_Strandwright* main = Window_Strandwright::existing();
+        ASSERT_NE(main, nullptr);
+        bool opened = false;
+        QObject::connect(main, &fw::Window::opened, [&] { opened = true; });
+        ASSERT_TRUE(apptest::waitFor([&] { return opened; }));
+    }
+};
+
+// The problems of the window as it shows now, each named after the window.
+// With SW_FIT_SHOTS naming a folder, each window is also saved there as a picture
+// to look at.
+void collect(const std::string& name, fw::Window& w, std::vector<std::string>& all)
+{
+    QApplication::processEvents();
+    if (const QByteArray shots = qgetenv("SW_FIT_SHOTS"); !shots.isEmpty())
+        w.grab().save(QString::fromUtf8(shots) + "/" + QString::fromStdString(name) + ".png");
+    for (const std::string& p : testsupport::fitProblems(&w)) all.push_back(name + ": " + p);
+}
+
+TEST_F(WindowFit, DISABLED_EveryWindowShowsAllItSays)
+{
+    std::vector<std::string> problems;
+    for (const Reachable& r : reachableWindows()) {
+        fw::Window& w = r.open();
+        collect(r.name, w, problems);
+        for (QTabWidget* tabs : w.findChildren<QTabWidget*>()) {
+            if (!tabs->isVisibleTo(&w)) continue;
+            const int front = tabs->currentIndex();
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (i == front) continue;
+                tabs->setCurrentIndex(i);
+                collect(std::string(r.name) + " [" + tabs->tabText(i).toStdString() + "]", w,
+                        problems);
+            }
+            tabs->setCurrentIndex(front);
+        }
+    }
+    std::string report;
+    for (const std::string& p : problems) report += p + "\n";
+    EXPECT_TRUE(problems.empty()) << problems.size() << " problems:\n" << report;
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+#pragma once
+// Whether a window shows everything it says: every visible text fits its box, a
+// list whose rows do not all show can scroll, and no control lies outside the
+// window. Answers one line per problem, empty when the window is legible.
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+namespace fitdetail {
+
+inline std::string describe(const QWidget* w)
+{
+    const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                    : w->objectName();
+    return name.toStdString();
+}
+
+inline std::string size(int w, int h)
+{
+    return std::to_string(w) + "x" + std::to_string(h);
+}
+
+inline QString plainCaption(QString text)
+{
+    text.replace(QLatin1String("&&"), QLatin1String("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
+// Widgets whose position is not the window's to keep: contents of scroll areas,
+// of combo boxes' and spin boxes' insides, and Qt's own helpers.
+inline bool insideScrolledContent(const QWidget* w, const QWidget* window)
+{
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (qobject_cast<const QAbstractScrollArea*>(p)) return true;
+    return false;
+}
+
+inline void checkLabel(const QLabel* label, std::vector<std::string>& out)
+{
+    const QString text = label->text();
+    if (text.isEmpty() || !label->pixmap().isNull()) return;
+    const QRect box = label->contentsRect();
+    const bool rich = label->textFormat() == Qt::RichText ||
+                      (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+    int needW = 0, needH = 0;
+    if (rich) {
+        QTextDocument doc;
+        doc.setDefaultFont(label->font());
+        doc.setDocumentMargin(0);
+        doc.setHtml(text);
+        if (label->wordWrap()) doc.setTextWidth(box.width());
+        needW = label->wordWrap() ? 0 : static_cast<int>(doc.idealWidth());
+        needH = static_cast<int>(doc.size().height());
+    } else {
+        const QFontMetrics fm(label->font());
+        const int flags = label->wordWrap() ? int(Qt::TextWordWrap) : 0;
+        const QRect need = fm.boundingRect(QRect(0, 0, label->wordWrap() ? box.width() : 100000,
+                                                 100000),
+                                           flags | int(Qt::AlignLeft | Qt::AlignTop), text);
+        needW = label->wordWrap() ? 0 : need.width();
+        needH = need.height();
+    }
+    if (needW > box.width() + 1 || needH > box.height() + 1)
+        out.push_back(describe(label) + ": text \"" + text.left(40).toStdString() + "\" needs " +
+                      size(needW, needH) + " px, has " + size(box.width(), box.height()));
+}
+
+inline void checkButton(QAbstractButton* button, std::vector<std::string>& out)
+{
+    const QString text = plainCaption(button->text());
+    if (text.isEmpty()) return;
+    QStyleOptionButton opt;
+    opt.initFrom(button);
+    opt.text = button->text();
+    QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+    if (qobject_cast<QCheckBox*>(button)) contents = QStyle::SE_CheckBoxContents;
+    else if (qobject_cast<QRadioButton*>(button)) contents = QStyle::SE_RadioButtonContents;
+    else if (!qobject_cast<QPushButton*>(button)) return;  // tool buttons draw arrows
+    const QRect box = button->style()->subElementRect(contents, &opt, button);
+    const QFontMetrics fm(button->font());
+    int needW = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        needW = std::max(needW, fm.horizontalAdvance(line));
+    const int needH = fm.height() * int(text.count(QLatin1Char('\n')) + 1);
+    if (needW > box.width() + 1 || needH > button->height())
+        out.push_back(describe(button) + ": caption \"" + text.toStdString() + "\" needs " +
+                      size(needW, needH) + " px, has " + size(box.width(), button->height()));
+}
+
+inline void checkTabs(const QTabBar* bar, std::vector<std::string>& out)
+{
+    const QFontMetrics fm(bar->font());
+    const int space = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
+    for (int i = 0; i < bar->count(); ++i) {
+        const int need = fm.horizontalAdvance(plainCaption(bar->tabText(i))) + space;
+        if (bar->tabRect(i).width() + 1 < need)
+            out.push_back(describe(bar) + ": tab \"" + bar->tabText(i).toStdString() + "\" cut");
+    }
+    const QWidget* holder = bar->parentWidget() ? bar->parentWidget() : bar;
+    const int sum = bar->sizeHint().width();
+    if (sum > holder->width() + 1)
+        out.push_back(describe(holder) + ": tabs need " + std::to_string(sum) + " px, have " +
+                      std::to_string(holder->width()) + " (they hide behind arrows)");
+}
+
+inline void checkHeadings(const QHeaderView* header, std::vector<std::string>& out)
+{
+    if (header->orientation() != Qt::Horizontal || !header->model()) return;
+    const QFontMetrics fm(header->font());
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int i = 0; i < header->count(); ++i) {
+        if (header->isSectionHidden(i) || header->sectionSize(i) <= 0) continue;
+        const QString text = header->model()->headerData(i, Qt::Horizontal).toString();
+        const int need = fm.horizontalAdvance(text) + 2 * margin;
+        if (need > header->sectionSize(i) + 1)
+            out.push_back(describe(header->parentWidget()) + ": heading \"" + text.toStdString() +
+                          "\" needs " + std::to_string(need) + " px, has " +
+                          std::to_string(header->sectionSize(i)));
+    }
+}
+
+inline void checkScrolling(const QAbstractScrollArea* area, std::vector<std::string>& out)
+{
+    const QScrollBar* bar = area->verticalScrollBar();
+    if (bar->maximum() > 0 && area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+        out.push_back(describe(area) + ": rows hidden and no way to scroll to them");
+}
+
+}  // namespace fitdetail
+
+inline std::vector<std::string> fitProblems(QWidget* window)
+{
+    using namespace fitdetail;
+    std::vector<std::string> out;
+    const QRect inside = window->rect();
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window) || w->width() <= 0 || w->height() <= 0) continue;
+        if (w->isWindow()) continue;
+        const bool scrolled = insideScrolledContent(w, window);
+        if (!scrolled && !w->objectName().isEmpty() && !w->objectName().startsWith("qt_")) {
+            const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+            if (!inside.adjusted(-1, -1, 1, 1).contains(r))
+                out.push_back(describe(w) + ": lies outside its window");
+        }
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (!scrolled) checkLabel(label, out);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            if (!scrolled) checkButton(button, out);
+        } else if (auto* bar = qobject_cast<QTabBar*>(w)) {
+            checkTabs(bar, out);
+        } else if (auto* header = qobject_cast<QHeaderView*>(w)) {
+            checkHeadings(header, out);
+        } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+            const int need = QFontMetrics(group->font()).horizontalAdvance(group->title()) + 16;
+            if (!group->title().isEmpty() && need > group->width())
+                out.push_back(describe(group) + ": title \"" + group->title().toStdString() +
+                              "\" cut");
+        }
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) checkScrolling(area, out);
+    }
+    return out;
+}
+
+}  // namespace testsupport
