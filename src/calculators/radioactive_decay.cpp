@@ -1,5 +1,7 @@
 #include "calculators/radioactive_decay.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "framework/core/text.h"
@@ -13,7 +15,7 @@ const std::array<Isotope, 16>& Isotopes()
         {"206 Tl", 0.0029167, "half-life: 4.20 min"},
         {"60 mCo", 0.0072708, "half-life: 10.47 min"},
         {"69 Zn", 0.0386111, "half-life: 55.6 min"},
-        {"209 PB", 3.253 / 24, "half-life: 3.253 hours"},
+        {"209 Pb", 3.253 / 24, "half-life: 3.253 hours"},
         {"131 I", 8.06, "half-life: 8.06 days"},
         {"143 Pr", 13.58, "half-life: 13.58 days"},
         {"32 P", 14.282, "half-life: 14.282 days"},
@@ -24,14 +26,18 @@ const std::array<Isotope, 16>& Isotopes()
         {"3 H", 4537, "half-life: 12.43 years"},
         {"90 Sr", 10402.5, "half-life: 28.5 years"},
         {"14 C", 2091450, "half-life: 5730 years"},
-        {"99 Te", 77745000, "half-life: 213 000 years"},
-        {"36 S", 112420000, "half-life: 308 000 years"},
+        {"99 Tc", 77745000, "half-life: 213 000 years"},
+        {"36 Cl", 112420000, "half-life: 308 000 years"},
     }};
     return table;
 }
 
 Isotope IsotopeNamed(std::string_view name)
 {
+    // "36 S" and "99 Te", mislabelled forms of these two rows (sulfur-36 is stable,
+    // Te is tellurium), may still stand in reports and settings: they mean these rows.
+    if (fw::textEquals(name, "36 S")) name = "36 Cl";
+    if (fw::textEquals(name, "99 Te")) name = "99 Tc";
     for (const Isotope& isotope : Isotopes())
         if (fw::textEquals(isotope.name, name)) return isotope;
     return {{}, 1, "half-life: unknown"};
@@ -42,6 +48,32 @@ double DecayConstant(double halfLife) { return std::log(0.5) / -halfLife; }
 double ResidualActivityFactor(double decayConstant, int days)
 {
     return std::exp(-decayConstant * days);
+}
+
+std::string ResultText(double value)
+{
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    if (value == 0) return "0";
+    char buffer[64];
+    const double size = std::fabs(value);
+    char* end = nullptr;
+    if (size >= kPlainFrom && size < kPlainBelow) {
+        // As many decimals as the significant digits leave after the whole part.
+        const int wholeDigits = static_cast<int>(std::floor(std::log10(size))) + 1;
+        const int decimals = std::max(0, kResultDigits - wholeDigits);
+        end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
+                            decimals).ptr;
+        std::string text(buffer, end);
+        if (text.find('.') != std::string::npos) {
+            text.erase(text.find_last_not_of('0') + 1);
+            if (text.back() == '.') text.pop_back();
+        }
+        return text;
+    }
+    end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general,
+                        kResultDigits).ptr;
+    return std::string(buffer, end);
 }
 
 }  // namespace RadioactiveDecay

@@ -29,7 +29,9 @@ void Window_CalculateEffectOfSingleBaseMutations::Layout()
     setDesignSize(QSize(480, 460));
     const int menuHeight = menuBar()->sizeHint().height();
     resize(480, 460 + menuHeight);
-    setMinimumSize(250, 320 + menuHeight);
+    // No smaller than laid out: the buttons under the sequence keep their place,
+    // so a smaller window would put the result over them or cut it.
+    setMinimumSize(480, 460 + menuHeight);
     setMaximumSize(640, 480 + menuHeight);
     QPalette palette = contentArea()->palette();
     palette.setColor(QPalette::Window, QColor(0xFF, 0xF0, 0xEB));
@@ -79,13 +81,14 @@ void Window_CalculateEffectOfSingleBaseMutations::CreateControls()
     connect(copy, &QPushButton::clicked, this, [this] { PB_Copy_Action(); });
     ShowHelp(copy, QStringLiteral("Click here to copy the result to the clipboard"));
 
+    // The two buttons keep below the sequence field as it grows with the window.
     auto* useTemplate = addControl(Calculators::MakeButton(QStringLiteral("use template"), 0),
                                    QStringLiteral("PB_UseTemplate"), QRect(30, 225, 190, 20),
-                                   LockNone, ControlKind::PushButton);
+                                   LockBottom, ControlKind::PushButton);
     connect(useTemplate, &QPushButton::clicked, this, [this] { PB_UseTemplate_Action(); });
     auto* useProduct = addControl(Calculators::MakeButton(QStringLiteral("use PCR Product"), 0),
                                   QStringLiteral("PB_UsePCRproduct"), QRect(260, 225, 190, 20),
-                                  LockNone, ControlKind::PushButton);
+                                  LockBottom, ControlKind::PushButton);
     connect(useProduct, &QPushButton::clicked, this, [this] { PB_UsePCRproduct_Action(); });
 }
 

@@ -14,7 +14,6 @@
 #include "app/menubar1.h"
 #include "calculators/calculator_window.h"
 #include "calculators/radioactive_decay.h"
-#include "framework/default_button.h"
 #include "framework/clipboard.h"
 #include "framework/convert.h"
 #include "framework/core/numbers.h"
@@ -25,7 +24,14 @@ namespace {
 
 constexpr std::uint32_t kCaptionColor = 0x004080;
 
-QString resultText(double value) { return fw::toQt(fw::Str(value)); }
+QString resultText(double value) { return fw::toQt(RadioactiveDecay::ResultText(value)); }
+
+// The captions start a little left of the layout's 45 px so that the longest,
+// "Reference Activity:", ends before the fields at 150 px.
+constexpr int kCaptionLeft = 38;
+// The units of the result rows, wide enough for "[µCi/µl]" beside the value box.
+constexpr int kUnitLeft = 257;
+constexpr int kUnitWidth = 46;
 
 // A date field's text, or the empty text while it holds no digit (the entry mask
 // alone leaves its slashes in the text).
@@ -74,6 +80,11 @@ QLineEdit* Window_CalculateRadioactiveDecay::AddInputField(const QString& name, 
     if (date) field->setInputMask(QStringLiteral("99/99/9999"));
     fw::onMouseEnter(field, [this] { HelpLine_MouseEnter(); });
     fw::onMouseExit(field, [this] { HelpLine_MouseExit(); });
+    // Return calculates, as on a calculator, from all inputs as they now stand.
+    connect(field, &QLineEdit::returnPressed, this, [this] {
+        if (Text("EF_ReferenceDate").isEmpty()) DoCalculations();
+        else UpdateDaysPassed();
+    });
     return field;
 }
 
@@ -90,17 +101,17 @@ void Window_CalculateRadioactiveDecay::CreateControls()
     auto* dates = addControl(new QGroupBox(QStringLiteral("Dates")), QStringLiteral("GroupBox1"),
                              QRect(20, 58, 305, 133), fw::LockNone, fw::ControlKind::GroupBox);
     fw::setTextSize(dates, 10);
-    AddLabel(QStringLiteral("ST_Age"), QStringLiteral("Reference Date:"), QRect(45, 95, 100, 20),
-             true);
+    AddLabel(QStringLiteral("ST_Age"), QStringLiteral("Reference Date:"),
+             QRect(kCaptionLeft, 95, 107, 20), true);
     auto* reference = AddInputField(QStringLiteral("EF_ReferenceDate"), QRect(150, 93, 140, 22),
                                     true);
     connect(reference, &QLineEdit::textChanged, this, [this] { EF_ReferenceDate_TextChange(); });
-    AddLabel(QStringLiteral("ST_Age2"), QStringLiteral("Todays Date:"), QRect(45, 127, 100, 20),
-             true);
+    AddLabel(QStringLiteral("ST_Age2"), QStringLiteral("Todays Date:"),
+             QRect(kCaptionLeft, 127, 107, 20), true);
     auto* today = AddInputField(QStringLiteral("EF_TodaysDate"), QRect(150, 125, 140, 22), true);
     connect(today, &QLineEdit::textChanged, this, [this] { EF_TodaysDate_TextChange(); });
     AddLabel(QStringLiteral("ST_TimePassed"), QStringLiteral("Time passed:"),
-             QRect(45, 159, 104, 20), true);
+             QRect(kCaptionLeft, 159, 111, 20), true);
     AddLabel(QStringLiteral("ST_DaysPassed"), QStringLiteral("Number of days"),
              QRect(172, 159, 91, 20), false);
 
@@ -113,8 +124,8 @@ void Window_CalculateRadioactiveDecay::CreateControls()
     onOpen(isotope, [this] { Pop_Isotope_Open(); });
     fw::onMouseEnter(isotope, [this] { HelpLine_MouseEnter(); });
     fw::onMouseExit(isotope, [this] { HelpLine_MouseExit(); });
-    AddLabel(QStringLiteral("StaticText1"), QStringLiteral("Isotope:"), QRect(45, 16, 100, 20),
-             true);
+    AddLabel(QStringLiteral("StaticText1"), QStringLiteral("Isotope:"),
+             QRect(kCaptionLeft, 16, 90, 20), true);
 
     auto* help = addControl(Calculators::MakeLabel(QStringLiteral("Activity = Ao * e^-kt"), 10),
                             QStringLiteral("ST_RadioactiveDecay_HelpText"),
@@ -125,7 +136,9 @@ void Window_CalculateRadioactiveDecay::CreateControls()
                              QStringLiteral("CalculateMixCloseButton"), QRect(242, 450, 69, 20),
                              fw::LockNone, fw::ControlKind::PushButton);
     connect(close, &QPushButton::clicked, this, [this] { CalculateMixCloseButton_Action(); });
-    fw::setDefaultButton(*this, close);
+    // Close is not the default button: Return in a field would close the window and
+    // lose what was typed. Return recalculates instead (AddInputField).
+    close->setDefault(false);
     auto* copy = addControl(Calculators::MakeButton(Localization::kPB_Copy_Caption(), 12),
                             QStringLiteral("CalculateMixCopyButton1"), QRect(20, 450, 69, 20),
                             fw::LockNone, fw::ControlKind::PushButton);
@@ -136,13 +149,13 @@ void Window_CalculateRadioactiveDecay::CreateControls()
     }
 
     AddLabel(QStringLiteral("ST_ReferenceActivity"), QStringLiteral("Reference Activity:"),
-             QRect(45, 210, 100, 20), true);
+             QRect(kCaptionLeft, 210, 110, 20), true);
     auto* activity = AddInputField(QStringLiteral("EF_ReferenceActivity"),
                                    QRect(150, 210, 140, 22), false);
     connect(activity, &QLineEdit::textChanged, this,
             [this] { EF_ReferenceActivity_TextChange(); });
-    AddLabel(QStringLiteral("ST_Volume"), QStringLiteral("Volume:"), QRect(45, 250, 100, 20),
-             true);
+    AddLabel(QStringLiteral("ST_Volume"), QStringLiteral("Volume:"),
+             QRect(kCaptionLeft, 250, 110, 20), true);
     auto* volume = AddInputField(QStringLiteral("EF_Volume"), QRect(150, 250, 140, 22), false);
     connect(volume, &QLineEdit::textChanged, this, [this] { EF_Volume_TextChange(); });
 
@@ -150,19 +163,19 @@ void Window_CalculateRadioactiveDecay::CreateControls()
     const QString microCurie = QStringLiteral("[\u00B5Ci]");
     const QString microLiter = QStringLiteral("[\u00B5l]");
     AddLabel(QStringLiteral("ST_Label_ResidualActivityInPercent"), residual,
-             QRect(45, 300, 110, 20), true);
-    AddLabel(QStringLiteral("ST_Unit_Percent"), QStringLiteral("[%]"), QRect(255, 300, 40, 20),
-             false);
+             QRect(kCaptionLeft, 300, 110, 20), true);
+    AddLabel(QStringLiteral("ST_Unit_Percent"), QStringLiteral("[%]"),
+             QRect(kUnitLeft, 300, kUnitWidth, 20), false);
     AddLabel(QStringLiteral("ST_Label_ResidualActivityInMicroCuriePerMicroLiter"), residual,
-             QRect(45, 350, 110, 20), true);
+             QRect(kCaptionLeft, 350, 110, 20), true);
     AddLabel(QStringLiteral("ST_Unit_MicroCurie"), microCurie, QRect(295, 210, 30, 20), false,
              false);
     AddLabel(QStringLiteral("ST_Unit_MicroCuriePerMicroLiter"),
-             QStringLiteral("[\u00B5Ci/\u00B5l]"), QRect(255, 350, 40, 20), false);
+             QStringLiteral("[\u00B5Ci/\u00B5l]"), QRect(kUnitLeft, 350, kUnitWidth, 20), false);
     AddLabel(QStringLiteral("ST_Unit_MicroLiter"), microLiter, QRect(295, 250, 30, 20), false,
              false);
     AddLabel(QStringLiteral("ST_ForOneMicroCurieUse1"), QStringLiteral("for 1 \u00B5Ci use"),
-             QRect(45, 394, 110, 20), true);
+             QRect(kCaptionLeft, 394, 110, 20), true);
     AddLabel(QStringLiteral("ST_ForOneMicroCurieUse"), QStringLiteral("0"),
              QRect(150, 394, 107, 20), false);
     AddLabel(QStringLiteral("ST_ResidualActivityInPercent"), QStringLiteral("0"),
@@ -170,11 +183,13 @@ void Window_CalculateRadioactiveDecay::CreateControls()
     AddLabel(QStringLiteral("ST_ResidualActivityInMicroCuriePerMicroLiter"), QStringLiteral("0"),
              QRect(150, 350, 107, 20), false);
     AddLabel(QStringLiteral("ST_Label_ResidualActivityInMicroCurie"), residual,
-             QRect(45, 325, 110, 20), true);
-    AddLabel(QStringLiteral("ST_Unit_MicroCurie2"), microCurie, QRect(255, 325, 40, 20), false);
+             QRect(kCaptionLeft, 325, 110, 20), true);
+    AddLabel(QStringLiteral("ST_Unit_MicroCurie2"), microCurie,
+             QRect(kUnitLeft, 325, kUnitWidth, 20), false);
     AddLabel(QStringLiteral("ST_ResidualActivityInMicroCurie"), QStringLiteral("0"),
              QRect(150, 325, 107, 20), false);
-    AddLabel(QStringLiteral("ST_Unit_MicroLiter1"), microLiter, QRect(255, 394, 40, 20), false);
+    AddLabel(QStringLiteral("ST_Unit_MicroLiter1"), microLiter,
+             QRect(kUnitLeft, 394, kUnitWidth, 20), false);
     AddLabel(QStringLiteral("ST_HalfLife"), QStringLiteral("half-life"), QRect(128, 38, 197, 20),
              false, false);
 }

@@ -49,6 +49,50 @@ TEST(RadioactiveDecay, UnknownIsotopeDecaysWithOneDay)
     EXPECT_EQ(IsotopeNamed("45 ca").halfLife, 165);  // letter case ignored
 }
 
+TEST(RadioactiveDecay, IsotopesCarryTheirElementsSymbols)
+{
+    // Chlorine-36 and technetium-99 have these half-lives (sulfur-36 is stable);
+    // texts holding the mislabelled names still find the same rows.
+    const struct {
+        const char* name;
+        const char* shownAs;
+        double halfLife;
+    } rows[] = {
+        {"36 Cl", "36 Cl", 112420000}, {"36 S", "36 Cl", 112420000},
+        {"99 Tc", "99 Tc", 77745000},  {"99 Te", "99 Tc", 77745000},
+        {"209 Pb", "209 Pb", 3.253 / 24}, {"209 PB", "209 Pb", 3.253 / 24},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(IsotopeNamed(row.name).name, row.shownAs);
+        EXPECT_EQ(IsotopeNamed(row.name).halfLife, row.halfLife);
+    }
+}
+
+TEST(RadioactiveDecay, ResultsShowFourSignificantDigits)
+{
+    const struct {
+        double value;
+        const char* text;
+    } rows[] = {
+        {0, "0"},
+        {100, "100"},
+        {50, "50"},
+        {0.5, "0.5"},
+        {37.8833522895312, "37.88"},
+        {-0.2, "-0.2"},
+        {99.996, "100"},
+        {12345.678, "12346"},  // whole digits all stay
+        {9999999, "9999999"},
+        {12345678, "1.235e+07"},
+        {0.00012344, "0.0001234"},
+        {0.0000321, "3.21e-05"},
+        {1.0 / 0.0, "inf"},
+        {-1.0 / 0.0, "-inf"},
+    };
+    for (const auto& row : rows) EXPECT_EQ(ResultText(row.value), row.text) << row.value;
+}
+
 TEST(RadioactiveDecay, ActivityHalvesEveryHalfLife)
 {
     const double k = DecayConstant(14.282);

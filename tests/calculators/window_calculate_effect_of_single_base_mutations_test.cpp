@@ -11,6 +11,7 @@
 #include "framework/core/yield.h"
 #include "mainwindow/window_strandwright.h"
 #include "science/dna_text.h"
+#include "support/window_fit.h"
 
 namespace {
 
@@ -112,6 +113,32 @@ TEST_F(MutationWindow, CountsTheSubstitutionsCodonByCodon)
     EXPECT_EQ(window.NumberOfMutations_LeadingTo_SingleAminoAcidChanges, 9 + 7 + 7);
 }
 
+// Every line of the result shows whole, between the buttons above and below it,
+// and those buttons below the sequence, at the smallest, the first and the largest
+// size of the window.
+TEST_F(MutationWindow, EveryResultLineShowsAtEverySize)
+{
+    window.showWindow();
+    calculate(QString("TGGTAA").repeated(20000));
+    const QSize sizes[] = {window.minimumSize(), window.size(), window.maximumSize()};
+    for (const QSize& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        window.resize(size);
+        QApplication::processEvents();
+        EXPECT_EQ(testsupport::fitProblems(&window), std::vector<std::string>{});
+        const QWidget* content = window.contentArea();
+        const auto box = [&](const char* name) {
+            const QWidget* w = window.control(name);
+            return QRect(w->mapTo(content, QPoint(0, 0)), w->size());
+        };
+        const QRect result = box("ST_Result");
+        EXPECT_TRUE(content->rect().contains(result));
+        EXPECT_GE(box("PB_UseTemplate").top(), box("EF_Sequence").bottom());
+        EXPECT_GE(result.top(), box("PB_UseTemplate").bottom());
+        EXPECT_LE(result.bottom(), box("PB_Calculate").top());
+    }
+}
+
 TEST_F(MutationWindow, CopyPutsTheResultAsShown)
 {
     window.control<QPushButton>("PB_Copy")->click();
@@ -205,14 +232,14 @@ TEST_F(MutationWindow, ReopensEmptyWhereItWasLeft)
     EXPECT_EQ(window.windowTitle(), "Calculate effect of single base mutations");
     calculate("TGG");
     window.showWindow();
-    window.setBounds(QRect(90, 110, 500, 400));
-    ASSERT_EQ(window.bounds(), QRect(90, 110, 500, 400));
+    window.setBounds(QRect(90, 110, 600, 470));
+    ASSERT_EQ(window.bounds(), QRect(90, 110, 600, 470));
     window.control<QPushButton>("PB_Close")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     W& again = W::instance();
     again.showWindow();  // as the menu command does
-    EXPECT_EQ(again.bounds(), QRect(90, 110, 500, 400));
+    EXPECT_EQ(again.bounds(), QRect(90, 110, 600, 470));
     EXPECT_EQ(again.control<EF_DNA_Sequence>("EF_Sequence")->Text(), "");
     EXPECT_EQ(label(again, "ST_Result"), "");
     EXPECT_EQ(again.NumberOfChanges, 0);

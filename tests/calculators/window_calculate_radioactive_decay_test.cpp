@@ -7,6 +7,7 @@
 #include "framework/convert.h"
 #include "guistate/window_entries.h"
 #include "settings/global_preferences.h"
+#include "support/window_fit.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST_F(DecayWindow, CalciumAfterOneHalfLife)
     EXPECT_EQ(results(), (std::vector<QString>{"50", "5", "0.5", "2"}));
     // Another isotope recalculates at once with the same inputs.
     choose("32 P");
-    EXPECT_EQ(label("ST_ResidualActivityInPercent"), "0.0332812264315463");
+    EXPECT_EQ(label("ST_ResidualActivityInPercent"), "0.03328");
 }
 
 TEST_F(DecayWindow, TodayAndTomorrow)
@@ -127,6 +128,49 @@ TEST_F(DecayWindow, PerMicroLiterRowsNeedAPositiveVolume)
     EXPECT_EQ(results(), (std::vector<QString>{"50", "0", "0", "inf"}));
     type(field("EF_ReferenceActivity"), "-4");  // taken whatever its sign
     EXPECT_EQ(results(), (std::vector<QString>{"50", "-2", "-0.2", "-5"}));
+}
+
+// Results of many digits show as four significant ones that fit their boxes, with
+// every caption and unit whole beside them.
+TEST_F(DecayWindow, ResultsFitTheirBoxes)
+{
+    window.showWindow();
+    choose("32 P");
+    type(field("EF_ReferenceDate"), date(-20));
+    type(field("EF_ReferenceActivity"), "3.7");
+    type(field("EF_Volume"), "7");
+    EXPECT_EQ(results(), (std::vector<QString>{"37.88", "1.402", "0.2002", "4.994"}));
+    type(field("EF_ReferenceDate"), date(-400));
+    type(field("EF_ReferenceActivity"), "123456789");
+    EXPECT_EQ(results(), (std::vector<QString>{"3.707e-07", "0.4576", "0.06537", "15.3"}));
+    type(field("EF_ReferenceDate"), date(3650));
+    EXPECT_EQ(label("ST_ResidualActivityInPercent"), "8.574e+78");
+    QApplication::processEvents();
+    EXPECT_EQ(testsupport::fitProblems(&window), std::vector<std::string>{});
+}
+
+// Return calculates and leaves the window open with its inputs, in every field.
+TEST_F(DecayWindow, ReturnCalculatesAndKeepsTheInput)
+{
+    window.showWindow();
+    choose("45 Ca");
+    for (const char* name :
+         {"EF_ReferenceDate", "EF_TodaysDate", "EF_ReferenceActivity", "EF_Volume"}) {
+        SCOPED_TRACE(name);
+        type(field("EF_ReferenceDate"), date(-165));
+        type(field("EF_ReferenceActivity"), "10");
+        type(field("EF_Volume"), "10");
+        QPointer<W> alive(&window);
+        field(name)->setFocus();
+        QTest::keyClick(field(name), Qt::Key_Return);
+        QTest::keyClick(field(name), Qt::Key_Enter, Qt::KeypadModifier);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(alive.isNull());
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(field("EF_ReferenceActivity")->text(), "10");
+        EXPECT_EQ(label("ST_DaysPassed"), "165 days");
+        EXPECT_EQ(results(), (std::vector<QString>{"50", "5", "0.5", "2"}));
+    }
 }
 
 TEST_F(DecayWindow, UnknownIsotope)
