@@ -1,7 +1,5 @@
 #include "calculators/radioactive_decay.h"
 
-#include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "framework/core/text.h"
@@ -48,32 +46,6 @@ double DecayConstant(double halfLife) { return std::log(0.5) / -halfLife; }
 double ResidualActivityFactor(double decayConstant, int days)
 {
     return std::exp(-decayConstant * days);
-}
-
-std::string ResultText(double value)
-{
-    if (std::isnan(value)) return "nan";
-    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-    if (value == 0) return "0";
-    char buffer[64];
-    const double size = std::fabs(value);
-    char* end = nullptr;
-    if (size >= kPlainFrom && size < kPlainBelow) {
-        // As many decimals as the significant digits leave after the whole part.
-        const int wholeDigits = static_cast<int>(std::floor(std::log10(size))) + 1;
-        const int decimals = std::max(0, kResultDigits - wholeDigits);
-        end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
-                            decimals).ptr;
-        std::string text(buffer, end);
-        if (text.find('.') != std::string::npos) {
-            text.erase(text.find_last_not_of('0') + 1);
-            if (text.back() == '.') text.pop_back();
-        }
-        return text;
-    }
-    end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general,
-                        kResultDigits).ptr;
-    return std::string(buffer, end);
 }
 
 }  // namespace RadioactiveDecay

@@ -2,7 +2,6 @@
 // The decay of a radioactive label: the isotopes the calculator knows with their
 // half-lives, and the fraction of the activity left after a number of days.
 #include <array>
-#include <string>
 #include <string_view>
 
 namespace RadioactiveDecay {
@@ -27,16 +26,5 @@ double DecayConstant(double halfLife);
 // The fraction of the reference activity left after `days` days (above 1 for a
 // reference date still ahead).
 double ResidualActivityFactor(double decayConstant, int days);
-
-// A result as the window shows it: four significant digits, trailing zeros
-// dropped, plain digits from 0.0001 up to ten million, where a whole number keeps
-// all its digits ("37.88", "0.5", "12346", "0.0001235"), and the exponent form
-// beyond ("1.235e+08", "3.2e-07"); "inf", "-inf" and "nan" for the specials. A
-// person reads and pipettes no more digits than these, and the longest form fits
-// the result box.
-inline constexpr int kResultDigits = 4;
-inline constexpr double kPlainFrom = 1e-4;
-inline constexpr double kPlainBelow = 1e7;
-std::string ResultText(double value);
 
 }  // namespace RadioactiveDecay

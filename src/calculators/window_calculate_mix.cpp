@@ -9,6 +9,7 @@
 
 #include "calculators/calculator_window.h"
 #include "calculators/mixing_cross.h"
+#include "calculators/result_text.h"
 #include "framework/default_button.h"
 #include "framework/clipboard.h"
 #include "framework/convert.h"
@@ -44,13 +45,24 @@ private:
     bool descending_;  // from the top left down to the bottom right
 };
 
+// The result boxes: two lines high, and the parts column wider than the labels
+// it shows without a result, so that "123457 parts" and "Volume to use:" over
+// "1.235e+07" show whole.
+constexpr int kResultHeight = 36;
+constexpr QRect kParts1(338, 92, 108, kResultHeight);
+constexpr QRect kParts2(338, 188, 108, kResultHeight);
+constexpr QRect kTotalParts(338, 233, 108, kResultHeight);
+constexpr QRect kVolume1(447, 93, 167, kResultHeight);
+constexpr QRect kVolume2(447, 188, 167, kResultHeight);
+constexpr QRect kFinalVolume(447, 233, 167, kResultHeight);
+
 QString twoLines(const char* first, const char* second)
 {
     return QString::fromUtf8(first) + fw::toQt(GlobalPreferences::CR()) +
            QString::fromUtf8(second);
 }
 
-QString number(double value) { return fw::toQt(fw::Str(value)); }
+QString number(double value) { return fw::toQt(Calculators::ResultText(value)); }
 
 // The result labels of each page and the captions they show without a result.
 struct ResultLabel {
@@ -127,9 +139,12 @@ QLineEdit* Window_CalculateMix::AddInputField(const QString& name, QRect rect, Q
 QLabel* Window_CalculateMix::AddLabel(const QString& name, const QString& text, QRect rect,
                                       QWidget* page, bool caption10)
 {
-    return addControl(Calculators::MakeLabel(text, caption10 ? 10 : 0, Qt::AlignHCenter, true,
-                                             kCaptionColor),
-                      name, rect, fw::LockNone, fw::ControlKind::StaticText, page);
+    auto* label = addControl(Calculators::MakeLabel(text, caption10 ? 10 : 0, Qt::AlignHCenter,
+                                                    true, kCaptionColor),
+                             name, rect, fw::LockNone, fw::ControlKind::StaticText, page);
+    // A result too long for its line puts its figure on a second line.
+    if (!caption10) label->setWordWrap(true);
+    return label;
 }
 
 void Window_CalculateMix::AddCrossLines(int firstNumber, QWidget* page)
@@ -172,27 +187,27 @@ void Window_CalculateMix::CreatePage1(QWidget* page)
     AddConcentrations(page, 1);
     AddLabel("ST_Tab1_FinalVolume", "desired volume:", QRect(467, 257, 127, 20), page, true);
     AddInputField("EF_Tab1_FinalVolume", QRect(490, 232, 80, 22), page, 1, false);
-    AddLabel("ST_Tab1_PartsOfSolution1", "Parts 1", QRect(355, 92, 80, 20), page, false);
+    AddLabel("ST_Tab1_PartsOfSolution1", "Parts 1", kParts1, page, false);
     AddCrossLines(1, page);
-    AddLabel("ST_Tab1_PartsOfSolution2", "Parts 2", QRect(355, 188, 80, 20), page, false);
-    AddLabel("ST_Tab1_UsePartsOfSolution1", "Use Vol Solution 1", QRect(447, 93, 167, 20), page,
+    AddLabel("ST_Tab1_PartsOfSolution2", "Parts 2", kParts2, page, false);
+    AddLabel("ST_Tab1_UsePartsOfSolution1", "Use Vol Solution 1", kVolume1, page,
              false);
-    AddLabel("ST_Tab1_UsePartsOfSolution2", "Use Vol Solution 2", QRect(447, 188, 167, 20), page,
+    AddLabel("ST_Tab1_UsePartsOfSolution2", "Use Vol Solution 2", kVolume2, page,
              false);
-    AddLabel("ST_Tab1_TotalParts", "Total Parts", QRect(355, 233, 80, 20), page, false);
+    AddLabel("ST_Tab1_TotalParts", "Total Parts", kTotalParts, page, false);
 }
 
 void Window_CalculateMix::CreatePage2(QWidget* page)
 {
     AddConcentrations(page, 2);
     AddInputField("EF_Tab2_VolumeOfSolution1", QRect(490, 92, 80, 22), page, 2, false);
-    AddLabel("ST_Tab2_PartsOfSolution1", "Parts 1", QRect(355, 92, 80, 20), page, false);
+    AddLabel("ST_Tab2_PartsOfSolution1", "Parts 1", kParts1, page, false);
     AddCrossLines(5, page);
-    AddLabel("ST_Tab2_PartsOfSolution2", "Parts 2", QRect(355, 188, 80, 20), page, false);
-    AddLabel("ST_Tab2_FinalVolume", "Final Volume", QRect(447, 233, 167, 20), page, false);
-    AddLabel("ST_Tab2_UsePartsOfSolution2", "Use Vol Solution 2", QRect(447, 188, 167, 20), page,
+    AddLabel("ST_Tab2_PartsOfSolution2", "Parts 2", kParts2, page, false);
+    AddLabel("ST_Tab2_FinalVolume", "Final Volume", kFinalVolume, page, false);
+    AddLabel("ST_Tab2_UsePartsOfSolution2", "Use Vol Solution 2", kVolume2, page,
              false);
-    AddLabel("ST_Tab2_TotalParts", "Total Parts", QRect(355, 233, 80, 20), page, false);
+    AddLabel("ST_Tab2_TotalParts", "Total Parts", kTotalParts, page, false);
     AddLabel("ST_Tab2_VolumeOfSolution1", "volume", QRect(467, 115, 127, 20), page, true);
     auto* copy = addControl(Calculators::MakeButton(Localization::kPB_Copy_Caption(), 12),
                             QStringLiteral("CalculateMixCopyButton1"), QRect(48, 277, 69, 20),

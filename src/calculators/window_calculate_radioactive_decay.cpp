@@ -14,6 +14,7 @@
 #include "app/menubar1.h"
 #include "calculators/calculator_window.h"
 #include "calculators/radioactive_decay.h"
+#include "calculators/result_text.h"
 #include "framework/clipboard.h"
 #include "framework/convert.h"
 #include "framework/core/numbers.h"
@@ -24,7 +25,7 @@ namespace {
 
 constexpr std::uint32_t kCaptionColor = 0x004080;
 
-QString resultText(double value) { return fw::toQt(RadioactiveDecay::ResultText(value)); }
+QString resultText(double value) { return fw::toQt(Calculators::ResultText(value)); }
 
 // The captions start a little left of the layout's 45 px so that the longest,
 // "Reference Activity:", ends before the fields at 150 px.

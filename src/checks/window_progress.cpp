@@ -28,8 +28,7 @@ QLabel* label(QWidget* control, int points, bool boldItalic)
 
 QString Window_Progress::CancelHint()
 {
-    return QStringLiteral("You can cancel with  ") + QChar(0xF8FF) +
-           QStringLiteral("-. or by pressing the escape key");
+    return QStringLiteral("Press Escape or Ctrl+. to cancel");
 }
 
 void Window_Progress::Layout()

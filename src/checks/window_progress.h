@@ -13,8 +13,7 @@ class Window_Progress : public fw::WindowClass<Window_Progress> {
 public:
     QString className() const override { return QStringLiteral("Window_Progress"); }
 
-    // "You can cancel with  ", the command-key sign (U+F8FF), "-. or by pressing
-    // the escape key".
+    // The keys that cancel a running check (keyPressEvent): Escape and Ctrl+.
     static QString CancelHint();
 
     void ST_Window_Progress_HelpText_Open();

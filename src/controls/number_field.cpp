@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QRegularExpression>
 
 #include <charconv>
@@ -33,11 +34,12 @@ bool isEditingKey(QChar c)
 
 double valOf(const QString& text) { return fw::Val(fw::fromQt(text)); }
 
-// A stepped value as text: the shortest form that reads back as the same float.
+// A stepped value as text: the shortest plain digits that read back as the same
+// float ("100000", "0.3"), never the exponent form the field's keys cannot type.
 QString floatText(float value)
 {
-    char buf[32];
-    const auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
+    char buf[64];
+    const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed).ptr;
     return QString::fromLatin1(buf, end - buf);
 }
 
@@ -80,6 +82,21 @@ bool NumberField::Event_KeyDown(const QString& key)
     // No zero in front of the number, not even into an empty field.
     if (SelStart() == 0 && c == QLatin1Char('0')) refuse = true;
     return refuse;
+}
+
+bool NumberField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::InputMethod || watched != editor())
+        return MW_EditField::eventFilter(watched, event);
+    // An input method's text goes through the key filter character by character,
+    // as if typed; what is still being composed is not shown, since a number has
+    // nothing to compose.
+    const QString committed = static_cast<QInputMethodEvent*>(event)->commitString();
+    for (QChar c : committed) {
+        const QString key(c);
+        if (!Event_KeyDown(key)) setSelText(key);
+    }
+    return true;
 }
 
 void NumberField::Event_TextChange()

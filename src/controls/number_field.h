@@ -1,7 +1,7 @@
 #pragma once
 // Number fields: single-line edit fields that take only what can belong to a
-// number. NumberField filters keys and pastes and tells its owner of every change
-// (ActOnInput); NumericField_with_Min_Max adds whole-number bounds, answered with
+// number. NumberField filters keys, input-method text and pastes and tells its
+// owner of every change (ActOnInput); NumericField_with_Min_Max adds whole-number bounds, answered with
 // a "Minimum "/"Maximum " message and the previous text; the arrow field clamps
 // silently and steps by StepSize when its paired arrows are clicked.
 #include <QPointer>
@@ -34,6 +34,8 @@ protected:
     bool Event_KeyDown(const QString& key) override;  // the key filter
     void Event_TextChange() override;
     bool acceptsPaste(const QString& text) const override;
+    // Text from an input method is filtered as typed keys are.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // The KeyDown and TextChange the field raises after its own handling; the
     // bounded fields handle them in place of the owner.

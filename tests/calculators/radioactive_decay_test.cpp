@@ -69,30 +69,6 @@ TEST(RadioactiveDecay, IsotopesCarryTheirElementsSymbols)
     }
 }
 
-TEST(RadioactiveDecay, ResultsShowFourSignificantDigits)
-{
-    const struct {
-        double value;
-        const char* text;
-    } rows[] = {
-        {0, "0"},
-        {100, "100"},
-        {50, "50"},
-        {0.5, "0.5"},
-        {37.8833522895312, "37.88"},
-        {-0.2, "-0.2"},
-        {99.996, "100"},
-        {12345.678, "12346"},  // whole digits all stay
-        {9999999, "9999999"},
-        {12345678, "1.235e+07"},
-        {0.00012344, "0.0001234"},
-        {0.0000321, "3.21e-05"},
-        {1.0 / 0.0, "inf"},
-        {-1.0 / 0.0, "-inf"},
-    };
-    for (const auto& row : rows) EXPECT_EQ(ResultText(row.value), row.text) << row.value;
-}
-
 TEST(RadioactiveDecay, ActivityHalvesEveryHalfLife)
 {
     const double k = DecayConstant(14.282);

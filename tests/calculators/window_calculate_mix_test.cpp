@@ -7,6 +7,7 @@
 #include "guistate/window_entries.h"
 #include "plist/plist_document.h"
 #include "settings/localization.h"
+#include "support/window_fit.h"
 
 namespace {
 
@@ -188,6 +189,21 @@ TEST_F(MixWindow, HelpLineOnlyOverTheConcentrationFields)
     QApplication::sendEvent(field("EF_Tab2_FinalConc"), &leave);
     EXPECT_EQ(help->text(), "idle");
     EXPECT_EQ(colour(), GlobalPreferences::HelpTextColorMouseExit);
+}
+
+// Results of many digits show whole on both pages.
+TEST_F(MixWindow, LongResultsFitOnBothPages)
+{
+    window.showWindow();
+    fill(1, "123456.789", "0.000123", "98765.4321", "123456789.123");
+    fill(2, "123456.789", "0.000123", "98765.4321", "123456789.123");
+    auto* tabs = window.control<QTabWidget>("TabPanel1");
+    for (int page : {0, 1}) {
+        SCOPED_TRACE(page);
+        tabs->setCurrentIndex(page);
+        QApplication::processEvents();
+        EXPECT_EQ(testsupport::fitProblems(&window), std::vector<std::string>{});
+    }
 }
 
 TEST_F(MixWindow, ReturnClosesFromEitherPageAndTheGeometryIsKept)

@@ -9,6 +9,7 @@
 #include "calculators/window_calculate_oligo_concentration.h"
 #include "controls/edit_field.h"
 #include "framework/convert.h"
+#include "support/window_fit.h"
 
 namespace {
 
@@ -119,6 +120,24 @@ TEST_F(ConcentrationWindow, HelpLineShowsTheEnteredControlsTextAndEmptiesOnLeavi
     EXPECT_EQ(help->text().split('\n').size(), 3);
     enter("ST_MolecularWeight");
     EXPECT_EQ(help->text(), "");
+}
+
+// Each help text shows whole, the longest (Calculate's nine lines) included, and
+// so do results of many digits.
+TEST_F(ConcentrationWindow, HelpTextsAndResultsFitTheWindow)
+{
+    window.showWindow();
+    field("EF_Sequence")->setText(QString("ACGTTGCA").repeated(40));
+    field("EF_OD")->setText("12345.678");
+    window.control<QPushButton>("PB_Calculate")->click();
+    for (const char* name : {"ST_nmol_in_stock", "ST_Ext_Coeff", "ST_OD", "PB_Calculate",
+                             "CB_AutoUpdate", "EF_Sequence"}) {
+        SCOPED_TRACE(name);
+        QEvent e(QEvent::Enter);
+        QApplication::sendEvent(window.control(name), &e);
+        QApplication::processEvents();
+        EXPECT_EQ(testsupport::fitProblems(&window), std::vector<std::string>{});
+    }
 }
 
 TEST_F(ConcentrationWindow, EnablesTheEditItemsItsFieldsAnswer)

@@ -6,6 +6,7 @@
 
 #include "checks_fixture.h"
 #include "controls/buffered_canvas.h"
+#include "support/window_fit.h"
 
 namespace checkstest {
 namespace {
@@ -14,10 +15,25 @@ TEST_F(ChecksTest, ProgressWindowCountsRowsFromZeroAndNamesTheCancelKeys)
 {
     Window_Progress& progress = Window_Progress::instance();
     EXPECT_EQ(progress.windowTitle(), "Progress");
-    const QString hint = progress.control<QLabel>("ST_Window_Progress_HelpText")->text();
-    EXPECT_EQ(hint.toUtf8(), QByteArray("You can cancel with  \xEF\xA3\xBF-. or by pressing the "
-                                        "escape key"));
-    EXPECT_EQ(hint.toUtf8().size(), 56);
+    progress.showWindow();
+    EXPECT_EQ(progress.control<QLabel>("ST_Window_Progress_HelpText")->text(),
+              "Press Escape or Ctrl+. to cancel");
+    EXPECT_EQ(testsupport::fitProblems(&progress), std::vector<std::string>{});
+    // The keys it names cancel, and only they.
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool cancels;
+    } keys[] = {{Qt::Key_Escape, Qt::NoModifier, true},
+                {Qt::Key_Period, Qt::ControlModifier, true},
+                {Qt::Key_Period, Qt::NoModifier, false},
+                {Qt::Key_A, Qt::ControlModifier, false}};
+    for (const auto& row : keys) {
+        fw::ClearCancel();
+        QTest::keyClick(&progress, row.key, row.modifiers);
+        EXPECT_EQ(fw::UserCancelled(), row.cancels) << row.key;
+    }
+    fw::ClearCancel();
     progress.close();
 
     const std::string t = randomTemplate(100);

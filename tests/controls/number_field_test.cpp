@@ -1,6 +1,7 @@
 // Number fields driven by keys, pastes, code and arrows: what each lets in, the
 // bounds messages, the clamping and the steps.
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -70,6 +71,43 @@ TEST_F(NumberFixture, KeyFilterLetsInOnlyWhatANumberCanHold)
         type(f->editor(), c.keys);
         EXPECT_EQ(f->Text(), c.expected);
     }
+}
+
+// An input method's committed text meets the same filter as typed keys.
+TEST_F(NumberFixture, InputMethodTextIsFilteredAsKeysAre)
+{
+    struct Case {
+        const char* start;
+        const char* committed;
+        bool decimals;
+        const char* expected;
+    } const cases[] = {
+        {"", "12", false, "12"},
+        {"", "1a2", false, "12"},
+        {"", "abc", false, ""},
+        {"", "-5", false, "-5"},
+        {"5", "-", false, "5"},
+        {"", "05", false, "5"},
+        {"", "1.2.3", false, "123"},
+        {"", "1.2.3", true, "1.23"},
+        {"", "\u00BD \uFF11", false, ""},  // a fraction sign, a blank, a wide digit
+    };
+    auto* f = field<NumberField>();
+    QSignalSpy acts(f, &NumberField::ActOnInput);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.committed);
+        f->AllowDecimals = c.decimals;
+        f->setText(QString::fromUtf8(c.start));
+        f->setSelStart(f->Length());
+        QInputMethodEvent composing(QStringLiteral("x"), {});
+        QApplication::sendEvent(f->editor(), &composing);
+        EXPECT_EQ(f->Text(), c.start);  // nothing shows while composing
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromUtf8(c.committed));
+        QApplication::sendEvent(f->editor(), &commit);
+        EXPECT_EQ(f->Text(), c.expected);
+    }
+    EXPECT_GT(acts.count(), 0);  // the owner hears of the changes
 }
 
 TEST_F(NumberFixture, OwnerSeesKeysAndChangesInOrderAndMayRefuse)
@@ -263,6 +301,8 @@ TEST_F(ArrowFixture, ArrowsStepWithinTheBounds)
         {2, 100, 0.5f, "3", "U", "3.5"},  // fractional, though no point may be typed
         {0, 10, 2.5f, "9", "U", "10"},
         {0, 10, 0.1f, "0", "UUU", "0.3"},
+        {0, 1000000, 100000, "0", "U", "100000"},  // plain digits, never "1e+05"
+        {0, 10000000, 2500000, "5000000", "U", "7500000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.start) + " " + c.clicks);
