@@ -83,7 +83,7 @@ void Window_Info_AminoAcidCode::CreateControls()
                                {14, true, false, Qt::AlignCenter, false});
     list_ = InfoWindows::AddList(*this, QStringLiteral("LB_AminoAcidData"),
                                  QRect(10, 40, 453, 260), LockLeft | LockTop | LockBottom, 9,
-                                 "3*,1*,2*,3*,2*,2*,2*,2*,3*", true, 10);
+                                 "4*,1*,2*,3*,2*,2*,2*,2*,3*", true, 10);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     for (int column = 0; column < 9; ++column) list_->SetHeading(column, kHeadings[column]);

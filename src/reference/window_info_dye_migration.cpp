@@ -1,7 +1,10 @@
 #include "reference/window_info_dye_migration.h"
 
+#include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string_view>
 
@@ -63,6 +66,16 @@ const Table kTables[] = {
       {"GoTaq® yellow dye", "10 bp"}}},
 };
 
+// The height that shows every row of the list and its heading, if any.
+int wholeHeight(const Listbox* list)
+{
+    const int heading = list->horizontalHeader()->isVisibleTo(list)
+                            ? list->horizontalHeader()->sizeHint().height()
+                            : 0;
+    return 2 * list->frameWidth() + heading +
+           list->model()->rowCount() * list->verticalHeader()->defaultSectionSize();
+}
+
 }  // namespace
 
 void Window_Info_DyeMigration::Layout()
@@ -76,30 +89,37 @@ void Window_Info_DyeMigration::CreateControls()
 {
     const InfoWindows::TextStyle captionStyle{12, true, false, Qt::AlignCenter, true};
     bool first = true;
+    QPushButton* buttons[2] = {};
+    // Every table shows all its rows: a table taller than laid out moves what lies
+    // below it down by as much, and the window grows with them.
+    int shift = 0;
     for (const Table& table : kTables) {
+        const int top = table.top + shift;
         Listbox* list = InfoWindows::AddList(*this, QString::fromUtf8(table.list),
-                                             QRect(20, table.top, 300, table.height),
-                                             fw::LockNone, table.columns, table.widths,
-                                             table.heading, 12);
+                                             QRect(20, top, 300, table.height), fw::LockNone,
+                                             table.columns, table.widths, table.heading, 12);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         auto rows = table.rows.begin();
         if (table.heading) {
             int column = 0;
             for (std::string_view heading : *rows++) list->SetHeading(column++, heading);
         }
         for (; rows != table.rows.end(); ++rows) list->AddRow(*rows);
+        const int height = std::max(table.height, wholeHeight(list));
+        setControlRect(list, QRect(20, top, 300, height));
+        shift += height - table.height;
         setHelpTag(list, QString::fromUtf8(table.helpTag));
         QLabel* caption = InfoWindows::AddStaticText(
-            *this, QString::fromUtf8(table.caption), QRect(20, table.top - 26, 300, 25),
+            *this, QString::fromUtf8(table.caption), QRect(20, top - 26, 300, 25),
             fw::LockNone, QString::fromUtf8(table.captionText), captionStyle);
         if (first) {
             // The buttons come between the first table and the others.
-            InfoWindows::AddCopyButton(*this, QStringLiteral("DyeMigrationCopyButton"),
-                                       QRect(20, 445, 69, 20), fw::LockNone,
-                                       [this] { DyeMigrationCopyButton_Action(); });
-            InfoWindows::AddCloseButton(*this, QStringLiteral("DyeMigrationCloseButton"),
-                                        QRect(251, 445, 69, 20), fw::LockNone);
+            buttons[0] = InfoWindows::AddCopyButton(
+                *this, QStringLiteral("DyeMigrationCopyButton"), QRect(20, 445, 69, 20),
+                fw::LockNone, [this] { DyeMigrationCopyButton_Action(); });
+            buttons[1] = InfoWindows::AddCloseButton(
+                *this, QStringLiteral("DyeMigrationCloseButton"), QRect(251, 445, 69, 20),
+                fw::LockNone);
             denaturing_ = list;
             denaturingCaption_ = caption;
             first = false;
@@ -115,6 +135,10 @@ void Window_Info_DyeMigration::CreateControls()
             LastActiveStaticText = caption;
         });
     }
+    for (QPushButton* button : buttons)
+        setControlRect(button, controlRect(button).translated(0, shift));
+    const QSize size(340, 485 + shift);
+    InfoWindows::SetFrame(*this, windowTitle(), size, size, size, 0xC8F8FD);
 }
 
 void Window_Info_DyeMigration::Event_Open()

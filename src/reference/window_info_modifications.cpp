@@ -12,7 +12,8 @@
 
 void Window_Info_Modifications::Layout()
 {
-    InfoWindows::SetFrame(*this, Localization::kWin_Info_Modifications(), QSize(285, 350),
+    // Wide enough that the longest catalogue name shows whole in the pop-ups.
+    InfoWindows::SetFrame(*this, Localization::kWin_Info_Modifications(), QSize(350, 350),
                           QSize(64, 64), QSize(32000, 32000));
 }
 
@@ -24,16 +25,16 @@ void Window_Info_Modifications::CreateControls()
                                QRect(15, 15, 80, 20), LockLeft | LockTop,
                                QStringLiteral("5' modification:"), caption);
     auto* popup5 = addControl(new QComboBox, QStringLiteral("Popup_5prime_modification"),
-                              QRect(115, 15, 160, 20), LockLeft | LockTop | LockRight,
+                              QRect(115, 15, 225, 20), LockLeft | LockTop | LockRight,
                               ControlKind::PopupMenu);
     auto* popup3 = addControl(new QComboBox, QStringLiteral("Popup_3prime_modification"),
-                              QRect(115, 45, 160, 20), LockLeft | LockTop | LockRight,
+                              QRect(115, 45, 225, 20), LockLeft | LockTop | LockRight,
                               ControlKind::PopupMenu);
     InfoWindows::AddStaticText(*this, QStringLiteral("ST_3prime_modification"),
                                QRect(15, 45, 80, 20), LockLeft | LockTop,
                                QStringLiteral("3' modification:"), caption);
     info_ = addControl(new QPlainTextEdit, QStringLiteral("EF_ModificationsInfo"),
-                       QRect(15, 80, 260, 220), LockLeft | LockTop | LockRight | LockBottom,
+                       QRect(15, 80, 325, 220), LockLeft | LockTop | LockRight | LockBottom,
                        ControlKind::EditField);
     setMultiLine(info_, true);
     info_->setReadOnly(true);
@@ -43,7 +44,7 @@ void Window_Info_Modifications::CreateControls()
         fw::setTextSize(popup, 12);
     }
     InfoWindows::AddCloseButton(*this, QStringLiteral("InfoGeneticCodeCloseButton"),
-                                QRect(190, 315, 70, 20), LockRight | LockBottom);
+                                QRect(255, 315, 70, 20), LockRight | LockBottom);
     InfoWindows::AddCopyButton(*this, QStringLiteral("ModificationsCopyButton"),
                                QRect(26, 315, 69, 20), LockLeft | LockBottom,
                                [this] { ModificationsCopyButton_Action(); });

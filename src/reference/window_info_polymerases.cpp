@@ -48,7 +48,7 @@ void Window_Info_Polymerases::Layout()
 void Window_Info_Polymerases::CreateControls()
 {
     list_ = InfoWindows::AddList(*this, QStringLiteral("LB_Polymerases"), QRect(12, 49, 587, 460),
-                                 fw::LockNone, 5, "150,80,80,100,150", false, 12);
+                                 fw::LockNone, 5, "135,80,80,100,165", false, 12);
     for (int row = 0; row < kRowCount; ++row) list_->AddRow({"", "", "", "", ""});
     for (const PlacedRow& placed : kRows)
         for (int column = 0; column < 5; ++column)

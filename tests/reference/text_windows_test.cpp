@@ -22,6 +22,7 @@
 #include "reference/window_info_nucleotides.h"
 #include "reference/window_info_polymerases.h"
 #include "science/modifications.h"
+#include "support/window_fit.h"
 
 namespace {
 
@@ -240,6 +241,17 @@ TEST_F(ModificationWindow, OpensOnNoneWithNothingToCopy)
     EXPECT_EQ(clipboard.text(), "");
 }
 
+// Every entry shows whole in its pop-up, and the captions beside them.
+TEST_F(ModificationWindow, EveryEntryFitsItsPopUp)
+{
+    window->showWindow();
+    for (int row = 0; row < popup5->count(); ++row) {
+        popup5->setCurrentIndex(row);
+        popup3->setCurrentIndex(row);
+        EXPECT_EQ(testsupport::fitProblems(window), std::vector<std::string>{});
+    }
+}
+
 TEST_F(ModificationWindow, LeavingAPopUpShowsItsDescriptionAndResetsTheOther)
 {
     chooseAndLeave(popup5, "Biotin");
@@ -277,7 +289,7 @@ TEST_F(TextWindows, EveryWindowReopensWhereItWasClosed)
         const char* key;
         std::function<fw::Window&()> open;
         const char* close;
-        QSize size;  // where the user leaves it (fixed windows keep theirs)
+        QSize size;  // where the user leaves it (fixed windows keep theirs; none: as opened)
     } rows[] = {
         {"Window_Info_AminoAcidCode",
          []() -> fw::Window& { return Window_Info_AminoAcidCode::instance(); }, "PB_Close",
@@ -296,7 +308,7 @@ TEST_F(TextWindows, EveryWindowReopensWhereItWasClosed)
          "InfoGeneticCodeCloseButton", {400, 450}},
         {"Window_Info_DyeMigration",
          []() -> fw::Window& { return Window_Info_DyeMigration::instance(); },
-         "DyeMigrationCloseButton", {340, 485}},
+         "DyeMigrationCloseButton", {}},  // fixed at the height its tables need
         {"Window_Info_IUPAC", []() -> fw::Window& { return Window_Info_IUPAC::instance(); },
          "IUPACCloseButton", {250, 400}},
         {"Window_Info_NucleicAcidData",
@@ -309,17 +321,18 @@ TEST_F(TextWindows, EveryWindowReopensWhereItWasClosed)
         fw::Window& window = r.open();
         EXPECT_NE(root.child(r.key), nullptr);  // stored on first opening
         window.showWindow();
-        window.setBounds(QRect(QPoint(60, 70), r.size));
+        const QSize size = r.size.isValid() ? r.size : window.bounds().size();
+        window.setBounds(QRect(QPoint(60, 70), size));
         press(window, r.close);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         plistDict* pos = root.child(r.key)->child("WindowPos");
         ASSERT_NE(pos, nullptr);
-        EXPECT_EQ(pos->GetInteger("width"), r.size.width());
-        EXPECT_EQ(pos->GetInteger("height"), r.size.height());
+        EXPECT_EQ(pos->GetInteger("width"), size.width());
+        EXPECT_EQ(pos->GetInteger("height"), size.height());
 
         fw::Window& again = r.open();
         again.showWindow();  // as the menu command does; the content takes its size then
-        EXPECT_EQ(again.bounds().size(), r.size);
+        EXPECT_EQ(again.bounds().size(), size);
         EXPECT_EQ(again.bounds().topLeft(), QPoint(60, 70));
         closeWindow(again);
     }

@@ -1,11 +1,12 @@
 #pragma once
 // Whether a window shows everything it says: every visible text fits its box, a
-// list whose rows do not all show can scroll, and no control lies outside the
-// window. Answers one line per problem, empty when the window is legible.
+// list whose rows do not all show can scroll, the cells of a table with fixed
+// columns fit them, and no control lies outside the window. Answers one line per problem, empty when the window is legible.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -14,8 +15,10 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextDocument>
 #include <QToolButton>
 
@@ -107,6 +110,21 @@ inline void checkButton(QAbstractButton* button, std::vector<std::string>& out)
                       size(needW, needH) + " px, has " + size(box.width(), button->height()));
 }
 
+inline void checkCombo(const QComboBox* combo, std::vector<std::string>& out)
+{
+    if (combo->currentText().isEmpty()) return;
+    QStyleOptionComboBox opt;
+    opt.initFrom(combo);
+    opt.editable = combo->isEditable();
+    const QRect box = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt,
+                                                     QStyle::SC_ComboBoxEditField, combo);
+    const int need = combo->fontMetrics().horizontalAdvance(combo->currentText());
+    if (need > box.width() + 1)
+        out.push_back(describe(combo) + ": choice \"" + combo->currentText().toStdString() +
+                      "\" needs " + std::to_string(need) + " px, has " +
+                      std::to_string(box.width()));
+}
+
 inline void checkTabs(const QTabBar* bar, std::vector<std::string>& out)
 {
     const QFontMetrics fm(bar->font());
@@ -139,6 +157,33 @@ inline void checkHeadings(const QHeaderView* header, std::vector<std::string>& o
     }
 }
 
+// Cells of a table whose columns the user cannot widen: each line of each cell
+// fits its column.
+inline void checkCells(const QTableView* table, std::vector<std::string>& out)
+{
+    const QHeaderView* header = table->horizontalHeader();
+    const QAbstractItemModel* model = table->model();
+    if (!model) return;
+    const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table);
+    for (int column = 0; column < model->columnCount(); ++column) {
+        if (table->isColumnHidden(column) || header->sectionResizeMode(column) != QHeaderView::Fixed)
+            continue;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, column);
+            const QVariant font = model->data(index, Qt::FontRole);
+            const QFontMetrics fm(font.isValid() ? font.value<QFont>() : table->font());
+            int need = 0;
+            for (const QString& line : model->data(index).toString().split(QLatin1Char('\n')))
+                need = std::max(need, fm.horizontalAdvance(line) + 2 * (margin + 1));
+            if (need > table->columnWidth(column) + 1)
+                out.push_back(describe(table) + ": cell \"" +
+                              model->data(index).toString().left(40).toStdString() +
+                              "\" needs " + std::to_string(need) + " px, has " +
+                              std::to_string(table->columnWidth(column)));
+        }
+    }
+}
+
 inline void checkScrolling(const QAbstractScrollArea* area, std::vector<std::string>& out)
 {
     const QScrollBar* bar = area->verticalScrollBar();
@@ -166,6 +211,8 @@ inline std::vector<std::string> fitProblems(QWidget* window)
             if (!scrolled) checkLabel(label, out);
         } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
             if (!scrolled) checkButton(button, out);
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            if (!scrolled) checkCombo(combo, out);
         } else if (auto* bar = qobject_cast<QTabBar*>(w)) {
             checkTabs(bar, out);
         } else if (auto* header = qobject_cast<QHeaderView*>(w)) {
@@ -177,6 +224,7 @@ inline std::vector<std::string> fitProblems(QWidget* window)
                               "\" cut");
         }
         if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) checkScrolling(area, out);
+        if (auto* table = qobject_cast<QTableView*>(w)) checkCells(table, out);
     }
     return out;
 }
