@@ -6,6 +6,7 @@
 #include "controls/number_field.h"
 #include "framework/convert.h"
 #include "science/polymerase.h"
+#include "support/window_fit.h"
 
 namespace {
 
@@ -54,6 +55,20 @@ TEST_F(FidelityWindow, OpensOnTheProgramsPolymeraseWithTheDefaultFields)
     Bio_Module::SetPolymeraseProperties(taq);
     EXPECT_EQ(label("ST_Info_Polymerase"), fw::toQt(Bio_Module::GetPolymeraseInfoText(taq)));
     EXPECT_EQ(label("ST_PreferencesHelpText"), "Helptext will appear here");
+}
+
+// Every polymerase's information and results show whole, with large inputs too.
+TEST_F(FidelityWindow, EveryPolymeraseShowsWhole)
+{
+    window().showWindow();
+    field("EF_SizeOfAmplifiedRegion")->setText("12345678");
+    field("EF_NumberOfCycles")->setText("99");
+    for (int row = 0; row < popup()->count(); ++row) {
+        SCOPED_TRACE(popup()->itemText(row).toStdString());
+        popup()->setCurrentIndex(row);
+        QApplication::processEvents();
+        EXPECT_EQ(testsupport::fitProblems(&window()), std::vector<std::string>{});
+    }
 }
 
 TEST_F(FidelityWindow, ChoosingAPolymeraseChangesOnlyThisWindowsRecord)
