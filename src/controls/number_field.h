@@ -1,9 +1,10 @@
 #pragma once
 // Number fields: single-line edit fields that take only what can belong to a
 // number. NumberField filters keys, input-method text and pastes and tells its
-// owner of every change (ActOnInput); NumericField_with_Min_Max adds whole-number bounds, answered with
-// a "Minimum "/"Maximum " message and the previous text; the arrow field clamps
-// silently and steps by StepSize when its paired arrows are clicked.
+// owner of every change (ActOnInput); NumericField_with_Min_Max adds whole-number
+// bounds, answered with a "Minimum "/"Maximum " message and the previous text;
+// the arrow field clamps silently and steps by StepSize when its paired arrows
+// are clicked.
 #include <QPointer>
 
 #include "controls/edit_field.h"

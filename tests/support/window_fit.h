@@ -1,12 +1,14 @@
 #pragma once
 // Whether a window shows everything it says: every visible text fits its box, a
 // list whose rows do not all show can scroll, the cells of a table with fixed
-// columns fit them, and no control lies outside the window. Answers one line per problem, empty when the window is legible.
+// columns fit them, and no control lies outside the window. Answers one line per
+// problem, empty when the window is legible.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -88,6 +90,30 @@ inline void checkLabel(const QLabel* label, std::vector<std::string>& out)
                       size(needW, needH) + " px, has " + size(box.width(), box.height()));
 }
 
+// A control placed over a label's text hides part of it.
+inline void checkCovered(const QLabel* label, std::vector<std::string>& out)
+{
+    if (label->text().isEmpty() || !label->pixmap().isNull()) return;
+    const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+    const QRect text = label->fontMetrics()
+                           .boundingRect(label->contentsRect(), flags, label->text())
+                           .translated(label->pos());
+    for (const QObject* o : label->parentWidget()->children()) {
+        const auto* other = qobject_cast<const QWidget*>(o);
+        if (!other || other == label || !other->isVisibleTo(label->parentWidget()) ||
+            qobject_cast<const QLabel*>(other) || qobject_cast<const QGroupBox*>(other) ||
+            other->objectName().isEmpty() || other->objectName().startsWith("qt_"))
+            continue;
+        // Rules drawn between texts cross only the space around them.
+        if (const auto* rule = qobject_cast<const QFrame*>(other);
+            rule && (rule->frameShape() == QFrame::HLine || rule->frameShape() == QFrame::VLine))
+            continue;
+        if (other->geometry().intersects(text))
+            out.push_back(describe(label) + ": text \"" + label->text().left(40).toStdString() +
+                          "\" covered by " + describe(other));
+    }
+}
+
 inline void checkButton(QAbstractButton* button, std::vector<std::string>& out)
 {
     const QString text = plainCaption(button->text());
@@ -166,7 +192,8 @@ inline void checkCells(const QTableView* table, std::vector<std::string>& out)
     if (!model) return;
     const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table);
     for (int column = 0; column < model->columnCount(); ++column) {
-        if (table->isColumnHidden(column) || header->sectionResizeMode(column) != QHeaderView::Fixed)
+        if (table->isColumnHidden(column) ||
+            header->sectionResizeMode(column) != QHeaderView::Fixed)
             continue;
         for (int row = 0; row < model->rowCount(); ++row) {
             const QModelIndex index = model->index(row, column);
@@ -206,6 +233,9 @@ inline std::vector<std::string> fitProblems(QWidget* window)
             const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
             if (!inside.adjusted(-1, -1, 1, 1).contains(r))
                 out.push_back(describe(w) + ": lies outside its window");
+            else if (!w->parentWidget()->rect().adjusted(-1, -1, 1, 1).contains(w->geometry()))
+                out.push_back(describe(w) + ": lies partly outside the area that shows it");
+            if (auto* label = qobject_cast<QLabel*>(w)) checkCovered(label, out);
         }
         if (auto* label = qobject_cast<QLabel*>(w)) {
             if (!scrolled) checkLabel(label, out);
