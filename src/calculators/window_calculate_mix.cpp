@@ -10,7 +10,6 @@
 #include "calculators/calculator_window.h"
 #include "calculators/mixing_cross.h"
 #include "calculators/result_text.h"
-#include "framework/default_button.h"
 #include "framework/clipboard.h"
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
@@ -114,7 +113,9 @@ void Window_CalculateMix::CreateControls()
                              QStringLiteral("CalculateMixCloseButton"), QRect(525, 340, 69, 20),
                              fw::LockNone, fw::ControlKind::PushButton);
     connect(close, &QPushButton::clicked, this, [this] { CalculateMixCloseButton_Action(); });
-    fw::setDefaultButton(*this, close);
+    // Close is not the default button: Return in a field would close the window and
+    // lose what was typed. Return recalculates the page instead (AddInputField).
+    close->setDefault(false);
 
     auto* help = addControl(Calculators::MakeLabel(QString(), 10), QStringLiteral("ST_Mixing_HelpText"),
                             QRect(23, 330, 481, 48), fw::LockNone, fw::ControlKind::StaticText);
@@ -129,6 +130,10 @@ QLineEdit* Window_CalculateMix::AddInputField(const QString& name, QRect rect, Q
     field->setAlignment(Qt::AlignCenter);
     connect(field, &QLineEdit::textChanged, this,
             [this, field, tab] { InputField_TextChange(field, tab); });
+    connect(field, &QLineEdit::returnPressed, this, [this, tab] {
+        if (tab == 1) CalculateMixWhenFinalVolumeGiven();
+        else CalculateMixWhenOneVolumeGiven();
+    });
     if (concentration) {
         fw::onMouseEnter(field, [this] { ConcentrationField_MouseEnter(); });
         fw::onMouseExit(field, [this] { ConcentrationField_MouseExit(); });

@@ -206,17 +206,38 @@ TEST_F(MixWindow, LongResultsFitOnBothPages)
     }
 }
 
-TEST_F(MixWindow, ReturnClosesFromEitherPageAndTheGeometryIsKept)
+// Return in any field of either page recalculates and keeps the window and its
+// inputs; Close closes it, keeping its geometry.
+TEST_F(MixWindow, ReturnKeepsTheInputsAndCloseKeepsTheGeometry)
 {
     QPointer<Window_CalculateMix> first = &window;
     window.showWindow();
-    typeIn("EF_Tab1_ConcSolution1", "10");
-    window.control<QTabWidget>("TabPanel1")->setCurrentIndex(1);
-    QTest::keyClick(field("EF_Tab2_FinalConc"), Qt::Key_Return);
+    fill(1, "10", "1", "5", "90");
+    fill(2, "10", "1", "5", "40");
+    auto* tabs = window.control<QTabWidget>("TabPanel1");
+    for (int page : {1, 2}) {
+        tabs->setCurrentIndex(page - 1);
+        for (const char* name : {"ConcSolution1", "ConcSolution2", "FinalConc",
+                                 page == 1 ? "FinalVolume" : "VolumeOfSolution1"}) {
+            QLineEdit* input = field(("EF_Tab" + std::to_string(page) + "_" + name).c_str());
+            SCOPED_TRACE(input->objectName().toStdString());
+            input->setFocus();
+            QTest::keyClick(input, Qt::Key_Return);
+            QTest::keyClick(input, Qt::Key_Enter, Qt::KeypadModifier);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_FALSE(first.isNull());
+            EXPECT_EQ(field("EF_Tab1_ConcSolution1")->text(), "10");
+            EXPECT_EQ(tab1(), (QStringList{"4 parts", "5 parts", "9 parts", "Volume to use: 40",
+                                           "Volume to use: 50"}));
+            EXPECT_EQ(tab2(), (QStringList{"4 parts", "5 parts", "9 parts", "Volume to use: 50",
+                                           "Final Volume: 90"}));
+        }
+    }
+
+    window.control<QPushButton>("CalculateMixCloseButton")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());
     EXPECT_EQ(Window_CalculateMix::existing(), nullptr);
-
     plistDict* entry = GlobalPreferences::prefs->root().child("Window_CalculateMix");
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->GetString("windowName"), "Mixing of two solutions");
