@@ -1,7 +1,8 @@
 #pragma once
 // The values the oligo editor derives from a typed sequence and coupling
-// efficiency: shown under the sequence, never stored. Plain C++ so that the
-// figures can be checked as tables; the alphabet is Bio_Module::AllowedDNAcharacters.
+// efficiency: shown under the sequence; of them only the %GC is stored, in the
+// row's %GC cell, by Save. Plain C++ so that the figures can be checked as
+// tables; the alphabet is Bio_Module::AllowedDNAcharacters.
 #include <optional>
 #include <string>
 #include <string_view>
