@@ -31,7 +31,7 @@ bool isEditingKey(QChar c)
     }
 }
 
-double valOf(const QString& text) { return fw::Val(fw::fromQt(text)); }
+double valOf(const QString& text) { return fw::ValTyped(fw::fromQt(text)); }
 
 // A stepped value as text: the shortest form that reads back as the same float.
 QString floatText(float value)
