@@ -41,7 +41,7 @@ public:
     void Event_EnableMenuItems();
 
     // The commands. Each answers whether it handled the command: the answers,
-    // mostly false, are kept as the menu routing has always seen them.
+    // mostly false, let the menu routing go on to other handlers of the same item.
     bool AppPreferences_Action();
     bool Extras_ReadMe_Action();
     bool Menu_About_Action();

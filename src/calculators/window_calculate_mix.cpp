@@ -228,7 +228,7 @@ void Window_CalculateMix::Event_Close() { StoredGeometry::Store(*this); }
 
 double Window_CalculateMix::FieldValue(const char* name) const
 {
-    return fw::Val(fw::fromQt(control<QLineEdit>(QString::fromUtf8(name))->text()));
+    return fw::ValTyped(fw::fromQt(control<QLineEdit>(QString::fromUtf8(name))->text()));
 }
 
 QString Window_CalculateMix::Text(const char* name) const
@@ -241,7 +241,7 @@ QString Window_CalculateMix::Text(const char* name) const
 void Window_CalculateMix::InputField_TextChange(const QLineEdit* field, int tab)
 {
     // Only the field that changed is checked; the calculation runs either way.
-    if (fw::Val(fw::fromQt(field->text())) < 0) fw::MsgBox("invalid value");
+    if (fw::ValTyped(fw::fromQt(field->text())) < 0) fw::MsgBox("invalid value");
     if (tab == 1) CalculateMixWhenFinalVolumeGiven();
     else CalculateMixWhenOneVolumeGiven();
 }

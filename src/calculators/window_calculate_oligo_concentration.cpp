@@ -157,7 +157,7 @@ void Window_CalculateOligoConcentration::PB_Calculate_Action() { DoCalculation()
 void Window_CalculateOligoConcentration::DoCalculation()
 {
     const auto value = [this](const char* name) {
-        return fw::Val(control<MW_EditField>(QString::fromUtf8(name))->TextUtf8());
+        return fw::ValTyped(control<MW_EditField>(QString::fromUtf8(name))->TextUtf8());
     };
     OligoConcentration::Input input;
     input.sequence = control<MW_EditField>(QStringLiteral("EF_Sequence"))->TextUtf8();

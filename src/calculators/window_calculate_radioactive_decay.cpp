@@ -266,14 +266,14 @@ void Window_CalculateRadioactiveDecay::EF_TodaysDate_TextChange()
 
 void Window_CalculateRadioactiveDecay::EF_ReferenceActivity_TextChange()
 {
-    ReferenceActivity = fw::Val(fw::fromQt(Text("EF_ReferenceActivity")));
+    ReferenceActivity = fw::ValTyped(fw::fromQt(Text("EF_ReferenceActivity")));
     DoCalculations();
 }
 
 void Window_CalculateRadioactiveDecay::EF_Volume_TextChange()
 {
     // A volume of 0 or less, an empty field included, is no volume.
-    const double volume = fw::Val(fw::fromQt(Text("EF_Volume")));
+    const double volume = fw::ValTyped(fw::fromQt(Text("EF_Volume")));
     Volume = volume > 0 ? volume : 0;
     DoCalculations();
 }

@@ -32,7 +32,7 @@ bool isEditingKey(QChar c)
     }
 }
 
-double valOf(const QString& text) { return fw::Val(fw::fromQt(text)); }
+double valOf(const QString& text) { return fw::ValTyped(fw::fromQt(text)); }
 
 // A stepped value as text: the shortest plain digits that read back as the same
 // float ("100000", "0.3"), never the exponent form the field's keys cannot type.

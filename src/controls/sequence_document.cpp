@@ -237,13 +237,13 @@ void SequenceDocument::addSpan(Span span)
     }
 }
 
-qsizetype SequenceDocument::replace(qsizetype pos, qsizetype length, const QString& text,
-                                    bool typing)
+std::optional<qsizetype> SequenceDocument::replace(qsizetype pos, qsizetype length,
+                                                   const QString& text, bool typing)
 {
     pos = std::clamp<qsizetype>(pos, 0, size());
     length = std::clamp<qsizetype>(length, 0, size() - pos);
     const QString t = withLineFeeds(text);
-    if (length == 0 && t.isEmpty()) return 0;
+    if (length == t.size() && (length == 0 || mid(pos, length) == t)) return std::nullopt;
 
     const fw::TextStyle* inherited =
         pos > 0 ? styleAt(pos - 1) : (length > 0 ? styleAt(pos) : nullptr);

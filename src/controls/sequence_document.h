@@ -46,8 +46,11 @@ public:
     // Replaces [pos, pos + length) by `text` as one undoable step and answers the
     // length inserted. The new text takes the style of the character before it
     // (at the very start, of the first character replaced). With `typing`, text
-    // typed right after the previous typed text joins its undo step.
-    qsizetype replace(qsizetype pos, qsizetype length, const QString& text, bool typing = false);
+    // typed right after the previous typed text joins its undo step. Nothing when
+    // the text would stay as it is (nothing removed and nothing inserted, or the
+    // range already holds `text`): then nothing changes, not even the undo history.
+    std::optional<qsizetype> replace(qsizetype pos, qsizetype length, const QString& text,
+                                     bool typing = false);
 
     // Sorted, non-overlapping, never empty.
     const std::vector<Span>& spans() const { return spans_; }

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/convert.h"
+
 namespace {
 
 constexpr int kMargin = 3;  // pixels between the frame and the text
@@ -106,13 +108,15 @@ void SequenceView::setText(const QString& text)
 
 void SequenceView::setStyledText(const fw::StyledText& text)
 {
+    // New styles over the same text are no change of the text.
+    const bool sameText = doc_.equals(fw::toQt(text.text()));
     doc_.setStyledText(text);
     const qsizetype oldAnchor = anchor_, oldCursor = cursor_;
     anchor_ = cursor_ = 0;
     relayout();
     verticalScrollBar()->setValue(0);
     viewport()->update();
-    emit textChanged();
+    if (!sameText) emit textChanged();
     selectionMoved(oldAnchor, oldCursor);
 }
 
@@ -135,10 +139,17 @@ void SequenceView::replaceSelection(const QString& text)
 
 void SequenceView::edit(qsizetype pos, qsizetype length, const QString& text, bool typing)
 {
-    if (readOnly_ || (length == 0 && text.isEmpty())) return;
+    if (readOnly_) return;
+    const std::optional<qsizetype> inserted = doc_.replace(pos, length, text, typing);
+    // The text is as it was (a forward delete at the end, the same text over
+    // itself): no change is reported, and the caret goes where the edit would
+    // have left it.
+    if (!inserted) {
+        if (length > 0 || !text.isEmpty()) moveCursor(std::min(pos + length, doc_.size()), false);
+        return;
+    }
     const qsizetype oldAnchor = anchor_, oldCursor = cursor_;
-    const qsizetype inserted = doc_.replace(pos, length, text, typing);
-    anchor_ = cursor_ = pos + inserted;
+    anchor_ = cursor_ = pos + *inserted;
     goalColumn_ = -1;
     relayout();
     ensureCursorVisible();

@@ -41,7 +41,7 @@ Derived FromSequence(std::string_view fieldText)
 
 std::optional<std::string> PercentFullLength(int length, std::string_view coupling)
 {
-    const double c = fw::Val(coupling);
+    const double c = fw::ValTyped(coupling);
     if (length <= 0 || !(c > 0)) return std::nullopt;
     return fw::Format(std::pow(c / 100.0, length), "##.00\\ %");
 }

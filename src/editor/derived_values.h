@@ -1,7 +1,8 @@
 #pragma once
 // The values the oligo editor derives from a typed sequence and coupling
-// efficiency: shown under the sequence, never stored. Plain C++ so that the
-// figures can be checked as tables; the alphabet is Bio_Module::AllowedDNAcharacters.
+// efficiency: shown under the sequence; of them only the %GC is stored, in the
+// row's %GC cell, by Save. Plain C++ so that the figures can be checked as
+// tables; the alphabet is Bio_Module::AllowedDNAcharacters.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,7 +25,8 @@ Derived FromSequence(std::string_view fieldText);
 
 // The share of full-length product after `length` couplings of `coupling` percent
 // ("##.00\ %"); none when either is not above 0. The coupling text is read
-// leniently (its leading number; 0 when it starts with none).
+// as typed numbers are (fw::ValTyped: its leading number, a lone comma as the
+// decimal mark; 0 when it starts with none).
 std::optional<std::string> PercentFullLength(int length, std::string_view coupling);
 
 }  // namespace OligoValues

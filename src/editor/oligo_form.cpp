@@ -75,7 +75,8 @@ void Window_Oligo::CreateControls()
                     [this] { DT_Order_Info_Action(); }));
     onOpen(fold, [this] { DT_Order_Info_Open(); });
 
-    // Carries column 24 (the supplier's %GC) through the form; never shown.
+    // Holds column 24 (%GC) of the row opened; never shown. Save writes the %GC of
+    // the sequence saved, so the row never keeps the share of an older sequence.
     auto* gc = addControl(new QLineEdit, QStringLiteral("EF_Percent_GC"),
                           QRect(627, 696, 90, 20), fw::LockNone, fw::ControlKind::EditField);
     setHelpTag(gc, kEF_Percent_GC());

@@ -16,6 +16,7 @@
 #include "framework/core/dialogs.h"
 #include "framework/core/text.h"
 #include "guistate/window_entries.h"
+#include "mainwindow/oligo_database_file.h"
 #include "mainwindow/window_strandwright.h"
 #include "plist/plist_document.h"
 #include "science/dna_text.h"
@@ -63,6 +64,9 @@ constexpr FormColumn kFormColumns[] = {
     {28, "Popup_3prime_modification"},
     {29, "EF_ResuspensionVolume"},
 };
+
+// The %GC cell, written from the sequence rather than from its hidden field.
+constexpr int kPercentGCColumn = 24;
 
 // What Clear empties, in its order; PopUp_Delivered_As (no column) stays.
 constexpr const char* kClearedControls[] = {
@@ -182,9 +186,20 @@ void Window_Oligo::CalculatePercentFullLengthOligos()
 void Window_Oligo::writeFormIntoRow(OligoListbox& list, int row, bool fresh)
 {
     if (fresh) list.SetCell(row, 1, "");
+    const std::string sequence = fw::fromQt(controlText("EF_OligoSequence"));
     for (const FormColumn& c : kFormColumns) {
-        std::string text = fw::fromQt(controlText(c.control));
-        if (c.column == 3) text = Bio_Module::KeepOnlyDNA(text);
+        std::string text;
+        if (c.column == 3) {
+            text = Bio_Module::KeepOnlyDNA(sequence);
+        } else if (c.column == kPercentGCColumn) {
+            // The %GC the row keeps is the one of the sequence saved with it, never a
+            // figure left over from the sequence it had before.
+            text = OligoValues::FromSequence(sequence).percentGC.value_or(std::string());
+        } else {
+            // The list shows what the database file will hold: a cell has no TAB
+            // and no line break (a multi-line description becomes one line).
+            text = OligoDatabaseFile::StorableCell(fw::fromQt(controlText(c.control)));
+        }
         list.SetCell(row, c.column, text);
     }
 }

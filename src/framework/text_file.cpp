@@ -13,25 +13,71 @@ namespace fw {
 namespace {
 
 // Mac Roman through glibc's iconv: every byte maps to a character.
-std::string fromMacRoman(const QByteArray& bytes)
-{
-    iconv_t cd = iconv_open("UTF-8", "MACINTOSH");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return bytes.toStdString();
-    std::string out(static_cast<std::size_t>(bytes.size()) * 3, '\0');
-    char* in = const_cast<char*>(bytes.constData());
-    std::size_t inLeft = static_cast<std::size_t>(bytes.size());
-    char* dest = out.data();
-    std::size_t outLeft = out.size();
-    while (inLeft > 0 &&
-           iconv(cd, &in, &inLeft, &dest, &outLeft) == static_cast<std::size_t>(-1)) {
-        // A byte the table lacks (none in Mac Roman) is kept as it is.
-        if (outLeft == 0) break;
-        *dest++ = *in++;
-        --inLeft;
-        --outLeft;
+class MacRoman {
+public:
+    MacRoman() : cd_(iconv_open("UTF-8", "MACINTOSH")) {}
+    ~MacRoman()
+    {
+        if (open()) iconv_close(cd_);
     }
-    iconv_close(cd);
-    out.resize(out.size() - outLeft);
+    MacRoman(const MacRoman&) = delete;
+    MacRoman& operator=(const MacRoman&) = delete;
+
+    // Appends the bytes' text to `out`.
+    void append(QByteArrayView bytes, std::string& out)
+    {
+        if (!open()) {
+            out.append(bytes.data(), static_cast<std::size_t>(bytes.size()));
+            return;
+        }
+        const std::size_t start = out.size();
+        out.resize(start + static_cast<std::size_t>(bytes.size()) * 3);
+        char* in = const_cast<char*>(bytes.data());
+        std::size_t inLeft = static_cast<std::size_t>(bytes.size());
+        char* dest = out.data() + start;
+        std::size_t outLeft = out.size() - start;
+        while (inLeft > 0 &&
+               iconv(cd_, &in, &inLeft, &dest, &outLeft) == static_cast<std::size_t>(-1)) {
+            // A byte the table lacks (none in Mac Roman) is kept as it is.
+            if (outLeft == 0) break;
+            *dest++ = *in++;
+            --inLeft;
+            --outLeft;
+        }
+        out.resize(out.size() - outLeft);
+    }
+
+private:
+    bool open() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t cd_;
+};
+
+bool isUtf8(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString decoded = utf8.decode(bytes);  // the decoder works only when read
+    return !utf8.hasError();
+}
+
+// Each line on its own: a valid UTF-8 line stays as it is, any other line is Mac
+// Roman. A file put together from both kinds (a UTF-8 list with one line pasted
+// from an older Mac file) so keeps its UTF-8 lines intact. The line ends (CR, LF)
+// are ASCII in both and never occur inside a UTF-8 character.
+std::string decodeLines(QByteArrayView bytes)
+{
+    std::string out;
+    out.reserve(static_cast<std::size_t>(bytes.size()) + 16);
+    MacRoman macRoman;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = start;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+        if (end < bytes.size()) ++end;  // the line end goes with its line
+        const QByteArrayView line = bytes.sliced(start, end - start);
+        if (isUtf8(line)) out.append(line.data(), static_cast<std::size_t>(line.size()));
+        else macRoman.append(line, out);
+        start = end;
+    }
     return out;
 }
 
@@ -53,10 +99,8 @@ std::optional<std::string> decodeText(const QByteArray& bytes)
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return decodeWith(QStringConverter::Utf8, QByteArrayView(bytes).sliced(3));
     // Valid UTF-8 needs no conversion: the bytes are the text.
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString decoded = utf8.decode(bytes);  // the decoder works only when read
-    if (!utf8.hasError()) return bytes.toStdString();
-    return fromMacRoman(bytes);
+    if (isUtf8(bytes)) return bytes.toStdString();
+    return decodeLines(bytes);
 }
 
 TextFileRead readTextFile(const std::string& path)

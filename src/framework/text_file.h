@@ -2,8 +2,9 @@
 // The program's one way of reading and writing text files. Files come from many
 // places (old Mac programs, spreadsheets, editors on other systems), so a read
 // accepts any line ends and picks the encoding from the bytes: a byte-order mark
-// selects UTF-8 or UTF-16, other valid UTF-8 is UTF-8, and anything else is Mac
-// Roman, in which every byte is a character, so nothing is lost. A file holding
+// selects UTF-8 or UTF-16 for the whole file; otherwise each line is decided on
+// its own, a valid UTF-8 line as UTF-8 and any other line as Mac Roman, in which
+// every byte is a character, so nothing is lost. A file holding
 // NUL bytes (outside UTF-16) is not text and is refused. Writes go to a temporary
 // file beside the target that is renamed over it, so a failure never leaves a
 // half-written file.

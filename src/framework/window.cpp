@@ -348,7 +348,7 @@ void Window::closeEvent(QCloseEvent* event)
         modalLoop_ = nullptr;
     }
     forgetInstance();
-    // Closing ends the window, as it always has: the next use makes a new one.
+    // Closing ends the window: the next use makes a new one, with fresh controls.
     deleteLater();
 }
 

@@ -83,13 +83,11 @@ void Window_Strandwright::_CreateControls0()
     suitable->onCellClick([this, suitable](int row, int, int, int) {
         return Module_Errors::Guard("Window_Strandwright.Controls.LB_Suitable_Oligos.CellClick",
                                     [&] {
-            Strandwright_ResultBox_Selected_Row = row;
-            Selected_Row = row;
-            Selected_RowID = suitable->RowID(row);
-            Selected_Listbox = suitable;
+            rememberRow(*suitable, row);
             return false;
         });
     });
+    suitable->onChange([this] { LB_Suitable_Oligos_Change(); });
 
     auto* check = addControl(new QPushButton(Localization::kPB_CheckFast()),
                              QStringLiteral("PB_Check_GATC"), {145, 500, 110, 20}, L | B,
@@ -128,6 +126,7 @@ void Window_Strandwright::_CreateControls0()
     oligos->onCellClick([this](int row, int column, int x, int y) {
         return LB_Oligos_CellClick(row, column, x, y);
     });
+    oligos->onChange([this] { LB_Oligos_Change(); });
     fw::onMouseExit(oligos, [this] { Set_HelpTextMouseExit(); });
     oligos->onHeaderPressed([this](int column) { return LB_Oligos_HeaderPressed(column); });
     fw::setControlEnableMenuItems(oligos, [this] { LB_Oligos_EnableMenuItems(); });

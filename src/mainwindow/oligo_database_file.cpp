@@ -27,7 +27,26 @@ std::vector<std::string_view> lines(std::string_view text)
     return out;
 }
 
+constexpr std::string_view kCellBreakers = "\t\r\n";
+
+void appendStorable(std::string& out, std::string_view cell)
+{
+    if (cell.find_first_of(kCellBreakers) == std::string_view::npos) {
+        out += cell;
+        return;
+    }
+    for (const char c : cell) out += kCellBreakers.find(c) == std::string_view::npos ? c : ' ';
+}
+
 }  // namespace
+
+std::string StorableCell(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    appendStorable(out, text);
+    return out;
+}
 
 ParsedLines ParseLines(std::string_view text, const std::vector<int>& fields,
                        const std::vector<int>& columns)
@@ -69,7 +88,7 @@ std::string FormatRows(const Listbox& list)
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             if (column > 0) text += '\t';
-            text += list.listModel().cellView(row, column);
+            appendStorable(text, list.listModel().cellView(row, column));
         }
         text += '\n';
     }

@@ -24,8 +24,12 @@ struct ParsedLines {
 ParsedLines ParseLines(std::string_view text, const std::vector<int>& fields,
                        const std::vector<int>& columns);
 
-// The file's text for every row of `list`: its cells joined by TAB, one line each,
-// every line ended by LF.
+// A cell as the file can hold it: each TAB, CR and LF becomes one blank, since
+// either would split the cell or its row when the file is read again.
+std::string StorableCell(std::string_view text);
+
+// The file's text for every row of `list`: its cells (as StorableCell makes them)
+// joined by TAB, one line each, every line ended by LF.
 std::string FormatRows(const Listbox& list);
 
 }  // namespace OligoDatabaseFile

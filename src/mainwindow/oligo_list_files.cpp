@@ -141,20 +141,20 @@ void Window_Strandwright::SetCurrentDatabaseAndWindowName(const QString& file)
     });
 }
 
-void Window_Strandwright::OpenOrImportOligoList(const QString& file, OligoListbox& list,
+bool Window_Strandwright::OpenOrImportOligoList(const QString& file, OligoListbox& list,
                                                 const std::vector<int>& fields,
                                                 const std::vector<int>& columns, QString mode,
                                                 bool merge)
 {
-    Module_Errors::Guard("Window_Strandwright.Methods.OpenOrImportOligoList", [&] {
+    return Module_Errors::Guard("Window_Strandwright.Methods.OpenOrImportOligoList", [&] {
         if (mode == QLatin1String("unknown")) mode = AskOpenOrImport();
         const bool open = mode == QLatin1String("open");
-        if (!open && mode != QLatin1String("import")) return;  // cancelled
+        if (!open && mode != QLatin1String("import")) return false;  // cancelled
         // The file is read before anything changes, so that a file that cannot be
         // read leaves the list, the current database and the flags as they were.
         std::optional<OligoDatabaseFile::ParsedLines> parsed =
             readOligoFile(file, fields, columns);
-        if (!parsed) return;
+        if (!parsed) return false;
         if (open) {
             list.DeleteAllRows();
             SetCurrentDatabaseAndWindowName(file);
@@ -165,6 +165,7 @@ void Window_Strandwright::OpenOrImportOligoList(const QString& file, OligoListbo
         writeCountLine(false);
         OligoListChanged = true;
         if (merge) UpdatePreferencesLists();
+        return true;
     });
 }
 
@@ -196,10 +197,10 @@ bool Window_Strandwright::_File_OpenOligoList_Action()
     return Module_Errors::Guard("Window_Strandwright.MenuHandlers.FileOpenOligoList", [&] {
         const std::optional<QString> file = askOpenFile();
         if (!file) return false;
-        OpenOrImportOligoList(*file, oligoList(), DatabaseFields(), DatabaseColumns(),
-                              QStringLiteral("open"), true);
-        // Only a file that was opened becomes the last-used one.
-        if (CurrentOligoDataBase == QFileInfo(*file).absoluteFilePath())
+        // Only a file that was opened becomes the last-used one: a failed open (the
+        // current database's file deleted meanwhile, say) changes no setting.
+        if (OpenOrImportOligoList(*file, oligoList(), DatabaseFields(), DatabaseColumns(),
+                                  QStringLiteral("open"), true))
             GP::Last_used_oligo_database = fw::fromQt(CurrentOligoDataBase);
         return false;
     });
@@ -215,19 +216,23 @@ bool Window_Strandwright::_File_ImportOligoList_Action()
     });
 }
 
-void Window_Strandwright::ImportDroppedOligoList(const std::vector<std::string>& files)
+bool Window_Strandwright::ImportDroppedOligoList(const std::vector<std::string>& files)
 {
-    Module_Errors::Guard("Window_Strandwright.Methods.ImportDroppedOligoList", [&] {
+    return Module_Errors::Guard("Window_Strandwright.Methods.ImportDroppedOligoList", [&] {
+        bool opened = false;
         for (const std::string& file : files)
-            OpenOrImportOligoList(fw::toQt(file), oligoList(), DatabaseFields(), DatabaseColumns(),
-                                  QStringLiteral("open"), true);
+            opened |= OpenOrImportOligoList(fw::toQt(file), oligoList(), DatabaseFields(),
+                                            DatabaseColumns(), QStringLiteral("open"), true);
+        return opened;
     });
 }
 
 void Window_Strandwright::LB_Oligos_DropObject(const std::vector<std::string>& files)
 {
     Module_Errors::Guard("Window_Strandwright.Controls.LB_Oligos.DropObject", [&] {
-        ImportDroppedOligoList(files);
+        // The files are read first: a drop of which no file could be opened (none
+        // is text, say) leaves the list, the count line and the results alone.
+        if (!ImportDroppedOligoList(files)) return;
         writeCountLine(true);
         Reset_Data();
         showWindow();

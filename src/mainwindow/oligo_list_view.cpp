@@ -122,11 +122,7 @@ bool Window_Strandwright::LB_Oligos_CellClick(int row, int, int, int)
 {
     return Module_Errors::Guard("Window_Strandwright.Controls.LB_Oligos.CellClick", [&] {
         OligoListbox& list = oligoList();
-        Strandwright_OligoListBox_Selected_Row = row;
-        Strandwright_OligoListBox_Selected_RowID = list.RowID(row);
-        Selected_Row = row;
-        Selected_RowID = Strandwright_OligoListBox_Selected_RowID;
-        Selected_Listbox = &list;
+        rememberRow(list, row);
         SetCurrentlySelectedOligo();
 
         auto& calculator = Window_CalculateOligoConcentration::instance();
@@ -140,6 +136,35 @@ bool Window_Strandwright::LB_Oligos_CellClick(int row, int, int, int)
                        fw::toQt(list.Cell(row, 3)));
         calculator.DoCalculation();
         return false;
+    });
+}
+
+void Window_Strandwright::rememberRow(Listbox& list, int row)
+{
+    Selected_Row = row;
+    Selected_RowID = list.RowID(row);
+    Selected_Listbox = &list;
+    if (&list == &oligoList()) {
+        Strandwright_OligoListBox_Selected_Row = row;
+        Strandwright_OligoListBox_Selected_RowID = Selected_RowID;
+    } else {
+        Strandwright_ResultBox_Selected_Row = row;
+    }
+}
+
+void Window_Strandwright::LB_Oligos_Change()
+{
+    Module_Errors::Guard("Window_Strandwright.Controls.LB_Oligos.Change", [&] {
+        OligoListbox& list = oligoList();
+        if (list.ListIndex() >= 0) rememberRow(list, list.ListIndex());
+    });
+}
+
+void Window_Strandwright::LB_Suitable_Oligos_Change()
+{
+    Module_Errors::Guard("Window_Strandwright.Controls.LB_Suitable_Oligos.Change", [&] {
+        auto& list = *control<Listbox>(QStringLiteral("LB_Suitable_Oligos"));
+        if (list.ListIndex() >= 0) rememberRow(list, list.ListIndex());
     });
 }
 
@@ -217,14 +242,14 @@ bool Window_Strandwright::_Oligo_Delete_Action()
     return Module_Errors::Guard("Window_Strandwright.MenuHandlers.Oligo_Delete", [&] {
         Listbox& list = *fw::checked(Selected_Listbox, "Selected_Listbox");
         // The remembered row, by identity: a row removed or moved since the click is
-        // never mistaken for another one.
+        // never mistaken for another one. It follows the highlight (click or
+        // keyboard), and only a row the user sees highlighted is deleted.
         const int row = Selected_RowID != 0 ? list.RowWithID(Selected_RowID) : -1;
-        if (row < 0) return false;
-        const bool wasSelected = list.Selected(row);
+        if (row < 0 || !list.Selected(row)) return false;
         list.RemoveRow(row);
         // The view would move the selection to a neighbour; a removed oligo leaves
         // no row selected, so the next Delete needs a new choice.
-        if (wasSelected) list.SetListIndex(-1);
+        list.SetListIndex(-1);
         Selected_RowID = 0;
         if (list.SelCount() == 0)
             if (QAction* item = Oligo_Delete()) item->setEnabled(false);

@@ -90,6 +90,9 @@ public:
     bool LB_Oligos_CompareRows(int row1, int row2, int column, int& result);
     bool LB_Oligos_HeaderPressed(int column);
     bool LB_Oligos_CellClick(int row, int column, int x, int y);
+    // The highlighted row changed (also by the keyboard): it becomes the row the
+    // Oligo menu's Delete acts on, as after a click.
+    void LB_Oligos_Change();
     void SetCurrentlySelectedOligo() {}
     void LB_Oligos_DoubleClick();
     void LB_Oligos_EnableMenuItems();
@@ -116,11 +119,14 @@ public:
                                       const std::vector<int>& columns);
     void SetCurrentDatabaseAndWindowName(const QString& file);
     // mode: "open", "import", "unknown" (ask) or the Cancel caption (do nothing).
-    void OpenOrImportOligoList(const QString& file, OligoListbox& list,
+    // True when the file's rows went into the list; false when it was cancelled or
+    // the file could not be read, and then nothing changed.
+    bool OpenOrImportOligoList(const QString& file, OligoListbox& list,
                                const std::vector<int>& fields, const std::vector<int>& columns,
                                QString mode, bool merge);
     QString AskOpenOrImport();
-    void ImportDroppedOligoList(const std::vector<std::string>& files);
+    // True when at least one of the files was opened.
+    bool ImportDroppedOligoList(const std::vector<std::string>& files);
     void FileSave();
     void FileSaveOligoListAs();
     bool _File_OpenOligoList_Action();
@@ -167,6 +173,7 @@ public:
     void PB_Check_Degenerate_Action();
     bool LB_Suitable_Oligos_CompareRows(int row1, int row2, int column, int& result);
     void LB_Suitable_Oligos_DoubleClick();
+    void LB_Suitable_Oligos_Change();
 
     // The primer pair and the result fields.
     void LB_Selected_Primers_Open();
@@ -200,6 +207,8 @@ private:
     void _CreateControls1();
     void CreateAnalysisTabControls(QWidget* tabPanel);
     OligoListbox& oligoList() const;
+    // Row `row` of `list` becomes the one Delete acts on.
+    void rememberRow(Listbox& list, int row);
     // "Oligos in list: N", with "   (longest oligo: L nts)" when asked.
     void writeCountLine(bool withLongest);
     void writeListFile(const Listbox& list, const QString& file);

@@ -23,7 +23,7 @@ namespace {
 const QString kItemName = QStringLiteral("SequenceMenuItem");
 
 // The whole text of a sequence field becomes `text`: the program's edit fields, or
-// a plain text widget of a window that has no such field yet.
+// a plain text widget of a window that has no such field.
 void setFieldText(QWidget* field, const QString& text)
 {
     if (auto* edit = qobject_cast<MW_EditField*>(field)) edit->setText(text);

@@ -85,7 +85,7 @@ void Window_CleanUp::CreateControls()
     info->setWordWrap(true);
     info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    // Choosing a list and pressing "do replace" do nothing yet: no pick list is tied
+    // Choosing a list and pressing "do replace" do nothing: no pick list is tied
     // to a column of the oligo row, so nothing fills the value pop-ups.
     const std::pair<QWidget*, const char*> help[] = {
         {lists, "Please select the list you want to clean up in the database."},

@@ -1,7 +1,7 @@
 #pragma once
 // The clean-up window, for replacing one value of a pick list throughout the oligo
 // database: choose a list, the value to replace and its replacement. Its pop-ups
-// are not filled and "do replace" does nothing yet; the replacement itself is
+// are not filled and "do replace" does nothing; the replacement itself is
 // DoReplace, which no control calls. Only the help line follows the pointer.
 #include <string_view>
 

@@ -21,7 +21,14 @@
 namespace {
 
 // The cells of an often-used sequence row.
-enum Cell { kAccession, kName, kComment, kSequence, kLink };
+enum Cell { kAccession, kName, kComment, kSequence, kLink, kCellCount };
+
+std::vector<std::string> cellsOf(const Listbox& list, int row)
+{
+    std::vector<std::string> cells;
+    for (int cell = 0; cell < kCellCount; ++cell) cells.push_back(list.Cell(row, cell));
+    return cells;
+}
 
 const char* const kLinkHelp = "IMPORTANT: The URL must start with http:// or www. ";
 
@@ -33,6 +40,7 @@ void Window_Sequences::EditRow(const Listbox& list, int row)
     DoubleclickedRow = row;
     editedList_ = &list;
     editedRowID_ = list.RowID(row);
+    editedCells_ = cellsOf(list, row);
     for (const auto& [name, cell] : {std::pair{"EF_Accession", kAccession}, {"EF_Name", kName},
                                      {"EF_Comment", kComment}})
         control<QLineEdit>(QString::fromLatin1(name))->setText(fw::toQt(list.Cell(row, cell)));
@@ -47,11 +55,16 @@ void Window_Sequences::EditRow(const Listbox& list, int row)
 int Window_Sequences::targetRow(const Listbox& list) const
 {
     if (!DoubleClicked) return -1;
-    // A row of a list that has gone since (the lists window was closed) or a row
-    // deleted meanwhile: the input is kept as a new row rather than written over
-    // whichever row now has that number.
+    // The row deleted meanwhile: the input is kept as a new row rather than written
+    // over whichever row now has that number.
     if (editedList_) return editedList_ == &list ? list.RowWithID(editedRowID_) : -1;
-    return DoubleclickedRow >= 0 && DoubleclickedRow < list.ListCount() ? DoubleclickedRow : -1;
+    // The lists window was closed, and its list read again from the settings: the
+    // row is the one that still holds the cells it had when it was opened, and
+    // without one the input is kept as a new row.
+    if (editedCells_.empty()) return -1;
+    for (int row = 0; row < list.ListCount(); ++row)
+        if (cellsOf(list, row) == editedCells_) return row;
+    return -1;
 }
 
 void Window_Sequences::PB_Save_Action()

@@ -4,7 +4,9 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "controls/listbox.h"
 #include "framework/window.h"
@@ -23,7 +25,8 @@ public:
 
     // Edit mode on `row` of `list`: the five fields from its cells, the link without
     // its first 11 characters (the prefix Save puts back). Save finds the row again
-    // by its identity, so deleting rows above it meanwhile does not move the target.
+    // by its identity, so deleting rows above it meanwhile does not move the target;
+    // once that list is gone (its window closed), by the row's cells as they were.
     void EditRow(const Listbox& list, int row);
 
     void PB_Save_Action();
@@ -43,4 +46,5 @@ private:
 
     QPointer<const Listbox> editedList_;
     std::uint32_t editedRowID_ = 0;
+    std::vector<std::string> editedCells_;  // the row's cells when it was opened
 };

@@ -55,7 +55,7 @@ TEST_F(AppCommands, ThirtySevenCommandsBoundByItemName)
 }
 
 // Chosen from the menus, each command shows its window or opens its web page,
-// and answers as the menu routing has always seen it.
+// and answers as the menu routing expects it to.
 TEST_F(AppCommands, EachCommandShowsItsWindowOrOpensItsPage)
 {
     struct Row {

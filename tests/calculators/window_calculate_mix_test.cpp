@@ -79,6 +79,10 @@ TEST_F(MixWindow, PageOneFollowsEveryChange)
     typeIn("EF_Tab1_FinalVolume", "90");
     EXPECT_EQ(tab1(), (QStringList{"4 parts", "5 parts", "9 parts", "Volume to use: 40",
                                    "Volume to use: 50"}));
+    typeIn("EF_Tab1_FinalVolume", "90,9");  // a decimal comma: 90.9, never 90
+    EXPECT_EQ(tab1(), (QStringList{"4 parts", "5 parts", "9 parts", "Volume to use: 40.4",
+                                   "Volume to use: 50.5"}));
+    typeIn("EF_Tab1_FinalVolume", "90");
 
     typeIn("EF_Tab1_FinalConc", "10");  // cf equal to c1
     EXPECT_EQ(tab1(), (QStringList{"9 parts", "0 parts", "9 parts", "Volume to use: 90",

@@ -85,6 +85,11 @@ TEST_F(ConcentrationWindow, CalculateReadsTheTypedInputs)
     type(field("EF_OD")->editor(), "2");
     QTest::keyClick(field("EF_Sequence")->editor(), Qt::Key_Return);
     EXPECT_EQ(results(), expected({"acgttgcaGGCC", 100, 5, 990, 1}));
+
+    // A decimal comma is read as the decimal mark, not as the end of the number.
+    type(field("EF_OD")->editor(), "0,5");
+    QTest::mouseClick(window.control<QPushButton>("PB_Calculate"), Qt::LeftButton);
+    EXPECT_EQ(results(), expected({"acgttgcaGGCC", 100, 5, 990, 0.5}));
 }
 
 TEST_F(ConcentrationWindow, StockVolumeOfZeroStaysUsable)

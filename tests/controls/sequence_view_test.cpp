@@ -216,6 +216,36 @@ TEST_F(ViewFixture, MouseSelectsByDragShiftClickAndDoubleClick)
     EXPECT_EQ(field->SelText(), "ACGT");
 }
 
+// A text change is reported only when the text changed: an edit that leaves it as
+// it was (and would clear every check result of the template) reports none.
+TEST_F(ViewFixture, EditsThatLeaveTheTextAsItWasReportNoChange)
+{
+    QSignalSpy changes(field, &MW_EditField::TextChange);
+    key(Qt::Key_Delete);  // in the empty field
+    fw::runMenuCommand("EditClear");
+    field->setText("GATTACA");
+    ASSERT_EQ(changes.count(), 1);
+
+    key(Qt::Key_End, Qt::ControlModifier);
+    key(Qt::Key_Delete);  // forward delete at the end
+    fw::runMenuCommand("EditClear");  // with nothing selected, at the end
+    key(Qt::Key_Home, Qt::ControlModifier);
+    key(Qt::Key_Backspace);  // at the start
+    field->setStyledText(field->StyledText());  // the same text again
+    field->select(0, 4);
+    fw::runMenuCommand("Edit_AllUpperCase");  // already upper case
+    field->select(0, 4);
+    fw::runMenuCommand("Edit_KeepOnlyGATC");  // nothing to leave out
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(field->Text(), "GATTACA");
+    EXPECT_FALSE(view->document().canUndo());  // and no empty undo steps
+
+    field->select(0, 4);
+    key(Qt::Key_Delete);  // a real delete still reports its change
+    EXPECT_EQ(field->Text(), "ACA");
+    EXPECT_EQ(changes.count(), 2);
+}
+
 TEST_F(ViewFixture, ReadOnlyFieldSelectsAndCopiesButDoesNotChange)
 {
     field->setText("GATTACA");

@@ -222,10 +222,33 @@ TEST_F(OligoEditorTest, EditModeSaveRewritesTheEditedRowOnly)
     EXPECT_EQ(beta[2], "beta edited");
     EXPECT_EQ(beta[1], "Q2");    // no quality field: kept
     EXPECT_EQ(beta[30], "c30");  // the spare column: kept
-    EXPECT_EQ(beta[24], "c24");  // through the hidden %GC field
+    EXPECT_EQ(beta[24], "100.00");  // the %GC of the saved sequence, GGGG
     EXPECT_EQ(beta[4], "c4");    // a value the pick list lacks comes back unchanged
     EXPECT_EQ(beta[8], "MWG");
     EXPECT_TRUE(unchangedMark());
+}
+
+// What Save stores can be written to the database file and read back row for row,
+// and the stored %GC is the one of the sequence saved, never the old one.
+TEST_F(OligoEditorTest, SaveStoresCellsTheFileCanHoldAndTheSavedSequencesGC)
+{
+    addOligo("1", "", "alpha", "AAAAAAAAAAAAAAAAAAAT");
+    oligos().SetCell(0, 24, "45.0");
+    openRow(0);
+    setText("EF_Description", "first line\nsecond line");
+    setText("EF_Comments", "x\ty");
+    setText("EF_OligoSequence", "ACGTACGTACGTACGTACGT");
+    EXPECT_EQ(label("ST_Percent_GC"), QStringLiteral("50.00"));
+    click("PB_SaveOligo");
+    ASSERT_EQ(oligos().ListCount(), 1);
+    EXPECT_EQ(oligos().Cell(0, 14), "first line second line");
+    EXPECT_EQ(oligos().Cell(0, 15), "x y");
+    EXPECT_EQ(oligos().Cell(0, 24), "50.00");
+
+    // An emptied sequence has no %GC: the cell is emptied with it.
+    setText("EF_OligoSequence", "");
+    click("PB_SaveOligo");
+    EXPECT_EQ(oligos().Cell(0, 24), "");
 }
 
 TEST_F(OligoEditorTest, SaveRefusesWhenTheEditedOligoIsGone)

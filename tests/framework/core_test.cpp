@@ -70,6 +70,20 @@ TEST(NumberReader, TakesTheDecimalNumberAtTheStart)
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(fw::Val(c.text), c.expected) << c.text;
 }
 
+// A typed number never reads as one the user did not type: a lone comma is the
+// decimal mark; with a point or a second comma the text reads as Val reads it.
+TEST(NumberReader, TypedTextTakesALoneCommaAsTheDecimalMark)
+{
+    const struct {
+        const char* text;
+        double expected;
+    } cases[] = {
+        {"10,5", 10.5}, {"0,5", 0.5}, {" -,25 µl", -0.25}, {"7", 7.0},   {"7.5", 7.5},
+        {"1,5e3", 1500.0}, {"1,000.5", 1.0}, {"1,2,3", 1.0}, {",", 0.0}, {"abc", 0.0},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(fw::ValTyped(c.text), c.expected) << c.text;
+}
+
 TEST(NumberText, DefaultConversionShowsWhatAPersonTyped)
 {
     EXPECT_EQ(fw::Str(0.5), "0.5");

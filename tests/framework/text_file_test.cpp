@@ -22,6 +22,11 @@ TEST(TextFile, DecodesByOriginAndRefusesBinary)
         {"UTF-16LE with BOM", QByteArray("\xFF\xFE" "A\0C\0", 6), std::string("AC")},
         {"UTF-16BE with BOM", QByteArray("\xFE\xFF\0A\0C", 6), std::string("AC")},
         {"Mac Roman", QByteArray("caf\x8E\r5\xB5g"), std::string("caf\xC3\xA9\r5\xC2\xB5g")},
+        // Decided line by line: the UTF-8 lines stay, the stray Mac Roman byte's
+        // line alone is read as Mac Roman.
+        {"UTF-8 and one Mac Roman line",
+         QByteArray("caf\xC3\xA9\n\x8E\r\n5\xC2\xB5g\r\xB5"),
+         std::string("caf\xC3\xA9\n\xC3\xA9\r\n5\xC2\xB5g\r\xC2\xB5")},
         {"NUL bytes", QByteArray("AC\0GT", 5), std::nullopt},
         {"empty", QByteArray(), std::string()},
     };

@@ -76,11 +76,17 @@ TEST(OligoDatabaseFile, WritesEveryColumnOfEveryRow)
     suitable.AddRow({"1", "", "ACG", "n", "+", "5", "100", "60", "1"});
     EXPECT_EQ(OligoDatabaseFile::FormatRows(suitable), "1\t\tACG\tn\t+\t5\t100\t60\t1\n");
 
-    // Written and read back, the cells come back; a TAB inside a cell splits it.
+    // Written and read back, the rows come back row for row: a TAB, CR or LF inside
+    // a cell is written as a blank, so it splits neither the cell nor the row.
     Listbox back(31);
     back.AddRow({"1", "Q", "a\tb", "GG"});
+    back.AddRow({"2", "", "first line\nsecond line", "CC", "x\r\ny\rz"});
     const Parsed p = parse(OligoDatabaseFile::FormatRows(back));
-    EXPECT_EQ(p.cells[0], (Row{"1", "Q", "a", "b"}));
+    ASSERT_EQ(p.cells.size(), 2u);
+    EXPECT_EQ(p.cells[0], (Row{"1", "Q", "a b", "GG"}));
+    EXPECT_EQ(p.cells[1], (Row{"2", "", "first line second line", "CC"}));
+    EXPECT_EQ(back.Cell(1, 4), "x\r\ny\rz");  // the list itself is left as it is
+    EXPECT_EQ(OligoDatabaseFile::StorableCell("x\r\ny\rz"), "x  y z");
 }
 
 }  // namespace

@@ -75,6 +75,27 @@ TEST_F(MainWindowTest, DeleteRemovesTheClickedOligoOnlyOnce)
     EXPECT_TRUE(dialogs.messages().empty());
 }
 
+TEST_F(MainWindowTest, DeleteActsOnTheHighlightedRowWhateverMovedTheHighlight)
+{
+    Window_Strandwright& w = window();
+    fill({"1", "2", "3", "4"});
+    const QRect first = oligos().visualRect(oligos().model()->index(0, 0));
+    QTest::mouseClick(oligos().viewport(), Qt::LeftButton, {}, first.center());
+    ASSERT_EQ(oligos().ListIndex(), 0);
+    QTest::keyClick(&oligos(), Qt::Key_Down);
+    QTest::keyClick(&oligos(), Qt::Key_Down);
+    ASSERT_EQ(oligos().ListIndex(), 2);
+    w.runMenuHandler("Oligo_Delete");
+    EXPECT_EQ(numbers(), (std::vector<std::string>{"1", "2", "4"}));
+
+    // No highlighted row, no delete: the row clicked last stays.
+    click(0);
+    oligos().SetListIndex(-1);
+    w.runMenuHandler("Oligo_Delete");
+    EXPECT_EQ(numbers(), (std::vector<std::string>{"1", "2", "4"}));
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
 TEST_F(MainWindowTest, DeleteActsOnTheListClickedLast)
 {
     Window_Strandwright& w = window();

@@ -45,8 +45,10 @@ TEST_F(MainWindowTest, ImportAppendsAndKeepsTheCurrentDatabase)
 
 TEST_F(MainWindowTest, UnreadableFilesChangeNothing)
 {
-    open(write("good.text", line("1", "a", "AC")));
+    const std::string good = write("good.text", line("1", "a", "AC"));
+    open(good);
     window().OligoListChanged = false;
+    QFile::remove(QString::fromStdString(good));  // the current database's file goes
     struct Case {
         const char* what;
         std::string file;
@@ -58,23 +60,27 @@ TEST_F(MainWindowTest, UnreadableFilesChangeNothing)
         {"missing file", path("gone.text"),
          "NilObjectException in "
          "Window_Strandwright.Methods.OpenOrImportTabDelimitedFile"},
+        {"the current database, deleted", good,
+         "NilObjectException in "
+         "Window_Strandwright.Methods.OpenOrImportTabDelimitedFile"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         dialogs.shown.clear();
+        GP::Last_used_oligo_database = path("other.text");
         open(c.file);
         ASSERT_EQ(dialogs.messages().size(), 1u);
         EXPECT_EQ(dialogs.messages()[0], c.message);
         EXPECT_EQ(oligos().ListCount(), 1);
         EXPECT_EQ(window().windowTitle(), "good.text");
         EXPECT_FALSE(window().OligoListChanged);
-        EXPECT_EQ(GP::Last_used_oligo_database, path("good.text"));
+        EXPECT_EQ(GP::Last_used_oligo_database, path("other.text"));  // no setting changed
     }
 }
 
 TEST_F(MainWindowTest, ReadsOldMacFilesAndWideLines)
 {
-    // CR line ends and Mac Roman text, as the old Mac program wrote its files.
+    // CR line ends and Mac Roman text, as older Mac programs write their files.
     QByteArray mac = line("1", "caf\x8E", "ACGT");
     mac.replace('\n', '\r');
     QByteArray wide = line("2", "w", "GG");
@@ -97,6 +103,20 @@ TEST_F(MainWindowTest, DroppedFilesOpenInTurnAndShowTheLongestOligo)
     EXPECT_EQ(text("ST_Oligos_in_List"), "Oligos in list: 2   (longest oligo: 10 nts)");
     EXPECT_EQ(GP::QualityList, "\nq1");       // each file's values were merged
     EXPECT_TRUE(GP::Last_used_oligo_database.empty());  // a drop is not an Open
+
+    // A drop of a file that is refused changes nothing: neither the list nor the
+    // results of the last check nor the count line.
+    auto* suitable = window().control<Listbox>("LB_Suitable_Oligos");
+    suitable->AddRow({"2", "", "ACGT", "b", "+"});
+    window().control<QLabel>("ST_Oligos_in_List")->setText("shown before");
+    window().LB_Oligos_DropObject({write("binary.text", QByteArray("1\t\0\tx", 5))});
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{
+                                      "\"binary.text\" is not a text file; the oligo list "
+                                      "was not changed."});
+    EXPECT_EQ(oligos().ListCount(), 2);
+    EXPECT_EQ(suitable->ListCount(), 1);
+    EXPECT_EQ(text("ST_Oligos_in_List"), "shown before");
+    EXPECT_EQ(window().windowTitle(), "b.text");
 }
 
 TEST_F(MainWindowTest, SaveWritesTheCurrentDatabaseAtomically)

@@ -1,5 +1,5 @@
 // The clean-up window: its pop-ups and help line, a "do replace" that does nothing,
-// and DoReplace, the replacement no control calls yet.
+// and DoReplace, the replacement no control calls.
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>

@@ -140,6 +140,40 @@ TEST_F(SequencesTest, EditingARowRewritesThatRowOnlyEvenAfterRowsAboveItWent)
     EXPECT_EQ(list.Cell(1, 4), "");
 }
 
+// The lists window is closed by Ok while the editor is open, and its list is read
+// again from the settings: Save still rewrites the row it opened, and a row gone
+// by then is kept as a new row, never written over another one.
+TEST_F(SequencesTest, EditingARowSurvivesTheListsWindowClosing)
+{
+    addSequence({"A1", "first", "", "AAAA", ""});
+    addSequence({"B2", "second", "note", "CCCC", ""});
+    addSequence({"C3", "third", "", "GGGG", ""});
+    click(lists(), "PB_Ok");
+    lists().EditSequenceRow(1);
+    sequenceList().SetListIndex(0);
+    click(lists(), "PB_delete_sequence");
+    click(lists(), "PB_Ok");  // the lists window closes; the store holds B2, C3
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(Window_AdjustLists::existing(), nullptr);
+
+    type("EF_Comment", "edited");
+    click(editor(), "PB_Save");
+    ASSERT_EQ(sequenceList().ListCount(), 2);
+    EXPECT_EQ(rowCells(0), (std::vector<std::string>{"B2", "second", "edited", "CCCC", ""}));
+    EXPECT_EQ(rowCells(1)[0], "C3");
+
+    // Opened, then deleted and the window closed: the edit becomes a new row.
+    lists().EditSequenceRow(1);
+    sequenceList().SetListIndex(1);
+    click(lists(), "PB_delete_sequence");
+    click(lists(), "PB_Ok");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    click(editor(), "PB_Save");
+    ASSERT_EQ(sequenceList().ListCount(), 2);
+    EXPECT_EQ(rowCells(0)[2], "edited");
+    EXPECT_EQ(rowCells(1)[0], "C3");
+}
+
 TEST_F(SequencesTest, CancelWritesNothingAndNewBringsAnOpenEditorUpUnchanged)
 {
     addSequence({"", "only", "", "ACGT", ""});

@@ -20,7 +20,7 @@ std::string withLineEnds(const std::string& text, const std::string& eol)
 
 TEST_F(PreferencesTest, TheOldFilesListsAreTakenOverWhateverItsLineEnds)
 {
-    // Mac Roman text with CR line ends, as the old Mac program wrote it: a title and
+    // Mac Roman text with CR line ends, as older Mac programs write it: a title and
     // a stray value before the first header, an empty line inside a section, a
     // header met twice (once in other letter case), a repeated value, a value of
     // blanks, a header with a trailing blank (a value), sections without values.

@@ -30,6 +30,17 @@ double Val(std::string_view text)
     return ReadNumberStrict(text.substr(start, i - start)).value_or(0.0);
 }
 
+double ValTyped(std::string_view text)
+{
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos || text.find(',', comma + 1) != std::string_view::npos ||
+        text.find('.') != std::string_view::npos)
+        return Val(text);
+    std::string withPoint(text);
+    withPoint[comma] = '.';
+    return Val(withPoint);
+}
+
 namespace {
 
 struct Mask {

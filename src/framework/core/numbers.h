@@ -10,6 +10,11 @@ namespace fw {
 // 0 when there is none. ".40" reads 0.4, "-.40" reads -0.4, "12abc" reads 12.
 double Val(std::string_view text);
 
+// Reader of a number the user typed into a field: as Val, but a lone comma (one
+// comma and no point in the text) is the decimal mark, so "10,5" reads 10.5 as it
+// was meant, never 10. Files are read with Val, where a comma is no decimal mark.
+double ValTyped(std::string_view text);
+
 // Strict reader: the whole text must be one decimal number ("7.5", "-2", "1e3");
 // nothing otherwise. Neither reader depends on the C locale.
 std::optional<double> ReadNumberStrict(std::string_view text);

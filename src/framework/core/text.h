@@ -1,6 +1,6 @@
 #pragma once
-// Text helpers shared by the whole program. Comparisons ignore ASCII letter case,
-// as the program always has; texts themselves are stored unchanged.
+// Text helpers shared by the whole program. Comparisons ignore ASCII letter case
+// everywhere in the program; texts themselves are stored unchanged.
 #include <cstddef>
 #include <string>
 #include <string_view>
