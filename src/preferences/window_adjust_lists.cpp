@@ -153,6 +153,12 @@ void Window_AdjustLists::storeSequences()
                          sequences());
 }
 
+void Window_AdjustLists::StoreSequenceRows()
+{
+    storeSequences();
+    UpdateSequencesMenu();
+}
+
 bool Window_AdjustLists::LB_Often_used_sequences_CellClick(int row, int, int, int)
 {
     linkLine().setText(fw::toQt(sequences().Cell(row, kLink)));
@@ -215,8 +221,7 @@ void Window_AdjustLists::PB_Ok_Action()
         CleanUp_EF_Lists();
         SetListsFromEF();
         SetPrefsFromLists();
-        storeSequences();
-        UpdateSequencesMenu();
+        StoreSequenceRows();
     }
     InitialValuesHaveChanged = false;
     close();

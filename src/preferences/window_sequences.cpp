@@ -69,6 +69,10 @@ int Window_Sequences::targetRow(const Listbox& list) const
 
 void Window_Sequences::PB_Save_Action()
 {
+    // With the lists window open, its Ok or Cancel decides about the edit; with it
+    // closed nothing would, so the edit is stored at once.
+    const Window_AdjustLists* open = Window_AdjustLists::existing();
+    const bool listsShowing = open && open->isVisible();
     Window_AdjustLists& lists = Window_AdjustLists::instance();
     auto* list = lists.control<Listbox>(QStringLiteral("LB_Often_used_sequences"));
     const auto text = [this](const char* name) {
@@ -89,6 +93,7 @@ void Window_Sequences::PB_Save_Action()
     const std::string link = text("EF_Link");
     list->SetCell(row, kLink, link.empty() ? std::string() : std::string(kLinkPrefix) + link);
     lists.SequencesHaveChanged = true;
+    if (!listsShowing) lists.StoreSequenceRows();
     close();
 }
 

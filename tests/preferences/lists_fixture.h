@@ -68,7 +68,13 @@ protected:
     }
 
     plistDict& root() { return GP::prefs->root(); }
-    static Window_AdjustLists& lists() { return Window_AdjustLists::instance(); }
+    // The lists window as the user has it: open on the screen.
+    static Window_AdjustLists& lists()
+    {
+        Window_AdjustLists& w = Window_AdjustLists::instance();
+        if (!w.isVisible()) w.showWindow();
+        return w;
+    }
     static MW_EditField* field(const char* name)
     {
         return lists().control<MW_EditField>(QString::fromLatin1(name));

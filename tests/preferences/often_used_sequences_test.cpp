@@ -161,6 +161,10 @@ TEST_F(SequencesTest, EditingARowSurvivesTheListsWindowClosing)
     ASSERT_EQ(sequenceList().ListCount(), 2);
     EXPECT_EQ(rowCells(0), (std::vector<std::string>{"B2", "second", "edited", "CCCC", ""}));
     EXPECT_EQ(rowCells(1)[0], "C3");
+    // No lists window was open to press Ok in: the edit is stored as it is saved.
+    EXPECT_EQ(storedRows(), (std::vector<std::vector<std::string>>{
+                                {"B2", "second", "edited", "CCCC", ""},
+                                {"C3", "third", "", "GGGG", ""}}));
 
     // Opened, then deleted and the window closed: the edit becomes a new row.
     lists().EditSequenceRow(1);
