@@ -22,6 +22,7 @@
 #include "framework/text_file.h"
 #include "mainwindow/window_strandwright.h"
 #include "science/dna_text.h"
+#include "science/template_sequence.h"
 #include "science/polymerase.h"
 #include "settings/global_preferences.h"
 #include "settings/module_errors.h"
@@ -42,14 +43,30 @@ EF_DNA_Sequence& Window_Strandwright::templateField() const
     return *control<EF_DNA_Sequence>(QStringLiteral("EF_Sequence"));
 }
 
+void Window_Strandwright::showTemplateLength()
+{
+    // Counted per edit by the field: no copy or rescan of the text per key.
+    templateLetters_ = Bio_Module::AlphabetInUse();
+    control<QLabel>(QStringLiteral("ST_Length_of_Sequence_to_check"))
+        ->setText(QString::number(templateField().LengthOfSequence()) + QStringLiteral(" bp"));
+    control(QStringLiteral("Canvas_PCR"))->update();
+}
+
+void Window_Strandwright::templateAlphabetCheck()
+{
+    // Another alphabet (chosen in the preferences) reads the template anew: its
+    // length, the cursor line and every result of the old reading go.
+    if (!templateLetters_ || *templateLetters_ == Bio_Module::AlphabetInUse()) return;
+    showTemplateLength();
+    EF_Sequence_SelChange();
+    Reset_Data();
+}
+
 void Window_Strandwright::EF_Sequence_TextChange()
 {
     Module_Errors::Guard("WindowStrandwright.EF_Sequence.TextChange", [&] {
-        // Counted per edit by the field: no copy or rescan of the text per key.
         EF_DNA_Sequence& field = templateField();
-        control<QLabel>(QStringLiteral("ST_Length_of_Sequence_to_check"))
-            ->setText(QString::number(field.LengthOfSequence()) + QStringLiteral(" bp"));
-        control(QStringLiteral("Canvas_PCR"))->update();
+        showTemplateLength();
         if (!field.SequenceFile.isEmpty()) {
             QString label = QStringLiteral("Current sequence:  ") +
                             QFileInfo(field.SequenceFile).fileName();

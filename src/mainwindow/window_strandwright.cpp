@@ -152,6 +152,7 @@ void Window_Strandwright::Event_Activate()
         if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
             focused->clearFocus();
         GP::Title_of_frontmost_Window = fw::fromQt(windowTitle());
+        templateAlphabetCheck();
     });
 }
 

@@ -53,6 +53,28 @@ TEST_F(TemplateFieldTest, LengthAndCursorLineCountTheSequenceLetters)
     }
 }
 
+TEST_F(TemplateFieldTest, AnotherAlphabetReadsTheTemplateAnewWhenTheWindowComesBack)
+{
+    window().Event_Activate();  // no template yet: the length label keeps its word
+    EXPECT_EQ(text("ST_Length_of_Sequence_to_check"), "Length");
+    const std::string t = randomTemplate(100);
+    templateField().setText(QString::fromStdString("NNNN" + t));
+    templateField().select(4, 0);
+    addOligo("1", "o", cut(t, 1, 20));
+    check();
+    EXPECT_EQ(text("ST_Length_of_Sequence_to_check"), "100 bp");
+    ASSERT_EQ(suitableRows(), (std::vector<std::vector<std::string>>{
+                                  {"1", "Q1", cut(t, 1, 20), "o", "+", "20", "20", ""}}));
+
+    Bio_Module::AllowedDNAcharacters = "IUPAC";  // as the preferences' OK sets it
+    window().Event_Activate();
+    EXPECT_EQ(text("ST_Length_of_Sequence_to_check"), "104 bp");
+    EXPECT_EQ(text("ST_Selected_Range"), "Cursor at: 4");
+    EXPECT_EQ(suitable().ListCount(), 0);  // positions of the old reading are gone
+    check();
+    EXPECT_EQ(suitable().Cell(0, 5), "24");
+}
+
 TEST_F(TemplateFieldTest, OpenedFileShowsItsLinesAndNamesTheFileUntilAnEdit)
 {
     const std::string file = write("template.txt", "ACGT\r\nTTTT\n");
