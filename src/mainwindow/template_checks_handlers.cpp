@@ -22,8 +22,8 @@
 #include "framework/text_file.h"
 #include "mainwindow/window_strandwright.h"
 #include "science/dna_text.h"
-#include "science/template_sequence.h"
 #include "science/polymerase.h"
+#include "science/template_sequence.h"
 #include "settings/global_preferences.h"
 #include "settings/module_errors.h"
 

@@ -94,13 +94,15 @@ TEST_F(TemplateFormsTest, EveryWayOfGivingTheTemplateGivesTheSameResults)
 {
     templateField().setText(QString::fromStdString(genome));
     const Outcome plain = outcome();
-    ASSERT_EQ(plain.fast, (std::vector<std::vector<std::string>>{
-                              {"1", "Q1", cut(genome, 1181, 1200), "lam1200F", "+", "1200", "20", ""},
-                              {"2", "Q2", Bio_Module::InvertDNASequence(cut(genome, 1401, 1422)),
-                               "lam1400R", "-", "1400", "22", ""},
-                              {"3", "Q3", fw::lowerAscii(cut(genome, 2481, 2502)), "lam2500F",
-                               "+", "2502", "22", ""},
-                          }));
+    using Rows = std::vector<std::vector<std::string>>;
+    ASSERT_EQ(plain.fast,
+              (Rows{
+                  {"1", "Q1", cut(genome, 1181, 1200), "lam1200F", "+", "1200", "20", ""},
+                  {"2", "Q2", Bio_Module::InvertDNASequence(cut(genome, 1401, 1422)), "lam1400R",
+                   "-", "1400", "22", ""},
+                  {"3", "Q3", fw::lowerAscii(cut(genome, 2481, 2502)), "lam2500F", "+", "2502",
+                   "22", ""},
+              }));
     EXPECT_EQ(plain.length, "3000 bp");
     EXPECT_EQ(plain.product.size(), 242u);
     EXPECT_EQ(plain.info, "Length of PCR product: 242 bp\n\n");
