@@ -76,8 +76,8 @@ void BM_TypeInTheMiddle(benchmark::State& state)
 }
 BENCHMARK(BM_TypeInTheMiddle)->Unit(benchmark::kMicrosecond);
 
-// Typing while the owner copies the whole text on every change, as the main
-// window's TextChange handler does.
+// Baseline for the main window's letter counts kept per edit: typing while the
+// owner copies the whole text on every change.
 void BM_TypeWithOwnerCopyingTheText(benchmark::State& state)
 {
     Field f;

@@ -2,6 +2,7 @@
 
 #include <QAction>
 
+#include "controls/sequence_view.h"
 #include "framework/convert.h"
 #include "framework/menus.h"
 #include "science/dna_text.h"
@@ -33,6 +34,52 @@ EF_DNA_Sequence::EF_DNA_Sequence(QWidget* parent) : MW_EditField(Kind::Sequence,
     fw::addControlMenuHandler(this, "Edit_RevertSelectedSequence",
                               [this] { return Edit_RevertSelectedSequence_Action(); });
     fw::setControlEnableMenuItems(this, [this] { Event_EnableMenuItems(); });
+    // Connected before the field raises TextChange, so its owner reads new counts.
+    connect(sequenceView(), &SequenceView::contentsChange, this, &EF_DNA_Sequence::contentsChange);
+}
+
+void EF_DNA_Sequence::contentsChange(qsizetype pos, qsizetype removed, qsizetype added)
+{
+    sequenceMade_ = false;
+    if (indexed_ && index_.letters() == Bio_Module::AlphabetInUse())
+        index_.update(sequenceView()->document(), pos, removed, added);
+    else
+        indexed_ = false;  // counted anew when next asked
+}
+
+const TemplateLetterIndex& EF_DNA_Sequence::index() const
+{
+    const Bio_Module::alphabet::LetterClass letters = Bio_Module::AlphabetInUse();
+    if (!indexed_ || index_.letters() != letters) {
+        index_.rebuild(sequenceView()->document(), letters);
+        indexed_ = true;
+    }
+    return index_;
+}
+
+const std::string& EF_DNA_Sequence::Sequence() const
+{
+    const Bio_Module::alphabet::LetterClass letters = Bio_Module::AlphabetInUse();
+    if (!sequenceMade_ || sequenceLetters_ != letters) {
+        const SequenceDocument& doc = sequenceView()->document();
+        Bio_Module::TemplateReader reader(letters);
+        sequence_.clear();
+        sequence_.reserve(static_cast<std::size_t>(index().total()));
+        const auto [head, tail] = doc.pieces(0, doc.size());
+        for (QStringView piece : {head, tail})
+            for (QChar c : piece)
+                if (reader.take(c.unicode())) sequence_ += static_cast<char>(c.unicode());
+        sequenceMade_ = true;
+        sequenceLetters_ = letters;
+    }
+    return sequence_;
+}
+
+int EF_DNA_Sequence::LengthOfSequence() const { return static_cast<int>(index().total()); }
+
+int EF_DNA_Sequence::LettersBefore(int pos) const
+{
+    return static_cast<int>(index().lettersBefore(sequenceView()->document(), pos));
 }
 
 void EF_DNA_Sequence::Event_EnableMenuItems()
@@ -51,22 +98,40 @@ bool EF_DNA_Sequence::applyToSelection(std::string_view location,
     });
 }
 
+bool EF_DNA_Sequence::keepOnly(std::string_view location,
+                               Bio_Module::alphabet::LetterClass letters)
+{
+    return Module_Errors::Guard(location, [this, letters] {
+        // The selection's first line is a header line when that line starts with a
+        // marker; a selection from a line start reads its own first character.
+        const SequenceDocument& doc = sequenceView()->document();
+        qsizetype lineStart = SelStart();
+        while (lineStart > 0 && doc.at(lineStart - 1) != QLatin1Char('\n')) --lineStart;
+        Bio_Module::TemplateReader reader(letters);
+        if (lineStart < SelStart()) reader.take(doc.at(lineStart).unicode());
+        const Bio_Module::TemplateReader::State start = reader.state();
+        transformSelection([letters, start](const QString& s) {
+            return fw::toQt(Bio_Module::TemplateSequence(fw::fromQt(s), letters, start));
+        });
+        return false;
+    });
+}
+
 bool EF_DNA_Sequence::Edit_KeepOnlyGATC_Action()
 {
-    return applyToSelection("EF_DNA_Sequence.MenuHandlers.EditKeepOnlyGATC",
-                            Bio_Module::KeepOnlyGATC);
+    return keepOnly("EF_DNA_Sequence.MenuHandlers.EditKeepOnlyGATC", Bio_Module::alphabet::kGATC);
 }
 
 bool EF_DNA_Sequence::Edit_KeepOnlyIUPACcodes_Action()
 {
-    return applyToSelection("EF_DNA_Sequence.MenuHandlers.EditKeepOnlyIUPAC",
-                            Bio_Module::KeepOnlyIUPAC);
+    return keepOnly("EF_DNA_Sequence.MenuHandlers.EditKeepOnlyIUPAC",
+                    Bio_Module::alphabet::kIUPAC);
 }
 
 bool EF_DNA_Sequence::Edit_KeepOnlyExtendedIUPACCodes_Action()
 {
-    return applyToSelection("EF_DNA_Sequence.MenuHandlers.EditKeepOnlyExtendedIUPACCodes",
-                            Bio_Module::KeepOnlyExtendedIUPAC);
+    return keepOnly("EF_DNA_Sequence.MenuHandlers.EditKeepOnlyExtendedIUPACCodes",
+                    Bio_Module::alphabet::kExtendedIUPAC);
 }
 
 bool EF_DNA_Sequence::Edit_ComplementSelectedSequence_Action()

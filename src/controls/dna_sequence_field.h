@@ -2,14 +2,16 @@
 // EF_DNA_Sequence: the template sequence field. An MW_EditField on the sequence
 // view (a template may be a whole genome on one line) that also applies the six
 // sequence commands of the Edit menu to its selection and keeps them enabled
-// while it has the focus. It carries values about the sequence it shows, which
-// the main window keeps up to date; the field itself neither reads nor writes them.
+// while it has the focus. It shows exactly what the user put in; what the checks
+// read is its template sequence (science/template_sequence.h): the text without
+// FASTA header lines and without what the alphabet in use does not allow.
 #include <QString>
 
 #include <string>
 #include <string_view>
 
 #include "controls/edit_field.h"
+#include "controls/template_letter_index.h"
 
 class EF_DNA_Sequence : public MW_EditField {
     Q_OBJECT
@@ -17,8 +19,12 @@ class EF_DNA_Sequence : public MW_EditField {
 public:
     explicit EF_DNA_Sequence(QWidget* parent = nullptr);
 
-    std::string Sequence;       // the field's whole text, copied on every change
-    int LengthOfSequence = 0;   // the length of Sequence in characters
+    // The template sequence, made when first asked after a change of the text.
+    const std::string& Sequence() const;
+    // Its length, and the letters of it before a position of the field's text;
+    // both kept per edit, cheap in a genome.
+    int LengthOfSequence() const;
+    int LettersBefore(int pos) const;
     int Cursor_at_position = 0;
     int SelectionStart = 0;
     int SelectionLength = 0;
@@ -36,6 +42,17 @@ public:
     bool Edit_RevertSelectedSequence_Action();
 
 private:
+    // The index and the sequence follow the text and the alphabet in use.
+    const TemplateLetterIndex& index() const;
+    void contentsChange(qsizetype pos, qsizetype removed, qsizetype added);
+    // Keeps the template letters of `letters` in the selection (header lines go).
+    bool keepOnly(std::string_view location, Bio_Module::alphabet::LetterClass letters);
     // Replaces the selection by `fn` of it, guarded with `location`; answers false.
     bool applyToSelection(std::string_view location, std::string (*fn)(std::string_view));
+
+    mutable TemplateLetterIndex index_;
+    mutable bool indexed_ = false;
+    mutable std::string sequence_;
+    mutable bool sequenceMade_ = false;
+    mutable Bio_Module::alphabet::LetterClass sequenceLetters_ = Bio_Module::alphabet::kGATC;
 };

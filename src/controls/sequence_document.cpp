@@ -49,6 +49,16 @@ QString SequenceDocument::mid(qsizetype pos, qsizetype length) const
     return out;
 }
 
+std::pair<QStringView, QStringView> SequenceDocument::pieces(qsizetype pos,
+                                                           qsizetype length) const
+{
+    pos = std::clamp<qsizetype>(pos, 0, size());
+    length = std::clamp<qsizetype>(length, 0, size() - pos);
+    const qsizetype before = std::clamp<qsizetype>(gapStart_ - pos, 0, length);
+    return {QStringView(buf_.data() + pos, before),
+            QStringView(buf_.data() + pos + before + gapLength(), length - before)};
+}
+
 std::string SequenceDocument::toUtf8() const
 {
     const QByteArray head = QStringView(buf_.data(), gapStart_).toUtf8();
@@ -72,6 +82,7 @@ bool SequenceDocument::equals(QStringView other) const
 void SequenceDocument::setText(const QString& text)
 {
     const QString t = withLineFeeds(text);
+    lastEdit_ = {0, size(), t.size()};
     std::vector<QChar> fresh(static_cast<std::size_t>(t.size() + kMinGap));
     moveChars(fresh.data(), t.constData(), t.size());
     buf_.swap(fresh);
@@ -145,6 +156,7 @@ void SequenceDocument::reserveGap(qsizetype length)
 void SequenceDocument::rawReplace(qsizetype pos, qsizetype length, QStringView text)
 {
     const qsizetype delta = text.size() - length;
+    lastEdit_ = {pos, length, text.size()};
     moveGap(pos);
     gapEnd_ += length;
     reserveGap(text.size());

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/core/styled_text.h"
@@ -33,6 +34,9 @@ public:
     // The characters of [pos, pos + length), clipped to the text.
     QString mid(qsizetype pos, qsizetype length) const;
     QString text() const { return mid(0, size()); }
+    // The characters of [pos, pos + length), clipped to the text, as at most two
+    // views into the buffer (before and after its gap); valid until the next change.
+    std::pair<QStringView, QStringView> pieces(qsizetype pos, qsizetype length) const;
     std::string toUtf8() const;
     // Whether the text is `other`, without copying the text.
     bool equals(QStringView other) const;
@@ -59,6 +63,14 @@ public:
 
     // Positions of the "\n" characters, ascending.
     const std::vector<qsizetype>& lineBreaks() const { return breaks_; }
+
+    // The last change of the text: [pos, pos + removed) became `added` characters.
+    struct Edit {
+        qsizetype pos = 0;
+        qsizetype removed = 0;
+        qsizetype added = 0;
+    };
+    const Edit& lastEdit() const { return lastEdit_; }
 
     bool canUndo() const { return !undo_.empty(); }
     bool canRedo() const { return !redo_.empty(); }
@@ -103,4 +115,5 @@ private:
     std::vector<Change> undo_;
     std::vector<Change> redo_;
     bool typingOpen_ = false;
+    Edit lastEdit_;
 };

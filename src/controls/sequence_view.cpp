@@ -102,7 +102,7 @@ void SequenceView::setText(const QString& text)
     relayout();
     verticalScrollBar()->setValue(0);
     viewport()->update();
-    emit textChanged();
+    emitTextChanged();
     selectionMoved(oldAnchor, oldCursor);
 }
 
@@ -116,7 +116,7 @@ void SequenceView::setStyledText(const fw::StyledText& text)
     relayout();
     verticalScrollBar()->setValue(0);
     viewport()->update();
-    if (!sameText) emit textChanged();
+    if (!sameText) emitTextChanged();
     selectionMoved(oldAnchor, oldCursor);
 }
 
@@ -151,12 +151,19 @@ void SequenceView::edit(qsizetype pos, qsizetype length, const QString& text, bo
     const qsizetype oldAnchor = anchor_, oldCursor = cursor_;
     anchor_ = cursor_ = pos + *inserted;
     goalColumn_ = -1;
-    relayout();
+    relayoutEdit();
     ensureCursorVisible();
     restartBlink();
     viewport()->update();
-    emit textChanged();
+    emitTextChanged();
     selectionMoved(oldAnchor, oldCursor);
+}
+
+void SequenceView::emitTextChanged()
+{
+    const SequenceDocument::Edit& e = doc_.lastEdit();
+    emit contentsChange(e.pos, e.removed, e.added);
+    emit textChanged();
 }
 
 void SequenceView::selectionMoved(qsizetype oldAnchor, qsizetype oldCursor)
@@ -188,10 +195,10 @@ void SequenceView::afterUndo(std::optional<SequenceDocument::Range> range)
     anchor_ = range->start;
     cursor_ = range->start + range->length;
     goalColumn_ = -1;
-    relayout();
+    relayoutEdit();
     ensureCursorVisible();
     viewport()->update();
-    emit textChanged();
+    emitTextChanged();
     selectionMoved(oldAnchor, oldCursor);
 }
 
@@ -271,6 +278,36 @@ void SequenceView::relayout()
         rowsBefore_[static_cast<std::size_t>(l + 1)] =
             rowsBefore_[static_cast<std::size_t>(l)] + rows;
     }
+    rowCount_ = rowsBefore_.back();
+    updateScrollBar();
+}
+
+void SequenceView::relayoutEdit()
+{
+    const SequenceDocument::Edit& e = doc_.lastEdit();
+    const auto& breaks = doc_.lineBreaks();
+    const qsizetype lines = static_cast<qsizetype>(breaks.size()) + 1;
+    const qsizetype oldLines = static_cast<qsizetype>(rowsBefore_.size()) - 1;
+    const auto at = [](qsizetype i) { return static_cast<std::size_t>(i); };
+    // The edit's first line, and the line ends it put in and took out.
+    const qsizetype first = lineOf(e.pos);
+    const qsizetype added = (std::lower_bound(breaks.begin(), breaks.end(), e.pos + e.added) -
+                             std::lower_bound(breaks.begin(), breaks.end(), e.pos));
+    const qsizetype removed = added - (lines - oldLines);
+    // Prefix rows of the new lines first..first + added, then those below moved.
+    std::vector<qsizetype> fresh;
+    qsizetype rows = rowsBefore_[at(first)];
+    for (qsizetype l = first; l <= first + added; ++l) {
+        const qsizetype len = lineEnd(l) - lineStart(l);
+        rows += len == 0 ? 1 : (len + columns_ - 1) / columns_;
+        fresh.push_back(rows);
+    }
+    const qsizetype delta = rows - rowsBefore_[at(first + removed + 1)];
+    const auto from = rowsBefore_.begin() + static_cast<std::ptrdiff_t>(first + 1);
+    const auto tail = rowsBefore_.erase(from, from + static_cast<std::ptrdiff_t>(removed + 1));
+    const auto moved = rowsBefore_.insert(tail, fresh.begin(), fresh.end()) +
+                       static_cast<std::ptrdiff_t>(fresh.size());
+    for (auto it = moved; it != rowsBefore_.end(); ++it) *it += delta;
     rowCount_ = rowsBefore_.back();
     updateScrollBar();
 }

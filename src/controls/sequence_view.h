@@ -60,6 +60,8 @@ public slots:
     void selectAll();
 
 signals:
+    // Before each textChanged: [pos, pos + removed) became `added` characters.
+    void contentsChange(qsizetype pos, qsizetype removed, qsizetype added);
     void textChanged();
     void selectionChanged();
     void filesDropped(const QStringList& paths);
@@ -94,6 +96,9 @@ private:
     // Layout: lines are the text between "\n"s; a line takes ceil(length /
     // columns) rows, at least one. rowsBefore_[i] counts the rows above line i.
     void relayout();
+    // The same after the document's last edit: only the lines it touched are
+    // measured again, the rows below move by the difference.
+    void relayoutEdit();
     void updateScrollBar();
     qsizetype lineStart(qsizetype line) const;
     qsizetype lineEnd(qsizetype line) const;
@@ -108,6 +113,7 @@ private:
     void edit(qsizetype pos, qsizetype length, const QString& text, bool typing = false);
     void afterUndo(std::optional<SequenceDocument::Range> range);
     void selectionMoved(qsizetype oldAnchor, qsizetype oldCursor);
+    void emitTextChanged();  // contentsChange of the document's last edit, then textChanged
     void restartBlink();
     QRect caretRect() const;
     // The widget's font, or a fixed-width one of its size when it is not fixed-width.

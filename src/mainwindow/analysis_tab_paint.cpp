@@ -53,7 +53,7 @@ void Window_Strandwright::Canvas_PCR_Paint(QPainter& g)
         g.drawText(QRect(W / 2 - 120, 50 - ascent, W, H), Qt::TextWordWrap,
                    QStringLiteral("This panel is not implemented yet"));
         // The ruler's labels stay bold, as the heading left the font.
-        drawRuler(g, W, H, templateField().LengthOfSequence, true);
+        drawRuler(g, W, H, templateField().LengthOfSequence(), true);
     });
 }
 
@@ -61,7 +61,7 @@ void Window_Strandwright::MW_Canvas_RestrictionSites_Paint(QPainter& g)
 {
     Module_Errors::Guard("Window_Strandwright.Controls.MW_Canvas_RestrictionSites.Paint", [&] {
         const QWidget* canvas = control(QStringLiteral("MW_Canvas_RestrictionSites"));
-        drawRuler(g, canvas->width(), canvas->height(), templateField().LengthOfSequence, false);
+        drawRuler(g, canvas->width(), canvas->height(), templateField().LengthOfSequence(), false);
     });
 }
 

@@ -13,6 +13,7 @@
 #include "controls/dna_sequence_field.h"
 #include "controls/edit_field.h"
 #include "controls/oligo_listbox.h"
+#include "controls/sequence_view.h"
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/numbers.h"
@@ -22,6 +23,7 @@
 #include "mainwindow/window_strandwright.h"
 #include "science/dna_text.h"
 #include "science/polymerase.h"
+#include "science/template_sequence.h"
 #include "settings/global_preferences.h"
 #include "settings/module_errors.h"
 
@@ -32,30 +34,6 @@ namespace {
 const char* const kResultFields[] = {"EF_PCR_Product", "EF_Inverted_PCR_product", "EF_Alignment",
                                      "EF_Info"};
 
-// Characters of UTF-8 text (a template is kept as bytes, its length counts letters).
-int characterCount(std::string_view text)
-{
-    int n = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
-
-// The byte offset of the `units`-th UTF-16 unit of UTF-8 text (the field counts
-// its selection in those units).
-std::size_t byteOffset(std::string_view text, int units)
-{
-    std::size_t i = 0;
-    while (i < text.size() && units > 0) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const std::size_t length =
-            c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        units -= length == 4 ? 2 : 1;
-        i = std::min(text.size(), i + length);
-    }
-    return i;
-}
-
 }  // namespace
 
 // ---- Template sequence field ----
@@ -65,15 +43,30 @@ EF_DNA_Sequence& Window_Strandwright::templateField() const
     return *control<EF_DNA_Sequence>(QStringLiteral("EF_Sequence"));
 }
 
+void Window_Strandwright::showTemplateLength()
+{
+    // Counted per edit by the field: no copy or rescan of the text per key.
+    templateLetters_ = Bio_Module::AlphabetInUse();
+    control<QLabel>(QStringLiteral("ST_Length_of_Sequence_to_check"))
+        ->setText(QString::number(templateField().LengthOfSequence()) + QStringLiteral(" bp"));
+    control(QStringLiteral("Canvas_PCR"))->update();
+}
+
+void Window_Strandwright::templateAlphabetCheck()
+{
+    // Another alphabet (chosen in the preferences) reads the template anew: its
+    // length, the cursor line and every result of the old reading go.
+    if (!templateLetters_ || *templateLetters_ == Bio_Module::AlphabetInUse()) return;
+    showTemplateLength();
+    EF_Sequence_SelChange();
+    Reset_Data();
+}
+
 void Window_Strandwright::EF_Sequence_TextChange()
 {
     Module_Errors::Guard("WindowStrandwright.EF_Sequence.TextChange", [&] {
         EF_DNA_Sequence& field = templateField();
-        field.Sequence = field.TextUtf8();
-        field.LengthOfSequence = characterCount(field.Sequence);
-        control<QLabel>(QStringLiteral("ST_Length_of_Sequence_to_check"))
-            ->setText(QString::number(field.LengthOfSequence) + QStringLiteral(" bp"));
-        control(QStringLiteral("Canvas_PCR"))->update();
+        showTemplateLength();
         if (!field.SequenceFile.isEmpty()) {
             QString label = QStringLiteral("Current sequence:  ") +
                             QFileInfo(field.SequenceFile).fileName();
@@ -88,15 +81,10 @@ void Window_Strandwright::EF_Sequence_TextChange()
 void Window_Strandwright::EF_Sequence_SelChange()
 {
     Module_Errors::Guard("WindowStrandwright.EF_Sequence.SelChange", [&] {
-        EF_DNA_Sequence& field = templateField();
-        const std::string& text = field.Sequence;
-        const std::size_t start = byteOffset(text, field.SelStart());
-        const std::size_t end =
-            std::max(start, byteOffset(text, field.SelStart() + field.SelLength()));
-        const std::size_t before =
-            Bio_Module::KeepOnlyDNA(std::string_view(text).substr(0, start)).size();
-        const std::size_t selected =
-            Bio_Module::KeepOnlyDNA(std::string_view(text).substr(start, end - start)).size();
+        // Positions count the template sequence's letters, as the checks do.
+        const EF_DNA_Sequence& field = templateField();
+        const int before = field.LettersBefore(field.SelStart());
+        const int selected = field.LettersBefore(field.SelStart() + field.SelLength()) - before;
         auto* line = control<QLabel>(QStringLiteral("ST_Selected_Range"));
         if (selected == 0) {
             line->setText(kST_CursorPosition() + QString::number(before));
@@ -128,8 +116,9 @@ void Window_Strandwright::putTemplateText(const std::string& file, const std::st
     field.SequenceFile = QFileInfo(fw::toQt(file)).absoluteFilePath();
     // The same text again raises no change of its own, yet the file's name must
     // show without the mark and the results go as after any other read.
-    if (field.Sequence == text && field.TextUtf8() == text) EF_Sequence_TextChange();
-    else field.setText(fw::toQt(text));
+    const QString shown = fw::toQt(text);
+    if (field.sequenceView()->document().equals(shown)) EF_Sequence_TextChange();
+    else field.setText(shown);
 }
 
 void Window_Strandwright::EF_Sequence_DropObject(const QStringList& files)
@@ -156,12 +145,9 @@ void Window_Strandwright::openTemplateFile(const std::string& file)
 {
     std::optional<std::string> read = readTemplateFile(file);
     if (!read) return;
-    // Read from a file the lines are joined: line ends are no part of a sequence.
-    std::string joined;
-    joined.reserve(read->size());
-    for (char c : *read)
-        if (c != '\r' && c != '\n') joined += c;
-    putTemplateText(file, joined);
+    // The field shows the file as it is, as after a drop; its sequence leaves out
+    // the line ends and any FASTA header.
+    putTemplateText(file, *read);
     GP::Last_used_template_sequence = fw::fromQt(QFileInfo(fw::toQt(file)).absoluteFilePath());
 }
 
@@ -198,7 +184,7 @@ void Window_Strandwright::PB_Check_GATC_Action()
         if (checks::CheckRunning()) return;
         checks::RunGuard guard(control(QStringLiteral("PB_Check_GATC")));
         const checks::CheckRun run =
-            checks::RunFastCheck(oligoList(), templateField().Sequence,
+            checks::RunFastCheck(oligoList(), templateField().Sequence(),
                                  *control<Listbox>(QStringLiteral("LB_Suitable_Oligos")));
         if (!self || run.listsGone) return;  // the window went away meanwhile
         showSuitableCount(run);
@@ -212,7 +198,7 @@ void Window_Strandwright::PB_Check_Degenerate_Action()
         if (checks::CheckRunning()) return;
         checks::RunGuard guard(control(QStringLiteral("PB_Check_Degenerate")));
         const std::optional<checks::CheckRun> run = checks::RunDegenerateCheck(
-            oligoList(), templateField().Sequence,
+            oligoList(), templateField().Sequence(),
             *control<OligoListbox>(QStringLiteral("LB_Suitable_Oligos")));
         if (!run || !self || run->listsGone) return;
         showSuitableCount(*run);
@@ -259,7 +245,7 @@ void Window_Strandwright::LB_Suitable_Oligos_DoubleClick()
         const int r = Strandwright_ResultBox_Selected_Row;
         // The row clicked last is gone (a new check or a reset since): nothing to place.
         if (r < 0 || r >= suitable->ListCount()) return;
-        const std::string T = templateField().Sequence;
+        const std::string& T = templateField().Sequence();
         int target = 1;
         if (suitable->Cell(r, 4) == "+") {
             target = 0;

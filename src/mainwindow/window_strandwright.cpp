@@ -86,16 +86,37 @@ OligoListbox& Window_Strandwright::oligoList() const
     return *control<OligoListbox>(QStringLiteral("LB_Oligos"));
 }
 
+namespace {
+
+// Just the two labels "upper:" and "lower:", every other cell empty.
+bool primersBlank(const Listbox& primers)
+{
+    if (primers.ListCount() != 2 || primers.Cell(0, 0) != "upper:" ||
+        primers.Cell(1, 0) != "lower:")
+        return false;
+    for (int row = 0; row < 2; ++row)
+        for (int column = 1; column < primers.ColumnCount(); ++column)
+            if (!primers.Cell(row, column).empty()) return false;
+    return true;
+}
+
+}  // namespace
+
 void Window_Strandwright::Reset_Data()
 {
     Module_Errors::Guard("Window_Strandwright.Methods.ResetData", [&] {
-        control<Listbox>(QStringLiteral("LB_Suitable_Oligos"))->DeleteAllRows();
+        // Every key typed in the template resets: lists already blank are left
+        // alone rather than rebuilt and repainted.
+        auto* suitable = control<Listbox>(QStringLiteral("LB_Suitable_Oligos"));
+        if (suitable->ListCount() > 0) suitable->DeleteAllRows();
         control<QLabel>(QStringLiteral("ST_Oligos_suitable_for_PCR"))
             ->setText(QStringLiteral("Oligos suitable for PCR:"));
         auto* primers = control<Listbox>(QStringLiteral("LB_Selected_Primers"));
-        primers->DeleteAllRows();
-        primers->AddRow("upper:");
-        primers->AddRow("lower:");
+        if (!primersBlank(*primers)) {
+            primers->DeleteAllRows();
+            primers->AddRow("upper:");
+            primers->AddRow("lower:");
+        }
         for (const char* name :
              {"EF_PCR_Product", "EF_Inverted_PCR_product", "EF_Alignment", "EF_Info"})
             control<MW_EditField>(QString::fromLatin1(name))->setText(QString());
@@ -131,6 +152,7 @@ void Window_Strandwright::Event_Activate()
         if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
             focused->clearFocus();
         GP::Title_of_frontmost_Window = fw::fromQt(windowTitle());
+        templateAlphabetCheck();
     });
 }
 

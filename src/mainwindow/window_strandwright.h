@@ -224,6 +224,13 @@ private:
     // Reads `file` as the template, its lines joined, and remembers it.
     void openTemplateFile(const std::string& file);
     void showSuitableCount(const checks::CheckRun& run);
+    // The length label and the ruler for the template's sequence under the
+    // alphabet in use, which it remembers.
+    void showTemplateLength();
+    // Reads the template anew when the alphabet in use changed since.
+    void templateAlphabetCheck();
+    // The alphabet the template was last read with; none before its first change.
+    std::optional<unsigned> templateLetters_;
     // Guarded help-line handlers of a control: its text on entering, the idle
     // line on leaving.
     void addHelpLine(QWidget* control, const QString& name, const QString& text);

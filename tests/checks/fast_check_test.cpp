@@ -64,7 +64,7 @@ TEST_F(ChecksTest, StatusLineCountsRows)
         // A whole 11-base oligo counts as a match of 11 in the exact search.
         {"whole 11 bases", t, {cut(t, 60, 70)}, "Oligos suitable for PCR:  1 oligo found."},
         {"across a line end", cut(t, 1, 10) + "\n" + cut(t, 11, 40), {cut(t, 1, 20)},
-         "Oligos suitable for PCR:  0 oligo found."},
+         "Oligos suitable for PCR:  1 oligo found."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

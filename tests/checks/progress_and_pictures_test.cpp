@@ -86,7 +86,7 @@ TEST_F(ChecksTest, GelShowsWellsAndTheMarkerBandsInTheLeftLaneOnly)
 TEST_F(ChecksTest, RulerLineSpansTheCanvasWithTheTemplateLength)
 {
     templateField().setText("ACGTACGTAC");
-    EXPECT_EQ(templateField().LengthOfSequence, 10);
+    EXPECT_EQ(templateField().LengthOfSequence(), 10);
     QWidget* canvas = window().control("MW_Canvas_RestrictionSites");
     canvas->resize(353, 40);
     const QImage image = canvas->grab().toImage();

@@ -18,7 +18,7 @@ struct TemplateFieldTest : ChecksTest {
     static void dropFiles(const QStringList& files) { emit templateField().DropObject(files); }
 };
 
-TEST_F(TemplateFieldTest, LengthCountsEveryCharacterAndTheCursorLineOnlyDNALetters)
+TEST_F(TemplateFieldTest, LengthAndCursorLineCountTheSequenceLetters)
 {
     EF_DNA_Sequence& field = templateField();
     EXPECT_EQ(text("ST_Length_of_Sequence_to_check"), "Length");
@@ -31,30 +31,57 @@ TEST_F(TemplateFieldTest, LengthCountsEveryCharacterAndTheCursorLineOnlyDNALette
     const struct {
         const char* text;
         int start, length;
+        const char* sequence;
         const char* bp;
         const char* line;
     } cases[] = {
-        {"AC GT", 5, 0, "5 bp", "Cursor at: 4"},
-        {"ACGT", 2, 2, "4 bp", "selected: 3 - 4"},
-        {"AC GT", 2, 1, "5 bp", "Cursor at: 2"},  // only the blank selected
-        {"ac\ngt", 1, 3, "5 bp", "selected: 2 - 3"},
+        {"AC GT", 5, 0, "ACGT", "4 bp", "Cursor at: 4"},
+        {"ACGT", 2, 2, "ACGT", "4 bp", "selected: 3 - 4"},
+        {"AC GT", 2, 1, "ACGT", "4 bp", "Cursor at: 2"},  // only the blank selected
+        {"ac\ngt", 1, 3, "acgt", "4 bp", "selected: 2 - 3"},
+        {">seq1 GATC\nAC\nGT\n", 11, 4, "ACGT", "4 bp", "selected: 1 - 3"},
+        {">seq1 GATC\nAC\nGT\n", 3, 0, "ACGT", "4 bp", "Cursor at: 0"},  // in the header
+        {"ANRYGC", 6, 0, "AGC", "3 bp", "Cursor at: 3"},  // IUPAC codes under "GATC"
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         field.setText(QString::fromLatin1(c.text));
         field.select(c.start, c.length);
-        EXPECT_EQ(field.Sequence, c.text);
+        EXPECT_EQ(field.Sequence(), c.sequence);
         EXPECT_EQ(text("ST_Length_of_Sequence_to_check"), c.bp);
         EXPECT_EQ(text("ST_Selected_Range"), c.line);
     }
 }
 
-TEST_F(TemplateFieldTest, OpenedFileJoinsItsLinesAndNamesTheFileUntilAnEdit)
+TEST_F(TemplateFieldTest, AnotherAlphabetReadsTheTemplateAnewWhenTheWindowComesBack)
+{
+    window().Event_Activate();  // no template yet: the length label keeps its word
+    EXPECT_EQ(text("ST_Length_of_Sequence_to_check"), "Length");
+    const std::string t = randomTemplate(100);
+    templateField().setText(QString::fromStdString("NNNN" + t));
+    templateField().select(4, 0);
+    addOligo("1", "o", cut(t, 1, 20));
+    check();
+    EXPECT_EQ(text("ST_Length_of_Sequence_to_check"), "100 bp");
+    ASSERT_EQ(suitableRows(), (std::vector<std::vector<std::string>>{
+                                  {"1", "Q1", cut(t, 1, 20), "o", "+", "20", "20", ""}}));
+
+    Bio_Module::AllowedDNAcharacters = "IUPAC";  // as the preferences' OK sets it
+    window().Event_Activate();
+    EXPECT_EQ(text("ST_Length_of_Sequence_to_check"), "104 bp");
+    EXPECT_EQ(text("ST_Selected_Range"), "Cursor at: 4");
+    EXPECT_EQ(suitable().ListCount(), 0);  // positions of the old reading are gone
+    check();
+    EXPECT_EQ(suitable().Cell(0, 5), "24");
+}
+
+TEST_F(TemplateFieldTest, OpenedFileShowsItsLinesAndNamesTheFileUntilAnEdit)
 {
     const std::string file = write("template.txt", "ACGT\r\nTTTT\n");
     dialogs.files.push_back(file);
     window().runMenuHandler("File_OpenTemplateSequence");
-    EXPECT_EQ(templateField().Sequence, "ACGTTTTT");
+    EXPECT_EQ(templateField().Text(), "ACGT\nTTTT\n");
+    EXPECT_EQ(templateField().Sequence(), "ACGTTTTT");
     EXPECT_EQ(text("ST_Length_of_Sequence_to_check"), "8 bp");
     EXPECT_EQ(label(), "Current sequence:  template.txt");
     EXPECT_EQ(GlobalPreferences::Last_used_template_sequence, file);
@@ -71,22 +98,23 @@ TEST_F(TemplateFieldTest, OpenedFileJoinsItsLinesAndNamesTheFileUntilAnEdit)
 
     // A cancelled dialog changes nothing; an empty file empties the template.
     window().runMenuHandler("File_OpenTemplateSequence");
-    EXPECT_EQ(templateField().Sequence, "A");
+    EXPECT_EQ(templateField().Sequence(), "A");
     dialogs.files.push_back(write("empty.txt", ""));
     window().runMenuHandler("File_OpenTemplateSequence");
     EXPECT_EQ(text("ST_Length_of_Sequence_to_check"), "0 bp");
 }
 
-TEST_F(TemplateFieldTest, DroppedFilesKeepTheirLineEndsAndTheLastOneWins)
+TEST_F(TemplateFieldTest, DroppedFilesShowTheirLinesAndTheLastOneWins)
 {
     const std::string first = write("first.txt", "ACGT\nTTTT");
     const std::string second = write("second.txt", "GGGG\nCC");
     dropFiles({QString::fromStdString(first)});
-    EXPECT_EQ(templateField().Sequence, "ACGT\nTTTT");
-    EXPECT_EQ(text("ST_Length_of_Sequence_to_check"), "9 bp");
+    EXPECT_EQ(templateField().Text(), "ACGT\nTTTT");
+    EXPECT_EQ(templateField().Sequence(), "ACGTTTTT");
+    EXPECT_EQ(text("ST_Length_of_Sequence_to_check"), "8 bp");
     EXPECT_EQ(label(), "Current sequence:  first.txt");
     dropFiles({QString::fromStdString(first), QString::fromStdString(second)});
-    EXPECT_EQ(templateField().Sequence, "GGGG\nCC");
+    EXPECT_EQ(templateField().Sequence(), "GGGGCC");
     EXPECT_EQ(label(), "Current sequence:  second.txt");
 }
 
@@ -105,7 +133,7 @@ TEST_F(TemplateFieldTest, FileWithNulBytesIsRefusedAndNothingChanges)
     ASSERT_EQ(dialogs.messages().size(), 2u);
     EXPECT_EQ(dialogs.messages()[0],
               "\"picture.bin\" is not a text file; the template sequence was not loaded.");
-    EXPECT_EQ(templateField().Sequence, t);
+    EXPECT_EQ(templateField().Sequence(), t);
     EXPECT_EQ(label(), "Template sequence:");
     EXPECT_EQ(suitable().ListCount(), 1);  // the results stay too
     EXPECT_TRUE(GlobalPreferences::Last_used_template_sequence.empty());

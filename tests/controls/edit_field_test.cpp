@@ -143,6 +143,11 @@ TEST_F(FieldFixture, SequenceCommandsReplaceOnlyTheSelection)
         {"Edit_InvertSelectedSequence", "TTGGAATTT", 2, 5, "TTATTCCTT"},
         {"Edit_InvertSelectedSequence", "GGAAT", 2, 0, "GGAAT"},  // nothing selected
         {"Edit_KeepOnlyGATC", "GG AAT", 0, 0, "GG AAT"},
+        // FASTA header lines are no sequence: Select All + Keep Only gives the bases.
+        {"Edit_KeepOnlyGATC", ">lambda GATC\nGGAC\nTT\n", 0, 21, "GGACTT"},
+        {"Edit_KeepOnlyIUPACcodes", ";comment\nANRY", 0, 13, "ANRY"},
+        {"Edit_KeepOnlyGATC", ">h AC\nGT", 2, 6, ">hGT"},  // from inside the header line
+        {"Edit_KeepOnlyGATC", "AC>GT", 1, 3, "ACGT"},       // a marker inside a line
     };
     auto* field = place(new EF_DNA_Sequence, "EF_Sequence", {10, 10, 300, 80});
     focus(field);

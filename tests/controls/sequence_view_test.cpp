@@ -195,6 +195,34 @@ TEST_F(ViewFixture, RowsWrapAtTheWidthAndLineBreaksStartNewRows)
     EXPECT_EQ(field->Text(), text);
 }
 
+// An edit lays out only the lines it touched: after random edits, undos and redos
+// the rows are those of a view given the same text anew.
+TEST_F(ViewFixture, RowsAfterEditsAreThoseOfTheSameTextLaidOutAnew)
+{
+    auto* fresh = place(new EF_DNA_Sequence, "EF_Fresh", {10, 220, 400, 200});
+    std::mt19937 rng(11);
+    field->setText(randomBases(rng, 3000, "GATC\n"));
+    for (int step = 0; step < 300; ++step) {
+        const qsizetype size = view->length();
+        switch (rng() % 6) {
+        case 0: view->undo(); break;
+        case 1: view->redo(); break;
+        default:
+            view->setSelection(rng() % (size + 1), rng() % 3 == 0 ? rng() % 400 : rng() % 3);
+            view->replaceSelection(randomBases(rng, rng() % 3 == 0 ? rng() % 300 : rng() % 3,
+                                               "GATC\n\n"));
+        }
+        fresh->setText(field->Text());
+        ASSERT_EQ(view->rowCount(), fresh->sequenceView()->rowCount()) << "step " << step;
+        for (int probe = 0; probe < 5; ++probe) {
+            const qsizetype pos = rng() % (view->length() + 1);
+            view->verticalScrollBar()->setValue(0);
+            ASSERT_EQ(view->caretPoint(pos), fresh->sequenceView()->caretPoint(pos))
+                << "step " << step << " at " << pos;
+        }
+    }
+}
+
 TEST_F(ViewFixture, MouseSelectsByDragShiftClickAndDoubleClick)
 {
     field->setText(QString(1000, 'G') + " ACGT " + QString(10, 'T'));

@@ -24,7 +24,8 @@ TEST_F(MainWindowTest, OpenReloadsTheLastDatabaseAndTemplateWhenAsked)
     EXPECT_TRUE(w.OligoListChanged);
     EXPECT_EQ(GP::QualityList, "\nq");
     auto* field = w.control<EF_DNA_Sequence>("EF_Sequence");
-    EXPECT_EQ(field->Text(), "ACGTTAG");
+    EXPECT_EQ(field->Text(), "ACG\nTTA\nG\n");  // shown as the file has it
+    EXPECT_EQ(field->Sequence(), "ACGTTAG");
     EXPECT_EQ(field->SequenceFile, QFileInfo(QString::fromStdString(seq)).absoluteFilePath());
     EXPECT_TRUE(dialogs.messages().empty());
 }

@@ -1,0 +1,31 @@
+#include "science/template_sequence.h"
+
+#include "framework/core/text.h"
+#include "science/dna_text.h"
+
+namespace Bio_Module {
+
+alphabet::LetterClass AlphabetInUse()
+{
+    if (fw::textEquals(AllowedDNAcharacters, "IUPAC")) return alphabet::kIUPAC;
+    if (fw::textEquals(AllowedDNAcharacters, "extendedIUPAC")) return alphabet::kExtendedIUPAC;
+    return alphabet::kGATC;
+}
+
+std::string TemplateSequence(std::string_view text)
+{
+    return TemplateSequence(text, AlphabetInUse(), TemplateReader::State::LineStart);
+}
+
+std::string TemplateSequence(std::string_view text, alphabet::LetterClass letters,
+                             TemplateReader::State start)
+{
+    TemplateReader reader(letters, start);
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text)
+        if (reader.take(static_cast<unsigned char>(c))) out += c;
+    return out;
+}
+
+}  // namespace Bio_Module

@@ -1,0 +1,64 @@
+// The template field's letter counts, kept per edit, against the plain rule
+// applied to the whole text after every edit.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "controls/dna_sequence_field.h"
+#include "controls/sequence_view.h"
+#include "framework/convert.h"
+#include "science/dna_text.h"
+#include "science/template_sequence.h"
+
+namespace {
+
+struct TemplateLetterIndexTest : ::testing::Test {
+    void TearDown() override { Bio_Module::AllowedDNAcharacters = "GATC"; }
+};
+
+// Random edits of every size (typing, pastes and deletions of many blocks, undo,
+// redo, a new text, a change of alphabet) over a text full of line ends, header
+// markers, IUPAC codes and blanks: the length, the letters before random
+// positions and the sequence always equal what the plain rule gives.
+TEST_F(TemplateLetterIndexTest, CountsFollowEveryEditAsTheWholeTextReadAnew)
+{
+    std::mt19937 random(20240611);
+    const auto below = [&](int n) { return static_cast<int>(random() % unsigned(n)); };
+    const auto text = [&](int n) {
+        static const char letters[] = "ACGTACGTacgtNR \n\n>;5";
+        QString s;
+        for (int i = 0; i < n; ++i) s += QLatin1Char(letters[below(sizeof letters - 1)]);
+        return s;
+    };
+    EF_DNA_Sequence field;
+    SequenceView& view = *field.sequenceView();
+    field.setText(text(30'000));
+    for (int step = 0; step < 400; ++step) {
+        const int size = static_cast<int>(view.length());
+        switch (below(10)) {
+        case 0: view.setSelection(below(size + 1), below(12'000)); break;  // a big cut
+        case 1: view.undo(); break;
+        case 2: view.redo(); break;
+        case 3:
+            if (below(10) == 0) field.setText(text(below(20'000)));
+            else Bio_Module::AllowedDNAcharacters = below(2) ? "IUPAC" : "GATC";
+            break;
+        default: view.setSelection(below(size + 1), below(4)); break;
+        }
+        if (below(2)) view.replaceSelection(text(below(3) == 0 ? below(9'000) : below(3)));
+
+        const std::string shown = field.TextUtf8();
+        SCOPED_TRACE("step " + std::to_string(step));
+        ASSERT_EQ(field.Sequence(), Bio_Module::TemplateSequence(shown));
+        ASSERT_EQ(field.LengthOfSequence(), static_cast<int>(field.Sequence().size()));
+        for (int probe = 0; probe < 4; ++probe) {
+            const int pos = below(static_cast<int>(shown.size()) + 1);  // ASCII: bytes = units
+            ASSERT_EQ(field.LettersBefore(pos),
+                      static_cast<int>(Bio_Module::TemplateSequence(shown.substr(0, pos)).size()))
+                << "at " << pos;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+// The template's sequence: one rule for every way a template text arrives.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "alphabet_setting.h"
+#include "science/template_sequence.h"
+
+namespace {
+
+struct TemplateSequence : RestoresAlphabetSetting {};
+
+TEST_F(TemplateSequence, DropsHeaderLinesAndEveryCharacterOutsideTheAlphabet)
+{
+    const struct {
+        const char* name;
+        const char* alphabet;
+        std::string text;
+        std::string sequence;
+    } cases[] = {
+        {"plain line", "GATC", "GATTACA", "GATTACA"},
+        {"case kept", "GATC", "gatTACa", "gatTACa"},
+        {"FASTA with LF", "GATC", ">chr1 the header ACGT\nGGCC\nAATT\n", "GGCCAATT"},
+        {"FASTA with CRLF", "GATC", ">h\r\nGGCC\r\nAATT", "GGCCAATT"},
+        {"FASTA with CR (old Mac)", "GATC", ">h\rGGCC\rAATT", "GGCCAATT"},
+        {"comment line", "GATC", ";comment CAT\n>h TAG\nACGT", "ACGT"},
+        {"several records follow each other", "GATC", ">a\nAAAA\n>b\nCCCC\n", "AAAACCCC"},
+        {"marker inside a line is no header", "GATC", "AC>GT\nA;C", "ACGTAC"},
+        {"blank before the marker: no header", "GATC", " >GT", "GT"},
+        {"GenBank numbered block", "GATC",
+         "        1 gatcctccat atacaacggt\n       21 atcttgcgga\n//\n",
+         "gatcctccatatacaacggtatcttgcgga"},
+        {"IUPAC letters only under IUPAC", "GATC", "ANRY-acgt", "Aacgt"},
+        {"IUPAC", "IUPAC", "ANRY-acgt4", "ANRYacgt"},
+        {"extended IUPAC takes 4, 5 and 6", "extendedIUPAC", "A4 5 6 7N", "A456N"},
+        {"unknown setting reads as GATC", "RNA", "ACGUN", "ACG"},
+        {"non-ASCII characters", "GATC", "A\xC3\x84" "C\xE2\x80\x94G", "ACG"},
+        {"header only", "GATC", ">ACGT", ""},
+        {"empty", "GATC", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bio_Module::AllowedDNAcharacters = c.alphabet;
+        EXPECT_EQ(Bio_Module::TemplateSequence(c.text), c.sequence);
+    }
+}
+
+}  // namespace
