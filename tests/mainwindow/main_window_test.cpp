@@ -44,6 +44,11 @@ TEST_F(MainWindowTest, BuildsItsControlsWithTheirStartingState)
     EXPECT_EQ(w.control<QTabWidget>("TabPanel_PCR")->currentIndex(), 0);
     EXPECT_EQ(w.control<QTabWidget>("TabPanel_results")->count(), 4);
     EXPECT_EQ(w.control<Listbox>("LB_RE_sites")->ColumnType(0), Listbox::CellType::CheckBox);
+    // The primer analysis: row names from the left, the primers' figures centred.
+    const auto* analysis = w.control<Listbox>("LB_PrimerAnalysis");
+    EXPECT_EQ(analysis->ColumnAlignment(0), Listbox::Alignment::Left);
+    EXPECT_EQ(analysis->ColumnAlignment(1), Listbox::Alignment::Center);
+    EXPECT_EQ(analysis->ColumnAlignment(2), Listbox::Alignment::Center);
 
     EXPECT_EQ(w.Selected_Listbox, nullptr);
     EXPECT_EQ(w.Selected_Row, -1);
