@@ -25,7 +25,6 @@
 #include "framework/convert.h"
 #include "framework/event_loop.h"
 #include "framework/menus.h"
-#include "framework/url_opener.h"
 #include "mainwindow/window_strandwright.h"
 #include "preferences/window_adjust_lists.h"
 #include "preferences/window_preferences.h"
@@ -43,6 +42,7 @@
 #include "reference/window_more_scientific_software.h"
 #include "reference/window_read_me.h"
 #include "settings/module_errors.h"
+#include "settings/open_links.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ bool showGuarded(std::string_view location)
 bool openGuarded(std::string_view location, const char* address)
 {
     return Module_Errors::Guard(location, [address] {
-        fw::openUrl(address);
+        Global_Methods::OpenLink(address);
         return false;
     });
 }
@@ -101,7 +101,7 @@ bool composeMail(std::string_view location, const QString& subject, const QStrin
         link.setScheme(QStringLiteral("mailto"));
         link.setPath(QString::fromLatin1(WebAddresses::kContactMail));
         link.setQuery(query);
-        fw::openUrl(fw::fromQt(link.toString(QUrl::FullyEncoded)));
+        Global_Methods::OpenLink(fw::fromQt(link.toString(QUrl::FullyEncoded)));
         return false;
     });
 }
@@ -379,7 +379,7 @@ bool App::Info_NucleicAcidData_Action()
 
 bool App::Websites_XPlasMap_Action()
 {
-    fw::openUrl(WebAddresses::kXPlasMap);
+    Global_Methods::OpenLink(WebAddresses::kXPlasMap);
     return true;
 }
 
@@ -418,7 +418,7 @@ bool App::Calculations_Mix_Action()
 
 bool App::Website_AmplifX_Action()
 {
-    fw::openUrl(WebAddresses::kAmplifX);
+    Global_Methods::OpenLink(WebAddresses::kAmplifX);
     return false;
 }
 

@@ -205,7 +205,10 @@ void MenuBar1::Untitled12()
     addItem(m, "Extras_ReadMe", L::kMenu_Extras_ReadMe());
     addItem(m, "Extras_EmailSuggestion", L::kMenu_Extras_EmailSuggestion());
     addItem(m, "Extras_InformMeAboutNewReleases", L::kMenu_Extras_AddMeToMailingList());
+    // Two adjacent separators: Qt shows them as one line, but each stays an item
+    // that its name finds.
     separator(m, "Separator15");
+    separator(m, "Separator16");
     addItem(m, "Extras_JobSearch", L::kMenu_Extras_JobSearch());
     addItem(m, "CheckForUpdates", L::kMenu_CheckForUpdates(), kNoShortcut, true,
             MenuRole::Application);

@@ -510,3 +510,20 @@ void Listbox::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     if (dropObject_) guarded("DropObject", [&] { dropObject_(files); });
 }
+
+namespace Global_Methods {
+
+void Replace_in_Listbox(Listbox& list, int column, std::string_view find,
+                        std::string_view replacement)
+{
+    Module_Errors::Guard("Global_Methods.Methods.Replace_in_Listbox", [&] {
+        if (column < 0 || column >= list.ColumnCount())
+            throw fw::OutOfBoundsException("column " + std::to_string(column));
+        const int count = list.ListCount();
+        for (int row = 0; row < count; ++row)
+            if (fw::textEquals(list.Cell(row, column), find))
+                list.SetCell(row, column, replacement);
+    });
+}
+
+}  // namespace Global_Methods

@@ -184,3 +184,13 @@ private:
     std::function<bool(int)> dragRow_;
     std::function<void(const std::vector<std::string>&)> dropObject_;
 };
+
+namespace Global_Methods {
+
+// In `column` of the list, every cell equal to `find` (ignoring letter case)
+// becomes `replacement`; other cells stay. A column the list lacks is reported
+// and changes nothing. (Replace_in_Rows does the same for rows held as text.)
+void Replace_in_Listbox(Listbox& list, int column, std::string_view find,
+                        std::string_view replacement);
+
+}  // namespace Global_Methods

@@ -14,6 +14,7 @@
 #include "controls/speakable_edit_field.h"
 #include "editor/window_oligo.h"
 #include "framework/core/unhandled.h"
+#include "framework/default_button.h"
 #include "framework/fonts.h"
 #include "science/modifications.h"
 #include "settings/global_preferences.h"
@@ -305,8 +306,11 @@ void Window_Oligo::createButtons()
     auto* clear = make("PB_Clear", Localization::kPB_Clear_Caption(), QRect(22, 512, 100, 20),
                        kButtonSize, &Window_Oligo::PB_Clear_Action);
     setHelpTag(clear, kPB_Clear_HelpTag());
-    make("PB_Close", Localization::kPB_Close_Caption(), QRect(179, 512, 100, 20), kButtonSize,
-         &Window_Oligo::PB_Close_Action);
+    // Clear and Close are both cancel buttons; Escape presses Close, the one whose
+    // caption ("Close" or "Don't save") says what will happen to the changes.
+    auto* close = make("PB_Close", Localization::kPB_Close_Caption(), QRect(179, 512, 100, 20),
+                       kButtonSize, &Window_Oligo::PB_Close_Action);
+    fw::setCancelButton(*this, close);
     make("PB_SaveOligo", Localization::kPB_Save_Caption(), QRect(327, 512, 100, 20),
          kButtonSize, &Window_Oligo::PB_SaveOligo_Action)
         ->setEnabled(false);

@@ -1,7 +1,8 @@
 #pragma once
-// The default button of a window: Return and Enter press it wherever the focus
-// is, unless the focused control takes the key itself (a multi-line field starts
-// a new line). A main window, unlike a dialog, has no such handling of its own.
+// The default and cancel buttons of a window: Return and Enter press the default
+// button, Escape the cancel button, wherever the focus is, unless the focused
+// control takes the key itself (a multi-line field starts a new line). A main
+// window, unlike a dialog, has no such handling of its own.
 class QPushButton;
 
 namespace fw {
@@ -9,5 +10,6 @@ namespace fw {
 class Window;
 
 void setDefaultButton(Window& window, QPushButton* button);
+void setCancelButton(Window& window, QPushButton* button);
 
 }  // namespace fw

@@ -183,7 +183,13 @@ void Window_Strandwright::CreateAnalysisTabControls(QWidget* tabPanel)
     primerAnalysis->verticalHeader()->setDefaultSectionSize(24);
     // The analysis table keeps its rows in this order: a heading press never sorts.
     primerAnalysis->onHeaderPressed([](int) { return true; });
-    onOpen(primerAnalysis, [this] { Selected_Row = -1; });
+    onOpen(primerAnalysis, [this, primerAnalysis] {
+        // The row names read from the left, the two primers' figures under their headings.
+        primerAnalysis->SetColumnAlignment(0, Listbox::Alignment::Left);
+        primerAnalysis->SetColumnAlignment(1, Listbox::Alignment::Center);
+        primerAnalysis->SetColumnAlignment(2, Listbox::Alignment::Center);
+        Selected_Row = -1;
+    });
 
     field("EF_percent_agarose", "LA_percent_agarose", kGel, {530, 143, 35, 20}, fw::LockNone, "1",
           0, 5);

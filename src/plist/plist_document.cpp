@@ -216,6 +216,10 @@ void plist::Save(bool cleanup)
     if (cleanup) Cleanup();
 }
 
+void plist::SaveAsInvisible(const std::filesystem::path& file) { SaveAsInvisible(file, false); }
+
+void plist::SaveAsInvisible(const std::filesystem::path&, bool cleanup) { Save(cleanup); }
+
 void plist::Cleanup()
 {
     std::error_code ec;

@@ -45,6 +45,11 @@ public:
     // runs afterwards.
     void Save();
     void Save(bool cleanup);
+    // The hidden save. Linux has no hidden attribute (a dot name is another name,
+    // not an attribute, and would lose the file for the program), so it writes as
+    // Save does. The file is not used: the document always writes its own.
+    void SaveAsInvisible(const std::filesystem::path& file);
+    void SaveAsInvisible(const std::filesystem::path& file, bool cleanup);
     // Deletes the XML copy of a binary property list (a later save makes it again).
     void Cleanup();
 
@@ -59,8 +64,8 @@ public:
     // The whole document as XML text, as a save writes it.
     std::string Text() const;
     // The debug listing: the text with each key line followed by "<search/>" or
-    // "<nosearch/>" for the entry's search mark (the caller puts it on the
-    // clipboard).
+    // "<nosearch/>" for the entry's search mark; PlistDebug::DumpToClipboard
+    // puts it on the clipboard.
     std::string Dump() const;
 
     // The four header lines of a new document.

@@ -18,7 +18,6 @@
 #include "framework/default_button.h"
 #include "framework/convert.h"
 #include "framework/core/text.h"
-#include "framework/url_opener.h"
 #include "guistate/list_entries.h"
 #include "preferences/sequence_menu_item.h"
 #include "preferences/window_sequences.h"
@@ -26,6 +25,7 @@
 #include "preferences/window_support.h"
 #include "settings/global_preferences.h"
 #include "settings/module_errors.h"
+#include "settings/open_links.h"
 #include "settings/pick_lists.h"
 
 namespace GP = GlobalPreferences;
@@ -205,9 +205,9 @@ void Window_AdjustLists::PB_delete_sequence_Action()
 bool Window_AdjustLists::ST_Link_MouseDown(int, int)
 {
     const std::string link = fw::fromQt(linkLine().text());
-    if (fw::findNoCase(link, "http://") == 0) fw::openUrl(link);
+    if (fw::findNoCase(link, "http://") == 0) Global_Methods::OpenLink(link);
     // The desktop opens addresses, not host names: the scheme goes in front.
-    else if (fw::findNoCase(link, "www.") == 0) fw::openUrl("http://" + link);
+    else if (fw::findNoCase(link, "www.") == 0) Global_Methods::OpenLink("http://" + link);
     return false;
 }
 

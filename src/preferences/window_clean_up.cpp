@@ -120,9 +120,7 @@ void Window_CleanUp::DoReplace(int column, MW_EditField& field, std::string_view
     auto& oligos = *Window_Strandwright::instance().control<Listbox>(QStringLiteral("LB_Oligos"));
     if (oldValue.empty() || column < 0 || column >= oligos.ColumnCount()) return;
 
-    for (int row = 0; row < oligos.ListCount(); ++row)
-        if (fw::textEquals(oligos.Cell(row, column), oldValue))
-            oligos.SetCell(row, column, newValue);
+    Global_Methods::Replace_in_Listbox(oligos, column, oldValue, newValue);
 
     const std::string list = Global_Methods::Remove_Line(fw::fromQt(field.Text()), oldValue);
     field.setText(fw::toQt(list));

@@ -17,9 +17,9 @@
 #include "framework/core/text.h"
 #include "framework/folders.h"
 #include "framework/http_client.h"
-#include "framework/url_opener.h"
 #include "reference/window_auto_update.h"
 #include "settings/global_preferences.h"
+#include "settings/open_links.h"
 
 namespace AutoUpdate {
 
@@ -236,5 +236,6 @@ void cAutoUpdate::Event_DownloadComplete()
 {
     // Closing the window releases this updater only once this event is over.
     if (wAutoUpdate* window = windowOf(this)) window->close();
-    if (SaveItem) fw::openFolder(fw::fromQt(QFileInfo(fw::toQt(*SaveItem)).absolutePath()));
+    if (SaveItem)
+        Global_Methods::ShowFolder(fw::fromQt(QFileInfo(fw::toQt(*SaveItem)).absolutePath()));
 }

@@ -23,8 +23,9 @@ void Window_Info_NucleicAcidData::CreateControls()
                                LockLeft | LockBottom, [this] { IUPACCopyButton_Action(); });
     InfoWindows::AddCloseButton(*this, QStringLiteral("IUPACCloseButton"),
                                 QRect(358, 528, 69, 20), LockRight | LockBottom);
-    // Powers of ten are written with superscript digits and lambda as its Greek
-    // letter: as plain digits "10 to the 11th" would read as the number 1011.
+    // Powers of ten are written with superscript digits, lambda as its Greek letter
+    // and "approximately equal" as its sign: as plain digits "10 to the 11th" would
+    // read as the number 1011, and "@" says nothing.
     InfoWindows::AddStaticText(
         *this, QStringLiteral("ST_NucleicAcidData"), QRect(20, 48, 612, 464),
         LockLeft | LockTop | LockRight | LockBottom,
@@ -53,9 +54,9 @@ void Window_Info_NucleicAcidData::CreateControls()
             "1 pmol of M13mp18/19 DNA (7249 bp) = 4.78 µg ",
             "1 pmol of λ DNA (48502 bp) = 32.01 µg",
             "",
-            "1.0 kb DNA = coding capacity for 333 amino acids @ 37,000 dalton protein ",
-            "10,000 dalton protein @ 270 bp DNA ",
-            "50,000 dalton protein @ 1.35 kb DNA",
+            "1.0 kb DNA = coding capacity for 333 amino acids ≅ 37,000 dalton protein ",
+            "10,000 dalton protein ≅ 270 bp DNA ",
+            "50,000 dalton protein ≅ 1.35 kb DNA",
         }),
         {0, false, false, Qt::AlignLeft | Qt::AlignTop, true});
 }

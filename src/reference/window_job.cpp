@@ -6,10 +6,10 @@
 #include "app/app_resources.h"
 #include "app/web_addresses.h"
 #include "framework/fonts.h"
-#include "framework/url_opener.h"
 #include "reference/frame_style.h"
 #include "guistate/stored_geometry.h"
 #include "settings/localization.h"
+#include "settings/open_links.h"
 
 namespace {
 
@@ -96,4 +96,4 @@ void Window_Job::StaticText1_Close() { StoredGeometry::StoreAndSave(*this); }
 // The notice's controls close with the window, whichever way it is closed.
 void Window_Job::Event_Close() { StaticText1_Close(); }
 
-void Window_Job::PushButton1_Action() { fw::openUrl(MailLink()); }
+void Window_Job::PushButton1_Action() { Global_Methods::OpenLink(MailLink()); }

@@ -229,6 +229,9 @@ SW_TEXT(k_NoDataReceived,
         "and try again.")
 SW_TEXT(k_My_Version, "My version: ")
 SW_TEXT(k_Current_Version, "Current version: ")
+SW_TEXT(k_NoWebBrowser, "No web browser could be started. The address is: ")
+SW_TEXT(k_NoMailProgram, "No mail program could be started. Please write to: ")
+SW_TEXT(k_NoFileBrowser, "No file browser could be started. The folder is: ")
 
 #undef SW_TEXT
 

@@ -188,6 +188,10 @@ QString k_FileExportSuitableOligos_DefaultNameOfFile();
 QString k_NoDataReceived();
 QString k_My_Version();
 QString k_Current_Version();
+// Followed by the address, the mail recipient or the folder that could not be opened.
+QString k_NoWebBrowser();
+QString k_NoMailProgram();
+QString k_NoFileBrowser();
 
 }  // namespace Localization
 

@@ -184,6 +184,20 @@ TEST_F(AppCommands, MailsGoToTheContactAddressWithSubjectAndBody)
     }
 }
 
+// Without a browser or a mail program the commands say so, naming where to go.
+TEST_F(AppCommands, LinksThatNoProgramOpensAreReported)
+{
+    opener.opens = false;
+    EXPECT_FALSE(fw::runMenuCommand("Website_AmplifX"));
+    fw::runMenuCommand("Extras_EmailSuggestion");
+    EXPECT_EQ(dialogs.messages(),
+              (std::vector<std::string>{
+                  "No web browser could be started. The address is: " +
+                      std::string(WebAddresses::kAmplifX),
+                  "No mail program could be started. Please write to: " +
+                      std::string(WebAddresses::kContactMail)}));
+}
+
 // The update check asks for the update page; with no answer it says so and
 // nothing else follows.
 TEST_F(AppCommands, CheckForUpdatesAsksForTheUpdatePage)

@@ -21,17 +21,7 @@
 
 namespace apptest {
 
-class RecordingOpener : public fw::UrlOpener {
-public:
-    RecordingOpener() { fw::setUrlOpener(this); }
-    ~RecordingOpener() override { fw::setUrlOpener(nullptr); }
-    bool open(const std::string& url) override
-    {
-        urls.push_back(url);
-        return true;
-    }
-    std::vector<std::string> urls;
-};
+using testsupport::RecordingOpener;
 
 // Lets events run until `done` holds or `ms` have passed; answers whether it held.
 inline bool waitFor(const std::function<bool()>& done, int ms = 5000)

@@ -101,4 +101,19 @@ TEST_F(AppResources, TheProgramShipsEveryPictureAndTheReadMe)
     EXPECT_NE(StrandwrightReadMe().find("Strandwright"), std::string::npos);
 }
 
+TEST_F(AppResources, TheReadMeKeepsEachParagraphOnOneLineForTheFieldToWrap)
+{
+    Resources::setResourceStore(nullptr);
+    const QStringList lines = QString::fromStdString(StrandwrightReadMe()).split('\n');
+    ASSERT_GT(lines.size(), 10);
+    // A line followed by another line of text is a heading, never the first part
+    // of a paragraph broken by hand.
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i].isEmpty() || lines[i + 1].isEmpty()) continue;
+        EXPECT_LT(lines[i].size(), 40) << lines[i].toStdString();
+        EXPECT_FALSE(lines[i].endsWith('.') || lines[i].endsWith(',')) << lines[i].toStdString();
+        EXPECT_FALSE(lines[i + 1].front().isLower()) << lines[i + 1].toStdString();
+    }
+}
+
 }  // namespace

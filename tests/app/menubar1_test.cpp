@@ -136,6 +136,7 @@ const std::vector<Menu>& expectedMenus()
           {"Extras_EmailSuggestion", "Email Suggestion"},
           {"Extras_InformMeAboutNewReleases", "Email \"Inform me about new versions\""},
           {"Separator15", "-"},
+          {"Separator16", "-"},
           {"Extras_JobSearch", "Job Search"},
           {"CheckForUpdates", "Check for updates \u2026"}}},
     };
@@ -178,8 +179,8 @@ TEST(MenuBar1, TwelveMenusInOrderWithTheirItems)
             separators += got[i]->isSeparator() ? 1 : 0;
         }
     }
-    EXPECT_EQ(items, 95);
-    EXPECT_EQ(separators, 20);
+    EXPECT_EQ(items, 96);
+    EXPECT_EQ(separators, 21);
 }
 
 TEST(MenuBar1, SpecialKindsAutoEnableAndCheckMarks)

@@ -63,24 +63,33 @@ TEST_F(ChecksTest, ProgressWindowCountsRowsFromZeroAndNamesTheCancelKeys)
     }
 }
 
+// Drawn straight onto the screen, as Qt's platforms answer, and through the
+// canvas's own buffer, as a system without compositing would have it.
 TEST_F(ChecksTest, GelShowsWellsAndTheMarkerBandsInTheLeftLaneOnly)
 {
-    auto* gel = window().control<MW_Canvas_Gel>("Canvas_Gel");
-    gel->resize(75, 165);
-    const auto white = [](const QImage& image, int x, int y) {
-        return image.pixelColor(x, y) == QColor(Qt::white);
-    };
-    QImage before = gel->grab().toImage();
-    EXPECT_EQ(before.pixelColor(20, 7), QColor(70, 70, 70));       // left well
-    EXPECT_EQ(before.pixelColor(37 + 10, 7), QColor(70, 70, 70));  // right well
-    EXPECT_FALSE(white(before, 20, 48));
+    for (const bool buffered : {false, true}) {
+        SCOPED_TRACE(buffered ? "buffered" : "unbuffered");
+        testsupport::destroyAllWindows();
+        if (buffered) BufferedCanvas::setVersionQuery([] { return std::optional<int>(0x0FFF); });
+        auto* gel = window().control<MW_Canvas_Gel>("Canvas_Gel");
+        BufferedCanvas::setVersionQuery({});
+        EXPECT_EQ(gel->RequiresBuffering(), buffered);  // decided as the window opened
+        gel->resize(75, 165);
+        const auto white = [](const QImage& image, int x, int y) {
+            return image.pixelColor(x, y) == QColor(Qt::white);
+        };
+        QImage before = gel->grab().toImage();
+        EXPECT_EQ(before.pixelColor(20, 7), QColor(70, 70, 70));       // left well
+        EXPECT_EQ(before.pixelColor(37 + 10, 7), QColor(70, 70, 70));  // right well
+        EXPECT_FALSE(white(before, 20, 48));
 
-    window().control<QComboBox>("PopupMenu_select_marker")->setCurrentIndex(2);
-    const QImage after = gel->grab().toImage();
-    // The band of 65 gel units lies at 65 * 165 / 223 = 48.1 pixels.
-    EXPECT_TRUE(white(after, 20, 48));
-    EXPECT_FALSE(white(after, 37 + 10, 48));
-    EXPECT_EQ(gel->Markers, (std::vector<int>{20, 65, 123, 133, 156, 203}));
+        window().control<QComboBox>("PopupMenu_select_marker")->setCurrentIndex(2);
+        const QImage after = gel->grab().toImage();
+        // The band of 65 gel units lies at 65 * 165 / 223 = 48.1 pixels.
+        EXPECT_TRUE(white(after, 20, 48));
+        EXPECT_FALSE(white(after, 37 + 10, 48));
+        EXPECT_EQ(gel->Markers, (std::vector<int>{20, 65, 123, 133, 156, 203}));
+    }
 }
 
 TEST_F(ChecksTest, RulerLineSpansTheCanvasWithTheTemplateLength)

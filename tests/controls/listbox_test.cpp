@@ -90,6 +90,21 @@ TEST_F(ListFixture, CellsAreReadAndWrittenByRowAndColumn)
     EXPECT_EQ(list.ListCount(), 0);
 }
 
+TEST_F(ListFixture, ReplaceInListboxChangesWholeEqualCellsOfOneColumn)
+{
+    addRows({{"1", "Sigma", "sigma"}, {"2", "sigma", "GATC"}, {"3", "Sigma-Aldrich", "x"}});
+    Global_Methods::Replace_in_Listbox(list, 1, "SIGMA", "Merck");
+    EXPECT_EQ(column(1), (std::vector<std::string>{"Merck", "Merck", "Sigma-Aldrich"}));
+    EXPECT_EQ(column(2), (std::vector<std::string>{"sigma", "GATC", "x"}));
+
+    fw::ScriptedDialogs script;
+    for (const int bad : {-1, 3}) Global_Methods::Replace_in_Listbox(list, bad, "x", "y");
+    EXPECT_EQ(column(2), (std::vector<std::string>{"sigma", "GATC", "x"}));
+    EXPECT_EQ(script.messages(),
+              std::vector<std::string>(
+                  2, "OutOfBoundsException in Global_Methods.Methods.Replace_in_Listbox"));
+}
+
 TEST_F(ListFixture, RowsTakeTheHeightOfTheFont)
 {
     addRows({{"1"}, {"2"}});

@@ -335,6 +335,25 @@ TEST_F(OligoEditorTest, ClearAndCloseWriteNothing)
     EXPECT_EQ(button("PB_Close")->text(), QStringLiteral("Don't save"));
 }
 
+TEST_F(OligoEditorTest, EscapePressesCloseWhereverTheFocusIs)
+{
+    addOligo("1", "", "alpha", "ACGTACGTAC");
+    openRow(0);
+    const std::vector<std::string> before = row(0);
+    auto* name = editor().control<MW_EditField>("EF_OligoName");
+    name->setText(QStringLiteral("changed"));
+    // With a modifier, Escape is not the cancel key.
+    QTest::keyClick(name->findChild<QLineEdit*>(), Qt::Key_Escape, Qt::ShiftModifier);
+    ASSERT_NE(Window_Oligo::existing(), nullptr);
+
+    QTest::keyClick(name->findChild<QLineEdit*>(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Window_Oligo::existing(), nullptr);  // closed as Close does: nothing saved
+    EXPECT_TRUE(dialogs.messages().empty());
+    EXPECT_EQ(row(0), before);
+    EXPECT_FALSE(oligos().locked);
+}
+
 TEST_F(OligoEditorTest, DerivedValuesFollowSequenceAndCoupling)
 {
     newOligo();

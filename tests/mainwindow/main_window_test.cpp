@@ -44,6 +44,11 @@ TEST_F(MainWindowTest, BuildsItsControlsWithTheirStartingState)
     EXPECT_EQ(w.control<QTabWidget>("TabPanel_PCR")->currentIndex(), 0);
     EXPECT_EQ(w.control<QTabWidget>("TabPanel_results")->count(), 4);
     EXPECT_EQ(w.control<Listbox>("LB_RE_sites")->ColumnType(0), Listbox::CellType::CheckBox);
+    // The primer analysis: row names from the left, the primers' figures centred.
+    const auto* analysis = w.control<Listbox>("LB_PrimerAnalysis");
+    EXPECT_EQ(analysis->ColumnAlignment(0), Listbox::Alignment::Left);
+    EXPECT_EQ(analysis->ColumnAlignment(1), Listbox::Alignment::Center);
+    EXPECT_EQ(analysis->ColumnAlignment(2), Listbox::Alignment::Center);
 
     EXPECT_EQ(w.Selected_Listbox, nullptr);
     EXPECT_EQ(w.Selected_Row, -1);
@@ -86,13 +91,11 @@ TEST_F(MainWindowTest, MenuAccessorsAnswerTheMenuBarsOwnItems)
     EXPECT_EQ(w.Oligo_Delete(), MenuBar1()->item("Oligo_Delete"));
     EXPECT_EQ(w.Adjust_ShowTips(), MenuBar1()->item("Adjust_ShowTips"));
     EXPECT_EQ(w.EditCopy(), MenuBar1()->item("EditCopy"));
-    // The menu bar shows the Extras menu's two adjacent separators as one.
-#define SW_EXPECT_ITEM(Name)                         \
-    if (std::string_view(#Name) != "Separator16") { \
-        EXPECT_NE(w.Name(), nullptr) << #Name;       \
-    }
+    // Every item answers, the Extras menu's two adjacent separators each their own.
+#define SW_EXPECT_ITEM(Name) EXPECT_NE(w.Name(), nullptr) << #Name;
     SW_MAIN_WINDOW_MENU_ITEMS(SW_EXPECT_ITEM)
 #undef SW_EXPECT_ITEM
+    EXPECT_NE(w.Separator15(), w.Separator16());
 }
 
 TEST_F(MainWindowTest, HelpTagsFollowTheSettingAndShowTipsTogglesThem)

@@ -206,6 +206,26 @@ TEST_F(BinaryPlist, IsEditedThroughAnXmlCopyAndSavedBackAsBinary)
     EXPECT_FALSE(fs::exists(copy));
 }
 
+TEST_F(BinaryPlist, HiddenSaveWritesAsSaveDoesAndNeverTheFileItIsGiven)
+{
+    plist doc(file);
+    doc.root().SetInteger("n", 7);
+    doc.SaveAsInvisible(folder / "elsewhere.plist", true);  // and clean up
+    EXPECT_FALSE(doc.error) << doc.errorMessage;
+    // No hidden attribute on Linux, and no renaming to a dot name either.
+    EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{"Prefs.plist"});
+    EXPECT_TRUE(PlistConverter::IsBinaryPlist(readFile(file)));
+
+    plist xml(folder / "Plain.plist");
+    xml.root().SetString("k", "v");
+    xml.SaveAsInvisible(folder / "elsewhere.plist");
+    EXPECT_EQ(filesIn(folder.path()), (std::vector<std::string>{"Plain.plist", "Prefs.plist"}));
+    EXPECT_EQ(readFile(folder / "Plain.plist"), xml.Text());
+    plist again(file);
+    EXPECT_EQ(again.root().GetInteger("n"), 7);
+    again.Cleanup();
+}
+
 TEST_F(BinaryPlist, FailedConversionBackLeavesTheBinaryFileAsItWas)
 {
     const std::string original = readFile(file);

@@ -25,15 +25,7 @@ namespace liststest {
 
 namespace GP = GlobalPreferences;
 
-class RecordingOpener : public fw::UrlOpener {
-public:
-    bool open(const std::string& url) override
-    {
-        urls.push_back(url);
-        return true;
-    }
-    std::vector<std::string> urls;
-};
+using testsupport::RecordingOpener;
 
 using testsupport::destroyAllWindows;
 

@@ -152,7 +152,10 @@ TEST_F(TextWindows, NucleicAcidDataCopiesExactlyWhatItShows)
     EXPECT_EQ(lines[7], "   a) circular DNA molecule: 2 x (moles of DNA) x (number of sites) ");
     EXPECT_EQ(lines[10], "1 µg of 1000 bp DNA = 1.52 pmol = 9.1 x 10¹¹ molecules ");
     EXPECT_EQ(lines[14], "1 µg of λ DNA (48502 bp) = 0.03 pmol = 1.8 x 10¹⁰ molecules");
-    EXPECT_EQ(lines[24], "50,000 dalton protein @ 1.35 kb DNA");
+    EXPECT_EQ(lines[22],
+              "1.0 kb DNA = coding capacity for 333 amino acids ≅ 37,000 dalton protein ");
+    EXPECT_EQ(lines[23], "10,000 dalton protein ≅ 270 bp DNA ");
+    EXPECT_EQ(lines[24], "50,000 dalton protein ≅ 1.35 kb DNA");
     EXPECT_EQ(text.find("Nucleic Acid Data"), std::string::npos);
 }
 

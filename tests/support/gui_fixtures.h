@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/clipboard.h"
+#include "framework/url_opener.h"
 #include "framework/window.h"
 
 namespace testsupport {
@@ -35,6 +36,21 @@ public:
 
 private:
     std::string text_;
+};
+
+// An opener that records the addresses it is given instead of starting programs;
+// with `opens` false it answers as if no program could be started.
+class RecordingOpener : public fw::UrlOpener {
+public:
+    RecordingOpener() { fw::setUrlOpener(this); }
+    ~RecordingOpener() override { fw::setUrlOpener(nullptr); }
+    bool open(const std::string& url) override
+    {
+        urls.push_back(url);
+        return opens;
+    }
+    std::vector<std::string> urls;
+    bool opens = true;
 };
 
 }  // namespace testsupport
