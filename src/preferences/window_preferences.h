@@ -79,6 +79,7 @@ private:
     // The main window's primer-pair list, which the list-box size sizes; nullptr
     // while the main window has none.
     static QWidget* SelectedPrimersList();
+    // Gives that list `height`, or what its heading and both rows need when more.
     static void SetSelectedPrimersHeight(int height);
 
     RB_Allowed_DNA_Characters* members_[3] = {};

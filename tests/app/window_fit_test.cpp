@@ -108,20 +108,30 @@ void collect(const std::string& name, fw::Window& w, std::vector<std::string>& a
     for (const std::string& p : testsupport::fitProblems(&w)) all.push_back(name + ": " + p);
 }
 
+// The texts a help line shows while the mouse rests on each control.
+void collectHover(const std::string& name, fw::Window& w, std::vector<std::string>& all)
+{
+    for (const std::string& p : testsupport::hoverProblems(&w))
+        all.push_back(name + " (mouse over a control): " + p);
+}
+
 TEST_F(WindowFit, DISABLED_EveryWindowShowsAllItSays)
 {
     std::vector<std::string> problems;
     for (const Reachable& r : reachableWindows()) {
         fw::Window& w = r.open();
         collect(r.name, w, problems);
+        collectHover(r.name, w, problems);
         for (QTabWidget* tabs : w.findChildren<QTabWidget*>()) {
             if (!tabs->isVisibleTo(&w)) continue;
             const int front = tabs->currentIndex();
             for (int i = 0; i < tabs->count(); ++i) {
                 if (i == front) continue;
                 tabs->setCurrentIndex(i);
-                collect(std::string(r.name) + " [" + tabs->tabText(i).toStdString() + "]", w,
-                        problems);
+                const std::string shown =
+                    std::string(r.name) + " [" + tabs->tabText(i).toStdString() + "]";
+                collect(shown, w, problems);
+                collectHover(shown, w, problems);
             }
             tabs->setCurrentIndex(front);
         }

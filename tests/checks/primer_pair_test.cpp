@@ -2,7 +2,9 @@
 // and once both kinds are placed the PCR product, its inverted text, the
 // alignment and the length are built.
 #include <QCheckBox>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTextEdit>
 
 #include "checks/pcr_product.h"
 #include "checks_fixture.h"
@@ -179,6 +181,44 @@ TEST_F(PrimerPairTest, ResultTabsTakeTheFocus)
         ASSERT_NE(focused, nullptr);
         EXPECT_TRUE(focused == &field(names[tab]) || field(names[tab]).isAncestorOf(focused))
             << tab;
+    }
+}
+
+}  // namespace
+}  // namespace checkstest
+
+namespace checkstest {
+namespace {
+
+// Results set while their tab is hidden show from their first line once the tab
+// is in front, without a resize of the window.
+TEST_F(PrimerPairTest, ResultsSetBehindAnotherTabShowFromTheirFirstLine)
+{
+    auto* tabs = window().control<QTabWidget>("TabPanel_results");
+    // The last result was read down to its end.
+    tabs->setCurrentIndex(2);
+    field("EF_Alignment").setText(QString("line\n").repeated(200));
+    QApplication::processEvents();
+    QScrollBar* bar = field("EF_Alignment").textEditor()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    tabs->setCurrentIndex(3);  // Info in front while the pair is picked
+    QApplication::processEvents();
+    doubleClick(rowNamed("up", "+"));
+    doubleClick(rowNamed("down", "-"));
+    QApplication::processEvents();
+    const char* names[] = {"EF_PCR_Product", "EF_Inverted_PCR_product", "EF_Alignment",
+                           "EF_Info"};
+    for (int tab : {3, 0, 1, 2}) {
+        tabs->setCurrentIndex(tab);
+        QApplication::processEvents();
+        QTextEdit* text = field(names[tab]).textEditor();
+        ASSERT_NE(text, nullptr);
+        ASSERT_FALSE(text->toPlainText().isEmpty()) << names[tab];
+        EXPECT_EQ(text->verticalScrollBar()->value(), 0) << names[tab];
+        // The first line lies at the top of the view.
+        const QRect first = text->cursorRect(QTextCursor(text->document()));
+        EXPECT_GE(first.top(), 0) << names[tab];
+        EXPECT_LT(first.top(), first.height()) << names[tab];
     }
 }
 

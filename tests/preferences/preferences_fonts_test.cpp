@@ -53,7 +53,7 @@ TEST_F(FontSettings, PopUpsOpenOnTheStoredSettingsAndApplyThem)
     QWidget* oligos = mainControl("LB_Oligos");
     EXPECT_EQ(oligos->font().pixelSize(), 12);
     EXPECT_EQ(oligos->font().family(), installedFont(0));
-    EXPECT_EQ(selectedPrimersHeight(), 3 * 12 + 12);
+    EXPECT_EQ(selectedPrimersHeight(), primerRowsHeight());
     EXPECT_EQ(find("PB_Preferences_Ok")->font().pixelSize(), 12);
     EXPECT_EQ(find("PB_RevertToDefault")->font().pixelSize(), 12);
     EXPECT_EQ(find("ST_ErrorRate")->font().family(), fw::systemFont().family());
@@ -71,15 +71,19 @@ TEST_F(FontSettings, AChoiceReachesItsKindAtOnceAndNothingElse)
         EXPECT_NE(find(other)->font().family(), font) << other;
     EXPECT_NE(prefs().AllowedCharactersMember(0)->font().family(), font);
 
-    for (const auto& [size, height] : {std::pair{"7", 33}, {"10", 42}, {"14", 54}}) {
+    // The primer-pair list grows and shrinks with the size, showing both rows.
+    int last = 0;
+    for (const char* size : {"7", "10", "14"}) {
         choose("Popup_FontSize_Listboxes", size);
         EXPECT_EQ(mainControl("LB_Oligos")->font().pixelSize(), QString(size).toInt());
-        EXPECT_EQ(selectedPrimersHeight(), height) << size;
+        EXPECT_EQ(selectedPrimersHeight(), primerRowsHeight()) << size;
+        EXPECT_GT(selectedPrimersHeight(), last) << size;
+        last = selectedPrimersHeight();
     }
     // The list-box font changes no height.
     choose("Popup_Font_Listboxes", font);
     EXPECT_EQ(mainControl("LB_Oligos")->font().family(), font);
-    EXPECT_EQ(selectedPrimersHeight(), 54);
+    EXPECT_EQ(selectedPrimersHeight(), last);
     // Nothing is stored before "Ok".
     EXPECT_EQ(GP::Font_StaticTexts, "System");
     EXPECT_EQ(GP::FontSize_Listboxes, 10);
@@ -103,7 +107,7 @@ TEST_F(FontSettings, RevertChoosesTheDefaultsWithoutStoringThem)
         EXPECT_EQ(popup(name)->currentText(), size) << name;
     EXPECT_EQ(find("ST_ErrorRate")->font().family(), fw::systemFont().family());
     EXPECT_EQ(find("PB_Preferences_Cancel")->font().pixelSize(), 12);
-    EXPECT_EQ(selectedPrimersHeight(), 42);
+    EXPECT_EQ(selectedPrimersHeight(), primerRowsHeight());
     EXPECT_EQ(GP::FontSize_PushButtons, 0);  // stored only by "Ok"
 
     press("PB_Preferences_Ok");
@@ -125,7 +129,7 @@ TEST_F(PreferencesWindowTest, FontsStayAppliedWhenTheWindowGoes)
     press("PB_Preferences_Ok");  // the window is deleted here
     EXPECT_EQ(Window_Preferences::existing(), nullptr);
     EXPECT_EQ(mainControl("LB_Oligos")->font().pixelSize(), 14);
-    EXPECT_EQ(selectedPrimersHeight(), 54);
+    EXPECT_EQ(selectedPrimersHeight(), primerRowsHeight());
     EXPECT_EQ(Bio_Module::PolymerasePreferences->Name, "Pfu");
 }
 

@@ -3,6 +3,7 @@
 // list whose rows do not all show can scroll, and no control lies outside the
 // window. Answers one line per problem, empty when the window is legible.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -139,11 +141,20 @@ inline void checkHeadings(const QHeaderView* header, std::vector<std::string>& o
     }
 }
 
+// A list of a row or two (the primer pair) shows them all without scrolling.
+constexpr int kRowsAlwaysShown = 2;
+
 inline void checkScrolling(const QAbstractScrollArea* area, std::vector<std::string>& out)
 {
     const QScrollBar* bar = area->verticalScrollBar();
     if (bar->maximum() > 0 && area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
         out.push_back(describe(area) + ": rows hidden and no way to scroll to them");
+    const auto* view = qobject_cast<const QAbstractItemView*>(area);
+    if (bar->maximum() > 0 && view && view->model() &&
+        view->model()->rowCount() <= kRowsAlwaysShown)
+        out.push_back(describe(area) + ": its " + std::to_string(view->model()->rowCount()) +
+                      " rows do not all show in " +
+                      std::to_string(area->viewport()->height()) + " px" + std::to_string(view->horizontalScrollBar()->isVisible()) + " h" + std::to_string(area->height()));
 }
 
 }  // namespace fitdetail
@@ -177,6 +188,34 @@ inline std::vector<std::string> fitProblems(QWidget* window)
                               "\" cut");
         }
         if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) checkScrolling(area, out);
+    }
+    return out;
+}
+
+// What the window's labels say while the mouse rests on each control (a help
+// line): every such text fits as well. Answers one line per text that does not.
+inline std::vector<std::string> hoverProblems(QWidget* window)
+{
+    std::vector<std::string> out;
+    const QList<QLabel*> labels = window->findChildren<QLabel*>();
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->objectName().isEmpty() || w->objectName().startsWith("qt_") ||
+            !w->isVisibleTo(window))
+            continue;
+        std::vector<QString> before;
+        for (const QLabel* label : labels) before.push_back(label->text());
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(w, &enter);
+        for (int i = 0; i < labels.size(); ++i) {
+            const QLabel* label = labels[i];
+            if (!label->isVisibleTo(window) || label->text() == before[i]) continue;
+            std::vector<std::string> found;
+            fitdetail::checkLabel(label, found);
+            for (const std::string& p : found)
+                if (std::find(out.begin(), out.end(), p) == out.end()) out.push_back(p);
+        }
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(w, &leave);
     }
     return out;
 }
