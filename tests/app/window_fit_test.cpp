@@ -15,6 +15,7 @@
 #include "calculators/window_calculate_percent_correct_pcr.h"
 #include "calculators/window_calculate_radioactive_decay.h"
 #include "checks/window_progress.h"
+#include "controls/edit_field.h"
 #include "editor/window_oligo.h"
 #include "mainwindow/window_strandwright.h"
 #include "preferences/window_adjust_lists.h"
@@ -57,6 +58,13 @@ const std::vector<Reachable>& reachableWindows()
     static const std::vector<Reachable> all = {
         window<Window_Strandwright>("main window"),
         window<Window_Oligo>("oligo editor"),
+        {"oligo editor with a 120-mer", [] () -> fw::Window& {
+             Window_Oligo& w = Window_Oligo::instance();
+             w.showWindow();
+             w.control<MW_EditField>("EF_OligoSequence")
+                 ->setText(QString("GATTACAGCC").repeated(12));
+             return w;
+         }},
         window<Window_Preferences>("preferences"),
         window<Window_AdjustLists>("lists"),
         window<Window_CleanUp>("clean-up"),
