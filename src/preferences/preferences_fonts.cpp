@@ -75,6 +75,9 @@ void Window_Preferences::CreateFontBlock(const PreferencesFontKind& kind, QWidge
                             fw::ControlKind::PopupMenu, page);
     size->addItems({"7", "8", "9", "10", "12", "14"});
     size->setCurrentIndex(0);
+    // No selection stands for the system's font or size: the pop-up says so.
+    font->setPlaceholderText(QStringLiteral("System"));
+    size->setPlaceholderText(QStringLiteral("System"));
     for (QComboBox* popup : {font, size}) {
         preferences_layout::withTextSize(popup, 10);
         BindHelpLine(popup);
@@ -102,6 +105,18 @@ void Window_Preferences::Popup_Font_Open(const PreferencesFontKind& kind)
         font->setCurrentIndex(-1);
     }
     Global_Methods::SetPopupToText(font, *kind.font);
+}
+
+void Window_Preferences::ShowStoredFont(const PreferencesFontKind& kind)
+{
+    QComboBox* font = popup(kind.fontPopup);
+    QComboBox* size = popup(kind.sizePopup);
+    const QSignalBlocker quietFont(font);
+    const QSignalBlocker quietSize(size);
+    font->setCurrentIndex(-1);
+    Global_Methods::SetPopupToText(font, *kind.font);
+    if (*kind.size == 0) size->setCurrentIndex(-1);
+    else Global_Methods::SetPopupToText(size, std::to_string(*kind.size));
 }
 
 void Window_Preferences::Popup_FontSize_Open(const PreferencesFontKind& kind)

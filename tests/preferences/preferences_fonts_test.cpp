@@ -89,6 +89,40 @@ TEST_F(FontSettings, AChoiceReachesItsKindAtOnceAndNothingElse)
     EXPECT_EQ(GP::FontSize_Listboxes, 10);
 }
 
+// Cancel discards every font and size chosen since the window opened, also where
+// the stored setting has no row of its own ("System", size 0).
+TEST_F(FontSettings, CancelPutsEveryFontAndSizeBackAsItWas)
+{
+    GP::Font_StaticTexts = "System";
+    GP::FontSize_StaticTexts = 0;
+    GP::Font_Listboxes = installedFont(0).toStdString();
+    GP::FontSize_Listboxes = 12;
+    prefs();
+    QWidget* label = mainControl("ST_Oligos_in_List");
+    QWidget* list = mainControl("LB_Oligos");
+    const QFont labelBefore = label->font();
+    const QFont listBefore = list->font();
+    const int primersBefore = selectedPrimersHeight();
+
+    choose("Popup_Font_StaticTexts", installedFont(1));
+    choose("Popup_FontSize_StaticTexts", "14");
+    choose("Popup_Font_Listboxes", installedFont(1));
+    choose("Popup_FontSize_Listboxes", "7");
+    ASSERT_EQ(label->font().family(), installedFont(1));
+    press("PB_Preferences_Cancel");
+
+    for (const auto& [control, before] : {std::pair{label, labelBefore}, {list, listBefore}}) {
+        EXPECT_EQ(control->font().family(), before.family()) << control->objectName().toStdString();
+        EXPECT_EQ(control->font().pixelSize(), before.pixelSize())
+            << control->objectName().toStdString();
+    }
+    EXPECT_EQ(selectedPrimersHeight(), primersBefore);
+    // A new window shows the stored choices: "System" as no selection, said so.
+    EXPECT_EQ(popup("Popup_Font_StaticTexts")->currentIndex(), -1);
+    EXPECT_EQ(popup("Popup_Font_StaticTexts")->placeholderText(), "System");
+    EXPECT_EQ(popup("Popup_Font_Listboxes")->currentText(), installedFont(0));
+}
+
 TEST_F(FontSettings, RevertChoosesTheDefaultsWithoutStoringThem)
 {
     choose("Popup_Font_StaticTexts", installedFont(0));

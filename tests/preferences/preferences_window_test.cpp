@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "framework/fonts.h"
 #include "app/menu_item_accessors.h"
 #include "preferences/window_adjust_lists.h"
 #include "preferences_window_fixture.h"
@@ -161,9 +162,9 @@ TEST_F(PreferencesWindow, CancelWritesNothingAndAStoredSizeWinsAgain)
     // The stored list-box size applies again, and the stored height wins over it.
     EXPECT_EQ(mainControl("LB_Oligos")->font().pixelSize(), 10);
     EXPECT_EQ(selectedPrimersHeight(), 80);
-    // A stored size 0 has no row: the chosen 12 stays applied.
+    // A stored size 0 has no row, and still the system's size comes back.
     EXPECT_EQ(Window_AdjustLists::instance().control<QTabWidget>("TabPanel1")->tabBar()->font()
-                  .pixelSize(), 12);
+                  .pixelSize(), fw::kSystemTextSize);
     EXPECT_EQ(GP::Window_Preferences_LastOpenTab, 1);
     EXPECT_EQ(settingstest::readFile(file), before);
 
