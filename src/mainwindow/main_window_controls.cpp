@@ -45,7 +45,7 @@ void Window_Strandwright::_CreateControls0()
     CreateAnalysisTabControls(tabs);
 
     auto* suitable = addControl(new OligoListbox(9), QStringLiteral("LB_Suitable_Oligos"),
-                                {5, 320, 380, 165}, L | B, fw::ControlKind::Listbox);
+                                {5, 322, 380, 163}, L | B, fw::ControlKind::Listbox);
     suitable->SetHasHeading(true);
     suitable->SetInitialValue(fw::fromQt(kLB_Oligos_suitable_for_PCR_InitialValue()));
     // Position holds seven digits (templates of millions of bases); headings fit.
@@ -164,7 +164,7 @@ void Window_Strandwright::_CreateControls0()
 
     styleLabel(
         addControl(new QLabel(kST_Length()), QStringLiteral("ST_Length_of_Sequence_to_check"),
-                   {91, 280, 50, 14}, L | B, fw::ControlKind::StaticText),
+                   {91, 280, 72, 14}, L | B, fw::ControlKind::StaticText),
         10, false, Qt::black);
     styleLabel(addControl(new QLabel(kST_CursorPosition()), QStringLiteral("ST_Selected_Range"),
                           {166, 280, 200, 14}, L | B, fw::ControlKind::StaticText),
@@ -173,10 +173,14 @@ void Window_Strandwright::_CreateControls0()
 
 void Window_Strandwright::_CreateControls1()
 {
-    styleLabel(addControl(new QLabel(kST_Oligos_suitable_for_PCR()),
-                          QStringLiteral("ST_Oligos_suitable_for_PCR"), {5, 300, 380, 20}, L | B,
-                          fw::ControlKind::StaticText),
-               10, true, kNavy);
+    // Two lines, so a stopped check's count ("... (stopped after 1,200 of 5,000
+    // oligos)") shows whole; one line sits on the list as the heading.
+    auto* count = addControl(new QLabel(kST_Oligos_suitable_for_PCR()),
+                             QStringLiteral("ST_Oligos_suitable_for_PCR"), {5, 297, 380, 25},
+                             L | B, fw::ControlKind::StaticText);
+    styleLabel(count, 10, true, kNavy);
+    count->setWordWrap(true);
+    count->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     styleLabel(addControl(new QLabel(kST_Oligos_in_List()), QStringLiteral("ST_Oligos_in_List"),
                           {8, 5, 371, 20}, L | T, fw::ControlKind::StaticText),
                10, true, kNavy);

@@ -17,6 +17,7 @@
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextDocument>
 #include <QToolButton>
 
@@ -141,6 +142,29 @@ inline void checkHeadings(const QHeaderView* header, std::vector<std::string>& o
     }
 }
 
+// Every cell's text fits its column (a cut figure shows as "11…"): the first rows
+// are looked at, which is where a test puts what it checks.
+constexpr int kCellRowsChecked = 50;
+
+inline void checkCells(const QTableView* table, std::vector<std::string>& out)
+{
+    const QAbstractItemModel* model = table->model();
+    if (!model) return;
+    const QFontMetrics fm(table->font());
+    const int margin =
+        2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+    for (int row = 0; row < std::min(model->rowCount(), kCellRowsChecked); ++row)
+        for (int column = 0; column < model->columnCount(); ++column) {
+            if (table->isColumnHidden(column)) continue;
+            const QString text = model->index(row, column).data().toString();
+            const int need = fm.horizontalAdvance(text) + margin;
+            if (!text.isEmpty() && need > table->columnWidth(column) + 1)
+                out.push_back(describe(table) + ": cell \"" + text.toStdString() + "\" needs " +
+                              std::to_string(need) + " px, has " +
+                              std::to_string(table->columnWidth(column)));
+        }
+}
+
 // A list of a row or two (the primer pair) shows them all without scrolling.
 constexpr int kRowsAlwaysShown = 2;
 
@@ -188,6 +212,7 @@ inline std::vector<std::string> fitProblems(QWidget* window)
                               "\" cut");
         }
         if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) checkScrolling(area, out);
+        if (auto* table = qobject_cast<QTableView*>(w)) checkCells(table, out);
     }
     return out;
 }
