@@ -22,6 +22,7 @@
 #include "controls/dna_sequence_field.h"
 #include "controls/oligo_listbox.h"
 #include "editor/window_oligo.h"
+#include "framework/core/dialogs.h"
 #include "framework/event_loop.h"
 #include "framework/fonts.h"
 #include "framework/folders.h"
@@ -59,6 +60,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Strandwright"));
     fw::installProgramFont();
+    // The first run's notice about missing preferences is answered unseen.
+    const fw::ScriptedDialogs dialogs;
 
     bool all = false;
     QDir folder(QDir::currentPath());
