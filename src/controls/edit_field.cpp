@@ -39,7 +39,9 @@ fw::TextStyle styleOf(const QTextCharFormat& format)
         const QStringList families = format.fontFamilies().toStringList();
         if (!families.isEmpty()) style.font = fw::fromQt(families.first());
     }
-    if (format.hasProperty(QTextFormat::FontPointSize)) style.size = format.fontPointSize();
+    // A run's text size is a pixel size, as every text size of the program.
+    if (format.hasProperty(QTextFormat::FontPixelSize))
+        style.size = format.intProperty(QTextFormat::FontPixelSize);
     return style;
 }
 
@@ -51,7 +53,7 @@ QTextCharFormat formatOf(const fw::TextStyle& style)
     if (style.italic) format.setFontItalic(true);
     if (style.underline) format.setFontUnderline(true);
     if (!style.font.empty()) format.setFontFamilies({fw::toQt(style.font)});
-    if (style.size > 0) format.setFontPointSize(style.size);
+    if (style.size > 0) format.setProperty(QTextFormat::FontPixelSize, int(style.size));
     return format;
 }
 
