@@ -217,7 +217,11 @@ TEST_F(PrimerPairTest, ResultsSetBehindAnotherTabShowFromTheirFirstLine)
         ASSERT_NE(text, nullptr);
         ASSERT_FALSE(text->toPlainText().isEmpty()) << names[tab];
         EXPECT_EQ(text->verticalScrollBar()->value(), 0) << names[tab];
-        // The first line lies at the top of the view.
+        // The field sits where it is placed, and its first line at the top of it.
+        MW_EditField& f = field(names[tab]);
+        EXPECT_EQ(QRect(f.mapTo(window().contentArea(), QPoint(0, 0)), f.size()),
+                  window().controlRect(&f))
+            << names[tab];
         const QRect first = text->cursorRect(QTextCursor(text->document()));
         EXPECT_GE(first.top(), 0) << names[tab];
         EXPECT_LT(first.top(), first.height()) << names[tab];
