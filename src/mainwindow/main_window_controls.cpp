@@ -49,7 +49,7 @@ void Window_Strandwright::_CreateControls0()
     suitable->SetHasHeading(true);
     suitable->SetInitialValue(fw::fromQt(kLB_Oligos_suitable_for_PCR_InitialValue()));
     // Position holds seven digits (templates of millions of bases); headings fit.
-    suitable->SetColumnWidths("45,0,0,7*,40,54,70,34,32");
+    suitable->SetColumnWidths("50,0,0,7*,40,54,74,34,32");
     suitable->SetColumnsResizable(true);
     suitable->setShowGrid(false);
     suitable->setFocusPolicy(Qt::ClickFocus);
