@@ -10,13 +10,17 @@
 #include "app/file_types.h"
 #include "framework/fonts.h"
 #include "framework/qt_dialogs.h"
+#include "editor/window_oligo.h"
 #include "mainwindow/window_strandwright.h"
+#include "preferences/window_adjust_lists.h"
+#include "preferences/window_preferences.h"
 #include "science/amino_acids.h"
 #include "science/base_masks.h"
 #include "science/polymerase.h"
 #include "settings/global_preferences.h"
 #include "settings/localization.h"
 #include "settings/preferences_file.h"
+#include "settings/settings_windows.h"
 
 namespace Startup {
 
@@ -50,8 +54,24 @@ void run(const std::function<void()>& hook)
     if (hook) hook();
 }
 
+void RegisterSettingsWindows()
+{
+    SettingsWindows::Registry& r = SettingsWindows::registry();
+    r.fontWindows = {
+        [] () -> fw::Window& { return Window_Strandwright::instance(); },
+        [] () -> fw::Window& { return Window_Oligo::instance(); },
+        [] () -> fw::Window& { return Window_Preferences::instance(); },
+        [] () -> fw::Window& { return Window_AdjustLists::instance(); },
+    };
+    r.initiated = [] {
+        Window_Strandwright::instance().Strandwright_OligoListBox_Selected_Row = 0;
+    };
+    r.preferencesLoaded = [] { Window_AdjustLists::instance().UpdateSequencesMenu(); };
+}
+
 void Launch()
 {
+    RegisterSettingsWindows();
     run(hooks().DeclareFileTypes);
     App::Create();
     App()->AddMenuHandlers();

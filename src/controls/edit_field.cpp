@@ -8,9 +8,11 @@
 #include <QMenu>
 #include <QMetaMethod>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -37,7 +39,9 @@ fw::TextStyle styleOf(const QTextCharFormat& format)
         const QStringList families = format.fontFamilies().toStringList();
         if (!families.isEmpty()) style.font = fw::fromQt(families.first());
     }
-    if (format.hasProperty(QTextFormat::FontPointSize)) style.size = format.fontPointSize();
+    // A run's text size is a pixel size, as every text size of the program.
+    if (format.hasProperty(QTextFormat::FontPixelSize))
+        style.size = format.intProperty(QTextFormat::FontPixelSize);
     return style;
 }
 
@@ -49,7 +53,7 @@ QTextCharFormat formatOf(const fw::TextStyle& style)
     if (style.italic) format.setFontItalic(true);
     if (style.underline) format.setFontUnderline(true);
     if (!style.font.empty()) format.setFontFamilies({fw::toQt(style.font)});
-    if (style.size > 0) format.setFontPointSize(style.size);
+    if (style.size > 0) format.setProperty(QTextFormat::FontPixelSize, int(style.size));
     return format;
 }
 
@@ -139,6 +143,15 @@ void MW_EditField::setText(const QString& text)
     if (text == Text()) return;
     if (line_) line_->setText(text);
     else rich_->setPlainText(text);
+    if (rich_) showFromStartWhenShown();
+}
+
+void MW_EditField::showFromStartWhenShown()
+{
+    // A hidden editor lays its text out for the size it had before it was ever
+    // shown and may keep a scroll position from that: start again at the top when
+    // it shows.
+    if (!rich_->isVisible()) showFromStart_ = true;
 }
 
 std::string MW_EditField::TextUtf8() const
@@ -244,6 +257,7 @@ void MW_EditField::setStyledText(const fw::StyledText& text)
             c.insertText(fw::toQt(run.text), formatOf(run.style));
         rich_->moveCursor(QTextCursor::Start);
     }
+    showFromStartWhenShown();
     editorTextChanged();
     editorSelectionChanged();
 }
@@ -403,6 +417,16 @@ bool MW_EditField::filterPasteEvent(QObject* watched, QEvent* event)
 bool MW_EditField::eventFilter(QObject* watched, QEvent* event)
 {
     if (filterPasteEvent(watched, event)) return true;
+    if (watched == rich_ && event->type() == QEvent::Show && showFromStart_) {
+        showFromStart_ = false;
+        const auto toStart = [editor = rich_] {
+            editor->verticalScrollBar()->setValue(0);
+            editor->horizontalScrollBar()->setValue(0);
+            editor->viewport()->update();
+        };
+        toStart();
+        QTimer::singleShot(0, rich_, toStart);  // and once its layout has settled
+    }
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);

@@ -114,6 +114,7 @@ private:
     void editorTextChanged();
     void editorSelectionChanged();
     bool filterPasteEvent(QObject* watched, QEvent* event);
+    void showFromStartWhenShown();
 
     Kind kind_;
     QLineEdit* line_ = nullptr;
@@ -122,4 +123,5 @@ private:
     std::function<bool(const QString&)> keyDown_;
     int lastSelStart_ = 0;
     int lastSelLength_ = 0;
+    bool showFromStart_ = false;  // text set while hidden: show it from its top
 };

@@ -290,6 +290,12 @@ void Listbox::applyColumnWidths()
     }
 }
 
+int Listbox::HeightShowingRows(int rows) const
+{
+    const int heading = HasHeading() ? horizontalHeader()->sizeHint().height() : 0;
+    return heading + rows * verticalHeader()->defaultSectionSize() + 2 * frameWidth();
+}
+
 void Listbox::applyRowHeight()
 {
     // One height for every row: the view then never measures rows.

@@ -44,6 +44,9 @@ public:
     explicit Listbox(int columns = 1, QWidget* parent = nullptr);
     ~Listbox() override;
 
+    // The height that shows the heading (when shown) and `rows` rows whole.
+    int HeightShowingRows(int rows) const;
+
     // Rows and cells.
     int ListCount() const;
     int ColumnCount() const;

@@ -195,16 +195,17 @@ void Window_Oligo::createOligoGroup()
             handler("Window_Oligo.Controls.EF_OligoSequence.TextChange",
                     [this] { EF_OligoSequence_TextChange(); }));
 
-    b.label("ST_SequenceInfo", kST_SequenceInfo(), QRect(25, 90, 115, 20), kBlue, g);
-    b.label("ST_Length", kST_Length(), QRect(130, 90, 50, 20), kBlue, g);
-    b.value("ST_LengthOfOligo", QRect(174, 90, 45, 20), g);
-    b.label("ST2", QStringLiteral("% GC:"), QRect(225, 90, 33, 20), kBlue, g);
-    b.value("ST_Percent_GC", QRect(258, 90, 35, 20), g);
-    b.label("ST_ExtCoeff", kST_ExtCoeff(), QRect(299, 90, 117, 20), kBlue, g);
-    b.value("ST_Extinction_Coefficient", QRect(414, 90, 70, 20), g);
-    b.label("ST_MW", QString::fromUtf8("MW [\xC2\xB5g/\xC2\xB5mol]:"), QRect(462, 90, 84, 20),
+    // Each value has its own box after its label, wide enough for a 120-mer's.
+    b.label("ST_SequenceInfo", kST_SequenceInfo(), QRect(25, 90, 100, 20), kBlue, g);
+    b.label("ST_Length", kST_Length(), QRect(128, 90, 44, 20), kBlue, g);
+    b.value("ST_LengthOfOligo", QRect(172, 90, 54, 20), g);
+    b.label("ST2", QStringLiteral("% GC:"), QRect(228, 90, 34, 20), kBlue, g);
+    b.value("ST_Percent_GC", QRect(262, 90, 36, 20), g);
+    b.label("ST_ExtCoeff", kST_ExtCoeff(), QRect(300, 90, 122, 20), kBlue, g);
+    b.value("ST_Extinction_Coefficient", QRect(422, 90, 46, 20), g);
+    b.label("ST_MW", QString::fromUtf8("MW [\xC2\xB5g/\xC2\xB5mol]:"), QRect(470, 90, 84, 20),
             kBlue, g, QStringLiteral("MW of naked DNA"));
-    b.value("ST_MW_of_NakedDNA", QRect(545, 90, 50, 20), g);
+    b.value("ST_MW_of_NakedDNA", QRect(554, 90, 48, 20), g);
 
     // One sentence: resuspended in <volume> µl <solvent> to final conc. of <µM>.
     b.label("ST_Resuspended_in", kST_Resuspended_in(), QRect(25, 120, 100, 20), kBlue, g);

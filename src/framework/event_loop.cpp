@@ -3,6 +3,8 @@
 #include "framework/core/unhandled.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 
 #include <chrono>
 
@@ -68,5 +70,17 @@ std::int64_t Ticks()
 }
 
 void DoEvents() { QCoreApplication::processEvents(); }
+
+bool RunEventsUntil(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
+    return true;
+}
 
 }  // namespace fw

@@ -343,6 +343,10 @@ void MenuBar::rebuildMenus()
             w->addActions(menuItems_.value(m));
         }
         w->setMenuBar(bar);  // replaces and deletes the old bar
+        // Qt shows a bar added to a visible window only later, from a queued call;
+        // until then the content area covers the bar's place and a stored bounds
+        // rectangle would be off by the bar's height.
+        if (w->isVisible()) bar->show();
     }
 }
 

@@ -279,6 +279,10 @@ void Window::showModal()
 
 QRect Window::bounds() const
 {
+    // A menu bar just built or a window not laid out yet leaves the content area
+    // over the whole client area until the layout runs: lay it out first, so the
+    // rectangle stored is the one setBounds() takes back.
+    if (layout()) layout()->activate();
     return QRect(mapToGlobal(content_->pos()), content_->size());
 }
 

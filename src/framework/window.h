@@ -93,7 +93,9 @@ public:
     // Tests: showModal() shows the window without running a nested event loop.
     static void setModalLoopsDisabled(bool disabled);
 
-    // The window's content rectangle on the screen (left, top, width, height).
+    // The window's content rectangle on the screen (left, top, width, height):
+    // below the menu bar, inside the frame. It is what the preferences store, and
+    // setBounds(bounds()) leaves the window where it is, shown or not yet.
     QRect bounds() const;
     void setBounds(const QRect& bounds);
     // Title and bounds, as the preferences store them.

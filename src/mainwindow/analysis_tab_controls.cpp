@@ -62,6 +62,8 @@ void Window_Strandwright::CreateAnalysisTabControls(QWidget* tabPanel)
             f->MyLittleArrows = control<Arrows>(QString::fromLatin1(arrowsName));
         });
     };
+    // The arrows stand beside their field, one row high, leaving the unit after
+    // them uncovered.
     const auto arrows = [&](const char* name, const char* fieldName, Page p, QRect rect) {
         auto* a = addControl(new Arrows, QString::fromLatin1(name), rect, fw::LockNone,
                              fw::ControlKind::UpDownArrows, page(p));
@@ -98,9 +100,10 @@ void Window_Strandwright::CreateAnalysisTabControls(QWidget* tabPanel)
     // The "Show" column ticks which enzymes' sites are drawn.
     onOpen(reSites, [reSites] { reSites->SetColumnType(0, Listbox::CellType::CheckBox); });
     list("LB_ORFs", kORFs, {405, 148, 370, 145}, 4, "Show\tORF\tStart\tEnd", "1*,5*,2*,2*");
-    label("ST_Minimum_ORF_Length", kORFs, {410, 115, 120, 20}, L | T, "minimum ORF length:",
+    label("ST_Minimum_ORF_Length", kORFs, {406, 115, 124, 20}, L | T, "minimum ORF length:",
           Qt::AlignRight);
-    auto* atgOnly = checkBox("CB_ATG_start_only", kORFs, {605, 115, 75, 24}, L | T,
+    // The two start-codon choices stand one above the other beside the length.
+    auto* atgOnly = checkBox("CB_ATG_start_only", kORFs, {610, 104, 165, 20}, L | T,
                              "ATG start only");
 
     auto* scroll = addControl(new QScrollBar(Qt::Vertical), QStringLiteral("ScrollBar1"),
@@ -127,14 +130,14 @@ void Window_Strandwright::CreateAnalysisTabControls(QWidget* tabPanel)
         gel->Refresh();
     });
 
-    label("ST_Gel_RunTime", kGel, {460, 193, 70, 20}, L, "gel run time:", Qt::AlignHCenter);
-    label("ST_minutes", kGel, {585, 193, 25, 20}, L, "min");
-    arrows("LA_gel_runtime", "EF_Gel_runtime", kGel, {566, 188, 32, 32});
-    label("ST_PCR_Temperature", kPCR, {414, 108, 120, 20}, L | R, "Annealing temperature:");
-    label("ST_degree_celcius", kPCR, {604, 108, 25, 20}, R, "\xC2\xB0" "C");
-    arrows("LA_PCR_temperature", "EF_PCR_Temperature", kPCR, {582, 103, 32, 32});
-    arrows("LA_Minimum_ORF_Length", "EF_Minimum_ORF_Length", kORFs, {573, 109, 32, 32});
-    auto* atgGtgTtg = checkBox("CB_ATG_GTG_TTG_start", kORFs, {687, 115, 80, 24}, L | T,
+    label("ST_Gel_RunTime", kGel, {445, 193, 85, 20}, L, "gel run time:", Qt::AlignRight);
+    label("ST_minutes", kGel, {586, 193, 30, 20}, L, "min");
+    arrows("LA_gel_runtime", "EF_Gel_runtime", kGel, {566, 191, 17, 24});
+    label("ST_PCR_Temperature", kPCR, {410, 108, 133, 20}, L | R, "Annealing temperature:");
+    label("ST_degree_celcius", kPCR, {597, 108, 24, 20}, R, "\xC2\xB0" "C");
+    arrows("LA_PCR_temperature", "EF_PCR_Temperature", kPCR, {577, 107, 17, 24});
+    arrows("LA_Minimum_ORF_Length", "EF_Minimum_ORF_Length", kORFs, {573, 114, 17, 24});
+    auto* atgGtgTtg = checkBox("CB_ATG_GTG_TTG_start", kORFs, {610, 124, 165, 20}, L | T,
                                "ATG, GTG, TTG start");
     // The two start-codon choices exclude each other.
     connect(atgOnly, &QCheckBox::toggled, atgGtgTtg, [atgGtgTtg](bool on) {
@@ -150,24 +153,24 @@ void Window_Strandwright::CreateAnalysisTabControls(QWidget* tabPanel)
     label("ST_Marker", kGel, {700, 108, 15, 20}, L, "M", Qt::AlignHCenter);
     label("ST_gel_length", kGel, {460, 168, 70, 20}, L, "gel length:", Qt::AlignHCenter);
     field("EF_gel_length", "LA_gel_length", kGel, {530, 168, 35, 20}, L, "10", 2, 100);
-    label("ST_cm", kGel, {585, 168, 25, 20}, L, "cm");
-    arrows("LA_gel_length", "EF_gel_length", kGel, {566, 164, 32, 32});
+    label("ST_cm", kGel, {586, 168, 30, 20}, L, "cm");
+    arrows("LA_gel_length", "EF_gel_length", kGel, {566, 166, 17, 24});
     label("ST_gel_percentage", kGel, {460, 143, 70, 20}, L, "% agarose:", Qt::AlignHCenter);
-    label("ST_percent", kGel, {585, 143, 25, 20}, L, "%");
-    arrows("LA_percent_agarose", "EF_percent_agarose", kGel, {566, 138, 32, 32});
+    label("ST_percent", kGel, {586, 143, 30, 20}, L, "%");
+    arrows("LA_percent_agarose", "EF_percent_agarose", kGel, {566, 141, 17, 24});
     label("ST_Voltage", kGel, {460, 218, 70, 20}, L, "Voltage:", Qt::AlignHCenter);
     field("EF_Voltage", "LA_Voltage", kGel, {530, 218, 35, 20}, L, "80", 1, 400);
-    label("ST_Volt", kGel, {585, 218, 25, 20}, L, "V");
-    arrows("LA_Voltage", "EF_Voltage", kGel, {566, 213, 32, 32});
+    label("ST_Volt", kGel, {586, 218, 30, 20}, L, "V");
+    arrows("LA_Voltage", "EF_Voltage", kGel, {566, 216, 17, 24});
     auto* sites = addControl(new MW_Canvas_PCR, QStringLiteral("MW_Canvas_RestrictionSites"),
                              {411, 118, 353, 40}, L | T | R, fw::ControlKind::Canvas,
                              page(kRestriction));
     sites->onPaint([this](QPainter& g) { MW_Canvas_RestrictionSites_Paint(g); });
     addHelpLine(sites, QStringLiteral("MW_Canvas_RestrictionSites"), kProductsHelp);
     field("EF_UV", "LA_UV", kGel, {530, 243, 35, 20}, L, "1", 1, 10);
-    label("ST_UV", kGel, {585, 243, 25, 20}, L, "x");
-    arrows("LA_UV", "EF_UV", kGel, {566, 238, 32, 32});
-    checkBox("CB_Show_Bands_Equally_Strong", kGel, {478, 273, 200, 20}, fw::LockNone,
+    label("ST_UV", kGel, {586, 243, 30, 20}, L, "x");
+    arrows("LA_UV", "EF_UV", kGel, {566, 241, 17, 24});
+    checkBox("CB_Show_Bands_Equally_Strong", kGel, {455, 273, 230, 20}, fw::LockNone,
              " show all bands equally strong");
     label("StaticText1", kGel, {460, 243, 70, 20}, L, "UV:", Qt::AlignHCenter);
     auto* pcr = addControl(new MW_Canvas, QStringLiteral("Canvas_PCR"), {405, 136, 350, 155},

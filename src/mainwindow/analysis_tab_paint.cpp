@@ -41,9 +41,8 @@ void Window_Strandwright::Canvas_PCR_Paint(QPainter& g)
     Module_Errors::Guard("Window_Strandwright.Controls.Canvas_PCR.Paint", [&] {
         const QWidget* canvas = control(QStringLiteral("Canvas_PCR"));
         const int W = canvas->width(), H = canvas->height();
-        g.setPen(Qt::white);
-        g.drawRect(1, 1, W, H);
-        g.fillRect(2, 2, W - 1, H - 1, Qt::white);
+        // The ruler fills the canvas white: the notice goes on top of it.
+        drawRuler(g, W, H, templateField().LengthOfSequence(), true);
         QFont font(QStringLiteral("Helvetica"));
         fw::applyTextSize(font, 14);
         font.setBold(true);
@@ -52,8 +51,6 @@ void Window_Strandwright::Canvas_PCR_Paint(QPainter& g)
         const int ascent = QFontMetrics(font).ascent();
         g.drawText(QRect(W / 2 - 120, 50 - ascent, W, H), Qt::TextWordWrap,
                    QStringLiteral("This panel is not implemented yet"));
-        // The ruler's labels stay bold, as the heading left the font.
-        drawRuler(g, W, H, templateField().LengthOfSequence(), true);
     });
 }
 

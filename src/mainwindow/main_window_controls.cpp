@@ -45,10 +45,11 @@ void Window_Strandwright::_CreateControls0()
     CreateAnalysisTabControls(tabs);
 
     auto* suitable = addControl(new OligoListbox(9), QStringLiteral("LB_Suitable_Oligos"),
-                                {5, 320, 380, 165}, L | B, fw::ControlKind::Listbox);
+                                {5, 322, 380, 163}, L | B, fw::ControlKind::Listbox);
     suitable->SetHasHeading(true);
     suitable->SetInitialValue(fw::fromQt(kLB_Oligos_suitable_for_PCR_InitialValue()));
-    suitable->SetColumnWidths("45,0,0,7*,40,43,60,40,40");
+    // Position holds seven digits (templates of millions of bases); headings fit.
+    suitable->SetColumnWidths("50,0,0,7*,40,54,74,34,32");
     suitable->SetColumnsResizable(true);
     suitable->setShowGrid(false);
     suitable->setFocusPolicy(Qt::ClickFocus);
@@ -162,7 +163,7 @@ void Window_Strandwright::_CreateControls0()
 
     styleLabel(
         addControl(new QLabel(kST_Length()), QStringLiteral("ST_Length_of_Sequence_to_check"),
-                   {91, 280, 50, 14}, L | B, fw::ControlKind::StaticText),
+                   {91, 280, 72, 14}, L | B, fw::ControlKind::StaticText),
         10, false, Qt::black);
     styleLabel(addControl(new QLabel(kST_CursorPosition()), QStringLiteral("ST_Selected_Range"),
                           {166, 280, 200, 14}, L | B, fw::ControlKind::StaticText),
@@ -171,10 +172,14 @@ void Window_Strandwright::_CreateControls0()
 
 void Window_Strandwright::_CreateControls1()
 {
-    styleLabel(addControl(new QLabel(kST_Oligos_suitable_for_PCR()),
-                          QStringLiteral("ST_Oligos_suitable_for_PCR"), {5, 300, 300, 20}, L | B,
-                          fw::ControlKind::StaticText),
-               10, true, kNavy);
+    // Two lines, so a stopped check's count ("... (stopped after 1,200 of 5,000
+    // oligos)") shows whole; one line sits on the list as the heading.
+    auto* count = addControl(new QLabel(kST_Oligos_suitable_for_PCR()),
+                             QStringLiteral("ST_Oligos_suitable_for_PCR"), {5, 297, 380, 25},
+                             L | B, fw::ControlKind::StaticText);
+    styleLabel(count, 10, true, kNavy);
+    count->setWordWrap(true);
+    count->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     styleLabel(addControl(new QLabel(kST_Oligos_in_List()), QStringLiteral("ST_Oligos_in_List"),
                           {8, 5, 371, 20}, L | T, fw::ControlKind::StaticText),
                10, true, kNavy);
@@ -233,11 +238,12 @@ void Window_Strandwright::_CreateControls1()
                 QStringLiteral("Is your DNA circular or linear?"));
 
     auto* primers = addControl(new OligoListbox(8), QStringLiteral("LB_Selected_Primers"),
-                               {400, 25, 380, 42}, L | T | R, fw::ControlKind::Listbox);
+                               {400, 19, 380, 54}, L | T | R, fw::ControlKind::Listbox);
     setHelpTag(primers, kLB_Selected_Primers_HelpTag());
     primers->SetHasHeading(true);
     primers->SetInitialValue(fw::fromQt(kLB_Selected_Primers_InitialValue()));
-    primers->SetColumnWidths("1*,50,0,0,3*,43,65");
+    // The heading and both rows show; "upper:" and "lower:" fit their column.
+    primers->SetColumnWidths("42,50,0,0,1*,54,74,40");
     primers->SetColumnsResizable(false);
     setSystemFont(primers, 10);
     onOpen(primers, [this] { LB_Selected_Primers_Open(); });
@@ -250,7 +256,7 @@ void Window_Strandwright::_CreateControls1()
     addHelpLine(primers, QStringLiteral("LB_Selected_Primers"), kLB_Selected_Primers_HelpTag());
 
     styleLabel(addControl(new QLabel(kST_Primers_For_PCR()), QStringLiteral("ST_Primers_For_PCR"),
-                          {400, 5, 380, 20}, L | T | R, fw::ControlKind::StaticText),
+                          {400, 2, 380, 17}, L | T | R, fw::ControlKind::StaticText),
                10, true, kNavy);
 
     auto* degenerate = addControl(new QPushButton(Localization::kPB_Check()),
@@ -262,7 +268,8 @@ void Window_Strandwright::_CreateControls1()
     addHelpLine(degenerate, QStringLiteral("PB_Check_Degenerate"),
                 QStringLiteral("Click to start analysis"));
 
-    auto* info = addControl(new QLabel, QStringLiteral("ST_InfoText"), {405, 495, 375, 40},
+    // The help line holds the longest help text (five lines) below the results.
+    auto* info = addControl(new QLabel, QStringLiteral("ST_InfoText"), {405, 487, 375, 53},
                             L | R | B, fw::ControlKind::StaticText);
     styleLabel(info, 10, false, toColor(0xE00000));
     info->setWordWrap(true);

@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <string>
 
+#include "controls/listbox.h"
 #include "framework/convert.h"
 #include "framework/fonts.h"
 #include "mainwindow/window_strandwright.h"
@@ -73,6 +75,9 @@ void Window_Preferences::CreateFontBlock(const PreferencesFontKind& kind, QWidge
                             fw::ControlKind::PopupMenu, page);
     size->addItems({"7", "8", "9", "10", "12", "14"});
     size->setCurrentIndex(0);
+    // No selection stands for the system's font or size: the pop-up says so.
+    font->setPlaceholderText(QStringLiteral("System"));
+    size->setPlaceholderText(QStringLiteral("System"));
     for (QComboBox* popup : {font, size}) {
         preferences_layout::withTextSize(popup, 10);
         BindHelpLine(popup);
@@ -102,6 +107,18 @@ void Window_Preferences::Popup_Font_Open(const PreferencesFontKind& kind)
     Global_Methods::SetPopupToText(font, *kind.font);
 }
 
+void Window_Preferences::ShowStoredFont(const PreferencesFontKind& kind)
+{
+    QComboBox* font = popup(kind.fontPopup);
+    QComboBox* size = popup(kind.sizePopup);
+    const QSignalBlocker quietFont(font);
+    const QSignalBlocker quietSize(size);
+    font->setCurrentIndex(-1);
+    Global_Methods::SetPopupToText(font, *kind.font);
+    if (*kind.size == 0) size->setCurrentIndex(-1);
+    else Global_Methods::SetPopupToText(size, std::to_string(*kind.size));
+}
+
 void Window_Preferences::Popup_FontSize_Open(const PreferencesFontKind& kind)
 {
     QComboBox* size = popup(kind.sizePopup);
@@ -119,9 +136,8 @@ void Window_Preferences::Popup_FontSize_Change(const PreferencesFontKind& kind)
     Global_Methods::SetAllTextFontSize(kind.kind,
                                        fw::fromQt(popup(kind.sizePopup)->currentText()));
     if (!IsListboxKind(kind)) return;
-    // The primer-pair list shows three rows of its new size.
-    if (QWidget* list = SelectedPrimersList())
-        SetSelectedPrimersHeight(SelectedPrimersHeight(fw::textSize(list->font())));
+    // The primer-pair list fits its heading and both rows in their new size.
+    SetSelectedPrimersHeight(0);
 }
 
 void Window_Preferences::PB_RevertToDefault_Action()
@@ -138,7 +154,7 @@ void Window_Preferences::PB_RevertToDefault_Action()
         {"Popup_Font_CheckBoxes", nullptr},  {"Popup_FontSize_CheckBoxes", "10"},
     };
     for (const auto& [name, text] : steps) {
-        if (!name) SetSelectedPrimersHeight(SelectedPrimersHeight(10));
+        if (!name) SetSelectedPrimersHeight(0);
         else if (!text) popup(name)->setCurrentIndex(-1);
         else Global_Methods::SetPopupToText(popup(name), text);
     }
@@ -154,7 +170,10 @@ void Window_Preferences::SetSelectedPrimersHeight(int height)
     Window_Strandwright& main = Window_Strandwright::instance();
     QWidget* list = main.findControl(QStringLiteral("LB_Selected_Primers"));
     if (!list) return;
+    // Never lower than its heading and both rows need in the list's text size.
+    const auto* listbox = qobject_cast<const Listbox*>(list);
+    const int least = listbox ? listbox->HeightShowingRows(kSelectedPrimersRows) : 0;
     QRect r = main.controlRect(list);
-    r.setHeight(height);
+    r.setHeight(std::max(height, least));
     main.setControlRect(list, r);
 }

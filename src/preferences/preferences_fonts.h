@@ -26,5 +26,5 @@ inline bool IsListboxKind(const PreferencesFontKind& kind)
 {
     return &kind == &PreferencesFontKinds()[2];
 }
-// The primer-pair list's height for a list-box text size: three lines and a margin.
-constexpr int SelectedPrimersHeight(int textSize) { return 3 * textSize + 12; }
+// The primer-pair list shows its heading and both rows.
+constexpr int kSelectedPrimersRows = 2;

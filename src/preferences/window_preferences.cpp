@@ -19,6 +19,7 @@
 #include "science/dna_chemistry.h"
 #include "science/dna_text.h"
 #include "science/polymerase.h"
+#include "settings/fonts.h"
 #include "settings/global_preferences.h"
 #include "settings/pick_lists.h"
 #include "settings/preferences_file.h"
@@ -172,11 +173,13 @@ void Window_Preferences::PB_Preferences_Ok_Action()
 
 void Window_Preferences::PB_Preferences_Cancel_Action()
 {
-    // Selecting the stored settings again applies them again (the pop-ups'
-    // Change); a stored value with no row leaves its pop-up as it is.
+    // Every font and size goes back to its stored setting, also one the pop-ups
+    // have no row for ("System", size 0): the pop-ups show the stored values
+    // quietly, and the settings themselves are applied to the windows again.
     for (const PreferencesFontKind& kind : PreferencesFontKinds()) {
-        Global_Methods::SetPopupToText(popup(kind.fontPopup), *kind.font);
-        Global_Methods::SetPopupToText(popup(kind.sizePopup), std::to_string(*kind.size));
+        ShowStoredFont(kind);
+        Global_Methods::SetAllTextFont(kind.kind, *kind.font);
+        Global_Methods::SetAllTextFontSize(kind.kind, std::to_string(*kind.size));
     }
     // After the sizes, so the stored height wins over the list-box size's.
     SetSelectedPrimersHeight(GP::Height_LB_selected_primers);

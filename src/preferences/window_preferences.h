@@ -68,6 +68,9 @@ private:
     void Popup_Font_Open(const PreferencesFontKind& kind);
     void Popup_Font_Change(const PreferencesFontKind& kind);
     void Popup_FontSize_Open(const PreferencesFontKind& kind);
+    // Shows the kind's stored font and size in its pop-ups without applying them;
+    // a stored value with no row ("System", size 0) shows as no selection.
+    void ShowStoredFont(const PreferencesFontKind& kind);
     void Popup_FontSize_Change(const PreferencesFontKind& kind);
     void PB_RevertToDefault_Action();
     // The kind label, "Font:" and "Font size:" labels and the two pop-ups of a kind.
@@ -79,6 +82,7 @@ private:
     // The main window's primer-pair list, which the list-box size sizes; nullptr
     // while the main window has none.
     static QWidget* SelectedPrimersList();
+    // Gives that list `height`, or what its heading and both rows need when more.
     static void SetSelectedPrimersHeight(int height);
 
     RB_Allowed_DNA_Characters* members_[3] = {};

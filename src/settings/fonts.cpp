@@ -8,15 +8,12 @@
 #include <cmath>
 #include <string>
 
-#include "editor/window_oligo.h"
 #include "framework/convert.h"
 #include "framework/core/numbers.h"
 #include "framework/core/text.h"
 #include "framework/fonts.h"
 #include "framework/window.h"
-#include "mainwindow/window_strandwright.h"
-#include "preferences/window_adjust_lists.h"
-#include "preferences/window_preferences.h"
+#include "settings/settings_windows.h"
 
 namespace Global_Methods {
 
@@ -47,19 +44,13 @@ QWidget* fontTarget(QWidget* control, std::string_view kind)
     return control;
 }
 
-// Offers every control of the four windows, in window order, to `apply`. The
-// control count is read again before each step, as applying may add controls.
+// Offers every control of the registered windows, in window order, to `apply`.
+// The control count is read again before each step, as applying may add controls.
 template <class Apply>
 void forAllControls(Apply apply)
 {
-    using Instance = fw::Window& (*)();
-    static constexpr Instance windows[] = {
-        [] () -> fw::Window& { return Window_Strandwright::instance(); },
-        [] () -> fw::Window& { return Window_Oligo::instance(); },
-        [] () -> fw::Window& { return Window_Preferences::instance(); },
-        [] () -> fw::Window& { return Window_AdjustLists::instance(); },
-    };
-    for (Instance instance : windows) {
+    const auto windows = SettingsWindows::registry().fontWindows;  // a window may register
+    for (const SettingsWindows::Accessor& instance : windows) {
         const fw::Window& window = instance();
         for (std::size_t i = 0; i < window.controls().size(); ++i) apply(window.controls()[i]);
     }

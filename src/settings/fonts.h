@@ -1,8 +1,9 @@
 #pragma once
 // The font name and text size chosen for a kind of control, applied at once to
-// every control of that kind in the four windows that follow these settings: the
-// main window, the oligo editor, the preferences window and the lists window
-// (each made, hidden, when it does not exist yet). Other windows keep their own.
+// every control of that kind in the windows that follow these settings, which the
+// application registers at start-up (settings_windows.h): the main window, the
+// oligo editor, the preferences window and the lists window (each made, hidden,
+// when it does not exist yet). Other windows keep their own.
 //
 // The kinds are "StaticText", "EditField", "Listbox", "TabPanel", "PushButton" and
 // "CheckBox" (letter case ignored); a control is of a kind when its window placed

@@ -5,10 +5,10 @@
 
 #include "framework/convert.h"
 #include "framework/core/text.h"
-#include "mainwindow/window_strandwright.h"
 #include "settings/fonts.h"
 #include "settings/localization.h"
 #include "settings/module_errors.h"
+#include "settings/settings_windows.h"
 
 namespace GlobalPreferences {
 
@@ -79,7 +79,7 @@ void InitiateValues()
             "GlobalPreferences.kHelptextMouseExit", "Point at a control to see what it does."));
         HelpTextColorMouseExit = 0xE00000;
         HelpTextColorMouseEnter = 0x008000;
-        Window_Strandwright::instance().Strandwright_OligoListBox_Selected_Row = 0;
+        if (const auto& initiated = SettingsWindows::registry().initiated) initiated();
         const std::pair<const char*, int> sizes[] = {
             {"StaticText", FontSize_StaticTexts}, {"EditField", FontSize_EditFields},
             {"Listbox", FontSize_Listboxes},      {"TabPanel", FontSize_TabPanels},

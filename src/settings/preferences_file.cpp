@@ -12,13 +12,13 @@
 #include "framework/core/exceptions.h"
 #include "framework/folders.h"
 #include "plist/plist_document.h"
-#include "preferences/window_adjust_lists.h"
 #include "science/dna_chemistry.h"
 #include "science/dna_text.h"
 #include "science/polymerase.h"
 #include "settings/global_preferences.h"
 #include "settings/localization.h"
 #include "settings/old_preferences.h"
+#include "settings/settings_windows.h"
 
 namespace GlobalPreferences {
 
@@ -200,7 +200,7 @@ void LoadPreferences()
                                "\".unreadable\" added to its name.")
                 .arg(fw::toQt(PreferenceFile))));
     }
-    Window_AdjustLists::instance().UpdateSequencesMenu();
+    if (const auto& loaded = SettingsWindows::registry().preferencesLoaded) loaded();
 }
 
 void SavePreferences()

@@ -16,6 +16,7 @@
 #include "app/app_resources.h"
 #include "app/startup.h"
 #include "framework/core/dialogs.h"
+#include "framework/event_loop.h"
 #include "framework/url_opener.h"
 #include "framework/window.h"
 
@@ -26,14 +27,7 @@ using testsupport::RecordingOpener;
 // Lets events run until `done` holds or `ms` have passed; answers whether it held.
 inline bool waitFor(const std::function<bool()>& done, int ms = 5000)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(1);
-    }
-    return true;
+    return fw::RunEventsUntil(done, ms);
 }
 
 using testsupport::destroyAllWindows;

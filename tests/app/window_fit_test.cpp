@@ -14,7 +14,10 @@
 #include "calculators/window_calculate_oligo_concentration.h"
 #include "calculators/window_calculate_percent_correct_pcr.h"
 #include "calculators/window_calculate_radioactive_decay.h"
+#include "checks/template_checks.h"
 #include "checks/window_progress.h"
+#include "controls/edit_field.h"
+#include "controls/listbox.h"
 #include "editor/window_oligo.h"
 #include "mainwindow/window_strandwright.h"
 #include "preferences/window_adjust_lists.h"
@@ -56,7 +59,42 @@ const std::vector<Reachable>& reachableWindows()
 {
     static const std::vector<Reachable> all = {
         window<Window_Strandwright>("main window"),
+        {"main window counting a large list", [] () -> fw::Window& {
+             // The count lines with the figures of a list of 67,236 oligos, a check
+             // stopped near its end.
+             Window_Strandwright& w = Window_Strandwright::instance();
+             w.showWindow();
+             w.control<QLabel>("ST_Oligos_in_List")
+                 ->setText(Window_Strandwright::kST_Oligos_in_List() + "67236" +
+                           Localization::k_LongestOligo() + "120 nts)");
+             w.control<QLabel>("ST_Oligos_suitable_for_PCR")
+                 ->setText(QString::fromStdString(
+                     checks::SuitableCountText(67236, {67000, 67236, true, false})));
+             // A template of millions of bases, a range selected near its end.
+             w.control<QLabel>("ST_Length_of_Sequence_to_check")->setText("4857000 bp");
+             w.control<QLabel>("ST_Selected_Range")
+                 ->setText(Localization::kST_SelectedRange() + "4856001 - 4857000");
+             // Hits far into it, of oligos numbered into the ten thousands.
+             auto* suitable = w.control<Listbox>("LB_Suitable_Oligos");
+             suitable->DeleteAllRows();
+             suitable->AddRow({"67236", "Q", "GATTACAGCCGATTACAGCC", "primer 67236", "+",
+                               "4856980", "100", "72.5", "1"});
+             auto* primers = w.control<Listbox>("LB_Selected_Primers");
+             primers->SetCell(0, 1, "67236");
+             primers->SetCell(0, 4, "primer 67236");
+             primers->SetCell(0, 5, "4856980");
+             primers->SetCell(0, 6, "20");
+             primers->SetCell(0, 7, "72.5");
+             return w;
+         }},
         window<Window_Oligo>("oligo editor"),
+        {"oligo editor with a 120-mer", [] () -> fw::Window& {
+             Window_Oligo& w = Window_Oligo::instance();
+             w.showWindow();
+             w.control<MW_EditField>("EF_OligoSequence")
+                 ->setText(QString("GATTACAGCC").repeated(12));
+             return w;
+         }},
         window<Window_Preferences>("preferences"),
         window<Window_AdjustLists>("lists"),
         window<Window_CleanUp>("clean-up"),
@@ -108,20 +146,30 @@ void collect(const std::string& name, fw::Window& w, std::vector<std::string>& a
     for (const std::string& p : testsupport::fitProblems(&w)) all.push_back(name + ": " + p);
 }
 
-TEST_F(WindowFit, DISABLED_EveryWindowShowsAllItSays)
+// The texts a help line shows while the mouse rests on each control.
+void collectHover(const std::string& name, fw::Window& w, std::vector<std::string>& all)
+{
+    for (const std::string& p : testsupport::hoverProblems(&w))
+        all.push_back(name + " (mouse over a control): " + p);
+}
+
+TEST_F(WindowFit, EveryWindowShowsAllItSays)
 {
     std::vector<std::string> problems;
     for (const Reachable& r : reachableWindows()) {
         fw::Window& w = r.open();
         collect(r.name, w, problems);
+        collectHover(r.name, w, problems);
         for (QTabWidget* tabs : w.findChildren<QTabWidget*>()) {
             if (!tabs->isVisibleTo(&w)) continue;
             const int front = tabs->currentIndex();
             for (int i = 0; i < tabs->count(); ++i) {
                 if (i == front) continue;
                 tabs->setCurrentIndex(i);
-                collect(std::string(r.name) + " [" + tabs->tabText(i).toStdString() + "]", w,
-                        problems);
+                const std::string shown =
+                    std::string(r.name) + " [" + tabs->tabText(i).toStdString() + "]";
+                collect(shown, w, problems);
+                collectHover(shown, w, problems);
             }
             tabs->setCurrentIndex(front);
         }

@@ -2,11 +2,15 @@
 // and once both kinds are placed the PCR product, its inverted text, the
 // alignment and the length are built.
 #include <QCheckBox>
+#include <map>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTextEdit>
 
 #include "checks/pcr_product.h"
 #include "checks_fixture.h"
 #include "controls/edit_field.h"
+#include "controls/smart_splitter.h"
 #include "science/alignment_text.h"
 #include "science/polymerase.h"
 #include "settings/global_preferences.h"
@@ -180,6 +184,173 @@ TEST_F(PrimerPairTest, ResultTabsTakeTheFocus)
         EXPECT_TRUE(focused == &field(names[tab]) || field(names[tab]).isAncestorOf(focused))
             << tab;
     }
+}
+
+}  // namespace
+}  // namespace checkstest
+
+namespace checkstest {
+namespace {
+
+// Results set while their tab is hidden show from their first line once the tab
+// is in front, without a resize of the window.
+TEST_F(PrimerPairTest, ResultsSetBehindAnotherTabShowFromTheirFirstLine)
+{
+    auto* tabs = window().control<QTabWidget>("TabPanel_results");
+    // The last result was read down to its end.
+    tabs->setCurrentIndex(2);
+    field("EF_Alignment").setText(QString("line\n").repeated(200));
+    QApplication::processEvents();
+    QScrollBar* bar = field("EF_Alignment").textEditor()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    tabs->setCurrentIndex(3);  // Info in front while the pair is picked
+    QApplication::processEvents();
+    doubleClick(rowNamed("up", "+"));
+    doubleClick(rowNamed("down", "-"));
+    QApplication::processEvents();
+    const char* names[] = {"EF_PCR_Product", "EF_Inverted_PCR_product", "EF_Alignment",
+                           "EF_Info"};
+    for (int tab : {3, 0, 1, 2}) {
+        tabs->setCurrentIndex(tab);
+        QApplication::processEvents();
+        QTextEdit* text = field(names[tab]).textEditor();
+        ASSERT_NE(text, nullptr);
+        ASSERT_FALSE(text->toPlainText().isEmpty()) << names[tab];
+        EXPECT_EQ(text->verticalScrollBar()->value(), 0) << names[tab];
+        // The field sits where it is placed, and its first line at the top of it.
+        MW_EditField& f = field(names[tab]);
+        EXPECT_EQ(QRect(f.mapTo(window().contentArea(), QPoint(0, 0)), f.size()),
+                  window().controlRect(&f))
+            << names[tab];
+        const QRect first = text->cursorRect(QTextCursor(text->document()));
+        EXPECT_GE(first.top(), 0) << names[tab];
+        EXPECT_LT(first.top(), first.height()) << names[tab];
+    }
+}
+
+}  // namespace
+}  // namespace checkstest
+
+namespace checkstest {
+namespace {
+
+// The divider squeezes controls to nothing and back: whatever it hid comes back
+// where it was once there is room again, also after the window changed size
+// meanwhile, and results picked while squeezed are there when they reappear.
+struct DividerTest : PrimerPairTest {
+    SmartSplitter* splitter = nullptr;
+    int home = 0;
+    QSize size;
+    std::map<QString, std::pair<QRect, bool>> placed;
+
+    void SetUp() override
+    {
+        PrimerPairTest::SetUp();
+        splitter = window().control<SmartSplitter>("SmartSplitter1");
+        home = splitter->position();
+        QApplication::processEvents();
+        size = window().size();
+        placed = placements();
+    }
+    std::map<QString, std::pair<QRect, bool>> placements() const
+    {
+        std::map<QString, std::pair<QRect, bool>> all;
+        for (const auto& c : window().controls())
+            if (c) all[c->objectName()] = {window().controlRect(c), window().controlVisible(c)};
+        return all;
+    }
+    // Drags the bar as a pointer does: each step is measured from where it began.
+    void drag(int by)
+    {
+        const QPoint grab(7, 100);
+        const QPoint start = splitter->mapToGlobal(grab);
+        QTest::mousePress(splitter, Qt::LeftButton, {}, grab);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(splitter, splitter->mapFromGlobal(start + QPoint(by * step / 10, 0)));
+        QTest::mouseRelease(splitter, Qt::LeftButton, {},
+                            splitter->mapFromGlobal(start + QPoint(by, 0)));
+        QApplication::processEvents();
+    }
+    void resize(int dw, int dh)
+    {
+        window().resize(size + QSize(dw, dh));
+        QApplication::processEvents();
+    }
+    // No static text lies over a list or a field.
+    static void expectNoLabelOverAList(const char* when)
+    {
+        std::vector<QWidget*> texts, boxes;
+        for (const auto& c : window().controls()) {
+            if (!c || !window().controlVisible(c) || c->parentWidget() != window().contentArea())
+                continue;
+            const fw::ControlKind kind = fw::controlKind(c);
+            if (kind == fw::ControlKind::StaticText) texts.push_back(c);
+            if (kind == fw::ControlKind::Listbox || kind == fw::ControlKind::EditField)
+                boxes.push_back(c);
+        }
+        for (QWidget* t : texts)
+            for (QWidget* b : boxes)
+                EXPECT_FALSE(window().controlRect(t).intersects(window().controlRect(b)))
+                    << when << ": " << t->objectName().toStdString() << " over "
+                    << b->objectName().toStdString();
+    }
+};
+
+TEST_F(DividerTest, GivesBackWhatItSqueezed)
+{
+    const struct {
+        const char* name;
+        std::function<void(DividerTest&)> out;
+    } trips[] = {
+        {"right by mouse, pair picked", [](DividerTest& t) {
+             t.drag(500);
+             t.doubleClick(t.rowNamed("up", "+"));
+             t.doubleClick(t.rowNamed("down", "-"));
+         }},
+        {"left by mouse", [](DividerTest& t) { t.drag(-500); }},
+        {"right with other pages in front", [](DividerTest& t) {
+             window().control<QTabWidget>("TabPanel_PCR")->setCurrentIndex(4);
+             window().control<QTabWidget>("TabPanel_results")->setCurrentIndex(3);
+             t.drag(500);
+             window().control<QTabWidget>("TabPanel_PCR")->setCurrentIndex(0);
+             window().control<QTabWidget>("TabPanel_results")->setCurrentIndex(1);
+             t.resize(0, 100);
+         }},
+        {"right, then taller", [](DividerTest& t) {
+             t.splitter->setPosition(t.size.width());
+             t.resize(0, 600);
+             expectNoLabelOverAList("taller");
+         }},
+        {"right, then wider", [](DividerTest& t) {
+             t.splitter->setPosition(t.size.width());
+             t.resize(300, 0);
+         }},
+        {"left, then narrower and lower", [](DividerTest& t) {
+             t.splitter->setPosition(0);
+             t.resize(0, 0);
+         }},
+    };
+    for (const auto& trip : trips) {
+        trip.out(*this);
+        resize(0, 0);
+        drag(home - splitter->position());
+        EXPECT_EQ(splitter->position(), home) << trip.name;
+        for (const auto& [name, was] : placements()) {
+            EXPECT_EQ(was.first, placed[name].first) << trip.name << ": " << name.toStdString();
+            EXPECT_EQ(was.second, placed[name].second) << trip.name << ": " << name.toStdString();
+        }
+    }
+    auto* results = window().control<QTabWidget>("TabPanel_results");
+    const char* names[] = {"EF_PCR_Product", "EF_Inverted_PCR_product", "EF_Alignment",
+                           "EF_Info"};
+    for (int tab = 0; tab < 4; ++tab) {
+        results->setCurrentIndex(tab);
+        QApplication::processEvents();
+        EXPECT_TRUE(field(names[tab]).isVisible()) << names[tab];
+        EXPECT_FALSE(field(names[tab]).Text().isEmpty()) << names[tab];
+    }
+    for (const char* name : {"ST_PCR_Temperature", "Canvas_PCR", "ST_Polymerase_used"})
+        EXPECT_TRUE(window().control(name)->isVisible()) << name;
 }
 
 }  // namespace

@@ -104,6 +104,19 @@ TEST_F(ChecksTest, RulerLineSpansTheCanvasWithTheTemplateLength)
     EXPECT_EQ(image.pixelColor(5, 30), QColor(Qt::white));
 }
 
+TEST_F(ChecksTest, PcrPageShowsItsNoticeOverTheRuler)
+{
+    QWidget* canvas = window().control("Canvas_PCR");
+    canvas->resize(350, 155);
+    const QImage image = canvas->grab().toImage();
+    int grey = 0;  // the notice's pixels; the ruler's white field must not cover them
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            grey += image.pixelColor(x, y) == QColor(179, 179, 179);
+    EXPECT_GT(grey, 100);
+    EXPECT_EQ(image.pixelColor(10, 20), QColor(Qt::black));  // and the ruler is there
+}
+
 }  // namespace
 }  // namespace checkstest
 

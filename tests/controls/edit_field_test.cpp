@@ -119,6 +119,20 @@ TEST_F(FieldFixture, StyledTextRoundTripsInStyledEditors)
     }
 }
 
+TEST_F(FieldFixture, AStyledRunsTextSizeIsAPixelSize)
+{
+    fw::StyledText text;
+    fw::TextStyle big;
+    big.size = 14;
+    text.append("GATTACA", big);
+    auto* f = place(new MW_EditField(Kind::MultiLine), "EF_M");
+    f->setStyledText(text);
+    QTextCursor c(f->textEditor()->document());
+    c.movePosition(QTextCursor::NextCharacter);
+    EXPECT_EQ(c.charFormat().font().pixelSize(), 14);
+    EXPECT_EQ(f->StyledText(), text);
+}
+
 // ---- the template field ------------------------------------------------------
 
 struct SequenceCommandCase {

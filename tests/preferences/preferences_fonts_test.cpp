@@ -53,7 +53,7 @@ TEST_F(FontSettings, PopUpsOpenOnTheStoredSettingsAndApplyThem)
     QWidget* oligos = mainControl("LB_Oligos");
     EXPECT_EQ(oligos->font().pixelSize(), 12);
     EXPECT_EQ(oligos->font().family(), installedFont(0));
-    EXPECT_EQ(selectedPrimersHeight(), 3 * 12 + 12);
+    EXPECT_EQ(selectedPrimersHeight(), primerRowsHeight());
     EXPECT_EQ(find("PB_Preferences_Ok")->font().pixelSize(), 12);
     EXPECT_EQ(find("PB_RevertToDefault")->font().pixelSize(), 12);
     EXPECT_EQ(find("ST_ErrorRate")->font().family(), fw::systemFont().family());
@@ -71,18 +71,56 @@ TEST_F(FontSettings, AChoiceReachesItsKindAtOnceAndNothingElse)
         EXPECT_NE(find(other)->font().family(), font) << other;
     EXPECT_NE(prefs().AllowedCharactersMember(0)->font().family(), font);
 
-    for (const auto& [size, height] : {std::pair{"7", 33}, {"10", 42}, {"14", 54}}) {
+    // The primer-pair list grows and shrinks with the size, showing both rows.
+    int last = 0;
+    for (const char* size : {"7", "10", "14"}) {
         choose("Popup_FontSize_Listboxes", size);
         EXPECT_EQ(mainControl("LB_Oligos")->font().pixelSize(), QString(size).toInt());
-        EXPECT_EQ(selectedPrimersHeight(), height) << size;
+        EXPECT_EQ(selectedPrimersHeight(), primerRowsHeight()) << size;
+        EXPECT_GT(selectedPrimersHeight(), last) << size;
+        last = selectedPrimersHeight();
     }
     // The list-box font changes no height.
     choose("Popup_Font_Listboxes", font);
     EXPECT_EQ(mainControl("LB_Oligos")->font().family(), font);
-    EXPECT_EQ(selectedPrimersHeight(), 54);
+    EXPECT_EQ(selectedPrimersHeight(), last);
     // Nothing is stored before "Ok".
     EXPECT_EQ(GP::Font_StaticTexts, "System");
     EXPECT_EQ(GP::FontSize_Listboxes, 10);
+}
+
+// Cancel discards every font and size chosen since the window opened, also where
+// the stored setting has no row of its own ("System", size 0).
+TEST_F(FontSettings, CancelPutsEveryFontAndSizeBackAsItWas)
+{
+    GP::Font_StaticTexts = "System";
+    GP::FontSize_StaticTexts = 0;
+    GP::Font_Listboxes = installedFont(0).toStdString();
+    GP::FontSize_Listboxes = 12;
+    prefs();
+    QWidget* label = mainControl("ST_Oligos_in_List");
+    QWidget* list = mainControl("LB_Oligos");
+    const QFont labelBefore = label->font();
+    const QFont listBefore = list->font();
+    const int primersBefore = selectedPrimersHeight();
+
+    choose("Popup_Font_StaticTexts", installedFont(1));
+    choose("Popup_FontSize_StaticTexts", "14");
+    choose("Popup_Font_Listboxes", installedFont(1));
+    choose("Popup_FontSize_Listboxes", "7");
+    ASSERT_EQ(label->font().family(), installedFont(1));
+    press("PB_Preferences_Cancel");
+
+    for (const auto& [control, before] : {std::pair{label, labelBefore}, {list, listBefore}}) {
+        EXPECT_EQ(control->font().family(), before.family()) << control->objectName().toStdString();
+        EXPECT_EQ(control->font().pixelSize(), before.pixelSize())
+            << control->objectName().toStdString();
+    }
+    EXPECT_EQ(selectedPrimersHeight(), primersBefore);
+    // A new window shows the stored choices: "System" as no selection, said so.
+    EXPECT_EQ(popup("Popup_Font_StaticTexts")->currentIndex(), -1);
+    EXPECT_EQ(popup("Popup_Font_StaticTexts")->placeholderText(), "System");
+    EXPECT_EQ(popup("Popup_Font_Listboxes")->currentText(), installedFont(0));
 }
 
 TEST_F(FontSettings, RevertChoosesTheDefaultsWithoutStoringThem)
@@ -103,7 +141,7 @@ TEST_F(FontSettings, RevertChoosesTheDefaultsWithoutStoringThem)
         EXPECT_EQ(popup(name)->currentText(), size) << name;
     EXPECT_EQ(find("ST_ErrorRate")->font().family(), fw::systemFont().family());
     EXPECT_EQ(find("PB_Preferences_Cancel")->font().pixelSize(), 12);
-    EXPECT_EQ(selectedPrimersHeight(), 42);
+    EXPECT_EQ(selectedPrimersHeight(), primerRowsHeight());
     EXPECT_EQ(GP::FontSize_PushButtons, 0);  // stored only by "Ok"
 
     press("PB_Preferences_Ok");
@@ -125,7 +163,7 @@ TEST_F(PreferencesWindowTest, FontsStayAppliedWhenTheWindowGoes)
     press("PB_Preferences_Ok");  // the window is deleted here
     EXPECT_EQ(Window_Preferences::existing(), nullptr);
     EXPECT_EQ(mainControl("LB_Oligos")->font().pixelSize(), 14);
-    EXPECT_EQ(selectedPrimersHeight(), 54);
+    EXPECT_EQ(selectedPrimersHeight(), primerRowsHeight());
     EXPECT_EQ(Bio_Module::PolymerasePreferences->Name, "Pfu");
 }
 

@@ -69,6 +69,12 @@ protected:
     {
         return Window_Strandwright::instance().control(QString::fromLatin1(name));
     }
+    static Listbox* mainList(const char* name)
+    {
+        return Window_Strandwright::instance().control<Listbox>(QString::fromLatin1(name));
+    }
+    // What the primer-pair list's heading and both rows need in its text size.
+    static int primerRowsHeight() { return mainList("LB_Selected_Primers")->HeightShowingRows(2); }
     static int selectedPrimersHeight()
     {
         Window_Strandwright& main = Window_Strandwright::instance();

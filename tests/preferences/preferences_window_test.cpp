@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "framework/fonts.h"
 #include "app/menu_item_accessors.h"
 #include "preferences/window_adjust_lists.h"
 #include "preferences_window_fixture.h"
@@ -127,8 +128,10 @@ TEST_F(PreferencesWindow, OkWithoutChangesKeepsSettingsButValuesWithoutARowChang
         // A size with no row leaves its pop-up on the row it was made with.
         EXPECT_EQ(GP::FontSize_EditFields, 7);
         EXPECT_EQ(GP::FontSize_Listboxes, 12);
-        // The list-box size row sized the primer-pair list; "Ok" keeps that height.
-        EXPECT_EQ(GP::Height_LB_selected_primers, 3 * 12 + 12);
+        // The list-box size row sized the primer-pair list to its heading and both
+        // rows; "Ok" keeps that height.
+        EXPECT_EQ(GP::Height_LB_selected_primers,
+                  mainList("LB_Selected_Primers")->HeightShowingRows(2));
         EXPECT_TRUE(GP::Load_last_used_oligo_database_on_start);
     }
 }
@@ -139,7 +142,7 @@ TEST_F(PreferencesWindow, CancelWritesNothingAndAStoredSizeWinsAgain)
     const std::string before = settingstest::readFile(file);
     GP::FontSize_Listboxes = 10;
     GP::FontSize_TabPanels = 0;
-    GP::Height_LB_selected_primers = 40;
+    GP::Height_LB_selected_primers = 80;
     Window_Preferences& window = prefs();
     box("CB_Show_Tips")->setChecked(false);
     window.AllowedCharactersMember(2)->setChecked(true);
@@ -147,7 +150,7 @@ TEST_F(PreferencesWindow, CancelWritesNothingAndAStoredSizeWinsAgain)
     choose("Popup_FontSize_Listboxes", "14");
     choose("Popup_FontSize_Tabpanels", "12");
     EXPECT_EQ(mainControl("LB_Oligos")->font().pixelSize(), 14);
-    EXPECT_EQ(selectedPrimersHeight(), 54);
+    EXPECT_EQ(selectedPrimersHeight(), mainList("LB_Selected_Primers")->HeightShowingRows(2));
     find<QTabWidget>("TabPanel1")->setCurrentIndex(1);
 
     press("PB_Preferences_Cancel");
@@ -158,10 +161,10 @@ TEST_F(PreferencesWindow, CancelWritesNothingAndAStoredSizeWinsAgain)
     EXPECT_EQ(GP::FontSize_Listboxes, 10);
     // The stored list-box size applies again, and the stored height wins over it.
     EXPECT_EQ(mainControl("LB_Oligos")->font().pixelSize(), 10);
-    EXPECT_EQ(selectedPrimersHeight(), 40);
-    // A stored size 0 has no row: the chosen 12 stays applied.
+    EXPECT_EQ(selectedPrimersHeight(), 80);
+    // A stored size 0 has no row, and still the system's size comes back.
     EXPECT_EQ(Window_AdjustLists::instance().control<QTabWidget>("TabPanel1")->tabBar()->font()
-                  .pixelSize(), 12);
+                  .pixelSize(), fw::kSystemTextSize);
     EXPECT_EQ(GP::Window_Preferences_LastOpenTab, 1);
     EXPECT_EQ(settingstest::readFile(file), before);
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <set>
 
+#include "app/startup.h"
 #include "framework/fonts.h"
 #include "editor/window_oligo.h"
 #include "framework/window.h"
@@ -143,6 +144,7 @@ TEST(Fonts, SizeAndFontTextsAsTheSettingsHoldThem)
 TEST(Fonts, StartUpAppliesEachKindsSizeToTheFourWindows)
 {
     namespace GP = GlobalPreferences;
+    Startup::RegisterSettingsWindows();
     auto& main = Window_Strandwright::instance();
     main.Strandwright_OligoListBox_Selected_Row = 5;
     auto* label = Window_Oligo::instance().addControl(

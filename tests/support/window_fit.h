@@ -4,6 +4,7 @@
 // columns fit them, and no control lies outside the window. Answers one line per
 // problem, empty when the window is legible.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QCheckBox>
@@ -24,6 +25,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -183,39 +185,49 @@ inline void checkHeadings(const QHeaderView* header, std::vector<std::string>& o
     }
 }
 
-// Cells of a table whose columns the user cannot widen: each line of each cell
-// fits its column.
+// Every cell's text fits its column (a cut figure shows as "11…"), each line of a
+// cell of several lines in the cell's own font. The first rows are looked at,
+// which is where a test puts what it checks.
+constexpr int kCellRowsChecked = 50;
+
 inline void checkCells(const QTableView* table, std::vector<std::string>& out)
 {
-    const QHeaderView* header = table->horizontalHeader();
     const QAbstractItemModel* model = table->model();
     if (!model) return;
-    const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table);
-    for (int column = 0; column < model->columnCount(); ++column) {
-        if (table->isColumnHidden(column) ||
-            header->sectionResizeMode(column) != QHeaderView::Fixed)
-            continue;
-        for (int row = 0; row < model->rowCount(); ++row) {
+    const int margin =
+        2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+    for (int row = 0; row < std::min(model->rowCount(), kCellRowsChecked); ++row)
+        for (int column = 0; column < model->columnCount(); ++column) {
+            if (table->isColumnHidden(column)) continue;
             const QModelIndex index = model->index(row, column);
-            const QVariant font = model->data(index, Qt::FontRole);
+            const QString text = index.data().toString();
+            if (text.isEmpty()) continue;
+            const QVariant font = index.data(Qt::FontRole);
             const QFontMetrics fm(font.isValid() ? font.value<QFont>() : table->font());
             int need = 0;
-            for (const QString& line : model->data(index).toString().split(QLatin1Char('\n')))
-                need = std::max(need, fm.horizontalAdvance(line) + 2 * (margin + 1));
+            for (const QString& line : text.split(QLatin1Char('\n')))
+                need = std::max(need, fm.horizontalAdvance(line) + margin);
             if (need > table->columnWidth(column) + 1)
-                out.push_back(describe(table) + ": cell \"" +
-                              model->data(index).toString().left(40).toStdString() +
+                out.push_back(describe(table) + ": cell \"" + text.left(40).toStdString() +
                               "\" needs " + std::to_string(need) + " px, has " +
                               std::to_string(table->columnWidth(column)));
         }
-    }
 }
+
+// A list of a row or two (the primer pair) shows them all without scrolling.
+constexpr int kRowsAlwaysShown = 2;
 
 inline void checkScrolling(const QAbstractScrollArea* area, std::vector<std::string>& out)
 {
     const QScrollBar* bar = area->verticalScrollBar();
     if (bar->maximum() > 0 && area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
         out.push_back(describe(area) + ": rows hidden and no way to scroll to them");
+    const auto* view = qobject_cast<const QAbstractItemView*>(area);
+    if (bar->maximum() > 0 && view && view->model() &&
+        view->model()->rowCount() <= kRowsAlwaysShown)
+        out.push_back(describe(area) + ": its " + std::to_string(view->model()->rowCount()) +
+                      " rows do not all show in " +
+                      std::to_string(area->viewport()->height()) + " px" + std::to_string(view->horizontalScrollBar()->isVisible()) + " h" + std::to_string(area->height()));
 }
 
 }  // namespace fitdetail
@@ -255,6 +267,34 @@ inline std::vector<std::string> fitProblems(QWidget* window)
         }
         if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) checkScrolling(area, out);
         if (auto* table = qobject_cast<QTableView*>(w)) checkCells(table, out);
+    }
+    return out;
+}
+
+// What the window's labels say while the mouse rests on each control (a help
+// line): every such text fits as well. Answers one line per text that does not.
+inline std::vector<std::string> hoverProblems(QWidget* window)
+{
+    std::vector<std::string> out;
+    const QList<QLabel*> labels = window->findChildren<QLabel*>();
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->objectName().isEmpty() || w->objectName().startsWith("qt_") ||
+            !w->isVisibleTo(window))
+            continue;
+        std::vector<QString> before;
+        for (const QLabel* label : labels) before.push_back(label->text());
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(w, &enter);
+        for (int i = 0; i < labels.size(); ++i) {
+            const QLabel* label = labels[i];
+            if (!label->isVisibleTo(window) || label->text() == before[i]) continue;
+            std::vector<std::string> found;
+            fitdetail::checkLabel(label, found);
+            for (const std::string& p : found)
+                if (std::find(out.begin(), out.end(), p) == out.end()) out.push_back(p);
+        }
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(w, &leave);
     }
     return out;
 }
