@@ -252,6 +252,7 @@ void Window_Preferences::CreateControls()
             WindowSupport::Handler("Window_Preferences.Controls.PB_Preferences_Cancel.Action",
                                    [this] { PB_Preferences_Cancel_Action(); }));
     fw::setDefaultButton(*this, cancel);  // Return presses Cancel
+    fw::setCancelButton(*this, cancel);  // and so does Escape
     BindHelpLine(cancel);
     auto* ok = addControl(withTextSize(new QPushButton(Localization::kPB_OK_Caption()), 12),
                           name("PB_Preferences_Ok"), QRect(441, 488, 69, 20), bottomRight,

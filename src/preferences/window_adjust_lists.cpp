@@ -360,6 +360,7 @@ void Window_AdjustLists::CreateControls()
                                    [this] { PB_Cancel_Action(); }));
     addHelp(cancel, L::kPB_Cancel_InfoText);
     fw::setDefaultButton(*this, cancel);
+    fw::setCancelButton(*this, cancel);  // and so does Escape
 
     auto* help = addControl(new QLabel, QStringLiteral("ST_InfoText"), QRect(15, 303, 450, 42),
                             fw::LockLeft | fw::LockBottom, fw::ControlKind::StaticText);

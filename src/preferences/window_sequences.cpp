@@ -152,6 +152,7 @@ void Window_Sequences::CreateControls()
             WindowSupport::Handler("Window_Sequences.Controls.PB_Cancel.Action",
                                    [this] { PB_Cancel_Action(); }));
     fw::setDefaultButton(*this, cancel);
+    fw::setCancelButton(*this, cancel);  // and so does Escape
     auto* save = button("PB_Save", Localization::kPB_Save_Caption(), QRect(120, 335, 80, 20));
     connect(save, &QPushButton::clicked, this,
             WindowSupport::Handler("Window_Sequences.Controls.PB_Save.Action",

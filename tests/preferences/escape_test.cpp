@@ -1,0 +1,61 @@
+// Escape presses Cancel in every window that has one: the window closes and what
+// was typed is not kept.
+#include <QLineEdit>
+#include <QTest>
+
+#include <functional>
+
+#include "lists_fixture.h"
+#include "preferences/window_adjust_lists.h"
+#include "preferences/window_preferences.h"
+#include "preferences/window_sequences.h"
+
+namespace {
+
+using namespace liststest;
+
+template <class W>
+std::function<fw::Window*()> opened()
+{
+    return [] {
+        W& w = W::instance();
+        w.showWindow();
+        return &w;
+    };
+}
+
+template <class W>
+std::function<bool()> gone()
+{
+    return [] { return W::existing() == nullptr; };
+}
+
+TEST_F(ListsTest, EscapeCancelsEveryWindowWithACancelButton)
+{
+    const struct {
+        const char* window;
+        std::function<fw::Window*()> open;
+        std::function<bool()> closed;
+    } rows[] = {
+        {"lists", opened<Window_AdjustLists>(), gone<Window_AdjustLists>()},
+        {"sequence editor", opened<Window_Sequences>(), gone<Window_Sequences>()},
+        {"preferences", opened<Window_Preferences>(), gone<Window_Preferences>()},
+    };
+    for (const auto& row : rows) {
+        fw::Window* w = row.open();
+        QTest::keyClick(w, Qt::Key_Escape, Qt::ShiftModifier);  // not the cancel key
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(row.closed()) << row.window;
+        QTest::keyClick(w, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(row.closed()) << row.window;
+    }
+    // The sequence editor's Cancel stores no row.
+    Window_Sequences& editor = Window_Sequences::instance();
+    editor.showWindow();
+    editor.control<QLineEdit>(QStringLiteral("EF_Name"))->setText(QStringLiteral("typed"));
+    QTest::keyClick(&editor, Qt::Key_Escape);
+    EXPECT_EQ(sequenceList().ListCount(), 0);
+}
+
+}  // namespace
