@@ -117,8 +117,23 @@ void BM_ExactTemplateBuild(benchmark::State& state)
         const PCR::ExactTemplate check(genomeTemplate(), PCR::ExactTemplate::Method::Indexed);
         benchmark::DoNotOptimize(check.indexed());
     }
+    state.SetLabel("5 Mb, index and both strands: goal < 25 ms");
 }
 BENCHMARK(BM_ExactTemplateBuild)->Unit(benchmark::kMillisecond);
+
+// The reverse complement of a 5 Mb template, and of one with a few non-ASCII
+// characters in it, which take the slower way one character at a time.
+void BM_ReverseComplement(benchmark::State& state)
+{
+    std::string templ = genomeTemplate();
+    if (state.range(0) != 0)
+        for (std::size_t at = 1000; at + 2 < templ.size(); at += 1'000'000)
+            templ.replace(at, 2, "\xC3\xA9");  // an e with acute accent
+    for (auto _ : state) benchmark::DoNotOptimize(Bio_Module::InvertDNASequence(templ));
+    state.SetLabel(state.range(0) != 0 ? "with non-ASCII characters"
+                                       : "5 Mb: goal a few ms (< 5 ms)");
+}
+BENCHMARK(BM_ReverseComplement)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The degenerate check: the template's masks once, then every oligo on both strands.
 void BM_DegenerateCheck(benchmark::State& state)

@@ -1,11 +1,17 @@
 // The pick lists take in the values of eight columns of the oligo list, so that
 // the lists grow with the databases the user opens.
+#include <QPointer>
 #include <QString>
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
 
 #include "controls/oligo_listbox.h"
 #include "framework/core/text.h"
+#include "framework/core/yield.h"
 #include "mainwindow/window_strandwright.h"
 #include "preferences/window_adjust_lists.h"
 #include "preferences/window_clean_up.h"
@@ -28,6 +34,35 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
+// The entries of a pick list, letter case folded, as texts compare in the program.
+class EntrySet {
+public:
+    EntrySet(std::string_view list, std::size_t more)
+    {
+        entries_.reserve(static_cast<std::size_t>(std::count(list.begin(), list.end(), '\n'))
+                         + more);
+        std::size_t start = 0;
+        while (start <= list.size()) {
+            const std::size_t end = std::min(list.find_first_of("\r\n", start), list.size());
+            const std::string_view entry = trimmed(list.substr(start, end - start));
+            if (!entry.empty()) entries_.insert(folded(entry));
+            start = end + 1;
+        }
+    }
+
+    // True when the value was not held yet (and is now).
+    bool insert(std::string_view value) { return entries_.insert(folded(value)).second; }
+
+private:
+    static std::string folded(std::string_view text)
+    {
+        std::string out(text);
+        for (char& c : out) c = fw::toLowerAscii(c);
+        return out;
+    }
+    std::unordered_set<std::string> entries_;
+};
+
 }  // namespace
 
 void Window_Strandwright::UpdatePreferencesLists()
@@ -41,24 +76,38 @@ void Window_Strandwright::UpdatePreferencesLists()
         {&GP::SupplierList, 8},  {&GP::ScaleList, 9},     {&GP::PurityList, 10},
         {&GP::ModificationsList, 11}, {&GP::Made_Up_In_List, 25},
     };
-    for (const Merge& m : merges) ImportIntoPreferencesList(*m.list, m.column);
+    QPointer<Window_Strandwright> self(this);
+    for (const Merge& m : merges) {
+        ImportIntoPreferencesList(*m.list, m.column);
+        if (!self) return;  // the window was closed while the merge let events run
+    }
     // The lists window (made hidden at start-up) shows the grown lists at once.
     Window_AdjustLists::instance().UpdateEditfieldsFromLists();
 }
 
 void Window_Strandwright::ImportIntoPreferencesList(std::string& list, int column)
 {
-    const OligoListbox& oligos = oligoList();
-    const ListboxModel& model = oligos.listModel();
-    const int rows = oligos.ListCount();
-    if (column < oligos.ColumnCount()) {
-        for (int row = 0; row < rows; ++row) {
-            const std::string_view value = trimmed(model.cellView(row, column));
-            // A value already held, also as part of a longer entry, is not added.
-            if (value.empty() || fw::inStr(list, value)) continue;
+    QPointer<Window_Strandwright> self(this);
+    const OligoListbox& oligos = oligoList();  // a child: it lives as long as the window
+    int rows = column < oligos.ColumnCount() ? oligos.ListCount() : 0;
+    // Whole entries are compared, letter case ignored, through a set: a list of
+    // 100,000 distinct values merges in one pass instead of one search per row.
+    std::optional<EntrySet> held;
+    std::size_t expectedLength = 0;
+    for (int row = 0; row < rows; ++row) {
+        // Events ran meanwhile and changed the pick list: take it in afresh.
+        if (!held || list.size() != expectedLength)
+            held.emplace(list, static_cast<std::size_t>(rows - row));
+        const std::string_view value = trimmed(oligos.listModel().cellView(row, column));
+        if (!value.empty() && held->insert(value)) {
             list += GP::CR();
             list += value;
         }
+        expectedLength = list.size();
+        fw::Yield();
+        if (!self) return;
+        // Rows removed meanwhile are not read.
+        rows = std::min(rows, column < oligos.ColumnCount() ? oligos.ListCount() : 0);
     }
     GP::RemoveEmptyLines(list);
 }
