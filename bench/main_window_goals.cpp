@@ -7,9 +7,12 @@
 #include "qt_bench_main.h"
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <malloc.h>
 
@@ -20,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "checks/window_progress.h"
 #include "controls/dna_sequence_field.h"
 #include "controls/oligo_listbox.h"
 #include "framework/core/dialogs.h"
@@ -159,17 +163,51 @@ void fastCheck(benchmark::State& state, const char* goal)
     suitable->DeleteAllRows();
 }
 
-void BM_WindowFastCheck20kOligos5Mb(benchmark::State& state)
+// 20,000 and 100,000 oligos are the goals; 10,000 shows how the time scales.
+void BM_WindowFastCheck5Mb(benchmark::State& state)
 {
-    fastCheck(state, "goal < 300 ms");
+    const int oligos = static_cast<int>(state.range(0));
+    fastCheck(state, oligos == 20'000    ? "goal < 300 ms"
+                     : oligos == 100'000 ? "goal < 1000 ms"
+                                         : "10x below the 100,000 goal");
 }
-BENCHMARK(BM_WindowFastCheck20kOligos5Mb)->Arg(20'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowFastCheck5Mb)
+    ->Arg(10'000)
+    ->Arg(20'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond);
 
-void BM_WindowFastCheck100kOligos5Mb(benchmark::State& state)
+// How soon a running check stops after Escape reaches the progress window: the
+// key is posted 100 ms into a check of 100,000 oligos, and the time runs until
+// the button's click returns. Closing the window goes the same way.
+void BM_WindowFastCheckCancel(benchmark::State& state)
 {
-    fastCheck(state, "goal < 1000 ms");
+    Window_Strandwright& w = shownWindow();
+    putTemplate(w);
+    OligoListbox& list = *w.control<OligoListbox>(QStringLiteral("LB_Oligos"));
+    list.DeleteAllRows();
+    list.AddRows(oligoRows(100'000));
+    auto* button = w.control<QPushButton>(QStringLiteral("PB_Check_GATC"));
+    double worst = 0;
+    for (auto _ : state) {
+        QElapsedTimer sent;
+        QTimer::singleShot(100, [&sent] {
+            if (Window_Progress* progress = Window_Progress::existing()) {
+                sent.start();
+                QCoreApplication::postEvent(
+                    progress, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            }
+        });
+        button->click();
+        const double ms = sent.isValid() ? static_cast<double>(sent.nsecsElapsed()) / 1e6 : -1;
+        state.SetIterationTime(ms / 1000);
+        worst = std::max(worst, ms);
+    }
+    state.counters["worst_ms"] = worst;
+    state.SetLabel("Escape to stopped: goal < 100 ms");
+    list.DeleteAllRows();
 }
-BENCHMARK(BM_WindowFastCheck100kOligos5Mb)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowFastCheckCancel)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // A database of `rows` lines whose eight pick-list columns hold distinct values
 // when `distinct`, a lab's few repeated ones otherwise.
@@ -211,7 +249,7 @@ void clearPickLists()
 
 // File > Open of a lab's database (repeated pick-list values), until the window
 // has painted the list.
-void BM_WindowOpen100kRowsToFirstPaint(benchmark::State& state)
+void BM_WindowOpenToFirstPaint(benchmark::State& state)
 {
     QTemporaryDir dir;
     const std::string file = (dir.path() + "/Oligo database.text").toStdString();
@@ -227,9 +265,12 @@ void BM_WindowOpen100kRowsToFirstPaint(benchmark::State& state)
         w.repaint();
     }
     state.counters["rows"] = w.control<OligoListbox>(QStringLiteral("LB_Oligos"))->ListCount();
-    state.SetLabel("goal < 300 ms");
+    state.SetLabel(state.range(0) == 100'000 ? "goal < 300 ms" : "10x below the goal's size");
 }
-BENCHMARK(BM_WindowOpen100kRowsToFirstPaint)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowOpenToFirstPaint)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond);
 
 // The pick-list merge alone over a list whose eight pick-list columns are all
 // distinct: 800,000 values new to the lists.
@@ -251,11 +292,13 @@ void BM_WindowPickListMergeDistinct(benchmark::State& state)
     }
     state.counters["quality_entries"] =
         static_cast<double>(std::count(GP::QualityList.begin(), GP::QualityList.end(), '\n'));
-    state.SetLabel(rows == 100'000 ? "goal < 500 ms" : "scaling");
+    state.SetLabel(rows == 100'000 ? "goal < 500 ms" : "scaling, against 10x the rows");
 }
 BENCHMARK(BM_WindowPickListMergeDistinct)
     ->Arg(10'000)
+    ->Arg(20'000)
     ->Arg(100'000)
+    ->Arg(200'000)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

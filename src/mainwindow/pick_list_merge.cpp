@@ -4,10 +4,12 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "controls/oligo_listbox.h"
 #include "framework/core/text.h"
@@ -34,33 +36,79 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-// The entries of a pick list, letter case folded, as texts compare in the program.
+// The entries of a pick list, letter case folded, as texts compare in the program:
+// an open-addressing table of hashes over one text of the folded entries, so that
+// a lookup in 100,000 entries costs about one cache miss, not a chain of nodes.
 class EntrySet {
 public:
     EntrySet(std::string_view list, std::size_t more)
     {
-        entries_.reserve(static_cast<std::size_t>(std::count(list.begin(), list.end(), '\n'))
-                         + more);
+        grow(static_cast<std::size_t>(std::count(list.begin(), list.end(), '\n')) + more);
         std::size_t start = 0;
         while (start <= list.size()) {
             const std::size_t end = std::min(list.find_first_of("\r\n", start), list.size());
             const std::string_view entry = trimmed(list.substr(start, end - start));
-            if (!entry.empty()) entries_.insert(folded(entry));
+            if (!entry.empty()) insert(entry);
             start = end + 1;
         }
     }
 
     // True when the value was not held yet (and is now).
-    bool insert(std::string_view value) { return entries_.insert(folded(value)).second; }
+    bool insert(std::string_view value)
+    {
+        std::uint64_t hash = 14695981039346656037u;  // FNV-1a of the folded bytes
+        for (const char c : value)
+            hash = (hash ^ static_cast<unsigned char>(fw::toLowerAscii(c))) * 1099511628211u;
+        // Mixed, so that values alike but for their last letters spread over the
+        // table instead of clustering.
+        hash ^= hash >> 32;
+        hash *= 0xD6E8FEB86659FD93u;
+        hash ^= hash >> 32;
+        for (std::size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+            Slot& slot = slots_[i];
+            if (slot.length == kEmpty) break;
+            if (slot.hash == hash && slot.length == value.size()
+                && fw::textEquals(std::string_view(folded_).substr(slot.offset, slot.length),
+                                  value))
+                return false;
+        }
+        if (2 * (count_ + 1) > slots_.size()) grow(count_ + 1);
+        place(Slot{hash, static_cast<std::uint32_t>(folded_.size()),
+                   static_cast<std::uint32_t>(value.size())});
+        for (const char c : value) folded_ += fw::toLowerAscii(c);
+        ++count_;
+        return true;
+    }
 
 private:
-    static std::string folded(std::string_view text)
+    static constexpr std::uint32_t kEmpty = ~std::uint32_t{0};
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::uint32_t offset = 0;
+        std::uint32_t length = kEmpty;
+    };
+
+    void place(const Slot& slot)
     {
-        std::string out(text);
-        for (char& c : out) c = fw::toLowerAscii(c);
-        return out;
+        std::size_t i = slot.hash & (slots_.size() - 1);
+        while (slots_[i].length != kEmpty) i = (i + 1) & (slots_.size() - 1);
+        slots_[i] = slot;
     }
-    std::unordered_set<std::string> entries_;
+
+    // Room for `entries` at most half full.
+    void grow(std::size_t entries)
+    {
+        std::size_t size = 16;
+        while (size < 2 * entries) size *= 2;
+        if (size <= slots_.size()) size = 2 * slots_.size();
+        std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(size));
+        for (const Slot& slot : old)
+            if (slot.length != kEmpty) place(slot);
+    }
+
+    std::vector<Slot> slots_;
+    std::string folded_;  // the folded entries back to back
+    std::size_t count_ = 0;
 };
 
 }  // namespace
