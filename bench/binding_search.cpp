@@ -110,15 +110,41 @@ void BM_SmallCheckPlain(benchmark::State& state)
 }
 BENCHMARK(BM_SmallCheckPlain)->Arg(1'000)->Unit(benchmark::kMillisecond);
 
-// Reverse complement and index alone.
+// Reverse complement and index alone, of 5 Mb and of 500 kb for the scaling.
 void BM_ExactTemplateBuild(benchmark::State& state)
 {
+    const std::string templ = genomeTemplate().substr(0, static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
-        const PCR::ExactTemplate check(genomeTemplate(), PCR::ExactTemplate::Method::Indexed);
+        const PCR::ExactTemplate check(templ, PCR::ExactTemplate::Method::Indexed);
         benchmark::DoNotOptimize(check.indexed());
     }
+    state.SetLabel(state.range(0) == kTemplateLength ? "index and both strands: goal < 25 ms"
+                                                     : "10x smaller");
 }
-BENCHMARK(BM_ExactTemplateBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExactTemplateBuild)
+    ->Arg(kTemplateLength / 10)
+    ->Arg(kTemplateLength)
+    ->Unit(benchmark::kMillisecond);
+
+// The reverse complement of a 5 Mb template (and of 500 kb, for the scaling), and
+// of one with a few non-ASCII characters in it, which take the slower way one
+// character at a time.
+void BM_ReverseComplement(benchmark::State& state)
+{
+    std::string templ = genomeTemplate().substr(0, static_cast<std::size_t>(state.range(0)));
+    if (state.range(1) != 0)
+        for (std::size_t at = 1000; at + 2 < templ.size(); at += 1'000'000)
+            templ.replace(at, 2, "\xC3\xA9");  // an e with acute accent
+    for (auto _ : state) benchmark::DoNotOptimize(Bio_Module::InvertDNASequence(templ));
+    state.SetLabel(state.range(1) != 0                ? "with non-ASCII characters"
+                   : state.range(0) == kTemplateLength ? "goal: a few ms (< 5 ms)"
+                                                       : "10x smaller");
+}
+BENCHMARK(BM_ReverseComplement)
+    ->Args({kTemplateLength / 10, 0})
+    ->Args({kTemplateLength, 0})
+    ->Args({kTemplateLength, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // The degenerate check: the template's masks once, then every oligo on both strands.
 void BM_DegenerateCheck(benchmark::State& state)

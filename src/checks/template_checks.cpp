@@ -29,10 +29,13 @@ std::vector<std::string> searchedCells(const Listbox& oligos, int row)
     return cells;
 }
 
-// The loop both checks share: per row the progress line, the cancel test, the
-// search, a redraw and a yield. Stops when the lists' window goes away.
-template <typename Search>
-CheckRun runRows(Listbox& oligos, QWidget& results, Search&& search)
+// The loop both checks share: per row the cancel test and the search. A search
+// takes microseconds, so the progress line, the rows found so far (`flush`), a
+// redraw and a yield come only when the program's yield is due (every ~20 ms),
+// and once more after the last row: Cancel and closing a window are still
+// answered within that time. Stops when the lists' window goes away.
+template <typename Search, typename Flush>
+CheckRun runRows(Listbox& oligos, QWidget& results, Search&& search, Flush&& flush)
 {
     QPointer<Listbox> list(&oligos);
     QPointer<QWidget> target(&results);
@@ -40,20 +43,23 @@ CheckRun runRows(Listbox& oligos, QWidget& results, Search&& search)
     run.total = oligos.ListCount();
     CheckProgress progress(run.total - 1);
     for (int i = 0; i < run.total; ++i) {
-        progress.setRow(i);
         if (fw::UserCancelled()) {
             run.cancelled = true;
             break;
         }
         search(searchedCells(oligos, i));
         ++run.checked;
+        if (!fw::YieldDue() && i + 1 < run.total) continue;
+        flush();
+        progress.setRow(i);
         progress.redraw();
         fw::Yield();
         if (!list || !target) {
             run.listsGone = true;
-            break;
+            return run;
         }
     }
+    flush();
     return run;
 }
 
@@ -73,15 +79,20 @@ RunGuard::~RunGuard()
     if (command_) command_->setEnabled(true);
 }
 
-CheckRun RunFastCheck(Listbox& oligos, std::string templateText, Listbox& suitable)
+CheckRun RunFastCheck(Listbox& oligos, std::string_view templateText, Listbox& suitable)
 {
     suitable.DeleteAllRows();
     // The reverse complement and the word index are made once for all oligos.
-    const PCR::ExactTemplate exact(std::move(templateText));
-    return runRows(oligos, suitable, [&](const std::vector<std::string>& row) {
-        for (const PCR::SuitableOligoRow& hit : PCR::checkPrimerGATC(row, exact))
-            suitable.AddRow(hit.cells());
-    });
+    const PCR::ExactTemplate exact(templateText);
+    // Rows found wait here until the next redraw, so the list takes them in batches.
+    ListboxRows found;
+    return runRows(
+        oligos, suitable,
+        [&](const std::vector<std::string>& row) {
+            for (const PCR::SuitableOligoRow& hit : PCR::checkPrimerGATC(row, exact))
+                found.add(hit.cells());
+        },
+        [&] { suitable.AddRows(std::exchange(found, ListboxRows())); });
 }
 
 std::optional<CheckRun> RunDegenerateCheck(Listbox& oligos, std::string_view templateText,
@@ -92,10 +103,14 @@ std::optional<CheckRun> RunDegenerateCheck(Listbox& oligos, std::string_view tem
     suitable.DeleteAllRows();
     QPointer<OligoListbox> target(&suitable);
     // The search runs only while the list is there: the loop stops when it goes.
-    CheckRun run = runRows(oligos, suitable, [&](const std::vector<std::string>& row) {
-        if (std::optional<Oligo> oligo = PCR::checkPrimerDegenerate(row))
-            suitable.Oligos.push_back(std::move(*oligo));
-    });
+    // The records are listed together at the end, under their headings.
+    CheckRun run = runRows(
+        oligos, suitable,
+        [&](const std::vector<std::string>& row) {
+            if (std::optional<Oligo> oligo = PCR::checkPrimerDegenerate(row))
+                suitable.Oligos.push_back(std::move(*oligo));
+        },
+        [] {});
     if (!target) return run;
     suitable.SetInitialValue(
         "Number\tQ\tSequence\tOligo name\tStrand\tPosition\tStrength [%]\tTm");

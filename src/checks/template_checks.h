@@ -41,7 +41,7 @@ private:
 
 // The fast check: empties `suitable`, then appends the rows of the exact search
 // for each oligo row, in list order.
-CheckRun RunFastCheck(Listbox& oligos, std::string templateText, Listbox& suitable);
+CheckRun RunFastCheck(Listbox& oligos, std::string_view templateText, Listbox& suitable);
 
 // The degenerate check: empties the kept records of `suitable`; nothing more when
 // the template is refused (the science says why). Otherwise empties the list,

@@ -163,7 +163,9 @@ bool Window_Strandwright::OpenOrImportOligoList(const QString& file, OligoListbo
         addParsedRows(list, std::move(*parsed));
         list.NumberOfOligosInListbox = list.ListCount();
         writeCountLine(false);
-        OligoListChanged = true;
+        // An opened list is the file as it stands, with nothing to save; rows
+        // imported into a list are a change to it.
+        OligoListChanged = !open;
         if (merge) UpdatePreferencesLists();
         return true;
     });

@@ -1,11 +1,19 @@
 // The pick lists take in the values of eight columns of the oligo list, so that
 // the lists grow with the databases the user opens.
+#include <QPointer>
 #include <QString>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "controls/oligo_listbox.h"
 #include "framework/core/text.h"
+#include "framework/core/yield.h"
 #include "mainwindow/window_strandwright.h"
 #include "preferences/window_adjust_lists.h"
 #include "preferences/window_clean_up.h"
@@ -28,6 +36,81 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
+// The entries of a pick list, letter case folded, as texts compare in the program:
+// an open-addressing table of hashes over one text of the folded entries, so that
+// a lookup in 100,000 entries costs about one cache miss, not a chain of nodes.
+class EntrySet {
+public:
+    EntrySet(std::string_view list, std::size_t more)
+    {
+        grow(static_cast<std::size_t>(std::count(list.begin(), list.end(), '\n')) + more);
+        std::size_t start = 0;
+        while (start <= list.size()) {
+            const std::size_t end = std::min(list.find_first_of("\r\n", start), list.size());
+            const std::string_view entry = trimmed(list.substr(start, end - start));
+            if (!entry.empty()) insert(entry);
+            start = end + 1;
+        }
+    }
+
+    // True when the value was not held yet (and is now).
+    bool insert(std::string_view value)
+    {
+        std::uint64_t hash = 14695981039346656037u;  // FNV-1a of the folded bytes
+        for (const char c : value)
+            hash = (hash ^ static_cast<unsigned char>(fw::toLowerAscii(c))) * 1099511628211u;
+        // Mixed, so that values alike but for their last letters spread over the
+        // table instead of clustering.
+        hash ^= hash >> 32;
+        hash *= 0xD6E8FEB86659FD93u;
+        hash ^= hash >> 32;
+        for (std::size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+            Slot& slot = slots_[i];
+            if (slot.length == kEmpty) break;
+            if (slot.hash == hash && slot.length == value.size()
+                && fw::textEquals(std::string_view(folded_).substr(slot.offset, slot.length),
+                                  value))
+                return false;
+        }
+        if (2 * (count_ + 1) > slots_.size()) grow(count_ + 1);
+        place(Slot{hash, static_cast<std::uint32_t>(folded_.size()),
+                   static_cast<std::uint32_t>(value.size())});
+        for (const char c : value) folded_ += fw::toLowerAscii(c);
+        ++count_;
+        return true;
+    }
+
+private:
+    static constexpr std::uint32_t kEmpty = ~std::uint32_t{0};
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::uint32_t offset = 0;
+        std::uint32_t length = kEmpty;
+    };
+
+    void place(const Slot& slot)
+    {
+        std::size_t i = slot.hash & (slots_.size() - 1);
+        while (slots_[i].length != kEmpty) i = (i + 1) & (slots_.size() - 1);
+        slots_[i] = slot;
+    }
+
+    // Room for `entries` at most half full.
+    void grow(std::size_t entries)
+    {
+        std::size_t size = 16;
+        while (size < 2 * entries) size *= 2;
+        if (size <= slots_.size()) size = 2 * slots_.size();
+        std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(size));
+        for (const Slot& slot : old)
+            if (slot.length != kEmpty) place(slot);
+    }
+
+    std::vector<Slot> slots_;
+    std::string folded_;  // the folded entries back to back
+    std::size_t count_ = 0;
+};
+
 }  // namespace
 
 void Window_Strandwright::UpdatePreferencesLists()
@@ -41,24 +124,38 @@ void Window_Strandwright::UpdatePreferencesLists()
         {&GP::SupplierList, 8},  {&GP::ScaleList, 9},     {&GP::PurityList, 10},
         {&GP::ModificationsList, 11}, {&GP::Made_Up_In_List, 25},
     };
-    for (const Merge& m : merges) ImportIntoPreferencesList(*m.list, m.column);
+    QPointer<Window_Strandwright> self(this);
+    for (const Merge& m : merges) {
+        ImportIntoPreferencesList(*m.list, m.column);
+        if (!self) return;  // the window was closed while the merge let events run
+    }
     // The lists window (made hidden at start-up) shows the grown lists at once.
     Window_AdjustLists::instance().UpdateEditfieldsFromLists();
 }
 
 void Window_Strandwright::ImportIntoPreferencesList(std::string& list, int column)
 {
-    const OligoListbox& oligos = oligoList();
-    const ListboxModel& model = oligos.listModel();
-    const int rows = oligos.ListCount();
-    if (column < oligos.ColumnCount()) {
-        for (int row = 0; row < rows; ++row) {
-            const std::string_view value = trimmed(model.cellView(row, column));
-            // A value already held, also as part of a longer entry, is not added.
-            if (value.empty() || fw::inStr(list, value)) continue;
+    QPointer<Window_Strandwright> self(this);
+    const OligoListbox& oligos = oligoList();  // a child: it lives as long as the window
+    int rows = column < oligos.ColumnCount() ? oligos.ListCount() : 0;
+    // Whole entries are compared, letter case ignored, through a set: a list of
+    // 100,000 distinct values merges in one pass instead of one search per row.
+    std::optional<EntrySet> held;
+    std::size_t expectedLength = 0;
+    for (int row = 0; row < rows; ++row) {
+        // Events ran meanwhile and changed the pick list: take it in afresh.
+        if (!held || list.size() != expectedLength)
+            held.emplace(list, static_cast<std::size_t>(rows - row));
+        const std::string_view value = trimmed(oligos.listModel().cellView(row, column));
+        if (!value.empty() && held->insert(value)) {
             list += GP::CR();
             list += value;
         }
+        expectedLength = list.size();
+        fw::Yield();
+        if (!self) return;
+        // Rows removed meanwhile are not read.
+        rows = std::min(rows, column < oligos.ColumnCount() ? oligos.ListCount() : 0);
     }
     GP::RemoveEmptyLines(list);
 }

@@ -110,14 +110,19 @@ std::vector<std::string> SuitableOligoRow::cells() const
             std::to_string(MatchLength), Tm};
 }
 
-ExactTemplate::ExactTemplate(std::string templateText, Method method)
-    : template_(std::move(templateText)), inverted_(Bio_Module::InvertDNASequence(template_))
+ExactTemplate::ExactTemplate(std::string_view templateText, Method method)
+    : template_(templateText.size())
 {
+    templateText.copy(template_.data(), templateText.size());
     const bool wanted =
         method == Method::Indexed
         || (method == Method::Automatic && template_.size() >= kIndexMinimumLength);
     if (wanted && template_.size() <= TemplateIndex::kMaxLength)
-        index_ = std::make_unique<TemplateIndex>(template_);
+        index_ = std::make_unique<TemplateIndex>(this->templateText());
+    // After the index, whose sorting space is given back by now: the check's
+    // memory peaks lower.
+    inverted_ = BigArray<char>(template_.size());
+    Bio_Module::InvertDNASequence(this->templateText(), inverted_.data());
 }
 
 ExactTemplate::~ExactTemplate() = default;
@@ -138,7 +143,7 @@ std::vector<SuitableOligoRow> checkPrimerGATC(const std::vector<std::string>& ol
 {
     std::vector<std::uint32_t> starts;
     return rowsFor(oligoRow, templ.inverted_.size(), [&](std::string_view oligo, bool reverse) {
-        const std::string_view text = reverse ? templ.inverted_ : templ.template_;
+        const std::string_view text = reverse ? templ.invertedTemplate() : templ.templateText();
         if (templ.index_ && oligo.size() >= kMinimumMatch
             && templ.index_->candidates(lastBases(oligo, kMinimumMatch), reverse, starts))
             return extendSites(oligo, text, starts);

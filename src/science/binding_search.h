@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "science/big_array.h"
+
 namespace PCR {
 
 class TemplateIndex;
@@ -33,7 +35,8 @@ struct SuitableOligoRow {
 
 // The template of one check and its reverse complement, made once for all oligos,
 // with an index of the template's 12-base words when the template is long enough
-// for it to pay. Built once before the loop over the oligo list (move the text in).
+// for it to pay. Built once before the loop over the oligo list; it keeps a copy
+// of the text, so the caller's may change meanwhile.
 class ExactTemplate {
 public:
     // Automatic indexes long templates; Plain and Indexed force the choice, so both
@@ -44,20 +47,20 @@ public:
     // building the index's 1 MB bucket table.
     static constexpr std::size_t kIndexMinimumLength = 4096;
 
-    explicit ExactTemplate(std::string templateText, Method method = Method::Automatic);
+    explicit ExactTemplate(std::string_view templateText, Method method = Method::Automatic);
     ~ExactTemplate();
     ExactTemplate(ExactTemplate&&) noexcept;
     ExactTemplate& operator=(ExactTemplate&&) noexcept;
 
-    const std::string& templateText() const { return template_; }
-    const std::string& invertedTemplate() const { return inverted_; }
+    std::string_view templateText() const { return {template_.data(), template_.size()}; }
+    std::string_view invertedTemplate() const { return {inverted_.data(), inverted_.size()}; }
     bool indexed() const { return index_ != nullptr; }
 
 private:
     friend std::vector<SuitableOligoRow> checkPrimerGATC(const std::vector<std::string>&,
                                                          const ExactTemplate&);
-    std::string template_;
-    std::string inverted_;
+    BigArray<char> template_;
+    BigArray<char> inverted_;  // the reverse complement
     std::unique_ptr<TemplateIndex> index_;
 };
 

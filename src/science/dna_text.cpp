@@ -1,5 +1,9 @@
 #include "science/dna_text.h"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+
 #include "framework/core/text.h"
 #include "science/dna_alphabet.h"
 
@@ -37,21 +41,45 @@ std::size_t charLength(std::string_view text, std::size_t pos)
     return len;
 }
 
+constexpr std::array<char, 256> makeIdentity()
+{
+    std::array<char, 256> t{};
+    for (int b = 0; b < 256; ++b) t[static_cast<std::size_t>(b)] = static_cast<char>(b);
+    return t;
+}
+constexpr std::array<char, 256> kIdentity = makeIdentity();
+
 // The characters of `text` from last to first, each ASCII byte complemented on the
-// way when asked; one pass, writing from the back of the result.
+// way when asked; one pass, writing from the back of the result. A run of ASCII
+// bytes (every byte of a sequence) costs one table lookup per byte; a multi-byte
+// UTF-8 character is moved whole.
+void reversed(std::string_view text, bool complement, char* out)
+{
+    const std::array<char, 256>& table = complement ? alphabet::kComplement : kIdentity;
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    char* back = out + n;
+    for (std::size_t pos = 0; pos < n;) {
+        // Eight bytes at a time while none of them starts or continues a character.
+        for (std::uint64_t word; pos + 8 <= n; pos += 8) {
+            std::memcpy(&word, in + pos, 8);
+            if (word & 0x8080808080808080u) break;
+            back -= 8;
+            for (int k = 0; k < 8; ++k) back[7 - k] = table[in[pos + k]];
+        }
+        for (; pos < n && in[pos] < 0x80; ++pos) *--back = table[in[pos]];
+        if (pos == n) break;
+        const std::size_t len = charLength(text, pos);
+        back -= len;
+        text.copy(back, len, pos);
+        pos += len;
+    }
+}
+
 std::string reversed(std::string_view text, bool complement)
 {
     std::string out(text.size(), '\0');
-    std::size_t end = out.size();
-    for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t len = charLength(text, pos);
-        end -= len;
-        if (len == 1 && complement)
-            out[end] = alphabet::kComplement[static_cast<unsigned char>(text[pos])];
-        else
-            text.copy(out.data() + end, len, pos);
-        pos += len;
-    }
+    reversed(text, complement, out.data());
     return out;
 }
 
@@ -101,6 +129,11 @@ std::string ComplementDNASequence(std::string_view sequence)
 std::string InvertDNASequence(std::string_view sequence)
 {
     return reversed(sequence, true);
+}
+
+void InvertDNASequence(std::string_view sequence, char* out)
+{
+    reversed(sequence, true, out);
 }
 
 int NumberOf(std::string_view letter, std::string_view sequence)

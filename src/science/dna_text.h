@@ -30,6 +30,8 @@ std::string ReverseSequence(std::string_view sequence);
 std::string ComplementDNASequence(std::string_view sequence);
 // The reverse complement.
 std::string InvertDNASequence(std::string_view sequence);
+// The same, written to `out`, which has room for sequence.size() bytes.
+void InvertDNASequence(std::string_view sequence, char* out);
 
 // Non-overlapping occurrences of `letter` in `sequence`, ignoring letter case.
 // Note the order: letter first.

@@ -1,7 +1,6 @@
 #include "science/template_index.h"
 
 #include <array>
-#include <memory>
 #include <utility>
 
 #include "science/dna_alphabet.h"
@@ -42,6 +41,22 @@ constexpr std::array<std::uint8_t, 256> makeCodes()
 }
 
 constexpr std::array<std::uint8_t, 256> kCode = makeCodes();
+
+// Two bytes' codes in one lookup, indexed by first byte * 256 + second byte: the
+// two bases (first one high) in the low four bits, and which of the two bytes are
+// bases in the next two. Reading the text in pairs halves the work of the scan.
+constexpr std::array<std::uint8_t, 65536> makePairCodes()
+{
+    std::array<std::uint8_t, 65536> t{};
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const std::uint8_t first = kCode[i >> 8], second = kCode[i & 255];
+        t[i] = static_cast<std::uint8_t>(((first != kNoBase) << 5) | ((second != kNoBase) << 4)
+                                         | ((first & 3u) << 2) | (second & 3u));
+    }
+    return t;
+}
+
+constexpr std::array<std::uint8_t, 65536> kPairCode = makePairCodes();
 
 // A base of the reverse complement is read from the template byte it mirrors; the
 // reverse-strand lookup is exact only if complementing a byte complements its code.
@@ -89,12 +104,14 @@ TemplateIndex::TemplateIndex(std::string_view text)
     // indexed start becomes one entry: word, context and start / kStep.
     const std::size_t n = text.size();
     const std::size_t samples = n >= kWord ? (n - kWord) / kStep + 1 : 0;
-    entries_.reserve(samples);
+    entries_ = BigArray<std::uint64_t>(samples);
+    std::size_t count = 0;
     std::array<std::uint32_t, kDigits> lowCount{}, highCount{};
     std::uint32_t bases = 0;  // two bits per byte
     std::uint32_t known = 0;  // one bit per byte: it is a base
-    const auto codeIn = [&](std::size_t i) { return kCode[static_cast<unsigned char>(text[i])]; };
-    const auto codeAt = [&](std::size_t i) { return i < n ? codeIn(i) : kNoBase; };
+    const auto codeAt = [&](std::size_t i) {
+        return i < n ? kCode[static_cast<unsigned char>(text[i])] : kNoBase;
+    };
     // Shifts in the four bytes from `first` in one step.
     const auto take = [&](std::size_t first, auto codeOf) {
         std::uint32_t chunk = 0, isBase = 0;
@@ -106,17 +123,27 @@ TemplateIndex::TemplateIndex(std::string_view text)
         bases = ((bases << (2 * kStep)) | chunk) & 0x3FFFFFFF;
         known = ((known << kStep) | isBase) & 0x7FFF;
     };
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const auto pairCode = [bytes](std::size_t i) {
+        return kPairCode[static_cast<std::size_t>(bytes[i]) << 8 | bytes[i + 1]];
+    };
     take(0, codeAt);
     take(kStep, codeAt);
     for (std::size_t s = 0; s < samples; ++s) {
         const std::size_t newest = s * kStep + kWordLength - kStep;
-        if (newest + kStep <= n) take(newest, codeIn);
-        else take(newest, codeAt);
+        if (newest + kStep <= n) {
+            static_assert(kStep == 4);
+            const std::uint8_t front = pairCode(newest), back = pairCode(newest + 2);
+            bases = ((bases << 8) | (front & 15u) << 4 | (back & 15u)) & 0x3FFFFFFF;
+            known = ((known << 4) | (front >> 4) << 2 | (back >> 4)) & 0x7FFF;
+        } else {
+            take(newest, codeAt);
+        }
         if (((known >> 3) & 0x1FF) != 0x1FF) continue;
         const std::uint64_t word = (bases >> 6) & kWordMask;
         const std::uint64_t context = (bases & 63) | ((bases >> 24) << 6)  // after, before
                                       | ((known & 7) << 12) | ((known >> 12) << 15);
-        entries_.push_back(word << kWordShift | context << kContextShift | s);
+        entries_[count++] = word << kWordShift | context << kContextShift | s;
         ++lowCount[word & (kDigits - 1)];
         ++highCount[word >> kDigitBits];
     }
@@ -124,8 +151,8 @@ TemplateIndex::TemplateIndex(std::string_view text)
     // Sort the entries by word, two digits of a small radix (each pass writes to
     // a few hundred places only, which the caches hold); equal words keep the
     // template's order.
-    const std::size_t count = entries_.size();
-    const auto scratch = std::make_unique_for_overwrite<std::uint64_t[]>(count);
+    entries_.shrink(count);
+    BigArray<std::uint64_t> scratch(count);
     const auto scatter = [count](const std::uint64_t* from, std::uint64_t* to,
                                  std::array<std::uint32_t, kDigits> next, int shift) {
         std::uint32_t sum = 0;
@@ -133,8 +160,8 @@ TemplateIndex::TemplateIndex(std::string_view text)
         for (std::size_t e = 0; e < count; ++e)
             to[next[(from[e] >> shift) & (kDigits - 1)]++] = from[e];
     };
-    scatter(entries_.data(), scratch.get(), lowCount, kWordShift);
-    scatter(scratch.get(), entries_.data(), highCount, kWordShift + kDigitBits);
+    scatter(entries_.data(), scratch.data(), lowCount, kWordShift);
+    scatter(scratch.data(), entries_.data(), highCount, kWordShift + kDigitBits);
 
     // The words now come in order, so counting them walks the table once.
     for (const std::uint64_t e : entries_) ++bucketStart_[(e >> kWordShift) + 1];

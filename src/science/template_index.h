@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "science/big_array.h"
+
 namespace PCR {
 
 class TemplateIndex {
@@ -34,7 +36,7 @@ private:
     std::vector<std::uint32_t> bucketStart_;  // per 9-base word: first entry, then the end
     // Per indexed 9-base word, sorted by word: the word, the 3 bases before and
     // after it with which of them exist, and its template position / 4.
-    std::vector<std::uint64_t> entries_;
+    BigArray<std::uint64_t> entries_;
 };
 
 }  // namespace PCR

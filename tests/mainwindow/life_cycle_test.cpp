@@ -21,7 +21,7 @@ TEST_F(MainWindowTest, OpenReloadsTheLastDatabaseAndTemplateWhenAsked)
     Window_Strandwright& w = window();
     EXPECT_EQ(w.windowTitle(), "lab.text");
     EXPECT_EQ(oligos().ListCount(), 1);
-    EXPECT_TRUE(w.OligoListChanged);
+    EXPECT_FALSE(w.OligoListChanged);
     EXPECT_EQ(GP::QualityList, "\nq");
     auto* field = w.control<EF_DNA_Sequence>("EF_Sequence");
     EXPECT_EQ(field->Text(), "ACG\nTTA\nG\n");  // shown as the file has it
@@ -75,6 +75,7 @@ TEST_F(MainWindowTest, CancelCloseAsksOnlyAboutUnsavedLists)
     const std::string db = write("db.text", line("1", "a", "AC"));
     open(db);
     oligos().SetCell(0, 2, "b");
+    w.OligoListChanged = true;  // as the editor marks its edit
     dialogs.answers.push_back(fw::DialogAnswer::Action);
     EXPECT_FALSE(w.Event_CancelClose(true));
     EXPECT_EQ(read(db), line("1", "b", "AC"));
@@ -148,7 +149,7 @@ TEST_F(MainWindowTest, AmplifyImportAsksOpenOrImportAndNeverMerges)
     ASSERT_EQ(oligos().ListCount(), 2);
     EXPECT_EQ(oligos().Cell(0, 14), "");  // the plain variant does not read field 3
     EXPECT_EQ(w.windowTitle(), "amplify.text");
-    EXPECT_TRUE(w.OligoListChanged);
+    EXPECT_FALSE(w.OligoListChanged);  // opened, not edited
 }
 
 }  // namespace

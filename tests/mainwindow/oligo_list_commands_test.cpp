@@ -151,14 +151,16 @@ TEST_F(MainWindowTest, NewOligoAndDoubleClickSetTheEditorMode)
 
 TEST_F(MainWindowTest, PickListsTakeInNewValuesOnce)
 {
+    // Whole entries compare, letter case ignored: "HPLC" is new beside "HPLC
+    // purified", "hplc purified" and "mwg" are not.
     GP::PurityList = "\nHPLC purified";
     GP::SupplierList = "";
     struct Cells {
         const char* purity;
         const char* supplier;
     };
-    const Cells rows[] = {
-        {"HPLC", "  MWG "}, {"desalted", "MWG"}, {"  ", ""}, {"HPLC purified", "Sigma"}};
+    const Cells rows[] = {{"HPLC", "  MWG "},  {"desalted", "MWG"},      {"  ", ""},
+                          {"hplc purified", "mwg"}, {"HPLC purified", "Sigma"}};
     for (const Cells& c : rows) {
         std::vector<std::string> cells(31);
         cells[10] = c.purity;
@@ -166,7 +168,7 @@ TEST_F(MainWindowTest, PickListsTakeInNewValuesOnce)
         oligos().AddRow(cells);
     }
     window().UpdatePreferencesLists();
-    EXPECT_EQ(GP::PurityList, "\nHPLC purified\ndesalted");
+    EXPECT_EQ(GP::PurityList, "\nHPLC purified\nHPLC\ndesalted");
     EXPECT_EQ(GP::SupplierList, "\nMWG\nSigma");
     EXPECT_EQ(GP::QualityList, "");
 }

@@ -23,9 +23,25 @@ TEST_F(MainWindowTest, OpenReplacesTheListAndMakesTheFileCurrent)
     EXPECT_EQ(w.CurrentOligoDataBase, QString::fromStdString(second));
     EXPECT_EQ(GP::Last_used_oligo_database, second);
     EXPECT_EQ(text("ST_Oligos_in_List"), "Oligos in list: 1");
-    EXPECT_TRUE(w.OligoListChanged);
+    EXPECT_FALSE(w.OligoListChanged);  // the list is the file: nothing to save
     EXPECT_EQ(GP::QualityList, "\ngood");  // the pick lists took the file's values
     EXPECT_TRUE(dialogs.messages().empty());
+}
+
+TEST_F(MainWindowTest, AnOpenedFileIsNoChangeToSave)
+{
+    // A FASTA file opened as an oligo list: quitting right after neither asks to
+    // save nor rewrites the file as a database.
+    QFile fixture(QStringLiteral(SW_TEST_DATA_DIR "/primers.fasta"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray fasta = fixture.readAll();
+    const std::string file = write("primers.fasta", fasta);
+    open(file);
+    ASSERT_EQ(oligos().ListCount(), 4);
+
+    EXPECT_FALSE(window().Event_CancelClose(true));  // closes
+    EXPECT_EQ(dialogs.shown.size(), 1u);              // the open dialog only
+    EXPECT_EQ(read(file), fasta);
 }
 
 TEST_F(MainWindowTest, ImportAppendsAndKeepsTheCurrentDatabase)

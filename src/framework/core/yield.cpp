@@ -13,17 +13,20 @@ YieldHook& hook()
 bool cancelRequested = false;
 // Events every 20 ms keep a window responsive; more often only slows the loop.
 constexpr auto kYieldInterval = std::chrono::milliseconds(20);
+auto lastYield = std::chrono::steady_clock::time_point{};
 }  // namespace
 
 void SetYieldHook(YieldHook h) { hook() = std::move(h); }
 
+bool YieldDue()
+{
+    return hook() && std::chrono::steady_clock::now() - lastYield >= kYieldInterval;
+}
+
 void Yield()
 {
-    static auto last = std::chrono::steady_clock::time_point{};
-    if (!hook()) return;
-    const auto now = std::chrono::steady_clock::now();
-    if (now - last < kYieldInterval) return;
-    last = now;
+    if (!YieldDue()) return;
+    lastYield = std::chrono::steady_clock::now();
     hook()();
 }
 

@@ -1,0 +1,310 @@
+// The main road at lab scale, driven through the real main window on the offscreen
+// platform with the application's own event-loop yield: the fast check of 20,000
+// and 100,000 oligos against a 5 Mb one-line template (button click to count line,
+// index included, and the memory it adds per template base at its peak), opening
+// a 100,000-row database up to the first paint, and the pick-list merge of such a list whose
+// eight pick-list columns hold distinct values. Each label names the goal.
+#include "qt_bench_main.h"
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "checks/window_progress.h"
+#include "controls/dna_sequence_field.h"
+#include "controls/oligo_listbox.h"
+#include "framework/core/dialogs.h"
+#include "framework/qt_dialogs.h"
+#include "framework/text_file.h"
+#include "mainwindow/window_strandwright.h"
+#include "science/dna_text.h"
+#include "settings/global_preferences.h"
+
+// Every allocation through operator new is counted (the check's template-sized
+// arrays among them), so a run can report the most memory it held at once. The
+// count costs a few nanoseconds per allocation, in every benchmark here alike.
+namespace {
+std::atomic<std::size_t> liveBytes{0};
+std::atomic<std::size_t> peakBytes{0};
+
+void* counted(void* p)
+{
+    if (!p) throw std::bad_alloc();
+    const std::size_t now = liveBytes += malloc_usable_size(p);
+    std::size_t peak = peakBytes.load();
+    while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {}
+    return p;
+}
+void uncounted(void* p) noexcept
+{
+    if (!p) return;
+    liveBytes -= malloc_usable_size(p);
+    std::free(p);
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return counted(std::malloc(size ? size : 1)); }
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, std::align_val_t align)
+{
+    return counted(std::aligned_alloc(static_cast<std::size_t>(align), size ? size : 1));
+}
+void operator delete(void* p) noexcept { uncounted(p); }
+void operator delete[](void* p) noexcept { uncounted(p); }
+void operator delete(void* p, std::size_t) noexcept { uncounted(p); }
+void operator delete[](void* p, std::size_t) noexcept { uncounted(p); }
+void operator delete(void* p, std::align_val_t) noexcept { uncounted(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { uncounted(p); }
+
+namespace {
+
+namespace GP = GlobalPreferences;
+
+constexpr std::size_t kTemplateLength = 5'000'000;
+constexpr unsigned kSeed = 20240611;
+
+std::string randomBases(std::mt19937& random, std::size_t n)
+{
+    std::string s(n, 'A');
+    for (char& c : s) c = "ACGT"[random() & 3];
+    return s;
+}
+
+const std::string& genome()
+{
+    static const std::string t = [] {
+        std::mt19937 random(kSeed);
+        return randomBases(random, kTemplateLength);
+    }();
+    return t;
+}
+
+// The main window as the application has it: Qt's event loop behind every yield,
+// scripted file dialogs, shown on screen.
+Window_Strandwright& shownWindow()
+{
+    Window_Strandwright& w = Window_Strandwright::instance();
+    w.showWindow();
+    QApplication::processEvents();
+    return w;
+}
+
+// `count` oligo rows of 18 to 30 bases; every other one cut from the template on
+// either strand, so about half of them bind.
+ListboxRows oligoRows(int count)
+{
+    std::mt19937 random(kSeed + 1);
+    const std::string& t = genome();
+    ListboxRows rows;
+    rows.reserve(static_cast<std::size_t>(count));
+    std::vector<std::string> cells(31);
+    for (int i = 0; i < count; ++i) {
+        const std::size_t length = 18 + random() % 13;
+        std::string oligo = randomBases(random, length);
+        if (i % 2 == 0) {
+            oligo = t.substr(random() % (t.size() - length), length);
+            if (i % 4 == 0) oligo = Bio_Module::InvertDNASequence(oligo);
+        }
+        cells[0] = std::to_string(i + 1);
+        cells[2] = "oligo " + cells[0];
+        cells[3] = std::move(oligo);
+        cells[23] = "60.0";
+        rows.add(cells);
+    }
+    return rows;
+}
+
+void putTemplate(Window_Strandwright& w)
+{
+    auto* field = w.control<EF_DNA_Sequence>(QStringLiteral("EF_Sequence"));
+    if (field->Sequence() != genome()) field->setText(QString::fromStdString(genome()));
+}
+
+void fastCheck(benchmark::State& state, const char* goal)
+{
+    const int oligos = static_cast<int>(state.range(0));
+    Window_Strandwright& w = shownWindow();
+    putTemplate(w);
+    OligoListbox& list = *w.control<OligoListbox>(QStringLiteral("LB_Oligos"));
+    list.DeleteAllRows();
+    list.AddRows(oligoRows(oligos));
+    auto* button = w.control<QPushButton>(QStringLiteral("PB_Check_GATC"));
+    auto* suitable = w.control<Listbox>(QStringLiteral("LB_Suitable_Oligos"));
+    std::size_t peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        suitable->DeleteAllRows();
+        QApplication::processEvents();
+        const std::size_t before = liveBytes;
+        peakBytes = before;
+        state.ResumeTiming();
+        button->click();
+        peak = std::max(peak, peakBytes - before);
+        if (suitable->ListCount() < oligos / 2) state.SkipWithError("too few oligos found");
+    }
+    state.counters["suitable"] = suitable->ListCount();
+    state.counters["bytes_per_base"] =
+        static_cast<double>(peak) / static_cast<double>(kTemplateLength);
+    state.SetLabel(std::string(goal) + ", memory goal <= 6 bytes per base");
+    list.DeleteAllRows();
+    suitable->DeleteAllRows();
+}
+
+// 20,000 and 100,000 oligos are the goals; 10,000 shows how the time scales.
+void BM_WindowFastCheck5Mb(benchmark::State& state)
+{
+    const int oligos = static_cast<int>(state.range(0));
+    fastCheck(state, oligos == 20'000    ? "goal < 300 ms"
+                     : oligos == 100'000 ? "goal < 1000 ms"
+                                         : "10x below the 100,000 goal");
+}
+BENCHMARK(BM_WindowFastCheck5Mb)
+    ->Arg(10'000)
+    ->Arg(20'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond);
+
+// How soon a running check stops after Escape reaches the progress window: the
+// key is posted 100 ms into a check of 100,000 oligos, and the time runs until
+// the button's click returns. Closing the window goes the same way.
+void BM_WindowFastCheckCancel(benchmark::State& state)
+{
+    Window_Strandwright& w = shownWindow();
+    putTemplate(w);
+    OligoListbox& list = *w.control<OligoListbox>(QStringLiteral("LB_Oligos"));
+    list.DeleteAllRows();
+    list.AddRows(oligoRows(100'000));
+    auto* button = w.control<QPushButton>(QStringLiteral("PB_Check_GATC"));
+    double worst = 0;
+    for (auto _ : state) {
+        QElapsedTimer sent;
+        QTimer::singleShot(100, [&sent] {
+            if (Window_Progress* progress = Window_Progress::existing()) {
+                sent.start();
+                QCoreApplication::postEvent(
+                    progress, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            }
+        });
+        button->click();
+        const double ms = sent.isValid() ? static_cast<double>(sent.nsecsElapsed()) / 1e6 : -1;
+        state.SetIterationTime(ms / 1000);
+        worst = std::max(worst, ms);
+    }
+    state.counters["worst_ms"] = worst;
+    state.SetLabel("Escape to stopped: goal < 100 ms");
+    list.DeleteAllRows();
+}
+BENCHMARK(BM_WindowFastCheckCancel)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// A database of `rows` lines whose eight pick-list columns hold distinct values
+// when `distinct`, a lab's few repeated ones otherwise.
+std::string databaseText(int rows, bool distinct)
+{
+    std::mt19937 random(kSeed);
+    std::string text;
+    const auto pick = [&](const char* name, int r, int few) {
+        return std::string(name) + std::to_string(distinct ? r : r % few);
+    };
+    for (int r = 0; r < rows; ++r) {
+        std::vector<std::string> f(31);
+        f[0] = std::to_string(r + 1);
+        f[1] = pick("quality ", r, 3);
+        f[2] = "oligo-" + std::to_string(r);
+        f[3] = randomBases(random, 18 + random() % 15);
+        f[4] = pick("person ", r, 12);
+        f[5] = pick("lab ", r, 5);
+        f[6] = "12.3.2009";
+        f[8] = pick("supplier ", r, 4);
+        f[9] = pick("scale ", r, 3);
+        f[10] = pick("purity ", r, 3);
+        f[11] = pick("modification ", r, 6);
+        f[23] = "55";
+        f[25] = pick("buffer ", r, 4);
+        for (const std::string& cell : f) text += cell + '\t';
+        text.back() = '\n';
+    }
+    return text;
+}
+
+void clearPickLists()
+{
+    for (std::string* list : {&GP::QualityList, &GP::OrderedByList, &GP::InstituteList,
+                              &GP::SupplierList, &GP::ScaleList, &GP::PurityList,
+                              &GP::ModificationsList, &GP::Made_Up_In_List})
+        list->clear();
+}
+
+// File > Open of a lab's database (repeated pick-list values), until the window
+// has painted the list.
+void BM_WindowOpenToFirstPaint(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const std::string file = (dir.path() + "/Oligo database.text").toStdString();
+    fw::writeTextFile(file, databaseText(static_cast<int>(state.range(0)), false));
+    fw::ScriptedDialogs dialogs;
+    Window_Strandwright& w = shownWindow();
+    for (auto _ : state) {
+        state.PauseTiming();
+        clearPickLists();
+        dialogs.files.push_back(file);
+        state.ResumeTiming();
+        w.runMenuHandler(QStringLiteral("File_OpenOligoList"));
+        w.repaint();
+    }
+    state.counters["rows"] = w.control<OligoListbox>(QStringLiteral("LB_Oligos"))->ListCount();
+    state.SetLabel(state.range(0) == 100'000 ? "goal < 300 ms" : "10x below the goal's size");
+}
+BENCHMARK(BM_WindowOpenToFirstPaint)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond);
+
+// The pick-list merge alone over a list whose eight pick-list columns are all
+// distinct: 800,000 values new to the lists.
+void BM_WindowPickListMergeDistinct(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    QTemporaryDir dir;
+    const std::string file = (dir.path() + "/distinct.text").toStdString();
+    fw::writeTextFile(file, databaseText(rows, true));
+    fw::ScriptedDialogs dialogs;
+    Window_Strandwright& w = shownWindow();
+    dialogs.files.push_back(file);
+    w.runMenuHandler(QStringLiteral("File_OpenOligoList"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        clearPickLists();
+        state.ResumeTiming();
+        w.UpdatePreferencesLists();
+    }
+    state.counters["quality_entries"] =
+        static_cast<double>(std::count(GP::QualityList.begin(), GP::QualityList.end(), '\n'));
+    state.SetLabel(rows == 100'000 ? "goal < 500 ms" : "scaling, against 10x the rows");
+}
+BENCHMARK(BM_WindowPickListMergeDistinct)
+    ->Arg(10'000)
+    ->Arg(20'000)
+    ->Arg(100'000)
+    ->Arg(200'000)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    fw::installQtServices();  // before any scripted dialogs take the provider's place
+    return runQtBenchmarks(argc, argv);
+}
