@@ -131,6 +131,9 @@ void putTemplate(Window_Strandwright& w)
 {
     auto* field = w.control<EF_DNA_Sequence>(QStringLiteral("EF_Sequence"));
     if (field->Sequence() != genome()) field->setText(QString::fromStdString(genome()));
+    // The field makes the template's sequence once per text change and keeps it (one
+    // byte per base); made here, so the peak below is what the check adds to it.
+    (void)field->Sequence();
 }
 
 void fastCheck(benchmark::State& state, const char* goal)
