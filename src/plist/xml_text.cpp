@@ -22,6 +22,7 @@ bool PlistLineReader::nextLine()
         if (text_[next_] == '\r' && next_ + 1 < text_.size() && text_[next_ + 1] == '\n') ++next_;
         ++next_;
     }
+    ending = text_.substr(stop, next_ - stop);
     return true;
 }
 
@@ -169,8 +170,8 @@ void plistDict::Load(PlistLineReader* in, std::string_view name, bool isArray, p
 plistDict::Entry& plistDict::startEntry(const std::string& key, std::string_view type)
 {
     // A key that a file names twice keeps its last entry, so the node written back
-    // is a valid property list again.
-    if (Entry* earlier = find(key)) erase(*earlier);
+    // is a valid property list again; keys that differ in letter case are distinct.
+    if (Entry* earlier = findExact(key)) erase(*earlier);
     return insert(key, type);
 }
 
@@ -203,8 +204,9 @@ std::string readKey(PlistLineReader& in)
 }
 
 // Reads a value element's text up to its closing tag, which may stand lines
-// further on: the lines of a text value are joined with the end-of-line, those of
-// a data value (indented base64) without anything between them. False when the
+// further on: the lines of a text value are joined with the line ends they have in
+// the text (a CR inside a value stays a CR), those of a data value (indented
+// base64) without anything between them. False when the
 // node's own closing line or the end of the text comes first; the value is then
 // not stored.
 bool readValue(PlistLineReader& in, std::string_view element, std::string_view nodeEnd,
@@ -223,6 +225,7 @@ bool readValue(PlistLineReader& in, std::string_view element, std::string_view n
             return true;
         }
         raw += rest;
+        const std::string_view ending = in.ending;
         if (!in.nextLine()) return false;
         if (fw::textEquals(plistDict::StripAll(in.line), nodeEnd)) {
             in.pos = in.line.size();
@@ -230,7 +233,7 @@ bool readValue(PlistLineReader& in, std::string_view element, std::string_view n
         }
         rest = in.line;
         if (data) rest.remove_prefix(rest.size() - plistDict::StripAll(rest).size());
-        else raw += fw::EndOfLine();
+        else raw += ending;
     }
 }
 
@@ -238,6 +241,7 @@ bool readValue(PlistLineReader& in, std::string_view element, std::string_view n
 
 void plistDict::readEntries(PlistLineReader& in)
 {
+    const bool roomForChildren = depth() < kMaxDepth;
     const std::string endName = isArray_ ? "array" : "dict";
     const std::string nodeEnd = "</" + endName + ">";
     std::string key;
@@ -275,10 +279,15 @@ void plistDict::readEntries(PlistLineReader& in)
         if (selfClosing && (fw::textEquals(element, "true") || fw::textEquals(element, "false"))) {
             startEntry(key, "boolean").value = fw::lowerAscii(element);
         } else if (isChildType(element)) {
+            if (!roomForChildren) {
+                in.tooDeep = true;
+                return;
+            }
             Entry& entry = startEntry(key, element);
             entry.node = std::make_unique<plistDict>();
             entry.node->Load(&in, key, fw::textEquals(element, "array"), this, rootClass_,
                              !selfClosing);
+            if (in.tooDeep) return;
         } else {
             Entry& entry = startEntry(key, element);
             if (!selfClosing && !readValue(in, element, nodeEnd, entry.value)) return;
