@@ -120,6 +120,24 @@ std::string plistDict::CodeToBrackets(std::string_view text)
     return out;
 }
 
+namespace {
+
+// A key as its line holds it: a key is read within its line, so a line end in it
+// (from a character reference) is written as a reference again.
+std::string keyText(std::string_view key)
+{
+    std::string out = plistDict::BracketsToCode(key);
+    for (std::size_t at = out.find_first_of("\r\n"); at != std::string::npos;
+         at = out.find_first_of("\r\n", at)) {
+        const std::string reference = out[at] == '\r' ? "&#13;" : "&#10;";
+        out.replace(at, 1, reference);
+        at += reference.size();
+    }
+    return out;
+}
+
+}  // namespace
+
 void plistDict::Write(std::string& out, int indent) const { writeLines(out, indent, false); }
 
 std::string plistDict::Dump(int indent) const
@@ -135,7 +153,7 @@ void plistDict::writeLines(std::string& out, int indent, bool searchMarks) const
     const std::string& eol = fw::EndOfLine();
     for (const auto& entry : entries()) {
         if (!isArray_) {
-            out += tabs + "<key>" + BracketsToCode(entry->key) + "</key>" + eol;
+            out += tabs + "<key>" + keyText(entry->key) + "</key>" + eol;
             if (searchMarks) out += tabs + (entry->searched ? "<search/>" : "<nosearch/>") + eol;
         }
         if (entry->node) {
@@ -216,6 +234,11 @@ bool readValue(PlistLineReader& in, std::string_view element, std::string_view n
     const std::string endTag = "</" + std::string(element) + ">";
     std::string raw;
     std::string_view rest = in.line.substr(in.pos);
+    // Base64 takes no control characters: those before each line's text are layout.
+    const auto skipLayout = [](std::string_view& text) {
+        text.remove_prefix(text.size() - plistDict::StripAll(text).size());
+    };
+    if (data) skipLayout(rest);
     for (;;) {
         const std::size_t end = fw::findNoCase(rest, endTag);
         if (end != std::string_view::npos) {
@@ -232,7 +255,7 @@ bool readValue(PlistLineReader& in, std::string_view element, std::string_view n
             return false;
         }
         rest = in.line;
-        if (data) rest.remove_prefix(rest.size() - plistDict::StripAll(rest).size());
+        if (data) skipLayout(rest);
         else raw += ending;
     }
 }
@@ -262,16 +285,17 @@ void plistDict::readEntries(PlistLineReader& in)
         std::string_view tag = rest.substr(open + 1, close - open - 1);
         in.pos += close + 1;
         if (tag.starts_with('!') || tag.starts_with('?')) continue;
-        const bool selfClosing = tag.ends_with('/');
+        while (!tag.empty() && (tag.back() == ' ' || tag.back() == '\t')) tag.remove_suffix(1);
+        const bool selfClosing = tag.ends_with('/');  // "<true/>", "<true />"
         if (selfClosing) tag.remove_suffix(1);
-        const std::string_view element = tag.substr(0, tag.find_first_of(" \t"));
-
-        if (element.starts_with('/')) {
-            if (fw::textEquals(element.substr(1), endName)) return;
+        if (tag.starts_with('/')) {
+            if (fw::textEquals(tag.substr(1, tag.find_first_of(" \t") - 1), endName)) return;
             continue;  // a stray closing tag
         }
-        if (fw::textEquals(element, "key") && !selfClosing) {
-            key = readKey(in);
+        // The element's name ends at a blank or a "/" ("<string attr>", "<true/ x>").
+        const std::string_view element = tag.substr(0, tag.find_first_of(" \t/"));
+        if (fw::textEquals(element, "key")) {
+            key = selfClosing ? std::string() : readKey(in);  // "<key/>": the empty key
             continue;
         }
         // An element starts: in an array it takes the next number.
