@@ -81,10 +81,11 @@ private:
             endless ? QByteArray() : "Content-Length: " + QByteArray::number(page.size()) + "\r\n";
         socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n" + length + "\r\n");
         auto* timer = new QTimer(socket);
-        QObject::connect(timer, &QTimer::timeout, socket, [socket, page, endless, sent = 0]() mutable {
+        const auto next = [socket, page, endless, sent = 0]() mutable {
             socket->write(page.mid(sent % page.size(), 1));
             if (++sent == page.size() && !endless) socket->disconnectFromHost();
-        });
+        };
+        QObject::connect(timer, &QTimer::timeout, socket, next);
         timer->start(50);
     }
 

@@ -189,7 +189,8 @@ TEST_F(PlistDocument, SavingThroughASymbolicLinkWritesTheLinksTarget)
     doc.Save();
     EXPECT_FALSE(doc.error) << doc.errorMessage;
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file)));
-    EXPECT_EQ(readFile(real / "Prefs.plist"), kHeader + "\t<key>a</key>\n\t<string>new</string>\n" + kClosing);
+    EXPECT_EQ(readFile(real / "Prefs.plist"),
+              kHeader + "\t<key>a</key>\n\t<string>new</string>\n" + kClosing);
     EXPECT_EQ(fs::status(real / "Prefs.plist").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(filesIn(real), std::vector<std::string>{"Prefs.plist"});

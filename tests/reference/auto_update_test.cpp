@@ -288,9 +288,9 @@ struct ShownBoxes : fw::QtDialogs {
         QTimer::singleShot(0, [this] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box) return;
-            for (const QLabel* label : box->findChildren<QLabel*>())
-                if (!label->text().isEmpty())
-                    labels.push_back({label->text(), label->textFormat(), label->openExternalLinks()});
+            for (const QLabel* l : box->findChildren<QLabel*>())
+                if (!l->text().isEmpty())
+                    labels.push_back({l->text(), l->textFormat(), l->openExternalLinks()});
             box->reject();
         });
         return fw::QtDialogs::messageDialog(dialog);
