@@ -1,9 +1,14 @@
-# Front door: make run, make test, make bench.
+# Front door: make run, make test, make bench, make test-sanitize, make fuzz.
 BUILD_DIR ?= build
+SANITIZE_DIR ?= build-sanitize
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
+ASAN_OPTIONS ?= detect_leaks=1:abort_on_error=1:strict_string_checks=1
+UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 CMAKE_FLAGS ?=
 
-.PHONY: setup configure build run test bench screenshots clean
+.PHONY: setup configure build run test test-sanitize fuzz bench screenshots clean
 
 setup:
 	@bash tools/setup.sh
@@ -20,6 +25,24 @@ run: build
 test: build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
+# Every test again, built with AddressSanitizer and UBSan in its own build folder.
+# A sanitizer report fails the test that caused it.
+test-sanitize: setup
+	@cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Release -DSTRANDWRIGHT_SANITIZE=ON \
+	  $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=$(ASAN_OPTIONS) UBSAN_OPTIONS=$(UBSAN_OPTIONS) \
+	  ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
+
+# Every libFuzzer program of fuzz/ (clang, its own build folder), each run for
+# FUZZ_SECONDS from its seed corpus. Inputs that broke a reader stay in fuzz/regressions,
+# which make test runs.
+fuzz: setup
+	@cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
+	  -DSTRANDWRIGHT_FUZZ=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers
+	@bash tools/run-fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do \
 	  [ -f "$$b" ] && [ -x "$$b" ] || continue; "$$b" || exit 1; \
@@ -32,4 +55,4 @@ screenshots: build
 	cp $(BUILD_DIR)/screenshots/main-window.png docs/main-window.png
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

@@ -11,6 +11,12 @@ namespace ColumnWidths {
 
 namespace {
 
+// The widest a column gets, and the most shares one entry counts: far beyond any
+// screen, and small enough that sums of widths and shares stay exact.
+constexpr double kWidest = 1'000'000;
+
+double bounded(double value) { return std::clamp(value, 0.0, kWidest); }
+
 std::string_view trimmed(std::string_view s)
 {
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
@@ -32,7 +38,7 @@ Entry parseEntry(std::string_view text)
     }
     const auto value = fw::ReadNumberStrict(text);
     if (!value || !std::isfinite(*value)) return shares;
-    return Entry{kind, std::max(0.0, *value)};
+    return Entry{kind, bounded(*value)};
 }
 
 }  // namespace
@@ -64,11 +70,13 @@ std::vector<int> Resolve(const std::vector<Entry>& entries, int columns, int tot
     for (int c = 0; c < columns; ++c) {
         const Entry e = entryOf(c);
         switch (e.kind) {
-        case Entry::Kind::Pixels: widths[c] = static_cast<int>(std::lround(e.value)); break;
-        case Entry::Kind::Percent:
-            widths[c] = static_cast<int>(std::lround(total * e.value / 100.0));
+        case Entry::Kind::Pixels:
+            widths[c] = static_cast<int>(std::lround(bounded(e.value)));
             break;
-        case Entry::Kind::Shares: shareSum += e.value; break;
+        case Entry::Kind::Percent:
+            widths[c] = static_cast<int>(std::lround(bounded(total * e.value / 100.0)));
+            break;
+        case Entry::Kind::Shares: shareSum += bounded(e.value); break;
         }
         if (e.kind != Entry::Kind::Shares) fixed += widths[c];
     }
@@ -81,7 +89,7 @@ std::vector<int> Resolve(const std::vector<Entry>& entries, int columns, int tot
     for (int c = 0; c < columns; ++c) {
         const Entry e = entryOf(c);
         if (e.kind != Entry::Kind::Shares) continue;
-        before += e.value;
+        before += bounded(e.value);
         const long long end = std::llround(rest * before / shareSum);
         widths[c] = static_cast<int>(end - placed);
         placed = end;

@@ -49,24 +49,47 @@ HttpClient::HttpClient(QObject* parent) : QObject(parent) {}
 
 HttpClient::~HttpClient() { close(); }
 
-std::string HttpClient::get(const std::string& url, int timeoutMs)
+PageAnswer HttpClient::get(const std::string& url, const PageLimits& limits)
 {
     QNetworkReply* reply = network_.get(requestFor(url));
     QEventLoop loop;
-    QTimer deadline;
-    deadline.setSingleShot(true);
+    QTimer idle;
+    QTimer overall;
+    idle.setSingleShot(true);
+    overall.setSingleShot(true);
+    QByteArray bytes;
+    PageAnswer answer;
+    const auto refuseWhenTooLarge = [&](qint64 size) {
+        if (size <= limits.maxBytes) return;
+        answer.tooLarge = true;
+        loop.quit();
+    };
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-    deadline.start(std::max(0, timeoutMs));
+    connect(&idle, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(&overall, &QTimer::timeout, &loop, &QEventLoop::quit);
+    // Whatever arrives restarts the wait, so a slow server is not taken for a silent
+    // one; the page is taken as it comes, so its size is checked as it grows.
+    connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
+        idle.start();
+        refuseWhenTooLarge(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+    });
+    connect(reply, &QNetworkReply::readyRead, &loop, [&] {
+        idle.start();
+        bytes += reply->read(limits.maxBytes + 1 - bytes.size());
+        refuseWhenTooLarge(bytes.size() + reply->bytesAvailable());
+    });
+    idle.start(std::max(0, limits.idleTimeoutMs));
+    overall.start(std::max(0, limits.totalTimeoutMs));
     // User input waits until the page is in, so no second command starts meanwhile.
     if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
-    std::string body;
-    if (reply->isFinished()) {
-        const QByteArray bytes = reply->readAll();
-        body.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (!answer.tooLarge && reply->isFinished()) {
+        bytes += reply->read(limits.maxBytes + 1 - bytes.size());
+        refuseWhenTooLarge(bytes.size() + reply->bytesAvailable());
+        if (!answer.tooLarge)
+            answer.body.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     }
     drop(reply, &loop);
-    return body;
+    return answer;
 }
 
 void HttpClient::getToFile(const std::string& url, const std::string& path)

@@ -17,6 +17,20 @@ class QSaveFile;
 
 namespace fw {
 
+// How long a page GET may take and how big the page may be. A server is outside
+// the program's hands: one that trickles its answer or sends without end must not
+// hold the program or fill its memory.
+struct PageLimits {
+    int idleTimeoutMs = 5000;    // the wait for the next data; restarts when data arrive
+    int totalTimeoutMs = 60000;  // the whole GET, however steadily data arrive
+    qint64 maxBytes = 1 << 20;   // a larger page is refused
+};
+
+struct PageAnswer {
+    std::string body;  // empty when nothing arrived in time or the page was refused
+    bool tooLarge = false;
+};
+
 class HttpClient : public QObject {
     Q_OBJECT
 
@@ -28,10 +42,11 @@ public:
     ~HttpClient() override;
 
     // GETs `url` and waits, with user input held back, until the answer is in or
-    // `timeoutMs` has passed. Answers the body as received (bytes unchanged, an
-    // error page's body too); empty when nothing arrived in time or the
-    // connection failed.
-    virtual std::string get(const std::string& url, int timeoutMs);
+    // the limits end the wait. Answers the body as received (bytes unchanged, an
+    // error page's body too); empty when the answer did not finish in time or the
+    // connection failed; empty and tooLarge when the page exceeds maxBytes, which
+    // is known as soon as that many bytes (or a larger stated length) arrived.
+    virtual PageAnswer get(const std::string& url, const PageLimits& limits);
 
     // Starts a GET of `url` into the file at `path` and returns at once; the
     // signals below tell how it goes. The file appears only when the whole answer

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -21,12 +22,24 @@ QString filterFor(const std::string& filter)
 
 QWidget* dialogParent() { return QApplication::activeWindow(); }
 
+// Message texts show as they are: a text from a file or a web page may hold
+// markup, which must neither render nor offer links.
+void showAsPlainText(QMessageBox& box)
+{
+    box.setTextFormat(Qt::PlainText);
+    for (QLabel* label : box.findChildren<QLabel*>()) {
+        label->setTextFormat(Qt::PlainText);
+        label->setOpenExternalLinks(false);
+    }
+}
+
 }  // namespace
 
 void QtDialogs::messageBox(const std::string& text)
 {
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), toQt(text),
                     QMessageBox::Ok, dialogParent());
+    showAsPlainText(box);
     box.exec();
 }
 
@@ -49,6 +62,7 @@ DialogAnswer QtDialogs::messageDialog(const MessageDialog& d)
             : box.addButton(toQt(d.alternateCaption), QMessageBox::DestructiveRole);
     box.setDefaultButton(action);
     if (cancel) box.setEscapeButton(cancel);
+    showAsPlainText(box);
     box.exec();
     if (box.clickedButton() == action) return DialogAnswer::Action;
     if (alternate && box.clickedButton() == alternate) return DialogAnswer::Alternate;

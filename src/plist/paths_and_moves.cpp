@@ -50,10 +50,8 @@ bool plistDict::copyEntry(const Entry& entry, plistDict& target, const std::stri
         const bool array = entry.node->isArray_;
         plistDict* copy = nullptr;
         if (target.isArray_) {
-            Entry* element = target.appendEntry(array ? "array" : "dict");
-            element->node = std::make_unique<plistDict>();
-            element->node->setUp(element->key, array, &target, target.rootClass_);
-            copy = element->node.get();
+            if (!target.roomForChild(target.name_)) return refuse(refusal(target));
+            copy = target.attachNode(*target.appendEntry(array ? "array" : "dict"), array);
         } else if (Entry* existing = target.find(targetKey)) {
             // A child of the same kind under the target key receives the entries.
             if (!existing->node || existing->node->isArray_ != array) {
@@ -64,6 +62,7 @@ bool plistDict::copyEntry(const Entry& entry, plistDict& target, const std::stri
             copy = existing->node.get();
         } else {
             copy = target.addNode(targetKey, array, array ? "Array exists: " : "Child exists: ");
+            if (!copy) return refuse(refusal(target));
         }
         bool copied = true;
         const auto& entries = entry.node->entries();

@@ -1,7 +1,11 @@
 #pragma once
 // One node of a property-list document: a dict or an array of entries, each a key,
-// a type name and either a value held as text or a child node. Keys are found
-// ignoring ASCII letter case and keep the spelling they were stored with; entries
+// a type name and either a value held as text or a child node. Keys keep the
+// spelling they were stored with, and keys that differ only in letter case (a file
+// from another tool may hold "Case" and "case") are separate entries. A lookup
+// takes the entry of exactly that key, else the first stored entry whose key
+// matches ignoring ASCII letter case, so the program's own keys work however a
+// file spells them. Entries
 // keep the order in which they were stored (an array's elements the order of their
 // numbers), and that one order serves the key cursor, the writer and the search.
 //
@@ -23,6 +27,12 @@ class PlistLineReader;
 
 class plistDict {
 public:
+    // The deepest a node may sit below its document's root. Every walk of a tree
+    // (reading, writing, copying, searching) recurses once per level, so the limit
+    // keeps a corrupt or hostile file from exhausting the stack; real documents
+    // nest a handful of levels.
+    static constexpr int kMaxDepth = 512;
+
     plistDict();
     ~plistDict();
     plistDict(const plistDict&) = delete;
@@ -33,6 +43,8 @@ public:
     const std::string& name() const { return name_; }
     bool isArray() const { return isArray_; }
     plistDict* parent() const { return parent_; }
+    // The number of nodes above this one (0 for a root).
+    int depth() const;
     // The document that receives the node's errors; none for a free node.
     plist* rootClass() const { return rootClass_; }
     // An array's running element number: the number of the element read or
@@ -54,7 +66,8 @@ public:
     // no such child. Creates nothing, sets no error.
     plistDict* index(int position);
     // Adds an empty dict (AddChild) or array (AddArray) child under the key. A key
-    // the node holds already is refused with "Child exists: " / "Array exists: ".
+    // the node holds already is refused with "Child exists: " / "Array exists: ",
+    // a child deeper than kMaxDepth with "<key> is nested too deeply".
     void AddChild(std::string_view key);
     bool AddArray(std::string_view key);
 
@@ -199,8 +212,13 @@ private:
     static bool isChildType(std::string_view type);
     static std::string lookupKey(std::string_view key);
 
+    // The entry of exactly the key, else the first stored one matching it ignoring
+    // letter case.
     Entry* find(std::string_view key);
     const Entry* find(std::string_view key) const;
+    Entry* findExact(std::string_view key) const;
+    void addToIndex(Entry& entry);
+    void removeFromIndex(const Entry& entry);
     // The live entries in key order.
     const std::vector<std::unique_ptr<Entry>>& entries() const;
     // A new entry at its place in the key order.
@@ -214,6 +232,11 @@ private:
     bool store(std::string_view key, std::string_view testedType, std::string text);
     void storeUnchecked(std::string_view key, std::string_view type, std::string text);
     plistDict* addNode(std::string_view key, bool array, const char* existsMessage);
+    // Sets "<key> is nested too deeply" and answers false when a child of this node
+    // would sit deeper than kMaxDepth.
+    bool roomForChild(std::string_view key);
+    // Gives a new dict or array entry its empty child node.
+    plistDict* attachNode(Entry& entry, bool array);
     void setUp(std::string_view name, bool isArray, plistDict* parent, plist* document);
     void readEntries(PlistLineReader& in);
     Entry& startEntry(const std::string& key, std::string_view type);
@@ -237,5 +260,7 @@ private:
     // position, so removing stays cheap in big nodes.
     mutable std::vector<std::unique_ptr<Entry>> order_;
     mutable std::size_t removedCount_ = 0;
-    std::unordered_map<std::string, Entry*> byKey_;  // lower-cased key
+    std::unordered_map<std::string, Entry*> byKey_;  // exact key
+    // Lower-cased key: the entries so spelled ignoring case, in the order stored.
+    std::unordered_map<std::string, std::vector<Entry*>> byLowerKey_;
 };

@@ -31,6 +31,21 @@ std::optional<std::string> readWholeFile(const fs::path& file)
     return text.str();
 }
 
+// The file a symbolic link finally names (the path itself when it is no link), so a
+// save replaces the file the link stands for and the link stays. A relative link
+// counts from the link's folder; a loop of links gives up on the path itself.
+fs::path followLinks(fs::path path)
+{
+    constexpr int kMostLinks = 40;  // the system's own limit on links in one path
+    std::error_code ec;
+    for (int hops = 0; hops < kMostLinks && fs::is_symlink(fs::symlink_status(path, ec)); ++hops) {
+        const fs::path next = fs::read_symlink(path, ec);
+        if (ec) break;
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return path;
+}
+
 // A new, empty file beside `target` whose name no other file has; empty on failure.
 fs::path makeTemporaryBeside(const fs::path& target)
 {
@@ -130,7 +145,8 @@ void plist::Load(const fs::path& file, const fs::path& templateFile)
         if (fw::textEquals(in.line, "<dict>")) {
             in.pos = in.line.size();
             root_->Load(&in, "root", false, nullptr, this, true);
-            return;
+            if (!in.tooDeep) return;
+            break;
         }
     }
     if (isBinary_) fs::remove(savePath_, ec);
@@ -175,15 +191,16 @@ bool plist::fail(const std::string& message)
 bool plist::replace(const fs::path& temporary, const fs::path& target)
 {
     std::error_code ec;
-    takePermissions(temporary, target);
+    takePermissions(temporary, target);  // the link's target: status follows links
     fs::rename(temporary, target, ec);
     if (!ec) return true;
     fs::remove(temporary, ec);
     return fail("Could not replace " + target.string());
 }
 
-bool plist::writeAtomically(const fs::path& target, const std::string& text)
+bool plist::writeAtomically(const fs::path& file, const std::string& text)
 {
+    const fs::path target = followLinks(file);
     const fs::path temporary = target.empty() ? fs::path() : makeTemporaryBeside(target);
     if (temporary.empty()) return fail("Could not open file for saving");
     const int fd = open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
@@ -199,8 +216,10 @@ bool plist::writeAtomically(const fs::path& target, const std::string& text)
 
 bool plist::convertBack()
 {
-    const fs::path binary = makeTemporaryBeside(org_);
-    if (!binary.empty() && PlistConverter::ToBinary(savePath_, binary)) return replace(binary, org_);
+    const fs::path target = followLinks(org_);
+    const fs::path binary = makeTemporaryBeside(target);
+    if (!binary.empty() && PlistConverter::ToBinary(savePath_, binary))
+        return replace(binary, target);
     std::error_code ec;
     if (!binary.empty()) fs::remove(binary, ec);
     return fail("Could not convert " + savePath_.string() + " to a binary property list");

@@ -15,7 +15,8 @@
 //    the default header lines, an empty root. The file is never overwritten: the
 //    first save keeps it beside the new one, with ".unreadable" appended.
 // Saves are atomic: a temporary file in the same folder renamed over the target,
-// so a failed save leaves the old file exactly as it was.
+// so a failed save leaves the old file exactly as it was. A file reached through a
+// symbolic link is saved in the link's target, and the link stays.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -95,8 +96,9 @@ private:
     void Load(const std::filesystem::path& file, const std::filesystem::path& templateFile);
     void startOver(const std::string& message, bool keepFileAside);
     bool moveUnreadableAside();
-    // Writes a temporary file beside the target and renames it over the target.
-    bool writeAtomically(const std::filesystem::path& target, const std::string& text);
+    // Writes a temporary file beside the file (the target of a symbolic link, for
+    // a link) and renames it over that file.
+    bool writeAtomically(const std::filesystem::path& file, const std::string& text);
     // Puts a finished temporary file in the target's place, with its permissions.
     bool replace(const std::filesystem::path& temporary, const std::filesystem::path& target);
     // Sets the error and answers false.

@@ -2,6 +2,7 @@
 // and error channel.
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 #include "framework/core/dialogs.h"
 #include "framework/core/text.h"
@@ -23,7 +24,44 @@ std::optional<long long> elementNumber(std::string_view key)
 }  // namespace
 
 plistDict::plistDict() = default;
-plistDict::~plistDict() = default;
+
+plistDict::~plistDict()
+{
+    // The subtree is taken apart one node at a time instead of through each node's
+    // destructor in turn, so tearing down a deep tree needs no deep stack.
+    std::vector<std::unique_ptr<plistDict>> pending;
+    const auto takeChildren = [&pending](plistDict& node) {
+        for (const auto& entry : node.order_)
+            if (entry->node) pending.push_back(std::move(entry->node));
+    };
+    takeChildren(*this);
+    while (!pending.empty()) {
+        const std::unique_ptr<plistDict> node = std::move(pending.back());
+        pending.pop_back();
+        takeChildren(*node);
+    }
+}
+
+int plistDict::depth() const
+{
+    int levels = 0;
+    for (const plistDict* p = parent_; p; p = p->parent_) ++levels;
+    return levels;
+}
+
+bool plistDict::roomForChild(std::string_view key)
+{
+    if (depth() < kMaxDepth) return true;
+    SetError(true, std::string(key) + " is nested too deeply");
+    return false;
+}
+
+plistDict* plistDict::attachNode(Entry& entry, bool array)
+{
+    entry.node = std::make_unique<plistDict>();
+    entry.node->setUp(entry.key, array, this, rootClass_);
+    return entry.node.get();
+}
 
 bool plistDict::isChildType(std::string_view type)
 {
@@ -32,16 +70,37 @@ bool plistDict::isChildType(std::string_view type)
 
 std::string plistDict::lookupKey(std::string_view key) { return fw::lowerAscii(key); }
 
+plistDict::Entry* plistDict::findExact(std::string_view key) const
+{
+    const auto it = byKey_.find(std::string(key));
+    return it == byKey_.end() ? nullptr : it->second;
+}
+
 plistDict::Entry* plistDict::find(std::string_view key)
 {
-    const auto it = byKey_.find(lookupKey(key));
-    return it == byKey_.end() ? nullptr : it->second;
+    return const_cast<Entry*>(std::as_const(*this).find(key));
 }
 
 const plistDict::Entry* plistDict::find(std::string_view key) const
 {
-    const auto it = byKey_.find(lookupKey(key));
-    return it == byKey_.end() ? nullptr : it->second;
+    if (Entry* exact = findExact(key)) return exact;
+    const auto it = byLowerKey_.find(lookupKey(key));
+    return it == byLowerKey_.end() ? nullptr : it->second.front();
+}
+
+void plistDict::addToIndex(Entry& entry)
+{
+    byKey_[entry.key] = &entry;
+    byLowerKey_[lookupKey(entry.key)].push_back(&entry);
+}
+
+void plistDict::removeFromIndex(const Entry& entry)
+{
+    byKey_.erase(entry.key);
+    const auto it = byLowerKey_.find(lookupKey(entry.key));
+    if (it == byLowerKey_.end()) return;
+    std::erase(it->second, &entry);
+    if (it->second.empty()) byLowerKey_.erase(it);
 }
 
 const std::vector<std::unique_ptr<plistDict::Entry>>& plistDict::entries() const
@@ -59,7 +118,7 @@ plistDict::Entry& plistDict::insert(std::string_view key, std::string_view type)
     entry->key = std::string(key);
     entry->type = std::string(type);
     Entry& added = *entry;
-    byKey_[lookupKey(key)] = &added;
+    addToIndex(added);
 
     // An array keeps its elements in the order of their numbers, so an element
     // stored under a number below the last one goes to its place.
@@ -79,7 +138,7 @@ plistDict::Entry& plistDict::insert(std::string_view key, std::string_view type)
 
 void plistDict::erase(Entry& entry)
 {
-    byKey_.erase(lookupKey(entry.key));
+    removeFromIndex(entry);
     entry.node.reset();
     entry.value.clear();
     entry.removed = true;
@@ -113,6 +172,7 @@ void plistDict::setUp(std::string_view name, bool isArray, plistDict* parent, pl
 {
     order_.clear();
     byKey_.clear();
+    byLowerKey_.clear();
     removedCount_ = 0;
     name_ = std::string(name);
     isArray_ = isArray;
@@ -138,11 +198,10 @@ plistDict* plistDict::addNode(std::string_view key, bool array, const char* exis
         SetError(true, existsMessage + std::string(key) + " already exists");
         return nullptr;
     }
+    if (!roomForChild(key)) return nullptr;
     Entry& entry = insert(key, array ? "array" : "dict");
-    entry.node = std::make_unique<plistDict>();
-    entry.node->setUp(key, array, this, rootClass_);
     entry.searched = false;
-    return entry.node.get();
+    return attachNode(entry, array);
 }
 
 void plistDict::AddChild(std::string_view key) { addNode(key, false, "Child exists: "); }

@@ -65,25 +65,21 @@ void plistDict::AppendDate(const plistDate& date)
 
 void plistDict::AppendDict()
 {
-    if (Entry* entry = appendEntry("dict")) {
-        entry->node = std::make_unique<plistDict>();
-        entry->node->setUp(entry->key, false, this, rootClass_);
-    }
+    if (!roomForChild(name_)) return;
+    if (Entry* entry = appendEntry("dict")) attachNode(*entry, false);
 }
 
 void plistDict::AppendArray()
 {
-    if (Entry* entry = appendEntry("array")) {
-        entry->node = std::make_unique<plistDict>();
-        entry->node->setUp(entry->key, true, this, rootClass_);
-    }
+    if (!roomForChild(name_)) return;
+    if (Entry* entry = appendEntry("array")) attachNode(*entry, true);
 }
 
 void plistDict::rekey(Entry& entry, std::string newKey)
 {
-    byKey_.erase(lookupKey(entry.key));
+    removeFromIndex(entry);
     entry.key = std::move(newKey);
-    byKey_[lookupKey(entry.key)] = &entry;
+    addToIndex(entry);
     if (entry.node) entry.node->name_ = entry.key;
 }
 

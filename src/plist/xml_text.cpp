@@ -22,6 +22,7 @@ bool PlistLineReader::nextLine()
         if (text_[next_] == '\r' && next_ + 1 < text_.size() && text_[next_ + 1] == '\n') ++next_;
         ++next_;
     }
+    ending = text_.substr(stop, next_ - stop);
     return true;
 }
 
@@ -119,6 +120,24 @@ std::string plistDict::CodeToBrackets(std::string_view text)
     return out;
 }
 
+namespace {
+
+// A key as its line holds it: a key is read within its line, so a line end in it
+// (from a character reference) is written as a reference again.
+std::string keyText(std::string_view key)
+{
+    std::string out = plistDict::BracketsToCode(key);
+    for (std::size_t at = out.find_first_of("\r\n"); at != std::string::npos;
+         at = out.find_first_of("\r\n", at)) {
+        const std::string reference = out[at] == '\r' ? "&#13;" : "&#10;";
+        out.replace(at, 1, reference);
+        at += reference.size();
+    }
+    return out;
+}
+
+}  // namespace
+
 void plistDict::Write(std::string& out, int indent) const { writeLines(out, indent, false); }
 
 std::string plistDict::Dump(int indent) const
@@ -134,7 +153,7 @@ void plistDict::writeLines(std::string& out, int indent, bool searchMarks) const
     const std::string& eol = fw::EndOfLine();
     for (const auto& entry : entries()) {
         if (!isArray_) {
-            out += tabs + "<key>" + BracketsToCode(entry->key) + "</key>" + eol;
+            out += tabs + "<key>" + keyText(entry->key) + "</key>" + eol;
             if (searchMarks) out += tabs + (entry->searched ? "<search/>" : "<nosearch/>") + eol;
         }
         if (entry->node) {
@@ -169,8 +188,8 @@ void plistDict::Load(PlistLineReader* in, std::string_view name, bool isArray, p
 plistDict::Entry& plistDict::startEntry(const std::string& key, std::string_view type)
 {
     // A key that a file names twice keeps its last entry, so the node written back
-    // is a valid property list again.
-    if (Entry* earlier = find(key)) erase(*earlier);
+    // is a valid property list again; keys that differ in letter case are distinct.
+    if (Entry* earlier = findExact(key)) erase(*earlier);
     return insert(key, type);
 }
 
@@ -203,8 +222,9 @@ std::string readKey(PlistLineReader& in)
 }
 
 // Reads a value element's text up to its closing tag, which may stand lines
-// further on: the lines of a text value are joined with the end-of-line, those of
-// a data value (indented base64) without anything between them. False when the
+// further on: the lines of a text value are joined with the line ends they have in
+// the text (a CR inside a value stays a CR), those of a data value (indented
+// base64) without anything between them. False when the
 // node's own closing line or the end of the text comes first; the value is then
 // not stored.
 bool readValue(PlistLineReader& in, std::string_view element, std::string_view nodeEnd,
@@ -214,6 +234,11 @@ bool readValue(PlistLineReader& in, std::string_view element, std::string_view n
     const std::string endTag = "</" + std::string(element) + ">";
     std::string raw;
     std::string_view rest = in.line.substr(in.pos);
+    // Base64 takes no control characters: those before each line's text are layout.
+    const auto skipLayout = [](std::string_view& text) {
+        text.remove_prefix(text.size() - plistDict::StripAll(text).size());
+    };
+    if (data) skipLayout(rest);
     for (;;) {
         const std::size_t end = fw::findNoCase(rest, endTag);
         if (end != std::string_view::npos) {
@@ -223,14 +248,15 @@ bool readValue(PlistLineReader& in, std::string_view element, std::string_view n
             return true;
         }
         raw += rest;
+        const std::string_view ending = in.ending;
         if (!in.nextLine()) return false;
         if (fw::textEquals(plistDict::StripAll(in.line), nodeEnd)) {
             in.pos = in.line.size();
             return false;
         }
         rest = in.line;
-        if (data) rest.remove_prefix(rest.size() - plistDict::StripAll(rest).size());
-        else raw += fw::EndOfLine();
+        if (data) skipLayout(rest);
+        else raw += ending;
     }
 }
 
@@ -238,6 +264,7 @@ bool readValue(PlistLineReader& in, std::string_view element, std::string_view n
 
 void plistDict::readEntries(PlistLineReader& in)
 {
+    const bool roomForChildren = depth() < kMaxDepth;
     const std::string endName = isArray_ ? "array" : "dict";
     const std::string nodeEnd = "</" + endName + ">";
     std::string key;
@@ -258,16 +285,17 @@ void plistDict::readEntries(PlistLineReader& in)
         std::string_view tag = rest.substr(open + 1, close - open - 1);
         in.pos += close + 1;
         if (tag.starts_with('!') || tag.starts_with('?')) continue;
-        const bool selfClosing = tag.ends_with('/');
+        while (!tag.empty() && (tag.back() == ' ' || tag.back() == '\t')) tag.remove_suffix(1);
+        const bool selfClosing = tag.ends_with('/');  // "<true/>", "<true />"
         if (selfClosing) tag.remove_suffix(1);
-        const std::string_view element = tag.substr(0, tag.find_first_of(" \t"));
-
-        if (element.starts_with('/')) {
-            if (fw::textEquals(element.substr(1), endName)) return;
+        if (tag.starts_with('/')) {
+            if (fw::textEquals(tag.substr(1, tag.find_first_of(" \t") - 1), endName)) return;
             continue;  // a stray closing tag
         }
-        if (fw::textEquals(element, "key") && !selfClosing) {
-            key = readKey(in);
+        // The element's name ends at a blank or a "/" ("<string attr>", "<true/ x>").
+        const std::string_view element = tag.substr(0, tag.find_first_of(" \t/"));
+        if (fw::textEquals(element, "key")) {
+            key = selfClosing ? std::string() : readKey(in);  // "<key/>": the empty key
             continue;
         }
         // An element starts: in an array it takes the next number.
@@ -275,10 +303,15 @@ void plistDict::readEntries(PlistLineReader& in)
         if (selfClosing && (fw::textEquals(element, "true") || fw::textEquals(element, "false"))) {
             startEntry(key, "boolean").value = fw::lowerAscii(element);
         } else if (isChildType(element)) {
+            if (!roomForChildren) {
+                in.tooDeep = true;
+                return;
+            }
             Entry& entry = startEntry(key, element);
             entry.node = std::make_unique<plistDict>();
             entry.node->Load(&in, key, fw::textEquals(element, "array"), this, rootClass_,
                              !selfClosing);
+            if (in.tooDeep) return;
         } else {
             Entry& entry = startEntry(key, element);
             if (!selfClosing && !readValue(in, element, nodeEnd, entry.value)) return;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/web_addresses.h"
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/numbers.h"
@@ -55,7 +56,10 @@ int compareNumbers(const std::string& a, const std::string& b)
 
 }  // namespace
 
-std::string PageAddress() { return std::string(kUpdateServer) + kUpdatePagePath; }
+std::string PageAddress()
+{
+    return std::string(WebAddresses::kUpdateServer) + WebAddresses::kUpdatePagePath;
+}
 
 std::string OwnVersionText()
 {
@@ -83,12 +87,13 @@ std::string Megabytes(long long bytes)
     return fw::Str(std::round(static_cast<double>(bytes) / 1048576.0 * 100.0) / 100.0);
 }
 
-bool IsDownloadAddress(const std::string& url)
+DownloadAddress ClassifyDownloadAddress(const std::string& url)
 {
     const QUrl parsed(fw::toQt(url), QUrl::StrictMode);
+    if (!parsed.isValid() || parsed.host().isEmpty()) return DownloadAddress::Unusable;
     const QString scheme = parsed.scheme().toLower();
-    return parsed.isValid() && (scheme == "http" || scheme == "https") &&
-           !parsed.host().isEmpty();
+    if (scheme == "https") return DownloadAddress::Secure;
+    return scheme == "http" ? DownloadAddress::Insecure : DownloadAddress::Unusable;
 }
 
 }  // namespace AutoUpdate
@@ -159,8 +164,12 @@ void cAutoUpdate::CheckVersion()
     // A client of its own for the page, closed when this returns, whatever the outcome.
     const std::unique_ptr<fw::HttpClient> pageClient = fw::newHttpClient();
     const std::string own = AutoUpdate::OwnVersionText();
-    const std::string page =
-        pageClient->get(AutoUpdate::PageAddress(), AutoUpdate::kPageTimeoutMs);
+    const fw::PageAnswer answer = pageClient->get(PageURL, PageLimits);
+    if (answer.tooLarge) {
+        fw::MsgBox(fw::fromQt(k_PageTooLarge()));
+        return;
+    }
+    const std::string& page = answer.body;
     if (page.empty()) {
         fw::MsgBox(fw::fromQt(Localization::k_NoDataReceived()));
         return;
@@ -187,9 +196,16 @@ void cAutoUpdate::CheckVersion()
     if (fw::dialogs().messageDialog(dialog) != fw::DialogAnswer::Action) return;
 
     UpdateURL = ParseKey("url_MacOSX", page);
-    // The page is outside the program's hands: only a web address is fetched (a
-    // "file:" address would copy a local file instead).
-    if (!AutoUpdate::IsDownloadAddress(UpdateURL)) {
+    // The page is outside the program's hands: only a secure web address is fetched
+    // (over plain http anyone on the way could hand over another archive; a "file:"
+    // address would copy a local file instead). Redirects never lead to less safe ones.
+    switch (AutoUpdate::ClassifyDownloadAddress(UpdateURL)) {
+    case AutoUpdate::DownloadAddress::Secure:
+        break;
+    case AutoUpdate::DownloadAddress::Insecure:
+        fw::MsgBox(fw::fromQt(k_InsecureDownloadAddress()));
+        return;
+    case AutoUpdate::DownloadAddress::Unusable:
         fw::MsgBox(fw::fromQt(k_NoDownloadAddress()));
         return;
     }

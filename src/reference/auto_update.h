@@ -10,21 +10,21 @@
 #include <string>
 #include <string_view>
 
+#include "framework/http_client.h"
 #include "settings/localization.h"
 
-namespace fw {
-class HttpClient;
-}
 
 namespace AutoUpdate {
 
-// The update server. The page sits at kUpdatePagePath on it.
-inline constexpr const char* kUpdateServer = "https://strandwright.example.org";
-inline constexpr const char* kUpdatePagePath = "/Strandwright/AutoUpdate/Update.html";
-// How long the menu command waits for the page.
+// How long the menu command waits for the next data of the page, and for the
+// whole page however steadily it trickles in.
 inline constexpr int kPageTimeoutMs = 5000;
+inline constexpr int kPageTotalTimeoutMs = 60000;
+// The page holds a few short texts: anything larger is no update page.
+inline constexpr qint64 kMaxPageBytes = 1 << 20;
 inline constexpr const char* kSuggestedFileName = "Strandwright.zip";
 
+// The update page's address (WebAddresses::kUpdateServer and kUpdatePagePath).
 std::string PageAddress();
 
 // The program's own version text: major, minor and bug version joined by ".".
@@ -39,8 +39,11 @@ bool IsNewerVersion(std::string_view own, std::string_view offered);
 // A byte count in megabytes (1048576 bytes) rounded to two decimals: "1.24".
 std::string Megabytes(long long bytes);
 
-// Whether a download address is one the program fetches: http or https with a host.
-bool IsDownloadAddress(const std::string& url);
+// What a download address from the page is: only a secure web address is fetched,
+// since nothing else checks that the archive is the project's.
+enum class DownloadAddress { Secure, Insecure, Unusable };
+// Secure: https with a host; Insecure: http with a host; Unusable: anything else.
+DownloadAddress ClassifyDownloadAddress(const std::string& url);
 
 }  // namespace AutoUpdate
 
@@ -51,6 +54,11 @@ class cAutoUpdate : public std::enable_shared_from_this<cAutoUpdate> {
 public:
     SW_LOCALIZED_TEXT(cAutoUpdate, k_NoDownloadAddress,
                       "The update page gives no download address that can be used.")
+    SW_LOCALIZED_TEXT(cAutoUpdate, k_InsecureDownloadAddress,
+                      "The update page gives a download address that is not secure (https), "
+                      "so nothing was downloaded.")
+    SW_LOCALIZED_TEXT(cAutoUpdate, k_PageTooLarge,
+                      "The update page is larger than 1 MB, so it was not read.")
 
     cAutoUpdate();
     ~cAutoUpdate();
@@ -62,6 +70,11 @@ public:
     std::string UpdateName;
     std::string UpdateDescription;
     std::optional<std::string> SaveItem;  // the file chosen; none when cancelled
+    // Where the page is fetched from and how long and large it may be (a test
+    // points these at a server of its own).
+    std::string PageURL = AutoUpdate::PageAddress();
+    fw::PageLimits PageLimits{AutoUpdate::kPageTimeoutMs, AutoUpdate::kPageTotalTimeoutMs,
+                              AutoUpdate::kMaxPageBytes};
 
     // The download's events, from the updater's HTTP client.
     void Event_ReceiveProgress(long long bytesReceived, long long totalBytes);

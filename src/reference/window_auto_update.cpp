@@ -47,6 +47,7 @@ void wAutoUpdate::_CreateControls0()
 
     auto* title = addControl(new QLabel, QStringLiteral("stTitle"), QRect(20, 17, 460, 20),
                              fw::LockNone, fw::ControlKind::StaticText);
+    title->setTextFormat(Qt::PlainText);  // the update's name comes from the web page
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);

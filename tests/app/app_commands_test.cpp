@@ -204,7 +204,7 @@ TEST_F(AppCommands, CheckForUpdatesAsksForTheUpdatePage)
 {
     struct Unanswered : fw::HttpClient {
         std::vector<std::string>* asked = nullptr;
-        std::string get(const std::string& url, int) override
+        fw::PageAnswer get(const std::string& url, const fw::PageLimits&) override
         {
             asked->push_back(url);
             return {};

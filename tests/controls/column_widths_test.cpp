@@ -53,7 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
         WidthCase{"EmptyTextSharesEqually", "", 2, 100, {50, 50}},
         WidthCase{"ZeroShareAndNegativeHide", "0*,-5,1*", 3, 100, {0, 0, 100}},
         WidthCase{"FractionalPixelsRound", "12.6,*", 2, 100, {13, 87}},
-        WidthCase{"ZeroWidthList", "10*,5*", 2, 0, {0, 0}}),
+        WidthCase{"ZeroWidthList", "10*,5*", 2, 0, {0, 0}},
+        // Absurd sizes are held to a million pixels, never wrapped to negative widths.
+        WidthCase{"HugePixelsHeld", "4066666666,*", 2, 100, {1000000, 0}},
+        WidthCase{"HugePercentHeld", "1e300%", 1, 100, {1000000}},
+        WidthCase{"HugeSharesStillSplit", "1e300*,1e300*", 2, 100, {50, 50}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ListboxColumnWidths, TheListShowsTheWidthsAndHidesZeroColumns)

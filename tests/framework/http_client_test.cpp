@@ -10,12 +10,14 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "framework/http_client.h"
 
 namespace {
 
 constexpr qint64 kDownloadSize = 300000;  // several chunks, so several progress events
+constexpr const char* kTrickledPage = "<version>2.2</version>";  // 22 characters
 
 QByteArray downloadBody()
 {
@@ -50,6 +52,12 @@ private:
         if (!request.contains("\r\n\r\n")) return;
         const QByteArray path = request.split(' ').value(1);
         if (path == "/silent") return;
+        if (path == "/trickle" || path == "/endless") return trickle(socket, path == "/endless");
+        if (path == "/unstated") {  // no length said: the body ends when the connection does
+            socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + downloadBody());
+            socket->disconnectFromHost();
+            return;
+        }
         QByteArray status = "200 OK", body;
         if (path == "/page") body = "<version>2.2.0</version>\n<name>Strandwright 2.2</name>";
         else if (path == "/download") body = downloadBody();
@@ -65,6 +73,22 @@ private:
         }
         socket->disconnectFromHost();
     }
+    // kTrickledPage a character every 50 ms (about 1.1 s), or characters without end.
+    static void trickle(QTcpSocket* socket, bool endless)
+    {
+        const QByteArray page(kTrickledPage);
+        const QByteArray length =
+            endless ? QByteArray() : "Content-Length: " + QByteArray::number(page.size()) + "\r\n";
+        socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n" + length + "\r\n");
+        auto* timer = new QTimer(socket);
+        const auto next = [socket, page, endless, sent = 0]() mutable {
+            socket->write(page.mid(sent % page.size(), 1));
+            if (++sent == page.size() && !endless) socket->disconnectFromHost();
+        };
+        QObject::connect(timer, &QTimer::timeout, socket, next);
+        timer->start(50);
+    }
+
     QTcpServer server_;
 };
 
@@ -103,22 +127,64 @@ QByteArray contents(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+// The body a GET answered; "<too large>" for a refused page.
+std::string get(fw::HttpClient& client, const std::string& url, fw::PageLimits limits = {})
+{
+    const fw::PageAnswer answer = client.get(url, limits);
+    return answer.tooLarge ? "<too large>" : answer.body;
+}
+
 TEST(HttpClient, GetAnswersThePageTheErrorPageOrNothingWithinTheTimeout)
 {
     LoopbackServer server;
     fw::HttpClient client;
-    EXPECT_EQ(client.get(server.url("/page"), 5000),
+    EXPECT_EQ(get(client, server.url("/page")),
               "<version>2.2.0</version>\n<name>Strandwright 2.2</name>");
-    EXPECT_EQ(client.get(server.url("/nothing-here"), 5000), "<html>not here</html>");
+    EXPECT_EQ(get(client, server.url("/nothing-here")), "<html>not here</html>");
 
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(client.get(server.url("/silent"), 300), "");
+    EXPECT_EQ(get(client, server.url("/silent"), {.idleTimeoutMs = 300}), "");
     EXPECT_GE(clock.elapsed(), 250);
     EXPECT_LT(clock.elapsed(), 5000);
 
     // The client still works after a timed-out request.
-    EXPECT_EQ(client.get(server.url("/page"), 5000).substr(0, 9), "<version>");
+    EXPECT_EQ(get(client, server.url("/page")).substr(0, 9), "<version>");
+}
+
+// The wait for data restarts with every piece: a page trickling in for longer
+// than that wait is read whole; a server trickling without end is cut off at the
+// overall limit.
+TEST(HttpClient, GetWaitsWhileDataArriveUpToItsOverallLimit)
+{
+    LoopbackServer server;
+    fw::HttpClient client;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(get(client, server.url("/trickle"), {.idleTimeoutMs = 400}), kTrickledPage);
+    EXPECT_GE(clock.elapsed(), 800);  // took longer than one wait for data
+
+    clock.restart();
+    EXPECT_EQ(get(client, server.url("/endless"), {.idleTimeoutMs = 400, .totalTimeoutMs = 900}),
+              "");
+    EXPECT_GE(clock.elapsed(), 850);
+    EXPECT_LT(clock.elapsed(), 3000);
+}
+
+// A page beyond the size limit is refused whether or not the server states its
+// length beforehand; one of exactly the limit is read.
+TEST(HttpClient, GetRefusesAPageLargerThanItsLimit)
+{
+    LoopbackServer server;
+    fw::HttpClient client;
+    const std::string page = "<version>2.2.0</version>\n<name>Strandwright 2.2</name>";
+    const auto size = static_cast<qint64>(page.size());
+    EXPECT_EQ(get(client, server.url("/page"), {.maxBytes = size}), page);
+    EXPECT_EQ(get(client, server.url("/page"), {.maxBytes = size - 1}), "<too large>");
+    EXPECT_EQ(get(client, server.url("/unstated"), {.maxBytes = kDownloadSize - 1}),
+              "<too large>");
+    EXPECT_EQ(get(client, server.url("/unstated"), {.maxBytes = kDownloadSize}).size(),
+              static_cast<std::size_t>(kDownloadSize));
 }
 
 TEST(HttpClient, GetOfAClosedPortOrABadAddressAnswersNothing)
@@ -130,8 +196,8 @@ TEST(HttpClient, GetOfAClosedPortOrABadAddressAnswersNothing)
         closedPort = probe.serverPort();
     }
     fw::HttpClient client;
-    EXPECT_EQ(client.get("http://127.0.0.1:" + std::to_string(closedPort) + "/page", 5000), "");
-    EXPECT_EQ(client.get("", 5000), "");
+    EXPECT_EQ(get(client, "http://127.0.0.1:" + std::to_string(closedPort) + "/page"), "");
+    EXPECT_EQ(get(client, ""), "");
 }
 
 TEST(HttpClient, DownloadReportsProgressAndReplacesTheFileWhenComplete)

@@ -122,6 +122,81 @@ TEST_F(PlistDocument, FilesThatAreNoPropertyListAreKeptAsideNotOverwritten)
     }
 }
 
+// A document whose root holds a chain of `levels` dicts, each under the key "k".
+std::string nestedDocument(int levels)
+{
+    std::string text = kHeader;
+    for (int i = 0; i < levels; ++i) text += "<key>k</key><dict>\n";
+    text += "<key>leaf</key><string>x</string>\n";
+    for (int i = 0; i < levels; ++i) text += "</dict>\n";
+    return text + kClosing;
+}
+
+TEST_F(PlistDocument, NestingBeyondTheLimitIsNoPlistFileAndCrashesNothing)
+{
+    for (const int levels : {plistDict::kMaxDepth + 1, 100'000}) {
+        TempFolder scratch;
+        const fs::path target = scratch / "Prefs.plist";
+        const std::string content = nestedDocument(levels);
+        writeFile(target, content);
+        plist doc(target);
+        EXPECT_TRUE(doc.error) << levels;
+        EXPECT_EQ(doc.errorMessage, "Not a plist file") << levels;
+        EXPECT_EQ(doc.root().count(), 0) << levels;
+        doc.Save();
+        EXPECT_EQ(readFile(scratch / "Prefs.plist.unreadable"), content) << levels;
+    }
+
+    writeFile(file, nestedDocument(plistDict::kMaxDepth));  // the deepest file taken
+    plist deepest(file);
+    EXPECT_FALSE(deepest.error) << deepest.errorMessage;
+    EXPECT_TRUE(deepest.Find("x"));
+    EXPECT_EQ(deepest.foundDict->depth(), plistDict::kMaxDepth);
+    EXPECT_EQ(deepest.Text(), plist(file).Text());
+}
+
+TEST_F(PlistDocument, NodesAreNotMadeOrCopiedBeyondTheDepthLimit)
+{
+    plist doc;
+    plistDict* node = &doc.root();
+    for (int level = 0; level < plistDict::kMaxDepth; ++level) node = node->child("k");
+    EXPECT_FALSE(doc.error);
+    EXPECT_EQ(node->child("k"), nullptr);
+    EXPECT_EQ(doc.errorMessage, "k is nested too deeply");
+    node->AddArray("a");
+    EXPECT_TRUE(doc.error);
+    EXPECT_FALSE(node->Exists("a"));
+
+    // Copying the whole chain under its own deepest node would double its depth.
+    doc.root().Copy("k", node);
+    EXPECT_TRUE(doc.error);
+    EXPECT_EQ(node->depth(), plistDict::kMaxDepth);
+    doc.root().Move("k", node);  // refused: the source stays
+    EXPECT_TRUE(doc.root().Exists("k"));
+}
+
+TEST_F(PlistDocument, SavingThroughASymbolicLinkWritesTheLinksTarget)
+{
+    const fs::path real = folder / "real";
+    fs::create_directory(real);
+    writeFile(real / "Prefs.plist", kHeader + kClosing);
+    fs::permissions(real / "Prefs.plist", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink(fs::path("real") / "Prefs.plist", file);  // relative to the link's folder
+
+    plist doc(file);
+    ASSERT_FALSE(doc.error) << doc.errorMessage;
+    doc.root().SetString("a", "new");
+    doc.Save();
+    EXPECT_FALSE(doc.error) << doc.errorMessage;
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(file)));
+    EXPECT_EQ(readFile(real / "Prefs.plist"),
+              kHeader + "\t<key>a</key>\n\t<string>new</string>\n" + kClosing);
+    EXPECT_EQ(fs::status(real / "Prefs.plist").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(filesIn(real), std::vector<std::string>{"Prefs.plist"});
+    EXPECT_EQ(filesIn(folder.path()), (std::vector<std::string>{"Prefs.plist", "real"}));
+}
+
 TEST_F(PlistDocument, UnreadableFileIsKeptUnderTheNextFreeName)
 {
     fs::create_directory(file);  // a folder where the file should be: no file to read

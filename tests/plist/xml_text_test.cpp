@@ -93,6 +93,8 @@ TEST(XmlReader, WrittenTreesReadBackUnchanged)
         {"empty", ""},
         {"non-ASCII", "5 \xC2\xB5g"},
         {"a<b&c", "odd key"},
+        {"CR inside", "cr\rinside"},
+        {"CRLF inside", "crlf\r\ninside\r"},
     };
     for (const auto& [key, text] : texts) root.SetString(key, text);
     root.SetData("data", "");
@@ -131,13 +133,17 @@ TEST(XmlReader, EveryLineEndReadsTheSame)
         "\t\t<key>n</key>\n\t\t<integer>1</integer>\n\t</dict>\n</dict>\n";
     plist reference;
     readRoot(reference, lf);
-    ASSERT_EQ(reference.root().GetValue("a"), "x" + fw::EndOfLine() + "y");
-    for (const char* ending : {"\r", "\r\n"}) {
+    ASSERT_EQ(reference.root().GetValue("a"), "x\ny");
+    for (const std::string ending : {"\r", "\r\n"}) {
         std::string text;
-        for (const char c : lf) text += c == '\n' ? std::string(ending) : std::string(1, c);
+        for (const char c : lf) text += c == '\n' ? ending : std::string(1, c);
         plist doc;
         readRoot(doc, text);
-        EXPECT_EQ(rootLines(doc), rootLines(reference)) << (ending[1] ? "CRLF" : "CR");
+        // The structure reads the same; a value spanning lines keeps its own line end.
+        EXPECT_EQ(doc.root().GetValue("a"), "x" + ending + "y");
+        std::string expected = rootLines(reference);
+        expected.replace(expected.find("x\ny"), 3, "x" + ending + "y");
+        EXPECT_EQ(rootLines(doc), expected) << (ending.size() == 2 ? "CRLF" : "CR");
     }
 }
 
@@ -175,8 +181,11 @@ TEST(XmlReader, TakesTheFormsOtherWritersUse)
         {"comments", "<!-- one -->\n<!-- two\nlines -->\n<key>a</key>\n<string>x</string>\n",
          "\t<key>a</key>\n\t<string>x</string>\n"},
         {"a key named twice keeps its last entry",
-         "<key>a</key><string>1</string>\n<key>b</key><string>2</string>\n<key>A</key><dict/>\n",
-         "\t<key>b</key>\n\t<string>2</string>\n\t<key>A</key>\n\t<dict/>\n"},
+         "<key>a</key><string>1</string>\n<key>b</key><string>2</string>\n<key>a</key><dict/>\n",
+         "\t<key>b</key>\n\t<string>2</string>\n\t<key>a</key>\n\t<dict/>\n"},
+        {"keys differing in letter case are both kept",
+         "<key>Case</key><string>1</string>\n<key>case</key><dict/>\n",
+         "\t<key>Case</key>\n\t<string>1</string>\n\t<key>case</key>\n\t<dict/>\n"},
         {"text ends inside a nested dict", "<key>d</key>\n<dict>\n<key>in</key>\n<string>v</string>\n",
          "\t<key>d</key>\n\t<dict>\n\t\t<key>in</key>\n\t\t<string>v</string>\n\t</dict>\n"},
         {"text ends inside a value", "<key>s</key>\n<string>abc\n",
@@ -189,6 +198,16 @@ TEST(XmlReader, TakesTheFormsOtherWritersUse)
          "\t<key>a&lt;b</key>\n\t<string>x</string>\n"},
         {"data over several lines", "<key>d</key>\n<data>\n\taGVs\n\tbG8=\n\t</data>\n",
          "\t<key>d</key>\n\t<data>\n\taGVsbG8=\n\t</data>\n"},
+        {"self-closing key is the empty key", "<key/><string>v</string>\n",
+         "\t<key></key>\n\t<string>v</string>\n"},
+        {"blanks before the closing slash", "<key>t</key><true />\n<key>f</key><false/\t>\n",
+         "\t<key>t</key>\n\t<true/>\n\t<key>f</key>\n\t<false/>\n"},
+        {"a slash ends an element's name", "<key>s</key><string/x>v</string>\n",
+         "\t<key>s</key>\n\t<string>v</string>\n"},
+        {"control characters before data are layout", "<key>d</key><data>\x01\x02" "aGk=</data>\n",
+         "\t<key>d</key>\n\t<data>\n\taGk=\n\t</data>\n"},
+        {"a line end in a key stays a reference", "<key>a&#10;b&#13;</key><true/>\n",
+         "\t<key>a&#10;b&#13;</key>\n\t<true/>\n"},
         {"entities and character references",
          "<key>e</key><string>&lt;&gt;&amp;&quot;&apos;&#65;&#x42;&#xB5;</string>\n",
          "\t<key>e</key>\n\t<string>&lt;&gt;&amp;\"'AB\xC2\xB5</string>\n"},
@@ -199,6 +218,28 @@ TEST(XmlReader, TakesTheFormsOtherWritersUse)
         EXPECT_EQ(rootLines(doc), c.expected) << c.name;
         EXPECT_FALSE(doc.error) << c.name;  // the reader records no error
     }
+}
+
+TEST(XmlReader, KeysDifferingInCaseStayApartAndLookupsPreferTheExactKey)
+{
+    plist doc;
+    readRoot(doc, "<key>Case</key><string>upper</string>\n<key>case</key><string>lower</string>\n"
+                  "<key>Only</key><integer>7</integer>\n</dict>\n");
+    plistDict& root = doc.root();
+    EXPECT_EQ(root.count(), 3);
+    EXPECT_EQ(root.GetValue("Case"), "upper");
+    EXPECT_EQ(root.GetValue("case"), "lower");
+    EXPECT_EQ(root.GetValue("CASE"), "upper");    // no exact key: the first one stored
+    EXPECT_EQ(root.GetInteger("only"), 7);        // a key spelled otherwise still found
+    root.SetString("case", "changed");
+    EXPECT_EQ(root.GetValue("Case"), "upper");
+    root.SetInteger("ONLY", 8);                    // stores into the entry the file has
+    EXPECT_EQ(root.count(), 3);
+    EXPECT_EQ(rootLines(doc), "\t<key>Case</key>\n\t<string>upper</string>\n"
+                              "\t<key>case</key>\n\t<string>changed</string>\n"
+                              "\t<key>Only</key>\n\t<integer>8</integer>\n");
+    root.Remove("Case");
+    EXPECT_EQ(root.GetValue("CASE"), "changed");  // the other spelling is found now
 }
 
 TEST(XmlText, StripAllDropsLeadingControlCharactersOnly)

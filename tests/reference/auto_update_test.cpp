@@ -1,6 +1,9 @@
+#include <QApplication>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -8,6 +11,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTranslator>
 #include <QUrl>
 
@@ -18,6 +22,7 @@
 #include "app/app.h"
 #include "app/app_fixture.h"
 #include "framework/core/dialogs.h"
+#include "framework/qt_dialogs.h"
 #include "reference/auto_update.h"
 #include "reference/window_auto_update.h"
 #include "support/test_support.h"
@@ -167,11 +172,14 @@ TEST_F(UpdateCheck, TheSameOrAnOlderVersionShowsTheNoUpdateDialogWithThePagesTex
         EXPECT_EQ(d.actionCaption, "Close");
         EXPECT_EQ(d.cancelCaption, "");
         EXPECT_EQ(d.alternateCaption, "");
-        // One page request of five seconds, its client gone afterwards.
+        // One page request: five seconds' wait for data, a minute in all, 1 MB at
+        // most; its client gone afterwards.
         ASSERT_EQ(net.gets.size(), 1u);
         EXPECT_EQ(net.gets[0].first,
                   "https://strandwright.example.org/Strandwright/AutoUpdate/Update.html");
-        EXPECT_EQ(net.gets[0].second, 5000);
+        EXPECT_EQ(net.gets[0].second.idleTimeoutMs, 5000);
+        EXPECT_EQ(net.gets[0].second.totalTimeoutMs, 60000);
+        EXPECT_EQ(net.gets[0].second.maxBytes, 1048576);
         EXPECT_EQ(net.alive, 0);
     }
     EXPECT_EQ(wAutoUpdate::existing(), nullptr);
@@ -235,11 +243,23 @@ TEST_F(UpdateCheck, NothingIsDownloadedUntilAFileIsChosen)
     EXPECT_EQ(wAutoUpdate::existing(), nullptr);
 }
 
-// The page names what is fetched: only a web address is, never a local file.
-TEST_F(UpdateCheck, ADownloadAddressThatIsNoWebAddressIsRefusedBeforeTheSaveDialog)
+// The page names what is fetched: only a secure web address is, never a plain
+// http one (anyone on the way could swap the archive) nor a local file.
+TEST_F(UpdateCheck, ADownloadAddressThatIsNoHttpsAddressIsRefusedBeforeTheSaveDialog)
 {
-    for (const char* url :
-         {"", "file:///etc/passwd", "qrc:/text/TEXT/168", "http://", "ftp://x/y"}) {
+    const QString insecure = cAutoUpdate::k_InsecureDownloadAddress();
+    const QString unusable = cAutoUpdate::k_NoDownloadAddress();
+    const std::pair<const char*, QString> rows[] = {
+        {"http://strandwright.example.org/Strandwright.zip", insecure},
+        {"HTTP://127.0.0.1:8080/a.zip", insecure},
+        {"", unusable},
+        {"file:///etc/passwd", unusable},
+        {"qrc:/text/TEXT/168", unusable},
+        {"http://", unusable},
+        {"https://", unusable},
+        {"ftp://x/y", unusable},
+    };
+    for (const auto& [url, message] : rows) {
         SCOPED_TRACE(url);
         dialogs.shown.clear();
         dialogs.files = {file("Strandwright.zip")};
@@ -247,10 +267,66 @@ TEST_F(UpdateCheck, ADownloadAddressThatIsNoWebAddressIsRefusedBeforeTheSaveDial
         check();
         ASSERT_EQ(dialogs.shown.size(), 2u);
         EXPECT_EQ(dialogs.shown[1].kind, "message");
-        EXPECT_EQ(dialogs.shown[1].text, cAutoUpdate::k_NoDownloadAddress().toStdString());
+        EXPECT_EQ(dialogs.shown[1].text, message.toStdString());
         EXPECT_TRUE(net.downloads.empty());
     }
     dialogs.files.clear();
+}
+
+// The real Qt message boxes: what their labels show, read while they are open,
+// then closed with Escape.
+struct ShownBoxes : fw::QtDialogs {
+    struct Label {
+        QString text;
+        Qt::TextFormat format;
+        bool opensLinks;
+    };
+    std::vector<Label> labels;
+
+    fw::DialogAnswer messageDialog(const fw::MessageDialog& dialog) override
+    {
+        QTimer::singleShot(0, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            for (const QLabel* l : box->findChildren<QLabel*>())
+                if (!l->text().isEmpty())
+                    labels.push_back({l->text(), l->textFormat(), l->openExternalLinks()});
+            box->reject();
+        });
+        return fw::QtDialogs::messageDialog(dialog);
+    }
+};
+
+// A page's markup is text: a name in <b>, a link or a picture in the description
+// show as written and open nothing, in the dialog and in the progress window.
+TEST_F(UpdateCheck, ThePagesTextsShowAsPlainTextNeverAsMarkup)
+{
+    const std::string name = "<b>Bold</b> <img src=\"https://x.example/p.png\">";
+    const std::string description = "<a href=\"https://x.example/\">Click</a>";
+    net.page = "<version>999.0.0</version><name>" + name + "</name><description_english>" +
+               description + "</description_english>";
+    ShownBoxes boxes;
+    fw::setDialogProvider(&boxes);
+    const auto updater = std::make_shared<cAutoUpdate>();
+    updater->CheckVersion();
+    fw::setDialogProvider(&dialogs);
+
+    ASSERT_GE(boxes.labels.size(), 2u);
+    bool nameShown = false;
+    for (const auto& label : boxes.labels) {
+        SCOPED_TRACE(label.text.toStdString());
+        EXPECT_EQ(label.format, Qt::PlainText);
+        EXPECT_FALSE(label.opensLinks);
+        nameShown = nameShown || (label.text.contains(QString::fromStdString(name)) &&
+                                  label.text.contains(QString::fromStdString(description)));
+    }
+    EXPECT_TRUE(nameShown);
+
+    updater->UpdateURL = "https://x.example/new.zip";
+    updater->Update(file("Strandwright.zip"));
+    const QLabel* title = wAutoUpdate::existing()->control<QLabel>("stTitle");
+    EXPECT_EQ(title->textFormat(), Qt::PlainText);
+    EXPECT_EQ(title->text().toStdString(), name);
 }
 
 // A window with a download started through the fake client (which never answers).
@@ -346,7 +422,9 @@ TEST_F(ProgressWindow, ASecondDownloadTakesTheWindowOverAndEndsTheFirst)
 // A server on 127.0.0.1 that answers every request with one fixed answer.
 class LoopbackServer {
 public:
-    explicit LoopbackServer(QByteArray answer) : answer_(std::move(answer))
+    // With trickleMs, the answer's body goes out in eight pieces that many ms apart.
+    explicit LoopbackServer(QByteArray answer, int trickleMs = 0)
+        : answer_(std::move(answer)), trickleMs_(trickleMs)
     {
         server_.listen(QHostAddress::LocalHost);
         QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
@@ -354,8 +432,27 @@ public:
             QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
                 request_ += socket->readAll();
                 if (!request_.contains("\r\n\r\n")) return;
-                socket->write(answer_);
-                socket->disconnectFromHost();
+                if (trickleMs_ == 0) {
+                    socket->write(answer_);
+                    socket->disconnectFromHost();
+                    return;
+                }
+                // The head at once, then the body in pieces trickleMs_ apart.
+                const qsizetype head = answer_.indexOf("\r\n\r\n") + 4;
+                socket->write(answer_.left(head));
+                socket->setProperty("sent", head);
+                auto* timer = new QTimer(socket);
+                QObject::connect(timer, &QTimer::timeout, socket, [this, socket, timer, head] {
+                    const qsizetype sent = socket->property("sent").toLongLong();
+                    const qsizetype piece = std::max<qsizetype>(1, (answer_.size() - head) / 8);
+                    socket->write(answer_.mid(sent, piece));
+                    socket->setProperty("sent", sent + piece);
+                    if (sent + piece >= answer_.size()) {
+                        timer->stop();
+                        socket->disconnectFromHost();
+                    }
+                });
+                timer->start(trickleMs_);
             });
         });
     }
@@ -373,8 +470,19 @@ public:
 private:
     QTcpServer server_;
     QByteArray answer_;
+    int trickleMs_ = 0;
     QByteArray request_;
 };
+
+// Starts a download as the check does once the user chose the file. The server
+// here speaks plain http, which the check itself refuses (see above).
+void startDownload(const std::string& url, const std::string& target)
+{
+    auto updater = std::make_shared<cAutoUpdate>();  // the progress window holds it
+    updater->UpdateURL = url;
+    updater->SaveItem = target;
+    updater->Update(target);
+}
 
 QByteArray archiveBytes()
 {
@@ -388,9 +496,7 @@ TEST_F(UpdateCheck, ADownloadIsSavedWholeToTheChosenFileAndItsFolderOpened)
     const QByteArray body = archiveBytes();
     LoopbackServer server(LoopbackServer::answer("200 OK", body));
     net.realDownloads = true;
-    servePage("999.0.0", server.url("/Strandwright.zip"));
-    dialogs.files = {file("Strandwright.zip")};
-    check();  // the updater lives on in the progress window
+    startDownload(server.url("/Strandwright.zip"), file("Strandwright.zip"));
     QPointer<wAutoUpdate> window = wAutoUpdate::existing();
     ASSERT_FALSE(window.isNull());
 
@@ -406,11 +512,9 @@ TEST_F(UpdateCheck, AnErrorAnswerIsAFailureAndLeavesTheOldFileAsItWas)
 {
     LoopbackServer server(LoopbackServer::answer("404 Not Found", "<html>gone</html>"));
     net.realDownloads = true;
-    servePage("999.0.0", server.url("/Strandwright.zip"));
     const std::string target = file("Strandwright.zip");
     std::ofstream(target) << "the old archive";
-    dialogs.files = {target};
-    check();
+    startDownload(server.url("/Strandwright.zip"), target);
     QPointer<wAutoUpdate> window = wAutoUpdate::existing();
     ASSERT_FALSE(window.isNull());
     QLabel* title = window->control<QLabel>("stTitle");
@@ -422,6 +526,48 @@ TEST_F(UpdateCheck, AnErrorAnswerIsAFailureAndLeavesTheOldFileAsItWas)
     std::getline(in, kept);
     EXPECT_EQ(kept, "the old archive");
     EXPECT_TRUE(opener.urls.empty());
+}
+
+// The page through the network client, from a server on 127.0.0.1, with the
+// waits shortened: a page trickling in for longer than the wait for data is read,
+// since each piece restarts the wait; one beyond the size limit is refused.
+TEST_F(UpdateCheck, ATricklingPageIsReadWholeAndAnOversizedOneIsRefused)
+{
+    fw::setHttpClientFactory(nullptr);
+    const auto page = [](int padding) {
+        return LoopbackServer::answer(
+            "200 OK", "<version>0.0.1</version><name>Slow</name>" + QByteArray(padding, ' '));
+    };
+    LoopbackServer trickling(page(0), 150);  // about 1.2 s in all
+    auto updater = std::make_shared<cAutoUpdate>();
+    updater->PageURL = trickling.url("/Update.html");
+    updater->PageLimits.idleTimeoutMs = 500;
+    updater->CheckVersion();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].dialog.message, "No update available: ");
+    EXPECT_EQ(updater->UpdateName, "Slow");
+
+    // A server that would trickle past the overall limit gets that long, no more.
+    dialogs.shown.clear();
+    LoopbackServer endless(page(4000), 150);
+    updater->PageURL = endless.url("/Update.html");
+    updater->PageLimits.totalTimeoutMs = 700;
+    QElapsedTimer clock;
+    clock.start();
+    updater->CheckVersion();
+    EXPECT_LT(clock.elapsed(), 1100);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, "message");
+    EXPECT_EQ(dialogs.shown[0].text.substr(0, 24), "No data were received. P");
+
+    dialogs.shown.clear();
+    LoopbackServer oversized(page(2 << 20));
+    updater = std::make_shared<cAutoUpdate>();
+    updater->PageURL = oversized.url("/Update.html");
+    updater->CheckVersion();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, cAutoUpdate::k_PageTooLarge().toStdString());
+    EXPECT_EQ(wAutoUpdate::existing(), nullptr);
 }
 
 }  // namespace

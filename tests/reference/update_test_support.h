@@ -15,7 +15,7 @@ struct FakeNet {
     std::string page;  // the answer of every page GET
     bool realDownloads = false;
 
-    std::vector<std::pair<std::string, int>> gets;  // address, time-out
+    std::vector<std::pair<std::string, fw::PageLimits>> gets;  // address, limits
     std::vector<std::pair<std::string, std::string>> downloads;  // address, file
     int alive = 0;
     int closes = 0;
@@ -25,10 +25,10 @@ class FakeClient : public fw::HttpClient {
 public:
     explicit FakeClient(FakeNet& net) : net_(net) { ++net_.alive; }
     ~FakeClient() override { --net_.alive; }
-    std::string get(const std::string& url, int timeoutMs) override
+    fw::PageAnswer get(const std::string& url, const fw::PageLimits& limits) override
     {
-        net_.gets.emplace_back(url, timeoutMs);
-        return net_.page;
+        net_.gets.emplace_back(url, limits);
+        return {net_.page};
     }
     void getToFile(const std::string& url, const std::string& path) override
     {

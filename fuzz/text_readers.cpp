@@ -1,0 +1,137 @@
+// Entry points for the readers of text files, fields and the update page.
+#include <algorithm>
+#include <cmath>
+
+#include "controls/column_widths.h"
+#include "entry_points.h"
+#include "framework/core/dialogs.h"
+#include "framework/core/numbers.h"
+#include "framework/text_file.h"
+#include "mainwindow/oligo_database_file.h"
+#include "reference/auto_update.h"
+#include "settings/global_preferences.h"
+#include "settings/old_preferences.h"
+#include "support.h"
+
+namespace FuzzEntry {
+
+namespace {
+
+// The lines ParseLines makes of a text: a line end after the last line adds none.
+std::size_t lineCount(std::string_view text)
+{
+    std::size_t lines = 1;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') continue;
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        if (i + 1 < text.size()) ++lines;
+    }
+    return lines;
+}
+
+// A list file as opening or importing reads it: decoded, then one row per line.
+void readListFile(const std::uint8_t* data, std::size_t size, const std::vector<int>& fields,
+                  const std::vector<int>& columns)
+{
+    const std::optional<std::string> text = fw::decodeText(asBytes(data, size));
+    if (!text) return;  // not text: refused with a message
+    Require(isUtf8(*text), "a decoded text is UTF-8");
+    const auto parsed = OligoDatabaseFile::ParseLines(*text, fields, columns);
+    Require(parsed.rows.size() == lineCount(*text), "one row per line");
+}
+
+}  // namespace
+
+int OligoDatabase(const std::uint8_t* data, std::size_t size)
+{
+    std::vector<int> fields;
+    std::vector<int> columns;
+    for (int k = 1; k <= 31; ++k) {  // the oligo list's 31 columns, field k in column k-1
+        fields.push_back(k);
+        columns.push_back(k - 1);
+    }
+    readListFile(data, size, fields, columns);
+    return 0;
+}
+
+int AmplifyFile(const std::uint8_t* data, std::size_t size)
+{
+    // Sequence and "#number name" (and in Amplify 3 the description), as imported.
+    readListFile(data, size, {1, 2, 3}, {3, 2, 14});
+    return 0;
+}
+
+int TemplateFile(const std::uint8_t* data, std::size_t size)
+{
+    const std::string file = writeScratchFile("template.txt", data, size);
+    const fw::TextFileRead read = fw::readTextFile(file);
+    Require(read.status != fw::TextFileRead::Status::CannotRead, "a written file reads");
+    if (read.ok()) Require(isUtf8(read.text), "a template's text is UTF-8");
+    return 0;
+}
+
+int OldPreferences(const std::uint8_t* data, std::size_t size)
+{
+    fw::ScriptedDialogs quiet;  // a refusal's message box is answered, not shown
+    std::string* const lists[] = {
+        &GlobalPreferences::OrderedByList, &GlobalPreferences::PurityList,
+        &GlobalPreferences::ModificationsList, &GlobalPreferences::ScaleList,
+        &GlobalPreferences::SupplierList, &GlobalPreferences::QualityList,
+        &GlobalPreferences::InstituteList, &GlobalPreferences::Made_Up_In_List};
+    for (std::string* list : lists) list->clear();
+    GlobalPreferences::PreferenceFile = writeScratchFile("StrandwrightPrefs.plist", data, size);
+    GlobalPreferences::LoadOldPreferences();
+    std::size_t taken = 0;
+    for (const std::string* list : lists) {
+        Require(isUtf8(*list), "pick lists hold UTF-8");
+        taken += list->size();
+    }
+    // Mac Roman takes up to three bytes per character, the end-of-line one per line.
+    Require(taken <= 4 * size, "the lists hold no more than the file brought");
+    return 0;
+}
+
+int ColumnWidths(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 2) return 0;
+    // The first two bytes choose the list: how many columns and how wide.
+    const int columns = data[0] % 40;
+    const int total = data[1] * 8;
+    const auto entries = ColumnWidths::Parse(asText(data + 2, size - 2));
+    const std::vector<int> widths = ColumnWidths::Resolve(entries, columns, total);
+    Require(widths.size() == static_cast<std::size_t>(columns), "one width per column");
+    for (const ColumnWidths::Entry& e : entries)
+        Require(std::isfinite(e.value) && e.value >= 0, "entries are finite and not negative");
+    for (const int w : widths) Require(w >= 0, "no column is narrower than nothing");
+    return 0;
+}
+
+int UpdatePage(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view page = asText(data, size);
+    for (const char* key : {"version", "name", "description", "description_english",
+                            "description_german", "url_MacOSX"}) {
+        const std::string value = cAutoUpdate::ParseKey(key, page);
+        Require(value.size() <= page.size(), "a value is part of the page");
+        Require(value.empty() || page.find(value) != std::string_view::npos,
+                "a value is text of the page");
+    }
+    const std::string version = cAutoUpdate::ParseKey("version", page);
+    Require(!AutoUpdate::IsNewerVersion(version, version), "no version is newer than itself");
+    (void)AutoUpdate::ClassifyDownloadAddress(cAutoUpdate::ParseKey("url_MacOSX", page));
+    return 0;
+}
+
+int Numbers(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view text = asText(data, size);
+    const double lenient = fw::Val(text);
+    (void)fw::ReadNumberStrict(text);
+    // The number read, shown the ways the program shows numbers.
+    for (const char* mask : {"-#", "##0", "-###,###,##0.00", "###.00", "##.00\\ %", "-#.#"})
+        Require(isUtf8(fw::Format(lenient, mask)), "a number shows as text");
+    Require(!fw::Str(lenient).empty(), "every number has a text");
+    return 0;
+}
+
+}  // namespace FuzzEntry
