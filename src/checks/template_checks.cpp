@@ -79,11 +79,12 @@ RunGuard::~RunGuard()
     if (command_) command_->setEnabled(true);
 }
 
-CheckRun RunFastCheck(Listbox& oligos, std::string_view templateText, Listbox& suitable)
+CheckRun RunFastCheck(Listbox& oligos, std::shared_ptr<const std::string> templateText,
+                      Listbox& suitable)
 {
     suitable.DeleteAllRows();
-    // The reverse complement and the word index are made once for all oligos.
-    const PCR::ExactTemplate exact(templateText);
+    // The word index is made once for all oligos.
+    const PCR::ExactTemplate exact(std::move(templateText));
     // Rows found wait here until the next redraw, so the list takes them in batches.
     ListboxRows found;
     return runRows(
