@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,9 +65,11 @@ void runExactCheck(benchmark::State& state, const std::string& templ,
                    PCR::ExactTemplate::Method method)
 {
     const auto rows = oligoRows(templ, static_cast<std::size_t>(state.range(0)));
+    // Shared as the template field shares its sequence with a check: no copy.
+    const auto shared = std::make_shared<const std::string>(templ);
     std::size_t found = 0;
     for (auto _ : state) {
-        const PCR::ExactTemplate check(templ, method);
+        const PCR::ExactTemplate check(shared, method);
         found = 0;
         for (const auto& row : rows) found += PCR::checkPrimerGATC(row, check).size();
         benchmark::DoNotOptimize(found);
@@ -77,7 +80,7 @@ void runExactCheck(benchmark::State& state, const std::string& templ,
                                               | benchmark::Counter::kInvert);
 }
 
-// The whole exact check: reverse complement, index, every oligo on both strands.
+// The whole exact check: index, every oligo on both strands.
 void BM_ExactCheckIndexed(benchmark::State& state)
 {
     runExactCheck(state, genomeTemplate(), PCR::ExactTemplate::Method::Indexed);
@@ -110,10 +113,12 @@ void BM_SmallCheckPlain(benchmark::State& state)
 }
 BENCHMARK(BM_SmallCheckPlain)->Arg(1'000)->Unit(benchmark::kMillisecond);
 
-// Reverse complement and index alone, of 5 Mb and of 500 kb for the scaling.
+// What a check builds before its first oligo (the index, which answers both
+// strands), of 5 Mb and of 500 kb for the scaling.
 void BM_ExactTemplateBuild(benchmark::State& state)
 {
-    const std::string templ = genomeTemplate().substr(0, static_cast<std::size_t>(state.range(0)));
+    const auto templ = std::make_shared<const std::string>(
+        genomeTemplate().substr(0, static_cast<std::size_t>(state.range(0))));
     for (auto _ : state) {
         const PCR::ExactTemplate check(templ, PCR::ExactTemplate::Method::Indexed);
         benchmark::DoNotOptimize(check.indexed());

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,9 +49,9 @@ void fillOligos(Listbox& list, const std::string& t)
 
 void BM_FastCheckInTheWindow(benchmark::State& state)
 {
-    const std::string t = randomTemplate();
+    const auto t = std::make_shared<const std::string>(randomTemplate());
     OligoListbox oligos(31), suitable(9);
-    fillOligos(oligos, t);
+    fillOligos(oligos, *t);
     for (auto _ : state) {
         const checks::CheckRun run = checks::RunFastCheck(oligos, t, suitable);
         benchmark::DoNotOptimize(run.checked);

@@ -79,20 +79,27 @@ RunGuard::~RunGuard()
     if (command_) command_->setEnabled(true);
 }
 
-CheckRun RunFastCheck(Listbox& oligos, std::string_view templateText, Listbox& suitable)
+CheckRun RunFastCheck(Listbox& oligos, std::shared_ptr<const std::string> templateText,
+                      Listbox& suitable)
 {
     suitable.DeleteAllRows();
-    // The reverse complement and the word index are made once for all oligos.
-    const PCR::ExactTemplate exact(templateText);
-    // Rows found wait here until the next redraw, so the list takes them in batches.
+    // The word index is made once for all oligos.
+    const PCR::ExactTemplate exact(std::move(templateText));
+    // Rows found wait here until the next redraw, so the list takes them in batches,
+    // into room for a row per oligo (most bind at most once): its row table is not
+    // copied as it fills, and what stays unused is given back at the end.
+    QPointer<Listbox> target(&suitable);
+    suitable.ReserveRows(oligos.ListCount());
     ListboxRows found;
-    return runRows(
+    const CheckRun run = runRows(
         oligos, suitable,
         [&](const std::vector<std::string>& row) {
             for (const PCR::SuitableOligoRow& hit : PCR::checkPrimerGATC(row, exact))
                 found.add(hit.cells());
         },
         [&] { suitable.AddRows(std::exchange(found, ListboxRows())); });
+    if (target && suitable.ListCount() < run.total / 2) suitable.FitRows();
+    return run;
 }
 
 std::optional<CheckRun> RunDegenerateCheck(Listbox& oligos, std::string_view templateText,

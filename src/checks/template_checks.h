@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,8 +41,11 @@ private:
 };
 
 // The fast check: empties `suitable`, then appends the rows of the exact search
-// for each oligo row, in list order.
-CheckRun RunFastCheck(Listbox& oligos, std::string_view templateText, Listbox& suitable);
+// for each oligo row, in list order. The check yields to the event loop, so it
+// takes the template as a snapshot it keeps alive, never copies, and that no one
+// changes meanwhile (the template field makes a new one on a change).
+CheckRun RunFastCheck(Listbox& oligos, std::shared_ptr<const std::string> templateText,
+                      Listbox& suitable);
 
 // The degenerate check: empties the kept records of `suitable`; nothing more when
 // the template is refused (the science says why). Otherwise empties the list,

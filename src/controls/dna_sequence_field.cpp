@@ -57,18 +57,21 @@ const TemplateLetterIndex& EF_DNA_Sequence::index() const
     return index_;
 }
 
-const std::string& EF_DNA_Sequence::Sequence() const
+std::shared_ptr<const std::string> EF_DNA_Sequence::SharedSequence() const
 {
     const Bio_Module::alphabet::LetterClass letters = Bio_Module::AlphabetInUse();
     if (!sequenceMade_ || sequenceLetters_ != letters) {
+        // The old one goes first (a check still running keeps its own share).
+        sequence_.reset();
         const SequenceDocument& doc = sequenceView()->document();
         Bio_Module::TemplateReader reader(letters);
-        sequence_.clear();
-        sequence_.reserve(static_cast<std::size_t>(index().total()));
+        std::string sequence;
+        sequence.reserve(static_cast<std::size_t>(index().total()));
         const auto [head, tail] = doc.pieces(0, doc.size());
         for (QStringView piece : {head, tail})
             for (QChar c : piece)
-                if (reader.take(c.unicode())) sequence_ += static_cast<char>(c.unicode());
+                if (reader.take(c.unicode())) sequence += static_cast<char>(c.unicode());
+        sequence_ = std::make_shared<const std::string>(std::move(sequence));
         sequenceMade_ = true;
         sequenceLetters_ = letters;
     }

@@ -7,6 +7,7 @@
 // FASTA header lines and without what the alphabet in use does not allow.
 #include <QString>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,7 +21,10 @@ public:
     explicit EF_DNA_Sequence(QWidget* parent = nullptr);
 
     // The template sequence, made when first asked after a change of the text.
-    const std::string& Sequence() const;
+    const std::string& Sequence() const { return *SharedSequence(); }
+    // The same, shared: a check that yields to the event loop keeps this snapshot
+    // alive while the user edits; the field makes a new one after a change.
+    std::shared_ptr<const std::string> SharedSequence() const;
     // Its length, and the letters of it before a position of the field's text;
     // both kept per edit, cheap in a genome.
     int LengthOfSequence() const;
@@ -52,7 +56,7 @@ private:
 
     mutable TemplateLetterIndex index_;
     mutable bool indexed_ = false;
-    mutable std::string sequence_;
+    mutable std::shared_ptr<const std::string> sequence_;
     mutable bool sequenceMade_ = false;
     mutable Bio_Module::alphabet::LetterClass sequenceLetters_ = Bio_Module::alphabet::kGATC;
 };

@@ -180,6 +180,10 @@ void Listbox::AddRows(ListboxRows rows)
     lastIndex_ = model_->rows() - 1;
 }
 
+void Listbox::ReserveRows(int rows) { model_->reserveRows(static_cast<std::size_t>(std::max(rows, 0))); }
+
+void Listbox::FitRows() { model_->fitRows(); }
+
 void Listbox::RemoveRow(int row) { model_->removeRow(row); }
 
 void Listbox::DeleteAllRows() { model_->removeAllRows(); }

@@ -59,6 +59,11 @@ public:
     void AddRow(std::span<const std::string> cells);
     // Appends many rows at once (a file being opened): the view hears of them once.
     void AddRows(ListboxRows rows);
+    // Room for `rows` rows in all, made once, when about that many are to come in
+    // batches: the row table then need not grow by copying itself. FitRows gives
+    // back the room the rows do not use.
+    void ReserveRows(int rows);
+    void FitRows();
     // The row added last, -1 before any.
     int LastIndex() const { return lastIndex_; }
     void RemoveRow(int row);

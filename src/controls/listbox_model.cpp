@@ -207,8 +207,11 @@ void ListboxModel::appendRows(ListboxRows&& rows)
     for (ListboxRow& r : rows.rows_) r.id = nextId();
     if (rows_.empty()) {
         // The usual case, a file read into an emptied list: the view starts afresh.
+        // The rows come in whole, unless room was made for them beforehand.
         beginResetModel();
-        rows_ = std::move(rows.rows_);
+        if (rows_.capacity() < rows.rows_.size()) rows_ = std::move(rows.rows_);
+        else rows_.assign(std::make_move_iterator(rows.rows_.begin()),
+                          std::make_move_iterator(rows.rows_.end()));
         endResetModel();
     } else {
         const int first = this->rows();

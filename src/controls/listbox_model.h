@@ -70,6 +70,8 @@ public:
     int appendRow(std::span<const std::string_view> cells);
     // Appends every row, telling the view once.
     void appendRows(ListboxRows&& rows);
+    void reserveRows(std::size_t rows) { rows_.reserve(rows); }
+    void fitRows() { rows_.shrink_to_fit(); }
     void removeRow(int row);
     void removeAllRows();
 

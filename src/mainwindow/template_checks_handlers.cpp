@@ -184,7 +184,7 @@ void Window_Strandwright::PB_Check_GATC_Action()
         if (checks::CheckRunning()) return;
         checks::RunGuard guard(control(QStringLiteral("PB_Check_GATC")));
         const checks::CheckRun run =
-            checks::RunFastCheck(oligoList(), templateField().Sequence(),
+            checks::RunFastCheck(oligoList(), templateField().SharedSequence(),
                                  *control<Listbox>(QStringLiteral("LB_Suitable_Oligos")));
         if (!self || run.listsGone) return;  // the window went away meanwhile
         showSuitableCount(run);

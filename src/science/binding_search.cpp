@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "framework/core/text.h"
-#include "science/dna_text.h"
+#include "science/dna_alphabet.h"
 #include "science/oligo.h"
 #include "science/template_index.h"
 
@@ -34,12 +34,48 @@ std::string_view lastBases(std::string_view s, std::size_t k)
     return k >= s.size() ? s : s.substr(s.size() - k);
 }
 
+// One strand to search: a text as given, or the reverse complement of a text, read
+// from it base by mirrored base (the complement of its last byte first).
+class Strand {
+public:
+    Strand(std::string_view text, bool mirrored) : text_(text), mirrored_(mirrored) {}
+    std::size_t size() const { return text_.size(); }
+    char operator[](std::size_t i) const
+    {
+        return mirrored_ ? Bio_Module::alphabet::kComplement[static_cast<unsigned char>(
+                               text_[text_.size() - 1 - i])]
+                         : text_[i];
+    }
+    // Does `piece` stand at `at`, letter case ignored?
+    bool matchesAt(std::size_t at, std::string_view piece) const
+    {
+        if (!mirrored_) return fw::textEquals(text_.substr(at, piece.size()), piece);
+        for (std::size_t i = 0; i < piece.size(); ++i)
+            if (fw::toLowerAscii((*this)[at + i]) != fw::toLowerAscii(piece[i])) return false;
+        return true;
+    }
+    // The first place of `piece`, letter case ignored, or npos.
+    std::size_t find(std::string_view piece) const
+    {
+        if (!mirrored_) return fw::findNoCase(text_, piece);
+        if (piece.empty() || piece.size() > size()) return std::string_view::npos;
+        const char first = fw::toLowerAscii(piece[0]);
+        for (std::size_t i = 0; i + piece.size() <= size(); ++i)
+            if (fw::toLowerAscii((*this)[i]) == first && matchesAt(i, piece)) return i;
+        return std::string_view::npos;
+    }
+
+private:
+    std::string_view text_;
+    bool mirrored_;
+};
+
 // The 12-base 3' end first; then one halving step picks the upper or the lower
 // half of the lengths, scanned downward. Every shorter piece of an occurring 3'
 // end occurs too, so this finds the longest.
-std::optional<Match> plainMatch(std::string_view oligo, std::string_view text)
+std::optional<Match> plainMatch(std::string_view oligo, const Strand& text)
 {
-    const auto find = [&](std::size_t k) { return fw::findNoCase(text, lastBases(oligo, k)); };
+    const auto find = [&](std::size_t k) { return text.find(lastBases(oligo, k)); };
     if (find(kMinimumMatch) == std::string_view::npos) return std::nullopt;
     const std::size_t mid = (oligo.size() + kMinimumMatch) / 2;
     const bool upperHalf = find(mid) != std::string_view::npos;
@@ -54,7 +90,7 @@ std::optional<Match> plainMatch(std::string_view oligo, std::string_view text)
 
 // From every place the oligo's 12-base 3' end stands, extend the match toward its
 // 5' end; keep the longest, and of equals the first.
-std::optional<Match> extendSites(std::string_view oligo, std::string_view text,
+std::optional<Match> extendSites(std::string_view oligo, const Strand& text,
                                  const std::vector<std::uint32_t>& starts)
 {
     const std::size_t n = oligo.size();
@@ -62,7 +98,7 @@ std::optional<Match> extendSites(std::string_view oligo, std::string_view text,
     std::optional<Match> best;
     for (const std::size_t site : starts) {
         if (site + kMinimumMatch > text.size()) continue;
-        if (!fw::textEquals(text.substr(site, kMinimumMatch), end)) continue;
+        if (!text.matchesAt(site, end)) continue;
         std::size_t k = kMinimumMatch;
         while (k < n && k - kMinimumMatch < site
                && fw::toLowerAscii(oligo[n - k - 1])
@@ -110,19 +146,19 @@ std::vector<std::string> SuitableOligoRow::cells() const
             std::to_string(MatchLength), Tm};
 }
 
-ExactTemplate::ExactTemplate(std::string_view templateText, Method method)
-    : template_(templateText.size())
+ExactTemplate::ExactTemplate(std::shared_ptr<const std::string> templateText, Method method)
+    : text_(templateText ? std::move(templateText) : std::make_shared<const std::string>())
 {
-    templateText.copy(template_.data(), templateText.size());
     const bool wanted =
         method == Method::Indexed
-        || (method == Method::Automatic && template_.size() >= kIndexMinimumLength);
-    if (wanted && template_.size() <= TemplateIndex::kMaxLength)
-        index_ = std::make_unique<TemplateIndex>(this->templateText());
-    // After the index, whose sorting space is given back by now: the check's
-    // memory peaks lower.
-    inverted_ = BigArray<char>(template_.size());
-    Bio_Module::InvertDNASequence(this->templateText(), inverted_.data());
+        || (method == Method::Automatic && text_->size() >= kIndexMinimumLength);
+    if (wanted && text_->size() <= TemplateIndex::kMaxLength)
+        index_ = std::make_unique<TemplateIndex>(*text_);
+}
+
+ExactTemplate::ExactTemplate(std::string_view templateText, Method method)
+    : ExactTemplate(std::make_shared<const std::string>(templateText), method)
+{
 }
 
 ExactTemplate::~ExactTemplate() = default;
@@ -134,7 +170,7 @@ std::vector<SuitableOligoRow> checkPrimerGATC(const std::vector<std::string>& ol
                                               std::string_view invertedTemplate)
 {
     return rowsFor(oligoRow, invertedTemplate.size(), [&](std::string_view oligo, bool reverse) {
-        return plainMatch(oligo, reverse ? invertedTemplate : templateText);
+        return plainMatch(oligo, Strand(reverse ? invertedTemplate : templateText, false));
     });
 }
 
@@ -142,8 +178,8 @@ std::vector<SuitableOligoRow> checkPrimerGATC(const std::vector<std::string>& ol
                                               const ExactTemplate& templ)
 {
     std::vector<std::uint32_t> starts;
-    return rowsFor(oligoRow, templ.inverted_.size(), [&](std::string_view oligo, bool reverse) {
-        const std::string_view text = reverse ? templ.invertedTemplate() : templ.templateText();
+    return rowsFor(oligoRow, templ.text_->size(), [&](std::string_view oligo, bool reverse) {
+        const Strand text(templ.templateText(), reverse);
         if (templ.index_ && oligo.size() >= kMinimumMatch
             && templ.index_->candidates(lastBases(oligo, kMinimumMatch), reverse, starts))
             return extendSites(oligo, text, starts);

@@ -9,8 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "science/big_array.h"
-
 namespace PCR {
 
 class TemplateIndex;
@@ -33,10 +31,12 @@ struct SuitableOligoRow {
     bool operator==(const SuitableOligoRow&) const = default;
 };
 
-// The template of one check and its reverse complement, made once for all oligos,
-// with an index of the template's 12-base words when the template is long enough
-// for it to pay. Built once before the loop over the oligo list; it keeps a copy
-// of the text, so the caller's may change meanwhile.
+// The template of one check, with an index of its 12-base words when the template
+// is long enough for it to pay; the reverse strand is read from the template
+// itself, base by mirrored base, so no reverse complement is made. Built once
+// before the loop over the oligo list. It shares the caller's text, which must not
+// change meanwhile: the caller hands over a snapshot that the check keeps alive
+// (the template field makes a new one on its next change), or the text is copied.
 class ExactTemplate {
 public:
     // Automatic indexes long templates; Plain and Indexed force the choice, so both
@@ -47,20 +47,21 @@ public:
     // building the index's 1 MB bucket table.
     static constexpr std::size_t kIndexMinimumLength = 4096;
 
+    explicit ExactTemplate(std::shared_ptr<const std::string> templateText,
+                           Method method = Method::Automatic);
+    // Keeps a copy of the text.
     explicit ExactTemplate(std::string_view templateText, Method method = Method::Automatic);
     ~ExactTemplate();
     ExactTemplate(ExactTemplate&&) noexcept;
     ExactTemplate& operator=(ExactTemplate&&) noexcept;
 
-    std::string_view templateText() const { return {template_.data(), template_.size()}; }
-    std::string_view invertedTemplate() const { return {inverted_.data(), inverted_.size()}; }
+    std::string_view templateText() const { return *text_; }
     bool indexed() const { return index_ != nullptr; }
 
 private:
     friend std::vector<SuitableOligoRow> checkPrimerGATC(const std::vector<std::string>&,
                                                          const ExactTemplate&);
-    BigArray<char> template_;
-    BigArray<char> inverted_;  // the reverse complement
+    std::shared_ptr<const std::string> text_;
     std::unique_ptr<TemplateIndex> index_;
 };
 

@@ -131,6 +131,32 @@ TEST_F(ChecksTest, CancelStopsBeforeTheShownRowAndSaysHowFarItGot)
     EXPECT_EQ(suitable().Cell(suitable().ListCount() - 1, 0), "10");  // all rows checked
 }
 
+TEST_F(ChecksTest, EditingTheTemplateMidCheckLeavesTheRunningCheckOnItsText)
+{
+    // The check shares the field's sequence rather than copying it: an edit made
+    // while it yields gives the field a new sequence and the check keeps its own.
+    const std::string t = randomTemplate(300);
+    templateField().setText(QString::fromStdString(t));
+    for (int i = 0; i < 6; ++i) addOligo(std::to_string(i), "o", cut(t, 1 + 40 * i, 20 + 40 * i));
+    int yields = 0;
+    onEveryYield([&] {
+        if (++yields == 2) {
+            templateField().setText(QString::fromStdString(std::string(5000, 'G')));
+            EXPECT_EQ(templateField().Sequence(), std::string(5000, 'G'));
+        }
+    });
+    check();
+    // The edit empties the list of what was found before it; what comes after it
+    // is found in the text the check started with.
+    bool lastFound = false;
+    for (int r = 0; r < suitable().ListCount(); ++r)
+        lastFound = lastFound
+                    || (suitable().Cell(r, 0) == "5" && suitable().Cell(r, 4) == "+"
+                        && suitable().Cell(r, 5) == "220");
+    EXPECT_TRUE(lastFound);
+    EXPECT_EQ(templateField().Sequence(), std::string(5000, 'G'));
+}
+
 TEST_F(ChecksTest, ClosingTheProgressWindowCancels)
 {
     const std::string t = randomTemplate(100);

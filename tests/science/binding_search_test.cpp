@@ -110,7 +110,6 @@ TEST(ExactBindingSearch, IndexesLongTemplatesOnly)
     EXPECT_FALSE(ExactTemplate(kTemplate).indexed());
     EXPECT_TRUE(ExactTemplate(std::string(ExactTemplate::kIndexMinimumLength, 'A')).indexed());
     EXPECT_FALSE(ExactTemplate(std::string(5000, 'A'), ExactTemplate::Method::Plain).indexed());
-    EXPECT_EQ(ExactTemplate("GGAAT").invertedTemplate(), "ATTCC");
 }
 
 // The longest 3' end trying every length from the oligo's down, with its first
@@ -160,6 +159,7 @@ TEST(ExactBindingSearch, IndexedAndPlainSearchAgreeOnRandomTemplates)
         const std::string templ = random.text(letters, below(160));
         const std::string inverted = Bio_Module::InvertDNASequence(templ);
         const ExactTemplate indexed(templ, ExactTemplate::Method::Indexed);
+        const ExactTemplate mirrored(templ, ExactTemplate::Method::Plain);  // no inverted copy
         for (int o = 0; o < 60; ++o) {
             const std::size_t length = 10 + below(31);
             std::string oligo = random.text(letters, length);
@@ -181,6 +181,7 @@ TEST(ExactBindingSearch, IndexedAndPlainSearchAgreeOnRandomTemplates)
             const Cells row = oligoRow(oligo);
             const auto plain = PCR::checkPrimerGATC(row, templ, inverted);
             ASSERT_EQ(PCR::checkPrimerGATC(row, indexed), plain) << templ << " / " << oligo;
+            ASSERT_EQ(PCR::checkPrimerGATC(row, mirrored), plain) << templ << " / " << oligo;
             ASSERT_EQ(foundBy(plain), everyLength(oligo, templ)) << templ << " / " << oligo;
             withRows += plain.empty() ? 0 : 1;
             ++checks;
@@ -201,7 +202,7 @@ TEST(ExactBindingSearch, IndexedSearchOnARunOfOneBase)
     for (const std::string& oligo : oligos) {
         const Cells row = oligoRow(oligo);
         EXPECT_EQ(PCR::checkPrimerGATC(row, indexed),
-                  PCR::checkPrimerGATC(row, run, indexed.invertedTemplate()))
+                  PCR::checkPrimerGATC(row, run, Bio_Module::InvertDNASequence(run)))
             << oligo;
     }
 }
