@@ -45,7 +45,9 @@ constexpr std::array<std::uint8_t, 256> kCode = makeCodes();
 // Two bytes' codes in one lookup, indexed by first byte * 256 + second byte: the
 // two bases (first one high) in the low four bits, and which of the two bytes are
 // bases in the next two. Reading the text in pairs halves the work of the scan.
-constexpr std::array<std::uint8_t, 65536> makePairCodes()
+// Filled when the program loads: 65,536 entries are more constant-evaluation steps
+// than every compiler allows.
+std::array<std::uint8_t, 65536> makePairCodes()
 {
     std::array<std::uint8_t, 65536> t{};
     for (std::size_t i = 0; i < t.size(); ++i) {
@@ -56,7 +58,7 @@ constexpr std::array<std::uint8_t, 65536> makePairCodes()
     return t;
 }
 
-constexpr std::array<std::uint8_t, 65536> kPairCode = makePairCodes();
+const std::array<std::uint8_t, 65536> kPairCode = makePairCodes();
 
 // A base of the reverse complement is read from the template byte it mirrors; the
 // reverse-strand lookup is exact only if complementing a byte complements its code.
