@@ -9,6 +9,7 @@
 #include "framework/text_file.h"
 #include "mainwindow/oligo_database_file.h"
 #include "reference/auto_update.h"
+#include "science/template_sequence.h"
 #include "settings/global_preferences.h"
 #include "settings/old_preferences.h"
 #include "support.h"
@@ -66,7 +67,29 @@ int TemplateFile(const std::uint8_t* data, std::size_t size)
     const std::string file = writeScratchFile("template.txt", data, size);
     const fw::TextFileRead read = fw::readTextFile(file);
     Require(read.status != fw::TextFileRead::Status::CannotRead, "a written file reads");
-    if (read.ok()) Require(isUtf8(read.text), "a template's text is UTF-8");
+    if (!read.ok()) return 0;
+    Require(isUtf8(read.text), "a template's text is UTF-8");
+    // What the checks read of it: only letters of the alphabet, the same whether
+    // the text is read whole or in two pieces (as the field keeps its counts).
+    using Bio_Module::TemplateReader;
+    using Start = TemplateReader::State;
+    const std::string_view text = read.text;
+    for (const auto letters : {Bio_Module::alphabet::kGATC, Bio_Module::alphabet::kIUPAC,
+                               Bio_Module::alphabet::kExtendedIUPAC}) {
+        const std::string sequence = Bio_Module::TemplateSequence(text, letters, Start::LineStart);
+        for (const char c : sequence)
+            Require(Bio_Module::alphabet::isIn(static_cast<unsigned char>(c), letters),
+                    "a sequence holds letters of its alphabet only");
+        Require(Bio_Module::TemplateSequence(sequence, letters, Start::LineStart) == sequence,
+                "a sequence read again is itself");
+        const std::size_t cut = text.size() / 2;
+        TemplateReader reader(letters);
+        for (const char c : text.substr(0, cut)) reader.take(static_cast<unsigned char>(c));
+        Require(Bio_Module::TemplateSequence(text.substr(0, cut), letters, Start::LineStart) +
+                        Bio_Module::TemplateSequence(text.substr(cut), letters, reader.state()) ==
+                    sequence,
+                "a text read in two pieces gives the same sequence");
+    }
     return 0;
 }
 
