@@ -9,31 +9,18 @@
 #include <vector>
 
 #include "framework/core/dialogs.h"
+#include "generated_genome.h"
 #include "science/binding_search.h"
 #include "science/degenerate_search.h"
 #include "science/dna_text.h"
 
 namespace {
 
-constexpr std::size_t kTemplateLength = 5'000'000;
-constexpr unsigned kSeed = 20240611;
+using benchdata::kSeed;
+using benchdata::kTemplateLength;
+using benchdata::randomBases;
 
-std::string randomBases(std::mt19937& rng, std::size_t n)
-{
-    static constexpr char kBases[] = "ACGT";
-    std::string s(n, 'A');
-    for (char& c : s) c = kBases[rng() & 3];
-    return s;
-}
-
-const std::string& genomeTemplate()
-{
-    static const std::string templ = [] {
-        std::mt19937 rng(kSeed);
-        return randomBases(rng, kTemplateLength);
-    }();
-    return templ;
-}
+const std::string& genomeTemplate() { return benchdata::genome(); }
 
 // Oligos of 18 to 30 bases; every other one ends in 12 to all of its bases taken
 // from the template, on either strand.

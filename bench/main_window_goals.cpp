@@ -29,6 +29,7 @@
 #include "framework/core/dialogs.h"
 #include "framework/qt_dialogs.h"
 #include "framework/text_file.h"
+#include "generated_genome.h"
 #include "mainwindow/window_strandwright.h"
 #include "science/dna_text.h"
 #include "settings/global_preferences.h"
@@ -73,24 +74,10 @@ namespace {
 
 namespace GP = GlobalPreferences;
 
-constexpr std::size_t kTemplateLength = 5'000'000;
-constexpr unsigned kSeed = 20240611;
-
-std::string randomBases(std::mt19937& random, std::size_t n)
-{
-    std::string s(n, 'A');
-    for (char& c : s) c = "ACGT"[random() & 3];
-    return s;
-}
-
-const std::string& genome()
-{
-    static const std::string t = [] {
-        std::mt19937 random(kSeed);
-        return randomBases(random, kTemplateLength);
-    }();
-    return t;
-}
+using benchdata::genome;
+using benchdata::kSeed;
+using benchdata::kTemplateLength;
+using benchdata::randomBases;
 
 // The main window as the application has it: Qt's event loop behind every yield,
 // scripted file dialogs, shown on screen.
