@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QMenuBar>
 
-#include "app/menubar1.h"
 #include "controls/dna_sequence_field.h"
 #include "controls/edit_field.h"
 #include "controls/oligo_listbox.h"
@@ -14,6 +13,7 @@
 #include "framework/core/dialogs.h"
 #include "framework/text_file.h"
 #include "guistate/window_entries.h"
+#include "menubar_resources/menubar1.h"
 #include "settings/global_preferences.h"
 #include "settings/module_errors.h"
 #include "settings/preferences_file.h"

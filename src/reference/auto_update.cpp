@@ -10,14 +10,14 @@
 #include <cmath>
 #include <vector>
 
-#include "app/app.h"
-#include "app/web_addresses.h"
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/numbers.h"
 #include "framework/core/text.h"
 #include "framework/folders.h"
 #include "framework/http_client.h"
+#include "menubar_resources/program_version.h"
+#include "menubar_resources/web_addresses.h"
 #include "reference/window_auto_update.h"
 #include "settings/global_preferences.h"
 #include "settings/open_links.h"
@@ -63,9 +63,8 @@ std::string PageAddress()
 
 std::string OwnVersionText()
 {
-    const class App* app = fw::checked(App(), "App");
-    return std::to_string(app->MajorVersion()) + "." + std::to_string(app->MinorVersion()) +
-           "." + std::to_string(app->BugVersion());
+    return std::to_string(ProgramVersion::Major()) + "." + std::to_string(ProgramVersion::Minor()) +
+           "." + std::to_string(ProgramVersion::Bug());
 }
 
 bool IsNewerVersion(std::string_view own, std::string_view offered)

@@ -3,11 +3,10 @@
 #include <QLabel>
 #include <QPainter>
 
-#include "app/app.h"
-#include "app/app_resources.h"
 #include "controls/canvas.h"
-#include "framework/core/exceptions.h"
 #include "framework/fonts.h"
+#include "menubar_resources/app_resources.h"
+#include "menubar_resources/program_version.h"
 #include "reference/frame_style.h"
 #include "settings/localization.h"
 
@@ -56,5 +55,5 @@ void Window_About::Canvas1_Open()
 void Window_About::ST_version_Open()
 {
     control<QLabel>(QStringLiteral("ST_version"))
-        ->setText(QStringLiteral("version ") + fw::checked(App(), "App")->LongVersion());
+        ->setText(QStringLiteral("version ") + ProgramVersion::LongVersion());
 }

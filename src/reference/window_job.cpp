@@ -3,11 +3,11 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/app_resources.h"
-#include "app/web_addresses.h"
 #include "framework/fonts.h"
-#include "reference/frame_style.h"
 #include "guistate/stored_geometry.h"
+#include "menubar_resources/app_resources.h"
+#include "menubar_resources/web_addresses.h"
+#include "reference/frame_style.h"
 #include "settings/localization.h"
 #include "settings/open_links.h"
 

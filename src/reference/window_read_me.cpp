@@ -5,10 +5,10 @@
 #include <QPlainTextEdit>
 #include <QStringDecoder>
 
-#include "app/app_resources.h"
 #include "framework/fonts.h"
-#include "reference/frame_style.h"
 #include "guistate/stored_geometry.h"
+#include "menubar_resources/app_resources.h"
+#include "reference/frame_style.h"
 #include "settings/localization.h"
 
 QString Window_ReadMe::DecodeReadMe(std::string_view bytes)

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "framework/fonts.h"
-#include "app/menu_item_accessors.h"
+#include "menubar_resources/menu_item_accessors.h"
 #include "preferences/window_adjust_lists.h"
 #include "preferences_window_fixture.h"
 #include "science/dna_chemistry.h"
