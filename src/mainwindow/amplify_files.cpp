@@ -1,30 +1,17 @@
-#include "mainwindow/amplify_files.h"
-
+// The main window's Amplify commands: export of the oligo list or the suitable
+// oligos, import of an Amplify list.
 #include <QLabel>
 
 #include <optional>
 #include <vector>
 
 #include "controls/oligo_listbox.h"
+#include "formats/amplify_file.h"
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
 #include "framework/text_file.h"
 #include "mainwindow/window_strandwright.h"
 #include "settings/module_errors.h"
-
-namespace AmplifyFile {
-
-std::string Line(int format, std::string_view sequence, std::string_view number,
-                 std::string_view name, std::string_view description)
-{
-    std::string line;
-    line.reserve(sequence.size() + number.size() + name.size() + description.size() + 4);
-    line.append(sequence).append("\t#").append(number).append(" ").append(name);
-    if (format == 3) line.append("\t").append(description);
-    return line;
-}
-
-}  // namespace AmplifyFile
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <optional>
 
 #include "controls/oligo_listbox.h"
+#include "formats/oligo_database_file.h"
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
 #include "framework/text_file.h"
-#include "mainwindow/oligo_database_file.h"
 #include "mainwindow/window_strandwright.h"
 #include "preferences/window_adjust_lists.h"
 #include "settings/global_preferences.h"
@@ -60,7 +60,7 @@ std::vector<int> Window_Strandwright::DatabaseColumns()
 void Window_Strandwright::writeListFile(const Listbox& list, const QString& file)
 {
     std::string error;
-    if (!fw::writeTextFile(fw::fromQt(file), OligoDatabaseFile::FormatRows(list), &error))
+    if (!fw::writeTextFile(fw::fromQt(file), OligoDatabaseFile::FormatRows(list.listModel().packedRows(), list.ColumnCount()), &error))
         throw fw::NilObjectException(fw::fromQt(
             QStringLiteral("\"%1\" could not be written: %2").arg(file, fw::toQt(error))));
 }
