@@ -172,7 +172,8 @@ private:
     void createButtons();
     void createOrderInfoGroup();
 
-    // The content area's size; the window stays fixed at it (no drag resizing).
+    // The content area's size as drawn (the layout's scale applies); the window
+    // stays fixed at it (no drag resizing).
     void setContentSize(int width, int height);
     // Writes the form into `row` (columns 1 to 29; column 1 emptied when `fresh`).
     void writeFormIntoRow(OligoListbox& list, int row, bool fresh);
