@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 
 #include "controls/edit_field.h"
 #include "controls/oligo_listbox.h"
@@ -389,7 +390,7 @@ void Window_Oligo::keyPressEvent(QKeyEvent* event)
 void Window_Oligo::setContentSize(int width, int height)
 {
     const QSize extra = size() - contentArea()->size();
-    const QSize content(width, height);
+    const QSize content = scaled(QSize(width, height));
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setBounds(QRect(bounds().topLeft(), content));
@@ -428,7 +429,9 @@ void Window_Oligo::Event_Open()
     if (GP::prefs) guistate::GetWindow(GP::prefs->root(), "Window_Oligo", *this);
     // The height is always 550; the width at least the folded one.
     contentArea()->resize(size() - extra);
-    setContentSize(std::clamp(contentArea()->width(), kFoldedWidth, kFullWidth), kHeight);
+    setContentSize(std::clamp(static_cast<int>(std::lround(contentArea()->width() / layoutScale())),
+                              kFoldedWidth, kFullWidth),
+                   kHeight);
 
     Window_Strandwright* main = Window_Strandwright::existing();
     const bool editing = main && main->Strandwright_OligoBox_DoubleClicked;

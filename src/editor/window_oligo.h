@@ -197,7 +197,8 @@ private:
     void createButtons();
     void createOrderInfoGroup();
 
-    // The content area's size; the window stays fixed at it (no drag resizing).
+    // The content area's size as drawn (the layout's scale applies); the window
+    // stays fixed at it (no drag resizing).
     void setContentSize(int width, int height);
     // The edited oligo's own cells while the field still holds its stored sequence;
     // else the sequence through the alphabet and its %GC, after asking when that
