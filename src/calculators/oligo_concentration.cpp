@@ -32,7 +32,7 @@ Texts ResultTexts(const Result& r)
         "Dilution factor: " + fw::Format(r.dilutionFactor, "-##0") + "x",
         "Molar Extinction Coefficient ε [l / cm * mol]:  " + coefficient,
         "Molecular Weight [g/mol]:  " + fw::Format(r.molecularWeight, "-###,###,##0.00"),
-        "nmol in stock::  " + fw::Format(r.nmolInStock(), "-###,###,##0.000"),
+        "nmol in stock:  " + fw::Format(r.nmolInStock(), "-###,###,##0.000"),
         "Concentration of Stock [µM]:  " + fw::Format(r.micromolar(), "-###,###,##0.00"),
         "Concentration of Stock [µg/µl]:  " +
             fw::Format(r.microgramsPerMicrolitre(), "-###,###,##0.00"),

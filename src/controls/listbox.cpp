@@ -15,6 +15,7 @@
 #include "framework/controls_base.h"
 #include "framework/convert.h"
 #include "framework/core/text.h"
+#include "framework/window.h"
 #include "settings/module_errors.h"
 
 namespace {
@@ -286,8 +287,13 @@ void Listbox::applyColumnModes()
 
 void Listbox::applyColumnWidths()
 {
+    // Pixel columns grow with the layout of their window, as the list does.
+    std::vector<ColumnWidths::Entry> entries = widths_;
+    if (const auto* w = qobject_cast<const fw::Window*>(window()))
+        for (ColumnWidths::Entry& e : entries)
+            if (e.kind == ColumnWidths::Entry::Kind::Pixels) e.value *= w->layoutScale();
     const std::vector<int> widths =
-        ColumnWidths::Resolve(widths_, ColumnCount(), viewport()->width());
+        ColumnWidths::Resolve(entries, ColumnCount(), viewport()->width());
     for (int c = 0; c < ColumnCount(); ++c) {
         setColumnHidden(c, widths[c] <= 0);
         if (widths[c] > 0) setColumnWidth(c, widths[c]);

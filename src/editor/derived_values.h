@@ -1,11 +1,12 @@
 #pragma once
 // The values the oligo editor derives from a typed sequence and coupling
 // efficiency: shown under the sequence; of them only the %GC is stored, in the
-// row's %GC cell, by Save. Plain C++ so that the figures can be checked as
+// row's %GC cell, by a Save that changed the sequence. Plain C++ so that the figures can be checked as
 // tables; the alphabet is Bio_Module::AllowedDNAcharacters.
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace OligoValues {
 
@@ -14,6 +15,9 @@ struct Derived {
     int length = 0;       // letters of `cleaned`
     // Characters other than blanks were left out by the filter.
     bool charsLeftOut = false;
+    // The visible characters the filter left out, each once, in their order
+    // (blanks, tabs and line breaks are no sequence characters and not named).
+    std::vector<std::string> leftOut;
     // 100 x the GC fraction ("###.00"); none for an empty cleaned sequence.
     std::optional<std::string> percentGC;
     std::string molecularWeight;        // naked single strand, g/mol

@@ -14,7 +14,6 @@
 #include "controls/speakable_edit_field.h"
 #include "editor/window_oligo.h"
 #include "framework/core/unhandled.h"
-#include "framework/default_button.h"
 #include "framework/fonts.h"
 #include "science/modifications.h"
 #include "settings/global_preferences.h"
@@ -76,8 +75,9 @@ void Window_Oligo::CreateControls()
                     [this] { DT_Order_Info_Action(); }));
     onOpen(fold, [this] { DT_Order_Info_Open(); });
 
-    // Holds column 24 (%GC) of the row opened; never shown. Save writes the %GC of
-    // the sequence saved, so the row never keeps the share of an older sequence.
+    // Holds column 24 (%GC) of the row opened; never shown. Save keeps the stored
+    // cell while the sequence is untouched and writes a changed sequence's own %GC,
+    // so the row never keeps the share of an older sequence.
     auto* gc = addControl(new QLineEdit, QStringLiteral("EF_Percent_GC"),
                           QRect(627, 696, 90, 20), fw::LockNone, fw::ControlKind::EditField);
     setHelpTag(gc, kEF_Percent_GC());
@@ -132,17 +132,15 @@ struct FormBuilder {
     }
 
     // The framework's plain edit field, without Edit-menu commands of its own.
-    QLineEdit* plainField(const char* name, QRect rect, const QString& help, int points,
-                          bool marksChanged)
+    QLineEdit* plainField(const char* name, QRect rect, const QString& help, int points)
     {
         auto* f = window.addControl(new QLineEdit, QString::fromUtf8(name), rect, fw::LockNone,
                                     fw::ControlKind::EditField);
         fw::setTextSize(f, points);
         f->setAlignment(Qt::AlignHCenter);
         window.setHelpTag(f, help);
-        if (marksChanged)
-            QObject::connect(f, &QLineEdit::textChanged, &window,
-                             handler(name, [w = &window] { w->MarkChanged(); }));
+        QObject::connect(f, &QLineEdit::textChanged, &window,
+                         handler(name, [w = &window] { w->MarkChanged(); }));
         return f;
     }
 
@@ -210,14 +208,14 @@ void Window_Oligo::createOligoGroup()
     // One sentence: resuspended in <volume> µl <solvent> to final conc. of <µM>.
     b.label("ST_Resuspended_in", kST_Resuspended_in(), QRect(25, 120, 100, 20), kBlue, g);
     b.plainField("EF_ResuspensionVolume", QRect(130, 120, 40, 20), kEF_ResuspensionVolume(),
-                 kEditFieldSize, true);
+                 kEditFieldSize);
     b.label("ST_\xC2\xB5ll", QString::fromUtf8("\xC2\xB5l"), QRect(172, 120, 20, 20),
             kBlue | kCentred, g);
     b.popup("PopUp_Made_up_in", QRect(196, 120, 205, 20), &GP::Made_Up_In_List);
     b.label("ST_to_final_concentration_of", kST_to_final_concentration_of(),
             QRect(406, 120, 125, 20), kBlue | kCentred, g);
     b.plainField("EF_\xC2\xB5M_concentration", QRect(533, 120, 60, 20), kEF_µM_concentration(),
-                 kEditFieldSize, true);
+                 kEditFieldSize);
 }
 
 void Window_Oligo::createOligoInfoGroup()
@@ -243,16 +241,16 @@ void Window_Oligo::createOligoInfoGroup()
             kPU_3prime_modification_HelpTag());
 
     b.label("ST_OD", QStringLiteral("OD:"), QRect(25, 350, 50, 20), kPlain, g);
-    b.plainField("EF_OD", QRect(130, 351, 90, 20), kEF_OD(), kEditFieldSize, true);
+    b.plainField("EF_OD", QRect(130, 351, 90, 20), kEF_OD(), kEditFieldSize);
     b.label("ST31", kST_ExtCoeff(), QRect(320, 350, 117, 20), kPlain, g);
-    // The supplier's figure: written by Save, but typing in it alone is no change.
+    // The supplier's figure, a change like any other typed value.
     b.plainField("EF_Extinction_Coefficient", QRect(435, 350, 90, 20),
-                 kEF_Extinction_Coefficient(), 0, false);
+                 kEF_Extinction_Coefficient(), 0);
     b.label("ST_nmoles", QStringLiteral("nmoles:"), QRect(25, 380, 50, 20), kPlain, g);
-    b.plainField("EF_nmoles", QRect(130, 381, 90, 20), kEF_nmoles(), kEditFieldSize, true);
+    b.plainField("EF_nmoles", QRect(130, 381, 90, 20), kEF_nmoles(), kEditFieldSize);
     b.label("ST_\xC2\xB5g", QString::fromUtf8("\xC2\xB5g's:"), QRect(320, 380, 50, 20), kPlain,
             g);
-    b.plainField("EF_\xC2\xB5g", QRect(435, 380, 90, 20), kEF_µg(), kEditFieldSize, true);
+    b.plainField("EF_\xC2\xB5g", QRect(435, 380, 90, 20), kEF_µg(), kEditFieldSize);
 
     b.label("ST_Coupling_Efficiency", kST_Coupling_Efficiency(), QRect(25, 410, 113, 20),
             kPlain, g);
@@ -271,10 +269,10 @@ void Window_Oligo::createOligoInfoGroup()
     b.value("ST_Percent_FullLenght_Oligos", QRect(435, 410, 90, 20), g, kCentred);
 
     b.label("ST_TM_1M", QStringLiteral("Tm (1 M Na+):"), QRect(25, 440, 100, 20), kPlain, g);
-    b.plainField("EF_TM_1M", QRect(130, 440, 90, 20), kEF_TM_1M(), kEditFieldSize, true);
+    b.plainField("EF_TM_1M", QRect(130, 440, 90, 20), kEF_TM_1M(), kEditFieldSize);
     b.label("ST_TM_50mM", QStringLiteral("Tm (50 mM Na+):"), QRect(320, 440, 100, 20), kPlain,
             g);
-    b.plainField("EF_TM_50mM", QRect(435, 440, 90, 20), kEF_TM_50mM(), kEditFieldSize, true);
+    b.plainField("EF_TM_50mM", QRect(435, 440, 90, 20), kEF_TM_50mM(), kEditFieldSize);
 
     b.label("ST_Delivered_As", kST_Delivered_As(), QRect(25, 470, 100, 20), kPlain, g);
     QComboBox* delivered = b.popup("PopUp_Delivered_As", QRect(130, 470, 160, 20), nullptr);
@@ -287,7 +285,7 @@ void Window_Oligo::createOligoInfoGroup()
     QLabel* mwLabel = b.label("ST_MW_accordingToSupplier", kST_MW_accordingToSupplier(),
                               QRect(320, 470, 100, 20), kPlain, g);
     mwLabel->setWordWrap(true);
-    b.plainField("EF_MW", QRect(435, 470, 90, 20), kEF_MW(), kEditFieldSize, true);
+    b.plainField("EF_MW", QRect(435, 470, 90, 20), kEF_MW(), kEditFieldSize);
 }
 
 void Window_Oligo::createButtons()
@@ -307,11 +305,9 @@ void Window_Oligo::createButtons()
     auto* clear = make("PB_Clear", Localization::kPB_Clear_Caption(), QRect(22, 512, 100, 20),
                        kButtonSize, &Window_Oligo::PB_Clear_Action);
     setHelpTag(clear, kPB_Clear_HelpTag());
-    // Clear and Close are both cancel buttons; Escape presses Close, the one whose
-    // caption ("Close" or "Don't save") says what will happen to the changes.
-    auto* close = make("PB_Close", Localization::kPB_Close_Caption(), QRect(179, 512, 100, 20),
-                       kButtonSize, &Window_Oligo::PB_Close_Action);
-    fw::setCancelButton(*this, close);
+    // Escape presses no button: it asks before unsaved changes go (EscapeKey).
+    make("PB_Close", Localization::kPB_Close_Caption(), QRect(179, 512, 100, 20), kButtonSize,
+         &Window_Oligo::PB_Close_Action);
     make("PB_SaveOligo", Localization::kPB_Save_Caption(), QRect(327, 512, 100, 20),
          kButtonSize, &Window_Oligo::PB_SaveOligo_Action)
         ->setEnabled(false);

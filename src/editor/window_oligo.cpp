@@ -1,13 +1,16 @@
 #include "editor/window_oligo.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QStringList>
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 
 #include "controls/edit_field.h"
 #include "controls/oligo_listbox.h"
@@ -16,6 +19,7 @@
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/text.h"
+#include "framework/core/unhandled.h"
 #include "guistate/window_entries.h"
 #include "mainwindow/window_strandwright.h"
 #include "plist/plist_document.h"
@@ -65,7 +69,8 @@ constexpr FormColumn kFormColumns[] = {
     {29, "EF_ResuspensionVolume"},
 };
 
-// The %GC cell, written from the sequence rather than from its hidden field.
+// The sequence and %GC cells, written together by what sequenceToStore gives.
+constexpr int kSequenceColumn = 3;
 constexpr int kPercentGCColumn = 24;
 
 // What Clear empties, in its order; PopUp_Delivered_As (no column) stays.
@@ -183,18 +188,44 @@ void Window_Oligo::CalculatePercentFullLengthOligos()
 
 // ---- writing the form into the oligo list --------------------------------------
 
-void Window_Oligo::writeFormIntoRow(OligoListbox& list, int row, bool fresh)
+std::optional<Window_Oligo::StoredSequence> Window_Oligo::sequenceToStore(
+    const OligoListbox& list)
+{
+    const std::string typed = fw::fromQt(controlText("EF_OligoSequence"));
+    // Untouched, the sequence stays exactly as stored (a degenerate primer under
+    // the GATC alphabet, blanks between groups) and so does the supplier's %GC.
+    const int stored = EditedRowID != 0 ? list.RowWithID(EditedRowID) : -1;
+    if (stored >= 0 && list.Cell(stored, kSequenceColumn) == typed)
+        return StoredSequence{typed, list.Cell(stored, kPercentGCColumn)};
+
+    // A changed sequence is stored in the alphabet in use, with its own %GC, never
+    // a figure left over from the sequence it had before.
+    OligoValues::Derived derived = OligoValues::FromSequence(typed);
+    if (!derived.leftOut.empty()) {
+        QStringList named;
+        for (const std::string& character : derived.leftOut) named << fw::toQt(character);
+        fw::MessageDialog dialog;
+        dialog.icon = fw::MessageDialog::Icon::Caution;
+        dialog.message = fw::fromQt(k_CharsLeftOutQuestion().arg(
+            fw::toQt(Bio_Module::AllowedDNAcharacters), named.join(QStringLiteral(", "))));
+        dialog.explanation = fw::fromQt(k_CharsLeftOutExplanation());
+        dialog.actionCaption = fw::fromQt(Localization::kPB_Save_Caption());
+        dialog.cancelCaption = fw::fromQt(Localization::kPB_Cancel_Caption());
+        if (fw::dialogs().messageDialog(dialog) != fw::DialogAnswer::Action) return std::nullopt;
+    }
+    return StoredSequence{std::move(derived.cleaned), derived.percentGC.value_or(std::string())};
+}
+
+void Window_Oligo::writeFormIntoRow(OligoListbox& list, int row, bool fresh,
+                                    const StoredSequence& sequence)
 {
     if (fresh) list.SetCell(row, 1, "");
-    const std::string sequence = fw::fromQt(controlText("EF_OligoSequence"));
     for (const FormColumn& c : kFormColumns) {
         std::string text;
-        if (c.column == 3) {
-            text = Bio_Module::KeepOnlyDNA(sequence);
+        if (c.column == kSequenceColumn) {
+            text = sequence.sequence;
         } else if (c.column == kPercentGCColumn) {
-            // The %GC the row keeps is the one of the sequence saved with it, never a
-            // figure left over from the sequence it had before.
-            text = OligoValues::FromSequence(sequence).percentGC.value_or(std::string());
+            text = sequence.percentGC;
         } else {
             // The list shows what the database file will hold: a cell has no TAB
             // and no line break (a multi-line description becomes one line).
@@ -202,9 +233,13 @@ void Window_Oligo::writeFormIntoRow(OligoListbox& list, int row, bool fresh)
         }
         list.SetCell(row, c.column, text);
     }
+    // The form shows the sequence as stored, so that the next Save finds it
+    // untouched rather than asking about letters already left out.
+    auto* field = control<MW_EditField>(QStringLiteral("EF_OligoSequence"));
+    if (field->Text() != fw::toQt(sequence.sequence)) field->setText(fw::toQt(sequence.sequence));
 }
 
-void Window_Oligo::Fill_Selected_Row_In_OligoBox(int row)
+void Window_Oligo::Fill_Selected_Row_In_OligoBox(int row, const StoredSequence& sequence)
 {
     Window_Strandwright& main = Window_Strandwright::instance();
     OligoListbox& list = mainOligoList(main);
@@ -216,7 +251,7 @@ void Window_Oligo::Fill_Selected_Row_In_OligoBox(int row)
     } else {
         list.SetCell(row, 0, number);
     }
-    writeFormIntoRow(list, row, fresh);
+    writeFormIntoRow(list, row, fresh, sequence);
 }
 
 void Window_Oligo::afterListWrite(Window_Strandwright& main, OligoListbox& list)
@@ -241,9 +276,13 @@ void Window_Oligo::PB_SaveOligo_Action()
             fw::MsgBox(fw::fromQt(k_EditedOligoGone()));
             return;
         }
-        Fill_Selected_Row_In_OligoBox(row);
+        const std::optional<StoredSequence> sequence = sequenceToStore(list);
+        if (!sequence) return;
+        Fill_Selected_Row_In_OligoBox(row, *sequence);
     } else {
-        Fill_Selected_Row_In_OligoBox(-1);
+        const std::optional<StoredSequence> sequence = sequenceToStore(list);
+        if (!sequence) return;
+        Fill_Selected_Row_In_OligoBox(-1, *sequence);
         const int row = list.LastIndex();
         EditedRowID = list.RowID(row);
         main.Strandwright_OligoListBox_Selected_Row = row;
@@ -259,10 +298,12 @@ void Window_Oligo::PB_SaveAsNew_Action()
     Module_Errors::Guard("Window_Oligo.Controls.PB_SaveAsNew.Action", [&] {
         Window_Strandwright& main = Window_Strandwright::instance();
         OligoListbox& list = mainOligoList(main);
+        const std::optional<StoredSequence> sequence = sequenceToStore(list);
+        if (!sequence) return;
         list.AddRow("");
         const int n = list.LastIndex();
         list.SetCell(n, 0, fw::fromQt(controlText("EF_OligoNumber")));
-        writeFormIntoRow(list, n, true);
+        writeFormIntoRow(list, n, true, *sequence);
         afterListWrite(main, list);
         button("PB_Close").setText(Localization::kPB_Close_Caption());
 
@@ -298,12 +339,58 @@ void Window_Oligo::PB_Clear_Action() { Empty_Input_Fields(); }
 
 void Window_Oligo::PB_Close_Action() { close(); }
 
+bool Window_Oligo::hasUnsavedChanges() const { return button("PB_SaveOligo").isEnabled(); }
+
+void Window_Oligo::EscapeKey()
+{
+    if (!hasUnsavedChanges()) {
+        close();
+        return;
+    }
+    fw::MessageDialog dialog;
+    dialog.icon = fw::MessageDialog::Icon::Caution;
+    dialog.message = fw::fromQt(k_SaveChangesQuestion());
+    dialog.explanation = fw::fromQt(k_SaveChangesExplanation());
+    dialog.actionCaption = fw::fromQt(Localization::kPB_Save_Caption());
+    dialog.cancelCaption = fw::fromQt(Localization::kPB_Cancel_Caption());
+    dialog.alternateCaption = fw::fromQt(Localization::kPB_DontSave_Caption());
+    switch (fw::dialogs().messageDialog(dialog)) {
+    case fw::DialogAnswer::Action:
+        PB_SaveOligo_Action();
+        // A Save that was refused or cancelled keeps the form open with its changes.
+        if (!hasUnsavedChanges()) close();
+        break;
+    case fw::DialogAnswer::Alternate:
+        close();
+        break;
+    case fw::DialogAnswer::Cancel:
+        break;
+    }
+}
+
+void Window_Oligo::keyPressEvent(QKeyEvent* event)
+{
+    // Escape typed without modifiers that no control took (a pop-up's open list
+    // closes itself first).
+    if (event->key() == Qt::Key_Escape &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        try {
+            EscapeKey();
+        } catch (...) {
+            fw::ReportUnhandled("Window_Oligo.EventHandlers.KeyDown");
+        }
+        return;
+    }
+    fw::WindowClass<Window_Oligo>::keyPressEvent(event);
+}
+
 // ---- window --------------------------------------------------------------------
 
 void Window_Oligo::setContentSize(int width, int height)
 {
     const QSize extra = size() - contentArea()->size();
-    const QSize content(width, height);
+    const QSize content = scaled(QSize(width, height));
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setBounds(QRect(bounds().topLeft(), content));
@@ -342,7 +429,9 @@ void Window_Oligo::Event_Open()
     if (GP::prefs) guistate::GetWindow(GP::prefs->root(), "Window_Oligo", *this);
     // The height is always 550; the width at least the folded one.
     contentArea()->resize(size() - extra);
-    setContentSize(std::clamp(contentArea()->width(), kFoldedWidth, kFullWidth), kHeight);
+    setContentSize(std::clamp(static_cast<int>(std::lround(contentArea()->width() / layoutScale())),
+                              kFoldedWidth, kFullWidth),
+                   kHeight);
 
     Window_Strandwright* main = Window_Strandwright::existing();
     const bool editing = main && main->Strandwright_OligoBox_DoubleClicked;

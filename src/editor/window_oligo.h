@@ -8,12 +8,14 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "framework/window.h"
 #include "settings/localization.h"
 
 class QComboBox;
+class QKeyEvent;
 class QPushButton;
 class OligoListbox;
 class Window_Strandwright;
@@ -50,11 +52,19 @@ public:
     void PB_Close_Action();
     void PB_SaveOligo_Action();
     void PB_SaveAsNew_Action();
+    // Escape: a form without unsaved changes closes; one with changes asks first
+    // (Save / Don't save / Cancel), so that nothing typed is dropped unasked.
+    void EscapeKey();
     void DT_Order_Info_Open();
     void DT_Order_Info_Action();
     void DT_Order_Info_Close();
 
-    void Fill_Selected_Row_In_OligoBox(int row);
+    // What a Save stores in the sequence and %GC cells.
+    struct StoredSequence {
+        std::string sequence;
+        std::string percentGC;
+    };
+    void Fill_Selected_Row_In_OligoBox(int row, const StoredSequence& sequence);
     void Empty_Input_Fields();
     void UpdateFieldsAsRequired();
     void CalculatePercentFullLengthOligos();
@@ -109,7 +119,7 @@ public:
     SW_LOCALIZED_TEXT(Window_Oligo, kST_3prime_modification, "3' modification:")
     SW_LOCALIZED_TEXT(Window_Oligo, kST_MW_accordingToSupplier, "MW [\xC2\xB5g/\xC2\xB5mol]")
     SW_LOCALIZED_TEXT(Window_Oligo, kST_5prime_modification, "5' modification:")
-    SW_LOCALIZED_TEXT(Window_Oligo, kST_Coupling_Efficiency, "Coupling Efficency:")
+    SW_LOCALIZED_TEXT(Window_Oligo, kST_Coupling_Efficiency, "Coupling Efficiency:")
     SW_LOCALIZED_TEXT(Window_Oligo, kST_Delivered_As, "Delivered as:")
     SW_LOCALIZED_TEXT(Window_Oligo, kST_to_final_concentration_of,
                       "to final conc. [\xC2\xB5M] of")
@@ -157,6 +167,20 @@ public:
                       "The oligo being edited is no longer in the oligo list, so it was not "
                       "saved. Use \"Save as new\" to add it to the list as a new oligo.")
 
+    // Escape's question about unsaved changes.
+    SW_LOCALIZED_TEXT(Window_Oligo, k_SaveChangesQuestion,
+                      "Do you want to save the changes to this oligo before closing?")
+    SW_LOCALIZED_TEXT(Window_Oligo, k_SaveChangesExplanation,
+                      "If you don't save, your changes will be lost. ")
+    // Asked before Save leaves out characters of a changed sequence: %1 the
+    // alphabet in use, %2 the characters.
+    SW_LOCALIZED_TEXT(Window_Oligo, k_CharsLeftOutQuestion,
+                      "The sequence holds characters that the allowed DNA characters (%1) do "
+                      "not include: %2")
+    SW_LOCALIZED_TEXT(Window_Oligo, k_CharsLeftOutExplanation,
+                      "Save stores the sequence without them. Cancel keeps the form as it is, "
+                      "to change the sequence or the preference \"Allowed DNA characters\".")
+
 protected:
     void Layout() override;
     void CreateControls() override;
@@ -164,6 +188,7 @@ protected:
     void Event_Open() override;
     void Event_Close() override;
     void Event_Resized() override {}
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Parts of the form (oligo_form.cpp).
@@ -172,10 +197,17 @@ private:
     void createButtons();
     void createOrderInfoGroup();
 
-    // The content area's size; the window stays fixed at it (no drag resizing).
+    // The content area's size as drawn (the layout's scale applies); the window
+    // stays fixed at it (no drag resizing).
     void setContentSize(int width, int height);
+    // The edited oligo's own cells while the field still holds its stored sequence;
+    // else the sequence through the alphabet and its %GC, after asking when that
+    // leaves characters out. Nothing when the user chose not to save.
+    std::optional<StoredSequence> sequenceToStore(const OligoListbox& list);
     // Writes the form into `row` (columns 1 to 29; column 1 emptied when `fresh`).
-    void writeFormIntoRow(OligoListbox& list, int row, bool fresh);
+    void writeFormIntoRow(OligoListbox& list, int row, bool fresh,
+                          const StoredSequence& sequence);
+    bool hasUnsavedChanges() const;
     // After a Save or Save as new: the list's count line and its changed mark.
     void afterListWrite(Window_Strandwright& main, OligoListbox& list);
     void markUnchanged();

@@ -8,10 +8,14 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTabBar>
+#include <QTabWidget>
 
 #include <algorithm>
+#include <cmath>
 
 #include "framework/convert.h"
+#include "framework/fonts.h"
 
 namespace fw {
 
@@ -104,8 +108,8 @@ void Window::placeControl(QWidget* control, const QString& name, QRect rect, Loc
     control->setObjectName(name);
     setControlKind(control, kind);
     Placement p;
-    p.rect = rect;
-    p.baseSize = content_->size();
+    p.rect = drawn(rect);
+    p.baseSize = QSizeF(content_->size()) / scale_;
     p.locks = locks;
     placements_.insert(control, p);
     order_.emplace_back(control);
@@ -134,15 +138,28 @@ QWidget* Window::control(const QString& name) const
 
 QRect Window::lockedRect(const Placement& p) const
 {
-    const int dw = content_->width() - p.baseSize.width();
-    const int dh = content_->height() - p.baseSize.height();
-    QRect r = p.rect;
+    // Edges are scaled, not sizes, so boxes that meet as drawn still meet.
+    const auto px = [this](double drawnPixels) {
+        return static_cast<int>(std::lround(drawnPixels * scale_));
+    };
+    const int left = px(p.rect.x());
+    const int top = px(p.rect.y());
+    QRect r(left, top, px(p.rect.x() + p.rect.width()) - left,
+            px(p.rect.y() + p.rect.height()) - top);
+    const int dw = content_->width() - px(p.baseSize.width());
+    const int dh = content_->height() - px(p.baseSize.height());
     // Locked to both opposite edges: stretch; to the far edge only: move.
     if ((p.locks & LockLeft) && (p.locks & LockRight)) r.setWidth(r.width() + dw);
     else if (p.locks & LockRight) r.translate(dw, 0);
     if ((p.locks & LockTop) && (p.locks & LockBottom)) r.setHeight(r.height() + dh);
     else if (p.locks & LockBottom) r.translate(0, dh);
     return r;
+}
+
+QRectF Window::drawn(const QRect& pixels) const
+{
+    return QRectF(pixels.x() / scale_, pixels.y() / scale_, pixels.width() / scale_,
+                  pixels.height() / scale_);
 }
 
 QRect Window::controlRect(const QWidget* control) const
@@ -156,8 +173,8 @@ void Window::setControlRect(QWidget* control, const QRect& rect)
 {
     auto it = placements_.find(control);
     if (it == placements_.end()) return;
-    it->rect = rect;
-    it->baseSize = content_->size();
+    it->rect = drawn(rect);
+    it->baseSize = QSizeF(content_->size()) / scale_;
     applyGeometry(control);
 }
 
@@ -171,8 +188,8 @@ void Window::setControlLocks(QWidget* control, Locks locks)
 {
     auto it = placements_.find(control);
     if (it == placements_.end()) return;
-    it->rect = lockedRect(*it);
-    it->baseSize = content_->size();
+    it->rect = drawn(lockedRect(*it));
+    it->baseSize = QSizeF(content_->size()) / scale_;
     it->locks = locks;
 }
 
@@ -211,6 +228,66 @@ void Window::relayout()
 {
     for (const auto& c : order_)
         if (c) applyGeometry(c.data());
+}
+
+int Window::scaled(int drawnPixels) const
+{
+    return static_cast<int>(std::lround(drawnPixels * scale_));
+}
+
+QSize Window::scaled(const QSize& drawnSize) const
+{
+    return {scaled(drawnSize.width()), scaled(drawnSize.height())};
+}
+
+// Text sizes larger than those a layout was drawn for: the whole layout grows by
+// one factor, the largest ratio of a control's text size to the size its box was
+// drawn for, never below 1. Boxes, the gaps between them and the window with its
+// size limits grow alike, so every text keeps the room it had at its drawn size
+// and nothing overlaps; controls still follow their edge locks, and at the drawn
+// sizes the layout is exactly as drawn.
+void Window::fitLayoutToTextSizes(const std::function<int(const QWidget*)>& drawnFor)
+{
+    double factor = 1;
+    for (const auto& c : order_) {
+        if (!c) continue;
+        const int drawnSize = drawnFor(c.data());
+        if (drawnSize <= 0) continue;
+        // A tab panel's text is that of its tabs.
+        const QWidget* text = c.data();
+        if (const auto* tabs = qobject_cast<const QTabWidget*>(text)) text = tabs->tabBar();
+        factor = std::max(factor, static_cast<double>(textSize(text->font())) / drawnSize);
+    }
+    setLayoutScale(factor);
+}
+
+void Window::setLayoutScale(double scale)
+{
+    if (!(scale > 0) || scale == scale_) return;
+    const double factor = scale / scale_;
+    scale_ = scale;
+    if (layout()) layout()->activate();
+    const QSize extra = size() - content_->size();
+    const auto grow = [factor](int v) { return static_cast<int>(std::lround(v * factor)); };
+    // A size limit holds the content and the frame around it; no limit stays none.
+    const auto growLimit = [&](int limit, int frame) {
+        return limit - frame <= 0 || limit >= QWIDGETSIZE_MAX ? limit : grow(limit - frame) + frame;
+    };
+    const QSize minimum = minimumSize();
+    const QSize maximum = maximumSize();
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (!isMaximized() && !isFullScreen()) {
+        const QSize content(grow(content_->width()), grow(content_->height()));
+        resize(content + extra);
+        // A hidden window hears of its new size only when shown: the content follows now.
+        content_->resize(content);
+    }
+    setMinimumSize(growLimit(minimum.width(), extra.width()),
+                   growLimit(minimum.height(), extra.height()));
+    setMaximumSize(growLimit(maximum.width(), extra.width()),
+                   growLimit(maximum.height(), extra.height()));
+    relayout();
 }
 
 void Window::onOpen(QWidget* control, std::function<void()> handler)

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QRect>
+#include <QRectF>
 
 #include <functional>
 #include <string>
@@ -66,6 +67,18 @@ public:
     void setControlRect(QWidget* control, const QRect& rect);
     Locks controlLocks(const QWidget* control) const;
     void setControlLocks(QWidget* control, Locks locks);
+    // The layout's scale (1: the pixel boxes as drawn). Control rectangles are
+    // given and answered in the window's pixels at the scale in force.
+    double layoutScale() const { return scale_; }
+    // A length of the drawn layout in the window's pixels at the scale in force.
+    int scaled(int drawnPixels) const;
+    QSize scaled(const QSize& drawnSize) const;
+    // Grows the layout to the controls' text sizes (see window.cpp for the rule).
+    // `drawnFor` gives the text size a control's box was drawn for, 0 for one that
+    // does not count.
+    void fitLayoutToTextSizes(const std::function<int(const QWidget*)>& drawnFor);
+    void setLayoutScale(double scale);
+
     // The visibility the window asks for (a control without room stays hidden).
     void setControlVisible(QWidget* control, bool visible);
     bool controlVisible(const QWidget* control) const;
@@ -147,9 +160,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Rectangles are kept in the drawn layout's units (window pixels divided by
+    // the scale), so a layout scaled and scaled back is the one drawn, exactly.
     struct Placement {
-        QRect rect;          // window coordinates, as last set
-        QSize baseSize;      // content size when rect was set
+        QRectF rect;         // window coordinates, as last set
+        QSizeF baseSize;     // content size when rect was set
         Locks locks = LockNone;
         bool wantVisible = true;
         std::vector<std::function<void()>> open;
@@ -160,6 +175,7 @@ private:
     void applyGeometry(QWidget* control);
     void relayout();
     QRect lockedRect(const Placement& p) const;
+    QRectF drawn(const QRect& pixels) const;
 
     QWidget* content_ = nullptr;
     std::vector<QPointer<QWidget>> order_;
@@ -168,6 +184,7 @@ private:
     QHash<QString, MenuHandler> menuHandlers_;  // lower-cased item names
     QHash<const QWidget*, QString> helpTags_;
     bool helpTagsActive_ = true;
+    double scale_ = 1.0;
     bool built_ = false;
     bool openPending_ = false;
     QEventLoop* modalLoop_ = nullptr;

@@ -24,7 +24,7 @@ constexpr fw::Locks L = fw::LockLeft, T = fw::LockTop, R = fw::LockRight, B = fw
 enum Page { kPCR, kPrimers, kRestriction, kORFs, kGel };
 
 const QString kProductsHelp = QStringLiteral(
-    "The PCR products are shown here. Click on any PCR product or primer to get it's sequence "
+    "The PCR products are shown here. Click on any PCR product or primer to get its sequence "
     "and info.");
 const QString kStartCodonHelp = QStringLiteral(
     "Two major signals on mRNA for translation initiation in E.coli are known, i.e. start "

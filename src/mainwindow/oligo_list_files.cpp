@@ -150,11 +150,19 @@ bool Window_Strandwright::OpenOrImportOligoList(const QString& file, OligoListbo
         if (mode == QLatin1String("unknown")) mode = AskOpenOrImport();
         const bool open = mode == QLatin1String("open");
         if (!open && mode != QLatin1String("import")) return false;  // cancelled
+        // Asked before the file is read, so that a Save of the very file being
+        // opened is what the list then shows.
+        const ReplaceAnswer answer = open ? askBeforeReplacingList() : ReplaceAnswer::Go;
+        if (answer == ReplaceAnswer::Cancelled) return false;
         // The file is read before anything changes, so that a file that cannot be
         // read leaves the list, the current database and the flags as they were.
         std::optional<OligoDatabaseFile::ParsedLines> parsed =
             readOligoFile(file, fields, columns);
-        if (!parsed) return false;
+        if (!parsed) {
+            // Nothing replaced the list: its changes are still there to be saved.
+            if (answer == ReplaceAnswer::ChangesDropped) OligoListChanged = true;
+            return false;
+        }
         if (open) {
             list.DeleteAllRows();
             SetCurrentDatabaseAndWindowName(file);
@@ -169,6 +177,16 @@ bool Window_Strandwright::OpenOrImportOligoList(const QString& file, OligoListbo
         if (merge) UpdatePreferencesLists();
         return true;
     });
+}
+
+Window_Strandwright::ReplaceAnswer Window_Strandwright::askBeforeReplacingList()
+{
+    if (!OligoListChanged) return ReplaceAnswer::Go;
+    // The closing question and its Save; cleared first, the saved flag then tells
+    // a Save that wrote the file from "Don't save".
+    OligoListHasBeenSaved = false;
+    if (Event_CancelClose(false)) return ReplaceAnswer::Cancelled;
+    return OligoListHasBeenSaved ? ReplaceAnswer::Go : ReplaceAnswer::ChangesDropped;
 }
 
 QString Window_Strandwright::AskOpenOrImport()
@@ -221,10 +239,14 @@ bool Window_Strandwright::_File_ImportOligoList_Action()
 bool Window_Strandwright::ImportDroppedOligoList(const std::vector<std::string>& files)
 {
     return Module_Errors::Guard("Window_Strandwright.Methods.ImportDroppedOligoList", [&] {
+        if (files.empty()) return false;
+        const ReplaceAnswer answer = askBeforeReplacingList();
+        if (answer == ReplaceAnswer::Cancelled) return false;
         bool opened = false;
         for (const std::string& file : files)
             opened |= OpenOrImportOligoList(fw::toQt(file), oligoList(), DatabaseFields(),
                                             DatabaseColumns(), QStringLiteral("open"), true);
+        if (!opened && answer == ReplaceAnswer::ChangesDropped) OligoListChanged = true;
         return opened;
     });
 }

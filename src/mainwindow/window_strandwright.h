@@ -119,13 +119,15 @@ public:
                                       const std::vector<int>& columns);
     void SetCurrentDatabaseAndWindowName(const QString& file);
     // mode: "open", "import", "unknown" (ask) or the Cancel caption (do nothing).
-    // True when the file's rows went into the list; false when it was cancelled or
-    // the file could not be read, and then nothing changed.
+    // An open over a list with unsaved changes first asks, as closing does, whether
+    // to save them. True when the file's rows went into the list; false when it was
+    // cancelled or the file could not be read, and then nothing changed.
     bool OpenOrImportOligoList(const QString& file, OligoListbox& list,
                                const std::vector<int>& fields, const std::vector<int>& columns,
                                QString mode, bool merge);
     QString AskOpenOrImport();
-    // True when at least one of the files was opened.
+    // True when at least one of the files was opened. A list with unsaved changes
+    // is offered for saving once, before the first file.
     bool ImportDroppedOligoList(const std::vector<std::string>& files);
     void FileSave();
     void FileSaveOligoListAs();
@@ -212,6 +214,10 @@ private:
     // "Oligos in list: N", with "   (longest oligo: L nts)" when asked.
     void writeCountLine(bool withLongest);
     void writeListFile(const Listbox& list, const QString& file);
+    // Before the list is replaced: unsaved changes get the question closing asks
+    // (Save / Don't save / Cancel). Go: nothing to save, or saved.
+    enum class ReplaceAnswer { Go, Cancelled, ChangesDropped };
+    ReplaceAnswer askBeforeReplacingList();
     void exportWholeListToAmplify(int format, const char* location);
     void importAmplifyList(int format, const char* location);
     void reloadTemplateSequence();

@@ -26,11 +26,19 @@ constexpr double kLargestTextSize = 1000;
 // The kinds that follow the font settings; every other kind keeps its layout's.
 bool isFontKind(std::string_view kind)
 {
-    static constexpr std::array<std::string_view, 6> kinds = {
-        "StaticText", "EditField", "Listbox", "TabPanel", "PushButton", "CheckBox"};
-    for (std::string_view k : kinds)
-        if (fw::textEquals(k, kind)) return true;
+    for (const FontKind& k : kFontKinds)
+        if (fw::textEquals(k.kind, kind)) return true;
     return false;
+}
+
+// The text size a control's box was drawn for, in pixels; 0 for a control of no
+// font kind, which keeps its layout's font.
+int drawnTextSize(const QWidget* control)
+{
+    for (const FontKind& k : kFontKinds)
+        if (fw::isOfKindName(control, fw::toQt(k.kind)))
+            return k.drawnSize > 0 ? k.drawnSize : fw::kSystemTextSize;
+    return 0;
 }
 
 // The widget whose font is the control's text font, or nullptr when the control
@@ -46,13 +54,15 @@ QWidget* fontTarget(QWidget* control, std::string_view kind)
 
 // Offers every control of the registered windows, in window order, to `apply`.
 // The control count is read again before each step, as applying may add controls.
+// Each window's layout then fits its texts' sizes.
 template <class Apply>
 void forAllControls(Apply apply)
 {
     const auto windows = SettingsWindows::registry().fontWindows;  // a window may register
     for (const SettingsWindows::Accessor& instance : windows) {
-        const fw::Window& window = instance();
+        fw::Window& window = instance();
         for (std::size_t i = 0; i < window.controls().size(); ++i) apply(window.controls()[i]);
+        window.fitLayoutToTextSizes(drawnTextSize);
     }
 }
 

@@ -11,15 +11,38 @@
 // changes nothing. "System" or no name is the system font, size 0 the system's
 // size. A tab panel's font is that of its tab captions, not of the controls on its
 // pages. Nothing here is guarded: a run-time error passes to the caller.
+#include <array>
 #include <string_view>
 
 class QWidget;
 
 namespace Global_Methods {
 
+// The kinds, each with the text size its controls' boxes were drawn for: the
+// first-run size (0: the system's). A window whose texts are larger grows its
+// layout to match (fw::Window::fitLayoutToTextSizes).
+struct FontKind {
+    std::string_view kind;
+    int drawnSize;
+};
+inline constexpr std::array<FontKind, 6> kFontKinds = {{
+    {"StaticText", 10},
+    {"EditField", 10},
+    {"Listbox", 10},
+    {"TabPanel", 10},
+    {"PushButton", 0},
+    {"CheckBox", 0},
+}};
+constexpr int DrawnTextSize(std::string_view kind)
+{
+    for (const FontKind& k : kFontKinds)
+        if (k.kind == kind) return k.drawnSize;
+    return 0;
+}
+
 void SetAllTextFont(std::string_view kind, std::string_view font);
 // The size is read as a number (0 for a text that is none), rounded to the nearest
-// whole point.
+// whole point. Each window's layout then fits the sizes of all its kinds.
 void SetAllTextFontSize(std::string_view kind, std::string_view size);
 
 // The same for one control, which changes only when it is of the kind.

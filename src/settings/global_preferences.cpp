@@ -27,12 +27,12 @@ std::string Font_Listboxes = "System";
 std::string Font_TabPanels = "System";
 std::string Font_PushButtons = "System";
 std::string Font_CheckBoxes;
-int FontSize_StaticTexts = 10;
-int FontSize_EditFields = 10;
-int FontSize_Listboxes = 10;
-int FontSize_TabPanels = 10;
-int FontSize_PushButtons = 0;
-int FontSize_CheckBoxes = 0;
+int FontSize_StaticTexts = Global_Methods::DrawnTextSize("StaticText");
+int FontSize_EditFields = Global_Methods::DrawnTextSize("EditField");
+int FontSize_Listboxes = Global_Methods::DrawnTextSize("Listbox");
+int FontSize_TabPanels = Global_Methods::DrawnTextSize("TabPanel");
+int FontSize_PushButtons = Global_Methods::DrawnTextSize("PushButton");
+int FontSize_CheckBoxes = Global_Methods::DrawnTextSize("CheckBox");
 
 int Height_LB_selected_primers = 42;
 int Window_Preferences_LastOpenTab = 0;

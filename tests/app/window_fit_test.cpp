@@ -1,7 +1,7 @@
-// Every window a user can reach, opened after a real start-up at the default
-// settings, shows all it says: texts fit their boxes, lists that hold more rows
-// than they show can scroll, and every control lies inside its window. Each tab of
-// a tabbed window is looked at in front.
+// Every window a user can reach, opened after a real start-up, shows all it says
+// at the first-run text sizes and at each larger size the preferences offer: texts
+// fit their boxes, lists that hold more rows than they show can scroll, and every
+// control lies inside its window. Each tab of a tabbed window is looked at in front.
 #include <QTabWidget>
 
 #include <functional>
@@ -36,6 +36,7 @@
 #include "reference/window_job.h"
 #include "reference/window_more_scientific_software.h"
 #include "reference/window_read_me.h"
+#include "settings/fonts.h"
 #include "support/window_fit.h"
 
 namespace {
@@ -121,7 +122,11 @@ const std::vector<Reachable>& reachableWindows()
     return all;
 }
 
-struct WindowFit : apptest::AppFixture {
+// The text sizes the windows are looked at with: 0 for the first-run sizes, else
+// the one size the stored preferences give every kind of control.
+const std::vector<int> kTextSizes = {0, 12, 14};
+
+struct WindowFit : apptest::AppFixture, ::testing::WithParamInterface<int> {
     void SetUp() override
     {
         fw::Window::setModalLoopsDisabled(true);
@@ -132,6 +137,10 @@ struct WindowFit : apptest::AppFixture {
         bool opened = false;
         QObject::connect(main, &fw::Window::opened, [&] { opened = true; });
         ASSERT_TRUE(apptest::waitFor([&] { return opened; }));
+        // Every kind at the size, as the preferences' size pop-ups give it.
+        if (GetParam() > 0)
+            for (const Global_Methods::FontKind& k : Global_Methods::kFontKinds)
+                Global_Methods::SetAllTextFontSize(k.kind, std::to_string(GetParam()));
     }
 };
 
@@ -153,21 +162,22 @@ void collectHover(const std::string& name, fw::Window& w, std::vector<std::strin
         all.push_back(name + " (mouse over a control): " + p);
 }
 
-TEST_F(WindowFit, EveryWindowShowsAllItSays)
+TEST_P(WindowFit, EveryWindowShowsAllItSays)
 {
     std::vector<std::string> problems;
+    const std::string size = GetParam() > 0 ? " at " + std::to_string(GetParam()) : "";
     for (const Reachable& r : reachableWindows()) {
         fw::Window& w = r.open();
-        collect(r.name, w, problems);
-        collectHover(r.name, w, problems);
+        const std::string name = r.name + size;
+        collect(name, w, problems);
+        collectHover(name, w, problems);
         for (QTabWidget* tabs : w.findChildren<QTabWidget*>()) {
             if (!tabs->isVisibleTo(&w)) continue;
             const int front = tabs->currentIndex();
             for (int i = 0; i < tabs->count(); ++i) {
                 if (i == front) continue;
                 tabs->setCurrentIndex(i);
-                const std::string shown =
-                    std::string(r.name) + " [" + tabs->tabText(i).toStdString() + "]";
+                const std::string shown = name + " [" + tabs->tabText(i).toStdString() + "]";
                 collect(shown, w, problems);
                 collectHover(shown, w, problems);
             }
@@ -178,5 +188,11 @@ TEST_F(WindowFit, EveryWindowShowsAllItSays)
     for (const std::string& p : problems) report += p + "\n";
     EXPECT_TRUE(problems.empty()) << problems.size() << " problems:\n" << report;
 }
+
+INSTANTIATE_TEST_SUITE_P(TextSizes, WindowFit, ::testing::ValuesIn(kTextSizes),
+                         [](const ::testing::TestParamInfo<int>& size) {
+                             return size.param > 0 ? "Size" + std::to_string(size.param)
+                                                   : std::string("FirstRun");
+                         });
 
 }  // namespace

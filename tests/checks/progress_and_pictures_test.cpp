@@ -143,7 +143,7 @@ TEST_F(ChecksTest, HelpLineShowsEachControlsTextAndGoesBackToIdle)
         {"ST_InfoText", "Help text appears here"},
         {"Canvas_Gel", "Click on a band to display info on selected band"},
         {"Canvas_PCR", "The PCR products are shown here. Click on any PCR product or primer to "
-                       "get it's sequence and info."},
+                       "get its sequence and info."},
     };
     for (const auto& [name, help] : cases) {
         SCOPED_TRACE(name);

@@ -21,26 +21,29 @@ struct SequenceCase {
     const char* cleaned;
     int length;
     bool leftOut;
+    const char* named;  // the left-out characters named, joined by "|"
     std::optional<std::string> percentGC;
 };
 
 TEST(DerivedValues, SequenceIsFilteredCountedAndFlagged)
 {
     const SequenceCase cases[] = {
-        {"empty", "GATC", "", "", 0, false, std::nullopt},
-        {"one base", "GATC", "A", "A", 1, false, ".00"},
+        {"empty", "GATC", "", "", 0, false, "", std::nullopt},
+        {"one base", "GATC", "A", "A", 1, false, "", ".00"},
         {"blanks are no left-out characters", "GATC", "ACGT ACGT  ", "ACGTACGT", 8, false,
-         "50.00"},
-        {"lower case keeps its case", "GATC", "acgt acgt", "acgtacgt", 8, false, "50.00"},
-        {"a digit is left out and flagged", "GATC", "GGCC1", "GGCC", 4, true, "100.00"},
-        {"N is no base of GATC", "GATC", "acgN", "acg", 3, true, "66.67"},
-        {"a line break is left out", "GATC", "AC\nGT", "ACGT", 4, true, "50.00"},
-        {"only left-out characters", "GATC", "123-", "", 0, true, std::nullopt},
-        {"IUPAC keeps N, a quarter GC", "IUPAC", "GGNN", "GGNN", 4, false, "62.50"},
+         "", "50.00"},
+        {"lower case keeps its case", "GATC", "acgt acgt", "acgtacgt", 8, false, "", "50.00"},
+        {"a digit is left out and flagged", "GATC", "GGCC1", "GGCC", 4, true, "1", "100.00"},
+        {"N is no base of GATC", "GATC", "acgN", "acg", 3, true, "N", "66.67"},
+        {"a line break is left out", "GATC", "AC\nGT", "ACGT", 4, true, "", "50.00"},
+        {"only left-out characters", "GATC", "123-", "", 0, true, "1|2|3|-", std::nullopt},
+        {"IUPAC keeps N, a quarter GC", "IUPAC", "GGNN", "GGNN", 4, false, "", "62.50"},
         {"extended IUPAC: 4 and 5 are GC, 6 is not", "extendedIUPAC", "A456", "A456", 4,
-         false, "50.00"},
+         false, "", "50.00"},
+        {"each left-out character named once, in its order", "GATC", "ACGTRYN acgt nry",
+         "ACGTacgt", 8, true, "R|Y|N|n|r|y", "50.00"},
         {"a multi-byte character is one left-out character", "GATC", "AC\xC2\xB5", "AC", 2,
-         true, "50.00"},
+         true, "\xC2\xB5", "50.00"},
     };
     for (const SequenceCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -49,6 +52,10 @@ TEST(DerivedValues, SequenceIsFilteredCountedAndFlagged)
         EXPECT_EQ(d.cleaned, c.cleaned);
         EXPECT_EQ(d.length, c.length);
         EXPECT_EQ(d.charsLeftOut, c.leftOut);
+        std::string named;
+        for (const std::string& character : d.leftOut)
+            named += (named.empty() ? "" : "|") + character;
+        EXPECT_EQ(named, c.named);
         EXPECT_EQ(d.percentGC, c.percentGC);
     }
 }

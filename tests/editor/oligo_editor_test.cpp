@@ -132,6 +132,7 @@ TEST_F(OligoEditorTest, NewWindowShowsAnEmptyUnchangedForm)
     EXPECT_FALSE(button("PB_SaveOligo")->isEnabled());
     EXPECT_TRUE(button("PB_SaveAsNew")->isEnabled());
     EXPECT_FALSE(w.control("EF_Percent_GC")->isVisible());
+    EXPECT_EQ(w.control<QLabel>("ST_Coupling_Efficiency")->text(), "Coupling Efficiency:");
 
     QComboBox* delivered = popup("PopUp_Delivered_As");
     ASSERT_EQ(delivered->count(), 4);
@@ -222,7 +223,7 @@ TEST_F(OligoEditorTest, EditModeSaveRewritesTheEditedRowOnly)
     EXPECT_EQ(beta[2], "beta edited");
     EXPECT_EQ(beta[1], "Q2");    // no quality field: kept
     EXPECT_EQ(beta[30], "c30");  // the spare column: kept
-    EXPECT_EQ(beta[24], "100.00");  // the %GC of the saved sequence, GGGG
+    EXPECT_EQ(beta[24], "c24");  // the sequence is untouched: so is its %GC
     EXPECT_EQ(beta[4], "c4");    // a value the pick list lacks comes back unchanged
     EXPECT_EQ(beta[8], "MWG");
     EXPECT_TRUE(unchangedMark());
@@ -335,23 +336,147 @@ TEST_F(OligoEditorTest, ClearAndCloseWriteNothing)
     EXPECT_EQ(button("PB_Close")->text(), QStringLiteral("Don't save"));
 }
 
-TEST_F(OligoEditorTest, EscapePressesCloseWhereverTheFocusIs)
+TEST_F(OligoEditorTest, EscapeNeverDropsTypedChangesUnasked)
 {
     addOligo("1", "", "alpha", "ACGTACGTAC");
-    openRow(0);
     const std::vector<std::string> before = row(0);
-    auto* name = editor().control<MW_EditField>("EF_OligoName");
-    name->setText(QStringLiteral("changed"));
-    // With a modifier, Escape is not the cancel key.
-    QTest::keyClick(name->findChild<QLineEdit*>(), Qt::Key_Escape, Qt::ShiftModifier);
-    ASSERT_NE(Window_Oligo::existing(), nullptr);
+    const auto lineEdit = [](const char* name) {
+        return editor().control<MW_EditField>(name)->findChild<QLineEdit*>();
+    };
+    const auto escape = [](QWidget* focus, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(focus, Qt::Key_Escape, modifiers);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const auto questions = [this] {
+        int count = 0;
+        for (const auto& shown : dialogs.shown) {
+            if (shown.dialog.message != "Do you want to save the changes to this oligo before "
+                                        "closing?")
+                continue;
+            EXPECT_EQ(shown.dialog.actionCaption, "Save");
+            EXPECT_EQ(shown.dialog.alternateCaption, "Don't save");
+            EXPECT_EQ(shown.dialog.cancelCaption, "Cancel");
+            ++count;
+        }
+        return count;
+    };
 
-    QTest::keyClick(name->findChild<QLineEdit*>(), Qt::Key_Escape);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(Window_Oligo::existing(), nullptr);  // closed as Close does: nothing saved
-    EXPECT_TRUE(dialogs.messages().empty());
+    // Nothing typed: Escape closes at once.
+    openRow(0);
+    escape(lineEdit("EF_OligoName"));
+    EXPECT_EQ(Window_Oligo::existing(), nullptr);
+    EXPECT_EQ(questions(), 0);
+
+    // "_X" typed into the name, then Escape answered Cancel, from two places of
+    // the form: the edit stays in the open form.
+    openRow(0);
+    QTest::keyClicks(lineEdit("EF_OligoName"), "_X");
+    escape(lineEdit("EF_OligoName"), Qt::ShiftModifier);  // not the cancel key
+    EXPECT_EQ(questions(), 0);
+    for (QWidget* focus : {static_cast<QWidget*>(lineEdit("EF_OligoName")),
+                           static_cast<QWidget*>(popup("PopUp_Purity"))}) {
+        dialogs.answers = {fw::DialogAnswer::Cancel};
+        escape(focus);
+        ASSERT_NE(Window_Oligo::existing(), nullptr);
+        EXPECT_EQ(editor().control<MW_EditField>("EF_OligoName")->Text(), "alpha_X");
+        EXPECT_FALSE(unchangedMark());
+    }
+    EXPECT_EQ(questions(), 2);
+    EXPECT_EQ(row(0), before);
+
+    // Don't save: closed, the row as it was.
+    dialogs.answers = {fw::DialogAnswer::Alternate};
+    escape(lineEdit("EF_OligoName"));
+    EXPECT_EQ(Window_Oligo::existing(), nullptr);
     EXPECT_EQ(row(0), before);
     EXPECT_FALSE(oligos().locked);
+
+    // Save: written, then closed; the supplier's extinction coefficient typed
+    // alone counts as a change too.
+    openRow(0);
+    QTest::keyClicks(editor().control<QLineEdit>("EF_Extinction_Coefficient"), "9");
+    dialogs.answers = {fw::DialogAnswer::Action};
+    escape(editor().control<QLineEdit>("EF_Extinction_Coefficient"));
+    EXPECT_EQ(Window_Oligo::existing(), nullptr);
+    EXPECT_EQ(oligos().Cell(0, 20), "c209");
+    EXPECT_EQ(questions(), 4);
+
+    // A Save that does not happen (its own question cancelled) keeps the form open.
+    openRow(0);
+    setText("EF_OligoSequence", "ACGTN");
+    dialogs.answers = {fw::DialogAnswer::Action, fw::DialogAnswer::Cancel};
+    escape(lineEdit("EF_OligoName"));
+    ASSERT_NE(Window_Oligo::existing(), nullptr);
+    EXPECT_FALSE(unchangedMark());
+    EXPECT_EQ(oligos().Cell(0, 3), "ACGTACGTAC");
+}
+
+// An edit beside the sequence writes neither the sequence cell nor the %GC cell:
+// both stay exactly as stored, whatever the alphabet in use would make of them.
+TEST_F(OligoEditorTest, AnEditBesideTheSequenceKeepsSequenceAndGCAsStored)
+{
+    const char* const stored[] = {"acgtNNRYacgt", "ACGT ACGT", "AC-GT 5'"};
+    for (const char* sequence : stored) {
+        SCOPED_TRACE(sequence);
+        destroyAllWindows();
+        addOligo("1", "", "primer", sequence);
+        oligos().SetCell(0, 24, "47.3");  // the supplier's figure
+        openRow(0);
+        setText("EF_OligoName", "primer renamed");
+        click("PB_SaveOligo");
+        EXPECT_TRUE(dialogs.messages().empty());
+        EXPECT_EQ(oligos().Cell(0, 2), "primer renamed");
+        EXPECT_EQ(oligos().Cell(0, 3), sequence);
+        EXPECT_EQ(oligos().Cell(0, 24), "47.3");
+
+        // A copy made with Save as new keeps them as well.
+        click("PB_SaveAsNew");
+        EXPECT_EQ(oligos().Cell(oligos().LastIndex(), 3), sequence);
+        EXPECT_EQ(oligos().Cell(oligos().LastIndex(), 24), "47.3");
+    }
+}
+
+// A changed sequence is stored in the alphabet in use with its own %GC; characters
+// the alphabet leaves out are named and removed only after the user agrees.
+TEST_F(OligoEditorTest, LettersOutsideTheAlphabetAreRemovedOnlyAfterAsking)
+{
+    addOligo("1", "", "primer", "GGGG");
+    oligos().SetCell(0, 24, "99.9");
+    openRow(0);
+    auto* sequence = editor().control<MW_EditField>("EF_OligoSequence");
+    sequence->setText(QString());
+    QTest::keyClicks(sequence->editor(), "ACGTRYN acgt");
+
+    dialogs.answers = {fw::DialogAnswer::Cancel};
+    click("PB_SaveOligo");
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].dialog.message,
+              "The sequence holds characters that the allowed DNA characters (GATC) do not "
+              "include: R, Y, N");
+    EXPECT_EQ(dialogs.shown[0].dialog.actionCaption, "Save");
+    EXPECT_EQ(dialogs.shown[0].dialog.cancelCaption, "Cancel");
+    EXPECT_EQ(oligos().Cell(0, 3), "GGGG");  // nothing written
+    EXPECT_EQ(oligos().Cell(0, 24), "99.9");
+    EXPECT_FALSE(unchangedMark());
+
+    click("PB_SaveAsNew");  // asks as well; agreed this time
+    EXPECT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(oligos().Cell(1, 3), "ACGTacgt");
+    EXPECT_EQ(oligos().Cell(1, 24), "50.00");
+    EXPECT_EQ(oligos().Cell(0, 3), "GGGG");
+    // The form shows what was stored: a later Save finds the sequence untouched.
+    EXPECT_EQ(sequence->Text(), "ACGTacgt");
+    EXPECT_TRUE(unchangedMark());
+    setText("EF_OligoName", "primer 2");
+    click("PB_SaveOligo");
+    EXPECT_EQ(dialogs.shown.size(), 2u);
+
+    // Under IUPAC the same letters are bases: kept, only the blank goes, no question.
+    Bio_Module::AllowedDNAcharacters = "IUPAC";
+    setText("EF_OligoSequence", "ACGTRYN acgt ");
+    click("PB_SaveOligo");
+    EXPECT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(oligos().Cell(1, 3), "ACGTRYNacgt");
 }
 
 TEST_F(OligoEditorTest, DerivedValuesFollowSequenceAndCoupling)
@@ -381,10 +506,11 @@ TEST_F(OligoEditorTest, DerivedValuesFollowSequenceAndCoupling)
                              "calculation."));
     EXPECT_EQ(editor().OligoSequenceCleanedUp, "A");
 
-    // The extinction coefficient is the supplier's: typing there alone is no change.
+    // The supplier's extinction coefficient typed alone is a change to save.
     click("PB_SaveOligo");
+    ASSERT_TRUE(unchangedMark());
     setText("EF_Extinction_Coefficient", "123");
-    EXPECT_TRUE(unchangedMark());
+    EXPECT_FALSE(unchangedMark());
 }
 
 TEST_F(OligoEditorTest, FoldAndGeometryAreStoredAndRestored)

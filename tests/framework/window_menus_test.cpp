@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "framework/core/dialogs.h"
+#include "framework/fonts.h"
 #include "framework/menus.h"
 #include "framework/window.h"
 
@@ -105,6 +106,49 @@ TEST_F(MenuFixture, LocksFollowAResizeAndASqueezedControlHides)
     EXPECT_EQ(w.controlRect(corner).width(), -5);
     w.setControlRect(corner, QRect(400, 370, 50, 20));
     EXPECT_TRUE(corner->isVisible());
+}
+
+TEST_F(MenuFixture, TheLayoutGrowsWithItsLargestTextAndBackExactly)
+{
+    Window_Test& w = Window_Test::instance();
+    w.showWindow();
+    QApplication::processEvents();
+    for (const char* name : {"EF_Name", "ST_Help", "ST_Corner"}) fw::setTextSize(w.control(name), 10);
+    const auto drawnFor10 = [](const QWidget*) { return 10; };
+    const auto layout = [&w] {
+        std::vector<QRect> rects = {QRect(QPoint(), w.contentArea()->size())};
+        for (const char* name : {"EF_Name", "ST_Help", "ST_Corner"})
+            rects.push_back(w.control(name)->geometry());
+        return rects;
+    };
+    w.fitLayoutToTextSizes(drawnFor10);
+    const std::vector<QRect> drawn = layout();
+    EXPECT_EQ(drawn[0], QRect(0, 0, 400, 300));
+
+    // One text at 14: boxes, gaps and the window grow by 1.4, locks still hold.
+    fw::setTextSize(w.control("ST_Help"), 14);
+    w.fitLayoutToTextSizes(drawnFor10);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(w.layoutScale(), 1.4);
+    EXPECT_EQ(layout(), (std::vector<QRect>{QRect(0, 0, 560, 420), QRect(14, 14, 532, 31),
+                                            QRect(14, 378, 280, 28), QRect(420, 378, 126, 28)}));
+    const QSize extra = w.size() - w.contentArea()->size();
+    w.resize(QSize(600, 420) + extra);
+    QApplication::processEvents();
+    EXPECT_EQ(w.control("ST_Corner")->geometry(), QRect(460, 378, 126, 28));
+    // A rectangle set while scaled (a splitter's) is the one answered.
+    w.setControlRect(w.control("ST_Corner"), QRect(451, 377, 33, 21));
+    EXPECT_EQ(w.controlRect(w.control("ST_Corner")), QRect(451, 377, 33, 21));
+    w.setControlRect(w.control("ST_Corner"), QRect(460, 378, 126, 28));
+    w.resize(QSize(560, 420) + extra);
+    QApplication::processEvents();
+
+    // Back to the drawn size: the layout as drawn, pixel for pixel.
+    fw::setTextSize(w.control("ST_Help"), 10);
+    w.fitLayoutToTextSizes(drawnFor10);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(w.layoutScale(), 1.0);
+    EXPECT_EQ(layout(), drawn);
 }
 
 TEST_F(MenuFixture, ControlsOnATabPageUseWindowCoordinates)

@@ -73,6 +73,7 @@ TEST_F(MainWindowTest, CancelCloseAsksOnlyAboutUnsavedLists)
     }
     // Save with a current database writes it and lets the window close.
     const std::string db = write("db.text", line("1", "a", "AC"));
+    w.OligoListChanged = false;  // the cases' list is dropped unasked
     open(db);
     oligos().SetCell(0, 2, "b");
     w.OligoListChanged = true;  // as the editor marks its edit
@@ -143,9 +144,13 @@ TEST_F(MainWindowTest, AmplifyImportAsksOpenOrImportAndNeverMerges)
     EXPECT_EQ(w.windowTitle(), "Strandwright");
     EXPECT_EQ(GP::QualityList, "");  // no pick-list merge
 
+    // Open over the imported rows asks to save them first, as closing does.
     dialogs.files.push_back(file);
-    dialogs.answers.push_back(fw::DialogAnswer::Action);  // Open
+    dialogs.answers.push_back(fw::DialogAnswer::Action);     // Open
+    dialogs.answers.push_back(fw::DialogAnswer::Alternate);  // Don't save
     w.runMenuHandler("Import_AmplifyOligoList");
+    EXPECT_EQ(dialogs.messages().back(),
+              "Do you want to save changes to your oligo list before closing?");
     ASSERT_EQ(oligos().ListCount(), 2);
     EXPECT_EQ(oligos().Cell(0, 14), "");  // the plain variant does not read field 3
     EXPECT_EQ(w.windowTitle(), "amplify.text");

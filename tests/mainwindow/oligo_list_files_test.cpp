@@ -12,7 +12,7 @@ TEST_F(MainWindowTest, OpenReplacesTheListAndMakesTheFileCurrent)
     const std::string second = write("Oligo database.text", line("9", "x", "ACGTACGT", "good"));
     open(first);
     ASSERT_EQ(oligos().ListCount(), 2);
-    open(second);  // unsaved changes are replaced without a question
+    open(second);  // an opened list holds no change: replaced without a question
 
     Window_Strandwright& w = window();
     ASSERT_EQ(oligos().ListCount(), 1);

@@ -175,4 +175,48 @@ TEST(Fonts, StartUpAppliesEachKindsSizeToTheFourWindows)
     GP::FontSize_StaticTexts = GP::FontSize_EditFields = GP::FontSize_TabPanels = 10;
 }
 
+// Texts larger than the drawn sizes grow each of the four windows' layout, with
+// the window and its size limits: a rectangle stored at the drawn size cannot
+// squeeze it, one stored while grown comes back as stored, and the drawn sizes
+// give the drawn layout again.
+TEST(Fonts, LargerTextsGrowTheWholeLayoutAndStoredRectanglesKeepIt)
+{
+    Startup::RegisterSettingsWindows();
+    const auto setAll = [](int size) {
+        for (const GM::FontKind& k : GM::kFontKinds)
+            GM::SetAllTextFontSize(k.kind, std::to_string(size > 0 ? size : k.drawnSize));
+    };
+    setAll(0);
+    auto& main = Window_Strandwright::instance();
+    auto& prefs = Window_Preferences::instance();
+    // The content size a window takes (a hidden one lays out its content only when
+    // shown).
+    const QSize mainFrame = main.size() - main.contentArea()->size();
+    const QSize prefsFrame = prefs.size() - prefs.contentArea()->size();
+    const auto mainSize = [&] { return main.size() - mainFrame; };
+    const auto prefsSize = [&] { return prefs.size() - prefsFrame; };
+    const QRect drawnPrefs = prefs.bounds();
+    const QRect drawnButton = prefs.controlRect(prefs.control(QStringLiteral("PB_Preferences_Ok")));
+    ASSERT_EQ(drawnPrefs.size(), QSize(530, 544));
+
+    setAll(14);
+    for (fw::Window* w : std::initializer_list<fw::Window*>{
+             &main, Window_Oligo::existing(), &prefs, Window_AdjustLists::existing()})
+        EXPECT_DOUBLE_EQ(w->layoutScale(), 1.4) << w->className().toStdString();
+    EXPECT_EQ(prefsSize(), QSize(742, 762));
+    EXPECT_EQ(prefs.controlRect(prefs.control(QStringLiteral("PB_Preferences_Ok"))),
+              QRect(617, 683, 97, 28));
+    main.setBounds(QRect(main.bounds().topLeft(), QSize(785, 540)));
+    EXPECT_EQ(mainSize(), QSize(1099, 756));
+    prefs.setBounds(drawnPrefs);
+    EXPECT_EQ(prefsSize(), QSize(742, 762));
+    main.setBounds(QRect(main.bounds().topLeft(), QSize(1200, 800)));
+    EXPECT_EQ(mainSize(), QSize(1200, 800));
+
+    setAll(0);
+    EXPECT_DOUBLE_EQ(prefs.layoutScale(), 1.0);
+    EXPECT_EQ(prefsSize(), drawnPrefs.size());
+    EXPECT_EQ(prefs.controlRect(prefs.control(QStringLiteral("PB_Preferences_Ok"))), drawnButton);
+}
+
 }  // namespace

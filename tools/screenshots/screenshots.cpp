@@ -5,7 +5,8 @@
 //
 //   strandwright_screenshots [--all] [folder]
 //
-// writes main-window.png and oligo-editor.png into the folder (default: the
+// writes main-window.png, oligo-editor.png and oligo-editor-14.png (every text
+// at size 14, as the preferences can set it) into the folder (default: the
 // current one); --all also writes the main window with each analysis and result
 // tab in front.
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include "framework/fonts.h"
 #include "framework/folders.h"
 #include "mainwindow/window_strandwright.h"
+#include "settings/fonts.h"
 
 namespace {
 
@@ -124,5 +126,8 @@ int main(int argc, char** argv)
     main->Strandwright_OligoListBox_Selected_RowID = 0;
     main->LB_Oligos_DoubleClick();
     ok &= save(Window_Oligo::instance(), folder, QStringLiteral("oligo-editor"));
+    for (const Global_Methods::FontKind& k : Global_Methods::kFontKinds)
+        Global_Methods::SetAllTextFontSize(k.kind, "14");
+    ok &= save(Window_Oligo::instance(), folder, QStringLiteral("oligo-editor-14"));
     return ok ? 0 : 1;
 }
