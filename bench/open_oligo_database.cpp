@@ -83,7 +83,9 @@ void BM_SaveDatabase(benchmark::State& state)
                                                Window_Strandwright::DatabaseColumns())
                      .rows);
     const std::string file = (dir.path() + "/saved.text").toStdString();
-    for (auto _ : state) fw::writeTextFile(file, OligoDatabaseFile::FormatRows(list.listModel().packedRows(), list.ColumnCount()));
+    for (auto _ : state)
+        fw::writeTextFile(file, OligoDatabaseFile::FormatRows(list.listModel().packedRows(),
+                                                              list.ColumnCount()));
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(BM_SaveDatabase)->Unit(benchmark::kMillisecond);

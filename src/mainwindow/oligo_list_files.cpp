@@ -60,7 +60,9 @@ std::vector<int> Window_Strandwright::DatabaseColumns()
 void Window_Strandwright::writeListFile(const Listbox& list, const QString& file)
 {
     std::string error;
-    if (!fw::writeTextFile(fw::fromQt(file), OligoDatabaseFile::FormatRows(list.listModel().packedRows(), list.ColumnCount()), &error))
+    const std::string text =
+        OligoDatabaseFile::FormatRows(list.listModel().packedRows(), list.ColumnCount());
+    if (!fw::writeTextFile(fw::fromQt(file), text, &error))
         throw fw::NilObjectException(fw::fromQt(
             QStringLiteral("\"%1\" could not be written: %2").arg(file, fw::toQt(error))));
 }
