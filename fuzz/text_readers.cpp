@@ -9,6 +9,7 @@
 #include "formats/update_page.h"
 #include "framework/core/numbers.h"
 #include "framework/text_file.h"
+#include "science/oligo_columns.h"
 #include "science/template_sequence.h"
 #include "support.h"
 
@@ -45,7 +46,7 @@ int OligoDatabase(const std::uint8_t* data, std::size_t size)
 {
     std::vector<int> fields;
     std::vector<int> columns;
-    for (int k = 1; k <= 31; ++k) {  // the oligo list's 31 columns, field k in column k-1
+    for (int k = 1; k <= kOligoColumns; ++k) {  // field k in column k-1
         fields.push_back(k);
         columns.push_back(k - 1);
     }
@@ -56,7 +57,9 @@ int OligoDatabase(const std::uint8_t* data, std::size_t size)
 int AmplifyFile(const std::uint8_t* data, std::size_t size)
 {
     // Sequence and "#number name" (and in Amplify 3 the description), as imported.
-    readListFile(data, size, {1, 2, 3}, {3, 2, 14});
+    readListFile(
+        data, size, {1, 2, 3},
+        {col(OligoColumn::Sequence), col(OligoColumn::Name), col(OligoColumn::Description)});
     return 0;
 }
 

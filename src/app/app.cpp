@@ -42,6 +42,7 @@
 #include "reference/window_job.h"
 #include "reference/window_more_scientific_software.h"
 #include "reference/window_read_me.h"
+#include "science/oligo_columns.h"
 #include "settings/module_errors.h"
 #include "settings/open_links.h"
 
@@ -303,7 +304,7 @@ bool App::Calculations_MeasureOligoConcentration_Action()
         const auto* list = main.control<Listbox>(QStringLiteral("LB_Oligos"));
         if (row < 0 || row >= list->ListCount() || !list->Selected(row)) return false;
         setEditText(calculator.control(QStringLiteral("EF_Sequence")),
-                    fw::toQt(list->Cell(row, 3)));
+                    fw::toQt(list->Cell(row, col(OligoColumn::Sequence))));
         return false;
     });
 }
