@@ -7,11 +7,13 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <optional>
 
 #include "controls/little_arrows.h"
 #include "controls/number_field.h"
+#include "framework/core/numbers.h"
 #include "field_fixture.h"
 
 namespace {
@@ -71,6 +73,47 @@ TEST_F(NumberFixture, KeyFilterLetsInOnlyWhatANumberCanHold)
         type(f->editor(), c.keys);
         EXPECT_EQ(f->Text(), c.expected);
     }
+}
+
+// The comma key types the decimal mark where the field takes one. A character the
+// field cannot take is refused with a hint under the field, the text unchanged,
+// so no key quietly turns the number into another ("1e9" is never 19 unseen).
+TEST_F(NumberFixture, CommaIsTheDecimalMarkAndARefusedCharacterIsShown)
+{
+    const QString whole = QStringLiteral("Whole numbers only: digits, a minus first");
+    const QString decimal = QStringLiteral("Numbers only: digits, one decimal mark, a minus first");
+    struct Case {
+        const char* keys;
+        bool decimals;
+        const char* expected;
+        QString hint;  // empty: none shown
+    } const cases[] = {
+        {"10,5", true, "10.5", {}},
+        {",5", true, ".5", {}},
+        {"1,2,", true, "1.2", decimal},
+        {"1.2,", true, "1.2", decimal},
+        {"10,", false, "10", whole},
+        {"1e", false, "1", whole},
+        {"12x", false, "12", whole},
+        {"0", false, "", QStringLiteral("No 0 in front of a number")},
+        {"5\r", false, "5", {}},  // Return is no character to refuse
+    };
+    auto* f = field<NumberField>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        QToolTip::showText(QPoint(), QString());  // no hint left from the last case
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        f->setText("");
+        f->AllowDecimals = c.decimals;
+        type(f->editor(), QString::fromUtf8(c.keys));
+        EXPECT_EQ(f->Text(), c.expected);
+        EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), c.hint);
+    }
+    // A pasted "10,5" is a number too, read with its comma as the decimal mark.
+    QGuiApplication::clipboard()->setText(QStringLiteral("10,5"));
+    f->setText("");
+    EXPECT_FALSE(f->EditPaste_Action());
+    EXPECT_DOUBLE_EQ(NumberField::IsNumeric("10,5") ? fw::ValTyped("10,5") : 0, 10.5);
 }
 
 // An input method's committed text meets the same filter as typed keys.
