@@ -80,7 +80,8 @@ bool NumberField::Event_KeyDown(const QString& key)
     bool refuse = true;
     if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) refuse = false;
     if (AllowDecimals && decimalMark && !IsDecimalSet()) refuse = false;
-    if (c == QLatin1Char('-') && Text().isEmpty()) refuse = false;
+    // A minus only where it comes first: into an empty field, or over all its text.
+    if (c == QLatin1Char('-') && (Text().isEmpty() || SelLength() == Length())) refuse = false;
     if (isEditingKey(c)) refuse = false;
     const bool ownerRefuses = onKeyDown(key);
     // No zero in front of the number, not even into an empty field.

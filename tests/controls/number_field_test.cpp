@@ -101,14 +101,20 @@ TEST_F(NumberFixture, CommaIsTheDecimalMarkAndARefusedCharacterIsShown)
     auto* f = field<NumberField>();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
-        QToolTip::showText(QPoint(), QString());  // no hint left from the last case
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QString none = QStringLiteral("(no hint)");
+        QToolTip::showText(QPoint(), none, f);  // in place of the last case's hint
         f->setText("");
         f->AllowDecimals = c.decimals;
         type(f->editor(), QString::fromUtf8(c.keys));
         EXPECT_EQ(f->Text(), c.expected);
-        EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), c.hint);
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), c.hint.isEmpty() ? none : c.hint);
     }
+    // Typed over the whole text, "-5" is -5: the minus comes first there too.
+    f->setText("20");
+    QTest::keyClick(f->editor(), Qt::Key_A, Qt::ControlModifier);
+    type(f->editor(), "-5");
+    EXPECT_EQ(f->Text(), "-5");
     // A pasted "10,5" is a number too, read with its comma as the decimal mark.
     QGuiApplication::clipboard()->setText(QStringLiteral("10,5"));
     f->setText("");
