@@ -251,8 +251,9 @@ void Window_CalculateRadioactiveDecay::DoCalculations()
     const double left = ReferenceActivity * ResidualActivityFactor;
     show("ST_ResidualActivityInPercent", rowText(noDate, 100 * ResidualActivityFactor));
     show("ST_ResidualActivityInMicroCurie", rowText(activity, left));
-    show("ST_ResidualActivityInMicroCuriePerMicroLiter", rowText(volume, left / Volume));
-    show("ST_ForOneMicroCurieUse", rowText(oneMicroCurie, Volume / left));
+    show("ST_ResidualActivityInMicroCuriePerMicroLiter",
+         rowText(volume, volume ? 0 : left / Volume));
+    show("ST_ForOneMicroCurieUse", rowText(oneMicroCurie, oneMicroCurie ? 0 : Volume / left));
 }
 
 void Window_CalculateRadioactiveDecay::UpdateDaysPassed()

@@ -11,12 +11,15 @@ namespace {
 
 // The power of ten of the first significant digit of a decimal number text that
 // the strict reader found out of range: above 0 it is too large for a double,
-// below 0 too close to 0. The exponent is read saturated, so no digit count overflows.
-long decimalMagnitude(std::string_view number)
+// below 0 too close to 0. The exponent is read saturated, far beyond any text's
+// digit count, so it cannot overflow and still outweighs every digit.
+constexpr long long kExponentCap = 1'000'000'000'000'000LL;
+
+long long decimalMagnitude(std::string_view number)
 {
     std::size_t i = 0;
     if (i < number.size() && (number[i] == '+' || number[i] == '-')) ++i;
-    long whole = 0, leadingFractionZeros = 0;
+    long long whole = 0, leadingFractionZeros = 0;
     bool significant = false;
     for (; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i)
         if (significant || number[i] != '0') significant = true, ++whole;
@@ -26,13 +29,13 @@ long decimalMagnitude(std::string_view number)
             if (number[i] != '0') significant = true;
             else ++leadingFractionZeros;
         }
-    long exponent = 0;
+    long long exponent = 0;
     if (i < number.size() && (number[i] == 'e' || number[i] == 'E')) {
         ++i;
         const bool negative = i < number.size() && number[i] == '-';
         if (i < number.size() && (number[i] == '+' || number[i] == '-')) ++i;
         for (; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i)
-            exponent = std::min(exponent * 10 + (number[i] - '0'), 1000000L);
+            exponent = std::min(exponent * 10 + (number[i] - '0'), kExponentCap);
         if (negative) exponent = -exponent;
     }
     return (whole > 0 ? whole - 1 : -leadingFractionZeros - 1) + exponent;
