@@ -85,7 +85,7 @@ void Window_CalculateOligoConcentration::CreateControls()
     AddValueField("EF_OD", QRect(108, 165, 80, 20), "1");
     AddLabel("ST_DilutionFactor", "Dilution factor: ", QRect(10, 140, 300, 20));
     auto* massConcentration = AddLabel("ST_Concentration_µg_per_ml",
-                                       "Concentration of Stock [µg/µl]:", QRect(10, 290, 270, 20));
+                                       "Concentration of Stock [µg/µl]:", QRect(10, 290, 360, 20));
     auto* calculate = addControl(Calculators::MakeButton("calculate", 12),
                                  QStringLiteral("PB_Calculate"), QRect(275, 320, 75, 20),
                                  fw::LockNone, fw::ControlKind::PushButton);
@@ -94,7 +94,7 @@ void Window_CalculateOligoConcentration::CreateControls()
     AddLabel("ST_Total_Volume_of_Stock", "Total volume of stock:", QRect(10, 90, 140, 20));
     AddLabel("StaticText5", "µl ", QRect(194, 90, 20, 20));
     auto* molar = AddLabel("ST_Concentration_µM", "Concentration of Stock [µM]:",
-                           QRect(10, 270, 270, 20));
+                           QRect(10, 270, 360, 20));
     auto* autoUpdate = addControl(new QCheckBox(QStringLiteral("auto update")),
                                   QStringLiteral("CB_AutoUpdate"), QRect(10, 320, 150, 20),
                                   fw::LockNone, fw::ControlKind::CheckBox);

@@ -359,8 +359,7 @@ void Window_AdjustLists::CreateControls()
             WindowSupport::Handler("Window_AdjustLists.Controls.PB_Cancel.Action",
                                    [this] { PB_Cancel_Action(); }));
     addHelp(cancel, L::kPB_Cancel_InfoText);
-    fw::setDefaultButton(*this, cancel);
-    fw::setCancelButton(*this, cancel);  // and so does Escape
+    fw::setCancelButton(*this, cancel);  // Escape presses Cancel
 
     auto* help = addControl(new QLabel, QStringLiteral("ST_InfoText"), QRect(15, 303, 450, 42),
                             fw::LockLeft | fw::LockBottom, fw::ControlKind::StaticText);
@@ -375,6 +374,7 @@ void Window_AdjustLists::CreateControls()
     connect(ok, &QPushButton::clicked, this,
             WindowSupport::Handler("Window_AdjustLists.Controls.PB_Ok.Action",
                                    [this] { PB_Ok_Action(); }));
+    fw::setDefaultButton(*this, ok);  // Return keeps the edits, never discards them
     addHelp(ok, L::kPB_OK_InfoText);
 }
 

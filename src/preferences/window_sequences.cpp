@@ -151,12 +151,12 @@ void Window_Sequences::CreateControls()
     connect(cancel, &QPushButton::clicked, this,
             WindowSupport::Handler("Window_Sequences.Controls.PB_Cancel.Action",
                                    [this] { PB_Cancel_Action(); }));
-    fw::setDefaultButton(*this, cancel);
-    fw::setCancelButton(*this, cancel);  // and so does Escape
+    fw::setCancelButton(*this, cancel);  // Escape presses Cancel
     auto* save = button("PB_Save", Localization::kPB_Save_Caption(), QRect(120, 335, 80, 20));
     connect(save, &QPushButton::clicked, this,
             WindowSupport::Handler("Window_Sequences.Controls.PB_Save.Action",
                                    [this] { PB_Save_Action(); }));
+    fw::setDefaultButton(*this, save);  // Return saves what was typed, never discards it
 
     const auto label = [&](const char* name, const char* text, QRect rect, fw::Locks locks) {
         auto* l = addControl(new QLabel(QString::fromUtf8(text)), QString::fromLatin1(name), rect,
