@@ -1,12 +1,12 @@
 #include "framework/text_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <iconv.h>
 
 #include "framework/convert.h"
+#include "framework/save_file.h"
 
 namespace fw {
 
@@ -107,9 +107,13 @@ TextFileRead readTextFile(const std::string& path)
 {
     TextFileRead result;
     QFile file(toQt(path));
-    if (!file.open(QIODevice::ReadOnly)) return result;
+    const auto cannotRead = [&] {
+        result.error = fromQt(file.errorString());
+        return result;
+    };
+    if (!file.open(QIODevice::ReadOnly)) return cannotRead();
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return result;
+    if (file.error() != QFileDevice::NoError) return cannotRead();
     std::optional<std::string> text = decodeText(bytes);
     if (!text) {
         result.status = TextFileRead::Status::NotText;
@@ -122,20 +126,12 @@ TextFileRead readTextFile(const std::string& path)
 
 bool writeTextFile(const std::string& path, std::string_view text, std::string* error)
 {
-    QSaveFile file(toQt(path));
-    const auto fail = [&] {
-        if (error) *error = fromQt(file.errorString());
-        file.cancelWriting();
-        return false;
-    };
-    if (!file.open(QIODevice::WriteOnly)) return fail();
-    const auto size = static_cast<qint64>(text.size());
-    if (size > 0 && file.write(text.data(), size) != size) return fail();
-    if (!file.commit()) {
-        if (error) *error = fromQt(file.errorString());
-        return false;
-    }
-    return true;
+    SaveFile file(toQt(path));
+    const bool written = file.open() &&
+                         file.write(QByteArrayView(text.data(), qsizetype(text.size()))) &&
+                         file.commit();
+    if (!written && error) *error = file.error();
+    return written;
 }
 
 }  // namespace fw

@@ -22,7 +22,8 @@ std::optional<std::string> decodeText(const QByteArray& bytes);
 struct TextFileRead {
     enum class Status { Ok, CannotRead, NotText };
     Status status = Status::CannotRead;
-    std::string text;  // UTF-8, line ends as in the file
+    std::string text;   // UTF-8, line ends as in the file
+    std::string error;  // why it could not be read, in the system's words
     bool ok() const { return status == Status::Ok; }
 };
 

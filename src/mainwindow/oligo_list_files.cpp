@@ -9,6 +9,7 @@
 #include "controls/oligo_listbox.h"
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
+#include "framework/file_failure.h"
 #include "framework/text_file.h"
 #include "mainwindow/oligo_database_file.h"
 #include "mainwindow/window_strandwright.h"
@@ -55,14 +56,14 @@ std::vector<int> Window_Strandwright::DatabaseColumns()
     return columns;
 }
 
-// Writes the rows, or reports why not; a failure throws so that no caller takes
-// it for a save.
-void Window_Strandwright::writeListFile(const Listbox& list, const QString& file)
+bool Window_Strandwright::writeListFile(const Listbox& list, const QString& file)
 {
+    const std::string path = fw::fromQt(file);
+    const std::string_view outcome = fw::saveOutcome(path);
     std::string error;
-    if (!fw::writeTextFile(fw::fromQt(file), OligoDatabaseFile::FormatRows(list), &error))
-        throw fw::NilObjectException(fw::fromQt(
-            QStringLiteral("\"%1\" could not be written: %2").arg(file, fw::toQt(error))));
+    if (fw::writeTextFile(path, OligoDatabaseFile::FormatRows(list), &error)) return true;
+    fw::showFileFailure("save", path, error, outcome);
+    return false;
 }
 
 void Window_Strandwright::SaveOligoList(Listbox& list, const QString& file)
@@ -73,10 +74,11 @@ void Window_Strandwright::SaveOligoList(Listbox& list, const QString& file)
         return;
     }
     if (file.isEmpty()) return;
-    const bool written = Module_Errors::Guard(kSaveLocation, [&] {
-        writeListFile(list, file);
-        return true;
-    });
+    // A failure is the user's to mend (a full disk, a locked folder): its message
+    // names the file and the reason, and the list still counts as unsaved, so the
+    // close prompt does not close the window over it.
+    const bool written =
+        Module_Errors::Guard(kSaveLocation, [&] { return writeListFile(list, file); });
     if (!written) return;
     OligoListChanged = false;
     OligoListHasBeenSaved = true;
@@ -100,9 +102,11 @@ std::optional<OligoDatabaseFile::ParsedLines> readOligoFile(const QString& file,
     return Module_Errors::Guard("Window_Strandwright.Methods.OpenOrImportTabDelimitedFile",
                                 [&]() -> Result {
         const fw::TextFileRead read = fw::readTextFile(fw::fromQt(file));
-        if (read.status == fw::TextFileRead::Status::CannotRead)
-            throw fw::NilObjectException(
-                fw::fromQt(QStringLiteral("\"%1\" could not be read").arg(file)));
+        if (read.status == fw::TextFileRead::Status::CannotRead) {
+            fw::showFileFailure("open", fw::fromQt(file), read.error,
+                                "The oligo list was not changed.");
+            return std::nullopt;
+        }
         if (read.status == fw::TextFileRead::Status::NotText) {
             fw::MsgBox(fw::fromQt(
                 QStringLiteral("\"%1\" is not a text file; the oligo list was not changed.")

@@ -213,7 +213,9 @@ private:
     void rememberRow(Listbox& list, int row);
     // "Oligos in list: N", with "   (longest oligo: L nts)" when asked.
     void writeCountLine(bool withLongest);
-    void writeListFile(const Listbox& list, const QString& file);
+    // Writes the list's rows into `file`; false after a message naming the file and
+    // the reason when they did not all reach it (the file then stays as it was).
+    bool writeListFile(const Listbox& list, const QString& file);
     // Before the list is replaced: unsaved changes get the question closing asks
     // (Save / Don't save / Cancel). Go: nothing to save, or saved.
     enum class ReplaceAnswer { Go, Cancelled, ChangesDropped };
@@ -222,8 +224,8 @@ private:
     void importAmplifyList(int format, const char* location);
     void reloadTemplateSequence();
     EF_DNA_Sequence& templateField() const;
-    // The file's text; nothing after a message when it holds no text. Throws when
-    // it cannot be read.
+    // The file's text; nothing after a message when it cannot be read or holds no
+    // text.
     std::optional<std::string> readTemplateFile(const std::string& file);
     // The template becomes the text of `file` (the next text change is no edit).
     void putTemplateText(const std::string& file, const std::string& text);

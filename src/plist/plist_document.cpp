@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "framework/core/text.h"
@@ -71,6 +72,16 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
+// Writes `text` (when given) into the existing file and syncs it to the disk; false
+// when any of it did not get there.
+bool writeWhole(const fs::path& file, std::optional<std::string_view> text)
+{
+    const int fd = open(file.c_str(), (text ? O_WRONLY | O_TRUNC : O_RDONLY) | O_CLOEXEC);
+    bool written = fd >= 0 && (!text || writeAll(fd, *text)) && fsync(fd) == 0;
+    if (fd >= 0 && close(fd) != 0) written = false;
+    return written;
+}
+
 // Gives the new file the permissions of the one it replaces.
 void takePermissions(const fs::path& file, const fs::path& replaced)
 {
@@ -127,16 +138,18 @@ void plist::Load(const fs::path& file, const fs::path& templateFile)
         return;
     }
     if (text->size() >= 6 && fw::textEquals(std::string_view(*text).substr(0, 6), "bplist")) {
-        // Edited through an XML copy beside the file; saves convert it back.
-        const fs::path copy = file.parent_path() / (file.filename().string() + " temp");
-        if (!PlistConverter::ToXml(source, copy) || !(text = readWholeFile(copy))) {
-            fs::remove(copy, ec);
+        // Read through an XML copy under a name no other file has, gone once read;
+        // saves convert back into the file.
+        const fs::path copy = makeTemporaryBeside(followLinks(file));
+        const bool converted =
+            !copy.empty() && PlistConverter::ToXml(source, copy) && (text = readWholeFile(copy));
+        if (!copy.empty()) fs::remove(copy, ec);
+        if (!converted) {
             startOver("Not a plist file", fileExists);
             return;
         }
         isBinary_ = true;
         org_ = file;
-        savePath_ = copy;
     }
 
     PlistLineReader in(*text);
@@ -149,7 +162,6 @@ void plist::Load(const fs::path& file, const fs::path& templateFile)
             break;
         }
     }
-    if (isBinary_) fs::remove(savePath_, ec);
     isBinary_ = false;
     org_.clear();
     savePath_ = file;
@@ -203,10 +215,7 @@ bool plist::writeAtomically(const fs::path& file, const std::string& text)
     const fs::path target = followLinks(file);
     const fs::path temporary = target.empty() ? fs::path() : makeTemporaryBeside(target);
     if (temporary.empty()) return fail("Could not open file for saving");
-    const int fd = open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    bool written = fd >= 0 && writeAll(fd, text) && fsync(fd) == 0;
-    if (fd >= 0 && close(fd) != 0) written = false;
-    if (!written) {
+    if (!writeWhole(temporary, text)) {
         std::error_code ec;
         fs::remove(temporary, ec);
         return fail("Could not write " + target.string());
@@ -214,15 +223,23 @@ bool plist::writeAtomically(const fs::path& file, const std::string& text)
     return replace(temporary, target);
 }
 
-bool plist::convertBack()
+bool plist::saveBinary()
 {
+    // The XML goes into a copy that the converter turns into a second one, which
+    // replaces the file; both have names no other file has, and neither stays.
     const fs::path target = followLinks(org_);
-    const fs::path binary = makeTemporaryBeside(target);
-    if (!binary.empty() && PlistConverter::ToBinary(savePath_, binary))
-        return replace(binary, target);
+    const fs::path xml = makeTemporaryBeside(target);
+    const fs::path binary = xml.empty() ? fs::path() : makeTemporaryBeside(target);
+    bool saved = false;
+    if (binary.empty()) fail("Could not open file for saving");
+    else if (!writeWhole(xml, Text())) fail("Could not write " + target.string());
+    else if (!PlistConverter::ToBinary(xml, binary) || !writeWhole(binary, std::nullopt))
+        fail("Could not convert " + target.string() + " to a binary property list");
+    else saved = replace(binary, target);
     std::error_code ec;
-    if (!binary.empty()) fs::remove(binary, ec);
-    return fail("Could not convert " + savePath_.string() + " to a binary property list");
+    if (!xml.empty()) fs::remove(xml, ec);
+    if (!saved && !binary.empty()) fs::remove(binary, ec);
+    return saved;
 }
 
 void plist::Save() { Save(false); }
@@ -230,7 +247,8 @@ void plist::Save() { Save(false); }
 void plist::Save(bool cleanup)
 {
     if (unreadable_.empty() || moveUnreadableAside()) {
-        if (writeAtomically(savePath_, Text()) && isBinary_) convertBack();
+        if (isBinary_) saveBinary();
+        else writeAtomically(savePath_, Text());
     }
     if (cleanup) Cleanup();
 }
@@ -239,11 +257,8 @@ void plist::SaveAsInvisible(const std::filesystem::path& file) { SaveAsInvisible
 
 void plist::SaveAsInvisible(const std::filesystem::path&, bool cleanup) { Save(cleanup); }
 
-void plist::Cleanup()
-{
-    std::error_code ec;
-    if (isBinary_) fs::remove(savePath_, ec);
-}
+// The XML copies of a binary file live only while it is read or saved.
+void plist::Cleanup() {}
 
 std::string plist::compose(bool searchMarks) const
 {

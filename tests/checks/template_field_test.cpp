@@ -139,6 +139,19 @@ TEST_F(TemplateFieldTest, FileWithNulBytesIsRefusedAndNothingChanges)
     EXPECT_TRUE(GlobalPreferences::Last_used_template_sequence.empty());
 }
 
+TEST_F(TemplateFieldTest, AFileThatCannotBeReadIsNamedWithTheReasonAndNothingChanges)
+{
+    templateField().setText("ACGTACGT");
+    dialogs.files.push_back(write("gone.txt", "GGGG"));
+    QFile::remove(QString::fromStdString(dialogs.files.back().value()));
+    window().runMenuHandler("File_OpenTemplateSequence");
+    EXPECT_EQ(dialogs.messages(),
+              std::vector<std::string>{"Could not open \u201Cgone.txt\u201D: No such file or "
+                                       "directory. The template sequence was not loaded."});
+    EXPECT_EQ(templateField().Sequence(), "ACGTACGT");
+    EXPECT_TRUE(GlobalPreferences::Last_used_template_sequence.empty());
+}
+
 TEST_F(TemplateFieldTest, AnyChangeOfTheTemplateClearsEveryResult)
 {
     const std::string t = randomTemplate(400);

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "framework/text_file.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -66,6 +67,34 @@ TEST(TextFile, WriteReplacesWholeOrNotAtAll)
     EXPECT_FALSE(error.empty());
     // Nothing but the one file was left behind: no temporary files.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+// A write that did not reach the disk whole is a failure with the system's reason,
+// and the old file stays. A small text stays in a buffer until the file is
+// committed, so its failure shows only there; a large one fails on the way.
+TEST(TextFile, AWriteTheDiskRefusesFailsAndKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const std::string path = (dir.path() + "/db.text").toStdString();
+    const std::string old = "1\t\tthe old list of three rows\n2\t\tb\n3\t\tc\n";
+    ASSERT_TRUE(fw::writeTextFile(path, old));
+    for (const std::size_t size : {100u, 3000u, 200000u}) {
+        SCOPED_TRACE(size);
+        std::string error;
+        {
+            testsupport::FileSizeLimit limit(64);  // the disk holds no more than this
+            EXPECT_FALSE(fw::writeTextFile(path, std::string(size, 'n'), &error));
+        }
+        EXPECT_EQ(error, "File too large");
+        const fw::TextFileRead read = fw::readTextFile(path);
+        EXPECT_EQ(read.text, old);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"db.text"});
+    }
+    // A text the disk has room for is written as before.
+    testsupport::FileSizeLimit limit(64);
+    EXPECT_TRUE(fw::writeTextFile(path, "fits\n"));
+    EXPECT_EQ(fw::readTextFile(path).text, "fits\n");
 }
 
 }  // namespace

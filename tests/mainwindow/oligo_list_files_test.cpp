@@ -1,7 +1,9 @@
 // Opening, importing, dropping, saving and exporting oligo lists through the window.
+#include <QDir>
 #include <QFileInfo>
 
 #include "main_window_fixture.h"
+#include "support/file_size_limit.h"
 
 namespace mainwindowtest {
 namespace {
@@ -74,11 +76,11 @@ TEST_F(MainWindowTest, UnreadableFilesChangeNothing)
         {"binary file", write("binary.text", QByteArray("1\t\0\tx", 5)),
          "\"binary.text\" is not a text file; the oligo list was not changed."},
         {"missing file", path("gone.text"),
-         "NilObjectException in "
-         "Window_Strandwright.Methods.OpenOrImportTabDelimitedFile"},
+         "Could not open \u201Cgone.text\u201D: No such file or directory. The oligo list was "
+         "not changed."},
         {"the current database, deleted", good,
-         "NilObjectException in "
-         "Window_Strandwright.Methods.OpenOrImportTabDelimitedFile"},
+         "Could not open \u201Cgood.text\u201D: No such file or directory. The oligo list was "
+         "not changed."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -185,13 +187,49 @@ TEST_F(MainWindowTest, AFailedSaveIsReportedAndNotTakenForASave)
     w.OligoListChanged = true;
     dialogs.files.push_back(path("no/such/folder/db.text"));
     w.runMenuHandler("File_SaveOligoListAs");
-    ASSERT_EQ(dialogs.messages().size(), 1u);
-    EXPECT_EQ(dialogs.messages()[0].rfind("NilObjectException in "
-                                          "Window_Strandwright.Methods.SaveOligoList", 0), 0u);
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{
+                                      "Could not save \u201Cdb.text\u201D: No such file or "
+                                      "directory. No file was written."});
     EXPECT_FALSE(w.OligoListHasBeenSaved);
     EXPECT_TRUE(w.OligoListChanged);
     EXPECT_EQ(w.windowTitle(), "Strandwright");
     EXPECT_TRUE(w.CurrentOligoDataBase.isEmpty());
+}
+
+// A save that does not reach the disk whole (the disk is full) is no save: the
+// user reads which file and why, the file keeps its rows, the list still counts as
+// changed, and the close prompt's save does not let the window close over it.
+TEST_F(MainWindowTest, ASaveOnAFullDiskKeepsTheFileAndTheChanges)
+{
+    const QByteArray rows = line("1", "a", "AC") + line("2", "b", "GG") + line("3", "c", "TT");
+    const std::string file = write("db.text", rows);
+    open(file);
+    oligos().SetCell(0, 2, "renamed");
+    window().OligoListChanged = true;
+    dialogs.shown.clear();
+    const std::string message = "Could not save \u201Cdb.text\u201D: File too large. The file "
+                                "on disk was not changed.";
+    {
+        testsupport::FileSizeLimit fullDisk(16);  // the disk takes 16 more bytes
+        window().runMenuHandler("File_SaveOligoList");
+        EXPECT_EQ(dialogs.messages(), std::vector<std::string>{message});
+        EXPECT_FALSE(window().OligoListHasBeenSaved);
+        EXPECT_TRUE(window().OligoListChanged);
+
+        dialogs.shown.clear();
+        dialogs.answers = {fw::DialogAnswer::Action};  // the close prompt: Save
+        EXPECT_TRUE(window().Event_CancelClose(false));  // the window stays
+        EXPECT_EQ(dialogs.messages().back(), message);
+
+        // The exports say the same of their files.
+        dialogs.shown.clear();
+        dialogs.files.push_back(file);
+        window().runMenuHandler("Export_OligoListForAmplify");
+        EXPECT_EQ(dialogs.messages(), std::vector<std::string>{message});
+    }
+    EXPECT_EQ(read(file), rows);
+    EXPECT_EQ(QDir(dir.path()).entryList({"*db.text*"}, QDir::Files | QDir::Hidden),
+              QStringList{"db.text"});
 }
 
 TEST_F(MainWindowTest, ExportOfSuitableOligosChangesNoWindowState)

@@ -238,8 +238,6 @@ TEST_F(PlistDocument, FailedSavesLeaveTheOldFileAsItWas)
 
 class BinaryPlist : public PlistDocument {
 protected:
-    fs::path copy = folder / "Prefs.plist temp";
-
     void SetUp() override
     {
         const fs::path xml = folder / "source.xml";
@@ -251,16 +249,19 @@ protected:
     void TearDown() override { fw::SetCommandRunner(nullptr); }
 };
 
+// The XML copies have names no other file has and never outlast the load or save
+// that made them: a user's file named like a copy stays, and nothing is left over.
 TEST_F(BinaryPlist, IsEditedThroughAnXmlCopyAndSavedBackAsBinary)
 {
-    writeFile(copy, "left over from an earlier run");
+    const fs::path users = folder / "Prefs.plist temp";
+    writeFile(users, "a file of the user's");
     plist doc(file);
     EXPECT_FALSE(doc.error) << doc.errorMessage;
     EXPECT_TRUE(doc.isBinary());
     EXPECT_EQ(doc.org(), file);
-    EXPECT_EQ(doc.savePath(), copy);
+    EXPECT_EQ(doc.savePath(), file);
     EXPECT_EQ(doc.root().GetString("name"), "binary");
-    EXPECT_NE(readFile(copy).find("<key>name</key>"), std::string::npos);
+    EXPECT_EQ(filesIn(folder.path()), (std::vector<std::string>{"Prefs.plist", "Prefs.plist temp"}));
 
     doc.root().SetInteger("n", 42);
     doc.root().SetString("added", "x & y");
@@ -270,15 +271,15 @@ TEST_F(BinaryPlist, IsEditedThroughAnXmlCopyAndSavedBackAsBinary)
     const std::string seen = plistutilXml(file);
     EXPECT_NE(seen.find("<key>n</key>\n\t<integer>42</integer>"), std::string::npos) << seen;
     EXPECT_NE(seen.find("<string>x &amp; y</string>"), std::string::npos) << seen;
-    EXPECT_TRUE(fs::exists(copy));
+    EXPECT_EQ(filesIn(folder.path()), (std::vector<std::string>{"Prefs.plist", "Prefs.plist temp"}));
+    EXPECT_EQ(readFile(users), "a file of the user's");
 
     doc.Save(true);  // and clean up
-    EXPECT_FALSE(fs::exists(copy));
-    EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{"Prefs.plist"});
+    EXPECT_FALSE(doc.error) << doc.errorMessage;
     plist again(file);
     EXPECT_EQ(again.root().GetInteger("n"), 42);
     again.Cleanup();
-    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_EQ(filesIn(folder.path()), (std::vector<std::string>{"Prefs.plist", "Prefs.plist temp"}));
 }
 
 TEST_F(BinaryPlist, HiddenSaveWritesAsSaveDoesAndNeverTheFileItIsGiven)
@@ -312,9 +313,9 @@ TEST_F(BinaryPlist, FailedConversionBackLeavesTheBinaryFileAsItWas)
     });
     doc.Save();
     EXPECT_TRUE(doc.error);
-    EXPECT_EQ(doc.errorMessage, "Could not convert " + copy.string() + " to a binary property list");
+    EXPECT_EQ(doc.errorMessage, "Could not convert " + file.string() + " to a binary property list");
     EXPECT_EQ(readFile(file), original);
-    EXPECT_EQ(filesIn(folder.path()), (std::vector<std::string>{"Prefs.plist", "Prefs.plist temp"}));
+    EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{"Prefs.plist"});
 }
 
 TEST_F(BinaryPlist, FailedConversionOnLoadKeepsTheFileAside)
@@ -328,7 +329,7 @@ TEST_F(BinaryPlist, FailedConversionOnLoadKeepsTheFileAside)
     plist doc(file);
     EXPECT_EQ(doc.errorMessage, "Not a plist file");
     EXPECT_FALSE(doc.isBinary());
-    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{"Prefs.plist"});
     fw::SetCommandRunner(nullptr);
     doc.Save();
     EXPECT_EQ(readFile(folder / "Prefs.plist.unreadable"), original);
