@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "framework/window.h"
 #include "framework/window_frame.h"
@@ -70,14 +71,27 @@ QMargins frameAround(const fw::GeometryHolder& window, const fw::WindowGeometry&
 }
 
 // Where a window opening for the first time puts its frame: below and right of
-// the main window's title and menu bars, so neither is covered.
+// the main window's title and menu bars, so neither is covered, and a step further
+// for each open window already there, so none hides another's title bar.
 std::optional<QPoint> firstPlace(const fw::GeometryHolder& window)
 {
     const fw::Window* main = fw::mainWindow();
     if (!main || !main->isVisible() || static_cast<const fw::GeometryHolder*>(main) == &window)
         return std::nullopt;
-    const int step = fw::frameMargins(main).top();
-    return main->bounds().topLeft() + QPoint(step, step);
+    const int step = std::max(1, fw::frameMargins(main).top());
+    QPoint place = main->bounds().topLeft() + QPoint(step, step);
+    const std::vector<fw::Window*> open = fw::openWindows();
+    for (bool taken = true; taken;) {
+        taken = false;
+        for (const fw::Window* other : open) {
+            if (static_cast<const fw::GeometryHolder*>(other) == &window ||
+                other->frameGeometry().topLeft() != place)
+                continue;
+            place += QPoint(step, step);
+            taken = true;
+        }
+    }
+    return place;
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 // was closed, and when it was left partly off the screen. The stored rectangle
 // stays the content area.
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <vector>
 
 #include "app_fixture.h"
 #include "framework/menus.h"
@@ -16,8 +19,11 @@
 namespace {
 
 struct WindowPlacementTest : apptest::LaunchedApp {
+    QTemporaryDir prefsFolder;  // every test starts with no window placed yet
+
     void SetUp() override
     {
+        qputenv("STRANDWRIGHT_PREFS_DIR", prefsFolder.path().toUtf8());
         LaunchedApp::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(apptest::waitFor([&] { return framed(main); }));
@@ -90,6 +96,19 @@ TEST_F(WindowPlacementTest, EveryWindowOpensAndReopensWithItsFrameOnTheScreen)
             EXPECT_EQ(w->bounds(), content) << item << ": the content area stays";
         }
         closeAndForget(w);
+    }
+}
+
+TEST_F(WindowPlacementTest, WindowsOpenedOneAfterAnotherLeaveEachOthersTitleBarsFree)
+{
+    std::vector<fw::Window*> shown;
+    for (const char* item : {"Info_GeneticCode", "Info_IUPAC_CodesForDNA", "Calculations_Mix"}) {
+        fw::Window* w = open(item);
+        ASSERT_NE(w, nullptr) << item;
+        expectFrameOnScreen(*w, item);
+        for (const fw::Window* earlier : shown)
+            EXPECT_NE(w->frameGeometry().topLeft(), earlier->frameGeometry().topLeft()) << item;
+        shown.push_back(w);
     }
 }
 
