@@ -31,6 +31,7 @@ void Window_ReadMe::Layout()
     const QSize size(540, 410);
     setDesignSize(size);
     FrameStyle::FixSize(*this, size);
+    FrameStyle::CloseOnEscape(*this);
 }
 
 void Window_ReadMe::CreateControls() { _CreateControls0(); }
