@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "framework/window.h"
@@ -34,6 +35,14 @@ public:
     // edit mode; 0 when none. Set by the main window when it opens a row, and by
     // Save in new mode and Save as new for the row they append.
     std::uint32_t EditedRowID = 0;
+
+    // The form's control for each column of an oligo row, columns 2 to 30 in order;
+    // column 0 (the number) is EF_OligoNumber, column 1 (quality) has no control.
+    struct FormColumn {
+        int column;
+        const char* control;
+    };
+    static std::span<const FormColumn> FormColumns();
 
     // Shows a stored cell in a pop-up: the row holding exactly that text. A value
     // the pop-up has no row for (a pick list changed since the window was made, or
@@ -174,7 +183,7 @@ private:
 
     // The content area's size; the window stays fixed at it (no drag resizing).
     void setContentSize(int width, int height);
-    // Writes the form into `row` (columns 1 to 29; column 1 emptied when `fresh`).
+    // Writes the form into `row` (columns 1 to 30; column 1 emptied when `fresh`).
     void writeFormIntoRow(OligoListbox& list, int row, bool fresh);
     // After a Save or Save as new: the list's count line and its changed mark.
     void afterListWrite(Window_Strandwright& main, OligoListbox& list);
