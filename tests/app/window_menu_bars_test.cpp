@@ -25,6 +25,8 @@
 #include "preferences/window_clean_up.h"
 #include "preferences/window_preferences.h"
 #include "preferences/window_sequences.h"
+#include "reference/window_info_modifications.h"
+#include "reference/window_read_me.h"
 #include "settings/global_preferences.h"
 
 namespace {
@@ -85,6 +87,9 @@ TEST_F(WindowMenuBarsTest, EveryWindowWhoseFieldsTheMenusServeShowsTheSameMenus)
         {"sequence editor", [] () -> fw::Window& { return Window_Sequences::instance(); }},
         {"clean-up", [] () -> fw::Window& { return Window_CleanUp::instance(); }},
         {"preferences", [] () -> fw::Window& { return Window_Preferences::instance(); }},
+        {"read me", [] () -> fw::Window& { return Window_ReadMe::instance(); }},
+        {"oligo modifications",
+         [] () -> fw::Window& { return Window_Info_Modifications::instance(); }},
     };
     for (const auto& entry : windows) {
         SCOPED_TRACE(entry.name);
