@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "app/menubar1.h"
 #include "calculators/calculator_window.h"
 #include "calculators/mixing_cross.h"
 #include "calculators/result_text.h"
@@ -93,6 +94,8 @@ bool Window_CalculateMix::IntermediateValue(double a, double b, double c)
 void Window_CalculateMix::Layout()
 {
     setWindowTitle(Localization::kWin_Mix());
+    // Its fields answer the Edit menu: the window shows the menu bar.
+    MenuBar1()->installOn(this);
     setDesignSize(QSize(642, 387));
     Calculators::KeepSize(*this);
 }

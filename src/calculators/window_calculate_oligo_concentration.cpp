@@ -8,6 +8,7 @@
 #include <QTextEdit>
 
 #include "app/menu_item_accessors.h"
+#include "app/menubar1.h"
 #include "calculators/calculator_window.h"
 #include "calculators/oligo_concentration.h"
 #include "controls/speakable_edit_field.h"
@@ -33,6 +34,8 @@ const char* const kBeerLambert = "OD260 = ε260 * Oligo Concentration";
 void Window_CalculateOligoConcentration::Layout()
 {
     setWindowTitle(Localization::kWin_CalculateOligoConcentration());
+    // The menu bar brings the Edit and Sequences commands to the sequence field.
+    MenuBar1()->installOn(this);
     setDesignSize(QSize(380, 500));
 }
 

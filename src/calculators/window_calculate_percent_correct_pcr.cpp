@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLabel>
 
+#include "app/menubar1.h"
 #include "calculators/calculator_window.h"
 #include "calculators/pcr_fidelity.h"
 #include "controls/number_field.h"
@@ -32,6 +33,8 @@ Window_CalculatePercentCorrectPCR::Window_CalculatePercentCorrectPCR()
 void Window_CalculatePercentCorrectPCR::Layout()
 {
     setWindowTitle(Localization::kWin_CalculatePercentCorrectPCR());
+    // Its fields answer the Edit menu: the window shows the menu bar.
+    MenuBar1()->installOn(this);
     setDesignSize(QSize(484, 487));
     Calculators::KeepSize(*this);
 }

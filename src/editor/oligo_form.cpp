@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "app/menubar1.h"
 #include "controls/edit_field.h"
 #include "controls/speakable_edit_field.h"
 #include "editor/window_oligo.h"
@@ -51,6 +52,8 @@ enum Style : unsigned { kPlain = 0, kBlue = 1, kCentred = 2 };
 void Window_Oligo::Layout()
 {
     setWindowTitle(Localization::kWin_Oligo());
+    // The Edit and Sequences menus serve the form's fields.
+    MenuBar1()->installOn(this);
     setDesignSize(QSize(kFullWidth, kHeight));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
 }

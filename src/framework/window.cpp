@@ -99,7 +99,9 @@ void Window::raiseOpen()
 
 void Window::setDesignSize(const QSize& size)
 {
-    resize(size);
+    // A menu bar sits above the content area: the window grows by its height.
+    const QWidget* bar = menuWidget();
+    resize(size + QSize(0, bar ? bar->sizeHint().height() : 0));
     content_->resize(size);
 }
 

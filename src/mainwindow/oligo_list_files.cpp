@@ -1,9 +1,9 @@
 // Opening, importing, dropping, saving and exporting oligo lists, and the current
 // database file that gives the window its title.
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 
-#include <numeric>
 #include <optional>
 
 #include "controls/oligo_listbox.h"
@@ -24,10 +24,12 @@ namespace {
 
 const char* const kSaveLocation = "Window_Strandwright.Methods.SaveOligoList";
 
-std::optional<QString> askSaveFile(const std::string& suggestedName)
+std::optional<QString> askSaveFile(const std::string& suggestedName,
+                                   const std::string& directory = std::string())
 {
     fw::FileDialog dialog;
     dialog.suggestedName = suggestedName;
+    dialog.directory = directory;
     const std::optional<std::string> file = fw::dialogs().saveFile(dialog);
     if (!file) return std::nullopt;
     return fw::toQt(*file);
@@ -42,19 +44,11 @@ std::optional<QString> askOpenFile()
 
 }  // namespace
 
-std::vector<int> Window_Strandwright::DatabaseFields()
-{
-    std::vector<int> fields(30);
-    std::iota(fields.begin(), fields.end(), 1);
-    return fields;
-}
+// Every field of a line, field k in column k-1: fields 1 to 30 are the oligo row's,
+// and any beyond them (a spreadsheet's own columns) are kept so a save writes them back.
+std::vector<int> Window_Strandwright::DatabaseFields() { return {}; }
 
-std::vector<int> Window_Strandwright::DatabaseColumns()
-{
-    std::vector<int> columns(30);
-    std::iota(columns.begin(), columns.end(), 0);
-    return columns;
-}
+std::vector<int> Window_Strandwright::DatabaseColumns() { return {}; }
 
 bool Window_Strandwright::writeListFile(const Listbox& list, const QString& file)
 {
@@ -82,6 +76,7 @@ void Window_Strandwright::SaveOligoList(Listbox& list, const QString& file)
     if (!written) return;
     OligoListChanged = false;
     OligoListHasBeenSaved = true;
+    CurrentFileIsDatabase = true;
     SetCurrentDatabaseAndWindowName(file);
     GP::Last_used_oligo_database = fw::fromQt(QFileInfo(file).absoluteFilePath());
     // The pick lists go with the settings; saving the settings as a whole also
@@ -170,6 +165,7 @@ bool Window_Strandwright::OpenOrImportOligoList(const QString& file, OligoListbo
         if (open) {
             list.DeleteAllRows();
             SetCurrentDatabaseAndWindowName(file);
+            CurrentFileIsDatabase = fields.empty() && OligoDatabaseFile::HoldsOligoRows(*parsed);
             Reset_Data();
         }
         addParsedRows(list, std::move(*parsed));
@@ -270,15 +266,28 @@ void Window_Strandwright::LB_Oligos_DropObject(const std::vector<std::string>& f
 void Window_Strandwright::FileSave()
 {
     Module_Errors::Guard("Window_Strandwright.Methods.FileSave", [&] {
-        if (!CurrentOligoDataBase.isEmpty()) SaveOligoList(oligoList(), CurrentOligoDataBase);
-        else FileSaveOligoListAs();
+        if (CurrentOligoDataBase.isEmpty()) {
+            FileSaveOligoListAs();
+        } else if (!CurrentFileIsDatabase) {
+            // A file of another format is never rewritten in ours unasked: the
+            // user names the file, its old name offered with the database's ending.
+            const QFileInfo current(CurrentOligoDataBase);
+            FileSaveOligoListAs(current.dir().filePath(current.completeBaseName() +
+                                                       QStringLiteral(".text")));
+        } else {
+            SaveOligoList(oligoList(), CurrentOligoDataBase);
+        }
     });
 }
 
-void Window_Strandwright::FileSaveOligoListAs()
+void Window_Strandwright::FileSaveOligoListAs(const QString& suggested)
 {
     Module_Errors::Guard("Window_Strandwright.Methods.FileSaveOligoListAs", [&] {
-        const std::optional<QString> file = askSaveFile("Oligo database.text");
+        const QFileInfo offered(suggested);
+        const std::optional<QString> file =
+            suggested.isEmpty()
+                ? askSaveFile("Oligo database.text")
+                : askSaveFile(fw::fromQt(offered.fileName()), fw::fromQt(offered.path()));
         SaveOligoList(oligoList(), file.value_or(QString()));
     });
 }

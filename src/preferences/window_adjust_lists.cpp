@@ -3,6 +3,7 @@
 #include "guistate/stored_geometry.h"
 
 #include <QCursor>
+#include <QMenuBar>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -256,9 +257,12 @@ void Window_AdjustLists::Layout()
     // Minimise and zoom, but no close box: "Ok" or "Cancel" end the window.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowMinMaxButtonsHint);
+    // Its fields answer the Edit menu: the window shows the menu bar.
+    MenuBar1()->installOn(this);
     setDesignSize(QSize(720, 350));
-    setMinimumSize(720, 350);
-    setMaximumSize(800, 600);
+    const int bar = menuBar()->sizeHint().height();
+    setMinimumSize(720, 350 + bar);
+    setMaximumSize(800, 600 + bar);
 }
 
 void Window_AdjustLists::CreateControls()

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "app/menubar1.h"
 #include "framework/default_button.h"
 #include "framework/convert.h"
 #include "preferences/window_adjust_lists.h"
@@ -114,6 +115,8 @@ void Window_Sequences::EF_Link_MouseExit()
 void Window_Sequences::Layout()
 {
     setWindowTitle(QStringLiteral("Sequence"));
+    // Its fields answer the Edit menu: the window shows the menu bar.
+    MenuBar1()->installOn(this);
     setDesignSize(QSize(400, 420));
     setMinimumSize(64, 64);
 }

@@ -2,10 +2,12 @@
 
 #include <QLabel>
 #include <QPalette>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QStringDecoder>
 
 #include "app/app_resources.h"
+#include "app/menubar1.h"
 #include "framework/fonts.h"
 #include "reference/frame_style.h"
 #include "guistate/stored_geometry.h"
@@ -28,9 +30,11 @@ QString Window_ReadMe::DecodeReadMe(std::string_view bytes)
 void Window_ReadMe::Layout()
 {
     setWindowTitle(Localization::kWin_ReadMe());
+    // Its text answers the Edit menu's Copy: the window shows the menu bar.
+    MenuBar1()->installOn(this);
     const QSize size(540, 410);
     setDesignSize(size);
-    FrameStyle::FixSize(*this, size);
+    FrameStyle::FixSize(*this, size + QSize(0, menuBar()->sizeHint().height()));
     FrameStyle::CloseOnEscape(*this);
 }
 

@@ -2,6 +2,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <functional>
+
 #include "main_window_fixture.h"
 #include "support/file_size_limit.h"
 
@@ -108,7 +110,25 @@ TEST_F(MainWindowTest, ReadsOldMacFilesAndWideLines)
     ASSERT_EQ(oligos().ListCount(), 2);
     EXPECT_EQ(oligos().Cell(0, 2), "caf\xC3\xA9");
     EXPECT_EQ(oligos().ColumnCount(), 40);
-    EXPECT_EQ(oligos().Cell(1, 35), "");  // fields beyond the mapping are not stored
+    EXPECT_EQ(oligos().Cell(1, 35), "extra");  // fields beyond the 30th are kept too
+}
+
+TEST_F(MainWindowTest, OpenThenSaveKeepsEveryField)
+{
+    // A spreadsheet's export with columns of its own after the oligo row's 30.
+    QByteArray text;
+    for (int row = 0; row < 2; ++row) {
+        QByteArray l = line(row == 0 ? "1" : "2", "n", "ACGT");
+        l.chop(1);
+        for (int field = 32; field <= 40; ++field) l += "\tc" + QByteArray::number(field);
+        text += l + "\n";
+    }
+    const std::string file = write("wide.text", text);
+    open(file);
+    oligos().SetCell(1, 2, "renamed");
+    window().runMenuHandler("File_SaveOligoList");
+    text.replace("2\t\tn\t", "2\t\trenamed\t");
+    EXPECT_EQ(read(file), text);
 }
 
 TEST_F(MainWindowTest, DroppedFilesOpenInTurnAndShowTheLongestOligo)
@@ -151,6 +171,79 @@ TEST_F(MainWindowTest, SaveWritesTheCurrentDatabaseAtomically)
     // The settings were saved with the file's path as the last-used database.
     plist saved{std::filesystem::path(GP::PreferenceFile)};
     EXPECT_EQ(saved.root().GetString("Last_used_oligo_database"), file);
+}
+
+// A list opened from a file in another format is never rewritten in the database
+// format unasked: Save asks for a file name, offering the old name with the
+// database's ending, and the old file stays unless it is chosen.
+TEST_F(MainWindowTest, SaveNeverRewritesAFileOfAnotherFormatUnasked)
+{
+    Window_Strandwright& w = window();
+    const QByteArray amplify = "ACGT\t#601 amp3-one\tdescription one\nTTGG\t#602 two\t\n";
+    const QByteArray fasta = ">fw\nACGTACGT\n>rev\nTTGGCCAA\n";
+    const QByteArray plain = "ACGT\nTTTT\n";
+    struct Case {
+        const char* what;
+        const char* name;
+        QByteArray bytes;
+        std::function<void(const std::string&)> openIt;
+    };
+    const Case cases[] = {
+        {"Amplify 3 list, Import answered Open", "amp3.txt", amplify,
+         [&](const std::string& file) {
+             dialogs.files.push_back(file);
+             dialogs.answers.push_back(fw::DialogAnswer::Action);
+             w.runMenuHandler("Import_Amplify3OligoList");
+         }},
+        {"FASTA file opened as a list", "primers.fasta", fasta,
+         [&](const std::string& file) { open(file); }},
+        {"sequences one a line, dropped on the list", "seqs", plain,
+         [&](const std::string& file) { w.LB_Oligos_DropObject({file}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = write(c.name, c.bytes);
+        c.openIt(file);
+        ASSERT_EQ(w.CurrentOligoDataBase, QString::fromStdString(file));
+        oligos().SetCell(0, 2, "edited");
+        w.OligoListChanged = true;
+
+        // Ctrl+S asks for a name; cancelled, nothing is written.
+        dialogs.shown.clear();
+        w.runMenuHandler("File_SaveOligoList");
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].kind, "save");
+        const QString base = QFileInfo(QString::fromLatin1(c.name)).completeBaseName();
+        EXPECT_EQ(dialogs.shown[0].file.suggestedName, (base + ".text").toStdString());
+        EXPECT_EQ(dialogs.shown[0].file.directory, dir.path().toStdString());
+        EXPECT_EQ(read(file), c.bytes);
+        EXPECT_TRUE(w.OligoListChanged);
+
+        // The close prompt's Save asks the same; cancelled, the window stays open.
+        dialogs.answers.push_back(fw::DialogAnswer::Action);
+        EXPECT_TRUE(w.Event_CancelClose(false));
+        EXPECT_EQ(read(file), c.bytes);
+
+        // A new name: the list goes there, the old file is left, and from then on
+        // Save writes the new file without asking.
+        const std::string target = path((base + ".text").toLatin1().constData());
+        dialogs.files.push_back(target);
+        w.runMenuHandler("File_SaveOligoList");
+        EXPECT_EQ(read(file), c.bytes);
+        EXPECT_EQ(w.CurrentOligoDataBase, QString::fromStdString(target));
+        dialogs.shown.clear();
+        oligos().SetCell(0, 2, "again");
+        w.runMenuHandler("File_SaveOligoList");
+        EXPECT_TRUE(dialogs.shown.empty());
+        EXPECT_TRUE(read(target).contains("again"));
+    }
+
+    // Choosing the old file itself (the dialog confirms the replacement) writes it.
+    const std::string file = write("again.txt", amplify);
+    cases[0].openIt(file);
+    dialogs.files.push_back(file);
+    w.runMenuHandler("File_SaveOligoList");
+    EXPECT_TRUE(read(file).startsWith("\t\t#601 amp3-one\tACGT\t"));
 }
 
 TEST_F(MainWindowTest, SaveAsAsksForAFileAndRefusesEmptyLists)
