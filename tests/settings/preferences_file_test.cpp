@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QAction>
 
 #include <algorithm>
@@ -166,23 +168,47 @@ TEST_F(PreferencesTest, ASaveReplacesTheSettingsInPlaceAndKeepsTheWindowsEntries
 
 TEST_F(PreferencesTest, AnUnreadableFileLeavesTheDefaultsAndIsKeptAsideNotOverwritten)
 {
-    const std::string garbage = "this is no property list\n\x01\x02\n";
-    writeFile(prefsFile(), garbage);
+    const std::pair<const char*, std::string> cases[] = {
+        {"no property list", "this is no property list\n\x01\x02\n"},
+        // Read on, the open string would take the settings after it as its value.
+        {"a string left open",
+         "<plist version=\"1.0\">\n<dict>\n\t<key>Font_EditFields</key>\n\t<string>Courier\n"
+         "\t<key>Show_tips</key>\n\t<false/>\n\t<key>FontSize_StaticTexts</key>\n"
+         "\t<integer>14</integer>\n</dict>\n</plist>\n"},
+    };
+    for (const auto& [name, content] : cases) {
+        SCOPED_TRACE(name);
+        startingValues();
+        script.shown.clear();
+        fs::remove(prefsFile().string() + ".unreadable");
+        writeFile(prefsFile(), content);
+        GP::LoadAppPreferences();
+        ASSERT_EQ(script.messages().size(), 1u);
+        EXPECT_NE(script.messages()[0].find("could not be read"), std::string::npos);
+        EXPECT_TRUE(GP::Show_tips);
+        EXPECT_EQ(GP::FontSize_StaticTexts, 10);
+        EXPECT_EQ(GP::Font_EditFields, "System");
+        EXPECT_FALSE(B::AutoCalculate_MW);
+        EXPECT_EQ(B::AllowedDNAcharacters, "GATC");
+        EXPECT_EQ(readFile(prefsFile()), content);  // starting changes nothing
+
+        GP::SavePreferences();
+        EXPECT_EQ(readFile(prefsFile().string() + ".unreadable"), content);
+        restart();
+        GP::LoadAppPreferences();
+        EXPECT_TRUE(script.messages().empty());
+        EXPECT_EQ(keysOf(withoutListsWindowEntries(readFile(prefsFile()))).size(), 40u);
+    }
+}
+
+TEST_F(PreferencesTest, APipeInThePlaceOfTheFileIsRefusedAtOnce)
+{
+    ASSERT_EQ(mkfifo(prefsFile().c_str(), 0600), 0);  // read plainly, it would wait for ever
     GP::LoadAppPreferences();
     ASSERT_EQ(script.messages().size(), 1u);
-    EXPECT_NE(script.messages()[0].find("could not be read"), std::string::npos);
-    EXPECT_TRUE(GP::Show_tips);
+    EXPECT_NE(script.messages()[0].find(prefsFile().string() + " could not be read"),
+              std::string::npos);
     EXPECT_EQ(GP::FontSize_StaticTexts, 10);
-    EXPECT_FALSE(B::AutoCalculate_MW);
-    EXPECT_EQ(B::AllowedDNAcharacters, "GATC");
-    EXPECT_EQ(readFile(prefsFile()), garbage);  // starting changes nothing
-
-    GP::SavePreferences();
-    EXPECT_EQ(readFile(prefsFile().string() + ".unreadable"), garbage);
-    restart();
-    GP::LoadAppPreferences();
-    EXPECT_TRUE(script.messages().empty());
-    EXPECT_EQ(keysOf(withoutListsWindowEntries(readFile(prefsFile()))).size(), 40u);
 }
 
 TEST_F(PreferencesTest, AFailedSaveIsReportedOnceAndTheNextSaveTriesAgain)
