@@ -83,9 +83,16 @@ void GetWindow(plistDict& node, std::string_view key, fw::GeometryHolder& window
     stored.title = entry->GetString("windowName");
     plistDict* pos = entryNode(*entry, "WindowPos");
     if (!pos) return;
-    const QRect wanted(pos->GetInteger("left"), pos->GetInteger("top"), pos->GetInteger("width"),
-                       pos->GetInteger("height"));
     const fw::WindowGeometry now = window.windowGeometry();
+    // A number beyond any screen (a damaged or hand-edited file) is no geometry:
+    // the window keeps its own place or size for it.
+    const auto number = [&](const char* name, int least, int own) {
+        const int n = pos->GetInteger(name);
+        return n >= least && n <= fw::kLargestStoredLength ? n : own;
+    };
+    const QRect wanted(number("left", -fw::kLargestStoredLength, now.left),
+                       number("top", -fw::kLargestStoredLength, now.top),
+                       number("width", 1, now.width), number("height", 1, now.height));
     const QRect usable =
         UsableBounds(wanted, QSize(now.width, now.height), frameAround(window, now));
     stored.left = usable.left();

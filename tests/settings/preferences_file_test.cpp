@@ -108,6 +108,39 @@ TEST_F(PreferencesTest, AFileWithoutTheSettingsTakesTheFallbacksAndGainsEveryKey
     EXPECT_FALSE(GP::Show_tips);
 }
 
+TEST_F(PreferencesTest, StoredNumbersOutsideTheirSettingsRangeKeepTheDefault)
+{
+    const struct {
+        const char* key;
+        int stored;
+        int* setting;
+        int expected;
+    } rows[] = {
+        {"FontSize_StaticTexts", 2147483647, &GP::FontSize_StaticTexts, 10},
+        {"FontSize_EditFields", 72, &GP::FontSize_EditFields, 72},
+        {"FontSize_Listboxes", 6, &GP::FontSize_Listboxes, 10},
+        {"FontSize_TabPanels", 7, &GP::FontSize_TabPanels, 7},
+        {"FontSize_PushButtons", 73, &GP::FontSize_PushButtons, 0},
+        {"FontSize_CheckBoxes", -12, &GP::FontSize_CheckBoxes, 0},
+        {"Height_LB_selected_primers", 1000000, &GP::Height_LB_selected_primers, 42},
+        {"LB_Selected_Primers_Height", 80, &GP::LB_Selected_Primers_Height, 80},
+        {"TabPanel_PCR_Top", -2147483647 - 1, &GP::TabPanel_PCR_Top, 0},
+        {"TabPanel_PCR_Height", -1, &GP::TabPanel_PCR_Height, 0},
+        {"Window_Preferences_LastOpenTab", 2147483647, &GP::Window_Preferences_LastOpenTab, 0},
+    };
+    std::string text = "<plist version=\"1.0\">\n<dict>\n";
+    for (const auto& row : rows)
+        text += std::string("\t<key>") + row.key + "</key>\n\t<integer>" +
+                std::to_string(row.stored) + "</integer>\n";
+    writeFile(prefsFile(), text + "</dict>\n</plist>\n");
+    GP::LoadAppPreferences();
+    for (const auto& row : rows) EXPECT_EQ(*row.setting, row.expected) << row.key;
+    // The next save writes the defaults in their place.
+    GP::SavePreferences();
+    plist saved(prefsFile());
+    for (const auto& row : rows) EXPECT_EQ(saved.root().GetInteger(row.key), row.expected) << row.key;
+}
+
 TEST_F(PreferencesTest, TheLoadEndsByRebuildingTheSequencesMenu)
 {
     const auto row = [](const char* name, const char* sequence) {
