@@ -63,7 +63,8 @@ bool readHeader(PlistLineReader& in, std::vector<std::string>& headers)
             continue;
         }
         const std::size_t close = markup.find('>');
-        std::string_view tag = markup.substr(1, close == std::string_view::npos ? close : close - 1);
+        std::string_view tag =
+            markup.substr(1, close == std::string_view::npos ? close : close - 1);
         while (!tag.empty() && (tag.back() == ' ' || tag.back() == '\t')) tag.remove_suffix(1);
         const bool selfClosing = tag.ends_with('/');
         const std::string_view element = tag.substr(0, tag.find_first_of(" \t/>"));

@@ -68,7 +68,8 @@ TEST(TextFile, OnlyRegularFilesAreReadAndOthersAreRefusedAtOnce)
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);  // opened plainly, it waits for a writer
     const std::string link = (dir.path() + "/link.txt").toStdString();
     ASSERT_EQ(symlink(pipe.c_str(), link.c_str()), 0);
-    for (const std::string& special : {pipe, link, std::string("/dev/zero"), dir.path().toStdString()}) {
+    const std::string folder = dir.path().toStdString();
+    for (const std::string& special : {pipe, link, std::string("/dev/zero"), folder}) {
         SCOPED_TRACE(special);
         const fw::TextFileRead read = fw::readTextFile(special);
         EXPECT_EQ(read.status, fw::TextFileRead::Status::NotRegularFile);

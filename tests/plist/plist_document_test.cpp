@@ -143,10 +143,12 @@ TEST_F(PlistDocument, FilesThatAreNoPropertyListAreKeptAsideNotOverwritten)
         {"an element before the dict", "<plist>\n<array><dict>\n</dict></array>\n</plist>\n"},
         // A value left open would swallow the settings after it.
         {"string open at the next key",
-         kHeader + "\t<key>a</key>\n\t<string>x\n\t<key>b</key>\n\t<string>y</string>\n" + kClosing},
+         kHeader + "\t<key>a</key>\n\t<string>x\n\t<key>b</key>\n\t<string>y</string>\n" +
+             kClosing},
         {"string open at the next tag on its line",
          kHeader + "<key>a</key><string>x<key>b</key><string>y</string>\n" + kClosing},
-        {"string open at the dictionary's end", kHeader + "\t<key>a</key>\n\t<string>x\n" + kClosing},
+        {"string open at the dictionary's end",
+         kHeader + "\t<key>a</key>\n\t<string>x\n" + kClosing},
         {"string open at the end of the file", kHeader + "\t<key>a</key>\n\t<string>x\n"},
         {"a NUL byte", kHeader + "\t<key>a</key>\n\t<string>x\0y</string>\n"s + kClosing},
     };

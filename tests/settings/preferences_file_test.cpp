@@ -138,7 +138,8 @@ TEST_F(PreferencesTest, StoredNumbersOutsideTheirSettingsRangeKeepTheDefault)
     // The next save writes the defaults in their place.
     GP::SavePreferences();
     plist saved(prefsFile());
-    for (const auto& row : rows) EXPECT_EQ(saved.root().GetInteger(row.key), row.expected) << row.key;
+    for (const auto& row : rows)
+        EXPECT_EQ(saved.root().GetInteger(row.key), row.expected) << row.key;
 }
 
 TEST_F(PreferencesTest, TheLoadEndsByRebuildingTheSequencesMenu)
