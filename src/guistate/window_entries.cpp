@@ -124,13 +124,20 @@ void GetWindow(plistDict& node, std::string_view key, fw::GeometryHolder& window
     stored.title = entry->GetString("windowName");
     plistDict* pos = entryNode(*entry, "WindowPos");
     if (!pos) return;
-    QRect wanted(pos->GetInteger("left"), pos->GetInteger("top"), pos->GetInteger("width"),
-                 pos->GetInteger("height"));
+    const fw::WindowGeometry now = window.windowGeometry();
+    // A number beyond any screen (a damaged or hand-edited file) is no geometry:
+    // the window keeps its own place or size for it.
+    const auto number = [&](const char* name, int least, int own) {
+        const int n = pos->GetInteger(name);
+        return n >= least && n <= fw::kLargestStoredLength ? n : own;
+    };
+    QRect wanted(number("left", -fw::kLargestStoredLength, now.left),
+                 number("top", -fw::kLargestStoredLength, now.top),
+                 number("width", 1, now.width), number("height", 1, now.height));
     // A window nobody has placed yet has no place of its own to keep.
     const auto* widget = dynamic_cast<const QWidget*>(&window);
     if (!placedBefore && widget && !widget->testAttribute(Qt::WA_Moved))
         wanted.moveTopLeft(QPoint(0, 0));
-    const fw::WindowGeometry now = window.windowGeometry();
     const QRect usable = UsableBounds(wanted, QSize(now.width, now.height),
                                       frameAround(window, now), firstPlace(window));
     stored.left = usable.left();

@@ -24,8 +24,9 @@ void SetWindow(plistDict& node, std::string_view key, const fw::GeometryHolder& 
 // Gives the window the stored title, position and size. A missing entry first
 // stores the window as it is; missing values are stored as 0. A stored width or
 // height below 1 keeps the window's own. The window's whole frame goes onto the
-// screen (UsableBounds). A plain value where the entry or "WindowPos" should be
-// leaves the window as it is, with the error.
+// screen (UsableBounds). A stored number further than fw::kLargestStoredLength
+// either way keeps the window's own place or size for it. A plain value where the
+// entry or "WindowPos" should be leaves the window as it is, with the error.
 void GetWindow(plistDict& node, std::string_view key, fw::GeometryHolder& window);
 // Array node: appends a window-geometry dict element.
 void AppendWindow(plistDict& node, const fw::GeometryHolder& window);

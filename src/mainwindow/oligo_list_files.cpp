@@ -102,10 +102,9 @@ std::optional<OligoDatabaseFile::ParsedLines> readOligoFile(const QString& file,
                                 "The oligo list was not changed.");
             return std::nullopt;
         }
-        if (read.status == fw::TextFileRead::Status::NotText) {
-            fw::MsgBox(fw::fromQt(
-                QStringLiteral("\"%1\" is not a text file; the oligo list was not changed.")
-                    .arg(QFileInfo(file).fileName())));
+        if (const std::string refusal = read.refusal(); !refusal.empty()) {
+            fw::MsgBox(fw::fromQt(QStringLiteral("\"%1\" %2; the oligo list was not changed.")
+                                      .arg(QFileInfo(file).fileName(), fw::toQt(refusal))));
             return std::nullopt;
         }
         return OligoDatabaseFile::ParseLines(read.text, fields, columns);

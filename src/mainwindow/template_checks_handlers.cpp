@@ -103,10 +103,10 @@ std::optional<std::string> Window_Strandwright::readTemplateFile(const std::stri
         fw::showFileFailure("open", file, read.error, "The template sequence was not loaded.");
         return std::nullopt;
     }
-    if (read.status == fw::TextFileRead::Status::NotText) {
+    if (const std::string refusal = read.refusal(); !refusal.empty()) {
         fw::MsgBox(fw::fromQt(
-            QStringLiteral("\"%1\" is not a text file; the template sequence was not loaded.")
-                .arg(QFileInfo(fw::toQt(file)).fileName())));
+            QStringLiteral("\"%1\" %2; the template sequence was not loaded.")
+                .arg(QFileInfo(fw::toQt(file)).fileName(), fw::toQt(refusal))));
         return std::nullopt;
     }
     return read.text;

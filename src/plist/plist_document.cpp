@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
 #include <optional>
-#include <sstream>
+#include <utility>
 
+#include "framework/core/file_bytes.h"
 #include "framework/core/text.h"
 #include "plist/plist_converter.h"
 #include "plist/xml_text.h"
@@ -22,14 +22,63 @@ constexpr auto kNewFilePermissions = fs::perms::owner_read | fs::perms::owner_wr
 // The whole file, or none when it is no regular file or cannot be read.
 std::optional<std::string> readWholeFile(const fs::path& file)
 {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
+    fw::FileBytes read = fw::readFileBytes(file.string());
+    if (!read.ok()) return std::nullopt;
+    return std::move(read.bytes);
+}
+
+// Moves the reader past the text that may come before the top-level dict: the XML
+// declaration, the DOCTYPE, comments and the plist element's opening tag, blanks
+// and line ends between them or none. The lines passed over are header lines; so
+// is the dict's own line up to its tag, and the reading goes on after the tag,
+// so a file written on one line is read too. False when the first element is not
+// "<dict>" (an array, "<dict/>") or the text ends first.
+bool readHeader(PlistLineReader& in, std::vector<std::string>& headers)
+{
+    if (!in.nextLine()) return false;
+    // Passes over markup up to `end`, across lines if need be.
+    const auto skipTo = [&](std::string_view end, std::size_t from) {
+        for (std::size_t at = in.line.find(end, from);; at = in.line.find(end)) {
+            if (at != std::string_view::npos) {
+                in.pos = at + end.size();
+                return true;
+            }
+            headers.emplace_back(in.line);
+            if (!in.nextLine()) return false;
+        }
+    };
+    for (;;) {
+        const std::size_t open = in.line.find('<', in.pos);
+        if (open == std::string_view::npos) {
+            headers.emplace_back(in.line);
+            if (!in.nextLine()) return false;
+            continue;
+        }
+        const std::string_view markup = in.line.substr(open);
+        if (markup.starts_with("<!--")) {
+            if (!skipTo("-->", open + 4)) return false;
+            continue;
+        }
+        if (markup.starts_with("<?") || markup.starts_with("<!")) {
+            if (!skipTo(">", open)) return false;
+            continue;
+        }
+        const std::size_t close = markup.find('>');
+        std::string_view tag =
+            markup.substr(1, close == std::string_view::npos ? close : close - 1);
+        while (!tag.empty() && (tag.back() == ' ' || tag.back() == '\t')) tag.remove_suffix(1);
+        const bool selfClosing = tag.ends_with('/');
+        const std::string_view element = tag.substr(0, tag.find_first_of(" \t/>"));
+        if (fw::textEquals(element, "plist") && !selfClosing) {
+            if (!skipTo(">", open)) return false;
+            continue;
+        }
+        if (!fw::textEquals(element, "dict") || selfClosing || close == std::string_view::npos)
+            return false;
+        in.pos = open + close + 1;
+        headers.emplace_back(in.line.substr(0, in.pos));
+        return true;
+    }
 }
 
 // The file a symbolic link finally names (the path itself when it is no link), so a
@@ -152,15 +201,11 @@ void plist::Load(const fs::path& file, const fs::path& templateFile)
         org_ = file;
     }
 
+    // A NUL is in no text: such a file is refused, as every reader of text does.
     PlistLineReader in(*text);
-    while (in.nextLine()) {
-        headers.emplace_back(in.line);
-        if (fw::textEquals(in.line, "<dict>")) {
-            in.pos = in.line.size();
-            root_->Load(&in, "root", false, nullptr, this, true);
-            if (!in.tooDeep) return;
-            break;
-        }
+    if (text->find('\0') == std::string::npos && readHeader(in, headers)) {
+        root_->Load(&in, "root", false, nullptr, this, true);
+        if (!in.malformed) return;
     }
     isBinary_ = false;
     org_.clear();

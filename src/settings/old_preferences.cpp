@@ -64,6 +64,13 @@ void LoadOldPreferences()
                 )));
             return;
         }
+        if (file.status == fw::TextFileRead::Status::NotRegularFile) {
+            fw::MsgBox(fw::fromQt(Localization::Text(
+                "GlobalPreferences.k_OldPreferencesNotRegularFile",
+                "The old preferences file %1 is not a regular file; its lists were not "
+                "taken over.").arg(fw::toQt(PreferenceFile))));
+            return;
+        }
         migrate(file.text);
     });
 }

@@ -135,6 +135,37 @@ TEST_F(WindowEntryTest, AWindowStoredOffEveryScreenComesBackOntoOne)
     EXPECT_EQ(boundsOf(now()).size(), QSize(200, 100));
 }
 
+TEST_F(WindowEntryTest, NumbersBeyondAnyScreenKeepTheWindowsOwnPlaceOrSize)
+{
+    // The window stands at 110, 90 with the size 320 x 240.
+    const int huge = 2147483647;
+    const int far = fw::kLargestStoredLength + 1;
+    const struct {
+        const char* name;
+        int left, top, width, height;  // as stored: no rectangle holds them all
+        QRect expected;
+    } rows[] = {
+        {"in range", 120, 100, 300, 200, QRect(120, 100, 300, 200)},
+        {"width", 120, 100, huge, 200, QRect(120, 100, 320, 200)},
+        {"height", 120, 100, 300, far, QRect(120, 100, 300, 240)},
+        {"left", huge, 100, 300, 200, QRect(110, 100, 300, 200)},
+        {"top", 120, -huge - 1, 300, 200, QRect(120, 90, 300, 200)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        place({"Oligo editor", 110, 90, 320, 240});
+        plist fresh;
+        plistDict& pos = *fresh.root().child("W")->child("WindowPos");
+        pos.SetInteger("left", row.left);
+        pos.SetInteger("top", row.top);
+        pos.SetInteger("width", row.width);
+        pos.SetInteger("height", row.height);
+        guistate::GetWindow(fresh.root(), "W", w);
+        QApplication::processEvents();
+        EXPECT_EQ(boundsOf(now()), row.expected);
+    }
+}
+
 TEST_F(WindowEntryTest, UsableBoundsPutsTheWholeFrameOnTheScreenByTheLeastMove)
 {
     const QRect a = availableArea();

@@ -72,7 +72,7 @@ TEST_F(MainWindowTest, UnreadableFilesChangeNothing)
     struct Case {
         const char* what;
         std::string file;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
         {"binary file", write("binary.text", QByteArray("1\t\0\tx", 5)),
@@ -83,6 +83,16 @@ TEST_F(MainWindowTest, UnreadableFilesChangeNothing)
         {"the current database, deleted", good,
          "Could not open \u201Cgood.text\u201D: No such file or directory. The oligo list was "
          "not changed."},
+        {"UTF-16 holding U+0000", write("utf16.text", QByteArray("\xFF\xFE" "1\0\t\0\0\0", 8)),
+         "\"utf16.text\" is not a text file; the oligo list was not changed."},
+        // Read plainly, a pipe waits for a writer for ever and /dev/zero never ends.
+        {"a named pipe", fifo("pipe.text"),
+         "\"pipe.text\" is not a regular file; the oligo list was not changed."},
+        {"an endless device", "/dev/zero",
+         "\"zero\" is not a regular file; the oligo list was not changed."},
+        {"a folder", dir.path().toStdString(),
+         "\"" + QFileInfo(dir.path()).fileName().toStdString() +
+             "\" is not a regular file; the oligo list was not changed."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -129,6 +139,17 @@ TEST_F(MainWindowTest, OpenThenSaveKeepsEveryField)
     window().runMenuHandler("File_SaveOligoList");
     text.replace("2\t\tn\t", "2\t\trenamed\t");
     EXPECT_EQ(read(file), text);
+}
+
+TEST_F(MainWindowTest, AUtf8MarkLeavesTheMacRomanLinesOfAFileReadable)
+{
+    // A spreadsheet's UTF-8 file with one line pasted in from an older Mac file.
+    const std::string file = write("marked.text", QByteArray("\xEF\xBB\xBF" "1\t\tcaf\xC3\xA9\n"
+                                                             "2\t\tMac \x8E\xA5\xD0\n"));
+    open(file);
+    ASSERT_EQ(oligos().ListCount(), 2);
+    EXPECT_EQ(oligos().Cell(0, 2), "caf\xC3\xA9");
+    EXPECT_EQ(oligos().Cell(1, 2), "Mac \xC3\xA9\xE2\x80\xA2\xE2\x80\x93");  // "Mac é•–"
 }
 
 TEST_F(MainWindowTest, DroppedFilesOpenInTurnAndShowTheLongestOligo)
