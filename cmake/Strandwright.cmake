@@ -20,9 +20,33 @@ endfunction()
 
 # sw_test(<folder> [GUI] DEPS <targets...>): one GoogleTest program per folder of
 # tests/, every test case registered with ctest. GUI programs get a QApplication.
+# A GUI folder's files named *_x11_test.cpp form a second program, test_<folder>_x11,
+# that starts its own Xvfb and openbox: its cases carry the label "x11" and names
+# ending in "_x11".
 function(sw_test folder)
   cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(x11_sources ${sources})
+  list(FILTER x11_sources INCLUDE REGEX "_x11_test\\.cpp$")
+  list(FILTER sources EXCLUDE REGEX "_x11_test\\.cpp$")
+  if(NOT sources MATCHES "\\.cpp")
+    return()
+  endif()
+  if(ARG_GUI AND x11_sources)
+    set(headers ${sources})
+    list(FILTER headers INCLUDE REGEX "\\.h$")
+    add_executable(test_${folder}_x11 ${x11_sources} ${headers})
+    target_include_directories(test_${folder}_x11 PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    target_compile_definitions(test_${folder}_x11 PRIVATE
+      SW_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+    target_link_libraries(test_${folder}_x11 PRIVATE sw_test_x11_main Qt6::Test ${ARG_DEPS})
+    # Each case starts its own X server: allow for a slow, busy machine.
+    gtest_discover_tests(test_${folder}_x11
+      DISCOVERY_MODE PRE_TEST
+      TEST_SUFFIX _x11
+      PROPERTIES LABELS x11 TIMEOUT 300
+      DISCOVERY_TIMEOUT 60)
+  endif()
   add_executable(test_${folder} ${sources})
   target_include_directories(test_${folder} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(test_${folder} PRIVATE

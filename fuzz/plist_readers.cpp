@@ -25,14 +25,14 @@ int PlistReader(const std::uint8_t* data, std::size_t size)
     plist doc;
     PlistLineReader in(asText(data, size));
     doc.root().Load(&in, "root", false, nullptr, &doc, true);
-    if (in.tooDeep) return 0;  // refused as a whole
+    if (in.malformed) return 0;  // refused as a whole
     const std::string written = rootLines(doc);
 
     // What the writer printed reads back as the same tree.
     plist back;
     PlistLineReader again(written);
     back.root().Load(&again, "root", false, nullptr, &back, true);
-    Require(!again.tooDeep, "a written tree is not too deep");
+    Require(!again.malformed, "a written tree is read whole");
     Require(rootLines(back) == written, "a written tree reads back the same");
     return 0;
 }

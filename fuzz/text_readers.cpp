@@ -44,13 +44,8 @@ void readListFile(const std::uint8_t* data, std::size_t size, const std::vector<
 
 int OligoDatabase(const std::uint8_t* data, std::size_t size)
 {
-    std::vector<int> fields;
-    std::vector<int> columns;
-    for (int k = 1; k <= kOligoColumns; ++k) {  // field k in column k-1
-        fields.push_back(k);
-        columns.push_back(k - 1);
-    }
-    readListFile(data, size, fields, columns);
+    // The database's own mapping: every field of a line, field k in column k-1.
+    readListFile(data, size, {}, {});
     return 0;
 }
 

@@ -14,19 +14,22 @@ struct Mix {
     double parts1 = 0;  // parts of solution 1: |c2 - cf|
     double parts2 = 0;  // parts of solution 2: |c1 - cf|
     double total = 0;   // parts1 + parts2
-    // The tab's two volumes; none when the total is 0 (three equal concentrations
-    // mix to cf in any ratio, so no volume follows).
+    // The tab's two volumes; none when no volume follows, and then why.
     std::optional<std::pair<double, double>> volumes;
+    const char* noVolumes = nullptr;
 };
 
-// No mix (nullopt) when cf lies outside c1..c2, when cf is not above 0, or when a
-// concentration or the volume is negative.
+// Why no mix follows, in a few words, or nullptr when one does: a negative
+// concentration or volume, cf not above 0, or cf outside c1..c2.
+const char* Problem(double c1, double c2, double cf, double volume);
+// No mix (nullopt) where Problem names one.
 
 // A wanted final volume split into the volumes of solution 1 and solution 2.
 std::optional<Mix> MixWhenFinalVolumeGiven(double c1, double c2, double cf, double finalVolume);
+// Three equal concentrations mix to cf in any ratio: no volumes follow.
 // A given volume of solution 1: the volume of solution 2 to add and the final
-// volume. Only cf equal to c2 (no part of solution 1) divides by 0: the volumes are
-// then infinite (or not a number for a volume of 0), as IEEE arithmetic gives.
+// volume. With cf equal to c2 and not to c1 no part of solution 1 belongs in the
+// mix, so no volume of it gives cf: no volumes follow.
 std::optional<Mix> MixWhenOneVolumeGiven(double c1, double c2, double cf, double volume1);
 
 }  // namespace MixingCross

@@ -14,6 +14,8 @@ std::string Share(int count, int allPossible)
 std::string ResultText(int allPossible, int changes, int toStop, int lostStop,
                        int singleAminoAcidChanges)
 {
+    // Without a single codon no count means anything.
+    if (allPossible == 0) return "needs a DNA sequence of one codon (3 letters) or more";
     const std::string& eol = GlobalPreferences::CR();
     const auto withShare = [allPossible](int count) {
         return std::to_string(count) + "  (" + Share(count, allPossible) + ")";

@@ -9,6 +9,7 @@ namespace MutationReport {
 // single codon there is nothing to take a share of: "0%" rather than 0 / 0.
 std::string Share(int count, int allPossible);
 
+// Without a single codon (allPossible 0), one line saying what it needs.
 std::string ResultText(int allPossible, int changes, int toStop, int lostStop,
                        int singleAminoAcidChanges);
 

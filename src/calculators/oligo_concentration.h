@@ -20,13 +20,22 @@ struct Result {
     double molar = 0;                  // stock concentration, mol/l
     double totalVolume = 0;            // of the stock, µl
 
+    // Why a result means nothing, in a few words, or nullptr where it holds: the
+    // dilution (stock and TE volumes), the sequence's own values, the
+    // concentrations (also the OD) and the amount (also the total volume).
+    const char* dilutionProblem = nullptr;
+    const char* sequenceProblem = nullptr;
+    const char* concentrationProblem = nullptr;
+    const char* amountProblem = nullptr;
+
     double nmolInStock() const;
     double micromolar() const;
     double microgramsPerMicrolitre() const;  // g/l
 };
 
-// Nothing is checked: a stock volume or an extinction coefficient of 0 gives
-// infinite or not-a-number results, as double arithmetic has them.
+// The figures as double arithmetic gives them, and for each result whether an
+// input makes it meaningless: no DNA letter (no extinction coefficient), a stock
+// volume of 0 or less, a negative TE volume, OD or total volume.
 Result Calculate(const Input& input);
 
 struct Texts {
@@ -38,6 +47,8 @@ struct Texts {
     std::string microgramsPerMicrolitre;
 };
 
+// The six lines; a result that means nothing says why in place of its figure,
+// and one beyond a double's range says "out of range".
 Texts ResultTexts(const Result& result);
 
 }  // namespace OligoConcentration

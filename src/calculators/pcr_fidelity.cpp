@@ -47,8 +47,13 @@ Texts PercentageOfMutationsTexts(double errorRate, double size, int cycles)
                 std::string(kPercentPrefix) + kNotCalculated};
     Texts texts;
     texts.errorRate = "error rate per million bp:  " + fw::Format(errorRate * 1000000, "-#.#");
-    texts.percentOfClones = fraction == -1 ? std::string(kPercentPrefix) + kNotCalculated
-                                           : kPercentPrefix + fw::Format(fraction, "-#.000%");
+    // A negative size or cycle count gives a figure that means nothing: say why.
+    const char* why = size < 0     ? "needs a size of 0 bp or more"
+                      : cycles < 0 ? "needs 0 cycles or more"
+                      : fraction == -1 ? kNotCalculated
+                                       : nullptr;
+    texts.percentOfClones = why ? std::string(kPercentPrefix) + why
+                                : kPercentPrefix + fw::Format(fraction, "-#.000%");
     return texts;
 }
 

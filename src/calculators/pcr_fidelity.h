@@ -20,7 +20,8 @@ struct Texts {
     std::string percentOfClones;  // "% clones with mutations after amplification: 58.984%"
 };
 
-// An error rate of exactly 1.0 is the table's "not known".
+// An error rate of exactly 1.0 is the table's "not known". A negative size or
+// cycle count gives no figure: the result line says what it needs.
 Texts PercentageOfMutationsTexts(double errorRate, double size, int cycles);
 
 }  // namespace PcrFidelity

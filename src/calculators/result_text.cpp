@@ -8,8 +8,7 @@ namespace Calculators {
 
 std::string ResultText(double value)
 {
-    if (std::isnan(value)) return "nan";
-    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    if (!std::isfinite(value)) return "out of range";
     if (value == 0) return "0";
     char buffer[64];
     const double size = std::fabs(value);

@@ -7,8 +7,9 @@ namespace Calculators {
 // Four significant digits, trailing zeros dropped, plain digits from 0.0001 up to
 // ten million, where a whole number keeps all its digits ("37.88", "0.5",
 // "12346", "0.0001235"), and the exponent form beyond ("1.235e+08", "3.2e-07");
-// "inf", "-inf" and "nan" for the specials. A person reads and pipettes no more
-// digits than these, and the longest form fits a result box.
+// "out of range" for an infinite or undefined value, which is no figure to show.
+// A person reads and pipettes no more digits than these, and the longest form
+// fits a result box.
 inline constexpr int kResultDigits = 4;
 inline constexpr double kPlainFrom = 1e-4;
 inline constexpr double kPlainBelow = 1e7;

@@ -46,13 +46,15 @@ void Window_CalculateEffectOfSingleBaseMutations::CreateControls()
                                  QStringLiteral("PB_Calculate"), QRect(59, 400, 69, 20),
                                  LockLeft | LockBottom, ControlKind::PushButton);
     connect(calculate, &QPushButton::clicked, this, [this] { PB_Calculate_Action(); });
+    // Return calculates: as the default, Close would shut the window on the
+    // sequence just typed.
+    fw::setDefaultButton(*this, calculate);
     ShowHelp(calculate, QStringLiteral("Click to calculate"));
 
     auto* close = addControl(Calculators::MakeButton(Localization::kPB_Close_Caption(), 12, true),
                              QStringLiteral("PB_Close"), QRect(346, 400, 69, 20),
                              LockRight | LockBottom, ControlKind::PushButton);
     connect(close, &QPushButton::clicked, this, [this] { PB_Close_Action(); });
-    fw::setDefaultButton(*this, close);
     ShowHelp(close, QStringLiteral("Click to close this window"));
 
     auto* help = addControl(Calculators::MakeLabel(QString(), 9), QStringLiteral("NoSBM_HelpText"),

@@ -14,6 +14,7 @@
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/numbers.h"
+#include "menubar_resources/menubar1.h"
 #include "settings/global_preferences.h"
 #include "settings/localization.h"
 
@@ -93,6 +94,8 @@ bool Window_CalculateMix::IntermediateValue(double a, double b, double c)
 void Window_CalculateMix::Layout()
 {
     setWindowTitle(Localization::kWin_Mix());
+    // Its fields answer the Edit menu: the window shows the menu bar.
+    MenuBar1()->installOn(this);
     setDesignSize(QSize(642, 387));
     Calculators::KeepSize(*this);
 }
@@ -248,19 +251,22 @@ void Window_CalculateMix::InputField_TextChange(const QLineEdit* field, int tab)
 
 namespace {
 
-// Writes a page's results, or its captions when there is no mix. Volumes that no
-// mix determines go back to their captions too, so no label shows a figure that
-// belongs to inputs no longer in the fields.
+// Writes a page's results. Until the three concentrations are all given the labels
+// show their captions; inputs that allow no mix, or no volumes, say why in the
+// volume labels, so no label shows a figure that belongs to other inputs.
 void showMix(Window_CalculateMix& window, const std::optional<MixingCross::Mix>& mix,
-             const ResultLabel (&labels)[5], const char* firstVolumePrefix,
+             const char* problem, const ResultLabel (&labels)[5], const char* firstVolumePrefix,
              const char* secondVolumePrefix)
 {
     const auto set = [&window](const ResultLabel& label, const QString& text) {
         window.control<QLabel>(QString::fromUtf8(label.name))->setText(text);
     };
-    for (const ResultLabel& label : labels)
-        if (!mix || (&label >= &labels[3] && !mix->volumes))
-            set(label, QString::fromUtf8(label.caption));
+    for (const ResultLabel& label : labels) set(label, QString::fromUtf8(label.caption));
+    const char* noVolumes = mix ? mix->noVolumes : problem;
+    if (noVolumes) {
+        set(labels[3], QString::fromUtf8(noVolumes));
+        set(labels[4], QString::fromUtf8(noVolumes));
+    }
     if (!mix) return;
     set(labels[0], number(mix->parts1) + QStringLiteral(" parts"));
     set(labels[1], number(mix->parts2) + QStringLiteral(" parts"));
@@ -272,21 +278,31 @@ void showMix(Window_CalculateMix& window, const std::optional<MixingCross::Mix>&
 
 }  // namespace
 
-void Window_CalculateMix::CalculateMixWhenFinalVolumeGiven()
+void Window_CalculateMix::CalculatePage(int tab)
 {
-    const auto mix = MixingCross::MixWhenFinalVolumeGiven(
-        FieldValue("EF_Tab1_ConcSolution1"), FieldValue("EF_Tab1_ConcSolution2"),
-        FieldValue("EF_Tab1_FinalConc"), FieldValue("EF_Tab1_FinalVolume"));
-    showMix(*this, mix, kTab1Results, "Volume to use: ", "Volume to use: ");
+    const char* const concentrations[] = {
+        tab == 1 ? "EF_Tab1_ConcSolution1" : "EF_Tab2_ConcSolution1",
+        tab == 1 ? "EF_Tab1_ConcSolution2" : "EF_Tab2_ConcSolution2",
+        tab == 1 ? "EF_Tab1_FinalConc" : "EF_Tab2_FinalConc",
+    };
+    const double c1 = FieldValue(concentrations[0]);
+    const double c2 = FieldValue(concentrations[1]);
+    const double cf = FieldValue(concentrations[2]);
+    const double volume =
+        FieldValue(tab == 1 ? "EF_Tab1_FinalVolume" : "EF_Tab2_VolumeOfSolution1");
+    // An empty concentration field is one not given yet: no reason to show.
+    bool given = true;
+    for (const char* field : concentrations) given = given && !Text(field).trimmed().isEmpty();
+    const auto mix = tab == 1 ? MixingCross::MixWhenFinalVolumeGiven(c1, c2, cf, volume)
+                              : MixingCross::MixWhenOneVolumeGiven(c1, c2, cf, volume);
+    const char* problem = given ? MixingCross::Problem(c1, c2, cf, volume) : nullptr;
+    if (tab == 1) showMix(*this, mix, problem, kTab1Results, "Volume to use: ", "Volume to use: ");
+    else showMix(*this, mix, problem, kTab2Results, "Volume to use: ", "Final Volume: ");
 }
 
-void Window_CalculateMix::CalculateMixWhenOneVolumeGiven()
-{
-    const auto mix = MixingCross::MixWhenOneVolumeGiven(
-        FieldValue("EF_Tab2_ConcSolution1"), FieldValue("EF_Tab2_ConcSolution2"),
-        FieldValue("EF_Tab2_FinalConc"), FieldValue("EF_Tab2_VolumeOfSolution1"));
-    showMix(*this, mix, kTab2Results, "Volume to use: ", "Final Volume: ");
-}
+void Window_CalculateMix::CalculateMixWhenFinalVolumeGiven() { CalculatePage(1); }
+
+void Window_CalculateMix::CalculateMixWhenOneVolumeGiven() { CalculatePage(2); }
 
 // ---- Help line, reports, closing -----------------------------------------------
 

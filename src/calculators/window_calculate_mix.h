@@ -47,6 +47,8 @@ private:
     void CalculateMixCloseButton_Action();
 
     double FieldValue(const char* name) const;
+    // The recalculation of page 1 or 2.
+    void CalculatePage(int tab);
     QString Text(const char* name) const;
     // A report line of a two-line caption and its field: "concentration solution 1:  10".
     QString CaptionLine(const char* label, const char* field) const;

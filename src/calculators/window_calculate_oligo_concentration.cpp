@@ -14,6 +14,7 @@
 #include "framework/core/numbers.h"
 #include "framework/default_button.h"
 #include "menubar_resources/menu_item_accessors.h"
+#include "menubar_resources/menubar1.h"
 #include "settings/global_preferences.h"
 #include "settings/localization.h"
 
@@ -33,6 +34,8 @@ const char* const kBeerLambert = "OD260 = ε260 * Oligo Concentration";
 void Window_CalculateOligoConcentration::Layout()
 {
     setWindowTitle(Localization::kWin_CalculateOligoConcentration());
+    // The menu bar brings the Edit and Sequences commands to the sequence field.
+    MenuBar1()->installOn(this);
     setDesignSize(QSize(380, 500));
 }
 
@@ -85,7 +88,7 @@ void Window_CalculateOligoConcentration::CreateControls()
     AddValueField("EF_OD", QRect(108, 165, 80, 20), "1");
     AddLabel("ST_DilutionFactor", "Dilution factor: ", QRect(10, 140, 300, 20));
     auto* massConcentration = AddLabel("ST_Concentration_µg_per_ml",
-                                       "Concentration of Stock [µg/µl]:", QRect(10, 290, 270, 20));
+                                       "Concentration of Stock [µg/µl]:", QRect(10, 290, 360, 20));
     auto* calculate = addControl(Calculators::MakeButton("calculate", 12),
                                  QStringLiteral("PB_Calculate"), QRect(275, 320, 75, 20),
                                  fw::LockNone, fw::ControlKind::PushButton);
@@ -94,7 +97,7 @@ void Window_CalculateOligoConcentration::CreateControls()
     AddLabel("ST_Total_Volume_of_Stock", "Total volume of stock:", QRect(10, 90, 140, 20));
     AddLabel("StaticText5", "µl ", QRect(194, 90, 20, 20));
     auto* molar = AddLabel("ST_Concentration_µM", "Concentration of Stock [µM]:",
-                           QRect(10, 270, 270, 20));
+                           QRect(10, 270, 360, 20));
     auto* autoUpdate = addControl(new QCheckBox(QStringLiteral("auto update")),
                                   QStringLiteral("CB_AutoUpdate"), QRect(10, 320, 150, 20),
                                   fw::LockNone, fw::ControlKind::CheckBox);

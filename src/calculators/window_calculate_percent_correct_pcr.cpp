@@ -10,6 +10,7 @@
 #include "calculators/pcr_fidelity.h"
 #include "controls/number_field.h"
 #include "framework/convert.h"
+#include "menubar_resources/menubar1.h"
 #include "science/polymerase.h"
 #include "settings/localization.h"
 #include "settings/pick_lists.h"
@@ -32,6 +33,8 @@ Window_CalculatePercentCorrectPCR::Window_CalculatePercentCorrectPCR()
 void Window_CalculatePercentCorrectPCR::Layout()
 {
     setWindowTitle(Localization::kWin_CalculatePercentCorrectPCR());
+    // Its fields answer the Edit menu: the window shows the menu bar.
+    MenuBar1()->installOn(this);
     setDesignSize(QSize(484, 487));
     Calculators::KeepSize(*this);
 }

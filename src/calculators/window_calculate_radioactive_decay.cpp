@@ -34,21 +34,29 @@ constexpr int kCaptionLeft = 38;
 constexpr int kUnitLeft = 257;
 constexpr int kUnitWidth = 46;
 
-// A date field's text, or the empty text while it holds no digit (the entry mask
-// alone leaves its slashes in the text).
-QString dateFieldText(const QLineEdit* field)
-{
-    return field->text().contains(QRegularExpression(QStringLiteral("\\d"))) ? field->text()
-                                                                            : QString();
-}
-
-// Only a complete date parses: the partial states met while typing ("01/05/2")
-// would otherwise read as dates in the first centuries.
+// A typed date: day, month and year in the order of the system's short date
+// ("28/11/2026"; one-digit day or month, "." or "-" between them too), or ISO
+// ("2026-11-28"). The year has four digits: "28/11/26" is no date, not year 26.
 QDate parseDate(const QString& text)
 {
-    static const QRegularExpression complete(QStringLiteral("^\\d\\d/\\d\\d/\\d\\d\\d\\d$"));
-    if (!complete.match(text).hasMatch()) return {};
-    return QDate::fromString(text, Window_CalculateRadioactiveDecay::DateFormat());
+    static const QRegularExpression iso(QStringLiteral("^\\s*(\\d{4})-(\\d\\d)-(\\d\\d)\\s*$"));
+    static const QRegularExpression local(
+        QStringLiteral("^\\s*(\\d{1,2})([./-])(\\d{1,2})\\2(\\d{4})\\s*$"));
+    if (const auto m = iso.match(text); m.hasMatch())
+        return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    const auto m = local.match(text);
+    if (!m.hasMatch()) return {};
+    const bool monthFirst =
+        Window_CalculateRadioactiveDecay::DateFormat().startsWith(QLatin1Char('M'));
+    const int first = m.captured(1).toInt(), second = m.captured(3).toInt();
+    return QDate(m.captured(4).toInt(), monthFirst ? first : second,
+                 monthFirst ? second : first);
+}
+
+// What a result row shows: its figure, or why it has none.
+QString rowText(const char* why, double value)
+{
+    return why ? QString::fromUtf8(why) : resultText(value);
 }
 
 }  // namespace
@@ -72,20 +80,15 @@ void Window_CalculateRadioactiveDecay::Layout()
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
 }
 
-QLineEdit* Window_CalculateRadioactiveDecay::AddInputField(const QString& name, QRect rect,
-                                                           bool date)
+QLineEdit* Window_CalculateRadioactiveDecay::AddInputField(const QString& name, QRect rect)
 {
     auto* field = addControl(new QLineEdit, name, rect, fw::LockNone, fw::ControlKind::EditField);
     fw::setTextSize(field, 10);
     field->setAlignment(Qt::AlignCenter);
-    if (date) field->setInputMask(QStringLiteral("99/99/9999"));
     fw::onMouseEnter(field, [this] { HelpLine_MouseEnter(); });
     fw::onMouseExit(field, [this] { HelpLine_MouseExit(); });
     // Return calculates, as on a calculator, from all inputs as they now stand.
-    connect(field, &QLineEdit::returnPressed, this, [this] {
-        if (Text("EF_ReferenceDate").isEmpty()) DoCalculations();
-        else UpdateDaysPassed();
-    });
+    connect(field, &QLineEdit::returnPressed, this, [this] { UpdateDaysPassed(); });
     return field;
 }
 
@@ -104,17 +107,18 @@ void Window_CalculateRadioactiveDecay::CreateControls()
     fw::setTextSize(dates, 10);
     AddLabel(QStringLiteral("ST_Age"), QStringLiteral("Reference Date:"),
              QRect(kCaptionLeft, 95, 107, 20), true);
-    auto* reference = AddInputField(QStringLiteral("EF_ReferenceDate"), QRect(150, 93, 140, 22),
-                                    true);
+    auto* reference = AddInputField(QStringLiteral("EF_ReferenceDate"), QRect(150, 93, 140, 22));
     connect(reference, &QLineEdit::textChanged, this, [this] { EF_ReferenceDate_TextChange(); });
+    AddDateHint(QStringLiteral("ST_ReferenceDate_Hint"), 115);
     AddLabel(QStringLiteral("ST_Age2"), QStringLiteral("Todays Date:"),
-             QRect(kCaptionLeft, 127, 107, 20), true);
-    auto* today = AddInputField(QStringLiteral("EF_TodaysDate"), QRect(150, 125, 140, 22), true);
+             QRect(kCaptionLeft, 131, 107, 20), true);
+    auto* today = AddInputField(QStringLiteral("EF_TodaysDate"), QRect(150, 129, 140, 22));
     connect(today, &QLineEdit::textChanged, this, [this] { EF_TodaysDate_TextChange(); });
+    AddDateHint(QStringLiteral("ST_TodaysDate_Hint"), 151);
     AddLabel(QStringLiteral("ST_TimePassed"), QStringLiteral("Time passed:"),
-             QRect(kCaptionLeft, 159, 111, 20), true);
+             QRect(kCaptionLeft, 166, 111, 20), true);
     AddLabel(QStringLiteral("ST_DaysPassed"), QStringLiteral("Number of days"),
-             QRect(172, 159, 91, 20), false);
+             QRect(172, 166, 91, 20), false);
 
     auto* isotope = addControl(new QComboBox, QStringLiteral("Pop_Isotope"),
                                QRect(128, 14, 197, 20), fw::LockNone, fw::ControlKind::PopupMenu);
@@ -152,12 +156,12 @@ void Window_CalculateRadioactiveDecay::CreateControls()
     AddLabel(QStringLiteral("ST_ReferenceActivity"), QStringLiteral("Reference Activity:"),
              QRect(kCaptionLeft, 210, 110, 20), true);
     auto* activity = AddInputField(QStringLiteral("EF_ReferenceActivity"),
-                                   QRect(150, 210, 140, 22), false);
+                                   QRect(150, 210, 140, 22));
     connect(activity, &QLineEdit::textChanged, this,
             [this] { EF_ReferenceActivity_TextChange(); });
     AddLabel(QStringLiteral("ST_Volume"), QStringLiteral("Volume:"),
              QRect(kCaptionLeft, 250, 110, 20), true);
-    auto* volume = AddInputField(QStringLiteral("EF_Volume"), QRect(150, 250, 140, 22), false);
+    auto* volume = AddInputField(QStringLiteral("EF_Volume"), QRect(150, 250, 140, 22));
     connect(volume, &QLineEdit::textChanged, this, [this] { EF_Volume_TextChange(); });
 
     const QString residual = QStringLiteral("Residual activity:");
@@ -195,14 +199,28 @@ void Window_CalculateRadioactiveDecay::CreateControls()
              false, false);
 }
 
+void Window_CalculateRadioactiveDecay::AddDateHint(const QString& name, int top)
+{
+    // Under its date field, in red, shown only while the field holds no date.
+    auto* hint = Calculators::MakeLabel(QStringLiteral("not a date: ") + DateHint(), 9,
+                                        Qt::AlignLeft, false, 0xD00000);
+    addControl(hint, name, QRect(152, top, 170, 14), fw::LockNone, fw::ControlKind::StaticText);
+    hint->hide();
+}
+
+QString Window_CalculateRadioactiveDecay::DateHint()
+{
+    return DateFormat().startsWith(QLatin1Char('M')) ? QStringLiteral("MM/DD/YYYY")
+                                                    : QStringLiteral("DD/MM/YYYY");
+}
+
 QString Window_CalculateRadioactiveDecay::Text(const char* name) const
 {
     const QWidget* c = control(QString::fromLatin1(name));
     if (const auto* label = qobject_cast<const QLabel*>(c)) return label->text();
     if (const auto* popup = qobject_cast<const QComboBox*>(c)) return popup->currentText();
     const auto* field = qobject_cast<const QLineEdit*>(c);
-    if (!field) return {};
-    return field->inputMask().isEmpty() ? field->text() : dateFieldText(field);
+    return field ? field->text() : QString();
 }
 
 void Window_CalculateRadioactiveDecay::SetIsotope(const QString& name)
@@ -221,18 +239,21 @@ void Window_CalculateRadioactiveDecay::DoCalculations()
     const auto show = [this](const char* name, const QString& text) {
         control<QLabel>(QString::fromLatin1(name))->setText(text);
     };
-    show("ST_ResidualActivityInPercent", resultText(100 * ResidualActivityFactor));
-    show("ST_ResidualActivityInMicroCurie",
-         resultText(ReferenceActivity * ResidualActivityFactor));
-    if (Volume > 0) {
-        const double perMicroLiter = ReferenceActivity * ResidualActivityFactor / Volume;
-        show("ST_ResidualActivityInMicroCuriePerMicroLiter", resultText(perMicroLiter));
-        show("ST_ForOneMicroCurieUse", resultText(1 / perMicroLiter));
-    } else {
-        // No volume: nothing to divide by, so the rows say "0" as when the window opened.
-        show("ST_ResidualActivityInMicroCuriePerMicroLiter", QStringLiteral("0"));
-        show("ST_ForOneMicroCurieUse", QStringLiteral("0"));
-    }
+    // A row whose inputs make its figure meaningless says why instead.
+    const char* noDate = DatesReadable ? nullptr : "needs a date";
+    const char* activity = noDate                  ? noDate
+                           : ReferenceActivity < 0 ? "activity < 0"
+                                                   : nullptr;
+    const char* volume = activity ? activity : Volume > 0 ? nullptr : "needs a volume";
+    const char* oneMicroCurie = volume                   ? volume
+                                : ReferenceActivity == 0 ? "activity is 0"
+                                                         : nullptr;
+    const double left = ReferenceActivity * ResidualActivityFactor;
+    show("ST_ResidualActivityInPercent", rowText(noDate, 100 * ResidualActivityFactor));
+    show("ST_ResidualActivityInMicroCurie", rowText(activity, left));
+    show("ST_ResidualActivityInMicroCuriePerMicroLiter",
+         rowText(volume, volume ? 0 : left / Volume));
+    show("ST_ForOneMicroCurieUse", rowText(oneMicroCurie, oneMicroCurie ? 0 : Volume / left));
 }
 
 void Window_CalculateRadioactiveDecay::UpdateDaysPassed()
@@ -241,28 +262,24 @@ void Window_CalculateRadioactiveDecay::UpdateDaysPassed()
     if (today.isValid()) TodaysDate.setDate(today);
     const QDate reference = parseDate(Text("EF_ReferenceDate"));
     if (reference.isValid()) ReferenceDate = reference;
-    // A date that does not parse counts no days, so the results always match the
-    // day count shown beside them.
-    DaysPassed = reference.isValid() && today.isValid()
-                     ? static_cast<int>(reference.daysTo(today))
-                     : 0;
+    const bool noReference = Text("EF_ReferenceDate").trimmed().isEmpty();
+    // A text that is no date says so under its field; no day count, and so no
+    // result, comes from it. Before a reference date is typed the day count is 0.
+    control(QStringLiteral("ST_ReferenceDate_Hint"))->setVisible(!noReference &&
+                                                                 !reference.isValid());
+    control(QStringLiteral("ST_TodaysDate_Hint"))->setVisible(!today.isValid());
+    DatesReadable = today.isValid() && (noReference || reference.isValid());
+    DaysPassed = DatesReadable && !noReference ? static_cast<int>(reference.daysTo(today)) : 0;
     control<QLabel>(QStringLiteral("ST_DaysPassed"))
-        ->setText(QString::number(DaysPassed) + QStringLiteral(" days"));
+        ->setText(DatesReadable && !noReference
+                      ? QString::number(DaysPassed) + QStringLiteral(" days")
+                      : QStringLiteral("Number of days"));
     DoCalculations();
 }
 
 void Window_CalculateRadioactiveDecay::EF_ReferenceDate_TextChange() { UpdateDaysPassed(); }
 
-void Window_CalculateRadioactiveDecay::EF_TodaysDate_TextChange()
-{
-    // Until a reference date is typed there is no day count to show.
-    if (Text("EF_ReferenceDate").isEmpty()) {
-        const QDate today = parseDate(Text("EF_TodaysDate"));
-        if (today.isValid()) TodaysDate.setDate(today);
-        return;
-    }
-    UpdateDaysPassed();
-}
+void Window_CalculateRadioactiveDecay::EF_TodaysDate_TextChange() { UpdateDaysPassed(); }
 
 void Window_CalculateRadioactiveDecay::EF_ReferenceActivity_TextChange()
 {

@@ -25,6 +25,7 @@ public:
     double half_life = 14.3;      // days
     double k = 0;                 // decay constant per day
     double ResidualActivityFactor = 0;
+    bool DatesReadable = true;    // both date fields hold dates (an empty reference too)
 
     // Writes the four results from the properties.
     void DoCalculations();
@@ -32,9 +33,11 @@ public:
     void SetIsotope(const QString& name);
 
     // The date fields' format: two digits each for day and month, in the order the
-    // system's short date has them, and four for the year, as the fields' entry
-    // mask "##/##/####" lays them out.
+    // system's short date has them, and four for the year. Typed dates may also be
+    // ISO ("2026-11-28").
     static QString DateFormat();
+    // That order as the user reads it: "DD/MM/YYYY" or "MM/DD/YYYY".
+    static QString DateHint();
 
 protected:
     void Layout() override;
@@ -43,7 +46,9 @@ protected:
     void Event_Close() override;
 
 private:
-    QLineEdit* AddInputField(const QString& name, QRect rect, bool date);
+    QLineEdit* AddInputField(const QString& name, QRect rect);
+    // The red "not a date" line under a date field.
+    void AddDateHint(const QString& name, int top);
     QLabel* AddLabel(const QString& name, const QString& text, QRect rect, bool caption,
                      bool bold = true);
     QString Text(const char* name) const;

@@ -1,9 +1,11 @@
 #include "controls/number_field.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QRegularExpression>
+#include <QToolTip>
 
 #include <charconv>
 
@@ -59,7 +61,7 @@ bool NumberField::IsDecimalSet() const { return Text().contains(QLatin1Char('.')
 bool NumberField::IsNumeric(const QString& text)
 {
     static const QRegularExpression number(
-        QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)"));
+        QStringLiteral(R"(^\s*[+-]?(\d+[.,]?\d*|[.,]\d+)([eE][+-]?\d+)?\s*$)"));
     return number.match(text).hasMatch();
 }
 
@@ -73,15 +75,43 @@ bool NumberField::EditPaste_Action() { return !acceptsPaste(QGuiApplication::cli
 bool NumberField::Event_KeyDown(const QString& key)
 {
     const QChar c = key.size() == 1 ? key.front() : QChar();
+    // A decimal mark: the point, or the comma, which many keyboards put there.
+    const bool decimalMark = c == QLatin1Char('.') || c == QLatin1Char(',');
     bool refuse = true;
     if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) refuse = false;
-    if (AllowDecimals && c == QLatin1Char('.') && !IsDecimalSet()) refuse = false;
-    if (c == QLatin1Char('-') && Text().isEmpty()) refuse = false;
+    if (AllowDecimals && decimalMark && !IsDecimalSet()) refuse = false;
+    // A minus only where it comes first: into an empty field, or over all its text.
+    if (c == QLatin1Char('-') && (Text().isEmpty() || SelLength() == Length())) refuse = false;
     if (isEditingKey(c)) refuse = false;
-    if (onKeyDown(key)) refuse = true;
+    const bool ownerRefuses = onKeyDown(key);
     // No zero in front of the number, not even into an empty field.
-    if (SelStart() == 0 && c == QLatin1Char('0')) refuse = true;
-    return refuse;
+    const bool leadingZero = SelStart() == 0 && c == QLatin1Char('0');
+    if (ownerRefuses) return true;
+    if (refuse || leadingZero) {
+        // A typed character the field cannot take is refused where the user sees
+        // it, so the keys that follow never make another number unnoticed ("1e9"
+        // is not quietly 19). Other keys (Return, Escape) go by without a word.
+        if (c.isPrint()) RefuseVisibly(leadingZero ? QStringLiteral("No 0 in front of a number")
+                                                   : InputHint());
+        return true;
+    }
+    if (c == QLatin1Char(',')) {
+        setSelText(QStringLiteral("."));  // the comma key types the field's decimal mark
+        return true;
+    }
+    return false;
+}
+
+QString NumberField::InputHint() const
+{
+    return AllowDecimals ? QStringLiteral("Numbers only: digits, one decimal mark, a minus first")
+                         : QStringLiteral("Whole numbers only: digits, a minus first");
+}
+
+void NumberField::RefuseVisibly(const QString& why)
+{
+    QApplication::beep();
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), why, this, QRect(), kHintMilliseconds);
 }
 
 bool NumberField::eventFilter(QObject* watched, QEvent* event)

@@ -25,8 +25,14 @@ public:
     bool EditPaste_Action();
 
     // The numeric test of pasted text: the whole text, blanks around it aside, is
-    // one decimal number with optional sign, point and exponent.
+    // one decimal number with optional sign, decimal mark (a point or a lone
+    // comma, read as the point) and exponent.
     static bool IsNumeric(const QString& text);
+
+    // What the field takes, shown when it refuses a typed character.
+    QString InputHint() const;
+    // How long that hint stays: long enough to read, gone before the next field.
+    static constexpr int kHintMilliseconds = 2500;
 
 signals:
     void ActOnInput();  // every change of the text, before TextChange
@@ -45,6 +51,8 @@ protected:
 
 private:
     bool IsDecimalSet() const;
+    // A beep and a hint under the field saying why.
+    void RefuseVisibly(const QString& why);
 };
 
 class NumericField_with_Min_Max : public NumberField {

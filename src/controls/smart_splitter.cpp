@@ -304,7 +304,10 @@ void SmartSplitter::moveDistance(int distance, bool fromBehave)
     if (fromBehave && StayProportional)
         d = toPixels(proportionMin + double(range) * proportionValue - p);
 
-    if (!StopAtMinOffset &&
+    // A window resize keeps a snapped bar at its limit but never snaps one itself: a
+    // pane the user left open stays open, at least as wide as its snap zone.
+    const bool resizing = fromBehave && !StayProportional;
+    if (!StopAtMinOffset && (atMinLimit || !resizing) &&
         (p + d < MinLimit + MinLimitOffset / 2.0 || (atMinLimit && fromBehave))) {
         atMinLimit = true;
         d = MinLimit - p;
@@ -312,7 +315,7 @@ void SmartSplitter::moveDistance(int distance, bool fromBehave)
         atMinLimit = false;
         if (p + d < MinLimit + MinLimitOffset) d = MinLimit + MinLimitOffset - p;
     }
-    if (!StopAtMaxOffset &&
+    if (!StopAtMaxOffset && (atMaxLimit || !resizing) &&
         (p + d > MaxLimit - MaxLimitOffset / 2.0 || (atMaxLimit && fromBehave))) {
         atMaxLimit = true;
         d = MaxLimit - p;

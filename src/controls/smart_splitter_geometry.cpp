@@ -74,17 +74,46 @@ int tabPageIndex(const QTabWidget* tabs, const QWidget* control)
     return -1;
 }
 
+namespace {
+
+// One edge pair of a control inside a container whose edges moved by `nearShift`
+// and `farShift`: locked to both edges it stretches, to the far edge only it
+// follows that one, otherwise the near one.
+void followEdges(int& start, int& length, bool nearLock, bool farLock, int nearShift,
+                 int farShift)
+{
+    if (nearLock && farLock) {
+        start += nearShift;
+        length += farShift - nearShift;
+    } else {
+        start += farLock ? farShift : nearShift;
+    }
+}
+
+}  // namespace
+
 void moveWithContents(QWidget* control, const QRect& rect)
 {
-    const QPoint shift = rect.topLeft() - rectOf(control).topLeft();
+    const QRect before = rectOf(control);
     setRectOf(control, rect);
     const fw::Window* win = windowOf(control);
-    if (!win || shift.isNull()) return;
+    if (!win || rect == before) return;
+    // Edges as the framework keeps them (Right = Left + Width), so that zero and
+    // negative sizes shift their far edge exactly.
+    const int dl = rect.left() - before.left();
+    const int dr = rect.left() + rect.width() - before.left() - before.width();
+    const int dt = rect.top() - before.top();
+    const int db = rect.top() + rect.height() - before.top() - before.height();
     const auto placed = win->controls();
     for (const auto& c : placed) {
-        // Only the direct contents: each moves its own contents in turn.
-        if (c && c.data() != control && parentControl(c.data()) == control)
-            moveWithContents(c.data(), rectOf(c.data()).translated(shift));
+        // Only the direct contents: each takes its own contents along in turn.
+        if (!c || c.data() == control || parentControl(c.data()) != control) continue;
+        const fw::Locks locks = win->controlLocks(c.data());
+        const QRect r = rectOf(c.data());
+        int left = r.left(), width = r.width(), top = r.top(), height = r.height();
+        followEdges(left, width, locks & fw::LockLeft, locks & fw::LockRight, dl, dr);
+        followEdges(top, height, locks & fw::LockTop, locks & fw::LockBottom, dt, db);
+        moveWithContents(c.data(), QRect(left, top, width, height));
     }
 }
 

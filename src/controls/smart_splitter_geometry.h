@@ -34,9 +34,12 @@ QWidget* parentControl(const QWidget* control);
 // The page of `tabs` that holds `control`, -1 when none does.
 int tabPageIndex(const QTabWidget* tabs, const QWidget* control);
 
-// Moves `control` to `rect` and keeps the controls inside it where they were in
-// it: window coordinates do not follow a container by themselves, so a container
-// that moves takes its contents along, to any depth.
+// Gives `control` the rectangle `rect` and takes the controls inside it along, as
+// a window takes its controls when it changes size: each follows the container's
+// edges it is locked to (both: it stretches; the far one only: it stays by that
+// one; else by the near one), to any depth. Window coordinates do not follow a
+// container by themselves; a container the bar shrinks from its near edge so keeps
+// its contents inside, and gives back exactly what it took when it widens again.
 void moveWithContents(QWidget* control, const QRect& rect);
 
 // Registers `open` as the control's Open with the framework, which runs the

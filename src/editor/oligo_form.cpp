@@ -15,6 +15,7 @@
 #include "editor/window_oligo.h"
 #include "framework/core/unhandled.h"
 #include "framework/fonts.h"
+#include "menubar_resources/menubar1.h"
 #include "science/modifications.h"
 #include "settings/global_preferences.h"
 #include "settings/pick_lists.h"
@@ -51,6 +52,8 @@ enum Style : unsigned { kPlain = 0, kBlue = 1, kCentred = 2 };
 void Window_Oligo::Layout()
 {
     setWindowTitle(Localization::kWin_Oligo());
+    // The Edit and Sequences menus serve the form's fields.
+    MenuBar1()->installOn(this);
     setDesignSize(QSize(kFullWidth, kHeight));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
 }

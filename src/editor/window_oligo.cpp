@@ -31,14 +31,40 @@ namespace GP = GlobalPreferences;
 
 namespace {
 
-// The form's control for each column of an oligo row, in column order. Column 0
-// (the number) is written first by the callers; column 1 (quality) and the spare
-// column 30 have no control.
-struct FormColumn {
-    int column;
-    const char* control;
+// The sequence and %GC cells, written together by what sequenceToStore gives.
+constexpr int kSequenceColumn = 3;
+constexpr int kPercentGCColumn = 24;
+
+// What Clear empties, in its order; PopUp_Delivered_As stays.
+constexpr const char* kClearedControls[] = {
+    "EF_OligoNumber",   "EF_OligoName",     "EF_OligoSequence",
+    "PopUp_OrderedBy",  "PopUp_Institute",  "EF_Date",
+    "EF_Internal_PO_Number", "PopUp_Supplier", "PopUp_Scale",
+    "PopUp_Purity",     "PopUp_Modifications", "EF_OrderNumber",
+    "EF_Primer_Order_Number", "EF_Description", "EF_Comments",
+    "EF_OD",            "EF_\xC2\xB5g",     "EF_MW",
+    "EF_nmoles",        "EF_Extinction_Coefficient", "EF_Coupling_Efficiency",
+    "EF_TM_1M",         "EF_TM_50mM",       "EF_Percent_GC",
+    "PopUp_Made_up_in", "EF_\xC2\xB5M_concentration", "Popup_5prime_modification",
+    "Popup_3prime_modification", "EF_ResuspensionVolume",
 };
-constexpr FormColumn kFormColumns[] = {
+
+// Text colours of the length label: red when the filter left characters out.
+const QColor kLeftOutColor(0xFF, 0x00, 0x00);
+const QColor kLengthColor(0x00, 0x00, 0x00);
+
+OligoListbox& mainOligoList(Window_Strandwright& main)
+{
+    return *main.control<OligoListbox>(QStringLiteral("LB_Oligos"));
+}
+
+}  // namespace
+
+// The form's control for each column of an oligo row, in column order. Column 0
+// (the number) is written first by the callers; column 1 (quality) has no control.
+// What the oligo was delivered as goes into column 30, the first field after the
+// oligo row's 30, which readers of those 30 fields never look at.
+constexpr Window_Oligo::FormColumn kFormColumns[] = {
     {2, "EF_OligoName"},
     {3, "EF_OligoSequence"},
     {4, "PopUp_OrderedBy"},
@@ -67,36 +93,10 @@ constexpr FormColumn kFormColumns[] = {
     {27, "Popup_5prime_modification"},
     {28, "Popup_3prime_modification"},
     {29, "EF_ResuspensionVolume"},
+    {30, "PopUp_Delivered_As"},
 };
 
-// The sequence and %GC cells, written together by what sequenceToStore gives.
-constexpr int kSequenceColumn = 3;
-constexpr int kPercentGCColumn = 24;
-
-// What Clear empties, in its order; PopUp_Delivered_As (no column) stays.
-constexpr const char* kClearedControls[] = {
-    "EF_OligoNumber",   "EF_OligoName",     "EF_OligoSequence",
-    "PopUp_OrderedBy",  "PopUp_Institute",  "EF_Date",
-    "EF_Internal_PO_Number", "PopUp_Supplier", "PopUp_Scale",
-    "PopUp_Purity",     "PopUp_Modifications", "EF_OrderNumber",
-    "EF_Primer_Order_Number", "EF_Description", "EF_Comments",
-    "EF_OD",            "EF_\xC2\xB5g",     "EF_MW",
-    "EF_nmoles",        "EF_Extinction_Coefficient", "EF_Coupling_Efficiency",
-    "EF_TM_1M",         "EF_TM_50mM",       "EF_Percent_GC",
-    "PopUp_Made_up_in", "EF_\xC2\xB5M_concentration", "Popup_5prime_modification",
-    "Popup_3prime_modification", "EF_ResuspensionVolume",
-};
-
-// Text colours of the length label: red when the filter left characters out.
-const QColor kLeftOutColor(0xFF, 0x00, 0x00);
-const QColor kLengthColor(0x00, 0x00, 0x00);
-
-OligoListbox& mainOligoList(Window_Strandwright& main)
-{
-    return *main.control<OligoListbox>(QStringLiteral("LB_Oligos"));
-}
-
-}  // namespace
+std::span<const Window_Oligo::FormColumn> Window_Oligo::FormColumns() { return kFormColumns; }
 
 void Window_Oligo::ShowStoredValue(QComboBox& popup, const QString& value)
 {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "framework/window.h"
@@ -36,6 +37,14 @@ public:
     // edit mode; 0 when none. Set by the main window when it opens a row, and by
     // Save in new mode and Save as new for the row they append.
     std::uint32_t EditedRowID = 0;
+
+    // The form's control for each column of an oligo row, columns 2 to 30 in order;
+    // column 0 (the number) is EF_OligoNumber, column 1 (quality) has no control.
+    struct FormColumn {
+        int column;
+        const char* control;
+    };
+    static std::span<const FormColumn> FormColumns();
 
     // Shows a stored cell in a pop-up: the row holding exactly that text. A value
     // the pop-up has no row for (a pick list changed since the window was made, or
@@ -204,7 +213,7 @@ private:
     // else the sequence through the alphabet and its %GC, after asking when that
     // leaves characters out. Nothing when the user chose not to save.
     std::optional<StoredSequence> sequenceToStore(const OligoListbox& list);
-    // Writes the form into `row` (columns 1 to 29; column 1 emptied when `fresh`).
+    // Writes the form into `row` (columns 1 to 30; column 1 emptied when `fresh`).
     void writeFormIntoRow(OligoListbox& list, int row, bool fresh,
                           const StoredSequence& sequence);
     bool hasUnsavedChanges() const;

@@ -66,7 +66,14 @@ ParsedLines ParseLines(std::string_view text, const std::vector<int>& fields,
             if (tab == std::string_view::npos) break;
             start = tab + 1;
         }
-        parsed.widestLine = std::max(parsed.widestLine, static_cast<int>(split.size()));
+        const int fieldCount = static_cast<int>(split.size());
+        parsed.widestLine = std::max(parsed.widestLine, fieldCount);
+        if (!line.empty() && (parsed.narrowestLine == 0 || fieldCount < parsed.narrowestLine))
+            parsed.narrowestLine = fieldCount;
+        if (fields.empty()) {
+            parsed.rows.add(std::span<const std::string_view>(split));
+            continue;
+        }
         std::fill(cells.begin(), cells.end(), std::string_view());
         for (std::size_t i = 0; i < columns.size() && i < fields.size(); ++i) {
             const int field = fields[i];
@@ -77,6 +84,12 @@ ParsedLines ParseLines(std::string_view text, const std::vector<int>& fields,
         parsed.rows.add(std::span<const std::string_view>(cells));
     }
     return parsed;
+}
+
+bool HoldsOligoRows(const ParsedLines& parsed)
+{
+    constexpr int kNumberQualityNameSequence = 4;
+    return parsed.narrowestLine == 0 || parsed.narrowestLine >= kNumberQualityNameSequence;
 }
 
 std::string FormatRows(std::span<const ListboxRow> rows, int columns)

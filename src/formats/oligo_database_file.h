@@ -15,11 +15,21 @@ namespace OligoDatabaseFile {
 struct ParsedLines {
     ListboxRows rows;
     int widestLine = 0;  // the most TAB-separated fields on one line
+    // The fewest fields on a line that is not empty; 0 when every line is empty.
+    int narrowestLine = 0;
 };
 
+// Whether lines read with the database's own mapping are oligo rows: every line
+// that is not empty holds at least number, quality, name and sequence. A FASTA
+// file, a plain list of sequences or an Amplify list does not, and a save must
+// not rewrite such a file in the database format unasked.
+bool HoldsOligoRows(const ParsedLines& parsed);
+
 // One row per line: cell columns[i] holds field fields[i] of the line (empty
-// beyond the line's last field); every other cell is empty. An empty text is one
-// empty line; a line end after the last line adds no row.
+// beyond the line's last field); every other cell is empty. Empty `fields` and
+// `columns` keep every field of the line, field k in column k-1 (the database's
+// own layout, however wide). An empty text is one empty line; a line end after
+// the last line adds no row.
 ParsedLines ParseLines(std::string_view text, const std::vector<int>& fields,
                        const std::vector<int>& columns);
 

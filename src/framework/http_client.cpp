@@ -3,13 +3,13 @@
 #include <QEventLoop>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
 
 #include "framework/convert.h"
+#include "framework/save_file.h"
 
 namespace fw {
 
@@ -32,6 +32,16 @@ QNetworkRequest requestFor(const std::string& url)
 int httpStatus(const QNetworkReply* reply)
 {
     return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+// "the server answered 404 Not Found"
+QString statusReason(const QNetworkReply* reply)
+{
+    const QString phrase =
+        reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().trimmed();
+    QString reason = QStringLiteral("the server answered %1").arg(httpStatus(reply));
+    if (!phrase.isEmpty()) reason += QLatin1Char(' ') + phrase;
+    return reason;
 }
 
 // Lets go of a reply without hearing from it again.
@@ -82,11 +92,20 @@ PageAnswer HttpClient::get(const std::string& url, const PageLimits& limits)
     overall.start(std::max(0, limits.totalTimeoutMs));
     // User input waits until the page is in, so no second command starts meanwhile.
     if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    answer.status = httpStatus(reply);
     if (!answer.tooLarge && reply->isFinished()) {
         bytes += reply->read(limits.maxBytes + 1 - bytes.size());
         refuseWhenTooLarge(bytes.size() + reply->bytesAvailable());
         if (!answer.tooLarge)
             answer.body.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        // Only a 2xx answer is the page; the network's own error also tells of an
+        // answer cut short (fewer bytes than its stated length).
+        if (answer.status != 0 && (answer.status < 200 || answer.status >= 300))
+            answer.failure = fromQt(statusReason(reply));
+        else if (reply->error() != QNetworkReply::NoError)
+            answer.failure = fromQt(reply->errorString());
+    } else if (!answer.tooLarge) {
+        answer.failure = "the server did not finish its answer in time";
     }
     drop(reply, &loop);
     return answer;
@@ -95,16 +114,17 @@ PageAnswer HttpClient::get(const std::string& url, const PageLimits& limits)
 void HttpClient::getToFile(const std::string& url, const std::string& path)
 {
     close();
-    file_ = std::make_unique<QSaveFile>(toQt(path));
-    if (!file_->open(QIODevice::WriteOnly)) {
+    file_ = std::make_unique<SaveFile>(toQt(path));
+    if (!file_->open()) {
+        const QString reason = toQt(file_->error());
         file_.reset();
         // Reported from the event loop, like every other outcome of a download.
-        QTimer::singleShot(0, this, [this] { emit error(kFileError); });
+        QTimer::singleShot(0, this, [this, reason] { emit error(kFileError, reason); });
         return;
     }
     download_ = network_.get(requestFor(url));
     connect(download_, &QNetworkReply::readyRead, this, [this] {
-        if (file_->write(download_->readAll()) < 0) failDownload(kFileError);
+        if (!file_->write(download_->readAll())) failFile();
     });
     connect(download_, &QNetworkReply::downloadProgress, this,
             [this](qint64 received, qint64 total) {
@@ -118,10 +138,12 @@ void HttpClient::finishDownload()
     QNetworkReply* reply = download_;
     // Redirects are followed; an answer still redirecting, or refusing, is no file.
     const int status = httpStatus(reply);
-    if (status >= 300) return failDownload(status);
-    if (reply->error() != QNetworkReply::NoError) return failDownload(reply->error());
-    const bool written = file_->write(reply->readAll()) >= 0 && file_->commit();
-    if (!written) return failDownload(kFileError);
+    if (status >= 300) return failDownload(status, statusReason(reply));
+    // A connection that ended before the whole answer was in is an error too.
+    if (reply->error() != QNetworkReply::NoError)
+        return failDownload(reply->error(), reply->errorString());
+    // Only a file whose every byte reached the disk replaces the old one.
+    if (!file_->write(reply->readAll()) || !file_->commit()) return failFile();
     const QString url = reply->url().toString();
     const QString path = file_->fileName();
     file_.reset();
@@ -130,17 +152,18 @@ void HttpClient::finishDownload()
     emit downloadComplete(url, status, path);
 }
 
-void HttpClient::failDownload(int code)
+void HttpClient::failDownload(int code, const QString& reason)
 {
     close();
-    emit error(code);
+    emit error(code, reason);
 }
+
+void HttpClient::failFile() { failDownload(kFileError, toQt(file_->error())); }
 
 void HttpClient::close()
 {
     drop(download_, this);
     download_ = nullptr;
-    if (file_) file_->cancelWriting();
     file_.reset();  // an uncommitted save file removes its temporary file
 }
 

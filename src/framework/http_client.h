@@ -13,9 +13,10 @@
 #include <string>
 
 class QNetworkReply;
-class QSaveFile;
 
 namespace fw {
+
+class SaveFile;
 
 // How long a page GET may take and how big the page may be. A server is outside
 // the program's hands: one that trickles its answer or sends without end must not
@@ -29,6 +30,10 @@ struct PageLimits {
 struct PageAnswer {
     std::string body;  // empty when nothing arrived in time or the page was refused
     bool tooLarge = false;
+    int status = 0;  // the HTTP status; 0 when no answer came
+    // Why the body is not a whole page with a success status, in words ("the
+    // server answered 404 Not Found", "Connection closed"); empty when it is one.
+    std::string failure;
 };
 
 class HttpClient : public QObject {
@@ -45,7 +50,9 @@ public:
     // the limits end the wait. Answers the body as received (bytes unchanged, an
     // error page's body too); empty when the answer did not finish in time or the
     // connection failed; empty and tooLarge when the page exceeds maxBytes, which
-    // is known as soon as that many bytes (or a larger stated length) arrived.
+    // is known as soon as that many bytes (or a larger stated length) arrived. An
+    // answer that failed, was cut short or did not finish in time says so in
+    // `failure`.
     virtual PageAnswer get(const std::string& url, const PageLimits& limits);
 
     // Starts a GET of `url` into the file at `path` and returns at once; the
@@ -61,17 +68,20 @@ signals:
     // `totalBytes` is 0 while the server has not said how much will come.
     void receiveProgress(qint64 bytesReceived, qint64 totalBytes);
     // The HTTP status for an answer of 300 or more, QNetworkReply's error code
-    // for a failed connection, kFileError when the file cannot be written.
-    void error(int code);
+    // for a failed connection, kFileError when the file cannot be created or not
+    // every byte reached it; `reason` says why in words ("No space left on device",
+    // "Connection closed", "the server answered 404 Not Found").
+    void error(int code, const QString& reason);
     void downloadComplete(const QString& url, int httpStatus, const QString& path);
 
 private:
     void finishDownload();
-    void failDownload(int code);
+    void failDownload(int code, const QString& reason);
+    void failFile();
 
     QNetworkAccessManager network_;
     QPointer<QNetworkReply> download_;
-    std::unique_ptr<QSaveFile> file_;
+    std::unique_ptr<SaveFile> file_;
 };
 
 // Makes the clients the program uses: the network one unless a test installed

@@ -1,12 +1,12 @@
 #include "framework/text_file.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <iconv.h>
 
 #include "framework/convert.h"
+#include "framework/core/file_bytes.h"
+#include "framework/save_file.h"
 
 namespace fw {
 
@@ -91,26 +91,48 @@ std::string decodeWith(QStringConverter::Encoding encoding, QByteArrayView data)
 
 std::optional<std::string> decodeText(const QByteArray& bytes)
 {
-    if (bytes.startsWith("\xFF\xFE"))
-        return decodeWith(QStringConverter::Utf16LE, QByteArrayView(bytes).sliced(2));
-    if (bytes.startsWith("\xFE\xFF"))
-        return decodeWith(QStringConverter::Utf16BE, QByteArrayView(bytes).sliced(2));
-    if (bytes.contains('\0')) return std::nullopt;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return decodeWith(QStringConverter::Utf8, QByteArrayView(bytes).sliced(3));
-    // Valid UTF-8 needs no conversion: the bytes are the text.
-    if (isUtf8(bytes)) return bytes.toStdString();
-    return decodeLines(bytes);
+    std::string text;
+    if (bytes.startsWith("\xFF\xFE")) {
+        text = decodeWith(QStringConverter::Utf16LE, QByteArrayView(bytes).sliced(2));
+    } else if (bytes.startsWith("\xFE\xFF")) {
+        text = decodeWith(QStringConverter::Utf16BE, QByteArrayView(bytes).sliced(2));
+    } else {
+        if (bytes.contains('\0')) return std::nullopt;
+        // A UTF-8 mark says nothing about lines pasted in from elsewhere: they are
+        // decided one by one, as in a file without it.
+        const QByteArrayView rest =
+            QByteArrayView(bytes).sliced(bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0);
+        // Valid UTF-8 needs no conversion: the bytes are the text.
+        return isUtf8(rest) ? std::string(rest.data(), static_cast<std::size_t>(rest.size()))
+                            : decodeLines(rest);
+    }
+    // U+0000 in UTF-16 is the NUL byte of other files: no text holds it, and a save
+    // of it would give a file that is no text file.
+    if (text.find('\0') != std::string::npos) return std::nullopt;
+    return text;
+}
+
+std::string TextFileRead::refusal() const
+{
+    switch (status) {
+    case Status::NotText: return "is not a text file";
+    case Status::NotRegularFile: return "is not a regular file";
+    case Status::Ok:
+    case Status::CannotRead: break;
+    }
+    return {};
 }
 
 TextFileRead readTextFile(const std::string& path)
 {
     TextFileRead result;
-    QFile file(toQt(path));
-    if (!file.open(QIODevice::ReadOnly)) return result;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return result;
-    std::optional<std::string> text = decodeText(bytes);
+    FileBytes file = readFileBytes(path);
+    result.error = std::move(file.error);
+    if (file.status == FileBytes::Status::NotRegularFile)
+        result.status = TextFileRead::Status::NotRegularFile;
+    if (!file.ok()) return result;
+    std::optional<std::string> text = decodeText(QByteArray::fromRawData(
+        file.bytes.data(), static_cast<qsizetype>(file.bytes.size())));
     if (!text) {
         result.status = TextFileRead::Status::NotText;
         return result;
@@ -122,20 +144,12 @@ TextFileRead readTextFile(const std::string& path)
 
 bool writeTextFile(const std::string& path, std::string_view text, std::string* error)
 {
-    QSaveFile file(toQt(path));
-    const auto fail = [&] {
-        if (error) *error = fromQt(file.errorString());
-        file.cancelWriting();
-        return false;
-    };
-    if (!file.open(QIODevice::WriteOnly)) return fail();
-    const auto size = static_cast<qint64>(text.size());
-    if (size > 0 && file.write(text.data(), size) != size) return fail();
-    if (!file.commit()) {
-        if (error) *error = fromQt(file.errorString());
-        return false;
-    }
-    return true;
+    SaveFile file(toQt(path));
+    const bool written = file.open() &&
+                         file.write(QByteArrayView(text.data(), qsizetype(text.size()))) &&
+                         file.commit();
+    if (!written && error) *error = file.error();
+    return written;
 }
 
 }  // namespace fw

@@ -4,8 +4,10 @@
 // accepts any line ends and picks the encoding from the bytes: a byte-order mark
 // selects UTF-8 or UTF-16 for the whole file; otherwise each line is decided on
 // its own, a valid UTF-8 line as UTF-8 and any other line as Mac Roman, in which
-// every byte is a character, so nothing is lost. A file holding
-// NUL bytes (outside UTF-16) is not text and is refused. Writes go to a temporary
+// every byte is a character, so nothing is lost; a UTF-8 mark is passed over and
+// the lines after it are decided the same way. A file holding NUL bytes, or the
+// character U+0000 in UTF-16, is not text and is refused, and so is anything but
+// a regular file (a pipe, a device, a folder). Writes go to a temporary
 // file beside the target that is renamed over it, so a failure never leaves a
 // half-written file.
 #include <QByteArray>
@@ -16,14 +18,18 @@
 
 namespace fw {
 
-// The bytes' text as UTF-8; nothing when they hold NUL bytes outside UTF-16.
+// The bytes' text as UTF-8; nothing when they hold a NUL byte or (UTF-16) U+0000.
 std::optional<std::string> decodeText(const QByteArray& bytes);
 
 struct TextFileRead {
-    enum class Status { Ok, CannotRead, NotText };
+    enum class Status { Ok, CannotRead, NotText, NotRegularFile };
     Status status = Status::CannotRead;
-    std::string text;  // UTF-8, line ends as in the file
+    std::string text;   // UTF-8, line ends as in the file
+    std::string error;  // the system's reason when the file was not read
     bool ok() const { return status == Status::Ok; }
+    // Why a file that was read was refused, to follow its name in a message
+    // ("is not a text file"); empty for a file that was taken or not read.
+    std::string refusal() const;
 };
 
 // Reads and decodes the whole file.

@@ -10,12 +10,14 @@
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
 
 #include "framework/convert.h"
 #include "framework/fonts.h"
+#include "framework/window_frame.h"
 
 namespace fw {
 
@@ -97,7 +99,9 @@ void Window::raiseOpen()
 
 void Window::setDesignSize(const QSize& size)
 {
-    resize(size);
+    // A menu bar sits above the content area: the window grows by its height.
+    const QWidget* bar = menuWidget();
+    resize(size + QSize(0, bar ? bar->sizeHint().height() : 0));
     content_->resize(size);
 }
 
@@ -455,6 +459,46 @@ bool Window::eventFilter(QObject* watched, QEvent* event)
             if (c && c->parentWidget() == watched) applyGeometry(c.data());
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+namespace {
+
+QPointer<Window>& registeredMainWindow()
+{
+    static QPointer<Window> window;
+    return window;
+}
+
+bool framed(const QWidget* w)
+{
+    return w->isVisible() && w->frameGeometry() != w->geometry();
+}
+
+QMargins marginsOf(const QWidget* w)
+{
+    const QRect frame = w->frameGeometry();
+    const QRect client = w->geometry();
+    return QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                    frame.right() - client.right(), frame.bottom() - client.bottom());
+}
+
+}  // namespace
+
+Window* mainWindow() { return registeredMainWindow().data(); }
+
+void setMainWindow(Window* window) { registeredMainWindow() = window; }
+
+QMargins frameMargins(const QWidget* window)
+{
+    if (window && framed(window)) return marginsOf(window);
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return {};
+    // The window manager gives every window of the program the same frame.
+    for (const auto& w : stacking())
+        if (w && w != window && framed(w)) return marginsOf(w);
+    const int border = 8;
+    const int title = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return QMargins(border, border + std::max(title, 24), border, border);
 }
 
 Window* frontWindow()

@@ -149,7 +149,8 @@ protected:
     // Called when the window has closed for good: the class forgets its instance.
     virtual void forgetInstance() {}
 
-    // The size the control rectangles were laid out for (the frame's built size).
+    // The size the control rectangles were laid out for (the frame's built size);
+    // a menu bar installed before makes the window taller by its height.
     void setDesignSize(const QSize& size);
 
     void resizeEvent(QResizeEvent* event) override;

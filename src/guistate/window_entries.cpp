@@ -5,6 +5,11 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "framework/window.h"
+#include "framework/window_frame.h"
 
 #include "guistate/entry_lookup.h"
 #include "plist/plist_dict.h"
@@ -24,49 +29,84 @@ void writeGeometry(plistDict& entry, const fw::WindowGeometry& geometry)
     pos->SetInteger("height", geometry.height);
 }
 
-bool showsEnough(const QRect& window, const QRect& screenArea)
-{
-    const QRect shown = window.intersected(screenArea);
-    return shown.width() >= std::min(kMinimumOnScreen, std::max(1, window.width()))
-        && shown.height() >= std::min(kMinimumOnScreen, std::max(1, window.height()));
-}
-
-// The nearest position at which the window's top-left part lies within the area.
+// The nearest start at which the length lies within the area; a length longer
+// than the area starts with it (a title bar stays reachable).
 int clampedStart(int start, int length, int areaStart, int areaLength)
 {
     return std::max(areaStart, std::min(start, areaStart + areaLength - length));
 }
 
-// What the window's frame adds around its content rectangle; nothing for a holder
-// that is no widget, or a window the platform has not framed yet.
+// The available area of the screen that holds most of `frame`, else the primary's.
+QRect areaFor(const QRect& frame)
+{
+    QRect best;
+    qint64 most = 0;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (const QScreen* screen : screens) {
+        const QRect shown = frame.intersected(screen->availableGeometry());
+        const qint64 size = qint64(shown.width()) * shown.height();
+        if (!shown.isEmpty() && size > most) {
+            most = size;
+            best = screen->availableGeometry();
+        }
+    }
+    if (most > 0) return best;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    return primary ? primary->availableGeometry() : frame;
+}
+
+// What the window's frame (title bar, borders) and its menu bar add around its
+// content rectangle, also before the window manager has framed it.
 QMargins frameAround(const fw::GeometryHolder& window, const fw::WindowGeometry& now)
 {
     const auto* widget = dynamic_cast<const QWidget*>(&window);
     if (!widget) return {};
-    const QRect frame = widget->frameGeometry();
+    const QRect client = widget->geometry();
     const QRect content(now.left, now.top, now.width, now.height);
-    return QMargins(std::max(0, content.left() - frame.left()),
-                    std::max(0, content.top() - frame.top()),
-                    std::max(0, frame.right() - content.right()),
-                    std::max(0, frame.bottom() - content.bottom()));
+    const QMargins inClient(std::max(0, content.left() - client.left()),
+                            std::max(0, content.top() - client.top()),
+                            std::max(0, client.right() - content.right()),
+                            std::max(0, client.bottom() - content.bottom()));
+    return inClient + fw::frameMargins(widget);
+}
+
+// Where a window opening for the first time puts its frame: below and right of
+// the main window's title and menu bars, so neither is covered, and a step further
+// for each open window already there, so none hides another's title bar.
+std::optional<QPoint> firstPlace(const fw::GeometryHolder& window)
+{
+    const fw::Window* main = fw::mainWindow();
+    if (!main || !main->isVisible() || static_cast<const fw::GeometryHolder*>(main) == &window)
+        return std::nullopt;
+    const int step = std::max(1, fw::frameMargins(main).top());
+    QPoint place = main->bounds().topLeft() + QPoint(step, step);
+    const std::vector<fw::Window*> open = fw::openWindows();
+    for (bool taken = true; taken;) {
+        taken = false;
+        for (const fw::Window* other : open) {
+            if (static_cast<const fw::GeometryHolder*>(other) == &window ||
+                other->frameGeometry().topLeft() != place)
+                continue;
+            place += QPoint(step, step);
+            taken = true;
+        }
+    }
+    return place;
 }
 
 }  // namespace
 
-QRect UsableBounds(const QRect& stored, const QSize& current, const QMargins& frame)
+QRect UsableBounds(const QRect& stored, const QSize& current, const QMargins& frame,
+                   std::optional<QPoint> firstFrame)
 {
     const QSize size(stored.width() >= 1 ? stored.width() : current.width(),
                      stored.height() >= 1 ? stored.height() : current.height());
-    QRect bounds(stored.topLeft(), size);
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    for (const QScreen* screen : screens)
-        if (showsEnough(bounds, screen->availableGeometry())) return bounds;
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    if (!primary) return bounds;
-    const QRect area = primary->availableGeometry().marginsRemoved(frame);
-    bounds.moveTo(clampedStart(bounds.left(), bounds.width(), area.left(), area.width()),
-                  clampedStart(bounds.top(), bounds.height(), area.top(), area.height()));
-    return bounds;
+    QRect outer = QRect(stored.topLeft(), size).marginsAdded(frame);
+    if (stored.topLeft() == QPoint(0, 0) && firstFrame) outer.moveTopLeft(*firstFrame);
+    const QRect area = areaFor(outer);
+    outer.moveTo(clampedStart(outer.left(), outer.width(), area.left(), area.width()),
+                 clampedStart(outer.top(), outer.height(), area.top(), area.height()));
+    return outer.marginsRemoved(frame);
 }
 
 void SetWindow(plistDict& node, std::string_view key, const fw::GeometryHolder& window)
@@ -76,18 +116,30 @@ void SetWindow(plistDict& node, std::string_view key, const fw::GeometryHolder& 
 
 void GetWindow(plistDict& node, std::string_view key, fw::GeometryHolder& window)
 {
-    if (!node.Exists(key)) SetWindow(node, key, window);
+    const bool placedBefore = node.Exists(key);
+    if (!placedBefore) SetWindow(node, key, window);
     plistDict* entry = entryNode(node, key);
     if (!entry) return;
     fw::WindowGeometry stored;
     stored.title = entry->GetString("windowName");
     plistDict* pos = entryNode(*entry, "WindowPos");
     if (!pos) return;
-    const QRect wanted(pos->GetInteger("left"), pos->GetInteger("top"), pos->GetInteger("width"),
-                       pos->GetInteger("height"));
     const fw::WindowGeometry now = window.windowGeometry();
-    const QRect usable =
-        UsableBounds(wanted, QSize(now.width, now.height), frameAround(window, now));
+    // A number beyond any screen (a damaged or hand-edited file) is no geometry:
+    // the window keeps its own place or size for it.
+    const auto number = [&](const char* name, int least, int own) {
+        const int n = pos->GetInteger(name);
+        return n >= least && n <= fw::kLargestStoredLength ? n : own;
+    };
+    QRect wanted(number("left", -fw::kLargestStoredLength, now.left),
+                 number("top", -fw::kLargestStoredLength, now.top),
+                 number("width", 1, now.width), number("height", 1, now.height));
+    // A window nobody has placed yet has no place of its own to keep.
+    const auto* widget = dynamic_cast<const QWidget*>(&window);
+    if (!placedBefore && widget && !widget->testAttribute(Qt::WA_Moved))
+        wanted.moveTopLeft(QPoint(0, 0));
+    const QRect usable = UsableBounds(wanted, QSize(now.width, now.height),
+                                      frameAround(window, now), firstPlace(window));
     stored.left = usable.left();
     stored.top = usable.top();
     stored.width = usable.width();

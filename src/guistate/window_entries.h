@@ -4,9 +4,11 @@
 // integers "left", "top", "width" and "height" of the window's content rectangle
 // on the screen.
 #include <QMargins>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 
+#include <optional>
 #include <string_view>
 
 #include "framework/core/window_geometry.h"
@@ -21,19 +23,21 @@ namespace guistate {
 void SetWindow(plistDict& node, std::string_view key, const fw::GeometryHolder& window);
 // Gives the window the stored title, position and size. A missing entry first
 // stores the window as it is; missing values are stored as 0. A stored width or
-// height below 1 keeps the window's own, and a window that would show too little
-// of itself on every screen is moved onto the primary screen. A plain value where
-// the entry or "WindowPos" should be leaves the window as it is, with the error.
+// height below 1 keeps the window's own. The window's whole frame goes onto the
+// screen (UsableBounds). A stored number further than fw::kLargestStoredLength
+// either way keeps the window's own place or size for it. A plain value where the
+// entry or "WindowPos" should be leaves the window as it is, with the error.
 void GetWindow(plistDict& node, std::string_view key, fw::GeometryHolder& window);
 // Array node: appends a window-geometry dict element.
 void AppendWindow(plistDict& node, const fw::GeometryHolder& window);
 
-// How much of a restored window must lie on one screen's available area, each way
-// (or the whole window, when it is smaller): enough to grab and move it.
-inline constexpr int kMinimumOnScreen = 40;
 // The content rectangle a window restored to `stored` gets, given its size now and
-// what its frame (title bar, menu bar) adds around the content; a window that is
-// moved gets its frame onto the screen too, where it fits.
-QRect UsableBounds(const QRect& stored, const QSize& current, const QMargins& frame = {});
+// what its frame (title bar, borders, menu bar) adds around the content: the whole
+// frame lies on the available area of the screen that holds most of it, moved by
+// the least amount (a frame larger than the area keeps its top-left corner on it).
+// A window stored at 0, 0 has not been placed yet: its frame starts at `firstFrame`
+// when given. The result stays the content rectangle.
+QRect UsableBounds(const QRect& stored, const QSize& current, const QMargins& frame = {},
+                   std::optional<QPoint> firstFrame = std::nullopt);
 
 }  // namespace guistate

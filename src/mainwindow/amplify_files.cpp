@@ -9,6 +9,7 @@
 #include "formats/amplify_file.h"
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
+#include "framework/file_failure.h"
 #include "framework/text_file.h"
 #include "mainwindow/window_strandwright.h"
 #include "settings/module_errors.h"
@@ -41,10 +42,9 @@ void writeAmplifyFile(const std::string& path, const Listbox& list, int format, 
                                                     : model.cellView(row, c.description));
         text += '\n';
     }
+    const std::string_view outcome = fw::saveOutcome(path);
     std::string error;
-    if (!fw::writeTextFile(path, text, &error))
-        throw fw::NilObjectException(fw::fromQt(QStringLiteral("\"%1\" could not be written: %2")
-                                                    .arg(fw::toQt(path), fw::toQt(error))));
+    if (!fw::writeTextFile(path, text, &error)) fw::showFileFailure("save", path, error, outcome);
 }
 
 }  // namespace

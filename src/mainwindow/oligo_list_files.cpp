@@ -1,15 +1,16 @@
 // Opening, importing, dropping, saving and exporting oligo lists, and the current
 // database file that gives the window its title.
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 
-#include <numeric>
 #include <optional>
 
 #include "controls/oligo_listbox.h"
 #include "formats/oligo_database_file.h"
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
+#include "framework/file_failure.h"
 #include "framework/text_file.h"
 #include "mainwindow/window_strandwright.h"
 #include "preferences/window_adjust_lists.h"
@@ -23,10 +24,12 @@ namespace {
 
 const char* const kSaveLocation = "Window_Strandwright.Methods.SaveOligoList";
 
-std::optional<QString> askSaveFile(const std::string& suggestedName)
+std::optional<QString> askSaveFile(const std::string& suggestedName,
+                                   const std::string& directory = std::string())
 {
     fw::FileDialog dialog;
     dialog.suggestedName = suggestedName;
+    dialog.directory = directory;
     const std::optional<std::string> file = fw::dialogs().saveFile(dialog);
     if (!file) return std::nullopt;
     return fw::toQt(*file);
@@ -41,30 +44,22 @@ std::optional<QString> askOpenFile()
 
 }  // namespace
 
-std::vector<int> Window_Strandwright::DatabaseFields()
-{
-    std::vector<int> fields(30);
-    std::iota(fields.begin(), fields.end(), 1);
-    return fields;
-}
+// Every field of a line, field k in column k-1: fields 1 to 30 are the oligo row's,
+// and any beyond them (a spreadsheet's own columns) are kept so a save writes them back.
+std::vector<int> Window_Strandwright::DatabaseFields() { return {}; }
 
-std::vector<int> Window_Strandwright::DatabaseColumns()
-{
-    std::vector<int> columns(30);
-    std::iota(columns.begin(), columns.end(), 0);
-    return columns;
-}
+std::vector<int> Window_Strandwright::DatabaseColumns() { return {}; }
 
-// Writes the rows, or reports why not; a failure throws so that no caller takes
-// it for a save.
-void Window_Strandwright::writeListFile(const Listbox& list, const QString& file)
+bool Window_Strandwright::writeListFile(const Listbox& list, const QString& file)
 {
+    const std::string path = fw::fromQt(file);
+    const std::string_view outcome = fw::saveOutcome(path);
     std::string error;
     const std::string text =
         OligoDatabaseFile::FormatRows(list.listModel().packedRows(), list.ColumnCount());
-    if (!fw::writeTextFile(fw::fromQt(file), text, &error))
-        throw fw::NilObjectException(fw::fromQt(
-            QStringLiteral("\"%1\" could not be written: %2").arg(file, fw::toQt(error))));
+    if (fw::writeTextFile(path, text, &error)) return true;
+    fw::showFileFailure("save", path, error, outcome);
+    return false;
 }
 
 void Window_Strandwright::SaveOligoList(Listbox& list, const QString& file)
@@ -75,13 +70,15 @@ void Window_Strandwright::SaveOligoList(Listbox& list, const QString& file)
         return;
     }
     if (file.isEmpty()) return;
-    const bool written = Module_Errors::Guard(kSaveLocation, [&] {
-        writeListFile(list, file);
-        return true;
-    });
+    // A failure is the user's to mend (a full disk, a locked folder): its message
+    // names the file and the reason, and the list still counts as unsaved, so the
+    // close prompt does not close the window over it.
+    const bool written =
+        Module_Errors::Guard(kSaveLocation, [&] { return writeListFile(list, file); });
     if (!written) return;
     OligoListChanged = false;
     OligoListHasBeenSaved = true;
+    CurrentFileIsDatabase = true;
     SetCurrentDatabaseAndWindowName(file);
     GP::Last_used_oligo_database = fw::fromQt(QFileInfo(file).absoluteFilePath());
     // The pick lists go with the settings; saving the settings as a whole also
@@ -102,13 +99,14 @@ std::optional<OligoDatabaseFile::ParsedLines> readOligoFile(const QString& file,
     return Module_Errors::Guard("Window_Strandwright.Methods.OpenOrImportTabDelimitedFile",
                                 [&]() -> Result {
         const fw::TextFileRead read = fw::readTextFile(fw::fromQt(file));
-        if (read.status == fw::TextFileRead::Status::CannotRead)
-            throw fw::NilObjectException(
-                fw::fromQt(QStringLiteral("\"%1\" could not be read").arg(file)));
-        if (read.status == fw::TextFileRead::Status::NotText) {
-            fw::MsgBox(fw::fromQt(
-                QStringLiteral("\"%1\" is not a text file; the oligo list was not changed.")
-                    .arg(QFileInfo(file).fileName())));
+        if (read.status == fw::TextFileRead::Status::CannotRead) {
+            fw::showFileFailure("open", fw::fromQt(file), read.error,
+                                "The oligo list was not changed.");
+            return std::nullopt;
+        }
+        if (const std::string refusal = read.refusal(); !refusal.empty()) {
+            fw::MsgBox(fw::fromQt(QStringLiteral("\"%1\" %2; the oligo list was not changed.")
+                                      .arg(QFileInfo(file).fileName(), fw::toQt(refusal))));
             return std::nullopt;
         }
         return OligoDatabaseFile::ParseLines(read.text, fields, columns);
@@ -168,6 +166,7 @@ bool Window_Strandwright::OpenOrImportOligoList(const QString& file, OligoListbo
         if (open) {
             list.DeleteAllRows();
             SetCurrentDatabaseAndWindowName(file);
+            CurrentFileIsDatabase = fields.empty() && OligoDatabaseFile::HoldsOligoRows(*parsed);
             Reset_Data();
         }
         addParsedRows(list, std::move(*parsed));
@@ -268,15 +267,28 @@ void Window_Strandwright::LB_Oligos_DropObject(const std::vector<std::string>& f
 void Window_Strandwright::FileSave()
 {
     Module_Errors::Guard("Window_Strandwright.Methods.FileSave", [&] {
-        if (!CurrentOligoDataBase.isEmpty()) SaveOligoList(oligoList(), CurrentOligoDataBase);
-        else FileSaveOligoListAs();
+        if (CurrentOligoDataBase.isEmpty()) {
+            FileSaveOligoListAs();
+        } else if (!CurrentFileIsDatabase) {
+            // A file of another format is never rewritten in ours unasked: the
+            // user names the file, its old name offered with the database's ending.
+            const QFileInfo current(CurrentOligoDataBase);
+            FileSaveOligoListAs(current.dir().filePath(current.completeBaseName() +
+                                                       QStringLiteral(".text")));
+        } else {
+            SaveOligoList(oligoList(), CurrentOligoDataBase);
+        }
     });
 }
 
-void Window_Strandwright::FileSaveOligoListAs()
+void Window_Strandwright::FileSaveOligoListAs(const QString& suggested)
 {
     Module_Errors::Guard("Window_Strandwright.Methods.FileSaveOligoListAs", [&] {
-        const std::optional<QString> file = askSaveFile("Oligo database.text");
+        const QFileInfo offered(suggested);
+        const std::optional<QString> file =
+            suggested.isEmpty()
+                ? askSaveFile("Oligo database.text")
+                : askSaveFile(fw::fromQt(offered.fileName()), fw::fromQt(offered.path()));
         SaveOligoList(oligoList(), file.value_or(QString()));
     });
 }

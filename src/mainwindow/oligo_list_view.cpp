@@ -17,7 +17,6 @@
 #include "framework/core/dialogs.h"
 #include "framework/core/numbers.h"
 #include "mainwindow/window_strandwright.h"
-#include "science/modifications.h"
 #include "settings/global_preferences.h"
 #include "settings/module_errors.h"
 #include "settings/pick_lists.h"
@@ -25,51 +24,6 @@
 namespace GP = GlobalPreferences;
 
 namespace {
-
-// Which editor control shows which column of an oligo row, and for a pop-up the
-// list behind it. Column 1 (quality) and the spare column 30 have no control.
-struct EditorColumn {
-    int column;
-    const char* control;
-    const std::string* list;  // nullptr: an edit field
-};
-
-const std::vector<EditorColumn>& editorColumns()
-{
-    static const std::string& catalogue = Bio_Module::ModificationCatalogue();
-    static const std::vector<EditorColumn> table{
-        {0, "EF_OligoNumber", nullptr},
-        {2, "EF_OligoName", nullptr},
-        {3, "EF_OligoSequence", nullptr},
-        {4, "PopUp_OrderedBy", &GP::OrderedByList},
-        {5, "PopUp_Institute", &GP::InstituteList},
-        {6, "EF_Date", nullptr},
-        {7, "EF_Internal_PO_Number", nullptr},
-        {8, "PopUp_Supplier", &GP::SupplierList},
-        {9, "PopUp_Scale", &GP::ScaleList},
-        {10, "PopUp_Purity", &GP::PurityList},
-        {11, "PopUp_Modifications", &GP::ModificationsList},
-        {12, "EF_OrderNumber", nullptr},
-        {13, "EF_Primer_Order_Number", nullptr},
-        {14, "EF_Description", nullptr},
-        {15, "EF_Comments", nullptr},
-        {16, "EF_OD", nullptr},
-        {17, "EF_\xC2\xB5g", nullptr},
-        {18, "EF_MW", nullptr},
-        {19, "EF_nmoles", nullptr},
-        {20, "EF_Extinction_Coefficient", nullptr},
-        {21, "EF_Coupling_Efficiency", nullptr},
-        {22, "EF_TM_1M", nullptr},
-        {23, "EF_TM_50mM", nullptr},
-        {24, "EF_Percent_GC", nullptr},
-        {25, "PopUp_Made_up_in", &GP::Made_Up_In_List},
-        {26, "EF_\xC2\xB5M_concentration", nullptr},
-        {27, "Popup_5prime_modification", &catalogue},
-        {28, "Popup_3prime_modification", &catalogue},
-        {29, "EF_ResuspensionVolume", nullptr},
-    };
-    return table;
-}
 
 // Puts a text into whichever kind of text control the editor placed.
 void setControlText(QWidget* control, const QString& text)
@@ -196,16 +150,17 @@ void Window_Strandwright::LB_Oligos_DoubleClick()
         list.locked = true;
         Window_Oligo& editor = Window_Oligo::instance();
         editor.showWindow();
-        for (const EditorColumn& c : editorColumns()) {
+        setControlText(editor.findControl(QStringLiteral("EF_OligoNumber")),
+                       fw::toQt(list.Cell(row, 0)));
+        for (const Window_Oligo::FormColumn& c : Window_Oligo::FormColumns()) {
             QWidget* control = editor.findControl(QString::fromUtf8(c.control));
             if (!control) continue;
             const std::string cell = list.Cell(row, c.column);
-            if (c.list) {
+            if (auto* popup = qobject_cast<QComboBox*>(control)) {
                 // By the value itself: the editor's pop-ups keep the rows of the pick
                 // lists as they were when it was made, and a value they lack must
                 // come back unchanged on Save.
-                if (auto* popup = qobject_cast<QComboBox*>(control))
-                    Window_Oligo::ShowStoredValue(*popup, fw::toQt(cell));
+                Window_Oligo::ShowStoredValue(*popup, fw::toQt(cell));
             } else {
                 setControlText(control, fw::toQt(cell));
             }

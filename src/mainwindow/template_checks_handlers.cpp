@@ -19,6 +19,7 @@
 #include "framework/core/numbers.h"
 #include "framework/core/text.h"
 #include "framework/core/yield.h"
+#include "framework/file_failure.h"
 #include "framework/text_file.h"
 #include "mainwindow/window_strandwright.h"
 #include "science/dna_text.h"
@@ -98,12 +99,14 @@ void Window_Strandwright::EF_Sequence_SelChange()
 std::optional<std::string> Window_Strandwright::readTemplateFile(const std::string& file)
 {
     const fw::TextFileRead read = fw::readTextFile(file);
-    if (read.status == fw::TextFileRead::Status::CannotRead)
-        throw fw::NilObjectException("cannot read " + file);
-    if (read.status == fw::TextFileRead::Status::NotText) {
+    if (read.status == fw::TextFileRead::Status::CannotRead) {
+        fw::showFileFailure("open", file, read.error, "The template sequence was not loaded.");
+        return std::nullopt;
+    }
+    if (const std::string refusal = read.refusal(); !refusal.empty()) {
         fw::MsgBox(fw::fromQt(
-            QStringLiteral("\"%1\" is not a text file; the template sequence was not loaded.")
-                .arg(QFileInfo(fw::toQt(file)).fileName())));
+            QStringLiteral("\"%1\" %2; the template sequence was not loaded.")
+                .arg(QFileInfo(fw::toQt(file)).fileName(), fw::toQt(refusal))));
         return std::nullopt;
     }
     return read.text;

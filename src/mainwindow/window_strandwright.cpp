@@ -12,6 +12,7 @@
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
 #include "framework/text_file.h"
+#include "framework/window_frame.h"
 #include "guistate/window_entries.h"
 #include "menubar_resources/menubar1.h"
 #include "settings/global_preferences.h"
@@ -23,6 +24,7 @@ namespace GP = GlobalPreferences;
 void Window_Strandwright::Layout()
 {
     setWindowTitle(Localization::kWin_Strandwright());
+    fw::setMainWindow(this);  // other windows open beside it
     MenuBar1()->installOn(this);
     // The controls are laid out on 785 x 540, the smallest the window may be; the
     // menu bar sits above them.

@@ -45,6 +45,10 @@ public:
     bool OligoListHasBeenSaved = false;
     // The open oligo database file (absolute path); empty while there is none.
     QString CurrentOligoDataBase;
+    // The current file holds the database format (opened as one, or written by a
+    // save). False after an Amplify list or a FASTA file was opened: Save then asks
+    // for a file name rather than rewriting that file in another format.
+    bool CurrentFileIsDatabase = true;
     // The template text was just read from a file: its next change is no edit.
     bool NewSequenceDroppedOrOpened = false;
 
@@ -106,7 +110,7 @@ public:
     bool _Oligo_Delete_Action();
 
     // Oligo list files: the field-to-column mapping of every oligo database read
-    // (fields 1 to 30 into columns 0 to 29).
+    // (every field k of a line into column k-1; fields 1 to 30 are the oligo row's).
     static std::vector<int> DatabaseFields();
     static std::vector<int> DatabaseColumns();
     // Writes the list into the file (empty: a cancelled dialog); afterwards the file
@@ -130,7 +134,9 @@ public:
     // is offered for saving once, before the first file.
     bool ImportDroppedOligoList(const std::vector<std::string>& files);
     void FileSave();
-    void FileSaveOligoListAs();
+    // Asks for a file and saves there; `suggested` (a path) is offered in the dialog,
+    // "Oligo database.text" when empty.
+    void FileSaveOligoListAs(const QString& suggested = QString());
     bool _File_OpenOligoList_Action();
     bool _File_ImportOligoList_Action();
     bool _File_SaveOligoList_Action();
@@ -213,7 +219,9 @@ private:
     void rememberRow(Listbox& list, int row);
     // "Oligos in list: N", with "   (longest oligo: L nts)" when asked.
     void writeCountLine(bool withLongest);
-    void writeListFile(const Listbox& list, const QString& file);
+    // Writes the list's rows into `file`; false after a message naming the file and
+    // the reason when they did not all reach it (the file then stays as it was).
+    bool writeListFile(const Listbox& list, const QString& file);
     // Before the list is replaced: unsaved changes get the question closing asks
     // (Save / Don't save / Cancel). Go: nothing to save, or saved.
     enum class ReplaceAnswer { Go, Cancelled, ChangesDropped };
@@ -222,8 +230,8 @@ private:
     void importAmplifyList(int format, const char* location);
     void reloadTemplateSequence();
     EF_DNA_Sequence& templateField() const;
-    // The file's text; nothing after a message when it holds no text. Throws when
-    // it cannot be read.
+    // The file's text; nothing after a message when it cannot be read or holds no
+    // text.
     std::optional<std::string> readTemplateFile(const std::string& file);
     // The template becomes the text of `file` (the next text change is no edit).
     void putTemplateText(const std::string& file, const std::string& text);

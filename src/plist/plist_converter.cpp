@@ -1,11 +1,10 @@
 #include "plist/plist_converter.h"
 
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "framework/core/command.h"
+#include "framework/core/file_bytes.h"
 #include "framework/core/text.h"
 
 namespace PlistConverter {
@@ -27,10 +26,7 @@ bool run(const std::filesystem::path& input, const std::filesystem::path& output
 
 std::string readBytes(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return fw::readFileBytes(file.string()).bytes;
 }
 
 std::uint64_t bigEndian(std::string_view bytes)

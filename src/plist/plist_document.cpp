@@ -4,9 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
-#include <sstream>
+#include <optional>
+#include <utility>
 
+#include "framework/core/file_bytes.h"
 #include "framework/core/text.h"
 #include "plist/plist_converter.h"
 #include "plist/xml_text.h"
@@ -21,14 +22,63 @@ constexpr auto kNewFilePermissions = fs::perms::owner_read | fs::perms::owner_wr
 // The whole file, or none when it is no regular file or cannot be read.
 std::optional<std::string> readWholeFile(const fs::path& file)
 {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
+    fw::FileBytes read = fw::readFileBytes(file.string());
+    if (!read.ok()) return std::nullopt;
+    return std::move(read.bytes);
+}
+
+// Moves the reader past the text that may come before the top-level dict: the XML
+// declaration, the DOCTYPE, comments and the plist element's opening tag, blanks
+// and line ends between them or none. The lines passed over are header lines; so
+// is the dict's own line up to its tag, and the reading goes on after the tag,
+// so a file written on one line is read too. False when the first element is not
+// "<dict>" (an array, "<dict/>") or the text ends first.
+bool readHeader(PlistLineReader& in, std::vector<std::string>& headers)
+{
+    if (!in.nextLine()) return false;
+    // Passes over markup up to `end`, across lines if need be.
+    const auto skipTo = [&](std::string_view end, std::size_t from) {
+        for (std::size_t at = in.line.find(end, from);; at = in.line.find(end)) {
+            if (at != std::string_view::npos) {
+                in.pos = at + end.size();
+                return true;
+            }
+            headers.emplace_back(in.line);
+            if (!in.nextLine()) return false;
+        }
+    };
+    for (;;) {
+        const std::size_t open = in.line.find('<', in.pos);
+        if (open == std::string_view::npos) {
+            headers.emplace_back(in.line);
+            if (!in.nextLine()) return false;
+            continue;
+        }
+        const std::string_view markup = in.line.substr(open);
+        if (markup.starts_with("<!--")) {
+            if (!skipTo("-->", open + 4)) return false;
+            continue;
+        }
+        if (markup.starts_with("<?") || markup.starts_with("<!")) {
+            if (!skipTo(">", open)) return false;
+            continue;
+        }
+        const std::size_t close = markup.find('>');
+        std::string_view tag =
+            markup.substr(1, close == std::string_view::npos ? close : close - 1);
+        while (!tag.empty() && (tag.back() == ' ' || tag.back() == '\t')) tag.remove_suffix(1);
+        const bool selfClosing = tag.ends_with('/');
+        const std::string_view element = tag.substr(0, tag.find_first_of(" \t/>"));
+        if (fw::textEquals(element, "plist") && !selfClosing) {
+            if (!skipTo(">", open)) return false;
+            continue;
+        }
+        if (!fw::textEquals(element, "dict") || selfClosing || close == std::string_view::npos)
+            return false;
+        in.pos = open + close + 1;
+        headers.emplace_back(in.line.substr(0, in.pos));
+        return true;
+    }
 }
 
 // The file a symbolic link finally names (the path itself when it is no link), so a
@@ -69,6 +119,16 @@ bool writeAll(int fd, std::string_view bytes)
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
+}
+
+// Writes `text` (when given) into the existing file and syncs it to the disk; false
+// when any of it did not get there.
+bool writeWhole(const fs::path& file, std::optional<std::string_view> text)
+{
+    const int fd = open(file.c_str(), (text ? O_WRONLY | O_TRUNC : O_RDONLY) | O_CLOEXEC);
+    bool written = fd >= 0 && (!text || writeAll(fd, *text)) && fsync(fd) == 0;
+    if (fd >= 0 && close(fd) != 0) written = false;
+    return written;
 }
 
 // Gives the new file the permissions of the one it replaces.
@@ -127,29 +187,26 @@ void plist::Load(const fs::path& file, const fs::path& templateFile)
         return;
     }
     if (text->size() >= 6 && fw::textEquals(std::string_view(*text).substr(0, 6), "bplist")) {
-        // Edited through an XML copy beside the file; saves convert it back.
-        const fs::path copy = file.parent_path() / (file.filename().string() + " temp");
-        if (!PlistConverter::ToXml(source, copy) || !(text = readWholeFile(copy))) {
-            fs::remove(copy, ec);
+        // Read through an XML copy under a name no other file has, gone once read;
+        // saves convert back into the file.
+        const fs::path copy = makeTemporaryBeside(followLinks(file));
+        const bool converted =
+            !copy.empty() && PlistConverter::ToXml(source, copy) && (text = readWholeFile(copy));
+        if (!copy.empty()) fs::remove(copy, ec);
+        if (!converted) {
             startOver("Not a plist file", fileExists);
             return;
         }
         isBinary_ = true;
         org_ = file;
-        savePath_ = copy;
     }
 
+    // A NUL is in no text: such a file is refused, as every reader of text does.
     PlistLineReader in(*text);
-    while (in.nextLine()) {
-        headers.emplace_back(in.line);
-        if (fw::textEquals(in.line, "<dict>")) {
-            in.pos = in.line.size();
-            root_->Load(&in, "root", false, nullptr, this, true);
-            if (!in.tooDeep) return;
-            break;
-        }
+    if (text->find('\0') == std::string::npos && readHeader(in, headers)) {
+        root_->Load(&in, "root", false, nullptr, this, true);
+        if (!in.malformed) return;
     }
-    if (isBinary_) fs::remove(savePath_, ec);
     isBinary_ = false;
     org_.clear();
     savePath_ = file;
@@ -203,10 +260,7 @@ bool plist::writeAtomically(const fs::path& file, const std::string& text)
     const fs::path target = followLinks(file);
     const fs::path temporary = target.empty() ? fs::path() : makeTemporaryBeside(target);
     if (temporary.empty()) return fail("Could not open file for saving");
-    const int fd = open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    bool written = fd >= 0 && writeAll(fd, text) && fsync(fd) == 0;
-    if (fd >= 0 && close(fd) != 0) written = false;
-    if (!written) {
+    if (!writeWhole(temporary, text)) {
         std::error_code ec;
         fs::remove(temporary, ec);
         return fail("Could not write " + target.string());
@@ -214,15 +268,23 @@ bool plist::writeAtomically(const fs::path& file, const std::string& text)
     return replace(temporary, target);
 }
 
-bool plist::convertBack()
+bool plist::saveBinary()
 {
+    // The XML goes into a copy that the converter turns into a second one, which
+    // replaces the file; both have names no other file has, and neither stays.
     const fs::path target = followLinks(org_);
-    const fs::path binary = makeTemporaryBeside(target);
-    if (!binary.empty() && PlistConverter::ToBinary(savePath_, binary))
-        return replace(binary, target);
+    const fs::path xml = makeTemporaryBeside(target);
+    const fs::path binary = xml.empty() ? fs::path() : makeTemporaryBeside(target);
+    bool saved = false;
+    if (binary.empty()) fail("Could not open file for saving");
+    else if (!writeWhole(xml, Text())) fail("Could not write " + target.string());
+    else if (!PlistConverter::ToBinary(xml, binary) || !writeWhole(binary, std::nullopt))
+        fail("Could not convert " + target.string() + " to a binary property list");
+    else saved = replace(binary, target);
     std::error_code ec;
-    if (!binary.empty()) fs::remove(binary, ec);
-    return fail("Could not convert " + savePath_.string() + " to a binary property list");
+    if (!xml.empty()) fs::remove(xml, ec);
+    if (!saved && !binary.empty()) fs::remove(binary, ec);
+    return saved;
 }
 
 void plist::Save() { Save(false); }
@@ -230,7 +292,8 @@ void plist::Save() { Save(false); }
 void plist::Save(bool cleanup)
 {
     if (unreadable_.empty() || moveUnreadableAside()) {
-        if (writeAtomically(savePath_, Text()) && isBinary_) convertBack();
+        if (isBinary_) saveBinary();
+        else writeAtomically(savePath_, Text());
     }
     if (cleanup) Cleanup();
 }
@@ -239,11 +302,8 @@ void plist::SaveAsInvisible(const std::filesystem::path& file) { SaveAsInvisible
 
 void plist::SaveAsInvisible(const std::filesystem::path&, bool cleanup) { Save(cleanup); }
 
-void plist::Cleanup()
-{
-    std::error_code ec;
-    if (isBinary_) fs::remove(savePath_, ec);
-}
+// The XML copies of a binary file live only while it is read or saved.
+void plist::Cleanup() {}
 
 std::string plist::compose(bool searchMarks) const
 {

@@ -6,9 +6,10 @@
 //
 // After loading, a document is in one of these states:
 //  - read from an XML file: saves write that file;
-//  - read from a binary property list: the converter made an XML copy named after
-//    the file with " temp" appended, in its folder; saves write the copy and
-//    convert it back over the file;
+//  - read from a binary property list: read through an XML copy that the
+//    converter made beside the file, under a name no other file has, and removed
+//    at once; saves write such a copy, convert it into a binary one that replaces
+//    the file, and remove the copy, so no copy stays;
 //  - new, because the file does not exist: error set ("<path> does not exist"),
 //    the default header lines, an empty root; the first save creates the file;
 //  - the file exists but could not be read, or is "Not a plist file": error set,
@@ -51,7 +52,8 @@ public:
     // Save does. The file is not used: the document always writes its own.
     void SaveAsInvisible(const std::filesystem::path& file);
     void SaveAsInvisible(const std::filesystem::path& file, bool cleanup);
-    // Deletes the XML copy of a binary property list (a later save makes it again).
+    // Nothing to do: the XML copies of a binary property list never outlast the
+    // load or save that made them.
     void Cleanup();
 
     // Searches the values (not the keys) of the tree, ignoring letter case: Find
@@ -72,7 +74,7 @@ public:
     // The four header lines of a new document.
     static std::vector<std::string> DefaultHeaders();
 
-    // The file a save writes: the document's file, or the XML copy of a binary one.
+    // The file a save writes: the document's file.
     const std::filesystem::path& savePath() const { return savePath_; }
     // The file was a binary property list; org() is that file.
     bool isBinary() const { return isBinary_; }
@@ -103,7 +105,8 @@ private:
     bool replace(const std::filesystem::path& temporary, const std::filesystem::path& target);
     // Sets the error and answers false.
     bool fail(const std::string& message);
-    bool convertBack();
+    // Writes the document as a binary property list over org.
+    bool saveBinary();
     bool ReadStructure(plistDict& node, std::string_view text);
     std::string compose(bool searchMarks) const;
 

@@ -209,29 +209,43 @@ bool skipComment(PlistLineReader& in)
     }
 }
 
+// The length of the element's end tag ("</string>", blanks allowed before its
+// ">") at the start of the text; 0 when the text does not start with it.
+std::size_t endTagLength(std::string_view text, std::string_view element)
+{
+    if (!text.starts_with("</") || text.size() < element.size() + 3 ||
+        !fw::textEquals(text.substr(2, element.size()), element))
+        return 0;
+    std::size_t end = element.size() + 2;
+    while (end < text.size() && (text[end] == ' ' || text[end] == '\t')) ++end;
+    return end < text.size() && text[end] == '>' ? end + 1 : 0;
+}
+
 std::string readKey(PlistLineReader& in)
 {
     const std::string_view rest = in.line.substr(in.pos);
-    const std::size_t end = fw::findNoCase(rest, "</key>");
-    if (end == std::string_view::npos) {  // a key line without its closing tag
-        in.pos = in.line.size();
-        return plistDict::CodeToBrackets(rest);
+    for (std::size_t end = fw::findNoCase(rest, "</key"); end != std::string_view::npos;
+         end = fw::findNoCase(rest, "</key", end + 1)) {
+        if (const std::size_t tag = endTagLength(rest.substr(end), "key")) {
+            in.pos += end + tag;
+            return plistDict::CodeToBrackets(rest.substr(0, end));
+        }
     }
-    in.pos += end + 6;
-    return plistDict::CodeToBrackets(rest.substr(0, end));
+    // A key line without its closing tag.
+    in.pos = in.line.size();
+    return plistDict::CodeToBrackets(rest);
 }
 
-// Reads a value element's text up to its closing tag, which may stand lines
-// further on: the lines of a text value are joined with the line ends they have in
-// the text (a CR inside a value stays a CR), those of a data value (indented
-// base64) without anything between them. False when the
-// node's own closing line or the end of the text comes first; the value is then
-// not stored.
-bool readValue(PlistLineReader& in, std::string_view element, std::string_view nodeEnd,
-               std::string& value)
+// Reads a value element's text up to its end tag, which may stand lines further
+// on: the lines of a text value are joined with the line ends they have in the
+// text (a CR inside a value stays a CR), those of a data value (indented base64)
+// without anything between them. A value holds no "<" of its own (a writer puts
+// "&lt;"), so another tag before the end tag (the next key, the node's end) or
+// the end of the text means the element was left open: rather than take what
+// follows into the value, the reading stops and the text is refused (false).
+bool readValue(PlistLineReader& in, std::string_view element, std::string& value)
 {
     const bool data = fw::textEquals(element, "data");
-    const std::string endTag = "</" + std::string(element) + ">";
     std::string raw;
     std::string_view rest = in.line.substr(in.pos);
     // Base64 takes no control characters: those before each line's text are layout.
@@ -240,24 +254,23 @@ bool readValue(PlistLineReader& in, std::string_view element, std::string_view n
     };
     if (data) skipLayout(rest);
     for (;;) {
-        const std::size_t end = fw::findNoCase(rest, endTag);
-        if (end != std::string_view::npos) {
-            raw += rest.substr(0, end);
-            in.pos = static_cast<std::size_t>(rest.data() - in.line.data()) + end + endTag.size();
+        if (const std::size_t open = rest.find('<'); open != std::string_view::npos) {
+            const std::size_t tag = endTagLength(rest.substr(open), element);
+            if (tag == 0) break;
+            raw += rest.substr(0, open);
+            in.pos = static_cast<std::size_t>(rest.data() - in.line.data()) + open + tag;
             value = plistDict::CodeToBrackets(raw);
             return true;
         }
         raw += rest;
         const std::string_view ending = in.ending;
-        if (!in.nextLine()) return false;
-        if (fw::textEquals(plistDict::StripAll(in.line), nodeEnd)) {
-            in.pos = in.line.size();
-            return false;
-        }
+        if (!in.nextLine()) break;
         rest = in.line;
         if (data) skipLayout(rest);
         else raw += ending;
     }
+    in.malformed = true;
+    return false;
 }
 
 }  // namespace
@@ -266,7 +279,6 @@ void plistDict::readEntries(PlistLineReader& in)
 {
     const bool roomForChildren = depth() < kMaxDepth;
     const std::string endName = isArray_ ? "array" : "dict";
-    const std::string nodeEnd = "</" + endName + ">";
     std::string key;
     for (;;) {
         const std::string_view rest = in.line.substr(std::min(in.pos, in.line.size()));
@@ -304,17 +316,17 @@ void plistDict::readEntries(PlistLineReader& in)
             startEntry(key, "boolean").value = fw::lowerAscii(element);
         } else if (isChildType(element)) {
             if (!roomForChildren) {
-                in.tooDeep = true;
+                in.malformed = true;
                 return;
             }
             Entry& entry = startEntry(key, element);
             entry.node = std::make_unique<plistDict>();
             entry.node->Load(&in, key, fw::textEquals(element, "array"), this, rootClass_,
                              !selfClosing);
-            if (in.tooDeep) return;
+            if (in.malformed) return;
         } else {
             Entry& entry = startEntry(key, element);
-            if (!selfClosing && !readValue(in, element, nodeEnd, entry.value)) return;
+            if (!selfClosing && !readValue(in, element, entry.value)) return;
         }
     }
 }

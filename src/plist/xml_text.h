@@ -18,9 +18,10 @@ public:
     std::string_view line;    // the current line
     std::string_view ending;  // its line end as it stands in the text: CR, LF, CRLF or none
     std::size_t pos = 0;      // the first character of `line` not yet taken
-    // Set when the text nests nodes deeper than plistDict::kMaxDepth; the reading
-    // then stops, and the text is no property list this program takes.
-    bool tooDeep = false;
+    // Set when the text nests nodes deeper than plistDict::kMaxDepth, or holds a
+    // value element that is never closed; the reading then stops, and the text is
+    // no property list this program takes.
+    bool malformed = false;
 
 private:
     std::string_view text_;

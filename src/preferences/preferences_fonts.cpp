@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <QTabBar>
+#include <QTabWidget>
 
 #include <algorithm>
 #include <string>
@@ -19,6 +21,7 @@
 #include "settings/fonts.h"
 #include "settings/global_preferences.h"
 #include "settings/pick_lists.h"
+#include "settings/settings_windows.h"
 
 namespace GP = GlobalPreferences;
 
@@ -126,13 +129,39 @@ void Window_Preferences::Popup_FontSize_Open(const PreferencesFontKind& kind)
     else size->setCurrentIndex(-1);
 }
 
+void Window_Preferences::KeepFontsBeforeFirstChoice()
+{
+    // Choices made while the window is built (the stored settings shown) are none
+    // of the user's: only a shown window's first change keeps the fonts.
+    if (fontsKept_ || !isVisible()) return;
+    fontsKept_ = true;
+    for (const SettingsWindows::Accessor& instance : SettingsWindows::registry().fontWindows) {
+        const fw::Window& window = instance();
+        if (&window == this) continue;  // this window ends with Cancel
+        for (QWidget* control : window.controls()) {
+            fontsBefore_.emplace_back(control, control->font());
+            // A tab panel shows its font on its tab bar.
+            if (auto* tabs = qobject_cast<QTabWidget*>(control))
+                fontsBefore_.emplace_back(tabs->tabBar(), tabs->tabBar()->font());
+        }
+    }
+}
+
+void Window_Preferences::RestoreFontsBeforeFirstChoice()
+{
+    for (const auto& [control, font] : fontsBefore_)
+        if (control) control->setFont(font);
+}
+
 void Window_Preferences::Popup_Font_Change(const PreferencesFontKind& kind)
 {
+    KeepFontsBeforeFirstChoice();
     Global_Methods::SetAllTextFont(kind.kind, fw::fromQt(popup(kind.fontPopup)->currentText()));
 }
 
 void Window_Preferences::Popup_FontSize_Change(const PreferencesFontKind& kind)
 {
+    KeepFontsBeforeFirstChoice();
     Global_Methods::SetAllTextFontSize(kind.kind,
                                        fw::fromQt(popup(kind.sizePopup)->currentText()));
     if (!IsListboxKind(kind)) return;

@@ -242,7 +242,7 @@ void Window_Preferences::CreateControls()
                             name("CB_SupportRNAoligos1"), QRect(38, 389, 450, 20), kTopLeft,
                             fw::ControlKind::CheckBox, alphabet));
 
-    // Under the tab panel: the help line, Cancel (the default button) and Ok.
+    // Under the tab panel: the help line, Cancel (Escape) and Ok (Return).
     const fw::Locks bottomRight = fw::LockRight | fw::LockBottom;
     auto* cancel = addControl(withTextSize(new QPushButton(Localization::kPB_Cancel_Caption()),
                                            12),
@@ -251,16 +251,16 @@ void Window_Preferences::CreateControls()
     connect(cancel, &QPushButton::clicked, this,
             WindowSupport::Handler("Window_Preferences.Controls.PB_Preferences_Cancel.Action",
                                    [this] { PB_Preferences_Cancel_Action(); }));
-    fw::setDefaultButton(*this, cancel);  // Return presses Cancel
-    fw::setCancelButton(*this, cancel);  // and so does Escape
+    fw::setCancelButton(*this, cancel);  // Escape presses Cancel
     BindHelpLine(cancel);
     auto* ok = addControl(withTextSize(new QPushButton(Localization::kPB_OK_Caption()), 12),
                           name("PB_Preferences_Ok"), QRect(441, 488, 69, 20), bottomRight,
                           fw::ControlKind::PushButton);
-    ok->setAutoDefault(false);
     connect(ok, &QPushButton::clicked, this,
             WindowSupport::Handler("Window_Preferences.Controls.PB_Preferences_Ok.Action",
                                    [this] { PB_Preferences_Ok_Action(); }));
+    // Return confirms what was chosen with the keyboard; it never throws it away.
+    fw::setDefaultButton(*this, ok);
     BindHelpLine(ok);
     auto* help = addControl(label("Helptext will appear here", true),
                             name("ST_PreferencesHelpText"), QRect(20, 488, 276, 36),

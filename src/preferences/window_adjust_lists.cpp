@@ -3,6 +3,7 @@
 #include "guistate/stored_geometry.h"
 
 #include <QCursor>
+#include <QMenuBar>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -256,9 +257,12 @@ void Window_AdjustLists::Layout()
     // Minimise and zoom, but no close box: "Ok" or "Cancel" end the window.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowMinMaxButtonsHint);
+    // Its fields answer the Edit menu: the window shows the menu bar.
+    MenuBar1()->installOn(this);
     setDesignSize(QSize(720, 350));
-    setMinimumSize(720, 350);
-    setMaximumSize(800, 600);
+    const int bar = menuBar()->sizeHint().height();
+    setMinimumSize(720, 350 + bar);
+    setMaximumSize(800, 600 + bar);
 }
 
 void Window_AdjustLists::CreateControls()
@@ -359,8 +363,7 @@ void Window_AdjustLists::CreateControls()
             WindowSupport::Handler("Window_AdjustLists.Controls.PB_Cancel.Action",
                                    [this] { PB_Cancel_Action(); }));
     addHelp(cancel, L::kPB_Cancel_InfoText);
-    fw::setDefaultButton(*this, cancel);
-    fw::setCancelButton(*this, cancel);  // and so does Escape
+    fw::setCancelButton(*this, cancel);  // Escape presses Cancel
 
     auto* help = addControl(new QLabel, QStringLiteral("ST_InfoText"), QRect(15, 303, 450, 42),
                             fw::LockLeft | fw::LockBottom, fw::ControlKind::StaticText);
@@ -375,6 +378,7 @@ void Window_AdjustLists::CreateControls()
     connect(ok, &QPushButton::clicked, this,
             WindowSupport::Handler("Window_AdjustLists.Controls.PB_Ok.Action",
                                    [this] { PB_Ok_Action(); }));
+    fw::setDefaultButton(*this, ok);  // Return keeps the edits, never discards them
     addHelp(ok, L::kPB_OK_InfoText);
 }
 

@@ -181,6 +181,10 @@ void Window_Preferences::PB_Preferences_Cancel_Action()
         Global_Methods::SetAllTextFont(kind.kind, *kind.font);
         Global_Methods::SetAllTextFontSize(kind.kind, std::to_string(*kind.size));
     }
+    // The settings alone do not give back a font a control had from its layout
+    // (the template field's fixed-width font under the system font setting):
+    // every control the choices reached shows again what it showed before them.
+    RestoreFontsBeforeFirstChoice();
     // After the sizes, so the stored height wins over the list-box size's.
     SetSelectedPrimersHeight(GP::Height_LB_selected_primers);
     close();

@@ -7,11 +7,16 @@
 // controls back into the settings and saves the preferences file. The font and
 // size pop-ups are the exception in the other direction: whatever they show is
 // applied at once to the four windows that follow the font settings, and "Cancel"
-// selects the stored settings again. Closing the window ends it; the next use
+// selects the stored settings again and puts back every control's font as it was
+// before the first choice. Closing the window ends it; the next use
 // builds a new one from the settings as they then stand.
+#include <QFont>
+#include <QPointer>
 #include <QRadioButton>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/window.h"
 
@@ -86,4 +91,11 @@ private:
     static void SetSelectedPrimersHeight(int height);
 
     RB_Allowed_DNA_Characters* members_[3] = {};
+
+    // The fonts of the controls the fonts tab reaches, as they were before the
+    // user's first choice: Cancel puts every one back, whatever its layout gave it.
+    void KeepFontsBeforeFirstChoice();
+    void RestoreFontsBeforeFirstChoice();
+    std::vector<std::pair<QPointer<QWidget>, QFont>> fontsBefore_;
+    bool fontsKept_ = false;
 };

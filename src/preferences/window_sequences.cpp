@@ -9,10 +9,11 @@
 
 #include <string>
 
-#include "framework/default_button.h"
-#include "framework/convert.h"
-#include "preferences/window_adjust_lists.h"
 #include "calculators/calculator_window.h"
+#include "framework/convert.h"
+#include "framework/default_button.h"
+#include "menubar_resources/menubar1.h"
+#include "preferences/window_adjust_lists.h"
 #include "preferences/window_support.h"
 #include "science/dna_text.h"
 #include "settings/global_preferences.h"
@@ -114,6 +115,8 @@ void Window_Sequences::EF_Link_MouseExit()
 void Window_Sequences::Layout()
 {
     setWindowTitle(QStringLiteral("Sequence"));
+    // Its fields answer the Edit menu: the window shows the menu bar.
+    MenuBar1()->installOn(this);
     setDesignSize(QSize(400, 420));
     setMinimumSize(64, 64);
 }
@@ -151,12 +154,12 @@ void Window_Sequences::CreateControls()
     connect(cancel, &QPushButton::clicked, this,
             WindowSupport::Handler("Window_Sequences.Controls.PB_Cancel.Action",
                                    [this] { PB_Cancel_Action(); }));
-    fw::setDefaultButton(*this, cancel);
-    fw::setCancelButton(*this, cancel);  // and so does Escape
+    fw::setCancelButton(*this, cancel);  // Escape presses Cancel
     auto* save = button("PB_Save", Localization::kPB_Save_Caption(), QRect(120, 335, 80, 20));
     connect(save, &QPushButton::clicked, this,
             WindowSupport::Handler("Window_Sequences.Controls.PB_Save.Action",
                                    [this] { PB_Save_Action(); }));
+    fw::setDefaultButton(*this, save);  // Return saves what was typed, never discards it
 
     const auto label = [&](const char* name, const char* text, QRect rect, fw::Locks locks) {
         auto* l = addControl(new QLabel(QString::fromUtf8(text)), QString::fromLatin1(name), rect,

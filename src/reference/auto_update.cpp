@@ -13,6 +13,7 @@
 #include "framework/core/dialogs.h"
 #include "framework/core/numbers.h"
 #include "framework/core/text.h"
+#include "framework/file_failure.h"
 #include "framework/folders.h"
 #include "framework/http_client.h"
 #include "menubar_resources/program_version.h"
@@ -73,7 +74,9 @@ cAutoUpdate::cAutoUpdate() : client_(fw::newHttpClient())
                          Event_ReceiveProgress(received, total);
                      });
     QObject::connect(client, &fw::HttpClient::error, client,
-                     [this](int code) { Event_Error(code); });
+                     [this](int code, const QString& reason) {
+                         Event_Error(code, fw::fromQt(reason));
+                     });
     QObject::connect(client, &fw::HttpClient::downloadComplete, client,
                      [this] { Event_DownloadComplete(); });
 }
@@ -101,6 +104,13 @@ void cAutoUpdate::CheckVersion()
         return;
     }
     const std::string& page = answer.body;
+    // Only a whole page with a success status is read: an error page or one cut
+    // short may hold anything, a version tag among it.
+    const bool answered = answer.status != 0 || !page.empty();
+    if (answered && !answer.failure.empty()) {
+        fw::MsgBox(fw::fromQt(k_CouldNotCheck().arg(fw::toQt(answer.failure))));
+        return;
+    }
     if (page.empty()) {
         fw::MsgBox(fw::fromQt(Localization::k_NoDataReceived()));
         return;
@@ -172,12 +182,16 @@ void cAutoUpdate::Event_ReceiveProgress(long long bytesReceived, long long total
         ->setText(fw::toQt(Megabytes(bytesReceived) + " MB of " + Megabytes(totalBytes) + " MB"));
 }
 
-void cAutoUpdate::Event_Error(int code)
+void cAutoUpdate::Event_Error(int code, const std::string& reason)
 {
     // The window stays, showing the error, until the user presses Cancel.
-    if (wAutoUpdate* window = windowOf(this))
-        window->control<QLabel>(QStringLiteral("stTitle"))
-            ->setText(QStringLiteral("Error %1: There was an error").arg(code));
+    wAutoUpdate* window = windowOf(this);
+    if (!window) return;
+    window->control<QLabel>(QStringLiteral("stTitle"))
+        ->setText(QStringLiteral("Error %1: There was an error").arg(code));
+    // The client replaces a file only with a whole download, so whatever is there
+    // now was there before.
+    if (SaveItem) fw::showFileFailure("download", *SaveItem, reason, fw::saveOutcome(*SaveItem));
 }
 
 void cAutoUpdate::Event_DownloadComplete()

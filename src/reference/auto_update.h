@@ -46,6 +46,7 @@ public:
                       "so nothing was downloaded.")
     SW_LOCALIZED_TEXT(cAutoUpdate, k_PageTooLarge,
                       "The update page is larger than 1 MB, so it was not read.")
+    SW_LOCALIZED_TEXT(cAutoUpdate, k_CouldNotCheck, "The update could not be checked: %1.")
 
     cAutoUpdate();
     ~cAutoUpdate();
@@ -65,7 +66,9 @@ public:
 
     // The download's events, from the updater's HTTP client.
     void Event_ReceiveProgress(long long bytesReceived, long long totalBytes);
-    void Event_Error(int code);
+    // Shows the error in the window and tells the user which file could not be
+    // downloaded and why.
+    void Event_Error(int code, const std::string& reason = {});
     void Event_DownloadComplete();
     // Shows the progress window and starts the download of UpdateURL into `file`.
     void Update(const std::string& file);

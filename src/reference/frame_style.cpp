@@ -1,5 +1,6 @@
 #include "reference/frame_style.h"
 
+#include <QKeyEvent>
 #include <QPalette>
 
 #include "framework/window.h"
@@ -26,5 +27,27 @@ void CloseAndMinimiseOnly(fw::Window& window)
     window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
 }
+
+namespace {
+
+// Closes its window on an Escape that no control of the window took for itself.
+class EscapeCloses : public QObject {
+public:
+    explicit EscapeCloses(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier) return false;
+        static_cast<QWidget*>(watched)->close();
+        return true;
+    }
+};
+
+}  // namespace
+
+void CloseOnEscape(fw::Window& window) { new EscapeCloses(&window); }
 
 }  // namespace FrameStyle

@@ -14,5 +14,8 @@ void FixSize(fw::Window& window, QSize size);
 void WhiteBackground(fw::Window& window);
 // Title bar with close and minimise buttons only.
 void CloseAndMinimiseOnly(fw::Window& window);
+// Escape closes the window, as its close box does: for windows that only show
+// something and hold no input that Escape could mean to cancel.
+void CloseOnEscape(fw::Window& window);
 
 }  // namespace FrameStyle

@@ -10,6 +10,7 @@
 #include "controls/listbox.h"
 #include "framework/convert.h"
 #include "framework/fonts.h"
+#include "reference/frame_style.h"
 #include "settings/global_preferences.h"
 #include "settings/localization.h"
 #include "settings/table_copy.h"
@@ -63,6 +64,7 @@ void SetFrame(fw::Window& window, const QString& title, QSize design, QSize mini
     }
     window.resize(design);
     window.contentArea()->resize(design);
+    FrameStyle::CloseOnEscape(window);  // the information windows hold no input
 }
 
 QLabel* AddStaticText(fw::Window& window, const QString& name, QRect rect, fw::Locks locks,

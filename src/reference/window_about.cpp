@@ -18,6 +18,7 @@ void Window_About::Layout()
     FrameStyle::FixSize(*this, size);
     FrameStyle::CloseAndMinimiseOnly(*this);
     FrameStyle::WhiteBackground(*this);
+    FrameStyle::CloseOnEscape(*this);
 }
 
 void Window_About::CreateControls() { _CreateControls0(); }

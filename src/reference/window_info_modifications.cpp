@@ -6,12 +6,15 @@
 #include "framework/clipboard.h"
 #include "framework/convert.h"
 #include "framework/fonts.h"
+#include "menubar_resources/menubar1.h"
 #include "science/modifications.h"
 #include "settings/localization.h"
 #include "settings/pick_lists.h"
 
 void Window_Info_Modifications::Layout()
 {
+    // Its text answers the Edit menu's Copy: the window shows the menu bar.
+    MenuBar1()->installOn(this);
     // Wide enough that the longest catalogue name shows whole in the pop-ups.
     InfoWindows::SetFrame(*this, Localization::kWin_Info_Modifications(), QSize(350, 350),
                           QSize(64, 64), QSize(32000, 32000));

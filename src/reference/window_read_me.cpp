@@ -2,12 +2,14 @@
 
 #include <QLabel>
 #include <QPalette>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QStringDecoder>
 
 #include "framework/fonts.h"
 #include "guistate/stored_geometry.h"
 #include "menubar_resources/app_resources.h"
+#include "menubar_resources/menubar1.h"
 #include "reference/frame_style.h"
 #include "settings/localization.h"
 
@@ -28,9 +30,12 @@ QString Window_ReadMe::DecodeReadMe(std::string_view bytes)
 void Window_ReadMe::Layout()
 {
     setWindowTitle(Localization::kWin_ReadMe());
+    // Its text answers the Edit menu's Copy: the window shows the menu bar.
+    MenuBar1()->installOn(this);
     const QSize size(540, 410);
     setDesignSize(size);
-    FrameStyle::FixSize(*this, size);
+    FrameStyle::FixSize(*this, size + QSize(0, menuBar()->sizeHint().height()));
+    FrameStyle::CloseOnEscape(*this);
 }
 
 void Window_ReadMe::CreateControls() { _CreateControls0(); }

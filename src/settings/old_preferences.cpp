@@ -41,6 +41,13 @@ void LoadOldPreferences()
                 )));
             return;
         }
+        if (file.status == fw::TextFileRead::Status::NotRegularFile) {
+            fw::MsgBox(fw::fromQt(Localization::Text(
+                "GlobalPreferences.k_OldPreferencesNotRegularFile",
+                "The old preferences file %1 is not a regular file; its lists were not "
+                "taken over.").arg(fw::toQt(PreferenceFile))));
+            return;
+        }
         const auto values = OldPreferencesFile::Read(file.text, CR());
         for (std::size_t i = 0; i < values.size(); ++i) *lists()[i] += values[i];
     });

@@ -10,6 +10,7 @@
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/exceptions.h"
+#include "framework/core/window_geometry.h"
 #include "framework/folders.h"
 #include "plist/plist_document.h"
 #include "science/dna_chemistry.h"
@@ -24,11 +25,34 @@ namespace GlobalPreferences {
 
 namespace {
 
-// One stored setting: its key, the global it fills, and for a boolean what a
-// missing key reads (the automatic-calculation flags read true, the others false).
+// The numbers a stored integer setting may hold. A number outside, from a file
+// edited by hand or damaged, is not taken: the setting keeps its default, so a
+// text size of two billion cannot make every window unusable.
+struct Range {
+    int least = 0;
+    int most = 0;
+    bool zeroToo = false;
+    bool holds(int n) const { return (n >= least && n <= most) || (zeroToo && n == 0); }
+};
+
+// A text size; 0 stands for the system's size.
+constexpr Range kTextSize{7, 72, true};
+constexpr Range kLength{0, fw::kLargestStoredLength};
+constexpr Range kPlace{-fw::kLargestStoredLength, fw::kLargestStoredLength};
+// The window shows its first tab for an index beyond its last.
+constexpr Range kTabIndex{0, 99};
+
+// A stored integer setting: the global it fills and the range it is held to.
+struct Number {
+    int* global;
+    Range range;
+};
+
+// One stored setting: its key, what it fills, and for a boolean what a missing
+// key reads (the automatic-calculation flags read true, the others false).
 struct Setting {
     const char* key;
-    std::variant<std::string*, bool*, int*> global;
+    std::variant<std::string*, bool*, Number> global;
     bool missingBoolean = false;
 };
 
@@ -51,18 +75,18 @@ const std::array<Setting, 39>& settings()
         {"Font_StaticTexts", &Font_StaticTexts},
         {"Font_TabPanels", &Font_TabPanels},
         {"Font_CheckBoxes", &Font_CheckBoxes},
-        {"FontSize_EditFields", &FontSize_EditFields},
-        {"FontSize_Listboxes", &FontSize_Listboxes},
-        {"FontSize_PushButtons", &FontSize_PushButtons},
-        {"FontSize_StaticTexts", &FontSize_StaticTexts},
-        {"FontSize_TabPanels", &FontSize_TabPanels},
-        {"FontSize_CheckBoxes", &FontSize_CheckBoxes},
-        {"Height_LB_selected_primers", &Height_LB_selected_primers},
+        {"FontSize_EditFields", Number{&FontSize_EditFields, kTextSize}},
+        {"FontSize_Listboxes", Number{&FontSize_Listboxes, kTextSize}},
+        {"FontSize_PushButtons", Number{&FontSize_PushButtons, kTextSize}},
+        {"FontSize_StaticTexts", Number{&FontSize_StaticTexts, kTextSize}},
+        {"FontSize_TabPanels", Number{&FontSize_TabPanels, kTextSize}},
+        {"FontSize_CheckBoxes", Number{&FontSize_CheckBoxes, kTextSize}},
+        {"Height_LB_selected_primers", Number{&Height_LB_selected_primers, kLength}},
         {"InstituteList", &InstituteList},
         {"Last_used_oligo_database", &Last_used_oligo_database},
         {"Last_used_template_sequence", &Last_used_template_sequence},
         {"Last_used_template_sequence_name", &Last_used_template_sequence_name},
-        {"LB_Selected_Primers_Height", &LB_Selected_Primers_Height},
+        {"LB_Selected_Primers_Height", Number{&LB_Selected_Primers_Height, kLength}},
         {"Load_last_used_oligo_database_on_start", &Load_last_used_oligo_database_on_start},
         {"Load_last_used_template_sequence_on_start", &Load_last_used_template_sequence_on_start},
         {"Made_Up_In_List", &Made_Up_In_List},
@@ -73,9 +97,9 @@ const std::array<Setting, 39>& settings()
         {"ScaleList", &ScaleList},
         {"Show_tips", &Show_tips},
         {"SupplierList", &SupplierList},
-        {"TabPanel_PCR_Top", &TabPanel_PCR_Top},
-        {"TabPanel_PCR_Height", &TabPanel_PCR_Height},
-        {"Window_Preferences_LastOpenTab", &Window_Preferences_LastOpenTab},
+        {"TabPanel_PCR_Top", Number{&TabPanel_PCR_Top, kPlace}},
+        {"TabPanel_PCR_Height", Number{&TabPanel_PCR_Height, kLength}},
+        {"Window_Preferences_LastOpenTab", Number{&Window_Preferences_LastOpenTab, kTabIndex}},
     }};
     return table;
 }
@@ -115,7 +139,10 @@ void readSettings(plistDict& root)
         std::visit(Overloaded{
                        [&](std::string* text) { *text = root.GetString(key); },
                        [&](bool* flag) { *flag = root.GetBoolean(key, setting.missingBoolean); },
-                       [&](int* number) { *number = root.GetInteger(key); },
+                       [&](const Number& number) {
+                           const int stored = root.GetInteger(key);
+                           if (number.range.holds(stored)) *number.global = stored;
+                       },
                    },
                    setting.global);
     }
@@ -148,9 +175,9 @@ void writeSettings(plistDict& root)
                            dropOtherType(root, setting.key, "boolean");
                            root.SetBoolean(setting.key, *flag);
                        },
-                       [&](int* number) {
+                       [&](const Number& number) {
                            dropOtherType(root, setting.key, "integer");
-                           root.SetInteger(setting.key, *number);
+                           root.SetInteger(setting.key, *number.global);
                        },
                    },
                    setting.global);

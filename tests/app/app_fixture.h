@@ -17,6 +17,7 @@
 #include "framework/event_loop.h"
 #include "framework/url_opener.h"
 #include "framework/window.h"
+#include "mainwindow/window_strandwright.h"
 #include "menubar_resources/app_resources.h"
 #include "support/gui_fixtures.h"
 
@@ -42,6 +43,23 @@ struct AppFixture : ::testing::Test {
         Startup::resetHooks();
         Resources::setResourceStore(nullptr);
         Resources::ReleaseAll();
+    }
+};
+
+// The program started as a user starts it: its main window open, Open events run.
+struct LaunchedApp : AppFixture {
+    Window_Strandwright* main = nullptr;
+
+    void SetUp() override
+    {
+        fw::Window::setModalLoopsDisabled(true);
+        Startup::hooks().SplashPeriodMs = 20;
+        Startup::Launch();
+        main = Window_Strandwright::existing();
+        ASSERT_NE(main, nullptr);
+        bool opened = false;
+        QObject::connect(main, &fw::Window::opened, [&] { opened = true; });
+        ASSERT_TRUE(waitFor([&] { return opened; }));
     }
 };
 

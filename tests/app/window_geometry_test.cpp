@@ -27,20 +27,7 @@ namespace {
 
 QRect rectOf(const fw::WindowGeometry& g) { return QRect(g.left, g.top, g.width, g.height); }
 
-struct WindowGeometryTest : apptest::AppFixture {
-    Window_Strandwright* main = nullptr;
-
-    void SetUp() override
-    {
-        fw::Window::setModalLoopsDisabled(true);
-        Startup::hooks().SplashPeriodMs = 20;
-        Startup::Launch();
-        main = Window_Strandwright::existing();
-        ASSERT_NE(main, nullptr);
-        bool opened = false;
-        QObject::connect(main, &fw::Window::opened, [&] { opened = true; });
-        ASSERT_TRUE(apptest::waitFor([&] { return opened; }));
-    }
+struct WindowGeometryTest : apptest::LaunchedApp {
     static plistDict& root() { return GlobalPreferences::prefs->root(); }
 };
 
@@ -88,7 +75,7 @@ TEST_F(WindowGeometryTest, StoreRestoreAndStoreAgainGiveTheSameRectangle)
 
 TEST_F(WindowGeometryTest, AMainWindowMadeAtStartUpOpensWhereTheLastOneWas)
 {
-    const QRect last(130, 158, 800, 560);
+    const QRect last(5, 150, 790, 560);  // whole on the offscreen screen, frame included
     main->setBounds(last);
     QApplication::processEvents();
     ASSERT_EQ(main->bounds(), last);

@@ -64,21 +64,20 @@ TEST(MixingCross, FinalVolumeSplitIntoTheTwoSolutions)
 
 TEST(MixingCross, VolumeOfSolution1GivesSolution2AndTheFinalVolume)
 {
-    const double inf = std::numeric_limits<double>::infinity();
     const MixRow rows[] = {
         {"40 of solution 1", 10, 1, 5, 40, true, 4, 5, 9, std::pair{50.0, 90.0}},
-        {"cf equal to c2: no part of solution 1", 10, 1, 1, 40, true, 0, 9, 9, std::pair{inf, inf}},
+        // No part of solution 1: no volume of it gives cf, so none follows.
+        {"cf equal to c2: no part of solution 1", 10, 1, 1, 40, true, 0, 9, 9, std::nullopt},
         {"cf outside", 10, 1, 0.5, 40, false, 0, 0, 0, std::nullopt},
         {"three equal concentrations", 5, 5, 5, 40, true, 0, 0, 0, std::nullopt},
     };
     for (const MixRow& r : rows)
         expectMix(r, MixingCross::MixWhenOneVolumeGiven(r.c1, r.c2, r.cf, r.volume));
 
-    // Nothing of solution 1 and none given: 0 / 0.
     const auto none = MixingCross::MixWhenOneVolumeGiven(10, 1, 1, 0);
-    ASSERT_TRUE(none && none->volumes);
-    EXPECT_TRUE(std::isnan(none->volumes->first));
-    EXPECT_TRUE(std::isnan(none->volumes->second));
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->volumes);
+    EXPECT_STREQ(none->noVolumes, "use solution 2 alone");
 }
 
 }  // namespace

@@ -40,7 +40,13 @@ TEST(PcrFidelity, ErrorRateAndPercentageLines)
          "% clones with mutations after amplification: .000%"},
         {"rate not known", 1.0, 4000, 20, "error rate per million bp:  unknown", unknown},
         {"rate not known, no cycles", 1.0, 0, 0, "error rate per million bp:  unknown", unknown},
-        {"fraction exactly -1", 2.28e-5, 1e9, -1, "error rate per million bp:  22.8", unknown},
+        // A negative size or cycle count gives no figure but says what it needs.
+        {"negative cycles", 2.28e-5, 1e9, -1, "error rate per million bp:  22.8",
+         "% clones with mutations after amplification: needs 0 cycles or more"},
+        {"negative size", 2.28e-5, -4000, 20, "error rate per million bp:  22.8",
+         "% clones with mutations after amplification: needs a size of 0 bp or more"},
+        {"largest size", 2.28e-5, 1.7976931348623157e308, 1, "error rate per million bp:  22.8",
+         "% clones with mutations after amplification: 50.000%"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);

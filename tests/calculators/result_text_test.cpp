@@ -24,8 +24,8 @@ TEST(CalculatorResults, ShowFourSignificantDigits)
         {12345678, "1.235e+07"},
         {0.00012344, "0.0001234"},
         {0.0000321, "3.21e-05"},
-        {1.0 / 0.0, "inf"},
-        {-1.0 / 0.0, "-inf"},
+        {1.0 / 0.0, "out of range"},  // no infinite figure is a result to show
+        {-1.0 / 0.0, "out of range"},
     };
     for (const auto& row : rows) EXPECT_EQ(ResultText(row.value), row.text) << row.value;
 }

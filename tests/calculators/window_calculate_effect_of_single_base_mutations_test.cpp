@@ -74,6 +74,7 @@ QString resultText(int all, int changes, const char* changesShare, int stop,
 TEST_F(MutationWindow, CountsTheSubstitutionsCodonByCodon)
 {
     const QString tgg = resultText(19, 9, "47%", 2, "11%", 0, 7, "37%");
+    const QString kNoCodon = "needs a DNA sequence of one codon (3 letters) or more";
     const struct {
         const char* alphabet;
         const char* sequence;
@@ -93,9 +94,10 @@ TEST_F(MutationWindow, CountsTheSubstitutionsCodonByCodon)
         // NNN counts among the codons but adds nothing.
         {"IUPAC", "TGGNNN", resultText(38, 9, "24%", 2, "5%", 0, 7, "18%")},
         {"GATC", "TGGNNN", tgg},
-        // No codon: nothing to take a share of.
-        {"GATC", "TG", resultText(0, 0, "0%", 0, "0%", 0, 0, "0%")},
-        {"GATC", "", resultText(0, 0, "0%", 0, "0%", 0, 0, "0%")},
+        // No codon: no count means anything, and the result says what it needs.
+        {"GATC", "TG", kNoCodon},
+        {"GATC", "", kNoCodon},
+        {"GATC", "xyz 123", kNoCodon},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.sequence);
@@ -225,6 +227,24 @@ TEST_F(MutationWindow, ClosingTheWindowStopsTheCount)
     second.control<QPushButton>("PB_Calculate")->click();
     EXPECT_EQ(yields, 1);
     EXPECT_TRUE(gone.isNull());
+}
+
+// Return calculates; it never closes the window on the sequence just typed.
+TEST_F(MutationWindow, ReturnCalculatesAndKeepsTheSequence)
+{
+    window.showWindow();
+    QApplication::setActiveWindow(&window);
+    sequence()->setText("TGG");
+    QPointer<W> alive(&window);
+    for (const char* focus : {"PB_Copy", "PB_UseTemplate"}) {
+        window.control(focus)->setFocus();
+        QTest::keyClick(window.control(focus), Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(alive.isNull()) << focus;
+        EXPECT_TRUE(result().startsWith(
+            "Number of all possible single position changes in protein: 19"));
+        EXPECT_EQ(sequence()->Text(), "TGG");
+    }
 }
 
 TEST_F(MutationWindow, ReopensEmptyWhereItWasLeft)

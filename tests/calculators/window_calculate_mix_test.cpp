@@ -87,8 +87,9 @@ TEST_F(MixWindow, PageOneFollowsEveryChange)
     typeIn("EF_Tab1_FinalConc", "10");  // cf equal to c1
     EXPECT_EQ(tab1(), (QStringList{"9 parts", "0 parts", "9 parts", "Volume to use: 90",
                                    "Volume to use: 0"}));
-    typeIn("EF_Tab1_FinalConc", "20");  // outside the range
-    EXPECT_EQ(tab1(), kTab1Captions);
+    typeIn("EF_Tab1_FinalConc", "20");  // outside the range: the volumes say why
+    const QString outside = "needs a final conc. between the two";
+    EXPECT_EQ(tab1(), (QStringList{"Parts 1", "Parts 2", "Total Parts", outside, outside}));
     EXPECT_EQ(tab2(), kTab2Captions);  // the other page is untouched
     EXPECT_TRUE(dialogs.messages().empty());
 }
@@ -100,8 +101,8 @@ TEST_F(MixWindow, PageTwoAddsSolutionTwoToAGivenVolume)
                                    "Final Volume: 90"}));
     // No part of solution 1: no finite volume of solution 2 reaches cf.
     typeIn("EF_Tab2_FinalConc", "1");
-    EXPECT_EQ(tab2(), (QStringList{"0 parts", "9 parts", "9 parts", "Volume to use: inf",
-                                   "Final Volume: inf"}));
+    EXPECT_EQ(tab2(), (QStringList{"0 parts", "9 parts", "9 parts", "use solution 2 alone",
+                                   "use solution 2 alone"}));
     EXPECT_EQ(tab1(), kTab1Captions);
     EXPECT_EQ(field("EF_Tab1_ConcSolution1")->text(), "");
 }
@@ -117,13 +118,21 @@ TEST_F(MixWindow, InputsThatMakeNoMixShowNoStaleVolumes)
         QStringList labels;
         int messages;
     };
+    // Without a mix the parts show their captions and the volumes say why.
+    const auto why = [](const char* reason) {
+        return QStringList{"Parts 1", "Parts 2", "Total Parts", reason, reason};
+    };
     const Row rows[] = {
         {"three equal concentrations", "5", "5", "5", "90",
-         {"0 parts", "0 parts", "0 parts", "Use Vol Solution 1", "Use Vol Solution 2"}, 0},
-        {"negative concentration inside the range", "-3", "10", "5", "90", kTab1Captions, 1},
-        {"negative concentration, cf outside", "-3", "10", "20", "90", kTab1Captions, 1},
+         {"0 parts", "0 parts", "0 parts", "any ratio will do", "any ratio will do"}, 0},
+        {"negative concentration inside the range", "-3", "10", "5", "90",
+         why("needs concentrations of 0 or more"), 1},
+        {"negative concentration, cf outside", "-3", "10", "20", "90",
+         why("needs concentrations of 0 or more"), 1},
+        {"final concentration 0", "10", "0", "0", "90",
+         why("needs a final concentration above 0"), 0},
         {"negative volume (a message per negative keystroke)", "10", "1", "5", "-90",
-         kTab1Captions, 2},
+         why("needs a volume of 0 or more"), 2},
         {"a field that is no number reads 0", "abc", "10", "5", "90",
          {"5 parts", "5 parts", "10 parts", "Volume to use: 45", "Volume to use: 45"}, 0},
     };
@@ -207,6 +216,17 @@ TEST_F(MixWindow, LongResultsFitOnBothPages)
         tabs->setCurrentIndex(page);
         QApplication::processEvents();
         EXPECT_EQ(testsupport::fitProblems(&window), std::vector<std::string>{});
+    }
+    // So do the reasons that stand in for volumes.
+    for (const auto& [c2, cf] : {std::pair{"1", "20"}, {"-1", "5"}, {"1", "1"}}) {
+        SCOPED_TRACE(cf);
+        fill(1, "10", c2, cf, "90");
+        fill(2, "10", c2, cf, "90");
+        for (int page : {0, 1}) {
+            tabs->setCurrentIndex(page);
+            QApplication::processEvents();
+            EXPECT_EQ(testsupport::fitProblems(&window), std::vector<std::string>{}) << page;
+        }
     }
 }
 

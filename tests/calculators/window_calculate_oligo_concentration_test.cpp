@@ -92,13 +92,57 @@ TEST_F(ConcentrationWindow, CalculateReadsTheTypedInputs)
     EXPECT_EQ(results(), expected({"acgttgcaGGCC", 100, 5, 990, 0.5}));
 }
 
-TEST_F(ConcentrationWindow, StockVolumeOfZeroStaysUsable)
+// An input that makes a result meaningless gives no figure there: the line says
+// why, and the lines that do not depend on it keep their figures.
+TEST_F(ConcentrationWindow, ImpossibleInputsSayWhyInPlaceOfAFigure)
 {
-    type(field("EF_Sequence")->editor(), "ACGTACGT");
-    type(field("EF_Vol_Stock")->editor(), "0");
-    window.DoCalculation();
-    EXPECT_EQ(label("ST_DilutionFactor"), "Dilution factor: infx");
-    EXPECT_EQ(label("ST_Concentration_µM"), "Concentration of Stock [µM]:  inf");
+    window.showWindow();
+    const QString seq = "needs a DNA sequence";
+    const QString stock = "needs a stock volume above 0";
+    const struct {
+        const char* what;
+        const char* sequence;
+        const char* stockVolume;
+        const char* te;
+        const char* od;
+        const char* total;
+        // dilution, coefficient and weight, concentrations, amount; "" a figure
+        QString dilution, sequenceValues, concentrations, amount;
+    } rows[] = {
+        {"all given", "ACGTACGT", "10", "990", "1", "100", "", "", "", ""},
+        {"negative OD", "ACGTACGT", "10", "990", "-3", "100", "", "", "needs an OD of 0 or more",
+         "needs an OD of 0 or more"},
+        {"no sequence", "", "10", "990", "1", "100", "", seq, seq, seq},
+        {"no DNA letter", "xyz 123", "10", "990", "1", "100", "", seq, seq, seq},
+        {"mix volume 0", "ACGTACGT", "0", "990", "1", "100", stock, "", stock, stock},
+        {"negative stock", "ACGTACGT", "-1", "990", "1", "100", stock, "", stock, stock},
+        {"negative TE", "ACGTACGT", "10", "-5", "1", "100", "needs a TE volume of 0 or more", "",
+         "needs a TE volume of 0 or more", "needs a TE volume of 0 or more"},
+        {"negative total", "ACGTACGT", "10", "990", "1", "-1", "", "", "",
+         "needs a total volume of 0 or more"},
+        {"OD out of range", "ACGTACGT", "10", "990", "1e309", "100", "", "", "out of range",
+         "out of range"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        type(field("EF_Sequence")->editor(), row.sequence);
+        type(field("EF_Vol_Stock")->editor(), row.stockVolume);
+        type(field("EF_TE")->editor(), row.te);
+        type(field("EF_OD")->editor(), row.od);
+        type(field("EF_Total_Volume_of_Stock")->editor(), row.total);
+        QTest::mouseClick(window.control<QPushButton>("PB_Calculate"), Qt::LeftButton);
+        const QStringList shown = results();
+        const QString why[] = {row.dilution,       row.sequenceValues, row.sequenceValues,
+                               row.amount,         row.concentrations, row.concentrations};
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(shown[i].toStdString());
+            if (why[i].isEmpty()) EXPECT_TRUE(shown[i].back().isDigit() || shown[i].back() == 'x');
+            else EXPECT_TRUE(shown[i].endsWith(":  " + why[i]) || shown[i].endsWith(": " + why[i]));
+            EXPECT_FALSE(shown[i].contains("inf") || shown[i].contains("nan"));
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(testsupport::fitProblems(&window), std::vector<std::string>{});
+    }
     EXPECT_EQ(dialogs.messages(), std::vector<std::string>{});
 }
 

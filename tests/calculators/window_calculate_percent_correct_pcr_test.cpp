@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QToolTip>
 
 #include "calculator_window_fixture.h"
 #include "calculators/window_calculate_percent_correct_pcr.h"
@@ -111,6 +112,35 @@ TEST_F(FidelityWindow, EveryKeystrokeRecomputes)
     QTest::mouseClick(window().control<QCheckBox>("CB_Polymerase_adds_terminal_A"),
                       Qt::LeftButton);
     EXPECT_TRUE(terminalA());
+}
+
+// A negative size or cycle count gives no percentage but says what it needs; a
+// key the fields cannot take changes nothing and is shown refused.
+TEST_F(FidelityWindow, ImpossibleInputsSayWhatTheyNeed)
+{
+    window().showWindow();
+    const QString prefix = "% clones with mutations after amplification: ";
+    const struct {
+        const char* field;
+        const char* keys;
+        QString text, result;
+    } rows[] = {
+        {"EF_NumberOfCycles", "-5", "-5", prefix + "needs 0 cycles or more"},
+        {"EF_NumberOfCycles", "20", "20", prefix + "58.984%"},
+        {"EF_SizeOfAmplifiedRegion", "-1", "-1", prefix + "needs a size of 0 bp or more"},
+        {"EF_SizeOfAmplifiedRegion", "4,", "4", prefix + ".091%"},  // whole base pairs only
+        {"EF_SizeOfAmplifiedRegion", "4e", "4", prefix + ".091%"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.keys);
+        NumberField* f = field(row.field);
+        f->editor()->setFocus();
+        QTest::keyClick(f->editor(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(f->editor(), row.keys);
+        EXPECT_EQ(f->Text(), row.text);
+        EXPECT_EQ(label("ST_PercentOfClonesWithMutation"), row.result);
+    }
+    EXPECT_EQ(QToolTip::text(), field("EF_SizeOfAmplifiedRegion")->InputHint());
 }
 
 TEST_F(FidelityWindow, HelpLineEmptiesAndReopeningStartsAgain)

@@ -43,9 +43,10 @@ TEST_F(DecayWindow, OpensOnPhosphorus32WithTodaysDate)
     EXPECT_EQ(label("ST_HalfLife"), "half-life: 14.282 days");
     EXPECT_EQ(window.half_life, 14.282);
     EXPECT_EQ(label("ST_DaysPassed"), "Number of days");
-    EXPECT_EQ(results(), (std::vector<QString>{"100", "0", "0", "0"}));
+    EXPECT_EQ(results(), (std::vector<QString>{"100", "0", "needs a volume", "needs a volume"}));
     EXPECT_EQ(field("EF_TodaysDate")->text(), date(0));
-    EXPECT_EQ(field("EF_ReferenceDate")->inputMask(), "99/99/9999");
+    EXPECT_FALSE(window.control("ST_ReferenceDate_Hint")->isVisibleTo(&window));
+    EXPECT_FALSE(window.control("ST_TodaysDate_Hint")->isVisibleTo(&window));
     EXPECT_EQ(label("ST_RadioactiveDecay_HelpText"), "Activity = Ao * e^-kt");
 }
 
@@ -75,28 +76,48 @@ TEST_F(DecayWindow, TodayAndTomorrow)
     EXPECT_GT(label("ST_ResidualActivityInPercent").toDouble(), 100);
 }
 
-// Typed digit by digit, only the complete date counts: the states before it show
-// no days, and the results agree with that.
-TEST_F(DecayWindow, APartlyTypedDateCountsNoDays)
+// A text that is no date is said so under its field, in the system's order, and
+// no result comes from it; dates in that order or in ISO form are read.
+TEST_F(DecayWindow, ADateThatCannotBeReadIsSaidSoAndGivesNoResult)
 {
     choose("45 Ca");
-    type(field("EF_ReferenceDate"), date(-165));
-    ASSERT_EQ(label("ST_ResidualActivityInPercent"), "50");
-    field("EF_ReferenceDate")->clear();
-    EXPECT_EQ(label("ST_DaysPassed"), "0 days");
-    EXPECT_EQ(label("ST_ResidualActivityInPercent"), "100");
-    QString digits = date(-330);
-    digits.remove('/');
-    for (int i = 0; i < digits.size(); ++i) {
-        QTest::keyClick(field("EF_ReferenceDate"), digits[i].toLatin1());
-        if (i + 1 < digits.size()) {
-            EXPECT_EQ(label("ST_DaysPassed"), "0 days") << i;
-            EXPECT_EQ(label("ST_ResidualActivityInPercent"), "100") << i;
+    const QDate past = QDate::currentDate().addDays(-165);
+    const bool dayFirst = W::DateFormat().startsWith('d');
+    const QString hint = "not a date: " + QString(dayFirst ? "DD/MM/YYYY" : "MM/DD/YYYY");
+    // 28 November in the other order: no month 28.
+    const QString wrongOrder = dayFirst ? "11/28/2026" : "28/11/2026";
+    const QString noDate = "needs a date";
+    const struct {
+        QString reference;
+        QString today;
+        QString days;
+        QString percent;
+        bool referenceHint, todayHint;
+    } rows[] = {
+        {date(-165), date(0), "165 days", "50", false, false},
+        {past.toString("yyyy-MM-dd"), date(0), "165 days", "50", false, false},
+        {past.toString(dayFirst ? "d.M.yyyy" : "M.d.yyyy"), date(0), "165 days", "50", false,
+         false},
+        {wrongOrder, date(0), "Number of days", noDate, true, false},
+        {date(-165).left(8), date(0), "Number of days", noDate, true, false},  // year cut short
+        {"2026-13-01", date(0), "Number of days", noDate, true, false},
+        {"165 days ago", date(0), "Number of days", noDate, true, false},
+        {"", date(0), "Number of days", "100", false, false},  // none given yet
+        {date(-165), "today", "Number of days", noDate, false, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.reference.toStdString() + " to " + row.today.toStdString());
+        type(field("EF_TodaysDate"), row.today);
+        type(field("EF_ReferenceDate"), row.reference);
+        EXPECT_EQ(label("ST_DaysPassed"), row.days);
+        EXPECT_EQ(label("ST_ResidualActivityInPercent"), row.percent);
+        EXPECT_EQ(window.control("ST_ReferenceDate_Hint")->isVisibleTo(&window), row.referenceHint);
+        EXPECT_EQ(window.control("ST_TodaysDate_Hint")->isVisibleTo(&window), row.todayHint);
+        EXPECT_EQ(label("ST_ReferenceDate_Hint"), hint);
+        if (row.percent == noDate) {
+            EXPECT_EQ(results(), std::vector<QString>(4, noDate));
         }
     }
-    EXPECT_EQ(field("EF_ReferenceDate")->text(), date(-330));
-    EXPECT_EQ(label("ST_DaysPassed"), "330 days");
-    EXPECT_EQ(label("ST_ResidualActivityInPercent"), "25");
 }
 
 TEST_F(DecayWindow, EditingTodaysDateCountsFromIt)
@@ -113,7 +134,8 @@ TEST_F(DecayWindow, PerMicroLiterRowsNeedAPositiveVolume)
     choose("45 Ca");
     type(field("EF_ReferenceDate"), date(-165));
     type(field("EF_ReferenceActivity"), "10");
-    EXPECT_EQ(results(), (std::vector<QString>{"50", "5", "0", "0"}));  // no volume yet
+    // No volume yet: the rows that divide by it say so.
+    EXPECT_EQ(results(), (std::vector<QString>{"50", "5", "needs a volume", "needs a volume"}));
     type(field("EF_Volume"), "50");
     EXPECT_EQ(results(), (std::vector<QString>{"50", "5", "0.1", "10"}));
     // Emptied or not positive, the field holds no volume: the rows do not go on
@@ -121,13 +143,18 @@ TEST_F(DecayWindow, PerMicroLiterRowsNeedAPositiveVolume)
     for (const char* volume : {"", "0", "-5", "abc"}) {
         type(field("EF_Volume"), volume);
         EXPECT_EQ(window.Volume, 0) << volume;
-        EXPECT_EQ(results(), (std::vector<QString>{"50", "5", "0", "0"})) << volume;
+        EXPECT_EQ(results(), (std::vector<QString>{"50", "5", "needs a volume", "needs a volume"}))
+            << volume;
     }
     type(field("EF_Volume"), "10");
     type(field("EF_ReferenceActivity"), "0");
-    EXPECT_EQ(results(), (std::vector<QString>{"50", "0", "0", "inf"}));
-    type(field("EF_ReferenceActivity"), "-4");  // taken whatever its sign
-    EXPECT_EQ(results(), (std::vector<QString>{"50", "-2", "-0.2", "-5"}));
+    EXPECT_EQ(results(), (std::vector<QString>{"50", "0", "0", "activity is 0"}));
+    type(field("EF_ReferenceActivity"), "-4");  // no activity is below 0
+    EXPECT_EQ(results(), (std::vector<QString>{"50", "activity < 0", "activity < 0",
+                                               "activity < 0"}));
+    // A number too large for a double is the largest one, not 0.
+    type(field("EF_ReferenceActivity"), "1e309");
+    EXPECT_EQ(results(), (std::vector<QString>{"50", "8.988e+307", "8.988e+306", "1.113e-307"}));
 }
 
 // Results of many digits show as four significant ones that fit their boxes, with
@@ -146,6 +173,18 @@ TEST_F(DecayWindow, ResultsFitTheirBoxes)
     type(field("EF_ReferenceDate"), date(3650));
     EXPECT_EQ(label("ST_ResidualActivityInPercent"), "8.574e+78");
     QApplication::processEvents();
+    EXPECT_EQ(testsupport::fitProblems(&window), std::vector<std::string>{});
+    // So do the reasons that stand in for figures, and the date hints.
+    for (const auto& [activity, volume] : {std::pair{"-1", "7"}, {"0", "7"}, {"1", ""}}) {
+        type(field("EF_ReferenceActivity"), activity);
+        type(field("EF_Volume"), volume);
+        QApplication::processEvents();
+        EXPECT_EQ(testsupport::fitProblems(&window), std::vector<std::string>{}) << activity;
+    }
+    type(field("EF_ReferenceDate"), "no date");
+    type(field("EF_TodaysDate"), "no date");
+    QApplication::processEvents();
+    EXPECT_EQ(label("ST_ResidualActivityInPercent"), "needs a date");
     EXPECT_EQ(testsupport::fitProblems(&window), std::vector<std::string>{});
 }
 
@@ -192,9 +231,9 @@ TEST_F(DecayWindow, CopyBeforeAnyInput)
                                  "Volume: [ \u00B5l]\n"
                                  "Residual activity: 100 [%]\n"
                                  "Residual activity: 0 [\u00B5Ci]\n"
-                                 "Residual activity: 0 [\u00B5Ci/\u00B5l]\n"
+                                 "Residual activity: needs a volume [\u00B5Ci/\u00B5l]\n"
                                  "\n"
-                                 "For 1 \u00B5Ci use: 0 [\u00B5l]\n";
+                                 "For 1 \u00B5Ci use: needs a volume [\u00B5l]\n";
     EXPECT_EQ(clipboard.text(), expected);
 }
 

@@ -139,6 +139,42 @@ TEST_F(TemplateFieldTest, FileWithNulBytesIsRefusedAndNothingChanges)
     EXPECT_TRUE(GlobalPreferences::Last_used_template_sequence.empty());
 }
 
+TEST_F(TemplateFieldTest, AFileThatCannotBeReadIsNamedWithTheReasonAndNothingChanges)
+{
+    templateField().setText("ACGTACGT");
+    dialogs.files.push_back(write("gone.txt", "GGGG"));
+    QFile::remove(QString::fromStdString(dialogs.files.back().value()));
+    window().runMenuHandler("File_OpenTemplateSequence");
+    EXPECT_EQ(dialogs.messages(),
+              std::vector<std::string>{"Could not open \u201Cgone.txt\u201D: No such file or "
+                                       "directory. The template sequence was not loaded."});
+    EXPECT_EQ(templateField().Sequence(), "ACGTACGT");
+    EXPECT_TRUE(GlobalPreferences::Last_used_template_sequence.empty());
+}
+
+TEST_F(TemplateFieldTest, OnlyRegularFilesAreOpenedAndOthersAreRefusedAtOnce)
+{
+    templateField().setText("ACGT");
+    // Read plainly, a pipe waits for a writer for ever and /dev/zero never ends.
+    const std::pair<std::string, const char*> cases[] = {
+        {fifo("pipe.txt"), "pipe.txt"},
+        {"/dev/zero", "zero"},
+    };
+    for (const auto& [file, name] : cases) {
+        SCOPED_TRACE(file);
+        dialogs.shown.clear();
+        dialogs.files.push_back(file);
+        window().runMenuHandler("File_OpenTemplateSequence");
+        dropFiles({QString::fromStdString(file)});
+        EXPECT_EQ(dialogs.messages(),
+                  std::vector<std::string>(2, "\"" + std::string(name) +
+                                                  "\" is not a regular file; the template "
+                                                  "sequence was not loaded."));
+        EXPECT_EQ(templateField().Sequence(), "ACGT");
+        EXPECT_TRUE(GlobalPreferences::Last_used_template_sequence.empty());
+    }
+}
+
 TEST_F(TemplateFieldTest, AnyChangeOfTheTemplateClearsEveryResult)
 {
     const std::string t = randomTemplate(400);

@@ -7,11 +7,13 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <optional>
 
 #include "controls/little_arrows.h"
 #include "controls/number_field.h"
+#include "framework/core/numbers.h"
 #include "field_fixture.h"
 
 namespace {
@@ -71,6 +73,53 @@ TEST_F(NumberFixture, KeyFilterLetsInOnlyWhatANumberCanHold)
         type(f->editor(), c.keys);
         EXPECT_EQ(f->Text(), c.expected);
     }
+}
+
+// The comma key types the decimal mark where the field takes one. A character the
+// field cannot take is refused with a hint under the field, the text unchanged,
+// so no key quietly turns the number into another ("1e9" is never 19 unseen).
+TEST_F(NumberFixture, CommaIsTheDecimalMarkAndARefusedCharacterIsShown)
+{
+    const QString whole = QStringLiteral("Whole numbers only: digits, a minus first");
+    const QString decimal = QStringLiteral("Numbers only: digits, one decimal mark, a minus first");
+    struct Case {
+        const char* keys;
+        bool decimals;
+        const char* expected;
+        QString hint;  // empty: none shown
+    } const cases[] = {
+        {"10,5", true, "10.5", {}},
+        {",5", true, ".5", {}},
+        {"1,2,", true, "1.2", decimal},
+        {"1.2,", true, "1.2", decimal},
+        {"10,", false, "10", whole},
+        {"1e", false, "1", whole},
+        {"12x", false, "12", whole},
+        {"0", false, "", QStringLiteral("No 0 in front of a number")},
+        {"5\r", false, "5", {}},  // Return is no character to refuse
+    };
+    auto* f = field<NumberField>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        const QString none = QStringLiteral("(no hint)");
+        QToolTip::showText(QPoint(), none, f);  // in place of the last case's hint
+        f->setText("");
+        f->AllowDecimals = c.decimals;
+        type(f->editor(), QString::fromUtf8(c.keys));
+        EXPECT_EQ(f->Text(), c.expected);
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), c.hint.isEmpty() ? none : c.hint);
+    }
+    // Typed over the whole text, "-5" is -5: the minus comes first there too.
+    f->setText("20");
+    QTest::keyClick(f->editor(), Qt::Key_A, Qt::ControlModifier);
+    type(f->editor(), "-5");
+    EXPECT_EQ(f->Text(), "-5");
+    // A pasted "10,5" is a number too, read with its comma as the decimal mark.
+    QGuiApplication::clipboard()->setText(QStringLiteral("10,5"));
+    f->setText("");
+    EXPECT_FALSE(f->EditPaste_Action());
+    EXPECT_DOUBLE_EQ(NumberField::IsNumeric("10,5") ? fw::ValTyped("10,5") : 0, 10.5);
 }
 
 // An input method's committed text meets the same filter as typed keys.

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -572,6 +573,43 @@ TEST_F(OligoEditorTest, StoredValuesOutsideThePopupsSurviveASave)
     EXPECT_EQ(oligos().Cell(0, 10), "hplc");
     EXPECT_EQ(oligos().Cell(0, 27), "Biotin-X");
     EXPECT_EQ(oligos().Cell(0, 8), "MWG");
+}
+
+// "Delivered as" goes into column 30, the field after the oligo row's 30, so it
+// survives a save of the list to a file and comes back when the row is opened.
+TEST_F(OligoEditorTest, DeliveredAsIsStoredWithTheOligoAndShownAgain)
+{
+    QTemporaryDir dir;
+    const std::string file = (dir.path() + "/delivered.text").toStdString();
+    addOligo("1", "", "alpha", "ACGT");
+    oligos().SetCell(0, 30, "");
+    newOligo();
+    setText("EF_OligoNumber", "2");
+    setText("EF_OligoName", "beta");
+    popup("PopUp_Delivered_As")->setCurrentText(QStringLiteral("hydrated"));
+    click("PB_SaveOligo");
+    ASSERT_EQ(oligos().ListCount(), 2);
+    EXPECT_EQ(oligos().Cell(1, 30), "hydrated");
+    editor().close();
+
+    dialogs.files.push_back(file);
+    main().runMenuHandler("File_SaveOligoListAs");
+    oligos().DeleteAllRows();
+    dialogs.files.push_back(file);
+    main().runMenuHandler("File_OpenOligoList");
+    ASSERT_EQ(oligos().ListCount(), 2);
+
+    openRow(1);
+    EXPECT_EQ(popup("PopUp_Delivered_As")->currentText(), QStringLiteral("hydrated"));
+    EXPECT_TRUE(unchangedMark());
+    openRow(0);  // an oligo stored without it shows none
+    EXPECT_EQ(popup("PopUp_Delivered_As")->currentText(), QString());
+
+    popup("PopUp_Delivered_As")->setCurrentText(QStringLiteral("lyophilized "));
+    EXPECT_FALSE(unchangedMark());
+    click("PB_SaveOligo");
+    EXPECT_EQ(oligos().Cell(0, 30), "lyophilized ");
+    EXPECT_EQ(oligos().Cell(1, 30), "hydrated");
 }
 
 }  // namespace

@@ -84,6 +84,28 @@ TEST(NumberReader, TypedTextTakesALoneCommaAsTheDecimalMark)
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(fw::ValTyped(c.text), c.expected) << c.text;
 }
 
+// A number beyond a double's range is not 0: the largest double of its sign; one
+// too close to 0 is 0, its nearest value. Both readers, as the typed one uses Val.
+TEST(NumberReader, ANumberOutOfRangeReadsAsTheLargestValueNeverAsZero)
+{
+    constexpr double largest = std::numeric_limits<double>::max();
+    const std::string digits500 = "1" + std::string(499, '0');
+    const struct {
+        std::string text;
+        double expected;
+    } cases[] = {
+        {"1e309", largest},         {"-1e309 µl", -largest}, {digits500, largest},
+        {"-" + digits500, -largest}, {"0.0012e312", largest}, {"1,5e309", largest},
+        {"1e-400", 0.0},            {"0.0001e-320", 0.0},     {"1e308", 1e308},
+        {"1e99999999999999999999", largest},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fw::Val(c.text), c.text.find(',') == std::string::npos ? c.expected : 1.0)
+            << c.text;
+        EXPECT_EQ(fw::ValTyped(c.text), c.expected) << c.text;
+    }
+}
+
 TEST(NumberText, DefaultConversionShowsWhatAPersonTyped)
 {
     EXPECT_EQ(fw::Str(0.5), "0.5");

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "framework/http_client.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -52,6 +53,12 @@ private:
         if (!request.contains("\r\n\r\n")) return;
         const QByteArray path = request.split(' ').value(1);
         if (path == "/silent") return;
+        if (path == "/cut") {  // says 231 bytes, sends 60 and hangs up
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 231\r\nConnection: close\r\n\r\n" +
+                          QByteArray(60, 'x'));
+            socket->disconnectFromHost();
+            return;
+        }
         if (path == "/trickle" || path == "/endless") return trickle(socket, path == "/endless");
         if (path == "/unstated") {  // no length said: the body ends when the connection does
             socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + downloadBody());
@@ -96,6 +103,7 @@ private:
 struct DownloadLog {
     std::vector<std::pair<qint64, qint64>> progress;
     std::vector<int> errors;
+    QString reason;  // of the last error
     QString completedPath;
     int status = 0;
 
@@ -103,8 +111,9 @@ struct DownloadLog {
     {
         QObject::connect(&client, &fw::HttpClient::receiveProgress,
                          [this](qint64 got, qint64 total) { progress.emplace_back(got, total); });
-        QObject::connect(&client, &fw::HttpClient::error, [this](int code) {
+        QObject::connect(&client, &fw::HttpClient::error, [this](int code, const QString& why) {
             errors.push_back(code);
+            reason = why;
         });
         QObject::connect(&client, &fw::HttpClient::downloadComplete,
                          [this](const QString&, int httpStatus, const QString& path) {
@@ -125,6 +134,16 @@ QByteArray contents(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// "Strandwright.zip" in the folder, holding "an older download".
+QString olderDownloadIn(const QTemporaryDir& dir)
+{
+    const QString target = dir.filePath("Strandwright.zip");
+    QFile old(target);
+    if (!old.open(QIODevice::WriteOnly)) ADD_FAILURE() << "cannot write " << target.toStdString();
+    old.write("an older download");
+    return target;
 }
 
 // The body a GET answered; "<too large>" for a refused page.
@@ -204,11 +223,7 @@ TEST(HttpClient, DownloadReportsProgressAndReplacesTheFileWhenComplete)
 {
     LoopbackServer server;
     QTemporaryDir dir;
-    const QString target = dir.filePath("Strandwright.zip");
-    QFile old(target);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("an older download");
-    old.close();
+    const QString target = olderDownloadIn(dir);
 
     fw::HttpClient client;
     DownloadLog log(client);
@@ -236,12 +251,14 @@ TEST(HttpClient, AFailedOrClosedDownloadLeavesNoFileBehind)
     client.getToFile(server.url("/missing.zip"), dir.filePath("a.zip").toStdString());
     log.wait();
     EXPECT_EQ(log.errors, std::vector<int>{404});
+    EXPECT_EQ(log.reason, "the server answered 404 Not Found");
     EXPECT_TRUE(log.completedPath.isEmpty());
 
     log.errors.clear();
     client.getToFile(server.url("/download"), dir.filePath("no/such/folder/b.zip").toStdString());
     log.wait();
     EXPECT_EQ(log.errors, std::vector<int>{fw::HttpClient::kFileError});
+    EXPECT_EQ(log.reason, "No such file or directory");
 
     log.errors.clear();
     client.getToFile(server.url("/silent"), dir.filePath("c.zip").toStdString());
@@ -250,6 +267,54 @@ TEST(HttpClient, AFailedOrClosedDownloadLeavesNoFileBehind)
     QTest::qWait(100);
     EXPECT_FALSE(log.ended());  // closing says nothing more
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+// A download whose bytes did not all reach the disk (here the disk takes 61,440 of
+// its 300,000 bytes) is a failure with the system's reason; the old file stays and
+// no temporary file is left.
+TEST(HttpClient, ADownloadTheDiskCannotHoldFailsAndKeepsTheOldFile)
+{
+    LoopbackServer server;
+    QTemporaryDir dir;
+    const QString target = olderDownloadIn(dir);
+
+    fw::HttpClient client;
+    DownloadLog log(client);
+    {
+        testsupport::FileSizeLimit limit(61440);
+        client.getToFile(server.url("/download"), target.toStdString());
+        log.wait();
+    }
+    EXPECT_EQ(log.errors, std::vector<int>{fw::HttpClient::kFileError});
+    EXPECT_EQ(log.reason, "File too large");
+    EXPECT_TRUE(log.completedPath.isEmpty());
+    EXPECT_EQ(contents(target), "an older download");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"Strandwright.zip"});
+}
+
+// A page is whole only when all of it came with a success status: an error page
+// and a page cut short by the server say why they are no page.
+TEST(HttpClient, GetTellsAnErrorPageAndAPageCutShortFromAWholePage)
+{
+    LoopbackServer server;
+    fw::HttpClient client;
+    const fw::PageAnswer whole = client.get(server.url("/page"), {});
+    EXPECT_EQ(whole.status, 200);
+    EXPECT_EQ(whole.failure, "");
+
+    const fw::PageAnswer missing = client.get(server.url("/nothing-here"), {});
+    EXPECT_EQ(missing.status, 404);
+    EXPECT_EQ(missing.failure, "the server answered 404 Not Found");
+
+    const fw::PageAnswer cut = client.get(server.url("/cut"), {});
+    EXPECT_EQ(cut.status, 200);
+    EXPECT_EQ(cut.body.size(), 60u);
+    EXPECT_EQ(cut.failure, "Connection closed");
+
+    const fw::PageAnswer late = client.get(server.url("/silent"), {.idleTimeoutMs = 200});
+    EXPECT_EQ(late.status, 0);
+    EXPECT_EQ(late.failure, "the server did not finish its answer in time");
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 // Reading text files of any origin and writing them safely.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "framework/text_file.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -27,7 +31,15 @@ TEST(TextFile, DecodesByOriginAndRefusesBinary)
         {"UTF-8 and one Mac Roman line",
          QByteArray("caf\xC3\xA9\n\x8E\r\n5\xC2\xB5g\r\xB5"),
          std::string("caf\xC3\xA9\n\xC3\xA9\r\n5\xC2\xB5g\r\xC2\xB5")},
+        // After a UTF-8 mark each line is still decided on its own.
+        {"UTF-8 mark, then a Mac Roman line",
+         QByteArray("\xEF\xBB\xBF" "1\t\tcaf\xC3\xA9\n2\t\tMac \x8E\xA5\xD0\n"),
+         std::string("1\t\tcaf\xC3\xA9\n2\t\tMac \xC3\xA9\xE2\x80\xA2\xE2\x80\x93\n")},
         {"NUL bytes", QByteArray("AC\0GT", 5), std::nullopt},
+        {"NUL after a UTF-8 mark", QByteArray("\xEF\xBB\xBF" "A\0", 5), std::nullopt},
+        // U+0000 is the NUL of a UTF-16 file: refused as NUL bytes are.
+        {"UTF-16LE holding U+0000", QByteArray("\xFF\xFE" "A\0\0\0C\0", 8), std::nullopt},
+        {"UTF-16BE holding U+0000", QByteArray("\xFE\xFF\0A\0\0", 6), std::nullopt},
         {"empty", QByteArray(), std::string()},
     };
     for (const Row& row : rows) {
@@ -50,6 +62,31 @@ TEST(TextFile, ReadReportsMissingAndBinaryFiles)
     EXPECT_EQ(fw::readTextFile(binary.toStdString()).status, fw::TextFileRead::Status::NotText);
 }
 
+TEST(TextFile, OnlyRegularFilesAreReadAndOthersAreRefusedAtOnce)
+{
+    QTemporaryDir dir;
+    const std::string pipe = (dir.path() + "/pipe.txt").toStdString();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);  // opened plainly, it waits for a writer
+    const std::string link = (dir.path() + "/link.txt").toStdString();
+    ASSERT_EQ(symlink(pipe.c_str(), link.c_str()), 0);
+    const std::string folder = dir.path().toStdString();
+    for (const std::string& special : {pipe, link, std::string("/dev/zero"), folder}) {
+        SCOPED_TRACE(special);
+        const fw::TextFileRead read = fw::readTextFile(special);
+        EXPECT_EQ(read.status, fw::TextFileRead::Status::NotRegularFile);
+        EXPECT_EQ(read.refusal(), "is not a regular file");
+    }
+    // A link to a regular file is read through.
+    const QString real = dir.path() + "/real.txt";
+    QFile f(real);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("ACGT\n");
+    f.close();
+    const std::string toReal = (dir.path() + "/to-real.txt").toStdString();
+    ASSERT_EQ(symlink(real.toStdString().c_str(), toReal.c_str()), 0);
+    EXPECT_EQ(fw::readTextFile(toReal).text, "ACGT\n");
+}
+
 TEST(TextFile, WriteReplacesWholeOrNotAtAll)
 {
     QTemporaryDir dir;
@@ -66,6 +103,34 @@ TEST(TextFile, WriteReplacesWholeOrNotAtAll)
     EXPECT_FALSE(error.empty());
     // Nothing but the one file was left behind: no temporary files.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+// A write that did not reach the disk whole is a failure with the system's reason,
+// and the old file stays. A small text stays in a buffer until the file is
+// committed, so its failure shows only there; a large one fails on the way.
+TEST(TextFile, AWriteTheDiskRefusesFailsAndKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const std::string path = (dir.path() + "/db.text").toStdString();
+    const std::string old = "1\t\tthe old list of three rows\n2\t\tb\n3\t\tc\n";
+    ASSERT_TRUE(fw::writeTextFile(path, old));
+    for (const std::size_t size : {100u, 3000u, 200000u}) {
+        SCOPED_TRACE(size);
+        std::string error;
+        {
+            testsupport::FileSizeLimit limit(64);  // the disk holds no more than this
+            EXPECT_FALSE(fw::writeTextFile(path, std::string(size, 'n'), &error));
+        }
+        EXPECT_EQ(error, "File too large");
+        const fw::TextFileRead read = fw::readTextFile(path);
+        EXPECT_EQ(read.text, old);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"db.text"});
+    }
+    // A text the disk has room for is written as before.
+    testsupport::FileSizeLimit limit(64);
+    EXPECT_TRUE(fw::writeTextFile(path, "fits\n"));
+    EXPECT_EQ(fw::readTextFile(path).text, "fits\n");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "framework/window.h"
 #include "guistate/window_entries.h"
 #include "support/plist_document_fixture.h"
@@ -133,40 +135,89 @@ TEST_F(WindowEntryTest, AWindowStoredOffEveryScreenComesBackOntoOne)
     EXPECT_EQ(boundsOf(now()).size(), QSize(200, 100));
 }
 
-TEST_F(WindowEntryTest, UsableBoundsMovesOnlyWhatShowsTooLittle)
+TEST_F(WindowEntryTest, NumbersBeyondAnyScreenKeepTheWindowsOwnPlaceOrSize)
+{
+    // The window stands at 110, 90 with the size 320 x 240.
+    const int huge = 2147483647;
+    const int far = fw::kLargestStoredLength + 1;
+    const struct {
+        const char* name;
+        int left, top, width, height;  // as stored: no rectangle holds them all
+        QRect expected;
+    } rows[] = {
+        {"in range", 120, 100, 300, 200, QRect(120, 100, 300, 200)},
+        {"width", 120, 100, huge, 200, QRect(120, 100, 320, 200)},
+        {"height", 120, 100, 300, far, QRect(120, 100, 300, 240)},
+        {"left", huge, 100, 300, 200, QRect(110, 100, 300, 200)},
+        {"top", 120, -huge - 1, 300, 200, QRect(120, 90, 300, 200)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        place({"Oligo editor", 110, 90, 320, 240});
+        plist fresh;
+        plistDict& pos = *fresh.root().child("W")->child("WindowPos");
+        pos.SetInteger("left", row.left);
+        pos.SetInteger("top", row.top);
+        pos.SetInteger("width", row.width);
+        pos.SetInteger("height", row.height);
+        guistate::GetWindow(fresh.root(), "W", w);
+        QApplication::processEvents();
+        EXPECT_EQ(boundsOf(now()), row.expected);
+    }
+}
+
+TEST_F(WindowEntryTest, UsableBoundsPutsTheWholeFrameOnTheScreenByTheLeastMove)
 {
     const QRect a = availableArea();
     const QSize current(320, 240);
-    const int m = guistate::kMinimumOnScreen;
+    const QMargins none;
+    const QMargins frame(3, 20, 3, 3);  // borders of 3 pixels and a title bar of 20
+    const QPoint first = a.topLeft() + QPoint(50, 60);
     struct Row {
         const char* name;
         QRect stored;
+        QMargins frame;
+        std::optional<QPoint> firstFrame;
         QRect expected;
     };
     const Row rows[] = {
-        {"on screen", QRect(a.left() + 10, a.top() + 10, 200, 100),
+        {"on screen", QRect(a.left() + 10, a.top() + 10, 200, 100), none, {},
          QRect(a.left() + 10, a.top() + 10, 200, 100)},
-        {"enough shows at the right", QRect(a.right() + 1 - m, a.top(), 200, 100),
-         QRect(a.right() + 1 - m, a.top(), 200, 100)},
-        {"too little at the right", QRect(a.right() + 2 - m, a.top(), 200, 100),
+        {"one pixel over the right edge", QRect(a.right() - 198, a.top(), 200, 100), none, {},
          QRect(a.right() + 1 - 200, a.top(), 200, 100)},
-        {"above the screen", QRect(a.left() + 5, a.top() - 500, 200, 100),
+        {"mostly off at the right", QRect(a.right() - 20, a.top(), 200, 100), none, {},
+         QRect(a.right() + 1 - 200, a.top(), 200, 100)},
+        {"above the screen", QRect(a.left() + 5, a.top() - 500, 200, 100), none, {},
          QRect(a.left() + 5, a.top(), 200, 100)},
-        {"left of the screen", QRect(a.left() - 5000, a.top() + 7, 200, 100),
+        {"left of the screen", QRect(a.left() - 5000, a.top() + 7, 200, 100), none, {},
          QRect(a.left(), a.top() + 7, 200, 100)},
-        {"zero size keeps the current", QRect(a.left() + 3, a.top() + 4, 0, 0),
+        {"zero size keeps the current", QRect(a.left() + 3, a.top() + 4, 0, 0), none, {},
          QRect(a.left() + 3, a.top() + 4, 320, 240)},
-        {"negative height", QRect(a.left(), a.top(), 200, -5),
-         QRect(a.left(), a.top(), 200, 240)},
-        {"zero size far away", QRect(a.right() + 900, a.bottom() + 900, 0, 0),
+        {"negative height", QRect(a.left() + 1, a.top(), 200, -5), none, {},
+         QRect(a.left() + 1, a.top(), 200, 240)},
+        {"zero size far away", QRect(a.right() + 900, a.bottom() + 900, 0, 0), none, {},
          QRect(a.right() + 1 - 320, a.bottom() + 1 - 240, 320, 240)},
+        {"title bar above the screen", QRect(a.left() + 10, a.top() + 5, 200, 100), frame, {},
+         QRect(a.left() + 10, a.top() + 20, 200, 100)},
+        {"frame far off", QRect(a.left() - 900, a.top() - 900, 200, 100), frame, {},
+         QRect(a.left() + 3, a.top() + 20, 200, 100)},
+        {"bottom border below the screen", QRect(a.left() + 40, a.bottom() - 100, 200, 100),
+         frame, {}, QRect(a.left() + 40, a.bottom() + 1 - 103, 200, 100)},
+        {"wider than the screen keeps its left edge on it",
+         QRect(a.left() + 50, a.top() + 50, a.width() + 100, 100), frame, {},
+         QRect(a.left() + 3, a.top() + 50, a.width() + 100, 100)},
+        {"first opening", QRect(0, 0, 200, 100), frame, first,
+         QRect(first + QPoint(3, 20), QSize(200, 100))},
+        {"first opening near the corner", QRect(0, 0, 200, 100), frame,
+         a.bottomRight() - QPoint(10, 10),
+         QRect(a.right() + 1 - 203, a.bottom() + 1 - 103, 200, 100)},
+        {"a placed window ignores the first place", QRect(a.left() + 9, a.top() + 30, 200, 100),
+         frame, first, QRect(a.left() + 9, a.top() + 30, 200, 100)},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(guistate::UsableBounds(row.stored, current), row.expected) << row.name;
-    // A frame of 3 pixels and a title bar of 20 go onto the screen as well.
-    EXPECT_EQ(guistate::UsableBounds(QRect(a.left() - 900, a.top() - 900, 200, 100), current,
-                                     QMargins(3, 20, 3, 3)),
-              QRect(a.left() + 3, a.top() + 20, 200, 100));
+        EXPECT_EQ(guistate::UsableBounds(row.stored, current, row.frame, row.firstFrame),
+                  row.expected)
+            << row.name;
 }
 
 TEST_F(WindowEntryTest, APlainValueWhereAnEntryBelongsLeavesTheWindowAlone)

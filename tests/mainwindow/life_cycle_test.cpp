@@ -42,6 +42,22 @@ TEST_F(MainWindowTest, OpenWithoutReloadsOrWithMissingFilesIsSilent)
     EXPECT_TRUE(dialogs.messages().empty());
 }
 
+TEST_F(MainWindowTest, OpenRefusesSpecialFilesInPlaceOfTheLastOnesAtOnce)
+{
+    // Read plainly, either would hang every start of the program.
+    GP::Load_last_used_oligo_database_on_start = true;
+    GP::Last_used_oligo_database = fifo("lab.text");
+    GP::Load_last_used_template_sequence_on_start = true;
+    GP::Last_used_template_sequence = "/dev/zero";
+    Window_Strandwright& w = window();
+    EXPECT_EQ(oligos().ListCount(), 0);
+    EXPECT_EQ(w.control<EF_DNA_Sequence>("EF_Sequence")->Text(), "");
+    EXPECT_EQ(dialogs.messages(),
+              (std::vector<std::string>{
+                  "\"lab.text\" is not a regular file; the oligo list was not changed.",
+                  "\"zero\" is not a regular file; the template sequence was not loaded."}));
+}
+
 TEST_F(MainWindowTest, CancelCloseAsksOnlyAboutUnsavedLists)
 {
     Window_Strandwright& w = window();

@@ -3,6 +3,8 @@
 // settings the window reads put back to their starting values.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -69,6 +71,12 @@ struct MainWindowTest : ::testing::Test {
         QFile f(QString::fromStdString(path(name)));
         if (!f.open(QIODevice::WriteOnly)) ADD_FAILURE() << "cannot write " << name;
         f.write(bytes);
+        return path(name);
+    }
+    // A named pipe in the test's folder.
+    std::string fifo(const char* name) const
+    {
+        if (mkfifo(path(name).c_str(), 0600) != 0) ADD_FAILURE() << "cannot make " << name;
         return path(name);
     }
     static QByteArray read(const std::string& file)

@@ -57,14 +57,20 @@ TEST(OligoDatabaseFile, ReadsLinesWhateverTheirEnds)
     }
 }
 
-TEST(OligoDatabaseFile, WideLinesAreCountedButFieldsBeyondTheMappingDropped)
+TEST(OligoDatabaseFile, TheDatabaseKeepsEveryFieldAnotherMappingOnlyItsOwn)
 {
     std::string line;
     for (int field = 1; field <= 40; ++field)
         line += std::to_string(field) + (field < 40 ? "\t" : "");
-    const Parsed p = parse(line);
-    EXPECT_EQ(p.widest, 40);
-    EXPECT_EQ(p.cells[0], (Row{"1", "2", "3", "4"}));
+    OligoDatabaseFile::ParsedLines all = OligoDatabaseFile::ParseLines(
+        line, Window_Strandwright::DatabaseFields(), Window_Strandwright::DatabaseColumns());
+    EXPECT_EQ(all.widestLine, 40);
+    Listbox wide(40);
+    wide.AddRows(std::move(all.rows));
+    EXPECT_EQ(wide.Cell(0, 0), "1");
+    EXPECT_EQ(wide.Cell(0, 30), "31");
+    EXPECT_EQ(wide.Cell(0, 39), "40");
+    EXPECT_EQ(format(wide), line + "\n");  // written back whole
 
     // An Amplify mapping: field 1 to the sequence, field 2 to the name.
     EXPECT_EQ(parse("ACGT\t#12 fw\tdesc", {1, 2}, {3, 2}).cells[0],

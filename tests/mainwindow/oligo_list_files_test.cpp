@@ -1,7 +1,11 @@
 // Opening, importing, dropping, saving and exporting oligo lists through the window.
+#include <QDir>
 #include <QFileInfo>
 
+#include <functional>
+
 #include "main_window_fixture.h"
+#include "support/file_size_limit.h"
 
 namespace mainwindowtest {
 namespace {
@@ -68,17 +72,27 @@ TEST_F(MainWindowTest, UnreadableFilesChangeNothing)
     struct Case {
         const char* what;
         std::string file;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
         {"binary file", write("binary.text", QByteArray("1\t\0\tx", 5)),
          "\"binary.text\" is not a text file; the oligo list was not changed."},
         {"missing file", path("gone.text"),
-         "NilObjectException in "
-         "Window_Strandwright.Methods.OpenOrImportTabDelimitedFile"},
+         "Could not open \u201Cgone.text\u201D: No such file or directory. The oligo list was "
+         "not changed."},
         {"the current database, deleted", good,
-         "NilObjectException in "
-         "Window_Strandwright.Methods.OpenOrImportTabDelimitedFile"},
+         "Could not open \u201Cgood.text\u201D: No such file or directory. The oligo list was "
+         "not changed."},
+        {"UTF-16 holding U+0000", write("utf16.text", QByteArray("\xFF\xFE" "1\0\t\0\0\0", 8)),
+         "\"utf16.text\" is not a text file; the oligo list was not changed."},
+        // Read plainly, a pipe waits for a writer for ever and /dev/zero never ends.
+        {"a named pipe", fifo("pipe.text"),
+         "\"pipe.text\" is not a regular file; the oligo list was not changed."},
+        {"an endless device", "/dev/zero",
+         "\"zero\" is not a regular file; the oligo list was not changed."},
+        {"a folder", dir.path().toStdString(),
+         "\"" + QFileInfo(dir.path()).fileName().toStdString() +
+             "\" is not a regular file; the oligo list was not changed."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -106,7 +120,36 @@ TEST_F(MainWindowTest, ReadsOldMacFilesAndWideLines)
     ASSERT_EQ(oligos().ListCount(), 2);
     EXPECT_EQ(oligos().Cell(0, 2), "caf\xC3\xA9");
     EXPECT_EQ(oligos().ColumnCount(), 40);
-    EXPECT_EQ(oligos().Cell(1, 35), "");  // fields beyond the mapping are not stored
+    EXPECT_EQ(oligos().Cell(1, 35), "extra");  // fields beyond the 30th are kept too
+}
+
+TEST_F(MainWindowTest, OpenThenSaveKeepsEveryField)
+{
+    // A spreadsheet's export with columns of its own after the oligo row's 30.
+    QByteArray text;
+    for (int row = 0; row < 2; ++row) {
+        QByteArray l = line(row == 0 ? "1" : "2", "n", "ACGT");
+        l.chop(1);
+        for (int field = 32; field <= 40; ++field) l += "\tc" + QByteArray::number(field);
+        text += l + "\n";
+    }
+    const std::string file = write("wide.text", text);
+    open(file);
+    oligos().SetCell(1, 2, "renamed");
+    window().runMenuHandler("File_SaveOligoList");
+    text.replace("2\t\tn\t", "2\t\trenamed\t");
+    EXPECT_EQ(read(file), text);
+}
+
+TEST_F(MainWindowTest, AUtf8MarkLeavesTheMacRomanLinesOfAFileReadable)
+{
+    // A spreadsheet's UTF-8 file with one line pasted in from an older Mac file.
+    const std::string file = write("marked.text", QByteArray("\xEF\xBB\xBF" "1\t\tcaf\xC3\xA9\n"
+                                                             "2\t\tMac \x8E\xA5\xD0\n"));
+    open(file);
+    ASSERT_EQ(oligos().ListCount(), 2);
+    EXPECT_EQ(oligos().Cell(0, 2), "caf\xC3\xA9");
+    EXPECT_EQ(oligos().Cell(1, 2), "Mac \xC3\xA9\xE2\x80\xA2\xE2\x80\x93");  // "Mac é•–"
 }
 
 TEST_F(MainWindowTest, DroppedFilesOpenInTurnAndShowTheLongestOligo)
@@ -151,6 +194,79 @@ TEST_F(MainWindowTest, SaveWritesTheCurrentDatabaseAtomically)
     EXPECT_EQ(saved.root().GetString("Last_used_oligo_database"), file);
 }
 
+// A list opened from a file in another format is never rewritten in the database
+// format unasked: Save asks for a file name, offering the old name with the
+// database's ending, and the old file stays unless it is chosen.
+TEST_F(MainWindowTest, SaveNeverRewritesAFileOfAnotherFormatUnasked)
+{
+    Window_Strandwright& w = window();
+    const QByteArray amplify = "ACGT\t#601 amp3-one\tdescription one\nTTGG\t#602 two\t\n";
+    const QByteArray fasta = ">fw\nACGTACGT\n>rev\nTTGGCCAA\n";
+    const QByteArray plain = "ACGT\nTTTT\n";
+    struct Case {
+        const char* what;
+        const char* name;
+        QByteArray bytes;
+        std::function<void(const std::string&)> openIt;
+    };
+    const Case cases[] = {
+        {"Amplify 3 list, Import answered Open", "amp3.txt", amplify,
+         [&](const std::string& file) {
+             dialogs.files.push_back(file);
+             dialogs.answers.push_back(fw::DialogAnswer::Action);
+             w.runMenuHandler("Import_Amplify3OligoList");
+         }},
+        {"FASTA file opened as a list", "primers.fasta", fasta,
+         [&](const std::string& file) { open(file); }},
+        {"sequences one a line, dropped on the list", "seqs", plain,
+         [&](const std::string& file) { w.LB_Oligos_DropObject({file}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = write(c.name, c.bytes);
+        c.openIt(file);
+        ASSERT_EQ(w.CurrentOligoDataBase, QString::fromStdString(file));
+        oligos().SetCell(0, 2, "edited");
+        w.OligoListChanged = true;
+
+        // Ctrl+S asks for a name; cancelled, nothing is written.
+        dialogs.shown.clear();
+        w.runMenuHandler("File_SaveOligoList");
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].kind, "save");
+        const QString base = QFileInfo(QString::fromLatin1(c.name)).completeBaseName();
+        EXPECT_EQ(dialogs.shown[0].file.suggestedName, (base + ".text").toStdString());
+        EXPECT_EQ(dialogs.shown[0].file.directory, dir.path().toStdString());
+        EXPECT_EQ(read(file), c.bytes);
+        EXPECT_TRUE(w.OligoListChanged);
+
+        // The close prompt's Save asks the same; cancelled, the window stays open.
+        dialogs.answers.push_back(fw::DialogAnswer::Action);
+        EXPECT_TRUE(w.Event_CancelClose(false));
+        EXPECT_EQ(read(file), c.bytes);
+
+        // A new name: the list goes there, the old file is left, and from then on
+        // Save writes the new file without asking.
+        const std::string target = path((base + ".text").toLatin1().constData());
+        dialogs.files.push_back(target);
+        w.runMenuHandler("File_SaveOligoList");
+        EXPECT_EQ(read(file), c.bytes);
+        EXPECT_EQ(w.CurrentOligoDataBase, QString::fromStdString(target));
+        dialogs.shown.clear();
+        oligos().SetCell(0, 2, "again");
+        w.runMenuHandler("File_SaveOligoList");
+        EXPECT_TRUE(dialogs.shown.empty());
+        EXPECT_TRUE(read(target).contains("again"));
+    }
+
+    // Choosing the old file itself (the dialog confirms the replacement) writes it.
+    const std::string file = write("again.txt", amplify);
+    cases[0].openIt(file);
+    dialogs.files.push_back(file);
+    w.runMenuHandler("File_SaveOligoList");
+    EXPECT_TRUE(read(file).startsWith("\t\t#601 amp3-one\tACGT\t"));
+}
+
 TEST_F(MainWindowTest, SaveAsAsksForAFileAndRefusesEmptyLists)
 {
     Window_Strandwright& w = window();
@@ -185,13 +301,49 @@ TEST_F(MainWindowTest, AFailedSaveIsReportedAndNotTakenForASave)
     w.OligoListChanged = true;
     dialogs.files.push_back(path("no/such/folder/db.text"));
     w.runMenuHandler("File_SaveOligoListAs");
-    ASSERT_EQ(dialogs.messages().size(), 1u);
-    EXPECT_EQ(dialogs.messages()[0].rfind("NilObjectException in "
-                                          "Window_Strandwright.Methods.SaveOligoList", 0), 0u);
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{
+                                      "Could not save \u201Cdb.text\u201D: No such file or "
+                                      "directory. No file was written."});
     EXPECT_FALSE(w.OligoListHasBeenSaved);
     EXPECT_TRUE(w.OligoListChanged);
     EXPECT_EQ(w.windowTitle(), "Strandwright");
     EXPECT_TRUE(w.CurrentOligoDataBase.isEmpty());
+}
+
+// A save that does not reach the disk whole (the disk is full) is no save: the
+// user reads which file and why, the file keeps its rows, the list still counts as
+// changed, and the close prompt's save does not let the window close over it.
+TEST_F(MainWindowTest, ASaveOnAFullDiskKeepsTheFileAndTheChanges)
+{
+    const QByteArray rows = line("1", "a", "AC") + line("2", "b", "GG") + line("3", "c", "TT");
+    const std::string file = write("db.text", rows);
+    open(file);
+    oligos().SetCell(0, 2, "renamed");
+    window().OligoListChanged = true;
+    dialogs.shown.clear();
+    const std::string message = "Could not save \u201Cdb.text\u201D: File too large. The file "
+                                "on disk was not changed.";
+    {
+        testsupport::FileSizeLimit fullDisk(16);  // the disk takes 16 more bytes
+        window().runMenuHandler("File_SaveOligoList");
+        EXPECT_EQ(dialogs.messages(), std::vector<std::string>{message});
+        EXPECT_FALSE(window().OligoListHasBeenSaved);
+        EXPECT_TRUE(window().OligoListChanged);
+
+        dialogs.shown.clear();
+        dialogs.answers = {fw::DialogAnswer::Action};  // the close prompt: Save
+        EXPECT_TRUE(window().Event_CancelClose(false));  // the window stays
+        EXPECT_EQ(dialogs.messages().back(), message);
+
+        // The exports say the same of their files.
+        dialogs.shown.clear();
+        dialogs.files.push_back(file);
+        window().runMenuHandler("Export_OligoListForAmplify");
+        EXPECT_EQ(dialogs.messages(), std::vector<std::string>{message});
+    }
+    EXPECT_EQ(read(file), rows);
+    EXPECT_EQ(QDir(dir.path()).entryList({"*db.text*"}, QDir::Files | QDir::Hidden),
+              QStringList{"db.text"});
 }
 
 TEST_F(MainWindowTest, ExportOfSuitableOligosChangesNoWindowState)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "framework/core/command.h"
 #include "plist/plist_converter.h"
 #include "plist/plist_document.h"
@@ -8,6 +10,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 using plisttest::readFile;
 using plisttest::TempFolder;
 using plisttest::writeFile;
@@ -90,14 +93,64 @@ TEST_F(PlistDocument, HeaderLinesAreKeptVerbatimAndTheEndIsRewritten)
     EXPECT_TRUE(bare.root().GetBoolean("b", false));
 }
 
+TEST_F(PlistDocument, TheTopLevelDictMayBeIndentedOrShareItsLine)
+{
+    const std::string entries = "\t<key>a</key>\n\t<string>x</string>\n";
+    const struct {
+        const char* name;
+        std::string content;
+        std::vector<std::string> headers;
+    } cases[] = {
+        {"indented", "<plist version=\"1.0\">\n  <dict>\n" + entries + "  </dict>\n</plist>\n",
+         {"<plist version=\"1.0\">", "  <dict>"}},
+        {"blank inside the tag", "<plist version=\"1.0\">\n<dict >\n" + entries + kClosing,
+         {"<plist version=\"1.0\">", "<dict >"}},
+        {"plist and dict on one line",
+         "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict>\n" + entries + kClosing,
+         {"<?xml version=\"1.0\"?>", "<plist version=\"1.0\"><dict>"}},
+        {"a one-line file",
+         "<?xml version=\"1.0\"?><!DOCTYPE plist><plist version=\"1.0\"><dict > <key>a</key>"
+         "<string>x</string></dict></plist>",
+         {"<?xml version=\"1.0\"?><!DOCTYPE plist><plist version=\"1.0\"><dict >"}},
+        {"a comment that names a dict",
+         "<plist>\n<!-- <array> and\n<dict/> -->\n<dict>" + entries + kClosing,
+         {"<plist>", "<!-- <array> and", "<dict/> -->", "<dict>"}},
+        {"blanks around the value's tags",
+         kHeader + "  <key>a</key >  <string >x</string >  \n" + kClosing, plist::DefaultHeaders()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(file, c.content);
+        plist doc(file);
+        EXPECT_FALSE(doc.error) << doc.errorMessage;
+        EXPECT_EQ(doc.headers, c.headers);
+        EXPECT_EQ(doc.root().GetString("a"), "x");
+        // What the document writes back is read the same way.
+        doc.Save();
+        plist again(file);
+        EXPECT_FALSE(again.error) << again.errorMessage;
+        EXPECT_EQ(again.Text(), doc.Text());
+    }
+}
+
 TEST_F(PlistDocument, FilesThatAreNoPropertyListAreKeptAsideNotOverwritten)
 {
     const std::pair<const char*, std::string> cases[] = {
         {"empty file", ""},
         {"top-level array", kHeader.substr(0, kHeader.size() - 7) + "<array>\n<string>x</string>\n</array>\n</plist>\n"},
         {"top-level empty dict", "<plist version=\"1.0\">\n<dict/>\n</plist>\n"},
-        {"indented dict line", "<plist>\n  <dict>\n  </dict>\n</plist>\n"},
         {"plain text", "ordered by list:\nSmith\n"},
+        {"an element before the dict", "<plist>\n<array><dict>\n</dict></array>\n</plist>\n"},
+        // A value left open would swallow the settings after it.
+        {"string open at the next key",
+         kHeader + "\t<key>a</key>\n\t<string>x\n\t<key>b</key>\n\t<string>y</string>\n" +
+             kClosing},
+        {"string open at the next tag on its line",
+         kHeader + "<key>a</key><string>x<key>b</key><string>y</string>\n" + kClosing},
+        {"string open at the dictionary's end",
+         kHeader + "\t<key>a</key>\n\t<string>x\n" + kClosing},
+        {"string open at the end of the file", kHeader + "\t<key>a</key>\n\t<string>x\n"},
+        {"a NUL byte", kHeader + "\t<key>a</key>\n\t<string>x\0y</string>\n"s + kClosing},
     };
     for (const auto& [name, content] : cases) {
         TempFolder scratch;
@@ -119,6 +172,22 @@ TEST_F(PlistDocument, FilesThatAreNoPropertyListAreKeptAsideNotOverwritten)
         doc.Save();  // only the first save keeps the old file aside
         EXPECT_EQ(filesIn(scratch.path()),
                   (std::vector<std::string>{"Prefs.plist", "Prefs.plist.unreadable"})) << name;
+    }
+}
+
+TEST_F(PlistDocument, OnlyRegularFilesAreReadAndOthersAreRefusedAtOnce)
+{
+    const fs::path pipe = folder / "pipe.plist";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);  // opened plainly, it waits for a writer
+    fs::create_directory(folder / "folder.plist");
+    fs::create_symlink(pipe, folder / "link.plist");
+    for (const fs::path& special :
+         {pipe, folder / "folder.plist", folder / "link.plist", fs::path("/dev/zero")}) {
+        SCOPED_TRACE(special.string());
+        plist doc(special);
+        EXPECT_TRUE(doc.error);
+        EXPECT_EQ(doc.errorMessage, "Could not read " + special.string());
+        EXPECT_EQ(doc.root().count(), 0);
     }
 }
 
@@ -238,8 +307,6 @@ TEST_F(PlistDocument, FailedSavesLeaveTheOldFileAsItWas)
 
 class BinaryPlist : public PlistDocument {
 protected:
-    fs::path copy = folder / "Prefs.plist temp";
-
     void SetUp() override
     {
         const fs::path xml = folder / "source.xml";
@@ -251,16 +318,19 @@ protected:
     void TearDown() override { fw::SetCommandRunner(nullptr); }
 };
 
+// The XML copies have names no other file has and never outlast the load or save
+// that made them: a user's file named like a copy stays, and nothing is left over.
 TEST_F(BinaryPlist, IsEditedThroughAnXmlCopyAndSavedBackAsBinary)
 {
-    writeFile(copy, "left over from an earlier run");
+    const fs::path users = folder / "Prefs.plist temp";
+    writeFile(users, "a file of the user's");
     plist doc(file);
     EXPECT_FALSE(doc.error) << doc.errorMessage;
     EXPECT_TRUE(doc.isBinary());
     EXPECT_EQ(doc.org(), file);
-    EXPECT_EQ(doc.savePath(), copy);
+    EXPECT_EQ(doc.savePath(), file);
     EXPECT_EQ(doc.root().GetString("name"), "binary");
-    EXPECT_NE(readFile(copy).find("<key>name</key>"), std::string::npos);
+    EXPECT_EQ(filesIn(folder.path()), (std::vector<std::string>{"Prefs.plist", "Prefs.plist temp"}));
 
     doc.root().SetInteger("n", 42);
     doc.root().SetString("added", "x & y");
@@ -270,15 +340,15 @@ TEST_F(BinaryPlist, IsEditedThroughAnXmlCopyAndSavedBackAsBinary)
     const std::string seen = plistutilXml(file);
     EXPECT_NE(seen.find("<key>n</key>\n\t<integer>42</integer>"), std::string::npos) << seen;
     EXPECT_NE(seen.find("<string>x &amp; y</string>"), std::string::npos) << seen;
-    EXPECT_TRUE(fs::exists(copy));
+    EXPECT_EQ(filesIn(folder.path()), (std::vector<std::string>{"Prefs.plist", "Prefs.plist temp"}));
+    EXPECT_EQ(readFile(users), "a file of the user's");
 
     doc.Save(true);  // and clean up
-    EXPECT_FALSE(fs::exists(copy));
-    EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{"Prefs.plist"});
+    EXPECT_FALSE(doc.error) << doc.errorMessage;
     plist again(file);
     EXPECT_EQ(again.root().GetInteger("n"), 42);
     again.Cleanup();
-    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_EQ(filesIn(folder.path()), (std::vector<std::string>{"Prefs.plist", "Prefs.plist temp"}));
 }
 
 TEST_F(BinaryPlist, HiddenSaveWritesAsSaveDoesAndNeverTheFileItIsGiven)
@@ -312,9 +382,9 @@ TEST_F(BinaryPlist, FailedConversionBackLeavesTheBinaryFileAsItWas)
     });
     doc.Save();
     EXPECT_TRUE(doc.error);
-    EXPECT_EQ(doc.errorMessage, "Could not convert " + copy.string() + " to a binary property list");
+    EXPECT_EQ(doc.errorMessage, "Could not convert " + file.string() + " to a binary property list");
     EXPECT_EQ(readFile(file), original);
-    EXPECT_EQ(filesIn(folder.path()), (std::vector<std::string>{"Prefs.plist", "Prefs.plist temp"}));
+    EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{"Prefs.plist"});
 }
 
 TEST_F(BinaryPlist, FailedConversionOnLoadKeepsTheFileAside)
@@ -328,7 +398,7 @@ TEST_F(BinaryPlist, FailedConversionOnLoadKeepsTheFileAside)
     plist doc(file);
     EXPECT_EQ(doc.errorMessage, "Not a plist file");
     EXPECT_FALSE(doc.isBinary());
-    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{"Prefs.plist"});
     fw::SetCommandRunner(nullptr);
     doc.Save();
     EXPECT_EQ(readFile(folder / "Prefs.plist.unreadable"), original);

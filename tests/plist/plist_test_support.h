@@ -55,11 +55,12 @@ inline void writeFile(const fs::path& file, std::string_view text)
 }
 
 // Reads the entry lines of a root dict (what follows its "<dict>" line) into the
-// document's root.
-inline void readRoot(plist& doc, std::string_view entries)
+// document's root; false when the reader refused the text as a whole.
+inline bool readRoot(plist& doc, std::string_view entries)
 {
     PlistLineReader in(entries);
     doc.root().Load(&in, "root", false, nullptr, &doc, true);
+    return !in.malformed;
 }
 
 // The lines of the root's entries as the writer prints them at level 1.

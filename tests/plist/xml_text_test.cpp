@@ -188,10 +188,10 @@ TEST(XmlReader, TakesTheFormsOtherWritersUse)
          "\t<key>Case</key>\n\t<string>1</string>\n\t<key>case</key>\n\t<dict/>\n"},
         {"text ends inside a nested dict", "<key>d</key>\n<dict>\n<key>in</key>\n<string>v</string>\n",
          "\t<key>d</key>\n\t<dict>\n\t\t<key>in</key>\n\t\t<string>v</string>\n\t</dict>\n"},
-        {"text ends inside a value", "<key>s</key>\n<string>abc\n",
-         "\t<key>s</key>\n\t<string></string>\n"},
-        {"node ends inside a value", "<key>s</key>\n<string>abc\n</dict>\n<key>t</key><true/>\n",
-         "\t<key>s</key>\n\t<string></string>\n"},
+        {"blanks around tags",
+         "  <key>a</key >\t<string >x</string\t>  <key>b</key><array ><true/></array >\n",
+         "\t<key>a</key>\n\t<string>x</string>\n\t<key>b</key>\n\t<array>\n\t\t<true/>\n"
+         "\t</array>\n"},
         {"lone ampersand of older files", "<key>a</key>\n<string>Tom & Jerry &c; &#;</string>\n",
          "\t<key>a</key>\n\t<string>Tom &amp; Jerry &amp;c; &amp;#;</string>\n"},
         {"raw bracket in a key of older files", "<key>a<b</key>\n<string>x</string>\n",
@@ -218,6 +218,27 @@ TEST(XmlReader, TakesTheFormsOtherWritersUse)
         EXPECT_EQ(rootLines(doc), c.expected) << c.name;
         EXPECT_FALSE(doc.error) << c.name;  // the reader records no error
     }
+}
+
+TEST(XmlReader, AValueLeftOpenRefusesTheWholeText)
+{
+    // A value's own text holds no "<": any other tag before its end tag means the
+    // element was never closed, and what follows must not become its value.
+    const std::pair<const char*, const char*> cases[] = {
+        {"the next key", "<key>s</key>\n<string>abc\n<key>t</key>\n<string>x</string>\n"},
+        {"a tag on the same line", "<key>s</key><string>abc<key>t</key><true/>\n"},
+        {"the node's end", "<key>s</key>\n<string>abc\n</dict>\n<key>t</key><true/>\n"},
+        {"the end of the text", "<key>s</key>\n<string>abc\n"},
+        {"another element's end tag", "<key>s</key><integer>5</string>\n"},
+        {"in a nested array", "<key>a</key><array><string>x\n</array>\n<key>t</key><true/>\n"},
+    };
+    for (const auto& [name, input] : cases) {
+        plist doc;
+        EXPECT_FALSE(readRoot(doc, input)) << name;
+    }
+    plist closed;
+    EXPECT_TRUE(readRoot(closed, "<key>s</key><string>a\nb > c</string >\n"));
+    EXPECT_EQ(closed.root().GetString("s"), "a\nb > c");
 }
 
 TEST(XmlReader, KeysDifferingInCaseStayApartAndLookupsPreferTheExactKey)

@@ -1,5 +1,5 @@
 // Escape presses Cancel in every window that has one: the window closes and what
-// was typed is not kept.
+// was typed is not kept. Return never does: it keeps what was typed.
 #include <QLineEdit>
 #include <QTest>
 
@@ -56,6 +56,32 @@ TEST_F(ListsTest, EscapeCancelsEveryWindowWithACancelButton)
     editor.control<QLineEdit>(QStringLiteral("EF_Name"))->setText(QStringLiteral("typed"));
     QTest::keyClick(&editor, Qt::Key_Escape);
     EXPECT_EQ(sequenceList().ListCount(), 0);
+}
+
+TEST_F(ListsTest, ReturnKeepsWhatWasTypedInTheListsAndTheSequenceEditor)
+{
+    // The sequence editor: Return in the name field saves the row.
+    Window_Sequences& editor = Window_Sequences::instance();
+    editor.showWindow();
+    auto* name = editor.control<QLineEdit>(QStringLiteral("EF_Name"));
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("typed"));
+    QTest::keyClick(name, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Window_Sequences::existing(), nullptr);
+    ASSERT_EQ(sequenceList().ListCount(), 1);
+    EXPECT_EQ(sequenceList().Cell(0, 1), "typed");
+
+    // The lists window: Return on the tab bar stores the edited list.
+    Window_AdjustLists& lists = Window_AdjustLists::instance();
+    lists.showWindow();
+    field("EF_Purity")->setText(QStringLiteral("HPLC"));
+    QWidget* tabs = lists.control(QStringLiteral("TabPanel1"));
+    tabs->setFocus();
+    QTest::keyClick(tabs, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Window_AdjustLists::existing(), nullptr);
+    EXPECT_EQ(GP::PurityList, GP::CR() + "HPLC");
 }
 
 }  // namespace

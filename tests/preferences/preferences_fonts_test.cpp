@@ -3,7 +3,10 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include "controls/edit_field.h"
+#include "editor/window_oligo.h"
 #include "framework/fonts.h"
+#include "preferences/preferences_fonts.h"
 #include "preferences/window_adjust_lists.h"
 #include "preferences_window_fixture.h"
 
@@ -121,6 +124,38 @@ TEST_F(FontSettings, CancelPutsEveryFontAndSizeBackAsItWas)
     EXPECT_EQ(popup("Popup_Font_StaticTexts")->currentIndex(), -1);
     EXPECT_EQ(popup("Popup_Font_StaticTexts")->placeholderText(), "System");
     EXPECT_EQ(popup("Popup_Font_Listboxes")->currentText(), installedFont(0));
+}
+
+// Cancel puts back what every control of the other three windows the fonts tab
+// reaches shows, the text inside the template and editor fields included.
+TEST_F(FontSettings, CancelRestoresEveryControlOfTheWindowsTheFontsReach)
+{
+    prefs().showWindow();  // as the user has it
+    const auto shownFonts = [] {
+        std::vector<std::pair<std::string, QFont>> fonts;
+        for (fw::Window* window : std::initializer_list<fw::Window*>{
+                 &Window_Strandwright::instance(), &Window_Oligo::instance(),
+                 &Window_AdjustLists::instance()})
+            for (QWidget* control : window->controls()) {
+                const std::string name = control->objectName().toStdString();
+                fonts.emplace_back(name, control->font());
+                if (auto* field = qobject_cast<MW_EditField*>(control))
+                    fonts.emplace_back(name + " text", field->editor()->font());
+            }
+        return fonts;
+    };
+    const auto before = shownFonts();
+    for (const PreferencesFontKind& kind : PreferencesFontKinds()) {
+        choose(kind.fontPopup, installedFont(1));
+        choose(kind.sizePopup, "14");
+    }
+    press("PB_Preferences_Cancel");
+    const auto after = shownFonts();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i].second.family(), before[i].second.family()) << before[i].first;
+        EXPECT_EQ(after[i].second.pixelSize(), before[i].second.pixelSize()) << before[i].first;
+    }
 }
 
 TEST_F(FontSettings, RevertChoosesTheDefaultsWithoutStoringThem)

@@ -263,16 +263,29 @@ TEST_F(PreferencesWindow, HelpLineFollowsThePointer)
     EXPECT_EQ(help->text(), "");
 }
 
-TEST_F(PreferencesWindow, ReturnPressesCancel)
+// A size chosen with the keyboard and confirmed with Return is kept: Return
+// presses Ok, wherever the focus is (also on Cancel, which the window focuses).
+TEST_F(PreferencesWindow, ReturnPressesOkAndKeepsWhatWasChosen)
 {
-    Window_Preferences& window = prefs();
-    window.showWindow();
-    QApplication::setActiveWindow(&window);
-    box("CB_Show_Tips")->setChecked(false);
-    QTest::keyClick(&window, Qt::Key_Return);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(Window_Preferences::existing(), nullptr);
-    EXPECT_TRUE(GP::Show_tips);
+    for (const char* focus : {"Popup_FontSize_Editfields", "PB_Preferences_Cancel"}) {
+        SCOPED_TRACE(focus);
+        GP::FontSize_EditFields = 10;
+        Window_Preferences& window = prefs();
+        window.showWindow();
+        QApplication::setActiveWindow(&window);
+        box("CB_Show_Tips")->setChecked(false);
+        QComboBox* size = popup("Popup_FontSize_Editfields");
+        size->setFocus();
+        QTest::keyClick(size, Qt::Key_Down);
+        ASSERT_EQ(size->currentText(), "12");
+        find(focus)->setFocus();
+        QTest::keyClick(find(focus), Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(Window_Preferences::existing(), nullptr);
+        EXPECT_EQ(GP::FontSize_EditFields, 12);
+        EXPECT_FALSE(GP::Show_tips);
+        GP::Show_tips = true;
+    }
 }
 
 }  // namespace

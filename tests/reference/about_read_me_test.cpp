@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QScrollBar>
 
+#include <functional>
+
 #include "app/app.h"
 #include "notice_window_fixture.h"
 #include "reference/window_about.h"
@@ -96,6 +98,25 @@ TEST_F(ReadMeWindow, ReopensWhereItWasClosed)
 
     Window_ReadMe::instance().showWindow();
     EXPECT_EQ(Window_ReadMe::instance().bounds(), moved);
+}
+
+}  // namespace
+
+namespace {
+
+using EscapeCloses = noticetest::WindowFixture;
+
+TEST_F(EscapeCloses, TheReadMeAndTheAboutWindow)
+{
+    const std::function<fw::Window&()> windows[] = {
+        [] () -> fw::Window& { return Window_ReadMe::instance(); },
+        [] () -> fw::Window& { return Window_About::instance(); },
+    };
+    for (const auto& open : windows) {
+        fw::Window& window = open();
+        const std::string name = window.className().toStdString();
+        EXPECT_TRUE(testsupport::closesOnEscape(window)) << name;
+    }
 }
 
 }  // namespace

@@ -521,6 +521,9 @@ TEST_F(UpdateCheck, AnErrorAnswerIsAFailureAndLeavesTheOldFileAsItWas)
     QLabel* title = window->control<QLabel>("stTitle");
     ASSERT_TRUE(apptest::waitFor([&] { return title->text().startsWith("Error"); }));
     EXPECT_EQ(title->text(), "Error 404: There was an error");
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{
+                                      "Could not download \u201CStrandwright.zip\u201D: the server "
+                                      "answered 404 Not Found. The file on disk was not changed."});
     EXPECT_TRUE(window->isVisible());
     std::ifstream in(target);
     std::string kept;
@@ -557,9 +560,9 @@ TEST_F(UpdateCheck, ATricklingPageIsReadWholeAndAnOversizedOneIsRefused)
     clock.start();
     updater->CheckVersion();
     EXPECT_LT(clock.elapsed(), 1100);
-    ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].kind, "message");
-    EXPECT_EQ(dialogs.shown[0].text.substr(0, 24), "No data were received. P");
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{
+                                      "The update could not be checked: the server did not "
+                                      "finish its answer in time."});
 
     dialogs.shown.clear();
     LoopbackServer oversized(page(2 << 20));
@@ -568,6 +571,37 @@ TEST_F(UpdateCheck, ATricklingPageIsReadWholeAndAnOversizedOneIsRefused)
     updater->CheckVersion();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, cAutoUpdate::k_PageTooLarge().toStdString());
+    EXPECT_EQ(wAutoUpdate::existing(), nullptr);
+}
+
+// Only a whole page with a success status is read: an error page that names a
+// newer version, or a page the server cut short, is no answer to the check.
+TEST_F(UpdateCheck, AnErrorPageOrAPageCutShortIsNotChecked)
+{
+    fw::setHttpClientFactory(nullptr);
+    const QByteArray page = "<version>999.0</version><name>N</name><description_english>D"
+                            "</description_english>";
+    QByteArray cut = LoopbackServer::answer("200 OK", page + QByteArray(231 - page.size(), ' '));
+    cut.chop(231 - 60);  // 60 of the 231 bytes it announces, the version among them
+    const struct {
+        const char* what;
+        QByteArray answer;
+        const char* message;
+    } rows[] = {
+        {"error page", LoopbackServer::answer("404 Not Found", page),
+         "The update could not be checked: the server answered 404 Not Found."},
+        {"cut short", cut, "The update could not be checked: Connection closed."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        dialogs.shown.clear();
+        LoopbackServer server(row.answer);
+        auto updater = std::make_shared<cAutoUpdate>();
+        updater->PageURL = server.url("/Update.html");
+        updater->CheckVersion();
+        EXPECT_EQ(dialogs.messages(), std::vector<std::string>{row.message});
+        EXPECT_EQ(dialogs.shown.size(), 1u);  // no update dialog, no save dialog
+    }
     EXPECT_EQ(wAutoUpdate::existing(), nullptr);
 }
 

@@ -170,6 +170,28 @@ TEST_F(TextWindows, ReturnPressesTheCloseButton)
     EXPECT_NE(GlobalPreferences::prefs->root().child("Window_Info_IUPAC"), nullptr);
 }
 
+// Windows that hold no input close on Escape, as through their close box.
+TEST_F(TextWindows, EscapeClosesEveryInformationWindow)
+{
+    const std::function<fw::Window&()> windows[] = {
+        [] () -> fw::Window& { return Window_Info_AminoAcidCode::instance(); },
+        [] () -> fw::Window& { return Window_Info_GeneticCode::instance(); },
+        [] () -> fw::Window& { return Window_Info_Nucleotides::instance(); },
+        [] () -> fw::Window& { return Window_Info_Polymerases::instance(); },
+        [] () -> fw::Window& { return Window_Info_Modifications::instance(); },
+        [] () -> fw::Window& { return Window_Info_DyeMigration::instance(); },
+        [] () -> fw::Window& { return Window_Info_IUPAC::instance(); },
+        [] () -> fw::Window& { return Window_Info_NucleicAcidData::instance(); },
+    };
+    for (const auto& open : windows) {
+        fw::Window& window = open();
+        const std::string name = window.className().toStdString();
+        EXPECT_TRUE(testsupport::closesOnEscape(window)) << name;
+        // Closed as by its close box: where it was is stored.
+        EXPECT_NE(GlobalPreferences::prefs->root().child(name), nullptr) << name;
+    }
+}
+
 // The help lines of the genetic-code and IUPAC windows: a button's text while the
 // pointer is on it, empty otherwise.
 TEST_F(TextWindows, ButtonHelpLinesShowWhileThePointerIsOnAButton)

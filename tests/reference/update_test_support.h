@@ -28,7 +28,9 @@ public:
     fw::PageAnswer get(const std::string& url, const fw::PageLimits& limits) override
     {
         net_.gets.emplace_back(url, limits);
-        return {net_.page};
+        fw::PageAnswer answer;
+        answer.body = net_.page;
+        return answer;
     }
     void getToFile(const std::string& url, const std::string& path) override
     {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <regex>
 
@@ -66,8 +68,10 @@ TEST_F(PreferencesTest, AnOldFileThatCannotBeTakenOverStillGivesANewFile)
         {"not text",
          [](const fs::path& p) { writeFile(p, std::string("purity list:\nA\0B\n", 17)); },
          "The old preferences file is not a text file; its lists were not taken over."},
-        {"unreadable", [](const fs::path& p) { fs::create_directory(p); },
-         "NilObjectException in GlobalPreferences.Methods.LoadOldPreferences"},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); },
+         "The old preferences file %1 is not a regular file; its lists were not taken over."},
+        {"a named pipe", [](const fs::path& p) { mkfifo(p.c_str(), 0600); },
+         "The old preferences file %1 is not a regular file; its lists were not taken over."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,8 +81,13 @@ TEST_F(PreferencesTest, AnOldFileThatCannotBeTakenOverStillGivesANewFile)
         fs::remove_all(oldFile());
         c.make(oldFile());
         GP::LoadAppPreferences();
-        EXPECT_EQ(script.messages(),
-                  c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+        std::vector<std::string> expected;
+        if (c.message) {  // the message names the file where it says %1
+            expected.emplace_back(c.message);
+            if (const auto at = expected[0].find("%1"); at != std::string::npos)
+                expected[0].replace(at, 2, oldFile().string());
+        }
+        EXPECT_EQ(script.messages(), expected);
         EXPECT_EQ(GP::PurityList, "");
         EXPECT_TRUE(fs::exists(prefsFile()));
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QAction>
 
 #include <algorithm>
@@ -106,6 +108,40 @@ TEST_F(PreferencesTest, AFileWithoutTheSettingsTakesTheFallbacksAndGainsEveryKey
     EXPECT_FALSE(GP::Show_tips);
 }
 
+TEST_F(PreferencesTest, StoredNumbersOutsideTheirSettingsRangeKeepTheDefault)
+{
+    const struct {
+        const char* key;
+        int stored;
+        int* setting;
+        int expected;
+    } rows[] = {
+        {"FontSize_StaticTexts", 2147483647, &GP::FontSize_StaticTexts, 10},
+        {"FontSize_EditFields", 72, &GP::FontSize_EditFields, 72},
+        {"FontSize_Listboxes", 6, &GP::FontSize_Listboxes, 10},
+        {"FontSize_TabPanels", 7, &GP::FontSize_TabPanels, 7},
+        {"FontSize_PushButtons", 73, &GP::FontSize_PushButtons, 0},
+        {"FontSize_CheckBoxes", -12, &GP::FontSize_CheckBoxes, 0},
+        {"Height_LB_selected_primers", 1000000, &GP::Height_LB_selected_primers, 42},
+        {"LB_Selected_Primers_Height", 80, &GP::LB_Selected_Primers_Height, 80},
+        {"TabPanel_PCR_Top", -2147483647 - 1, &GP::TabPanel_PCR_Top, 0},
+        {"TabPanel_PCR_Height", -1, &GP::TabPanel_PCR_Height, 0},
+        {"Window_Preferences_LastOpenTab", 2147483647, &GP::Window_Preferences_LastOpenTab, 0},
+    };
+    std::string text = "<plist version=\"1.0\">\n<dict>\n";
+    for (const auto& row : rows)
+        text += std::string("\t<key>") + row.key + "</key>\n\t<integer>" +
+                std::to_string(row.stored) + "</integer>\n";
+    writeFile(prefsFile(), text + "</dict>\n</plist>\n");
+    GP::LoadAppPreferences();
+    for (const auto& row : rows) EXPECT_EQ(*row.setting, row.expected) << row.key;
+    // The next save writes the defaults in their place.
+    GP::SavePreferences();
+    plist saved(prefsFile());
+    for (const auto& row : rows)
+        EXPECT_EQ(saved.root().GetInteger(row.key), row.expected) << row.key;
+}
+
 TEST_F(PreferencesTest, TheLoadEndsByRebuildingTheSequencesMenu)
 {
     const auto row = [](const char* name, const char* sequence) {
@@ -166,23 +202,47 @@ TEST_F(PreferencesTest, ASaveReplacesTheSettingsInPlaceAndKeepsTheWindowsEntries
 
 TEST_F(PreferencesTest, AnUnreadableFileLeavesTheDefaultsAndIsKeptAsideNotOverwritten)
 {
-    const std::string garbage = "this is no property list\n\x01\x02\n";
-    writeFile(prefsFile(), garbage);
+    const std::pair<const char*, std::string> cases[] = {
+        {"no property list", "this is no property list\n\x01\x02\n"},
+        // Read on, the open string would take the settings after it as its value.
+        {"a string left open",
+         "<plist version=\"1.0\">\n<dict>\n\t<key>Font_EditFields</key>\n\t<string>Courier\n"
+         "\t<key>Show_tips</key>\n\t<false/>\n\t<key>FontSize_StaticTexts</key>\n"
+         "\t<integer>14</integer>\n</dict>\n</plist>\n"},
+    };
+    for (const auto& [name, content] : cases) {
+        SCOPED_TRACE(name);
+        startingValues();
+        script.shown.clear();
+        fs::remove(prefsFile().string() + ".unreadable");
+        writeFile(prefsFile(), content);
+        GP::LoadAppPreferences();
+        ASSERT_EQ(script.messages().size(), 1u);
+        EXPECT_NE(script.messages()[0].find("could not be read"), std::string::npos);
+        EXPECT_TRUE(GP::Show_tips);
+        EXPECT_EQ(GP::FontSize_StaticTexts, 10);
+        EXPECT_EQ(GP::Font_EditFields, "System");
+        EXPECT_FALSE(B::AutoCalculate_MW);
+        EXPECT_EQ(B::AllowedDNAcharacters, "GATC");
+        EXPECT_EQ(readFile(prefsFile()), content);  // starting changes nothing
+
+        GP::SavePreferences();
+        EXPECT_EQ(readFile(prefsFile().string() + ".unreadable"), content);
+        restart();
+        GP::LoadAppPreferences();
+        EXPECT_TRUE(script.messages().empty());
+        EXPECT_EQ(keysOf(withoutListsWindowEntries(readFile(prefsFile()))).size(), 40u);
+    }
+}
+
+TEST_F(PreferencesTest, APipeInThePlaceOfTheFileIsRefusedAtOnce)
+{
+    ASSERT_EQ(mkfifo(prefsFile().c_str(), 0600), 0);  // read plainly, it would wait for ever
     GP::LoadAppPreferences();
     ASSERT_EQ(script.messages().size(), 1u);
-    EXPECT_NE(script.messages()[0].find("could not be read"), std::string::npos);
-    EXPECT_TRUE(GP::Show_tips);
+    EXPECT_NE(script.messages()[0].find(prefsFile().string() + " could not be read"),
+              std::string::npos);
     EXPECT_EQ(GP::FontSize_StaticTexts, 10);
-    EXPECT_FALSE(B::AutoCalculate_MW);
-    EXPECT_EQ(B::AllowedDNAcharacters, "GATC");
-    EXPECT_EQ(readFile(prefsFile()), garbage);  // starting changes nothing
-
-    GP::SavePreferences();
-    EXPECT_EQ(readFile(prefsFile().string() + ".unreadable"), garbage);
-    restart();
-    GP::LoadAppPreferences();
-    EXPECT_TRUE(script.messages().empty());
-    EXPECT_EQ(keysOf(withoutListsWindowEntries(readFile(prefsFile()))).size(), 40u);
 }
 
 TEST_F(PreferencesTest, AFailedSaveIsReportedOnceAndTheNextSaveTriesAgain)

@@ -2,6 +2,7 @@
 // Pieces the GUI test programs share.
 #include <QApplication>
 #include <QPointer>
+#include <QTest>
 
 #include <string>
 #include <string_view>
@@ -23,6 +24,17 @@ inline void destroyAllWindows()
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* window = qobject_cast<fw::Window*>(w)) windows.emplace_back(window);
     for (const QPointer<fw::Window>& window : windows) delete window.data();
+}
+
+// Shows the window, presses Escape in it and answers whether that closed it.
+inline bool closesOnEscape(fw::Window& window)
+{
+    QPointer<fw::Window> shown = &window;
+    shown->showWindow();
+    QApplication::setActiveWindow(shown);
+    QTest::keyClick(shown, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return shown.isNull();
 }
 
 // A clipboard that keeps its text in the test, whatever the platform offers.

@@ -1,9 +1,47 @@
 #include "framework/core/numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace fw {
+
+namespace {
+
+// The power of ten of the first significant digit of a decimal number text that
+// the strict reader found out of range: above 0 it is too large for a double,
+// below 0 too close to 0. The exponent is read saturated, far beyond any text's
+// digit count, so it cannot overflow and still outweighs every digit.
+constexpr long long kExponentCap = 1'000'000'000'000'000LL;
+
+long long decimalMagnitude(std::string_view number)
+{
+    std::size_t i = 0;
+    if (i < number.size() && (number[i] == '+' || number[i] == '-')) ++i;
+    long long whole = 0, leadingFractionZeros = 0;
+    bool significant = false;
+    for (; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i)
+        if (significant || number[i] != '0') significant = true, ++whole;
+    if (i < number.size() && number[i] == '.')
+        for (++i; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i) {
+            if (significant) continue;
+            if (number[i] != '0') significant = true;
+            else ++leadingFractionZeros;
+        }
+    long long exponent = 0;
+    if (i < number.size() && (number[i] == 'e' || number[i] == 'E')) {
+        ++i;
+        const bool negative = i < number.size() && number[i] == '-';
+        if (i < number.size() && (number[i] == '+' || number[i] == '-')) ++i;
+        for (; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i)
+            exponent = std::min(exponent * 10 + (number[i] - '0'), kExponentCap);
+        if (negative) exponent = -exponent;
+    }
+    return (whole > 0 ? whole - 1 : -leadingFractionZeros - 1) + exponent;
+}
+
+}  // namespace
 
 double Val(std::string_view text)
 {
@@ -27,7 +65,16 @@ double Val(std::string_view text)
             i = j;
         }
     }
-    return ReadNumberStrict(text.substr(start, i - start)).value_or(0.0);
+    const std::string_view number = text.substr(start, i - start);
+    if (const auto value = ReadNumberStrict(number)) return *value;
+    // The digits form a number a double cannot hold. One too large is not 0 (a
+    // result computed from 0 would pass for a real figure): it reads as the
+    // largest value of its sign; one too close to 0 reads as 0, its nearest value.
+    const bool negative = number.front() == '-';
+    if (decimalMagnitude(number) > 0)
+        return negative ? -std::numeric_limits<double>::max()
+                        : std::numeric_limits<double>::max();
+    return negative ? -0.0 : 0.0;
 }
 
 double ValTyped(std::string_view text)

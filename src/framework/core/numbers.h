@@ -8,6 +8,8 @@ namespace fw {
 
 // Lenient reader: the decimal number at the start of the text (after blanks),
 // 0 when there is none. ".40" reads 0.4, "-.40" reads -0.4, "12abc" reads 12.
+// A number too large for a double ("1e309", 500 digits) reads as the largest
+// double of its sign, never as 0; one too close to 0 ("1e-400") reads as 0.
 double Val(std::string_view text);
 
 // Reader of a number the user typed into a field: as Val, but a lone comma (one

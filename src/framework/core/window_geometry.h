@@ -6,6 +6,11 @@
 
 namespace fw {
 
+// No stored position or length of a window or control lies further than this many
+// pixels either way: several of the largest screens side by side. A number beyond
+// it, read from the preferences, is no geometry the program can show.
+inline constexpr int kLargestStoredLength = 16384;
+
 struct WindowGeometry {
     std::string title;
     int left = 0;

@@ -1,0 +1,67 @@
+#include "framework/core/file_bytes.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace fw {
+
+namespace {
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0) close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+FileBytes failure(FileBytes::Status status, int error)
+{
+    FileBytes result;
+    result.status = status;
+    result.error = std::strerror(error);
+    return result;
+}
+
+}  // namespace
+
+FileBytes readFileBytes(const std::string& path)
+{
+    // Without O_NONBLOCK, opening a named pipe waits until something writes to it.
+    const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0) return failure(FileBytes::Status::CannotRead, errno);
+    // The type of what was opened, not of the path, so that nothing can be put in
+    // its place between the test and the read.
+    struct stat info {};
+    if (fstat(file.get(), &info) != 0) return failure(FileBytes::Status::CannotRead, errno);
+    if (!S_ISREG(info.st_mode)) {
+        FileBytes result = failure(FileBytes::Status::NotRegularFile, EISDIR);
+        if (!S_ISDIR(info.st_mode)) result.error = "Not a regular file";
+        return result;
+    }
+    FileBytes result;
+    result.bytes.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = read(file.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return failure(FileBytes::Status::CannotRead, errno);
+        if (n == 0) break;
+        result.bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    result.status = FileBytes::Status::Ok;
+    return result;
+}
+
+}  // namespace fw

@@ -1,0 +1,20 @@
+#pragma once
+// The one way the program reads a whole file from outside. Only a regular file
+// (reached through any symbolic links) is read: a named pipe would wait for a
+// writer for ever, a device such as /dev/zero never ends, and a folder holds no
+// text, so each of these is refused at once, before a byte is read.
+#include <string>
+
+namespace fw {
+
+struct FileBytes {
+    enum class Status { Ok, CannotRead, NotRegularFile };
+    Status status = Status::CannotRead;
+    std::string bytes;
+    std::string error;  // why the file was not read, in the system's words
+    bool ok() const { return status == Status::Ok; }
+};
+
+FileBytes readFileBytes(const std::string& path);
+
+}  // namespace fw

@@ -1,0 +1,140 @@
+// Under a real window manager every window opens with its whole frame, title bar
+// included, on the screen's available area: at its first opening (placed below and
+// right of the main window's title and menu bars), when it opens again where it
+// was closed, and when it was left partly off the screen. The stored rectangle
+// stays the content area.
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <vector>
+
+#include "app_fixture.h"
+#include "framework/menus.h"
+#include "guistate/stored_geometry.h"
+#include "mainwindow/window_strandwright.h"
+#include "reference/window_info_genetic_code.h"
+#include "settings/global_preferences.h"
+
+namespace {
+
+struct WindowPlacementTest : apptest::LaunchedApp {
+    QTemporaryDir prefsFolder;  // every test starts with no window placed yet
+
+    void SetUp() override
+    {
+        qputenv("STRANDWRIGHT_PREFS_DIR", prefsFolder.path().toUtf8());
+        LaunchedApp::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(apptest::waitFor([&] { return framed(main); }));
+        settle();
+    }
+
+    static bool framed(const QWidget* w)
+    {
+        return w->isVisible() && w->frameGeometry() != w->geometry();
+    }
+    // The window manager places and frames a window a moment after it is shown.
+    static void settle() { QTest::qWait(300); }
+
+    static void expectFrameOnScreen(const fw::Window& w, const std::string& when)
+    {
+        const QRect area = w.screen()->availableGeometry();
+        EXPECT_TRUE(area.contains(w.frameGeometry()))
+            << when << ": frame " << w.frameGeometry().x() << "," << w.frameGeometry().y()
+            << " " << w.frameGeometry().width() << "x" << w.frameGeometry().height()
+            << " not inside " << area.width() << "x" << area.height();
+    }
+
+    // Opens the window of a menu item and waits until the window manager framed it.
+    static fw::Window* open(const char* item)
+    {
+        fw::runMenuCommand(item);
+        fw::Window* w = fw::frontWindow();
+        if (!w || w == Window_Strandwright::existing()) return nullptr;
+        apptest::waitFor([w] { return framed(w); });
+        settle();
+        return w;
+    }
+    static void closeAndForget(fw::Window* w)
+    {
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(WindowPlacementTest, EveryWindowOpensAndReopensWithItsFrameOnTheScreen)
+{
+    expectFrameOnScreen(*main, "main window");
+    const QRect mainContent = main->bounds();
+    const char* items[] = {
+        "Oligo_NewOligo", "AppPreferences", "Adjust_OrderedByList", "Adjust_CleanUp",
+        "Calculations_MeasureOligoConcentration", "Calculations_PercentCorrectPCR",
+        "Calculations_EffectOfSingleBaseMutations", "Calculations_Mix",
+        "Calculations_RadioactiveDecay", "Info_IUPAC_CodesForDNA", "Info_GeneticCode",
+        "Info_AminooAcidCode", "Info_NucleicAcidData", "Info_Nucleotides",
+        "Info_OligoModifications", "Info_Polymerases", "Info_DyeMigration", "Menu_About",
+        "Extras_ReadMe", "Extras_JobSearch", "Extras_MoreScientificSoftware",
+    };
+    for (const char* item : items) {
+        fw::Window* w = open(item);
+        ASSERT_NE(w, nullptr) << item;
+        expectFrameOnScreen(*w, std::string(item) + " opened");
+        const QRect content = w->bounds();
+        const bool keepsPlace = GlobalPreferences::prefs->root().Exists(
+            w->className().toStdString());
+        // Opening for the first time, it leaves the main window's title and menu bar free.
+        if (keepsPlace) {
+            EXPECT_GE(w->frameGeometry().top(), mainContent.top()) << item;
+        }
+        closeAndForget(w);
+        w = open(item);
+        ASSERT_NE(w, nullptr) << item;
+        expectFrameOnScreen(*w, std::string(item) + " reopened");
+        if (keepsPlace) {
+            EXPECT_EQ(w->bounds(), content) << item << ": the content area stays";
+        }
+        closeAndForget(w);
+    }
+}
+
+TEST_F(WindowPlacementTest, WindowsOpenedOneAfterAnotherLeaveEachOthersTitleBarsFree)
+{
+    std::vector<fw::Window*> shown;
+    for (const char* item : {"Info_GeneticCode", "Info_IUPAC_CodesForDNA", "Calculations_Mix"}) {
+        fw::Window* w = open(item);
+        ASSERT_NE(w, nullptr) << item;
+        expectFrameOnScreen(*w, item);
+        for (const fw::Window* earlier : shown)
+            EXPECT_NE(w->frameGeometry().topLeft(), earlier->frameGeometry().topLeft()) << item;
+        shown.push_back(w);
+    }
+}
+
+TEST_F(WindowPlacementTest, AWindowLeftPartlyOffTheScreenComesBackByTheLeastMove)
+{
+    fw::Window* w = open("Info_GeneticCode");
+    ASSERT_NE(w, nullptr);
+    const QRect area = w->screen()->availableGeometry();
+    const QRect content = w->bounds();
+    const QMargins frame(content.left() - w->frameGeometry().left(),
+                         content.top() - w->frameGeometry().top(),
+                         w->frameGeometry().right() - content.right(),
+                         w->frameGeometry().bottom() - content.bottom());
+    // Right edge 60 pixels past the screen's, title bar 10 pixels above it.
+    w->setBounds(QRect(QPoint(area.right() + 60 - content.width() - frame.right(),
+                              area.top() - 10 + frame.top()),
+                       content.size()));
+    settle();
+    closeAndForget(w);
+
+    w = open("Info_GeneticCode");
+    ASSERT_NE(w, nullptr);
+    expectFrameOnScreen(*w, "reopened");
+    EXPECT_EQ(w->frameGeometry().right(), area.right());
+    EXPECT_EQ(w->frameGeometry().top(), area.top());
+    EXPECT_EQ(w->bounds().size(), content.size());
+}
+
+}  // namespace
