@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "science/oligo_columns.h"
 
 namespace OligoDatabaseFile {
 
@@ -88,7 +89,7 @@ ParsedLines ParseLines(std::string_view text, const std::vector<int>& fields,
 
 bool HoldsOligoRows(const ParsedLines& parsed)
 {
-    constexpr int kNumberQualityNameSequence = 4;
+    constexpr int kNumberQualityNameSequence = col(OligoColumn::Sequence) + 1;
     return parsed.narrowestLine == 0 || parsed.narrowestLine >= kNumberQualityNameSequence;
 }
 

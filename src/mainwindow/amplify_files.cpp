@@ -12,6 +12,7 @@
 #include "framework/file_failure.h"
 #include "framework/text_file.h"
 #include "mainwindow/window_strandwright.h"
+#include "science/oligo_columns.h"
 #include "settings/module_errors.h"
 
 namespace {
@@ -54,7 +55,9 @@ void Window_Strandwright::exportWholeListToAmplify(int format, const char* locat
     Module_Errors::Guard(location, [&] {
         const std::optional<std::string> file = askTarget();
         if (!file) return;
-        writeAmplifyFile(*file, oligoList(), format, {3, 0, 2, 14});
+        using C = OligoColumn;
+        writeAmplifyFile(*file, oligoList(), format,
+                         {col(C::Sequence), col(C::Number), col(C::Name), col(C::Description)});
     });
 }
 
@@ -80,7 +83,9 @@ void Window_Strandwright::ExportSuitableOligosToAmplify(int format)
         }
         const std::optional<std::string> file = askTarget();
         if (!file) return;
-        writeAmplifyFile(*file, suitable, format == 3 ? 3 : 1, {2, 0, 3, -1});
+        using S = SuitableColumn;
+        writeAmplifyFile(*file, suitable, format == 3 ? 3 : 1,
+                         {col(S::Sequence), col(S::Number), col(S::Name), -1});
     });
 }
 
@@ -102,10 +107,10 @@ void Window_Strandwright::importAmplifyList(int format, const char* location)
         const std::optional<std::string> file = fw::dialogs().openFile(fw::FileDialog{});
         if (!file) return;
         std::vector<int> fields{1, 2};
-        std::vector<int> columns{3, 2};
+        std::vector<int> columns{col(OligoColumn::Sequence), col(OligoColumn::Name)};
         if (format == 3) {
             fields.push_back(3);
-            columns.push_back(14);
+            columns.push_back(col(OligoColumn::Description));
         }
         OpenOrImportOligoList(fw::toQt(*file), oligoList(), fields, columns,
                               QStringLiteral("unknown"), false);

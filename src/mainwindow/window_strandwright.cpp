@@ -15,6 +15,7 @@
 #include "framework/window_frame.h"
 #include "guistate/window_entries.h"
 #include "menubar_resources/menubar1.h"
+#include "science/oligo_columns.h"
 #include "settings/global_preferences.h"
 #include "settings/module_errors.h"
 #include "settings/preferences_file.h"
@@ -93,11 +94,12 @@ namespace {
 // Just the two labels "upper:" and "lower:", every other cell empty.
 bool primersBlank(const Listbox& primers)
 {
-    if (primers.ListCount() != 2 || primers.Cell(0, 0) != "upper:" ||
-        primers.Cell(1, 0) != "lower:")
+    const int label = col(PrimerColumn::Label);
+    if (primers.ListCount() != 2 || primers.Cell(0, label) != "upper:" ||
+        primers.Cell(1, label) != "lower:")
         return false;
     for (int row = 0; row < 2; ++row)
-        for (int column = 1; column < primers.ColumnCount(); ++column)
+        for (int column = label + 1; column < primers.ColumnCount(); ++column)
             if (!primers.Cell(row, column).empty()) return false;
     return true;
 }

@@ -12,6 +12,7 @@
 
 #include "framework/window.h"
 #include "mainwindow/main_window_menu_items.h"
+#include "science/oligo_columns.h"
 #include "settings/localization.h"
 
 class QAction;
@@ -108,6 +109,19 @@ public:
     void PB_New_Oligo_Action();
     bool _Oligo_NewOligo_Action();
     bool _Oligo_Delete_Action();
+
+    // The oligo editor's edits of the oligo list. Each writes its cells, then the
+    // count line and the list's changed mark, so the list and what the window shows
+    // always agree.
+    // Writes `cells` into the row of this identity; false (nothing written) when the
+    // row is gone.
+    bool ApplyEditedRow(std::uint32_t rowId, const OligoCells& cells);
+    // Appends a row of `cells` (its other cells empty) and makes it the clicked row,
+    // the editor editing it. `highlight` also selects it, scrolled into view, as a
+    // click would, so that Oligo > Delete acts on it. Answers the row's identity.
+    std::uint32_t AppendEditedRow(const OligoCells& cells, bool highlight);
+    // The editor closed: the list may be sorted again.
+    void OligoEditorClosed();
 
     // Oligo list files: the field-to-column mapping of every oligo database read
     // (every field k of a line into column k-1; fields 1 to 30 are the oligo row's).
@@ -219,6 +233,9 @@ private:
     void rememberRow(Listbox& list, int row);
     // "Oligos in list: N", with "   (longest oligo: L nts)" when asked.
     void writeCountLine(bool withLongest);
+    // After an edit of the oligo list: the count line with the longest oligo, and
+    // the list is marked changed.
+    void oligoListEdited();
     // Writes the list's rows into `file`; false after a message naming the file and
     // the reason when they did not all reach it (the file then stays as it was).
     bool writeListFile(const Listbox& list, const QString& file);

@@ -3,9 +3,13 @@
 // the oligo database file and a row of the main window's oligo list), a row that a
 // template check finds (the suitable oligos) and a row of the selected primer
 // pair. Column numbers of these lists are written here and nowhere else.
+#include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
-// The oligo row: field k of a database line (counted from 1) is column k - 1.
+// The oligo row: field k of a database line (counted from 1) is column k - 1;
+// a line may hold fields beyond these, which a save writes back.
 enum class OligoColumn : int {
     Number,
     Quality,
@@ -37,9 +41,13 @@ enum class OligoColumn : int {
     Modification5,
     Modification3,
     ResuspensionVolume,
-    Spare,
+    // What the oligo was delivered as: the first field after the 30 that readers
+    // of oligo rows know, so that they never look at it.
+    DeliveredAs,
 };
 inline constexpr int kOligoColumns = 31;
+// Some cells of an oligo row, each with its column.
+using OligoCells = std::vector<std::pair<OligoColumn, std::string>>;
 
 // A suitable oligo, as the checks list it (one more column than it fills).
 enum class SuitableColumn : int {
