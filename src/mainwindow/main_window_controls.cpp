@@ -46,8 +46,9 @@ void Window_Strandwright::_CreateControls0()
                                     "version 3)"));
     CreateAnalysisTabControls(tabs);
 
-    auto* suitable = addControl(new OligoListbox(kSuitableColumns), QStringLiteral("LB_Suitable_Oligos"),
-                                {5, 322, 380, 163}, L | B, fw::ControlKind::Listbox);
+    auto* suitable =
+        addControl(new OligoListbox(kSuitableColumns), QStringLiteral("LB_Suitable_Oligos"),
+                   {5, 322, 380, 163}, L | B, fw::ControlKind::Listbox);
     suitable->SetHasHeading(true);
     suitable->SetInitialValue(fw::fromQt(kLB_Oligos_suitable_for_PCR_InitialValue()));
     // Position holds seven digits (templates of millions of bases); headings fit.
@@ -66,7 +67,8 @@ void Window_Strandwright::_CreateControls0()
             using C = SuitableColumn;
             for (C column : {C::Number, C::Quality, C::Strand, C::Position, C::Strength, C::Tm})
                 suitable->SetColumnAlignment(col(column), A::Center);
-            for (C column : {C::Sequence, C::Name}) suitable->SetColumnAlignment(col(column), A::Left);
+            for (C column : {C::Sequence, C::Name})
+                suitable->SetColumnAlignment(col(column), A::Left);
             Selected_Row = -1;
         });
     });
@@ -241,8 +243,9 @@ void Window_Strandwright::_CreateControls1()
     addHelpLine(circular, QStringLiteral("CB_Circular"),
                 QStringLiteral("Is your DNA circular or linear?"));
 
-    auto* primers = addControl(new OligoListbox(kPrimerColumns), QStringLiteral("LB_Selected_Primers"),
-                               {400, 19, 380, 54}, L | T | R, fw::ControlKind::Listbox);
+    auto* primers =
+        addControl(new OligoListbox(kPrimerColumns), QStringLiteral("LB_Selected_Primers"),
+                   {400, 19, 380, 54}, L | T | R, fw::ControlKind::Listbox);
     setHelpTag(primers, kLB_Selected_Primers_HelpTag());
     primers->SetHasHeading(true);
     primers->SetInitialValue(fw::fromQt(kLB_Selected_Primers_InitialValue()));
