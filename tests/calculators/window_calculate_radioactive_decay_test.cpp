@@ -114,7 +114,9 @@ TEST_F(DecayWindow, ADateThatCannotBeReadIsSaidSoAndGivesNoResult)
         EXPECT_EQ(window.control("ST_ReferenceDate_Hint")->isVisibleTo(&window), row.referenceHint);
         EXPECT_EQ(window.control("ST_TodaysDate_Hint")->isVisibleTo(&window), row.todayHint);
         EXPECT_EQ(label("ST_ReferenceDate_Hint"), hint);
-        if (row.percent == noDate) EXPECT_EQ(results(), std::vector<QString>(4, noDate));
+        if (row.percent == noDate) {
+            EXPECT_EQ(results(), std::vector<QString>(4, noDate));
+        }
     }
 }
 
