@@ -63,7 +63,10 @@ std::optional<std::string> PercentFullLength(int length, std::string_view coupli
 {
     const double c = fw::ValTyped(coupling);
     if (length <= 0 || !(c > 0)) return std::nullopt;
-    return fw::Format(std::pow(c / 100.0, length), "##.00\\ %");
+    // A coupling too large for a number gives no figure rather than "inf %".
+    const double share = std::pow(c / 100.0, length);
+    if (!std::isfinite(share)) return std::nullopt;
+    return fw::Format(share, "##.00\\ %");
 }
 
 }  // namespace OligoValues

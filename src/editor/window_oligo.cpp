@@ -344,8 +344,6 @@ void Window_Oligo::setContentSize(int width, int height)
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setBounds(QRect(bounds().topLeft(), content));
-    // A hidden window hears of its new size only when shown: the content follows now.
-    contentArea()->resize(content);
     // Only the fold changes the width: the window is not resized by dragging.
     setFixedSize(content + extra);
 }

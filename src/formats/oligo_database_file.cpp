@@ -27,7 +27,9 @@ std::vector<std::string_view> lines(std::string_view text)
     return out;
 }
 
-constexpr std::string_view kCellBreakers = "\t\r\n";
+// A NUL (pasted from the clipboard, say) is dropped: a file holding one is refused
+// as no text when it is opened again.
+constexpr std::string_view kCellBreakers("\t\r\n\0", 4);
 
 void appendStorable(std::string& out, std::string_view cell)
 {
@@ -35,7 +37,10 @@ void appendStorable(std::string& out, std::string_view cell)
         out += cell;
         return;
     }
-    for (const char c : cell) out += kCellBreakers.find(c) == std::string_view::npos ? c : ' ';
+    for (const char c : cell) {
+        if (c == '\0') continue;
+        out += kCellBreakers.find(c) == std::string_view::npos ? c : ' ';
+    }
 }
 
 }  // namespace

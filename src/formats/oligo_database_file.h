@@ -34,7 +34,8 @@ ParsedLines ParseLines(std::string_view text, const std::vector<int>& fields,
                        const std::vector<int>& columns);
 
 // A cell as the file can hold it: each TAB, CR and LF becomes one blank, since
-// either would split the cell or its row when the file is read again.
+// either would split the cell or its row when the file is read again; a NUL is
+// dropped.
 std::string StorableCell(std::string_view text);
 
 // The file's text for every row of a list with `columns` columns: its cells (as

@@ -374,10 +374,19 @@ void Window::setBounds(const QRect& b)
     if (layout()) layout()->activate();
     const int extraW = width() - content_->width();
     const int extraH = height() - content_->height();
-    // setGeometry places the client area (move() would place the frame, and a
-    // stored position would creep by the frame's width at every reopening).
-    setGeometry(QRect(b.topLeft() - content_->pos(),
-                      QSize(b.width() + extraW, b.height() + extraH)));
+    const QRect client(b.topLeft() - content_->pos(), QSize(b.width() + extraW, b.height() + extraH));
+    // A change of size alone is no placement: a window not placed yet stays free
+    // for its first placement (setGeometry would mark it as placed).
+    if (client.topLeft() == geometry().topLeft())
+        resize(client.size());
+    else
+        // setGeometry places the client area (move() would place the frame, and a
+        // stored position would creep by the frame's width at every reopening).
+        setGeometry(client);
+    // A hidden window hears of its new size only when shown: the content follows
+    // now (to the size the window's limits allowed), so the next bounds() and
+    // setBounds() measure it.
+    content_->resize(size() - QSize(extraW, extraH));
 }
 
 WindowGeometry Window::windowGeometry() const

@@ -105,6 +105,7 @@ TEST(DerivedValues, PercentFullLengthFollowsCouplingAndLength)
         {1, "50", "50.00 %"},
         {20, "0", std::nullopt},
         {20, "", std::nullopt},
+        {20, "1e309", std::nullopt},    // beyond any number: no "inf %"
         {20, "abc", std::nullopt},
         {20, "-5", std::nullopt},
         {0, "99", std::nullopt},        // no base, no coupling step

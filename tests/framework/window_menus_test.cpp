@@ -337,4 +337,21 @@ TEST_F(MenuFixture, BoundsOfAWindowNotShownYetPlaceItsContentArea)
     EXPECT_EQ(w.bounds().size(), QSize(400, 300));
 }
 
+// A window not placed yet (its content area below a menu bar, so not at 0,0) that
+// only changes its size stays free for its first placement beside the main window.
+TEST_F(MenuFixture, ResizingAWindowNotPlacedYetDoesNotPlaceIt)
+{
+    Window_Test& w = Window_Test::instance();
+    bar.installOn(&w);
+    const QRect before = w.bounds();
+    w.setBounds(QRect(before.topLeft(), QSize(500, 350)));
+    EXPECT_FALSE(w.testAttribute(Qt::WA_Moved));
+    const QRect placed(before.topLeft() + QPoint(30, 40), QSize(500, 350));
+    w.setBounds(placed);
+    EXPECT_TRUE(w.testAttribute(Qt::WA_Moved));
+    w.showWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(w.bounds(), placed);
+}
+
 }  // namespace

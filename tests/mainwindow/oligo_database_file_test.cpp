@@ -99,6 +99,7 @@ TEST(OligoDatabaseFile, WritesEveryColumnOfEveryRow)
     EXPECT_EQ(p.cells[1], (Row{"2", "", "first line second line", "CC"}));
     EXPECT_EQ(back.Cell(1, 4), "x\r\ny\rz");  // the list itself is left as it is
     EXPECT_EQ(OligoDatabaseFile::StorableCell("x\r\ny\rz"), "x  y z");
+    EXPECT_EQ(OligoDatabaseFile::StorableCell(std::string_view("a\0b", 3)), "ab");
 }
 
 }  // namespace

@@ -227,7 +227,7 @@ inline void checkScrolling(const QAbstractScrollArea* area, std::vector<std::str
         view->model()->rowCount() <= kRowsAlwaysShown)
         out.push_back(describe(area) + ": its " + std::to_string(view->model()->rowCount()) +
                       " rows do not all show in " +
-                      std::to_string(area->viewport()->height()) + " px" + std::to_string(view->horizontalScrollBar()->isVisible()) + " h" + std::to_string(area->height()));
+                      std::to_string(area->viewport()->height()) + " px");
 }
 
 }  // namespace fitdetail
