@@ -61,13 +61,13 @@ void Window_Strandwright::exportWholeListToAmplify(int format, const char* locat
     });
 }
 
-bool Window_Strandwright::_Export_OligoListForAmplify_Action()
+bool Window_Strandwright::Export_OligoListForAmplify_Action()
 {
     exportWholeListToAmplify(1, "Window_Strandwright.MenuHandlers.ExportOligoListForAmplify");
     return false;
 }
 
-bool Window_Strandwright::_Export_OligoListForAmplify3_Action()
+bool Window_Strandwright::Export_OligoListForAmplify3_Action()
 {
     exportWholeListToAmplify(3, "Window_Strandwright.MenuHandlers.ExportOligoListForAmplifyX");
     return false;
@@ -89,13 +89,13 @@ void Window_Strandwright::ExportSuitableOligosToAmplify(int format)
     });
 }
 
-bool Window_Strandwright::_Export_SuitablePrimersForAmplify_Action()
+bool Window_Strandwright::Export_SuitablePrimersForAmplify_Action()
 {
     ExportSuitableOligosToAmplify(1);
     return false;
 }
 
-bool Window_Strandwright::_Export_SuitablePrimersForAmplify3_Action()
+bool Window_Strandwright::Export_SuitablePrimersForAmplify3_Action()
 {
     ExportSuitableOligosToAmplify(3);
     return false;
@@ -117,13 +117,13 @@ void Window_Strandwright::importAmplifyList(int format, const char* location)
     });
 }
 
-bool Window_Strandwright::_Import_AmplifyOligoList_Action()
+bool Window_Strandwright::Import_AmplifyOligoList_Action()
 {
     importAmplifyList(1, "Window_Strandwright.MenuHandlers.Import_AmplifyOligoList");
     return false;
 }
 
-bool Window_Strandwright::_Import_Amplify3OligoList_Action()
+bool Window_Strandwright::Import_Amplify3OligoList_Action()
 {
     importAmplifyList(3, "Window_Strandwright.MenuHandlers.Import_Amplify3XOligoList");
     return false;

@@ -34,7 +34,7 @@ std::string oligoColumnWidths()
 
 }  // namespace
 
-void Window_Strandwright::_CreateControls0()
+void Window_Strandwright::CreateControls0()
 {
     auto* tabs = addControl(new QTabWidget, QStringLiteral("TabPanel_PCR"), {400, 73, 380, 225},
                             L | T | R | B, fw::ControlKind::TabPanel);
@@ -176,7 +176,7 @@ void Window_Strandwright::_CreateControls0()
                10, false, Qt::black);
 }
 
-void Window_Strandwright::_CreateControls1()
+void Window_Strandwright::CreateControls1()
 {
     // Two lines, so a stopped check's count ("... (stopped after 1,200 of 5,000
     // oligos)") shows whole; one line sits on the list as the heading.

@@ -213,7 +213,7 @@ QString Window_Strandwright::AskOpenOrImport()
     });
 }
 
-bool Window_Strandwright::_File_OpenOligoList_Action()
+bool Window_Strandwright::File_OpenOligoList_Action()
 {
     return Module_Errors::Guard("Window_Strandwright.MenuHandlers.FileOpenOligoList", [&] {
         const std::optional<QString> file = askOpenFile();
@@ -227,7 +227,7 @@ bool Window_Strandwright::_File_OpenOligoList_Action()
     });
 }
 
-bool Window_Strandwright::_File_ImportOligoList_Action()
+bool Window_Strandwright::File_ImportOligoList_Action()
 {
     return Module_Errors::Guard("Window_Strandwright.MenuHandlers.FileImportOligoList", [&] {
         if (const std::optional<QString> file = askOpenFile())
@@ -293,7 +293,7 @@ void Window_Strandwright::FileSaveOligoListAs(const QString& suggested)
     });
 }
 
-bool Window_Strandwright::_File_SaveOligoList_Action()
+bool Window_Strandwright::File_SaveOligoList_Action()
 {
     return Module_Errors::Guard("Window_Strandwright.MenuHandlers.FileSave", [&] {
         FileSave();
@@ -301,7 +301,7 @@ bool Window_Strandwright::_File_SaveOligoList_Action()
     });
 }
 
-bool Window_Strandwright::_File_SaveOligoListAs_Action()
+bool Window_Strandwright::File_SaveOligoListAs_Action()
 {
     return Module_Errors::Guard("Window_Strandwright.MenuHandlers.FileSaveOligoListAs", [&] {
         FileSaveOligoListAs();
@@ -309,7 +309,7 @@ bool Window_Strandwright::_File_SaveOligoListAs_Action()
     });
 }
 
-bool Window_Strandwright::_File_ExportSuitableOligos_Action()
+bool Window_Strandwright::File_ExportSuitableOligos_Action()
 {
     return Module_Errors::Guard("Window_Strandwright.MenuHandlers.FileExportSuitableOligos", [&] {
         const std::optional<QString> file =

@@ -185,7 +185,7 @@ void Window_Strandwright::PB_New_Oligo_Action()
     });
 }
 
-bool Window_Strandwright::_Oligo_NewOligo_Action()
+bool Window_Strandwright::Oligo_NewOligo_Action()
 {
     return Module_Errors::Guard("Window_Strandwright.MenuHandlers.Oligo_NewOligo", [&] {
         Strandwright_OligoBox_DoubleClicked = false;
@@ -194,7 +194,7 @@ bool Window_Strandwright::_Oligo_NewOligo_Action()
     });
 }
 
-bool Window_Strandwright::_Oligo_Delete_Action()
+bool Window_Strandwright::Oligo_Delete_Action()
 {
     return Module_Errors::Guard("Window_Strandwright.MenuHandlers.Oligo_Delete", [&] {
         Listbox& list = *fw::checked(Selected_Listbox, "Selected_Listbox");

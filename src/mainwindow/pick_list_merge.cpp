@@ -163,7 +163,7 @@ void Window_Strandwright::ImportIntoPreferencesList(std::string& list, int colum
     GP::RemoveEmptyLines(list);
 }
 
-bool Window_Strandwright::_Adjust_CleanUp_Action()
+bool Window_Strandwright::Adjust_CleanUp_Action()
 {
     Window_CleanUp::instance().showWindow();
     return true;

@@ -155,7 +155,7 @@ void Window_Strandwright::openTemplateFile(const std::string& file)
     GP::Last_used_template_sequence = fw::fromQt(QFileInfo(fw::toQt(file)).absoluteFilePath());
 }
 
-bool Window_Strandwright::_File_OpenTemplateSequence_Action()
+bool Window_Strandwright::File_OpenTemplateSequence_Action()
 {
     Module_Errors::Guard("Window_Strandwright.MenuHandlers.FileOpenTemplateSequence", [&] {
         if (std::optional<std::string> file = fw::dialogs().openFile(fw::FileDialog{}))

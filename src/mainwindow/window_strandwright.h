@@ -107,8 +107,8 @@ public:
 
     // Oligo commands.
     void PB_New_Oligo_Action();
-    bool _Oligo_NewOligo_Action();
-    bool _Oligo_Delete_Action();
+    bool Oligo_NewOligo_Action();
+    bool Oligo_Delete_Action();
 
     // The oligo editor's edits of the oligo list. Each writes its cells, then the
     // count line and the list's changed mark, so the list and what the window shows
@@ -151,32 +151,32 @@ public:
     // Asks for a file and saves there; `suggested` (a path) is offered in the dialog,
     // "Oligo database.text" when empty.
     void FileSaveOligoListAs(const QString& suggested = QString());
-    bool _File_OpenOligoList_Action();
-    bool _File_ImportOligoList_Action();
-    bool _File_SaveOligoList_Action();
-    bool _File_SaveOligoListAs_Action();
-    bool _File_ExportSuitableOligos_Action();
+    bool File_OpenOligoList_Action();
+    bool File_ImportOligoList_Action();
+    bool File_SaveOligoList_Action();
+    bool File_SaveOligoListAs_Action();
+    bool File_ExportSuitableOligos_Action();
 
     // Amplify exchange files.
-    bool _Export_OligoListForAmplify_Action();
-    bool _Export_OligoListForAmplify3_Action();
-    bool _Export_SuitablePrimersForAmplify_Action();
-    bool _Export_SuitablePrimersForAmplify3_Action();
-    bool _Import_AmplifyOligoList_Action();
-    bool _Import_Amplify3OligoList_Action();
+    bool Export_OligoListForAmplify_Action();
+    bool Export_OligoListForAmplify3_Action();
+    bool Export_SuitablePrimersForAmplify_Action();
+    bool Export_SuitablePrimersForAmplify3_Action();
+    bool Import_AmplifyOligoList_Action();
+    bool Import_Amplify3OligoList_Action();
     void ExportSuitableOligosToAmplify(int format);
 
     // Pick lists take in the values of the oligo list.
     void UpdatePreferencesLists();
     void ImportIntoPreferencesList(std::string& list, int column);
-    bool _Adjust_CleanUp_Action();
+    bool Adjust_CleanUp_Action();
 
     // Help line and help tags.
     void Set_HelpTextMouseExit();
     void SetHelpText(const QString& text);  // a control's help, in the hover colour
     void ActivateHelpTags();
     void DeactivateHelpTags();
-    bool _Adjust_ShowTips_Action();
+    bool Adjust_ShowTips_Action();
 
     // The splitter attaches the left column's labels and buttons when it opens.
     void SmartSplitter1_Open();
@@ -188,7 +188,7 @@ public:
     void EF_Sequence_TextChange();
     void EF_Sequence_SelChange();
     void EF_Sequence_DropObject(const QStringList& files);
-    bool _File_OpenTemplateSequence_Action();
+    bool File_OpenTemplateSequence_Action();
 
     // The template checks and the suitable-oligo list.
     void PB_Check_GATC_Action();
@@ -225,8 +225,8 @@ protected:
     void AddMenuHandlers() override;
 
 private:
-    void _CreateControls0();
-    void _CreateControls1();
+    void CreateControls0();
+    void CreateControls1();
     void CreateAnalysisTabControls(QWidget* tabPanel);
     OligoListbox& oligoList() const;
     // Row `row` of `list` becomes the one Delete acts on.

@@ -21,9 +21,9 @@ void Window_About::Layout()
     FrameStyle::CloseOnEscape(*this);
 }
 
-void Window_About::CreateControls() { _CreateControls0(); }
+void Window_About::CreateControls() { CreateControls0(); }
 
-void Window_About::_CreateControls0()
+void Window_About::CreateControls0()
 {
     auto* canvas = addControl(new Canvas, QStringLiteral("Canvas1"), QRect(30, 10, 256, 256),
                               fw::LockNone, fw::ControlKind::Canvas);

@@ -52,9 +52,9 @@ void Window_Job::Layout()
     FrameStyle::WhiteBackground(*this);
 }
 
-void Window_Job::CreateControls() { _CreateControls0(); }
+void Window_Job::CreateControls() { CreateControls0(); }
 
-void Window_Job::_CreateControls0()
+void Window_Job::CreateControls0()
 {
     auto* close = inTwelvePoints(addControl(new QPushButton(Localization::kPB_Close_Caption()),
                                             QStringLiteral("PB_Close"), QRect(370, 380, 87, 20),

@@ -38,9 +38,9 @@ void Window_ReadMe::Layout()
     FrameStyle::CloseOnEscape(*this);
 }
 
-void Window_ReadMe::CreateControls() { _CreateControls0(); }
+void Window_ReadMe::CreateControls() { CreateControls0(); }
 
-void Window_ReadMe::_CreateControls0()
+void Window_ReadMe::CreateControls0()
 {
     auto* text = addControl(new QPlainTextEdit, QStringLiteral("EF_license"),
                             QRect(231, 5, 300, 400), fw::LockNone, fw::ControlKind::EditField);

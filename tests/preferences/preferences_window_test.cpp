@@ -212,7 +212,7 @@ TEST_F(PreferencesWindow, OkSwitchesTheMenuMarkAndTheMainWindowsHelpTags)
 TEST_F(PreferencesWindow, ShowTipsFromTheMainWindowReachesTheHiddenWindowsBox)
 {
     prefs();
-    Window_Strandwright::instance()._Adjust_ShowTips_Action();
+    Window_Strandwright::instance().Adjust_ShowTips_Action();
     EXPECT_FALSE(GP::Show_tips);
     EXPECT_FALSE(box("CB_Show_Tips")->isChecked());
     press("PB_Preferences_Ok");
