@@ -213,8 +213,7 @@ std::optional<Window_Oligo::StoredSequence> Window_Oligo::sequenceToStore(
 
 OligoCells Window_Oligo::formCells(const StoredSequence& sequence) const
 {
-    OligoCells cells{
-        {OligoColumn::Number, fw::fromQt(controlText("EF_OligoNumber"))}};
+    OligoCells cells{{OligoColumn::Number, fw::fromQt(controlText("EF_OligoNumber"))}};
     for (const FormColumn& c : kFormColumns) {
         std::string text;
         if (c.column == OligoColumn::Sequence) {
