@@ -40,11 +40,14 @@ function(sw_test folder)
     target_compile_definitions(test_${folder}_x11 PRIVATE
       SW_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
     target_link_libraries(test_${folder}_x11 PRIVATE sw_test_x11_main Qt6::Test ${ARG_DEPS})
-    # Each case starts its own X server: allow for a slow, busy machine.
+    # Each case starts its own X server: allow for a slow, busy machine. The X
+    # keyboard library hands strndup a buffer without a terminating NUL, which
+    # AddressSanitizer's strict string checks report although strndup stops at n.
     gtest_discover_tests(test_${folder}_x11
       DISCOVERY_MODE PRE_TEST
       TEST_SUFFIX _x11
       PROPERTIES LABELS x11 TIMEOUT 300
+        ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::strict_string_checks=0"
       DISCOVERY_TIMEOUT 60)
   endif()
   add_executable(test_${folder} ${sources})

@@ -23,6 +23,13 @@
 
 #include "framework/fonts.h"
 
+// Read by LeakSanitizer in the sanitized build: the D-Bus library that Qt's X11
+// platform loads keeps one buffer for the life of the process.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
+}
+
 namespace {
 
 // Runs `argv` as a child that dies with this program, so a crashed or killed test
