@@ -10,9 +10,9 @@
 #include <string>
 
 #include "controls/oligo_listbox.h"
+#include "formats/oligo_database_file.h"
 #include "framework/core/dialogs.h"
 #include "framework/text_file.h"
-#include "mainwindow/oligo_database_file.h"
 #include "mainwindow/window_strandwright.h"
 #include "settings/global_preferences.h"
 
@@ -83,7 +83,9 @@ void BM_SaveDatabase(benchmark::State& state)
                                                Window_Strandwright::DatabaseColumns())
                      .rows);
     const std::string file = (dir.path() + "/saved.text").toStdString();
-    for (auto _ : state) fw::writeTextFile(file, OligoDatabaseFile::FormatRows(list));
+    for (auto _ : state)
+        fw::writeTextFile(file, OligoDatabaseFile::FormatRows(list.listModel().packedRows(),
+                                                              list.ColumnCount()));
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(BM_SaveDatabase)->Unit(benchmark::kMillisecond);

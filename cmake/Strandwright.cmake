@@ -1,40 +1,21 @@
-# sw_library(<name> [QT] [WINDOWS] DEPS <targets...>)
-# One static library per folder of src/, named sw_<name>, from every .cpp in it.
-# QT links the Qt modules. WINDOWS marks a library of windows and controls: such
-# libraries call each other (window instances reach one another by class), so
-# they are linked as one group.
-set(SW_WINDOW_LIBRARIES "" CACHE INTERNAL "")
+# sw_library(<name> [QT] [EXCLUDE <files...>] DEPS <targets...>)
+# One static library per folder of src/, named sw_<name>, from every .cpp in it
+# but those EXCLUDE names (a part built as a library of its own). DEPS names the
+# libraries whose headers it includes, no others; QT links the Qt modules.
 
 function(sw_library folder)
-  cmake_parse_arguments(ARG "QT;WINDOWS" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")  # the program's entry is not library code
-  if(NOT sources MATCHES "\\.cpp")
-    return()  # a folder still empty builds nothing
-  endif()
+  foreach(name ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${name})
+  endforeach()
   add_library(sw_${folder} STATIC ${sources})
   target_include_directories(sw_${folder} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(sw_${folder} PUBLIC ${ARG_DEPS})
   if(ARG_QT)
     target_link_libraries(sw_${folder} PUBLIC Qt6::Widgets Qt6::Network Qt6::TextToSpeech)
   endif()
-  if(ARG_WINDOWS)
-    set(SW_WINDOW_LIBRARIES ${SW_WINDOW_LIBRARIES} sw_${folder} CACHE INTERNAL "")
-  endif()
-endfunction()
-
-# Window libraries call into each other; CMake repeats a cycle of static libraries
-# on the link line, so every one of them may name every other. Calls can run
-# through several of them (settings -> main window -> app), hence the repeats.
-function(sw_link_window_libraries)
-  foreach(lib ${SW_WINDOW_LIBRARIES})
-    set_property(TARGET ${lib} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
-    foreach(other ${SW_WINDOW_LIBRARIES})
-      if(NOT lib STREQUAL other)
-        target_link_libraries(${lib} PUBLIC ${other})
-      endif()
-    endforeach()
-  endforeach()
 endfunction()
 
 # sw_test(<folder> [GUI] DEPS <targets...>): one GoogleTest program per folder of
@@ -51,11 +32,6 @@ function(sw_test folder)
   if(NOT sources MATCHES "\\.cpp")
     return()
   endif()
-  foreach(dep ${ARG_DEPS})
-    if(NOT TARGET ${dep})
-      list(REMOVE_ITEM ARG_DEPS ${dep})  # a library whose folder is still empty
-    endif()
-  endforeach()
   if(ARG_GUI AND x11_sources)
     set(headers ${sources})
     list(FILTER headers INCLUDE REGEX "\\.h$")

@@ -2,16 +2,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "controls/column_widths.h"
 #include "entry_points.h"
-#include "framework/core/dialogs.h"
+#include "formats/column_widths.h"
+#include "formats/old_preferences_file.h"
+#include "formats/oligo_database_file.h"
+#include "formats/update_page.h"
 #include "framework/core/numbers.h"
 #include "framework/text_file.h"
-#include "mainwindow/oligo_database_file.h"
-#include "reference/auto_update.h"
+#include "science/oligo_columns.h"
 #include "science/template_sequence.h"
-#include "settings/global_preferences.h"
-#include "settings/old_preferences.h"
 #include "support.h"
 
 namespace FuzzEntry {
@@ -53,7 +52,9 @@ int OligoDatabase(const std::uint8_t* data, std::size_t size)
 int AmplifyFile(const std::uint8_t* data, std::size_t size)
 {
     // Sequence and "#number name" (and in Amplify 3 the description), as imported.
-    readListFile(data, size, {1, 2, 3}, {3, 2, 14});
+    readListFile(
+        data, size, {1, 2, 3},
+        {col(OligoColumn::Sequence), col(OligoColumn::Name), col(OligoColumn::Description)});
     return 0;
 }
 
@@ -90,19 +91,16 @@ int TemplateFile(const std::uint8_t* data, std::size_t size)
 
 int OldPreferences(const std::uint8_t* data, std::size_t size)
 {
-    fw::ScriptedDialogs quiet;  // a refusal's message box is answered, not shown
-    std::string* const lists[] = {
-        &GlobalPreferences::OrderedByList, &GlobalPreferences::PurityList,
-        &GlobalPreferences::ModificationsList, &GlobalPreferences::ScaleList,
-        &GlobalPreferences::SupplierList, &GlobalPreferences::QualityList,
-        &GlobalPreferences::InstituteList, &GlobalPreferences::Made_Up_In_List};
-    for (std::string* list : lists) list->clear();
-    GlobalPreferences::PreferenceFile = writeScratchFile("StrandwrightPrefs.plist", data, size);
-    GlobalPreferences::LoadOldPreferences();
+    // The file as the preferences read it: refused unless it is text, then split
+    // into the eight pick lists.
+    const std::string file = writeScratchFile("StrandwrightPrefs.plist", data, size);
+    const fw::TextFileRead read = fw::readTextFile(file);
+    Require(read.status != fw::TextFileRead::Status::CannotRead, "a written file reads");
+    if (!read.ok()) return 0;
     std::size_t taken = 0;
-    for (const std::string* list : lists) {
-        Require(isUtf8(*list), "pick lists hold UTF-8");
-        taken += list->size();
+    for (const std::string& list : OldPreferencesFile::Read(read.text, "\n")) {
+        Require(isUtf8(list), "pick lists hold UTF-8");
+        taken += list.size();
     }
     // Mac Roman takes up to three bytes per character, the end-of-line one per line.
     Require(taken <= 4 * size, "the lists hold no more than the file brought");
@@ -129,14 +127,14 @@ int UpdatePage(const std::uint8_t* data, std::size_t size)
     const std::string_view page = asText(data, size);
     for (const char* key : {"version", "name", "description", "description_english",
                             "description_german", "url_MacOSX"}) {
-        const std::string value = cAutoUpdate::ParseKey(key, page);
+        const std::string value = UpdatePage::ParseKey(key, page);
         Require(value.size() <= page.size(), "a value is part of the page");
         Require(value.empty() || page.find(value) != std::string_view::npos,
                 "a value is text of the page");
     }
-    const std::string version = cAutoUpdate::ParseKey("version", page);
-    Require(!AutoUpdate::IsNewerVersion(version, version), "no version is newer than itself");
-    (void)AutoUpdate::ClassifyDownloadAddress(cAutoUpdate::ParseKey("url_MacOSX", page));
+    const std::string version = UpdatePage::ParseKey("version", page);
+    Require(!UpdatePage::IsNewerVersion(version, version), "no version is newer than itself");
+    (void)UpdatePage::ClassifyDownloadAddress(UpdatePage::ParseKey("url_MacOSX", page));
     return 0;
 }
 

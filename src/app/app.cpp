@@ -10,10 +10,7 @@
 #include <memory>
 #include <string_view>
 
-#include "app/menu_item_accessors.h"
-#include "app/menubar1.h"
 #include "app/startup.h"
-#include "app/web_addresses.h"
 #include "app/window_splash.h"
 #include "calculators/window_calculate_effect_of_single_base_mutations.h"
 #include "calculators/window_calculate_mix.h"
@@ -26,6 +23,10 @@
 #include "framework/event_loop.h"
 #include "framework/menus.h"
 #include "mainwindow/window_strandwright.h"
+#include "menubar_resources/menu_item_accessors.h"
+#include "menubar_resources/menubar1.h"
+#include "menubar_resources/program_version.h"
+#include "menubar_resources/web_addresses.h"
 #include "preferences/window_adjust_lists.h"
 #include "preferences/window_preferences.h"
 #include "reference/auto_update.h"
@@ -41,6 +42,7 @@
 #include "reference/window_job.h"
 #include "reference/window_more_scientific_software.h"
 #include "reference/window_read_me.h"
+#include "science/oligo_columns.h"
 #include "settings/module_errors.h"
 #include "settings/open_links.h"
 
@@ -188,14 +190,10 @@ void App::AddMenuHandlers()
     });
 }
 
-int App::MajorVersion() const { return SW_VERSION_MAJOR; }
-int App::MinorVersion() const { return SW_VERSION_MINOR; }
-int App::BugVersion() const { return SW_VERSION_PATCH; }
-
-QString App::LongVersion() const
-{
-    return QStringLiteral("%1.%2.%3").arg(MajorVersion()).arg(MinorVersion()).arg(BugVersion());
-}
+int App::MajorVersion() const { return ProgramVersion::Major(); }
+int App::MinorVersion() const { return ProgramVersion::Minor(); }
+int App::BugVersion() const { return ProgramVersion::Bug(); }
+QString App::LongVersion() const { return ProgramVersion::LongVersion(); }
 
 void App::Event_Open()
 {
@@ -306,7 +304,7 @@ bool App::Calculations_MeasureOligoConcentration_Action()
         const auto* list = main.control<Listbox>(QStringLiteral("LB_Oligos"));
         if (row < 0 || row >= list->ListCount() || !list->Selected(row)) return false;
         setEditText(calculator.control(QStringLiteral("EF_Sequence")),
-                    fw::toQt(list->Cell(row, 3)));
+                    fw::toQt(list->Cell(row, col(OligoColumn::Sequence))));
         return false;
     });
 }

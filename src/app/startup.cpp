@@ -6,12 +6,12 @@
 #include <memory>
 
 #include "app/app.h"
-#include "app/app_resources.h"
 #include "app/file_types.h"
+#include "editor/window_oligo.h"
 #include "framework/fonts.h"
 #include "framework/qt_dialogs.h"
-#include "editor/window_oligo.h"
 #include "mainwindow/window_strandwright.h"
+#include "menubar_resources/app_resources.h"
 #include "preferences/window_adjust_lists.h"
 #include "preferences/window_preferences.h"
 #include "science/amino_acids.h"

@@ -5,10 +5,10 @@
 #include <QPalette>
 
 #include "app/app.h"
-#include "app/app_resources.h"
 #include "app/startup.h"
 #include "framework/event_loop.h"
 #include "framework/fonts.h"
+#include "menubar_resources/app_resources.h"
 #include "settings/localization.h"
 #include "settings/module_errors.h"
 

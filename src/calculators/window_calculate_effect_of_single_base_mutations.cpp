@@ -7,17 +7,17 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "app/menubar1.h"
 #include "calculators/calculator_window.h"
 #include "calculators/codon_operations.h"
 #include "calculators/mutation_report.h"
 #include "calculators/substitution_table.h"
 #include "controls/dna_sequence_field.h"
-#include "framework/default_button.h"
 #include "framework/clipboard.h"
 #include "framework/convert.h"
 #include "framework/core/yield.h"
+#include "framework/default_button.h"
 #include "mainwindow/window_strandwright.h"
+#include "menubar_resources/menubar1.h"
 #include "science/dna_text.h"
 #include "settings/localization.h"
 

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "app/menubar1.h"
 #include "calculators/calculator_window.h"
 #include "calculators/mixing_cross.h"
 #include "calculators/result_text.h"
@@ -15,6 +14,7 @@
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/numbers.h"
+#include "menubar_resources/menubar1.h"
 #include "settings/global_preferences.h"
 #include "settings/localization.h"
 

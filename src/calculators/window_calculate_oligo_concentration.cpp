@@ -7,14 +7,14 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-#include "app/menu_item_accessors.h"
-#include "app/menubar1.h"
 #include "calculators/calculator_window.h"
 #include "calculators/oligo_concentration.h"
 #include "controls/speakable_edit_field.h"
-#include "framework/default_button.h"
 #include "framework/convert.h"
 #include "framework/core/numbers.h"
+#include "framework/default_button.h"
+#include "menubar_resources/menu_item_accessors.h"
+#include "menubar_resources/menubar1.h"
 #include "settings/global_preferences.h"
 #include "settings/localization.h"
 

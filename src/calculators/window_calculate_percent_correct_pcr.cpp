@@ -6,11 +6,11 @@
 #include <QComboBox>
 #include <QLabel>
 
-#include "app/menubar1.h"
 #include "calculators/calculator_window.h"
 #include "calculators/pcr_fidelity.h"
 #include "controls/number_field.h"
 #include "framework/convert.h"
+#include "menubar_resources/menubar1.h"
 #include "science/polymerase.h"
 #include "settings/localization.h"
 #include "settings/pick_lists.h"

@@ -11,13 +11,13 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
-#include "app/menubar1.h"
 #include "calculators/calculator_window.h"
 #include "calculators/radioactive_decay.h"
 #include "calculators/result_text.h"
 #include "framework/clipboard.h"
 #include "framework/convert.h"
 #include "framework/core/numbers.h"
+#include "menubar_resources/menubar1.h"
 #include "settings/global_preferences.h"
 #include "settings/localization.h"
 

@@ -9,6 +9,7 @@
 #include "framework/core/yield.h"
 #include "science/binding_search.h"
 #include "science/degenerate_search.h"
+#include "science/oligo_columns.h"
 
 namespace checks {
 
@@ -20,12 +21,11 @@ bool running = false;
 // sequence and Tm); the others stay empty, so a 31-column row costs five copies.
 std::vector<std::string> searchedCells(const Listbox& oligos, int row)
 {
-    std::vector<std::string> cells(PCR::kTm50mMCell + 1);
+    std::vector<std::string> cells(col(OligoColumn::Tm50mM) + 1);
     const int columns = oligos.ColumnCount();
-    for (std::size_t cell : {PCR::kNumberCell, PCR::kQualityCell, PCR::kNameCell,
-                             PCR::kSequenceCell, PCR::kTm50mMCell})
-        if (static_cast<int>(cell) < columns)
-            cells[cell] = oligos.Cell(row, static_cast<int>(cell));
+    for (const OligoColumn cell : {OligoColumn::Number, OligoColumn::Quality, OligoColumn::Name,
+                                   OligoColumn::Sequence, OligoColumn::Tm50mM})
+        if (col(cell) < columns) cells[col(cell)] = oligos.Cell(row, col(cell));
     return cells;
 }
 

@@ -40,9 +40,9 @@ void Window_Progress::Layout()
     setMaximumSize(32000, 32000);
 }
 
-void Window_Progress::CreateControls() { _CreateControls0(); }
+void Window_Progress::CreateControls() { CreateControls0(); }
 
-void Window_Progress::_CreateControls0()
+void Window_Progress::CreateControls0()
 {
     auto* bar = addControl(new QProgressBar, QStringLiteral("ProgressBar1"), {27, 48, 326, 25},
                            fw::LockNone, fw::ControlKind::ProgressBar);

@@ -25,7 +25,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void _CreateControls0();
+    void CreateControls0();
 };
 
 namespace checks {

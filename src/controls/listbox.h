@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "controls/column_widths.h"
 #include "controls/listbox_model.h"
+#include "formats/column_widths.h"
 
 class QMimeData;
 class QPainter;

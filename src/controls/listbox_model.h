@@ -1,39 +1,18 @@
 #pragma once
-// The table behind every list box. A lab's oligo list can hold 100,000 rows of 31
-// cells, so each row is kept as one string of length-prefixed cells (trailing
-// empty cells left out) rather than as 31 separate strings, and a whole file is
-// taken in with one notification to the view. Sorting reorders the rows here, so
-// the row a view shows, the model's row and the order a save writes agree.
+// The table behind every list box. Its rows are packed (formats/packed_rows.h),
+// and a whole file is taken in with one notification to the view. Sorting
+// reorders the rows here, so the row a view shows, the model's row and the order
+// a save writes agree.
 #include <QAbstractTableModel>
 
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// One row: its cells packed into one string, and an identity that stays with the
-// row through sorting and the removal of other rows.
-struct ListboxRow {
-    std::string cells;
-    std::uint32_t id = 0;
-};
-
-// Rows built before a list takes them in one step (a file being read).
-class ListboxRows {
-public:
-    void add(std::span<const std::string> cells);
-    void add(std::span<const std::string_view> cells);
-    void add(std::initializer_list<std::string_view> cells);
-    void reserve(std::size_t rows) { rows_.reserve(rows); }
-    std::size_t size() const { return rows_.size(); }
-
-private:
-    friend class ListboxModel;
-    std::vector<ListboxRow> rows_;
-};
+#include "formats/packed_rows.h"
 
 class ListboxModel : public QAbstractTableModel {
     Q_OBJECT
@@ -72,6 +51,8 @@ public:
     void appendRows(ListboxRows&& rows);
     void reserveRows(std::size_t rows) { rows_.reserve(rows); }
     void fitRows() { rows_.shrink_to_fit(); }
+    // Every row in the order shown, as a file writer reads them.
+    std::span<const ListboxRow> packedRows() const { return rows_; }
     void removeRow(int row);
     void removeAllRows();
 

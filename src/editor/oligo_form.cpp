@@ -10,12 +10,12 @@
 
 #include <string>
 
-#include "app/menubar1.h"
 #include "controls/edit_field.h"
 #include "controls/speakable_edit_field.h"
 #include "editor/window_oligo.h"
 #include "framework/core/unhandled.h"
 #include "framework/fonts.h"
+#include "menubar_resources/menubar1.h"
 #include "science/modifications.h"
 #include "settings/global_preferences.h"
 #include "settings/pick_lists.h"

@@ -15,12 +15,12 @@
 #include "controls/edit_field.h"
 #include "controls/oligo_listbox.h"
 #include "editor/derived_values.h"
+#include "formats/oligo_database_file.h"
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/text.h"
 #include "framework/core/unhandled.h"
 #include "guistate/window_entries.h"
-#include "mainwindow/oligo_database_file.h"
 #include "mainwindow/window_strandwright.h"
 #include "plist/plist_document.h"
 #include "science/dna_text.h"
@@ -30,10 +30,6 @@
 namespace GP = GlobalPreferences;
 
 namespace {
-
-// The sequence and %GC cells, written together by what sequenceToStore gives.
-constexpr int kSequenceColumn = 3;
-constexpr int kPercentGCColumn = 24;
 
 // What Clear empties, in its order; PopUp_Delivered_As stays.
 constexpr const char* kClearedControls[] = {
@@ -53,47 +49,46 @@ constexpr const char* kClearedControls[] = {
 const QColor kLeftOutColor(0xFF, 0x00, 0x00);
 const QColor kLengthColor(0x00, 0x00, 0x00);
 
-OligoListbox& mainOligoList(Window_Strandwright& main)
+const OligoListbox& mainOligoList(const Window_Strandwright& main)
 {
     return *main.control<OligoListbox>(QStringLiteral("LB_Oligos"));
 }
 
 }  // namespace
 
-// The form's control for each column of an oligo row, in column order. Column 0
-// (the number) is written first by the callers; column 1 (quality) has no control.
-// What the oligo was delivered as goes into column 30, the first field after the
-// oligo row's 30, which readers of those 30 fields never look at.
+// The form's control for each column of an oligo row, in column order. The number
+// is EF_OligoNumber's; the quality has no control.
+using C = OligoColumn;
 constexpr Window_Oligo::FormColumn kFormColumns[] = {
-    {2, "EF_OligoName"},
-    {3, "EF_OligoSequence"},
-    {4, "PopUp_OrderedBy"},
-    {5, "PopUp_Institute"},
-    {6, "EF_Date"},
-    {7, "EF_Internal_PO_Number"},
-    {8, "PopUp_Supplier"},
-    {9, "PopUp_Scale"},
-    {10, "PopUp_Purity"},
-    {11, "PopUp_Modifications"},
-    {12, "EF_OrderNumber"},
-    {13, "EF_Primer_Order_Number"},
-    {14, "EF_Description"},
-    {15, "EF_Comments"},
-    {16, "EF_OD"},
-    {17, "EF_\xC2\xB5g"},
-    {18, "EF_MW"},
-    {19, "EF_nmoles"},
-    {20, "EF_Extinction_Coefficient"},
-    {21, "EF_Coupling_Efficiency"},
-    {22, "EF_TM_1M"},
-    {23, "EF_TM_50mM"},
-    {24, "EF_Percent_GC"},
-    {25, "PopUp_Made_up_in"},
-    {26, "EF_\xC2\xB5M_concentration"},
-    {27, "Popup_5prime_modification"},
-    {28, "Popup_3prime_modification"},
-    {29, "EF_ResuspensionVolume"},
-    {30, "PopUp_Delivered_As"},
+    {C::Name, "EF_OligoName"},
+    {C::Sequence, "EF_OligoSequence"},
+    {C::OrderedBy, "PopUp_OrderedBy"},
+    {C::Institute, "PopUp_Institute"},
+    {C::Date, "EF_Date"},
+    {C::InternalPONumber, "EF_Internal_PO_Number"},
+    {C::Supplier, "PopUp_Supplier"},
+    {C::Scale, "PopUp_Scale"},
+    {C::Purity, "PopUp_Purity"},
+    {C::Modifications, "PopUp_Modifications"},
+    {C::OrderNumber, "EF_OrderNumber"},
+    {C::PrimerOrderNumber, "EF_Primer_Order_Number"},
+    {C::Description, "EF_Description"},
+    {C::Comments, "EF_Comments"},
+    {C::OD, "EF_OD"},
+    {C::Micrograms, "EF_\xC2\xB5g"},
+    {C::MolecularWeight, "EF_MW"},
+    {C::Nanomoles, "EF_nmoles"},
+    {C::ExtinctionCoefficient, "EF_Extinction_Coefficient"},
+    {C::CouplingEfficiency, "EF_Coupling_Efficiency"},
+    {C::Tm1M, "EF_TM_1M"},
+    {C::Tm50mM, "EF_TM_50mM"},
+    {C::PercentGC, "EF_Percent_GC"},
+    {C::MadeUpIn, "PopUp_Made_up_in"},
+    {C::MicromolarConcentration, "EF_\xC2\xB5M_concentration"},
+    {C::Modification5, "Popup_5prime_modification"},
+    {C::Modification3, "Popup_3prime_modification"},
+    {C::ResuspensionVolume, "EF_ResuspensionVolume"},
+    {C::DeliveredAs, "PopUp_Delivered_As"},
 };
 
 std::span<const Window_Oligo::FormColumn> Window_Oligo::FormColumns() { return kFormColumns; }
@@ -195,8 +190,8 @@ std::optional<Window_Oligo::StoredSequence> Window_Oligo::sequenceToStore(
     // Untouched, the sequence stays exactly as stored (a degenerate primer under
     // the GATC alphabet, blanks between groups) and so does the supplier's %GC.
     const int stored = EditedRowID != 0 ? list.RowWithID(EditedRowID) : -1;
-    if (stored >= 0 && list.Cell(stored, kSequenceColumn) == typed)
-        return StoredSequence{typed, list.Cell(stored, kPercentGCColumn)};
+    if (stored >= 0 && list.Cell(stored, col(OligoColumn::Sequence)) == typed)
+        return StoredSequence{typed, list.Cell(stored, col(OligoColumn::PercentGC))};
 
     // A changed sequence is stored in the alphabet in use, with its own %GC, never
     // a figure left over from the sequence it had before.
@@ -216,80 +211,53 @@ std::optional<Window_Oligo::StoredSequence> Window_Oligo::sequenceToStore(
     return StoredSequence{std::move(derived.cleaned), derived.percentGC.value_or(std::string())};
 }
 
-void Window_Oligo::writeFormIntoRow(OligoListbox& list, int row, bool fresh,
-                                    const StoredSequence& sequence)
+OligoCells Window_Oligo::formCells(const StoredSequence& sequence) const
 {
-    if (fresh) list.SetCell(row, 1, "");
+    OligoCells cells{{OligoColumn::Number, fw::fromQt(controlText("EF_OligoNumber"))}};
     for (const FormColumn& c : kFormColumns) {
         std::string text;
-        if (c.column == kSequenceColumn) {
+        if (c.column == OligoColumn::Sequence) {
             text = sequence.sequence;
-        } else if (c.column == kPercentGCColumn) {
+        } else if (c.column == OligoColumn::PercentGC) {
             text = sequence.percentGC;
         } else {
             // The list shows what the database file will hold: a cell has no TAB
             // and no line break (a multi-line description becomes one line).
             text = OligoDatabaseFile::StorableCell(fw::fromQt(controlText(c.control)));
         }
-        list.SetCell(row, c.column, text);
+        cells.emplace_back(c.column, std::move(text));
     }
+    return cells;
+}
+
+void Window_Oligo::showStoredSequence(const StoredSequence& sequence)
+{
     // The form shows the sequence as stored, so that the next Save finds it
     // untouched rather than asking about letters already left out.
     auto* field = control<MW_EditField>(QStringLiteral("EF_OligoSequence"));
     if (field->Text() != fw::toQt(sequence.sequence)) field->setText(fw::toQt(sequence.sequence));
 }
 
-void Window_Oligo::Fill_Selected_Row_In_OligoBox(int row, const StoredSequence& sequence)
-{
-    Window_Strandwright& main = Window_Strandwright::instance();
-    OligoListbox& list = mainOligoList(main);
-    const std::string number = fw::fromQt(controlText("EF_OligoNumber"));
-    const bool fresh = !main.Strandwright_OligoBox_DoubleClicked;
-    if (fresh) {
-        list.AddRow(number);
-        row = list.LastIndex();
-    } else {
-        list.SetCell(row, 0, number);
-    }
-    writeFormIntoRow(list, row, fresh, sequence);
-}
-
-void Window_Oligo::afterListWrite(Window_Strandwright& main, OligoListbox& list)
-{
-    list.Update_OligoListBox_Properties();
-    main.control<QLabel>(QStringLiteral("ST_Oligos_in_List"))
-        ->setText(Window_Strandwright::kST_Oligos_in_List() +
-                  QString::number(list.NumberOfOligosInListbox) + Localization::k_LongestOligo() +
-                  QString::number(list.LengthOfLongestOligo) + QStringLiteral(" nts)"));
-    main.OligoListChanged = true;
-}
-
 void Window_Oligo::PB_SaveOligo_Action()
 {
     Window_Strandwright& main = Window_Strandwright::instance();
-    OligoListbox& list = mainOligoList(main);
-    if (main.Strandwright_OligoBox_DoubleClicked) {
-        // The oligo being edited, wherever sorting has moved it. Gone (deleted, or
-        // another list opened): nothing is written over whatever row has its place.
-        const int row = EditedRowID != 0 ? list.RowWithID(EditedRowID) : -1;
-        if (row < 0) {
-            fw::MsgBox(fw::fromQt(k_EditedOligoGone()));
-            return;
-        }
-        const std::optional<StoredSequence> sequence = sequenceToStore(list);
-        if (!sequence) return;
-        Fill_Selected_Row_In_OligoBox(row, *sequence);
-    } else {
-        const std::optional<StoredSequence> sequence = sequenceToStore(list);
-        if (!sequence) return;
-        Fill_Selected_Row_In_OligoBox(-1, *sequence);
-        const int row = list.LastIndex();
-        EditedRowID = list.RowID(row);
-        main.Strandwright_OligoListBox_Selected_Row = row;
-        main.Strandwright_OligoListBox_Selected_RowID = EditedRowID;
+    const OligoListbox& list = mainOligoList(main);
+    const bool editing = main.Strandwright_OligoBox_DoubleClicked;
+    // The oligo being edited, wherever sorting has moved it. Gone (deleted, or
+    // another list opened): nothing is written over whatever row has its place.
+    if (editing && (EditedRowID == 0 || list.RowWithID(EditedRowID) < 0)) {
+        fw::MsgBox(fw::fromQt(k_EditedOligoGone()));
+        return;
     }
-    afterListWrite(main, list);
-    main.Strandwright_OligoBox_DoubleClicked = true;
+    const std::optional<StoredSequence> sequence = sequenceToStore(list);
+    if (!sequence) return;
+    if (!editing) {
+        EditedRowID = main.AppendEditedRow(formCells(*sequence), false);
+    } else if (!main.ApplyEditedRow(EditedRowID, formCells(*sequence))) {
+        fw::MsgBox(fw::fromQt(k_EditedOligoGone()));  // went while the question was open
+        return;
+    }
+    showStoredSequence(*sequence);
     markUnchanged();
 }
 
@@ -297,31 +265,12 @@ void Window_Oligo::PB_SaveAsNew_Action()
 {
     Module_Errors::Guard("Window_Oligo.Controls.PB_SaveAsNew.Action", [&] {
         Window_Strandwright& main = Window_Strandwright::instance();
-        OligoListbox& list = mainOligoList(main);
-        const std::optional<StoredSequence> sequence = sequenceToStore(list);
+        const std::optional<StoredSequence> sequence = sequenceToStore(mainOligoList(main));
         if (!sequence) return;
-        list.AddRow("");
-        const int n = list.LastIndex();
-        list.SetCell(n, 0, fw::fromQt(controlText("EF_OligoNumber")));
-        writeFormIntoRow(list, n, true, *sequence);
-        afterListWrite(main, list);
+        EditedRowID = main.AppendEditedRow(formCells(*sequence), true);
+        showStoredSequence(*sequence);
         button("PB_Close").setText(Localization::kPB_Close_Caption());
-
-        const std::uint32_t previous = main.Strandwright_OligoListBox_Selected_RowID;
-        const int previousRow = previous != 0 ? list.RowWithID(previous) : -1;
-        if (previousRow >= 0 && list.Selected(previousRow)) list.SetListIndex(-1);
-        EditedRowID = list.RowID(n);
-        main.Strandwright_OligoListBox_Selected_Row = n;
-        main.Strandwright_OligoListBox_Selected_RowID = EditedRowID;
-        main.Strandwright_OligoBox_DoubleClicked = true;
         button("PB_SaveOligo").setEnabled(false);
-
-        list.scrollTo(list.model()->index(n, 0), QAbstractItemView::PositionAtTop);
-        list.SetListIndex(n);
-        // The highlighted row is the one the Oligo menu's Delete acts on, as after a click.
-        main.Selected_Listbox = &list;
-        main.Selected_Row = n;
-        main.Selected_RowID = EditedRowID;
     });
 }
 
@@ -443,5 +392,5 @@ void Window_Oligo::Event_Close()
     DT_Order_Info_Close();
     if (GP::prefs) guistate::SetWindow(GP::prefs->root(), "Window_Oligo", *this);
     if (Window_Strandwright* main = Window_Strandwright::existing())
-        mainOligoList(*main).locked = false;
+        main->OligoEditorClosed();
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "framework/window.h"
+#include "science/oligo_columns.h"
 #include "settings/localization.h"
 
 class QComboBox;
@@ -38,10 +39,10 @@ public:
     // Save in new mode and Save as new for the row they append.
     std::uint32_t EditedRowID = 0;
 
-    // The form's control for each column of an oligo row, columns 2 to 30 in order;
-    // column 0 (the number) is EF_OligoNumber, column 1 (quality) has no control.
+    // The form's control for each column of an oligo row from the name on, in
+    // column order; the number is EF_OligoNumber's, the quality has no control.
     struct FormColumn {
-        int column;
+        OligoColumn column;
         const char* control;
     };
     static std::span<const FormColumn> FormColumns();
@@ -73,7 +74,6 @@ public:
         std::string sequence;
         std::string percentGC;
     };
-    void Fill_Selected_Row_In_OligoBox(int row, const StoredSequence& sequence);
     void Empty_Input_Fields();
     void UpdateFieldsAsRequired();
     void CalculatePercentFullLengthOligos();
@@ -213,12 +213,11 @@ private:
     // else the sequence through the alphabet and its %GC, after asking when that
     // leaves characters out. Nothing when the user chose not to save.
     std::optional<StoredSequence> sequenceToStore(const OligoListbox& list);
-    // Writes the form into `row` (columns 1 to 30; column 1 emptied when `fresh`).
-    void writeFormIntoRow(OligoListbox& list, int row, bool fresh,
-                          const StoredSequence& sequence);
+    // The form's cells of an oligo row: the number and every column of FormColumns.
+    OligoCells formCells(const StoredSequence& sequence) const;
+    // After a Save: the sequence field shows the sequence as stored.
+    void showStoredSequence(const StoredSequence& sequence);
     bool hasUnsavedChanges() const;
-    // After a Save or Save as new: the list's count line and its changed mark.
-    void afterListWrite(Window_Strandwright& main, OligoListbox& list);
     void markUnchanged();
     QString controlText(const char* name) const;
     QPushButton& button(const char* name) const;

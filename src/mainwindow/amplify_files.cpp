@@ -1,31 +1,19 @@
-#include "mainwindow/amplify_files.h"
-
+// The main window's Amplify commands: export of the oligo list or the suitable
+// oligos, import of an Amplify list.
 #include <QLabel>
 
 #include <optional>
 #include <vector>
 
 #include "controls/oligo_listbox.h"
+#include "formats/amplify_file.h"
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
 #include "framework/file_failure.h"
 #include "framework/text_file.h"
 #include "mainwindow/window_strandwright.h"
+#include "science/oligo_columns.h"
 #include "settings/module_errors.h"
-
-namespace AmplifyFile {
-
-std::string Line(int format, std::string_view sequence, std::string_view number,
-                 std::string_view name, std::string_view description)
-{
-    std::string line;
-    line.reserve(sequence.size() + number.size() + name.size() + description.size() + 4);
-    line.append(sequence).append("\t#").append(number).append(" ").append(name);
-    if (format == 3) line.append("\t").append(description);
-    return line;
-}
-
-}  // namespace AmplifyFile
 
 namespace {
 
@@ -67,17 +55,19 @@ void Window_Strandwright::exportWholeListToAmplify(int format, const char* locat
     Module_Errors::Guard(location, [&] {
         const std::optional<std::string> file = askTarget();
         if (!file) return;
-        writeAmplifyFile(*file, oligoList(), format, {3, 0, 2, 14});
+        using C = OligoColumn;
+        writeAmplifyFile(*file, oligoList(), format,
+                         {col(C::Sequence), col(C::Number), col(C::Name), col(C::Description)});
     });
 }
 
-bool Window_Strandwright::_Export_OligoListForAmplify_Action()
+bool Window_Strandwright::Export_OligoListForAmplify_Action()
 {
     exportWholeListToAmplify(1, "Window_Strandwright.MenuHandlers.ExportOligoListForAmplify");
     return false;
 }
 
-bool Window_Strandwright::_Export_OligoListForAmplify3_Action()
+bool Window_Strandwright::Export_OligoListForAmplify3_Action()
 {
     exportWholeListToAmplify(3, "Window_Strandwright.MenuHandlers.ExportOligoListForAmplifyX");
     return false;
@@ -93,17 +83,19 @@ void Window_Strandwright::ExportSuitableOligosToAmplify(int format)
         }
         const std::optional<std::string> file = askTarget();
         if (!file) return;
-        writeAmplifyFile(*file, suitable, format == 3 ? 3 : 1, {2, 0, 3, -1});
+        using S = SuitableColumn;
+        writeAmplifyFile(*file, suitable, format == 3 ? 3 : 1,
+                         {col(S::Sequence), col(S::Number), col(S::Name), -1});
     });
 }
 
-bool Window_Strandwright::_Export_SuitablePrimersForAmplify_Action()
+bool Window_Strandwright::Export_SuitablePrimersForAmplify_Action()
 {
     ExportSuitableOligosToAmplify(1);
     return false;
 }
 
-bool Window_Strandwright::_Export_SuitablePrimersForAmplify3_Action()
+bool Window_Strandwright::Export_SuitablePrimersForAmplify3_Action()
 {
     ExportSuitableOligosToAmplify(3);
     return false;
@@ -115,23 +107,23 @@ void Window_Strandwright::importAmplifyList(int format, const char* location)
         const std::optional<std::string> file = fw::dialogs().openFile(fw::FileDialog{});
         if (!file) return;
         std::vector<int> fields{1, 2};
-        std::vector<int> columns{3, 2};
+        std::vector<int> columns{col(OligoColumn::Sequence), col(OligoColumn::Name)};
         if (format == 3) {
             fields.push_back(3);
-            columns.push_back(14);
+            columns.push_back(col(OligoColumn::Description));
         }
         OpenOrImportOligoList(fw::toQt(*file), oligoList(), fields, columns,
                               QStringLiteral("unknown"), false);
     });
 }
 
-bool Window_Strandwright::_Import_AmplifyOligoList_Action()
+bool Window_Strandwright::Import_AmplifyOligoList_Action()
 {
     importAmplifyList(1, "Window_Strandwright.MenuHandlers.Import_AmplifyOligoList");
     return false;
 }
 
-bool Window_Strandwright::_Import_Amplify3OligoList_Action()
+bool Window_Strandwright::Import_Amplify3OligoList_Action()
 {
     importAmplifyList(3, "Window_Strandwright.MenuHandlers.Import_Amplify3XOligoList");
     return false;

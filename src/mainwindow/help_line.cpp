@@ -76,7 +76,7 @@ void Window_Strandwright::DeactivateHelpTags()
     for (const HelpTag& tag : kHelpTags) setHelpTag(control(QString::fromLatin1(tag.control)), {});
 }
 
-bool Window_Strandwright::_Adjust_ShowTips_Action()
+bool Window_Strandwright::Adjust_ShowTips_Action()
 {
     if (QAction* item = Adjust_ShowTips()) item->setChecked(!item->isChecked());
     GP::Show_tips = !GP::Show_tips;

@@ -13,6 +13,7 @@
 #include "framework/menus.h"
 #include "mainwindow/main_window_style.h"
 #include "mainwindow/window_strandwright.h"
+#include "science/oligo_columns.h"
 #include "settings/localization.h"
 #include "settings/module_errors.h"
 
@@ -22,17 +23,18 @@ namespace {
 
 constexpr fw::Locks L = fw::LockLeft, T = fw::LockTop, R = fw::LockRight, B = fw::LockBottom;
 
-// Widths of the oligo list's 31 columns: only number, name and sequence show.
+// Widths of the oligo list's columns: only number, name and sequence show.
 std::string oligoColumnWidths()
 {
-    std::string widths = "5*,0,12*,21*";
-    for (int column = 4; column < 31; ++column) widths += ",0";
+    std::string widths = "5*,0,12*,21*";  // number, quality, name, sequence
+    for (int column = col(OligoColumn::Sequence) + 1; column < kOligoColumns; ++column)
+        widths += ",0";
     return widths;
 }
 
 }  // namespace
 
-void Window_Strandwright::_CreateControls0()
+void Window_Strandwright::CreateControls0()
 {
     auto* tabs = addControl(new QTabWidget, QStringLiteral("TabPanel_PCR"), {400, 73, 380, 225},
                             L | T | R | B, fw::ControlKind::TabPanel);
@@ -44,8 +46,9 @@ void Window_Strandwright::_CreateControls0()
                                     "version 3)"));
     CreateAnalysisTabControls(tabs);
 
-    auto* suitable = addControl(new OligoListbox(9), QStringLiteral("LB_Suitable_Oligos"),
-                                {5, 322, 380, 163}, L | B, fw::ControlKind::Listbox);
+    auto* suitable =
+        addControl(new OligoListbox(kSuitableColumns), QStringLiteral("LB_Suitable_Oligos"),
+                   {5, 322, 380, 163}, L | B, fw::ControlKind::Listbox);
     suitable->SetHasHeading(true);
     suitable->SetInitialValue(fw::fromQt(kLB_Oligos_suitable_for_PCR_InitialValue()));
     // Position holds seven digits (templates of millions of bases); headings fit.
@@ -61,8 +64,11 @@ void Window_Strandwright::_CreateControls0()
     onOpen(suitable, [this, suitable] {
         Module_Errors::Guard("Window_Strandwright.Controls.LB_Suitable_Oligos.Open", [&] {
             using A = Listbox::Alignment;
-            for (int column : {0, 1, 4, 5, 6, 7}) suitable->SetColumnAlignment(column, A::Center);
-            for (int column : {2, 3}) suitable->SetColumnAlignment(column, A::Left);
+            using C = SuitableColumn;
+            for (C column : {C::Number, C::Quality, C::Strand, C::Position, C::Strength, C::Tm})
+                suitable->SetColumnAlignment(col(column), A::Center);
+            for (C column : {C::Sequence, C::Name})
+                suitable->SetColumnAlignment(col(column), A::Left);
             Selected_Row = -1;
         });
     });
@@ -99,7 +105,7 @@ void Window_Strandwright::_CreateControls0()
     connect(check, &QPushButton::clicked, this, [this] { PB_Check_GATC_Action(); });
     addHelpLine(check, QStringLiteral("PB_Check_GATC"), QStringLiteral("Click to start analysis"));
 
-    auto* oligos = addControl(new OligoListbox(31), QStringLiteral("LB_Oligos"),
+    auto* oligos = addControl(new OligoListbox(kOligoColumns), QStringLiteral("LB_Oligos"),
                               {5, 25, 380, 130}, L | T | B, fw::ControlKind::Listbox);
     setHelpTag(oligos, kLB_Oligos_HelpTag());
     oligos->SetHasHeading(true);
@@ -170,7 +176,7 @@ void Window_Strandwright::_CreateControls0()
                10, false, Qt::black);
 }
 
-void Window_Strandwright::_CreateControls1()
+void Window_Strandwright::CreateControls1()
 {
     // Two lines, so a stopped check's count ("... (stopped after 1,200 of 5,000
     // oligos)") shows whole; one line sits on the list as the heading.
@@ -237,8 +243,9 @@ void Window_Strandwright::_CreateControls1()
     addHelpLine(circular, QStringLiteral("CB_Circular"),
                 QStringLiteral("Is your DNA circular or linear?"));
 
-    auto* primers = addControl(new OligoListbox(8), QStringLiteral("LB_Selected_Primers"),
-                               {400, 19, 380, 54}, L | T | R, fw::ControlKind::Listbox);
+    auto* primers =
+        addControl(new OligoListbox(kPrimerColumns), QStringLiteral("LB_Selected_Primers"),
+                   {400, 19, 380, 54}, L | T | R, fw::ControlKind::Listbox);
     setHelpTag(primers, kLB_Selected_Primers_HelpTag());
     primers->SetHasHeading(true);
     primers->SetInitialValue(fw::fromQt(kLB_Selected_Primers_InitialValue()));

@@ -7,11 +7,11 @@
 #include <optional>
 
 #include "controls/oligo_listbox.h"
+#include "formats/oligo_database_file.h"
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
 #include "framework/file_failure.h"
 #include "framework/text_file.h"
-#include "mainwindow/oligo_database_file.h"
 #include "mainwindow/window_strandwright.h"
 #include "preferences/window_adjust_lists.h"
 #include "settings/global_preferences.h"
@@ -55,7 +55,9 @@ bool Window_Strandwright::writeListFile(const Listbox& list, const QString& file
     const std::string path = fw::fromQt(file);
     const std::string_view outcome = fw::saveOutcome(path);
     std::string error;
-    if (fw::writeTextFile(path, OligoDatabaseFile::FormatRows(list), &error)) return true;
+    const std::string text =
+        OligoDatabaseFile::FormatRows(list.listModel().packedRows(), list.ColumnCount());
+    if (fw::writeTextFile(path, text, &error)) return true;
     fw::showFileFailure("save", path, error, outcome);
     return false;
 }
@@ -211,7 +213,7 @@ QString Window_Strandwright::AskOpenOrImport()
     });
 }
 
-bool Window_Strandwright::_File_OpenOligoList_Action()
+bool Window_Strandwright::File_OpenOligoList_Action()
 {
     return Module_Errors::Guard("Window_Strandwright.MenuHandlers.FileOpenOligoList", [&] {
         const std::optional<QString> file = askOpenFile();
@@ -225,7 +227,7 @@ bool Window_Strandwright::_File_OpenOligoList_Action()
     });
 }
 
-bool Window_Strandwright::_File_ImportOligoList_Action()
+bool Window_Strandwright::File_ImportOligoList_Action()
 {
     return Module_Errors::Guard("Window_Strandwright.MenuHandlers.FileImportOligoList", [&] {
         if (const std::optional<QString> file = askOpenFile())
@@ -291,7 +293,7 @@ void Window_Strandwright::FileSaveOligoListAs(const QString& suggested)
     });
 }
 
-bool Window_Strandwright::_File_SaveOligoList_Action()
+bool Window_Strandwright::File_SaveOligoList_Action()
 {
     return Module_Errors::Guard("Window_Strandwright.MenuHandlers.FileSave", [&] {
         FileSave();
@@ -299,7 +301,7 @@ bool Window_Strandwright::_File_SaveOligoList_Action()
     });
 }
 
-bool Window_Strandwright::_File_SaveOligoListAs_Action()
+bool Window_Strandwright::File_SaveOligoListAs_Action()
 {
     return Module_Errors::Guard("Window_Strandwright.MenuHandlers.FileSaveOligoListAs", [&] {
         FileSaveOligoListAs();
@@ -307,7 +309,7 @@ bool Window_Strandwright::_File_SaveOligoListAs_Action()
     });
 }
 
-bool Window_Strandwright::_File_ExportSuitableOligos_Action()
+bool Window_Strandwright::File_ExportSuitableOligos_Action()
 {
     return Module_Errors::Guard("Window_Strandwright.MenuHandlers.FileExportSuitableOligos", [&] {
         const std::optional<QString> file =

@@ -17,6 +17,7 @@
 #include "framework/core/dialogs.h"
 #include "framework/core/numbers.h"
 #include "mainwindow/window_strandwright.h"
+#include "science/oligo_columns.h"
 #include "settings/global_preferences.h"
 #include "settings/module_errors.h"
 #include "settings/pick_lists.h"
@@ -41,14 +42,14 @@ void Window_Strandwright::LB_Oligos_Open()
 {
     Module_Errors::Guard("Window_Strandwright.Controls.LB_Oligos.Open", [&] {
         OligoListbox& list = oligoList();
-        list.SetColumnAlignment(0, Listbox::Alignment::Center);
-        list.SetColumnAlignment(1, Listbox::Alignment::Center);
-        list.SetColumnAlignment(2, Listbox::Alignment::Left);
-        list.SetColumnAlignment(3, Listbox::Alignment::Left);
+        list.SetColumnAlignment(col(OligoColumn::Number), Listbox::Alignment::Center);
+        list.SetColumnAlignment(col(OligoColumn::Quality), Listbox::Alignment::Center);
+        list.SetColumnAlignment(col(OligoColumn::Name), Listbox::Alignment::Left);
+        list.SetColumnAlignment(col(OligoColumn::Sequence), Listbox::Alignment::Left);
         Selected_Row = -1;
         list.AcceptFileDrop("text");
-        list.SetColumnResizable(0, false);
-        for (int column = 3; column < list.ColumnCount(); ++column)
+        list.SetColumnResizable(col(OligoColumn::Number), false);
+        for (int column = col(OligoColumn::Sequence); column < list.ColumnCount(); ++column)
             list.SetColumnResizable(column, false);
     });
 }
@@ -56,10 +57,11 @@ void Window_Strandwright::LB_Oligos_Open()
 bool Window_Strandwright::LB_Oligos_CompareRows(int row1, int row2, int column, int& result)
 {
     return Module_Errors::Guard("Window_Strandwright.Controls.LB_Oligos.CompareRows", [&] {
-        if (column != 0) return false;
+        if (column != col(OligoColumn::Number)) return false;
         const OligoListbox& list = oligoList();
         // Numbers sort by value, not as text: 9 before 10 before 100.
-        result = fw::Val(list.Cell(row1, 0)) > fw::Val(list.Cell(row2, 0)) ? 1 : -1;
+        const int number = col(OligoColumn::Number);
+        result = fw::Val(list.Cell(row1, number)) > fw::Val(list.Cell(row2, number)) ? 1 : -1;
         return true;
     });
 }
@@ -85,9 +87,9 @@ bool Window_Strandwright::LB_Oligos_CellClick(int row, int, int, int)
             calculator.findControl(QStringLiteral("CB_AutoUpdate")));
         if (!autoUpdate || !autoUpdate->isChecked()) return false;
         setControlText(calculator.control(QStringLiteral("ST_OligoName")),
-                       fw::toQt(list.Cell(row, 2)));
+                       fw::toQt(list.Cell(row, col(OligoColumn::Name))));
         setControlText(calculator.control(QStringLiteral("EF_Sequence")),
-                       fw::toQt(list.Cell(row, 3)));
+                       fw::toQt(list.Cell(row, col(OligoColumn::Sequence))));
         calculator.DoCalculation();
         return false;
     });
@@ -151,11 +153,11 @@ void Window_Strandwright::LB_Oligos_DoubleClick()
         Window_Oligo& editor = Window_Oligo::instance();
         editor.showWindow();
         setControlText(editor.findControl(QStringLiteral("EF_OligoNumber")),
-                       fw::toQt(list.Cell(row, 0)));
+                       fw::toQt(list.Cell(row, col(OligoColumn::Number))));
         for (const Window_Oligo::FormColumn& c : Window_Oligo::FormColumns()) {
             QWidget* control = editor.findControl(QString::fromUtf8(c.control));
             if (!control) continue;
-            const std::string cell = list.Cell(row, c.column);
+            const std::string cell = list.Cell(row, col(c.column));
             if (auto* popup = qobject_cast<QComboBox*>(control)) {
                 // By the value itself: the editor's pop-ups keep the rows of the pick
                 // lists as they were when it was made, and a value they lack must
@@ -183,7 +185,7 @@ void Window_Strandwright::PB_New_Oligo_Action()
     });
 }
 
-bool Window_Strandwright::_Oligo_NewOligo_Action()
+bool Window_Strandwright::Oligo_NewOligo_Action()
 {
     return Module_Errors::Guard("Window_Strandwright.MenuHandlers.Oligo_NewOligo", [&] {
         Strandwright_OligoBox_DoubleClicked = false;
@@ -192,7 +194,7 @@ bool Window_Strandwright::_Oligo_NewOligo_Action()
     });
 }
 
-bool Window_Strandwright::_Oligo_Delete_Action()
+bool Window_Strandwright::Oligo_Delete_Action()
 {
     return Module_Errors::Guard("Window_Strandwright.MenuHandlers.Oligo_Delete", [&] {
         Listbox& list = *fw::checked(Selected_Listbox, "Selected_Listbox");
@@ -212,6 +214,51 @@ bool Window_Strandwright::_Oligo_Delete_Action()
         if (&list == &oligoList()) OligoListChanged = true;
         return false;
     });
+}
+
+bool Window_Strandwright::ApplyEditedRow(std::uint32_t rowId, const OligoCells& cells)
+{
+    OligoListbox& list = oligoList();
+    const int row = rowId != 0 ? list.RowWithID(rowId) : -1;
+    if (row < 0) return false;
+    for (const auto& [column, text] : cells) list.SetCell(row, col(column), text);
+    oligoListEdited();
+    return true;
+}
+
+std::uint32_t Window_Strandwright::AppendEditedRow(const OligoCells& cells, bool highlight)
+{
+    OligoListbox& list = oligoList();
+    const std::uint32_t previous = Strandwright_OligoListBox_Selected_RowID;
+    list.AddRow("");
+    const int row = list.LastIndex();
+    const std::uint32_t id = list.RowID(row);
+    ApplyEditedRow(id, cells);
+    if (highlight) {
+        const int previousRow = previous != 0 ? list.RowWithID(previous) : -1;
+        if (previousRow >= 0 && list.Selected(previousRow)) list.SetListIndex(-1);
+    }
+    Strandwright_OligoListBox_Selected_Row = row;
+    Strandwright_OligoListBox_Selected_RowID = id;
+    Strandwright_OligoBox_DoubleClicked = true;
+    if (highlight) {
+        list.scrollTo(list.model()->index(row, col(OligoColumn::Number)),
+                      QAbstractItemView::PositionAtTop);
+        list.SetListIndex(row);
+        // The highlighted row is the one the Oligo menu's Delete acts on, as after a click.
+        Selected_Listbox = &list;
+        Selected_Row = row;
+        Selected_RowID = id;
+    }
+    return id;
+}
+
+void Window_Strandwright::OligoEditorClosed() { oligoList().locked = false; }
+
+void Window_Strandwright::oligoListEdited()
+{
+    writeCountLine(true);
+    OligoListChanged = true;
 }
 
 void Window_Strandwright::writeCountLine(bool withLongest)

@@ -17,6 +17,7 @@
 #include "mainwindow/window_strandwright.h"
 #include "preferences/window_adjust_lists.h"
 #include "preferences/window_clean_up.h"
+#include "science/oligo_columns.h"
 #include "settings/global_preferences.h"
 #include "settings/pick_lists.h"
 
@@ -117,16 +118,18 @@ void Window_Strandwright::UpdatePreferencesLists()
 {
     struct Merge {
         std::string* list;
-        int column;
+        OligoColumn column;
     };
+    using C = OligoColumn;
     const Merge merges[] = {
-        {&GP::QualityList, 1},   {&GP::OrderedByList, 4}, {&GP::InstituteList, 5},
-        {&GP::SupplierList, 8},  {&GP::ScaleList, 9},     {&GP::PurityList, 10},
-        {&GP::ModificationsList, 11}, {&GP::Made_Up_In_List, 25},
+        {&GP::QualityList, C::Quality},   {&GP::OrderedByList, C::OrderedBy},
+        {&GP::InstituteList, C::Institute}, {&GP::SupplierList, C::Supplier},
+        {&GP::ScaleList, C::Scale},       {&GP::PurityList, C::Purity},
+        {&GP::ModificationsList, C::Modifications}, {&GP::Made_Up_In_List, C::MadeUpIn},
     };
     QPointer<Window_Strandwright> self(this);
     for (const Merge& m : merges) {
-        ImportIntoPreferencesList(*m.list, m.column);
+        ImportIntoPreferencesList(*m.list, col(m.column));
         if (!self) return;  // the window was closed while the merge let events run
     }
     // The lists window (made hidden at start-up) shows the grown lists at once.
@@ -160,7 +163,7 @@ void Window_Strandwright::ImportIntoPreferencesList(std::string& list, int colum
     GP::RemoveEmptyLines(list);
 }
 
-bool Window_Strandwright::_Adjust_CleanUp_Action()
+bool Window_Strandwright::Adjust_CleanUp_Action()
 {
     Window_CleanUp::instance().showWindow();
     return true;

@@ -23,6 +23,7 @@
 #include "framework/text_file.h"
 #include "mainwindow/window_strandwright.h"
 #include "science/dna_text.h"
+#include "science/oligo_columns.h"
 #include "science/polymerase.h"
 #include "science/template_sequence.h"
 #include "settings/global_preferences.h"
@@ -154,7 +155,7 @@ void Window_Strandwright::openTemplateFile(const std::string& file)
     GP::Last_used_template_sequence = fw::fromQt(QFileInfo(fw::toQt(file)).absoluteFilePath());
 }
 
-bool Window_Strandwright::_File_OpenTemplateSequence_Action()
+bool Window_Strandwright::File_OpenTemplateSequence_Action()
 {
     Module_Errors::Guard("Window_Strandwright.MenuHandlers.FileOpenTemplateSequence", [&] {
         if (std::optional<std::string> file = fw::dialogs().openFile(fw::FileDialog{}))
@@ -213,7 +214,8 @@ bool Window_Strandwright::LB_Suitable_Oligos_CompareRows(int row1, int row2, int
 {
     return Module_Errors::Guard("Window_Strandwright.Controls.LB_Suitable_Oligos.CompareRows",
                                 [&] {
-        if (column == 3 || column == 4) return false;  // name and strand sort as text
+        if (column == col(SuitableColumn::Name) || column == col(SuitableColumn::Strand))
+            return false;  // they sort as text
         auto* list = control<Listbox>(QStringLiteral("LB_Suitable_Oligos"));
         result = fw::Val(list->Cell(row1, column)) > fw::Val(list->Cell(row2, column)) ? 1 : -1;
         return true;
@@ -229,13 +231,13 @@ void Window_Strandwright::LB_Selected_Primers_Open()
         primers->AddRow("upper:");
         primers->AddRow("lower:");
         using A = Listbox::Alignment;
-        const A alignments[] = {A::Left, A::Center, A::Default, A::Default,
-                                A::Left, A::Center, A::Center, A::Center};
-        for (int column = 0; column < 8; ++column) {
+        const A alignments[kPrimerColumns] = {A::Left, A::Center, A::Default, A::Default,
+                                              A::Left, A::Center, A::Center, A::Center};
+        for (int column = 0; column < kPrimerColumns; ++column) {
             primers->SetColumnAlignment(column, alignments[column]);
             primers->SetColumnSortDirection(column, Listbox::SortDirection::None);
         }
-        primers->SetColumnAlignmentOffset(4, 5);
+        primers->SetColumnAlignmentOffset(col(PrimerColumn::Name), 5);
         Selected_Row = -1;
     });
 }
@@ -250,22 +252,32 @@ void Window_Strandwright::LB_Suitable_Oligos_DoubleClick()
         if (r < 0 || r >= suitable->ListCount()) return;
         const std::string& T = templateField().Sequence();
         int target = 1;
-        if (suitable->Cell(r, 4) == "+") {
+        if (suitable->Cell(r, col(SuitableColumn::Strand)) == "+") {
             target = 0;
             primers->forward_oligo_selected = true;
         } else {
             primers->reverse_oligo_selected = true;
         }
-        const int from[] = {0, 1, 2, 3, 5, 6, 7};
-        for (int i = 0; i < 7; ++i) primers->SetCell(target, i + 1, suitable->Cell(r, from[i]));
+        using P = PrimerColumn;
+        using S = SuitableColumn;
+        const std::pair<P, S> taken[] = {
+            {P::Number, S::Number},     {P::Quality, S::Quality},   {P::Sequence, S::Sequence},
+            {P::Name, S::Name},         {P::Position, S::Position}, {P::Strength, S::Strength},
+            {P::Tm, S::Tm},
+        };
+        for (const auto& [to, from] : taken)
+            primers->SetCell(target, col(to), suitable->Cell(r, col(from)));
         if (!primers->forward_oligo_selected || !primers->reverse_oligo_selected) return;
 
         for (const char* name : kResultFields)
             control<MW_EditField>(QString::fromLatin1(name))->setText(QString());
-        const checks::PrimerSite upper{primers->Cell(0, 3),
-                                       static_cast<int>(fw::Val(primers->Cell(0, 5)))};
-        const checks::PrimerSite lower{primers->Cell(1, 3),
-                                       static_cast<int>(fw::Val(primers->Cell(1, 5)))};
+        const auto site = [&](int row) {
+            return checks::PrimerSite{
+                primers->Cell(row, col(PrimerColumn::Sequence)),
+                static_cast<int>(fw::Val(primers->Cell(row, col(PrimerColumn::Position))))};
+        };
+        const checks::PrimerSite upper = site(0);
+        const checks::PrimerSite lower = site(1);
         const bool addsA =
             Bio_Module::Polymerase_used && Bio_Module::Polymerase_used->AddsTerminalA;
         const checks::PcrProduct product = checks::BuildPcrProduct(

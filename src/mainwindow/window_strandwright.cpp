@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QMenuBar>
 
-#include "app/menubar1.h"
 #include "controls/dna_sequence_field.h"
 #include "controls/edit_field.h"
 #include "controls/oligo_listbox.h"
@@ -15,6 +14,8 @@
 #include "framework/text_file.h"
 #include "framework/window_frame.h"
 #include "guistate/window_entries.h"
+#include "menubar_resources/menubar1.h"
+#include "science/oligo_columns.h"
 #include "settings/global_preferences.h"
 #include "settings/module_errors.h"
 #include "settings/preferences_file.h"
@@ -41,8 +42,8 @@ void Window_Strandwright::Layout()
 
 void Window_Strandwright::CreateControls()
 {
-    _CreateControls0();
-    _CreateControls1();
+    CreateControls0();
+    CreateControls1();
 }
 
 #define SW_DEFINE_MENU_ACCESSOR(Name) \
@@ -58,25 +59,25 @@ void Window_Strandwright::AddMenuHandlers()
         Handler handler;
     };
     static const Binding bindings[] = {
-        {"File_SaveOligoList", &Window_Strandwright::_File_SaveOligoList_Action},
-        {"File_OpenOligoList", &Window_Strandwright::_File_OpenOligoList_Action},
-        {"Import_AmplifyOligoList", &Window_Strandwright::_Import_AmplifyOligoList_Action},
-        {"Export_OligoListForAmplify", &Window_Strandwright::_Export_OligoListForAmplify_Action},
-        {"Oligo_NewOligo", &Window_Strandwright::_Oligo_NewOligo_Action},
+        {"File_SaveOligoList", &Window_Strandwright::File_SaveOligoList_Action},
+        {"File_OpenOligoList", &Window_Strandwright::File_OpenOligoList_Action},
+        {"Import_AmplifyOligoList", &Window_Strandwright::Import_AmplifyOligoList_Action},
+        {"Export_OligoListForAmplify", &Window_Strandwright::Export_OligoListForAmplify_Action},
+        {"Oligo_NewOligo", &Window_Strandwright::Oligo_NewOligo_Action},
         {"Export_SuitablePrimersForAmplify",
-         &Window_Strandwright::_Export_SuitablePrimersForAmplify_Action},
-        {"Oligo_Delete", &Window_Strandwright::_Oligo_Delete_Action},
-        {"File_ImportOligoList", &Window_Strandwright::_File_ImportOligoList_Action},
-        {"File_SaveOligoListAs", &Window_Strandwright::_File_SaveOligoListAs_Action},
-        {"Import_Amplify3OligoList", &Window_Strandwright::_Import_Amplify3OligoList_Action},
-        {"File_ExportSuitableOligos", &Window_Strandwright::_File_ExportSuitableOligos_Action},
+         &Window_Strandwright::Export_SuitablePrimersForAmplify_Action},
+        {"Oligo_Delete", &Window_Strandwright::Oligo_Delete_Action},
+        {"File_ImportOligoList", &Window_Strandwright::File_ImportOligoList_Action},
+        {"File_SaveOligoListAs", &Window_Strandwright::File_SaveOligoListAs_Action},
+        {"Import_Amplify3OligoList", &Window_Strandwright::Import_Amplify3OligoList_Action},
+        {"File_ExportSuitableOligos", &Window_Strandwright::File_ExportSuitableOligos_Action},
         {"Export_SuitablePrimersForAmplify3",
-         &Window_Strandwright::_Export_SuitablePrimersForAmplify3_Action},
+         &Window_Strandwright::Export_SuitablePrimersForAmplify3_Action},
         {"Export_OligoListForAmplify3",
-         &Window_Strandwright::_Export_OligoListForAmplify3_Action},
-        {"Adjust_ShowTips", &Window_Strandwright::_Adjust_ShowTips_Action},
-        {"Adjust_CleanUp", &Window_Strandwright::_Adjust_CleanUp_Action},
-        {"File_OpenTemplateSequence", &Window_Strandwright::_File_OpenTemplateSequence_Action},
+         &Window_Strandwright::Export_OligoListForAmplify3_Action},
+        {"Adjust_ShowTips", &Window_Strandwright::Adjust_ShowTips_Action},
+        {"Adjust_CleanUp", &Window_Strandwright::Adjust_CleanUp_Action},
+        {"File_OpenTemplateSequence", &Window_Strandwright::File_OpenTemplateSequence_Action},
     };
     for (const Binding& b : bindings)
         addMenuHandler(QString::fromLatin1(b.item),
@@ -93,11 +94,12 @@ namespace {
 // Just the two labels "upper:" and "lower:", every other cell empty.
 bool primersBlank(const Listbox& primers)
 {
-    if (primers.ListCount() != 2 || primers.Cell(0, 0) != "upper:" ||
-        primers.Cell(1, 0) != "lower:")
+    const int label = col(PrimerColumn::Label);
+    if (primers.ListCount() != 2 || primers.Cell(0, label) != "upper:" ||
+        primers.Cell(1, label) != "lower:")
         return false;
     for (int row = 0; row < 2; ++row)
-        for (int column = 1; column < primers.ColumnCount(); ++column)
+        for (int column = label + 1; column < primers.ColumnCount(); ++column)
             if (!primers.Cell(row, column).empty()) return false;
     return true;
 }

@@ -12,6 +12,7 @@
 
 #include "framework/window.h"
 #include "mainwindow/main_window_menu_items.h"
+#include "science/oligo_columns.h"
 #include "settings/localization.h"
 
 class QAction;
@@ -106,8 +107,21 @@ public:
 
     // Oligo commands.
     void PB_New_Oligo_Action();
-    bool _Oligo_NewOligo_Action();
-    bool _Oligo_Delete_Action();
+    bool Oligo_NewOligo_Action();
+    bool Oligo_Delete_Action();
+
+    // The oligo editor's edits of the oligo list. Each writes its cells, then the
+    // count line and the list's changed mark, so the list and what the window shows
+    // always agree.
+    // Writes `cells` into the row of this identity; false (nothing written) when the
+    // row is gone.
+    bool ApplyEditedRow(std::uint32_t rowId, const OligoCells& cells);
+    // Appends a row of `cells` (its other cells empty) and makes it the clicked row,
+    // the editor editing it. `highlight` also selects it, scrolled into view, as a
+    // click would, so that Oligo > Delete acts on it. Answers the row's identity.
+    std::uint32_t AppendEditedRow(const OligoCells& cells, bool highlight);
+    // The editor closed: the list may be sorted again.
+    void OligoEditorClosed();
 
     // Oligo list files: the field-to-column mapping of every oligo database read
     // (every field k of a line into column k-1; fields 1 to 30 are the oligo row's).
@@ -137,32 +151,32 @@ public:
     // Asks for a file and saves there; `suggested` (a path) is offered in the dialog,
     // "Oligo database.text" when empty.
     void FileSaveOligoListAs(const QString& suggested = QString());
-    bool _File_OpenOligoList_Action();
-    bool _File_ImportOligoList_Action();
-    bool _File_SaveOligoList_Action();
-    bool _File_SaveOligoListAs_Action();
-    bool _File_ExportSuitableOligos_Action();
+    bool File_OpenOligoList_Action();
+    bool File_ImportOligoList_Action();
+    bool File_SaveOligoList_Action();
+    bool File_SaveOligoListAs_Action();
+    bool File_ExportSuitableOligos_Action();
 
     // Amplify exchange files.
-    bool _Export_OligoListForAmplify_Action();
-    bool _Export_OligoListForAmplify3_Action();
-    bool _Export_SuitablePrimersForAmplify_Action();
-    bool _Export_SuitablePrimersForAmplify3_Action();
-    bool _Import_AmplifyOligoList_Action();
-    bool _Import_Amplify3OligoList_Action();
+    bool Export_OligoListForAmplify_Action();
+    bool Export_OligoListForAmplify3_Action();
+    bool Export_SuitablePrimersForAmplify_Action();
+    bool Export_SuitablePrimersForAmplify3_Action();
+    bool Import_AmplifyOligoList_Action();
+    bool Import_Amplify3OligoList_Action();
     void ExportSuitableOligosToAmplify(int format);
 
     // Pick lists take in the values of the oligo list.
     void UpdatePreferencesLists();
     void ImportIntoPreferencesList(std::string& list, int column);
-    bool _Adjust_CleanUp_Action();
+    bool Adjust_CleanUp_Action();
 
     // Help line and help tags.
     void Set_HelpTextMouseExit();
     void SetHelpText(const QString& text);  // a control's help, in the hover colour
     void ActivateHelpTags();
     void DeactivateHelpTags();
-    bool _Adjust_ShowTips_Action();
+    bool Adjust_ShowTips_Action();
 
     // The splitter attaches the left column's labels and buttons when it opens.
     void SmartSplitter1_Open();
@@ -174,7 +188,7 @@ public:
     void EF_Sequence_TextChange();
     void EF_Sequence_SelChange();
     void EF_Sequence_DropObject(const QStringList& files);
-    bool _File_OpenTemplateSequence_Action();
+    bool File_OpenTemplateSequence_Action();
 
     // The template checks and the suitable-oligo list.
     void PB_Check_GATC_Action();
@@ -211,14 +225,17 @@ protected:
     void AddMenuHandlers() override;
 
 private:
-    void _CreateControls0();
-    void _CreateControls1();
+    void CreateControls0();
+    void CreateControls1();
     void CreateAnalysisTabControls(QWidget* tabPanel);
     OligoListbox& oligoList() const;
     // Row `row` of `list` becomes the one Delete acts on.
     void rememberRow(Listbox& list, int row);
     // "Oligos in list: N", with "   (longest oligo: L nts)" when asked.
     void writeCountLine(bool withLongest);
+    // After an edit of the oligo list: the count line with the longest oligo, and
+    // the list is marked changed.
+    void oligoListEdited();
     // Writes the list's rows into `file`; false after a message naming the file and
     // the reason when they did not all reach it (the file then stays as it was).
     bool writeListFile(const Listbox& list, const QString& file);

@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "app/menubar1.h"
 #include "controls/listbox.h"
 #include "framework/default_button.h"
+#include "menubar_resources/menubar1.h"
 #include "preferences/layout_fonts.h"
 #include "preferences/preferences_fonts.h"
 #include "preferences/window_preferences.h"

@@ -13,16 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "app/menubar1.h"
+#include "calculators/calculator_window.h"
 #include "controls/edit_field.h"
 #include "controls/listbox.h"
-#include "framework/default_button.h"
 #include "framework/convert.h"
 #include "framework/core/text.h"
+#include "framework/default_button.h"
 #include "guistate/list_entries.h"
+#include "menubar_resources/menubar1.h"
 #include "preferences/sequence_menu_item.h"
 #include "preferences/window_sequences.h"
-#include "calculators/calculator_window.h"
 #include "preferences/window_support.h"
 #include "settings/global_preferences.h"
 #include "settings/module_errors.h"

@@ -10,12 +10,12 @@
 #include <cstdint>
 #include <string>
 
-#include "app/menubar1.h"
 #include "controls/edit_field.h"
 #include "controls/listbox.h"
 #include "framework/convert.h"
 #include "framework/core/text.h"
 #include "mainwindow/window_strandwright.h"
+#include "menubar_resources/menubar1.h"
 #include "preferences/layout_fonts.h"
 #include "settings/global_preferences.h"
 #include "settings/localization.h"

@@ -9,12 +9,12 @@
 
 #include <string>
 
-#include "app/menu_item_accessors.h"
 #include "framework/convert.h"
 #include "framework/core/numbers.h"
 #include "framework/core/text.h"
 #include "guistate/window_entries.h"
 #include "mainwindow/window_strandwright.h"
+#include "menubar_resources/menu_item_accessors.h"
 #include "preferences/preferences_fonts.h"
 #include "science/dna_chemistry.h"
 #include "science/dna_text.h"

@@ -9,11 +9,11 @@
 
 #include <string>
 
-#include "app/menubar1.h"
-#include "framework/default_button.h"
-#include "framework/convert.h"
-#include "preferences/window_adjust_lists.h"
 #include "calculators/calculator_window.h"
+#include "framework/convert.h"
+#include "framework/default_button.h"
+#include "menubar_resources/menubar1.h"
+#include "preferences/window_adjust_lists.h"
 #include "preferences/window_support.h"
 #include "science/dna_text.h"
 #include "settings/global_preferences.h"

@@ -3,15 +3,12 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
-#include <QUrl>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <vector>
 
-#include "app/app.h"
-#include "app/web_addresses.h"
+#include "formats/update_page.h"
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/numbers.h"
@@ -19,43 +16,13 @@
 #include "framework/file_failure.h"
 #include "framework/folders.h"
 #include "framework/http_client.h"
+#include "menubar_resources/program_version.h"
+#include "menubar_resources/web_addresses.h"
 #include "reference/window_auto_update.h"
 #include "settings/global_preferences.h"
 #include "settings/open_links.h"
 
 namespace AutoUpdate {
-
-namespace {
-
-// The version's parts as digit strings without leading zeros ("" for 0); none when
-// the text is no version. Digit strings compare as numbers of any length.
-std::optional<std::vector<std::string>> versionParts(std::string_view text)
-{
-    std::vector<std::string> parts;
-    bool partStarted = false;
-    for (const char c : text) {
-        if (c == '.') {
-            if (!partStarted) return std::nullopt;
-            partStarted = false;
-        } else if (c >= '0' && c <= '9') {
-            if (!partStarted) parts.emplace_back();
-            partStarted = true;
-            if (c != '0' || !parts.back().empty()) parts.back() += c;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (!partStarted) return std::nullopt;  // empty, or ending in "."
-    return parts;
-}
-
-int compareNumbers(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-    return a.compare(b);
-}
-
-}  // namespace
 
 std::string PageAddress()
 {
@@ -64,37 +31,13 @@ std::string PageAddress()
 
 std::string OwnVersionText()
 {
-    const class App* app = fw::checked(App(), "App");
-    return std::to_string(app->MajorVersion()) + "." + std::to_string(app->MinorVersion()) +
-           "." + std::to_string(app->BugVersion());
-}
-
-bool IsNewerVersion(std::string_view own, std::string_view offered)
-{
-    const auto mine = versionParts(own);
-    const auto theirs = versionParts(offered);
-    if (!mine || !theirs) return false;
-    const std::size_t n = std::max(mine->size(), theirs->size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::string a = i < mine->size() ? (*mine)[i] : std::string();
-        const std::string b = i < theirs->size() ? (*theirs)[i] : std::string();
-        if (const int order = compareNumbers(a, b); order != 0) return order < 0;
-    }
-    return false;
+    return std::to_string(ProgramVersion::Major()) + "." + std::to_string(ProgramVersion::Minor()) +
+           "." + std::to_string(ProgramVersion::Bug());
 }
 
 std::string Megabytes(long long bytes)
 {
     return fw::Str(std::round(static_cast<double>(bytes) / 1048576.0 * 100.0) / 100.0);
-}
-
-DownloadAddress ClassifyDownloadAddress(const std::string& url)
-{
-    const QUrl parsed(fw::toQt(url), QUrl::StrictMode);
-    if (!parsed.isValid() || parsed.host().isEmpty()) return DownloadAddress::Unusable;
-    const QString scheme = parsed.scheme().toLower();
-    if (scheme == "https") return DownloadAddress::Secure;
-    return scheme == "http" ? DownloadAddress::Insecure : DownloadAddress::Unusable;
 }
 
 }  // namespace AutoUpdate
@@ -142,18 +85,6 @@ cAutoUpdate::~cAutoUpdate() = default;
 
 void cAutoUpdate::Close() { client_->close(); }
 
-std::string cAutoUpdate::ParseKey(std::string_view key, std::string_view page)
-{
-    const std::string opening = std::string("<").append(key).append(">");
-    const std::string closing = std::string("</").append(key).append(">");
-    const std::size_t p = fw::findNoCase(page, opening);
-    const std::size_t q = fw::findNoCase(page, closing);
-    if (p == std::string_view::npos || q == std::string_view::npos) return {};
-    const std::size_t start = p + opening.size();
-    if (q < start) return {};
-    return std::string(page.substr(start, q - start));
-}
-
 std::string cAutoUpdate::Explanation(const std::string& ownVersion) const
 {
     const std::string& cr = GlobalPreferences::CR();
@@ -185,11 +116,11 @@ void cAutoUpdate::CheckVersion()
         return;
     }
 
-    UpdateVersion = ParseKey("version", page);
-    UpdateName = ParseKey("name", page);
+    UpdateVersion = UpdatePage::ParseKey("version", page);
+    UpdateName = UpdatePage::ParseKey("name", page);
     fw::MessageDialog dialog;
-    if (!AutoUpdate::IsNewerVersion(own, UpdateVersion)) {
-        UpdateDescription = ParseKey("description", page);
+    if (!UpdatePage::IsNewerVersion(own, UpdateVersion)) {
+        UpdateDescription = UpdatePage::ParseKey("description", page);
         dialog.message = fw::fromQt(Localization::kST_No_Update_available());
         dialog.explanation = Explanation(own);
         dialog.actionCaption = fw::fromQt(Localization::kPB_Close_Caption());
@@ -198,24 +129,25 @@ void cAutoUpdate::CheckVersion()
     }
 
     const bool german = fw::textEquals(fw::fromQt(GlobalPreferences::kLanguage()), "german");
-    UpdateDescription = ParseKey(german ? "description_german" : "description_english", page);
+    UpdateDescription =
+        UpdatePage::ParseKey(german ? "description_german" : "description_english", page);
     dialog.message = fw::fromQt(Localization::kST_Update_available());
     dialog.explanation = Explanation(own);
     dialog.actionCaption = fw::fromQt(Localization::kPB_Download_Program());
     dialog.cancelCaption = fw::fromQt(Localization::kPB_Cancel_Caption());
     if (fw::dialogs().messageDialog(dialog) != fw::DialogAnswer::Action) return;
 
-    UpdateURL = ParseKey("url_MacOSX", page);
+    UpdateURL = UpdatePage::ParseKey("url_MacOSX", page);
     // The page is outside the program's hands: only a secure web address is fetched
     // (over plain http anyone on the way could hand over another archive; a "file:"
     // address would copy a local file instead). Redirects never lead to less safe ones.
-    switch (AutoUpdate::ClassifyDownloadAddress(UpdateURL)) {
-    case AutoUpdate::DownloadAddress::Secure:
+    switch (UpdatePage::ClassifyDownloadAddress(UpdateURL)) {
+    case UpdatePage::DownloadAddress::Secure:
         break;
-    case AutoUpdate::DownloadAddress::Insecure:
+    case UpdatePage::DownloadAddress::Insecure:
         fw::MsgBox(fw::fromQt(k_InsecureDownloadAddress()));
         return;
-    case AutoUpdate::DownloadAddress::Unusable:
+    case UpdatePage::DownloadAddress::Unusable:
         fw::MsgBox(fw::fromQt(k_NoDownloadAddress()));
         return;
     }

@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "framework/http_client.h"
 #include "settings/localization.h"
@@ -30,20 +29,8 @@ std::string PageAddress();
 // The program's own version text: major, minor and bug version joined by ".".
 std::string OwnVersionText();
 
-// Whether `offered` names a later version than `own`. Both are dot-separated whole
-// numbers compared part by part as numbers (2.10.0 follows 2.9.0; a missing part
-// counts 0). A text that is no such version (empty, a blank before the number,
-// letters) is never later.
-bool IsNewerVersion(std::string_view own, std::string_view offered);
-
 // A byte count in megabytes (1048576 bytes) rounded to two decimals: "1.24".
 std::string Megabytes(long long bytes);
-
-// What a download address from the page is: only a secure web address is fetched,
-// since nothing else checks that the archive is the project's.
-enum class DownloadAddress { Secure, Insecure, Unusable };
-// Secure: https with a host; Insecure: http with a host; Unusable: anything else.
-DownloadAddress ClassifyDownloadAddress(const std::string& url);
 
 }  // namespace AutoUpdate
 
@@ -87,9 +74,6 @@ public:
     void Update(const std::string& file);
     // The whole check, from fetching the page to starting the download.
     void CheckVersion();
-    // The text between the first "<key>" and the first "</key>" of the page, letter
-    // case ignored; empty when either is missing or the closing tag comes first.
-    static std::string ParseKey(std::string_view key, std::string_view page);
 
     // Ends the download's connection; no event follows.
     void Close();

@@ -3,11 +3,10 @@
 #include <QLabel>
 #include <QPainter>
 
-#include "app/app.h"
-#include "app/app_resources.h"
 #include "controls/canvas.h"
-#include "framework/core/exceptions.h"
 #include "framework/fonts.h"
+#include "menubar_resources/app_resources.h"
+#include "menubar_resources/program_version.h"
 #include "reference/frame_style.h"
 #include "settings/localization.h"
 
@@ -22,9 +21,9 @@ void Window_About::Layout()
     FrameStyle::CloseOnEscape(*this);
 }
 
-void Window_About::CreateControls() { _CreateControls0(); }
+void Window_About::CreateControls() { CreateControls0(); }
 
-void Window_About::_CreateControls0()
+void Window_About::CreateControls0()
 {
     auto* canvas = addControl(new Canvas, QStringLiteral("Canvas1"), QRect(30, 10, 256, 256),
                               fw::LockNone, fw::ControlKind::Canvas);
@@ -57,5 +56,5 @@ void Window_About::Canvas1_Open()
 void Window_About::ST_version_Open()
 {
     control<QLabel>(QStringLiteral("ST_version"))
-        ->setText(QStringLiteral("version ") + fw::checked(App(), "App")->LongVersion());
+        ->setText(QStringLiteral("version ") + ProgramVersion::LongVersion());
 }

@@ -14,7 +14,7 @@ protected:
     void AddMenuHandlers() override {}
 
 private:
-    void _CreateControls0();
+    void CreateControls0();
     void Canvas1_Open();
     void ST_version_Open();
 

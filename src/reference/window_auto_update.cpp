@@ -35,9 +35,9 @@ void wAutoUpdate::Layout()
     FrameStyle::CloseAndMinimiseOnly(*this);
 }
 
-void wAutoUpdate::CreateControls() { _CreateControls0(); }
+void wAutoUpdate::CreateControls() { CreateControls0(); }
 
-void wAutoUpdate::_CreateControls0()
+void wAutoUpdate::CreateControls0()
 {
     auto* bar = addControl(new QProgressBar, QStringLiteral("pbDownload"), QRect(20, 49, 460, 20),
                            fw::LockNone, fw::ControlKind::ProgressBar);

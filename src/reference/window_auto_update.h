@@ -25,6 +25,6 @@ protected:
     void AddMenuHandlers() override {}
 
 private:
-    void _CreateControls0();
+    void CreateControls0();
     void btnCancel_Action();
 };

@@ -4,12 +4,12 @@
 
 #include <memory>
 
-#include "app/app_resources.h"
 #include "controls/listbox.h"
 #include "controls/mw_canvas.h"
 #include "framework/convert.h"
 #include "framework/core/exceptions.h"
 #include "framework/core/numbers.h"
+#include "menubar_resources/app_resources.h"
 #include "science/amino_acids.h"
 #include "settings/localization.h"
 #include "settings/module_errors.h"

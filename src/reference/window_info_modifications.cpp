@@ -3,10 +3,10 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 
-#include "app/menubar1.h"
 #include "framework/clipboard.h"
 #include "framework/convert.h"
 #include "framework/fonts.h"
+#include "menubar_resources/menubar1.h"
 #include "science/modifications.h"
 #include "settings/localization.h"
 #include "settings/pick_lists.h"

@@ -2,10 +2,10 @@
 
 #include <QPainter>
 
-#include "app/app_resources.h"
 #include "controls/listbox.h"
 #include "controls/mw_canvas.h"
 #include "framework/convert.h"
+#include "menubar_resources/app_resources.h"
 #include "settings/global_preferences.h"
 #include "settings/localization.h"
 #include "settings/module_errors.h"

@@ -3,11 +3,11 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/app_resources.h"
-#include "app/web_addresses.h"
 #include "framework/fonts.h"
-#include "reference/frame_style.h"
 #include "guistate/stored_geometry.h"
+#include "menubar_resources/app_resources.h"
+#include "menubar_resources/web_addresses.h"
+#include "reference/frame_style.h"
 #include "settings/localization.h"
 #include "settings/open_links.h"
 
@@ -52,9 +52,9 @@ void Window_Job::Layout()
     FrameStyle::WhiteBackground(*this);
 }
 
-void Window_Job::CreateControls() { _CreateControls0(); }
+void Window_Job::CreateControls() { CreateControls0(); }
 
-void Window_Job::_CreateControls0()
+void Window_Job::CreateControls0()
 {
     auto* close = inTwelvePoints(addControl(new QPushButton(Localization::kPB_Close_Caption()),
                                             QStringLiteral("PB_Close"), QRect(370, 380, 87, 20),

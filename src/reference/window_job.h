@@ -17,7 +17,7 @@ protected:
     void Event_Close() override;
 
 private:
-    void _CreateControls0();
+    void CreateControls0();
     void PB_Close_Action();
     void ImageWell1_Open();
     void StaticText1_Close();

@@ -29,9 +29,9 @@ void Window_More_Scientific_Software::Layout()
     FrameStyle::FixSize(*this, QSize(330, 336));
 }
 
-void Window_More_Scientific_Software::CreateControls() { _CreateControls0(); }
+void Window_More_Scientific_Software::CreateControls() { CreateControls0(); }
 
-void Window_More_Scientific_Software::_CreateControls0()
+void Window_More_Scientific_Software::CreateControls0()
 {
     auto* close = addControl(new QPushButton(Localization::kPB_Close_Caption()),
                              QStringLiteral("PB_Close"), QRect(205, 296, 60, 20), fw::LockBottom,

@@ -16,7 +16,7 @@ protected:
     void Event_Close() override;
 
 private:
-    void _CreateControls0();
+    void CreateControls0();
     void PB_Close_Action();
     void StaticText1_Close();
     void StaticText1_Open();

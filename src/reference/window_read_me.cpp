@@ -6,11 +6,11 @@
 #include <QPlainTextEdit>
 #include <QStringDecoder>
 
-#include "app/app_resources.h"
-#include "app/menubar1.h"
 #include "framework/fonts.h"
-#include "reference/frame_style.h"
 #include "guistate/stored_geometry.h"
+#include "menubar_resources/app_resources.h"
+#include "menubar_resources/menubar1.h"
+#include "reference/frame_style.h"
 #include "settings/localization.h"
 
 QString Window_ReadMe::DecodeReadMe(std::string_view bytes)
@@ -38,9 +38,9 @@ void Window_ReadMe::Layout()
     FrameStyle::CloseOnEscape(*this);
 }
 
-void Window_ReadMe::CreateControls() { _CreateControls0(); }
+void Window_ReadMe::CreateControls() { CreateControls0(); }
 
-void Window_ReadMe::_CreateControls0()
+void Window_ReadMe::CreateControls0()
 {
     auto* text = addControl(new QPlainTextEdit, QStringLiteral("EF_license"),
                             QRect(231, 5, 300, 400), fw::LockNone, fw::ControlKind::EditField);

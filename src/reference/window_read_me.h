@@ -23,7 +23,7 @@ protected:
     void Event_Close() override;
 
 private:
-    void _CreateControls0();
+    void CreateControls0();
     void EF_license_Open();
     void ImageWell1_Open();
 };

@@ -116,23 +116,23 @@ template <class Search>
 std::vector<SuitableOligoRow> rowsFor(const std::vector<std::string>& oligoRow,
                                       std::size_t invertedLength, Search&& search)
 {
-    const std::string_view oligo = trimBlanks(rowCell(oligoRow, kSequenceCell));
+    const std::string_view oligo = trimBlanks(rowCell(oligoRow, OligoColumn::Sequence));
     std::vector<SuitableOligoRow> rows;
     for (const bool reverse : {false, true}) {
         const std::optional<Match> m = search(oligo, reverse);
         if (!m) continue;
         SuitableOligoRow row;
-        row.Number = rowCell(oligoRow, kNumberCell);
-        row.Quality = rowCell(oligoRow, kQualityCell);
+        row.Number = rowCell(oligoRow, OligoColumn::Number);
+        row.Quality = rowCell(oligoRow, OligoColumn::Quality);
         row.Sequence = oligo;
-        row.Name = rowCell(oligoRow, kNameCell);
+        row.Name = rowCell(oligoRow, OligoColumn::Name);
         row.Strand = std::string(reverse ? "-" : "+");
         // "+": the template position of the 3'-end base. "-": the template bases
         // left of the site, which is where the product code expects it.
         row.Position = static_cast<int>(reverse ? invertedLength - m->start - m->length
                                                 : m->start + m->length);
         row.MatchLength = static_cast<int>(m->length);
-        row.Tm = rowCell(oligoRow, kTm50mMCell);
+        row.Tm = rowCell(oligoRow, OligoColumn::Tm50mM);
         rows.push_back(std::move(row));
     }
     return rows;

@@ -95,10 +95,10 @@ std::optional<Oligo> checkPrimerDegenerate(const std::vector<std::string>& oligo
 {
     if (!keptTemplate) return std::nullopt;
     Oligo oligo;
-    oligo.OligoBox_Number = rowCell(oligoRow, kNumberCell);
-    oligo.Quality = rowCell(oligoRow, kQualityCell);
-    oligo.Name = rowCell(oligoRow, kNameCell);
-    oligo.Sequence = rowCell(oligoRow, kSequenceCell);
+    oligo.OligoBox_Number = rowCell(oligoRow, OligoColumn::Number);
+    oligo.Quality = rowCell(oligoRow, OligoColumn::Quality);
+    oligo.Name = rowCell(oligoRow, OligoColumn::Name);
+    oligo.Sequence = rowCell(oligoRow, OligoColumn::Sequence);
     oligo.Length = static_cast<std::int32_t>(oligo.Sequence.size());
     if (!MatchOligo(oligo)) return std::nullopt;
     return oligo;

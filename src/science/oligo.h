@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/core/styled_text.h"
+#include "science/oligo_columns.h"
 
 struct Oligo {
     std::string Sequence;          // as in the oligo row, not trimmed
@@ -28,19 +29,10 @@ struct Oligo {
 
 namespace PCR {
 
-// The cells of an oligo row (the oligo list's text cells, in its order) that the
-// binding searches read.
-enum OligoRowCell : std::size_t {
-    kNumberCell = 0,
-    kQualityCell = 1,
-    kNameCell = 2,
-    kSequenceCell = 3,
-    kTm50mMCell = 23,  // Tm at 50 mM Na+
-};
-
 // A cell's text; empty for a cell the row does not have.
-inline std::string_view rowCell(const std::vector<std::string>& row, std::size_t cell)
+inline std::string_view rowCell(const std::vector<std::string>& row, OligoColumn column)
 {
+    const auto cell = static_cast<std::size_t>(column);
     return cell < row.size() ? std::string_view(row[cell]) : std::string_view();
 }
 

@@ -1,14 +1,12 @@
 #include "settings/old_preferences.h"
 
-#include <algorithm>
 #include <array>
 #include <string>
-#include <string_view>
 
+#include "formats/old_preferences_file.h"
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/exceptions.h"
-#include "framework/core/text.h"
 #include "framework/text_file.h"
 #include "settings/global_preferences.h"
 #include "settings/localization.h"
@@ -18,35 +16,14 @@ namespace GlobalPreferences {
 
 namespace {
 
-struct Section {
-    const char* header;
-    std::string* list;
-};
-
-const std::array<Section, 8>& sections()
+// The pick lists in the file's section order.
+const std::array<std::string*, OldPreferencesFile::kSections>& lists()
 {
-    static const std::array<Section, 8> table{{
-        {"ordered by list:", &OrderedByList},
-        {"purity list:", &PurityList},
-        {"modifications list:", &ModificationsList},
-        {"scale list:", &ScaleList},
-        {"supplier list:", &SupplierList},
-        {"quality list:", &QualityList},
-        {"institute list:", &InstituteList},
-        {"made up in:", &Made_Up_In_List},
-    }};
+    static const std::array<std::string*, OldPreferencesFile::kSections> table{
+        &OrderedByList, &PurityList,   &ModificationsList, &ScaleList,
+        &SupplierList,  &QualityList,  &InstituteList,     &Made_Up_In_List,
+    };
     return table;
-}
-
-void migrate(std::string_view text)
-{
-    std::string* current = nullptr;
-    for (const std::string& line : fw::splitLines(text)) {
-        const auto isHeader = [&](const Section& s) { return fw::textEquals(line, s.header); };
-        const auto header = std::find_if(sections().begin(), sections().end(), isHeader);
-        if (header != sections().end()) current = header->list;  // a header is no value
-        else if (current && !line.empty()) *current += CR() + line;
-    }
 }
 
 }  // namespace
@@ -71,7 +48,8 @@ void LoadOldPreferences()
                 "taken over.").arg(fw::toQt(PreferenceFile))));
             return;
         }
-        migrate(file.text);
+        const auto values = OldPreferencesFile::Read(file.text, CR());
+        for (std::size_t i = 0; i < values.size(); ++i) *lists()[i] += values[i];
     });
 }
 

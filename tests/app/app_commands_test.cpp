@@ -6,9 +6,6 @@
 #include <set>
 
 #include "app/app.h"
-#include "app/menu_item_accessors.h"
-#include "app/menubar1.h"
-#include "app/web_addresses.h"
 #include "app_fixture.h"
 #include "calculators/window_calculate_oligo_concentration.h"
 #include "controls/edit_field.h"
@@ -17,6 +14,9 @@
 #include "framework/http_client.h"
 #include "framework/menus.h"
 #include "mainwindow/window_strandwright.h"
+#include "menubar_resources/menu_item_accessors.h"
+#include "menubar_resources/menubar1.h"
+#include "menubar_resources/web_addresses.h"
 #include "preferences/window_adjust_lists.h"
 #include "qt_print.h"
 #include "reference/auto_update.h"

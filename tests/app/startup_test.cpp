@@ -6,12 +6,12 @@
 #include <memory>
 
 #include "app/app.h"
-#include "app/menubar1.h"
 #include "app/window_splash.h"
 #include "app_fixture.h"
 #include "framework/core/exceptions.h"
 #include "framework/event_loop.h"
 #include "mainwindow/window_strandwright.h"
+#include "menubar_resources/menubar1.h"
 #include "science/amino_acids.h"
 #include "science/polymerase.h"
 

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "app_fixture.h"
-#include "app/menubar1.h"
+#include "menubar_resources/menubar1.h"
 #include "calculators/window_calculate_effect_of_single_base_mutations.h"
 #include "calculators/window_calculate_mix.h"
 #include "calculators/window_calculate_oligo_concentration.h"

@@ -3,12 +3,12 @@
 #include <QTextEdit>
 
 #include "calculator_window_fixture.h"
-#include "app/menu_item_accessors.h"
-#include "app/menubar1.h"
 #include "calculators/oligo_concentration.h"
 #include "calculators/window_calculate_oligo_concentration.h"
 #include "controls/edit_field.h"
 #include "framework/convert.h"
+#include "menubar_resources/menu_item_accessors.h"
+#include "menubar_resources/menubar1.h"
 #include "support/window_fit.h"
 
 namespace {

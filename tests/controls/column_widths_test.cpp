@@ -2,8 +2,8 @@
 
 #include <QHeaderView>
 
-#include "controls/column_widths.h"
 #include "controls/listbox.h"
+#include "formats/column_widths.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <QTabWidget>
 
 #include "controls/listbox.h"
-#include "app/menubar1.h"
 #include "controls/little_arrows.h"
 #include "controls/number_field.h"
 #include "controls/smart_splitter.h"
 #include "main_window_fixture.h"
+#include "menubar_resources/menubar1.h"
 
 namespace mainwindowtest {
 namespace {

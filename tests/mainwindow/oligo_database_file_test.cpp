@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/listbox.h"
-#include "mainwindow/oligo_database_file.h"
+#include "formats/oligo_database_file.h"
 #include "mainwindow/window_strandwright.h"
 
 namespace {
@@ -24,6 +24,12 @@ Parsed parse(std::string_view text,
     for (int r = 0; r < list.ListCount(); ++r)
         p.cells.push_back({list.Cell(r, 0), list.Cell(r, 1), list.Cell(r, 2), list.Cell(r, 3)});
     return p;
+}
+
+// The file's text for a list's rows, as a save writes it.
+std::string format(const Listbox& list)
+{
+    return OligoDatabaseFile::FormatRows(list.listModel().packedRows(), list.ColumnCount());
 }
 
 using Row = std::vector<std::string>;
@@ -64,7 +70,7 @@ TEST(OligoDatabaseFile, TheDatabaseKeepsEveryFieldAnotherMappingOnlyItsOwn)
     EXPECT_EQ(wide.Cell(0, 0), "1");
     EXPECT_EQ(wide.Cell(0, 30), "31");
     EXPECT_EQ(wide.Cell(0, 39), "40");
-    EXPECT_EQ(OligoDatabaseFile::FormatRows(wide), line + "\n");  // written back whole
+    EXPECT_EQ(format(wide), line + "\n");  // written back whole
 
     // An Amplify mapping: field 1 to the sequence, field 2 to the name.
     EXPECT_EQ(parse("ACGT\t#12 fw\tdesc", {1, 2}, {3, 2}).cells[0],
@@ -75,19 +81,19 @@ TEST(OligoDatabaseFile, WritesEveryColumnOfEveryRow)
 {
     Listbox list(31);
     list.AddRow({"7", "", "test-fwd", "ACGTTGCA"});
-    const std::string text = OligoDatabaseFile::FormatRows(list);
+    const std::string text = format(list);
     EXPECT_EQ(text, "7\t\ttest-fwd\tACGTTGCA" + std::string(27, '\t') + "\n");
 
     Listbox suitable(9);
     suitable.AddRow({"1", "", "ACG", "n", "+", "5", "100", "60", "1"});
-    EXPECT_EQ(OligoDatabaseFile::FormatRows(suitable), "1\t\tACG\tn\t+\t5\t100\t60\t1\n");
+    EXPECT_EQ(format(suitable), "1\t\tACG\tn\t+\t5\t100\t60\t1\n");
 
     // Written and read back, the rows come back row for row: a TAB, CR or LF inside
     // a cell is written as a blank, so it splits neither the cell nor the row.
     Listbox back(31);
     back.AddRow({"1", "Q", "a\tb", "GG"});
     back.AddRow({"2", "", "first line\nsecond line", "CC", "x\r\ny\rz"});
-    const Parsed p = parse(OligoDatabaseFile::FormatRows(back));
+    const Parsed p = parse(format(back));
     ASSERT_EQ(p.cells.size(), 2u);
     EXPECT_EQ(p.cells[0], (Row{"1", "Q", "a b", "GG"}));
     EXPECT_EQ(p.cells[1], (Row{"2", "", "first line second line", "CC"}));

@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "support/gui_fixtures.h"
-#include "app/menubar1.h"
 #include "controls/edit_field.h"
 #include "controls/listbox.h"
 #include "framework/core/dialogs.h"
 #include "framework/url_opener.h"
 #include "framework/window.h"
+#include "menubar_resources/menubar1.h"
 #include "plist/plist_document.h"
 #include "preferences/window_adjust_lists.h"
 #include "science/dna_text.h"
 #include "settings/global_preferences.h"
+#include "support/gui_fixtures.h"
 
 namespace liststest {
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "framework/fonts.h"
-#include "app/menu_item_accessors.h"
+#include "menubar_resources/menu_item_accessors.h"
 #include "preferences/window_adjust_lists.h"
 #include "preferences_window_fixture.h"
 #include "science/dna_chemistry.h"
@@ -212,7 +212,7 @@ TEST_F(PreferencesWindow, OkSwitchesTheMenuMarkAndTheMainWindowsHelpTags)
 TEST_F(PreferencesWindow, ShowTipsFromTheMainWindowReachesTheHiddenWindowsBox)
 {
     prefs();
-    Window_Strandwright::instance()._Adjust_ShowTips_Action();
+    Window_Strandwright::instance().Adjust_ShowTips_Action();
     EXPECT_FALSE(GP::Show_tips);
     EXPECT_FALSE(box("CB_Show_Tips")->isChecked());
     press("PB_Preferences_Ok");

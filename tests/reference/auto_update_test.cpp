@@ -21,6 +21,7 @@
 
 #include "app/app.h"
 #include "app/app_fixture.h"
+#include "formats/update_page.h"
 #include "framework/core/dialogs.h"
 #include "framework/qt_dialogs.h"
 #include "reference/auto_update.h"
@@ -30,7 +31,7 @@
 
 namespace {
 
-using AutoUpdate::IsNewerVersion;
+using UpdatePage::IsNewerVersion;
 using AutoUpdate::Megabytes;
 
 TEST(UpdateVersionRule, DotSeparatedNumbersComparedAsNumbers)
@@ -97,7 +98,7 @@ TEST(UpdatePage, ValuesAreTheTextBetweenTheFirstTagsOfTheirKey)
                         "<description>D</description>", "D"},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(cAutoUpdate::ParseKey(row.key, row.page), row.value)
+        EXPECT_EQ(UpdatePage::ParseKey(row.key, row.page), row.value)
             << row.key << " in " << row.page;
 }
 

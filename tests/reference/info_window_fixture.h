@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "support/gui_fixtures.h"
-#include "app/app_resources.h"
 #include "framework/clipboard.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/text.h"
 #include "framework/window.h"
+#include "menubar_resources/app_resources.h"
 #include "science/amino_acids.h"
 #include "settings/global_preferences.h"
+#include "support/gui_fixtures.h"
 
 namespace infotest {
 

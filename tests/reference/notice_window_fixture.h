@@ -10,7 +10,7 @@
 
 #include "app/app.h"
 #include "app/app_fixture.h"
-#include "app/app_resources.h"
+#include "menubar_resources/app_resources.h"
 #include "settings/global_preferences.h"
 
 namespace noticetest {

@@ -8,8 +8,8 @@
 
 #include <functional>
 
-#include "app/web_addresses.h"
 #include "framework/menus.h"
+#include "menubar_resources/web_addresses.h"
 #include "notice_window_fixture.h"
 #include "reference/window_job.h"
 #include "reference/window_more_scientific_software.h"

@@ -36,12 +36,10 @@ TEST(Settings, InitiateValuesSetsTheHelpLine)
     EXPECT_EQ(GP::HelpTextColorMouseEnter, 0x008000u);
 }
 
-TEST(Settings, EndOfLineAndTabAreTheSameTextAtEveryRead)
+TEST(Settings, EndOfLineIsLinefeedAndTabIsTab)
 {
     EXPECT_EQ(GP::CR(), "\n");
-    EXPECT_EQ(&GP::CR(), &GP::CR());
     EXPECT_EQ(GP::Tab(), "\t");
-    EXPECT_EQ(&GP::Tab(), &GP::Tab());
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <functional>
-#include <regex>
 
 #include "preferences_fixture.h"
 #include "settings/preferences_file.h"
@@ -14,10 +13,13 @@ namespace {
 using namespace settingstest;
 namespace GP = GlobalPreferences;
 
-// The old file of the fixture in another line-end form.
+// The old file of the fixture in another line-end form. (No std::regex: GCC warns
+// about its internals when building with the sanitizers.)
 std::string withLineEnds(const std::string& text, const std::string& eol)
 {
-    return std::regex_replace(text, std::regex("\r"), eol);
+    std::string out;
+    for (const char c : text) out += c == '\r' ? eol : std::string(1, c);
+    return out;
 }
 
 TEST_F(PreferencesTest, TheOldFilesListsAreTakenOverWhateverItsLineEnds)

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "app/menubar1.h"
+#include "menubar_resources/menubar1.h"
 
 #include "plist/plist_document.h"
 #include "preferences/window_adjust_lists.h"

@@ -1,4 +1,4 @@
-#include "app/app_resources.h"
+#include "menubar_resources/app_resources.h"
 
 #include <QFile>
 

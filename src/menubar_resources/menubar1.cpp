@@ -1,4 +1,4 @@
-#include "app/menubar1.h"
+#include "menubar_resources/menubar1.h"
 
 #include <QCoreApplication>
 #include <QPointer>

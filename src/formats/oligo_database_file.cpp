@@ -1,8 +1,8 @@
-#include "mainwindow/oligo_database_file.h"
+#include "formats/oligo_database_file.h"
 
 #include <algorithm>
 
-#include "controls/listbox.h"
+#include "science/oligo_columns.h"
 
 namespace OligoDatabaseFile {
 
@@ -94,19 +94,19 @@ ParsedLines ParseLines(std::string_view text, const std::vector<int>& fields,
 
 bool HoldsOligoRows(const ParsedLines& parsed)
 {
-    constexpr int kNumberQualityNameSequence = 4;
+    constexpr int kNumberQualityNameSequence = col(OligoColumn::Sequence) + 1;
     return parsed.narrowestLine == 0 || parsed.narrowestLine >= kNumberQualityNameSequence;
 }
 
-std::string FormatRows(const Listbox& list)
+std::string FormatRows(std::span<const ListboxRow> rows, int columns)
 {
     std::string text;
-    const int rows = list.ListCount();
-    const int columns = list.ColumnCount();
-    for (int row = 0; row < rows; ++row) {
+    for (const ListboxRow& row : rows) {
+        std::size_t pos = 0;
         for (int column = 0; column < columns; ++column) {
             if (column > 0) text += '\t';
-            appendStorable(text, list.listModel().cellView(row, column));
+            // A row holds no cells after its last non-empty one.
+            if (pos < row.cells.size()) appendStorable(text, PackedCells::takeCell(row.cells, pos));
         }
         text += '\n';
     }

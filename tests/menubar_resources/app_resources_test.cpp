@@ -1,8 +1,8 @@
 #include <map>
 #include <set>
 
-#include "app/app_resources.h"
-#include "app_fixture.h"
+#include "app/app_fixture.h"
+#include "menubar_resources/app_resources.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/menu_item_accessors.h"
-#include "app/menubar1.h"
 #include "framework/core/exceptions.h"
+#include "menubar_resources/menu_item_accessors.h"
+#include "menubar_resources/menubar1.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/menu_item_accessors.h"
+#include "menubar_resources/menu_item_accessors.h"
 
 #include "framework/core/exceptions.h"
 #include "framework/menus.h"

@@ -3,13 +3,12 @@
 // joined by TAB, no header and no quoting. Reading maps field k of a line (counted
 // from 1) to a column; writing joins every column of every row. Lines may end in
 // CR, LF or CRLF.
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "controls/listbox_model.h"
-
-class Listbox;
+#include "formats/packed_rows.h"
 
 namespace OligoDatabaseFile {
 
@@ -39,8 +38,8 @@ ParsedLines ParseLines(std::string_view text, const std::vector<int>& fields,
 // dropped.
 std::string StorableCell(std::string_view text);
 
-// The file's text for every row of `list`: its cells (as StorableCell makes them)
-// joined by TAB, one line each, every line ended by LF.
-std::string FormatRows(const Listbox& list);
+// The file's text for every row of a list with `columns` columns: its cells (as
+// StorableCell makes them) joined by TAB, one line each, every line ended by LF.
+std::string FormatRows(std::span<const ListboxRow> rows, int columns);
 
 }  // namespace OligoDatabaseFile

@@ -1,4 +1,4 @@
-#include "controls/column_widths.h"
+#include "formats/column_widths.h"
 
 #include "framework/core/numbers.h"
 

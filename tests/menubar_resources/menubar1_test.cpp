@@ -8,9 +8,9 @@
 
 #include <vector>
 
-#include "app/menubar1.h"
 #include "framework/window.h"
-#include "qt_print.h"
+#include "menubar_resources/menubar1.h"
+#include "app/qt_print.h"
 
 namespace {
 
