@@ -296,14 +296,8 @@ void Window_Oligo::EscapeKey()
         close();
         return;
     }
-    fw::MessageDialog dialog;
-    dialog.icon = fw::MessageDialog::Icon::Caution;
-    dialog.message = fw::fromQt(k_SaveChangesQuestion());
-    dialog.explanation = fw::fromQt(k_SaveChangesExplanation());
-    dialog.actionCaption = fw::fromQt(Localization::kPB_Save_Caption());
-    dialog.cancelCaption = fw::fromQt(Localization::kPB_Cancel_Caption());
-    dialog.alternateCaption = fw::fromQt(Localization::kPB_DontSave_Caption());
-    switch (fw::dialogs().messageDialog(dialog)) {
+    switch (fw::dialogs().messageDialog(Localization::SaveChangesQuestion(
+        fw::fromQt(k_SaveChangesQuestion()), fw::fromQt(k_SaveChangesExplanation())))) {
     case fw::DialogAnswer::Action:
         PB_SaveOligo_Action();
         // A Save that was refused or cancelled keeps the form open with its changes.

@@ -171,14 +171,9 @@ bool Window_Strandwright::Event_CancelClose(bool)
 {
     return Module_Errors::Guard("Window_Strandwright.EventHandlers.CancelClose", [&] {
         if (!OligoListChanged) return false;
-        fw::MessageDialog dialog;
-        dialog.icon = fw::MessageDialog::Icon::Caution;
-        dialog.message = "Do you want to save changes to your oligo list before closing?";
-        dialog.explanation = "If you don't save, your changes will be lost. ";
-        dialog.actionCaption = fw::fromQt(Localization::kPB_Save_Caption());
-        dialog.cancelCaption = fw::fromQt(Localization::kPB_Cancel_Caption());
-        dialog.alternateCaption = fw::fromQt(Localization::kPB_DontSave_Caption());
-        switch (fw::dialogs().messageDialog(dialog)) {
+        switch (fw::dialogs().messageDialog(Localization::SaveChangesQuestion(
+            "Do you want to save changes to your oligo list before closing?",
+            "If you don't save, your changes will be lost. "))) {
         case fw::DialogAnswer::Action:
             FileSave();
             return !OligoListHasBeenSaved;

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QTranslator>
 
+#include "framework/convert.h"
+
 namespace Localization {
 
 QString Text(std::string_view key, std::string_view english)
@@ -234,5 +236,17 @@ SW_TEXT(k_NoMailProgram, "No mail program could be started. Please write to: ")
 SW_TEXT(k_NoFileBrowser, "No file browser could be started. The folder is: ")
 
 #undef SW_TEXT
+
+fw::MessageDialog SaveChangesQuestion(std::string message, std::string explanation)
+{
+    fw::MessageDialog dialog;
+    dialog.icon = fw::MessageDialog::Icon::Caution;
+    dialog.message = std::move(message);
+    dialog.explanation = std::move(explanation);
+    dialog.actionCaption = fw::fromQt(kPB_Save_Caption());
+    dialog.cancelCaption = fw::fromQt(kPB_Cancel_Caption());
+    dialog.alternateCaption = fw::fromQt(kPB_DontSave_Caption());
+    return dialog;
+}
 
 }  // namespace Localization

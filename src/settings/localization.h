@@ -7,7 +7,10 @@
 // the whole key as source text. Nothing is cached, so every call asks again.
 #include <QLocale>
 #include <QString>
+#include <string>
 #include <string_view>
+
+#include "framework/core/dialogs.h"
 
 namespace Localization {
 
@@ -138,6 +141,10 @@ QString kPB_Clear_Caption();
 QString kPB_SaveAsNew_Caption();
 QString kPB_Open_Caption();
 QString kPB_Import_Caption();
+
+// The question before unsaved changes are closed or replaced: a caution with the
+// buttons Save (action), Don't save (alternate) and Cancel.
+fw::MessageDialog SaveChangesQuestion(std::string message, std::string explanation);
 QString kPB_CheckFast();
 QString kPB_Check();
 QString kPB_Download_Program();
