@@ -31,20 +31,6 @@ namespace GP = GlobalPreferences;
 
 namespace {
 
-// What Clear empties, in its order; PopUp_Delivered_As stays.
-constexpr const char* kClearedControls[] = {
-    "EF_OligoNumber",   "EF_OligoName",     "EF_OligoSequence",
-    "PopUp_OrderedBy",  "PopUp_Institute",  "EF_Date",
-    "EF_Internal_PO_Number", "PopUp_Supplier", "PopUp_Scale",
-    "PopUp_Purity",     "PopUp_Modifications", "EF_OrderNumber",
-    "EF_Primer_Order_Number", "EF_Description", "EF_Comments",
-    "EF_OD",            "EF_\xC2\xB5g",     "EF_MW",
-    "EF_nmoles",        "EF_Extinction_Coefficient", "EF_Coupling_Efficiency",
-    "EF_TM_1M",         "EF_TM_50mM",       "EF_Percent_GC",
-    "PopUp_Made_up_in", "EF_\xC2\xB5M_concentration", "Popup_5prime_modification",
-    "Popup_3prime_modification", "EF_ResuspensionVolume",
-};
-
 // Text colours of the length label: red when the filter left characters out.
 const QColor kLeftOutColor(0xFF, 0x00, 0x00);
 const QColor kLengthColor(0x00, 0x00, 0x00);
@@ -276,12 +262,17 @@ void Window_Oligo::PB_SaveAsNew_Action()
 
 void Window_Oligo::Empty_Input_Fields()
 {
-    for (const char* name : kClearedControls) {
+    // The number, then every control of the form's columns in their order; what the
+    // oligo was delivered as stays.
+    const auto empty = [this](const char* name) {
         QWidget* c = control(QString::fromUtf8(name));
         if (auto* field = qobject_cast<MW_EditField*>(c)) field->setText(QString());
         else if (auto* line = qobject_cast<QLineEdit*>(c)) line->clear();
         else if (auto* popup = qobject_cast<QComboBox*>(c)) popup->setCurrentIndex(-1);
-    }
+    };
+    empty("EF_OligoNumber");
+    for (const FormColumn& c : kFormColumns)
+        if (c.column != OligoColumn::DeliveredAs) empty(c.control);
 }
 
 void Window_Oligo::PB_Clear_Action() { Empty_Input_Fields(); }
