@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QLabel>
 
+#include <algorithm>
 #include <optional>
 
 #include "controls/oligo_listbox.h"
@@ -14,6 +15,7 @@
 #include "framework/text_file.h"
 #include "mainwindow/window_strandwright.h"
 #include "preferences/window_adjust_lists.h"
+#include "science/oligo_columns.h"
 #include "settings/global_preferences.h"
 #include "settings/module_errors.h"
 #include "settings/preferences_file.h"
@@ -113,10 +115,13 @@ std::optional<OligoDatabaseFile::ParsedLines> readOligoFile(const QString& file,
     });
 }
 
-void addParsedRows(OligoListbox& list, OligoDatabaseFile::ParsedLines&& parsed)
+// An opened list is as wide as its own file, never narrower than the oligo row,
+// so that a save writes back the file's lines whatever was opened before; rows
+// imported into a list widen it to keep their fields.
+void addParsedRows(OligoListbox& list, OligoDatabaseFile::ParsedLines&& parsed, bool open)
 {
-    // A wider file widens the list for good; it never narrows.
-    if (parsed.widestLine > list.ColumnCount()) list.SetColumnCount(parsed.widestLine);
+    if (open) list.SetColumnCount(std::max(kOligoColumns, parsed.widestLine));
+    else if (parsed.widestLine > list.ColumnCount()) list.SetColumnCount(parsed.widestLine);
     list.AddRows(std::move(parsed.rows));  // one step, however long the file
 }
 
@@ -128,7 +133,7 @@ bool Window_Strandwright::OpenOrImportTabDelimitedFile(const QString& file, Olig
 {
     std::optional<OligoDatabaseFile::ParsedLines> parsed = readOligoFile(file, fields, columns);
     if (!parsed) return false;
-    addParsedRows(list, std::move(*parsed));
+    addParsedRows(list, std::move(*parsed), false);
     return true;
 }
 
@@ -169,7 +174,7 @@ bool Window_Strandwright::OpenOrImportOligoList(const QString& file, OligoListbo
             CurrentFileIsDatabase = fields.empty() && OligoDatabaseFile::HoldsOligoRows(*parsed);
             Reset_Data();
         }
-        addParsedRows(list, std::move(*parsed));
+        addParsedRows(list, std::move(*parsed), open);
         list.NumberOfOligosInListbox = list.ListCount();
         writeCountLine(false);
         // An opened list is the file as it stands, with nothing to save; rows

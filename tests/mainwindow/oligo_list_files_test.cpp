@@ -141,6 +141,42 @@ TEST_F(MainWindowTest, OpenThenSaveKeepsEveryField)
     EXPECT_EQ(read(file), text);
 }
 
+// An opened list is as wide as its own file: a wider file opened before it
+// neither pads its saved lines nor shows empty columns, while an import into a
+// list still widens it to keep the imported fields.
+TEST_F(MainWindowTest, AnOpenedListTakesTheWidthOfItsOwnFile)
+{
+    QByteArray wide = line("1", "w", "GG");
+    wide.chop(1);
+    for (int field = 32; field <= 40; ++field) wide += "\tc" + QByteArray::number(field);
+    const QByteArray database = line("2", "n", "ACGT") + line("3", "m", "TTGA");
+    const QByteArray narrow = "4\t\tshort\tCC\n";
+    const std::string wideFile = write("wide.text", wide + "\n");
+    const std::string file = write("db.text", database);
+    const std::string narrowFile = write("narrow.text", narrow);
+
+    open(wideFile);
+    ASSERT_EQ(oligos().ColumnCount(), 40);
+    open(file);
+    EXPECT_EQ(oligos().ColumnCount(), 31);
+    window().OligoListChanged = true;
+    window().runMenuHandler("File_SaveOligoList");
+    EXPECT_EQ(read(file), database);
+
+    // Never narrower than the oligo row, whatever the file holds.
+    open(narrowFile);
+    EXPECT_EQ(oligos().ColumnCount(), 31);
+
+    // Rows imported from a wider file widen the list; those opened after it do not.
+    dialogs.files.push_back(wideFile);
+    window().runMenuHandler("File_ImportOligoList");
+    EXPECT_EQ(oligos().ColumnCount(), 40);
+    EXPECT_EQ(oligos().Cell(1, 39), "c40");
+    window().OligoListChanged = false;
+    open(file);
+    EXPECT_EQ(oligos().ColumnCount(), 31);
+}
+
 TEST_F(MainWindowTest, AUtf8MarkLeavesTheMacRomanLinesOfAFileReadable)
 {
     // A spreadsheet's UTF-8 file with one line pasted in from an older Mac file.
