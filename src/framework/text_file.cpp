@@ -52,12 +52,9 @@ private:
     iconv_t cd_;
 };
 
-bool isUtf8(QByteArrayView bytes)
-{
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString decoded = utf8.decode(bytes);  // the decoder works only when read
-    return !utf8.hasError();
-}
+// Checked in place: decoding a file of megabytes only to test it would cost more
+// than all the rest of its reading.
+bool isUtf8(QByteArrayView bytes) { return bytes.isValidUtf8(); }
 
 // Each line on its own: a valid UTF-8 line stays as it is, any other line is Mac
 // Roman. A file put together from both kinds (a UTF-8 list with one line pasted
