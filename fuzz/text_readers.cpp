@@ -79,12 +79,14 @@ int TemplateFile(const std::uint8_t* data, std::size_t size)
         Require(Bio_Module::TemplateSequence(sequence, letters, Start::LineStart) == sequence,
                 "a sequence read again is itself");
         const std::size_t cut = text.size() / 2;
-        TemplateReader reader(letters);
-        for (const char c : text.substr(0, cut)) reader.take(static_cast<unsigned char>(c));
-        Require(Bio_Module::TemplateSequence(text.substr(0, cut), letters, Start::LineStart) +
-                        Bio_Module::TemplateSequence(text.substr(cut), letters, reader.state()) ==
-                    sequence,
-                "a text read in two pieces gives the same sequence");
+        std::string pieces;
+        TemplateReader first(letters);
+        for (const char c : text.substr(0, cut))
+            first.takeInto(pieces, static_cast<unsigned char>(c));
+        TemplateReader second(letters, first.state(), first.held());
+        for (const char c : text.substr(cut))
+            second.takeInto(pieces, static_cast<unsigned char>(c));
+        Require(pieces == sequence, "a text read in two pieces gives the same sequence");
     }
     return 0;
 }
