@@ -85,6 +85,14 @@ TEST_F(MainWindowTest, UnreadableFilesChangeNothing)
          "not changed."},
         {"UTF-16 holding U+0000", write("utf16.text", QByteArray("\xFF\xFE" "1\0\t\0\0\0", 8)),
          "\"utf16.text\" is not a text file; the oligo list was not changed."},
+        // UTF-16 that does not decode whole: no row gains a made-up character.
+        {"UTF-16 of odd length", write("odd.text", QByteArray("\xFF\xFE" "1\0\t\0\n\0x", 9)),
+         "\"odd.text\" is not valid UTF-16: it ends in half a character; the oligo list was "
+         "not changed."},
+        {"UTF-16 with half a character pair",
+         write("half.text", QByteArray("\xFF\xFE" "1\0\t\0\0\xD8", 8)),
+         "\"half.text\" is not valid UTF-16: it holds half of a character pair; the oligo "
+         "list was not changed."},
         // Read plainly, a pipe waits for a writer for ever and /dev/zero never ends.
         {"a named pipe", fifo("pipe.text"),
          "\"pipe.text\" is not a regular file; the oligo list was not changed."},
