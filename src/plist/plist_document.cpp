@@ -291,7 +291,11 @@ void plist::Save() { Save(false); }
 
 void plist::Save(bool cleanup)
 {
-    if (unreadable_.empty() || moveUnreadableAside()) {
+    // A link that loops leads to no file: it is refused, not replaced by one.
+    const fs::path& target = isBinary_ ? org_ : savePath_;
+    if (const std::string loop = fw::linkLoopError(target.string()); !loop.empty()) {
+        fail("Could not save " + target.string() + ": " + loop);
+    } else if (unreadable_.empty() || moveUnreadableAside()) {
         if (isBinary_) saveBinary();
         else writeAtomically(savePath_, Text());
     }

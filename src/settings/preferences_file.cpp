@@ -10,6 +10,7 @@
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/exceptions.h"
+#include "framework/core/file_bytes.h"
 #include "framework/core/window_geometry.h"
 #include "framework/folders.h"
 #include "plist/plist_document.h"
@@ -190,6 +191,17 @@ void writeSettings(plistDict& root)
 void LoadAppPreferences()
 {
     PreferenceFile = inPreferencesFolder(kPreferenceFileName);
+    if (const std::string loop = fw::linkLoopError(PreferenceFile); !loop.empty()) {
+        // The link is the user's to mend: it is neither read nor replaced by a new file.
+        fw::MsgBox(fw::fromQt(
+            Localization::Text("GlobalPreferences.k_PreferencesLinkLoops",
+                               "The preferences file %1 could not be read: %2. The program "
+                               "starts with its default settings and cannot save them until "
+                               "the link is mended.")
+                .arg(fw::toQt(PreferenceFile), fw::toQt(loop))));
+        prefs = std::make_unique<plist>(PreferenceFile);  // each save says it cannot
+        return;
+    }
     if (fileExists(PreferenceFile)) {
         LoadPreferences();
         return;

@@ -93,6 +93,9 @@ TEST_F(MainWindowTest, UnreadableFilesChangeNothing)
          write("half.text", QByteArray("\xFF\xFE" "1\0\t\0\0\xD8", 8)),
          "\"half.text\" is not valid UTF-16: it holds half of a character pair; the oligo "
          "list was not changed."},
+        {"a link that loops", loop("loop.text"),
+         "Could not open \u201Cloop.text\u201D: Too many levels of symbolic links. The oligo "
+         "list was not changed."},
         // Read plainly, a pipe waits for a writer for ever and /dev/zero never ends.
         {"a named pipe", fifo("pipe.text"),
          "\"pipe.text\" is not a regular file; the oligo list was not changed."},
@@ -342,16 +345,31 @@ TEST_F(MainWindowTest, AFailedSaveIsReportedAndNotTakenForASave)
 {
     Window_Strandwright& w = window();
     oligos().AddRow({"5", "", "n", "GATTACA"});
-    w.OligoListChanged = true;
-    dialogs.files.push_back(path("no/such/folder/db.text"));
-    w.runMenuHandler("File_SaveOligoListAs");
-    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{
-                                      "Could not save \u201Cdb.text\u201D: No such file or "
-                                      "directory. No file was written."});
-    EXPECT_FALSE(w.OligoListHasBeenSaved);
-    EXPECT_TRUE(w.OligoListChanged);
-    EXPECT_EQ(w.windowTitle(), "Strandwright");
-    EXPECT_TRUE(w.CurrentOligoDataBase.isEmpty());
+    const struct {
+        const char* what;
+        std::string file;
+        const char* message;
+    } cases[] = {
+        {"no such folder", path("no/such/folder/db.text"),
+         "Could not save \u201Cdb.text\u201D: No such file or directory. No file was written."},
+        // A link that names itself leads to no file: it stays the link it is.
+        {"a link that loops", loop("loop.text"),
+         "Could not save \u201Cloop.text\u201D: Too many levels of symbolic links. No file was "
+         "written."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.shown.clear();
+        w.OligoListChanged = true;
+        dialogs.files.push_back(c.file);
+        w.runMenuHandler("File_SaveOligoListAs");
+        EXPECT_EQ(dialogs.messages(), std::vector<std::string>{c.message});
+        EXPECT_FALSE(w.OligoListHasBeenSaved);
+        EXPECT_TRUE(w.OligoListChanged);
+        EXPECT_EQ(w.windowTitle(), "Strandwright");
+        EXPECT_TRUE(w.CurrentOligoDataBase.isEmpty());
+    }
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(path("loop.text"))).isSymLink());
 }
 
 // A save that does not reach the disk whole (the disk is full) is no save: the

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAction>
 
@@ -243,6 +244,29 @@ TEST_F(PreferencesTest, APipeInThePlaceOfTheFileIsRefusedAtOnce)
     EXPECT_NE(script.messages()[0].find(prefsFile().string() + " could not be read"),
               std::string::npos);
     EXPECT_EQ(GP::FontSize_StaticTexts, 10);
+}
+
+// A link in the file's place that names itself leads to no file: the user reads
+// which file and why, and no save puts a new file in the link's place.
+TEST_F(PreferencesTest, ALinkThatLoopsIsRefusedAndNeverReplaced)
+{
+    ASSERT_EQ(symlink(prefsFile().filename().c_str(), prefsFile().c_str()), 0);
+    GP::LoadAppPreferences();
+    const std::string reason = "Too many levels of symbolic links";
+    ASSERT_EQ(script.messages().size(), 1u);
+    EXPECT_EQ(script.messages()[0].rfind("The preferences file " + prefsFile().string() +
+                                              " could not be read: " + reason,
+                                          0),
+              0u)
+        << script.messages()[0];
+    EXPECT_EQ(GP::FontSize_StaticTexts, 10);
+
+    script.shown.clear();
+    GP::SavePreferences();
+    ASSERT_EQ(script.messages().size(), 1u);
+    EXPECT_EQ(script.messages()[0], "The preferences could not be saved: Could not save " +
+                                        prefsFile().string() + ": " + reason);
+    EXPECT_TRUE(fs::is_symlink(prefsFile()));
 }
 
 TEST_F(PreferencesTest, AFailedSaveIsReportedOnceAndTheNextSaveTriesAgain)
