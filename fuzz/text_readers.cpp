@@ -145,6 +145,10 @@ int Numbers(const std::uint8_t* data, std::size_t size)
     const std::string_view text = asText(data, size);
     const double lenient = fw::Val(text);
     (void)fw::ReadNumberStrict(text);
+    // A number typed into a field is a finite number or none.
+    const fw::TypedNumber typed = fw::ReadTypedNumberStrict(text);
+    Require(!typed.isNumber() || std::isfinite(typed.value), "a typed number is finite");
+    Require(typed.isNumber() || typed.value == 0, "no number has no value");
     // The number read, shown the ways the program shows numbers.
     for (const char* mask : {"-#", "##0", "-###,###,##0.00", "###.00", "##.00\\ %", "-#.#"})
         Require(isUtf8(fw::Format(lenient, mask)), "a number shows as text");
