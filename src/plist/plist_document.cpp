@@ -273,8 +273,9 @@ bool plist::replace(const fs::path& temporary, const fs::path& target)
     takePermissions(temporary, target);  // the link's target: status follows links
     fs::rename(temporary, target, ec);
     if (!ec) return true;
+    const std::string reason = ec.message();
     fs::remove(temporary, ec);
-    return fail("Could not replace " + target.string(), ec.message());
+    return fail("Could not replace " + target.string(), reason);
 }
 
 bool plist::writeAtomically(const fs::path& file, const std::string& text)

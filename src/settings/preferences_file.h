@@ -11,9 +11,10 @@ inline constexpr const char* kPreferenceFileName = "Strandwright3Prefs.plist";
 // Run once at start-up. Loads the preferences file when it exists. Otherwise takes
 // the pick lists over from the old preferences file, or on a first run says so
 // and seeds the purity and made-up-in lists, then writes a new file from the
-// settings; an old file that cannot be read holds every save of the run back. A file that exists but cannot be read leaves the settings at their
-// defaults, says so once, and is kept aside (".unreadable") by the first save
-// rather than overwritten. Either way prefs holds the document afterwards.
+// settings; an old file that cannot be read holds every save of the run back
+// (SavesHeldBack). A file that exists but cannot be read leaves the settings at
+// their defaults, says so once, and is kept aside (".unreadable") by the first
+// save rather than overwritten. Either way prefs holds the document afterwards.
 void LoadAppPreferences();
 
 // Reads the document from PreferenceFile and every setting from it, in a fixed

@@ -74,7 +74,8 @@ TEST_F(PlistDocument, HeaderLinesAreKeptVerbatimAndTheEndIsRewritten)
     writeFile(file,
               "<?xml version='1.0'?>\r\n<!-- written by hand -->\r\n\r\n"
               "<!DOCTYPE plist SYSTEM \"x.dtd\">\r\n<plist version=\"1.0\">\r\n<dict>\r\n"
-              "\t<key>a</key>\r\n\t<integer>5</integer>\r\n</dict>\r\n</plist>\r\n<!-- trailing -->\r\n");
+              "\t<key>a</key>\r\n\t<integer>5</integer>\r\n</dict>\r\n</plist>\r\n"
+              "<!-- trailing -->\r\n");
     plist doc(file);
     EXPECT_FALSE(doc.error);
     EXPECT_EQ(doc.headers, (std::vector<std::string>{
@@ -315,6 +316,16 @@ TEST_F(PlistDocument, FailedSavesLeaveTheOldFileAsItWas)
     EXPECT_EQ(underFile.errorMessage, "Could not open file for saving");
     EXPECT_EQ(underFile.errorReason, "Not a directory");
     EXPECT_EQ(readFile(folder / "plain.txt"), "a file, not a folder");
+
+    const fs::path taken = folder / "taken.plist";
+    plist replaced(taken);
+    fs::create_directory(taken);  // a folder took the file's place: nothing replaces it
+    replaced.Save();
+    EXPECT_EQ(replaced.errorMessage, "Could not replace " + taken.string());
+    EXPECT_EQ(replaced.errorReason, "Is a directory");
+    EXPECT_TRUE(fs::is_empty(taken));
+    EXPECT_EQ(filesIn(folder.path()),
+              (std::vector<std::string>{"moved", "plain.txt", "taken.plist"}));
 
     plist unbound;
     unbound.Save();
