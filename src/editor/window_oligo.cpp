@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
-#include <QStringList>
 #include <QToolButton>
 
 #include <algorithm>
@@ -182,18 +181,10 @@ std::optional<Window_Oligo::StoredSequence> Window_Oligo::sequenceToStore(
     // A changed sequence is stored in the alphabet in use, with its own %GC, never
     // a figure left over from the sequence it had before.
     OligoValues::Derived derived = OligoValues::FromSequence(typed);
-    if (!derived.leftOut.empty()) {
-        QStringList named;
-        for (const std::string& character : derived.leftOut) named << fw::toQt(character);
-        fw::MessageDialog dialog;
-        dialog.icon = fw::MessageDialog::Icon::Caution;
-        dialog.message = fw::fromQt(k_CharsLeftOutQuestion().arg(
-            fw::toQt(Bio_Module::AllowedDNAcharacters), named.join(QStringLiteral(", "))));
-        dialog.explanation = fw::fromQt(k_CharsLeftOutExplanation());
-        dialog.actionCaption = fw::fromQt(Localization::kPB_Save_Caption());
-        dialog.cancelCaption = fw::fromQt(Localization::kPB_Cancel_Caption());
-        if (fw::dialogs().messageDialog(dialog) != fw::DialogAnswer::Action) return std::nullopt;
-    }
+    if (!derived.leftOut.empty() &&
+        fw::dialogs().messageDialog(Localization::CharsLeftOutQuestion(
+            Bio_Module::AllowedDNAcharacters, derived.leftOut)) != fw::DialogAnswer::Action)
+        return std::nullopt;
     return StoredSequence{std::move(derived.cleaned), derived.percentGC.value_or(std::string())};
 }
 

@@ -181,14 +181,6 @@ public:
                       "Do you want to save the changes to this oligo before closing?")
     SW_LOCALIZED_TEXT(Window_Oligo, k_SaveChangesExplanation,
                       "If you don't save, your changes will be lost. ")
-    // Asked before Save leaves out characters of a changed sequence: %1 the
-    // alphabet in use, %2 the characters.
-    SW_LOCALIZED_TEXT(Window_Oligo, k_CharsLeftOutQuestion,
-                      "The sequence holds characters that the allowed DNA characters (%1) do "
-                      "not include: %2")
-    SW_LOCALIZED_TEXT(Window_Oligo, k_CharsLeftOutExplanation,
-                      "Save stores the sequence without them. Cancel keeps the form as it is, "
-                      "to change the sequence or the preference \"Allowed DNA characters\".")
 
 protected:
     void Layout() override;

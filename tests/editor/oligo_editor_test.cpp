@@ -11,8 +11,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <deque>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "support/gui_fixtures.h"
@@ -478,6 +480,51 @@ TEST_F(OligoEditorTest, LettersOutsideTheAlphabetAreRemovedOnlyAfterAsking)
     click("PB_SaveOligo");
     EXPECT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(oligos().Cell(1, 3), "ACGTRYNacgt");
+}
+
+// Return in the question about leaving letters out keeps them; only Save clicked
+// removes them. Typed after each way to a Save: the button, and Escape's question.
+TEST_F(OligoEditorTest, ReturnNeverRemovesTheLettersOfADegeneratePrimer)
+{
+    using A = fw::DialogAnswer;
+    using K = fw::DialogKey;
+    struct Typing {
+        const char* what;
+        bool escape;  // else Save clicked
+        std::deque<std::variant<A, K>> answers;
+        const char* stored;
+        bool stillOpen;
+    };
+    const Typing typings[] = {
+        {"Save, Return", false, {K::Return}, "GGGG", true},
+        {"Save, Escape", false, {K::Escape}, "GGGG", true},
+        {"Save, Save clicked", false, {A::Action}, "ACGTacgt", true},
+        {"Escape, Return, Return", true, {K::Return, K::Return}, "GGGG", true},
+        {"Escape, Return, Save clicked", true, {K::Return, A::Action}, "ACGTacgt", false},
+    };
+    for (const Typing& t : typings) {
+        SCOPED_TRACE(t.what);
+        destroyAllWindows();
+        addOligo("1", "", "primer", "GGGG");
+        openRow(0);
+        auto* sequence = editor().control<MW_EditField>("EF_OligoSequence");
+        sequence->setText(QString());
+        QTest::keyClicks(sequence->editor(), "ACGTRYN acgt");
+        dialogs.answers = t.answers;
+        if (t.escape) {
+            QTest::keyClick(sequence->editor(), Qt::Key_Escape);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        } else {
+            click("PB_SaveOligo");
+        }
+        EXPECT_TRUE(dialogs.answers.empty());
+        EXPECT_EQ(oligos().Cell(oligos().LastIndex(), 3), t.stored);
+        EXPECT_EQ(Window_Oligo::existing() != nullptr, t.stillOpen);
+        if (t.stillOpen && std::string(t.stored) == "GGGG") {
+            EXPECT_EQ(sequence->Text(), "ACGTRYN acgt");  // the form as typed
+            EXPECT_FALSE(unchangedMark());
+        }
+    }
 }
 
 TEST_F(OligoEditorTest, DerivedValuesFollowSequenceAndCoupling)
