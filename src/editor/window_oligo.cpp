@@ -268,29 +268,33 @@ void Window_Oligo::Empty_Input_Fields()
 
 void Window_Oligo::PB_Clear_Action() { Empty_Input_Fields(); }
 
-void Window_Oligo::PB_Close_Action() { close(); }
+void Window_Oligo::PB_Close_Action()
+{
+    closeUnasked_ = true;
+    close();
+}
 
 bool Window_Oligo::hasUnsavedChanges() const { return button("PB_SaveOligo").isEnabled(); }
 
-void Window_Oligo::EscapeKey()
+void Window_Oligo::EscapeKey() { close(); }
+
+bool Window_Oligo::Event_CancelClose(bool)
 {
-    if (!hasUnsavedChanges()) {
-        close();
-        return;
-    }
-    switch (fw::dialogs().messageDialog(Localization::SaveChangesQuestion(
-        fw::fromQt(k_SaveChangesQuestion()), fw::fromQt(k_SaveChangesExplanation())))) {
-    case fw::DialogAnswer::Action:
-        PB_SaveOligo_Action();
-        // A Save that was refused or cancelled keeps the form open with its changes.
-        if (!hasUnsavedChanges()) close();
-        break;
-    case fw::DialogAnswer::Alternate:
-        close();
-        break;
-    case fw::DialogAnswer::Cancel:
-        break;
-    }
+    return Module_Errors::Guard("Window_Oligo.EventHandlers.CancelClose", [&] {
+        if (closeUnasked_ || !hasUnsavedChanges()) return false;
+        switch (fw::dialogs().messageDialog(Localization::SaveChangesQuestion(
+            fw::fromQt(k_SaveChangesQuestion()), fw::fromQt(k_SaveChangesExplanation())))) {
+        case fw::DialogAnswer::Action:
+            PB_SaveOligo_Action();
+            // A Save that was refused or cancelled keeps the form open with its changes.
+            return hasUnsavedChanges();
+        case fw::DialogAnswer::Alternate:
+            return false;
+        case fw::DialogAnswer::Cancel:
+            break;
+        }
+        return true;
+    });
 }
 
 void Window_Oligo::keyPressEvent(QKeyEvent* event)

@@ -62,7 +62,7 @@ public:
     void PB_Close_Action();
     void PB_SaveOligo_Action();
     void PB_SaveAsNew_Action();
-    // Escape: a form without unsaved changes closes; one with changes asks first
+    // Escape closes as the close box does: a form with unsaved changes asks first
     // (Save / Don't save / Cancel), so that nothing typed is dropped unasked.
     void EscapeKey();
     void DT_Order_Info_Open();
@@ -187,6 +187,9 @@ protected:
     void CreateControls() override;
     void AddMenuHandlers() override {}
     void Event_Open() override;
+    // Every way of closing but the Close button itself ("Don't save" when changed)
+    // asks about unsaved changes: Escape, the close box, the main window closing.
+    bool Event_CancelClose(bool appQuitting) override;
     void Event_Close() override;
     void Event_Resized() override {}
     void keyPressEvent(QKeyEvent* event) override;
@@ -213,4 +216,6 @@ private:
     void markUnchanged();
     QString controlText(const char* name) const;
     QPushButton& button(const char* name) const;
+
+    bool closeUnasked_ = false;  // the Close button was pressed
 };

@@ -186,7 +186,7 @@ Window_Strandwright::ReplaceAnswer Window_Strandwright::askBeforeReplacingList()
     // The closing question and its Save; cleared first, the saved flag then tells
     // a Save that wrote the file from "Don't save".
     OligoListHasBeenSaved = false;
-    if (Event_CancelClose(false)) return ReplaceAnswer::Cancelled;
+    if (keepUnsavedList(Localization::k_SaveListBeforeClosing())) return ReplaceAnswer::Cancelled;
     return OligoListHasBeenSaved ? ReplaceAnswer::Go : ReplaceAnswer::ChangesDropped;
 }
 

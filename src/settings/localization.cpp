@@ -236,6 +236,8 @@ SW_TEXT(k_NoWebBrowser, "No web browser could be started. The address is: ")
 SW_TEXT(k_NoMailProgram, "No mail program could be started. Please write to: ")
 SW_TEXT(k_NoFileBrowser, "No file browser could be started. The folder is: ")
 
+SW_TEXT(k_SaveListBeforeClosing, "Do you want to save changes to your oligo list before closing?")
+SW_TEXT(k_UnsavedChangesLost, "If you don't save, your changes will be lost. ")
 // %1 the alphabet in use, %2 the characters.
 SW_TEXT(k_CharsLeftOutQuestion,
         "The sequence holds characters that the allowed DNA characters (%1) do not include: %2")

@@ -205,6 +205,9 @@ QString k_Current_Version();
 QString k_NoWebBrowser();
 QString k_NoMailProgram();
 QString k_NoFileBrowser();
+// The question about an oligo list's unsaved changes, and what follows it.
+QString k_SaveListBeforeClosing();
+QString k_UnsavedChangesLost();
 // The question of CharsLeftOutQuestion: %1 the alphabet, %2 the characters.
 QString k_CharsLeftOutQuestion();
 QString k_CharsLeftOutExplanation();

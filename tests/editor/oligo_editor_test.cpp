@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include <deque>
 #include <memory>
@@ -412,6 +413,54 @@ TEST_F(OligoEditorTest, EscapeNeverDropsTypedChangesUnasked)
     ASSERT_NE(Window_Oligo::existing(), nullptr);
     EXPECT_FALSE(unchangedMark());
     EXPECT_EQ(oligos().Cell(0, 3), "ACGTACGTAC");
+}
+
+// The window manager's close box asks about unsaved changes as Escape does; the
+// Close button ("Don't save") alone closes without a question.
+TEST_F(OligoEditorTest, TheCloseBoxAsksAboutUnsavedChangesAsEscapeDoes)
+{
+    using A = fw::DialogAnswer;
+    using K = fw::DialogKey;
+    struct Typing {
+        const char* what;
+        const char* typed;  // into the name
+        std::variant<A, K> answer;
+        bool closed;
+        const char* stored;
+    };
+    const Typing typings[] = {
+        {"nothing typed: no question", "", A::Cancel, true, "alpha"},
+        {"Cancel", "_X", A::Cancel, false, "alpha"},
+        {"Escape", "_X", K::Escape, false, "alpha"},
+        {"Don't save", "_X", A::Alternate, true, "alpha"},
+        {"Save", "_X", A::Action, true, "alpha_X"},
+        {"Return", "_X", K::Return, true, "alpha_X"},
+    };
+    for (const Typing& t : typings) {
+        SCOPED_TRACE(t.what);
+        destroyAllWindows();
+        addOligo("1", "", "alpha", "ACGTACGTAC");
+        openRow(0);
+        auto* name = editor().control<MW_EditField>("EF_OligoName");
+        QTest::keyClicks(name->findChild<QLineEdit*>(), t.typed);
+        dialogs.shown.clear();
+        dialogs.answers = {t.answer};
+        ASSERT_NE(editor().windowHandle(), nullptr);
+        editor().windowHandle()->close();  // as the window manager closes it
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        const bool asked = *t.typed != '\0';
+        ASSERT_EQ(dialogs.shown.size(), asked ? 1u : 0u);
+        if (asked) {
+            EXPECT_EQ(dialogs.shown[0].dialog.message,
+                      "Do you want to save the changes to this oligo before closing?");
+        }
+        EXPECT_EQ(Window_Oligo::existing() == nullptr, t.closed);
+        EXPECT_EQ(oligos().Cell(0, 2), t.stored);
+        if (!t.closed) {
+            EXPECT_EQ(name->Text(), "alpha_X");  // the edit kept in the form
+        }
+    }
 }
 
 // An edit beside the sequence writes neither the sequence cell nor the %GC cell:

@@ -2,11 +2,15 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
+#include <deque>
 #include <functional>
+#include <variant>
 
 #include "controls/edit_field.h"
 #include "editor/window_oligo.h"
+#include "framework/menus.h"
 #include "main_window_fixture.h"
 
 namespace mainwindowtest {
@@ -114,6 +118,64 @@ TEST_F(UnsavedListTest, EveryWayOfReplacingAnEditedListAsksToSaveItFirst)
             }
         }
     }
+}
+
+// Ending the program, by the main window's close box or by Quit, asks about the
+// oligo editor's unsaved changes first (its Save changes the list), then about
+// the list: each question once, and a Cancel keeps everything open.
+TEST_F(UnsavedListTest, EndingTheProgramAsksAboutTheEditorFirstThenTheList)
+{
+    struct Way {
+        const char* what;
+        std::function<void()> end;
+    };
+    const Way ways[] = {
+        {"close box", [] { window().windowHandle()->close(); }},
+        {"Quit", [] { fw::runMenuCommand("File_Quit"); }},
+    };
+    struct Answers {
+        const char* what;
+        std::deque<std::variant<fw::DialogAnswer, fw::DialogKey>> answers;
+        int listQuestions;
+        bool editorOpen;
+        bool mainOpen;
+        bool written;
+    };
+    using A = fw::DialogAnswer;
+    const Answers rows[] = {
+        {"editor Cancel", {A::Cancel}, 0, true, true, false},
+        {"editor Don't save, list Cancel", {A::Alternate, A::Cancel}, 1, false, true, false},
+        {"editor Save, list Save", {A::Action, A::Action}, 1, false, false, true},
+    };
+    const QByteArray stored = read(db);
+    for (const Way& way : ways) {
+        for (const Answers& row : rows) {
+            SCOPED_TRACE(std::string(way.what) + ", " + row.what);
+            testsupport::destroyAllWindows();
+            write("db.text", stored);
+            open(db);
+            window().showWindow();
+            window().OligoListChanged = true;  // an earlier edit, not saved
+            window().LB_Oligos_CellClick(0, 0, 0, 0);
+            window().LB_Oligos_DoubleClick();
+            Window_Oligo::instance().control<MW_EditField>("EF_OligoName")->setText("a_Y");
+            dialogs.shown.clear();
+            dialogs.answers = row.answers;
+            way.end();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+            ASSERT_FALSE(dialogs.shown.empty());
+            EXPECT_EQ(dialogs.shown[0].dialog.message,
+                      "Do you want to save the changes to this oligo before closing?");
+            EXPECT_EQ(saveQuestions(), row.listQuestions);
+            EXPECT_EQ(dialogs.shown.size(), 1u + row.listQuestions);
+            EXPECT_EQ(Window_Oligo::existing() != nullptr, row.editorOpen);
+            EXPECT_EQ(Window_Strandwright::existing() != nullptr, row.mainOpen);
+            EXPECT_EQ(read(db), row.written ? line("1", "a_Y", "ACGT") + line("2", "b", "GGCC")
+                                            : stored);
+        }
+    }
+    fw::Window::setAppQuitting(false);
 }
 
 TEST_F(UnsavedListTest, AnImportIsAChangeThatOpenOffersToSave)
