@@ -237,6 +237,8 @@ SW_TEXT(k_NoMailProgram, "No mail program could be started. Please write to: ")
 SW_TEXT(k_NoFileBrowser, "No file browser could be started. The folder is: ")
 
 SW_TEXT(k_SaveListBeforeClosing, "Do you want to save changes to your oligo list before closing?")
+SW_TEXT(k_SaveListBeforeOpening,
+        "Do you want to save changes to your oligo list before opening \"%1\"?")
 SW_TEXT(k_UnsavedChangesLost, "If you don't save, your changes will be lost. ")
 // %1 the alphabet in use, %2 the characters.
 SW_TEXT(k_CharsLeftOutQuestion,

@@ -205,8 +205,10 @@ QString k_Current_Version();
 QString k_NoWebBrowser();
 QString k_NoMailProgram();
 QString k_NoFileBrowser();
-// The question about an oligo list's unsaved changes, and what follows it.
+// The questions about an oligo list's unsaved changes: before the program closes
+// it, before another list replaces it (%1 the file's name), and what follows both.
 QString k_SaveListBeforeClosing();
+QString k_SaveListBeforeOpening();
 QString k_UnsavedChangesLost();
 // The question of CharsLeftOutQuestion: %1 the alphabet, %2 the characters.
 QString k_CharsLeftOutQuestion();
