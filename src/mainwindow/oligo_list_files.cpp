@@ -152,22 +152,21 @@ bool Window_Strandwright::OpenOrImportOligoList(const QString& file, OligoListbo
                                                 bool merge)
 {
     return Module_Errors::Guard("Window_Strandwright.Methods.OpenOrImportOligoList", [&] {
+        // The file is read before any question and before anything changes: one
+        // that cannot be read is refused at once with its name, and the list, the
+        // current database and the flags stay as they were.
+        std::optional<OligoDatabaseFile::ParsedLines> parsed =
+            readOligoFile(file, fields, columns);
+        if (!parsed) return false;
         if (mode == QLatin1String("unknown")) mode = AskOpenOrImport();
         const bool open = mode == QLatin1String("open");
         if (!open && mode != QLatin1String("import")) return false;  // cancelled
-        // Asked before the file is read, so that a Save of the very file being
-        // opened is what the list then shows.
-        const ReplaceAnswer answer = open ? askBeforeReplacingList() : ReplaceAnswer::Go;
+        const ReplaceAnswer answer = open ? askBeforeReplacingList(file) : ReplaceAnswer::Go;
         if (answer == ReplaceAnswer::Cancelled) return false;
-        // The file is read before anything changes, so that a file that cannot be
-        // read leaves the list, the current database and the flags as they were.
-        std::optional<OligoDatabaseFile::ParsedLines> parsed =
-            readOligoFile(file, fields, columns);
-        if (!parsed) {
-            // Nothing replaced the list: its changes are still there to be saved.
-            if (answer == ReplaceAnswer::ChangesDropped) OligoListChanged = true;
+        // The Save may have written the very file being opened: the list shows it
+        // as it is now. Nothing unsaved is lost should it no longer read.
+        if (answer == ReplaceAnswer::Saved && !(parsed = readOligoFile(file, fields, columns)))
             return false;
-        }
         if (open) {
             list.DeleteAllRows();
             SetCurrentDatabaseAndWindowName(file);
@@ -185,14 +184,16 @@ bool Window_Strandwright::OpenOrImportOligoList(const QString& file, OligoListbo
     });
 }
 
-Window_Strandwright::ReplaceAnswer Window_Strandwright::askBeforeReplacingList()
+Window_Strandwright::ReplaceAnswer Window_Strandwright::askBeforeReplacingList(
+    const QString& file)
 {
     if (!OligoListChanged) return ReplaceAnswer::Go;
-    // The closing question and its Save; cleared first, the saved flag then tells
-    // a Save that wrote the file from "Don't save".
+    // Cleared first, the saved flag then tells a Save that wrote the file from
+    // "Don't save".
     OligoListHasBeenSaved = false;
-    if (Event_CancelClose(false)) return ReplaceAnswer::Cancelled;
-    return OligoListHasBeenSaved ? ReplaceAnswer::Go : ReplaceAnswer::ChangesDropped;
+    if (keepUnsavedList(Localization::k_SaveListBeforeOpening().arg(QFileInfo(file).fileName())))
+        return ReplaceAnswer::Cancelled;
+    return OligoListHasBeenSaved ? ReplaceAnswer::Saved : ReplaceAnswer::Go;
 }
 
 QString Window_Strandwright::AskOpenOrImport()
@@ -245,14 +246,20 @@ bool Window_Strandwright::File_ImportOligoList_Action()
 bool Window_Strandwright::ImportDroppedOligoList(const std::vector<std::string>& files)
 {
     return Module_Errors::Guard("Window_Strandwright.Methods.ImportDroppedOligoList", [&] {
-        if (files.empty()) return false;
-        const ReplaceAnswer answer = askBeforeReplacingList();
-        if (answer == ReplaceAnswer::Cancelled) return false;
-        bool opened = false;
+        // Each file that cannot be read is refused with its name before the question
+        // about unsaved changes, which the first file that can be opened asks.
+        std::vector<QString> readable;
         for (const std::string& file : files)
-            opened |= OpenOrImportOligoList(fw::toQt(file), oligoList(), DatabaseFields(),
-                                            DatabaseColumns(), QStringLiteral("open"), true);
-        if (!opened && answer == ReplaceAnswer::ChangesDropped) OligoListChanged = true;
+            if (readOligoFile(fw::toQt(file), DatabaseFields(), DatabaseColumns()))
+                readable.push_back(fw::toQt(file));
+        bool opened = false;
+        for (const QString& file : readable) {
+            if (OpenOrImportOligoList(file, oligoList(), DatabaseFields(), DatabaseColumns(),
+                                      QStringLiteral("open"), true))
+                opened = true;
+            else if (OligoListChanged)
+                break;  // Cancel, or a Save that failed: the rest of the drop waits too
+        }
         return opened;
     });
 }
