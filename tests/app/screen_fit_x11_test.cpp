@@ -132,8 +132,17 @@ struct WindowsAtEveryScreenSize : apptest::LaunchedApp {
 
 TEST_F(WindowsAtEveryScreenSize, EveryWindowAtSize14OpensAndReopensReachable)
 {
-    setTextSizes(14);
+    // The program started again with every size stored as 14.
+    for (const char* key : {"FontSize_StaticTexts", "FontSize_EditFields", "FontSize_Listboxes",
+                            "FontSize_TabPanels", "FontSize_PushButtons", "FontSize_CheckBoxes"})
+        GP::prefs->root().SetInteger(key, 14);
+    GP::prefs->Save();
+    ASSERT_FALSE(GP::prefs->error) << GP::prefs->errorMessage;
+    testsupport::destroyAllWindows();
+    LaunchedApp::SetUp();
+    ASSERT_TRUE(apptest::waitFor([&] { return framed(main); }));
     QTest::qWait(300);
+    ASSERT_EQ(GP::FontSize_StaticTexts, 14);
     expectReachable(*main, "main window");
     for (const char* round : {"opened", "reopened"}) {
         const std::vector<fw::Window*> windows = openAll();

@@ -181,6 +181,8 @@ TEST_F(MainWindowTest, UnitLabelsStayBesideTheirFieldsWhenTheWindowWidens)
     const auto gap = [&](const char* field, const char* label) {
         return w.controlRect(w.control(label)).left() - w.controlRect(w.control(field)).right();
     };
+    w.showWindow();
+    QApplication::processEvents();
     std::vector<int> before;
     for (const auto& [field, label] : pairs) before.push_back(gap(field, label));
     w.resize(w.width() + 700, w.height());
