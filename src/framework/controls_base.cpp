@@ -95,4 +95,13 @@ void onMouseExit(QWidget* control, std::function<void()> handler)
     HoverEvents::of(control)->exit.push_back(std::move(handler));
 }
 
+void dropMouseHandlers(QWidget* root)
+{
+    for (QObject* found : root->findChildren<QObject*>(QString::fromLatin1(HoverEvents::kName))) {
+        auto* hover = static_cast<HoverEvents*>(found);
+        hover->enter.clear();
+        hover->exit.clear();
+    }
+}
+
 }  // namespace fw

@@ -55,5 +55,9 @@ bool isOfKindName(const QWidget* control, const QString& kindName);
 // controls exist, in creation order; enter and exit come from the mouse.
 void onMouseEnter(QWidget* control, std::function<void()> handler);
 void onMouseExit(QWidget* control, std::function<void()> handler);
+// Forgets the enter and exit handlers of `root` and every control inside it: a
+// window going away calls it first, since deleting a control under the mouse
+// sends a last Leave to handlers whose window is already half gone.
+void dropMouseHandlers(QWidget* root);
 
 }  // namespace fw

@@ -72,6 +72,7 @@ Window::~Window()
     // A window going away lays out nothing more and raises no events (its class's
     // part is gone already).
     built_ = false;
+    dropMouseHandlers(this);
     forget(this);
     if (modalLoop_) modalLoop_->quit();
     // Controls go first, while the tables their destroyed() handlers touch still exist.

@@ -308,6 +308,23 @@ TEST_F(MenuFixture, HelpLineFollowsTheMouseAndTagsSwitch)
     EXPECT_EQ(help->toolTip(), "The help line");
 }
 
+// Deleting a control under the mouse sends it a last Leave; a window going away
+// must not run its exit handlers then, since its own part is already gone.
+TEST_F(MenuFixture, AWindowGoingAwayRunsNoMouseHandlers)
+{
+    static bool ranWhileGone = false;
+    ranWhileGone = false;
+    Window_Test* w = &Window_Test::instance();
+    w->showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QWidget* field = w->control("EF_Name");
+    fw::onMouseExit(field, [] { ranWhileGone |= Window_Test::existing() == nullptr; });
+    QTest::mouseMove(field, field->rect().center());
+    QApplication::processEvents();
+    delete w;
+    EXPECT_FALSE(ranWhileGone);
+}
+
 TEST_F(MenuFixture, CloseCanBeCancelledAndAClosedWindowIsMadeAnew)
 {
     Window_Test* first = &Window_Test::instance();
