@@ -64,7 +64,7 @@ void RegisterSettingsWindows()
         [] () -> fw::Window& { return Window_AdjustLists::instance(); },
     };
     r.initiated = [] {
-        Window_Strandwright::instance().Strandwright_OligoListBox_Selected_Row = 0;
+        Window_Strandwright::instance().ResetSelectedOligo();
     };
     r.preferencesLoaded = [] { Window_AdjustLists::instance().UpdateSequencesMenu(); };
 }

@@ -44,12 +44,6 @@ std::optional<QString> askOpenFile()
 
 }  // namespace
 
-// Every field of a line, field k in column k-1: fields 1 to 30 are the oligo row's,
-// and any beyond them (a spreadsheet's own columns) are kept so a save writes them back.
-std::vector<int> Window_Strandwright::DatabaseFields() { return {}; }
-
-std::vector<int> Window_Strandwright::DatabaseColumns() { return {}; }
-
 bool Window_Strandwright::writeListFile(const Listbox& list, const QString& file)
 {
     const std::string path = fw::fromQt(file);
@@ -62,9 +56,10 @@ bool Window_Strandwright::writeListFile(const Listbox& list, const QString& file
     return false;
 }
 
-void Window_Strandwright::SaveOligoList(Listbox& list, const QString& file)
+void Window_Strandwright::SaveOligoList(const QString& file)
 {
-    OligoListHasBeenSaved = false;
+    oligoListHasBeenSaved_ = false;
+    const Listbox& list = oligoList();
     if (list.ListCount() < 1) {
         fw::MsgBox(fw::fromQt(Localization::k_NothingToSave()));
         return;
@@ -76,10 +71,10 @@ void Window_Strandwright::SaveOligoList(Listbox& list, const QString& file)
     const bool written =
         Module_Errors::Guard(kSaveLocation, [&] { return writeListFile(list, file); });
     if (!written) return;
-    OligoListChanged = false;
-    OligoListHasBeenSaved = true;
-    CurrentFileIsDatabase = true;
+    OligoList().setChanged(false);
+    oligoListHasBeenSaved_ = true;
     SetCurrentDatabaseAndWindowName(file);
+    OligoList().setFile(OligoList().file(), OligoListDocument::Format::Database);
     GP::Last_used_oligo_database = fw::fromQt(QFileInfo(file).absoluteFilePath());
     // The pick lists go with the settings; saving the settings as a whole also
     // stores the new last-used path, which a bare document save would leave behind.
@@ -113,43 +108,36 @@ std::optional<OligoDatabaseFile::ParsedLines> readOligoFile(const QString& file,
     });
 }
 
-void addParsedRows(OligoListbox& list, OligoDatabaseFile::ParsedLines&& parsed)
+// A wider file widens the list for good; it never narrows.
+void widenFor(OligoListbox& list, const OligoDatabaseFile::ParsedLines& parsed)
 {
-    // A wider file widens the list for good; it never narrows.
     if (parsed.widestLine > list.ColumnCount()) list.SetColumnCount(parsed.widestLine);
-    list.AddRows(std::move(parsed.rows));  // one step, however long the file
 }
 
 }  // namespace
 
-bool Window_Strandwright::OpenOrImportTabDelimitedFile(const QString& file, OligoListbox& list,
-                                                       const std::vector<int>& fields,
-                                                       const std::vector<int>& columns)
-{
-    std::optional<OligoDatabaseFile::ParsedLines> parsed = readOligoFile(file, fields, columns);
-    if (!parsed) return false;
-    addParsedRows(list, std::move(*parsed));
-    return true;
-}
-
 void Window_Strandwright::SetCurrentDatabaseAndWindowName(const QString& file)
 {
     Module_Errors::Guard("Window_Strandwright.Methods.SetCurrentDatabaseAndWindowName", [&] {
-        CurrentOligoDataBase = QFileInfo(file).absoluteFilePath();
+        OligoList().setFile(QFileInfo(file).absoluteFilePath(), OligoList().format());
         setWindowTitle(QFileInfo(file).fileName());
         GP::Title_of_frontmost_Window = fw::fromQt(windowTitle());
     });
 }
 
-bool Window_Strandwright::OpenOrImportOligoList(const QString& file, OligoListbox& list,
+bool Window_Strandwright::OpenOrImportOligoList(const QString& file,
+                                                OligoListDocument::OpenMode mode, bool merge,
                                                 const std::vector<int>& fields,
-                                                const std::vector<int>& columns, QString mode,
-                                                bool merge)
+                                                const std::vector<int>& columns)
 {
+    using Mode = OligoListDocument::OpenMode;
     return Module_Errors::Guard("Window_Strandwright.Methods.OpenOrImportOligoList", [&] {
-        if (mode == QLatin1String("unknown")) mode = AskOpenOrImport();
-        const bool open = mode == QLatin1String("open");
-        if (!open && mode != QLatin1String("import")) return false;  // cancelled
+        if (mode == Mode::Ask) {
+            const std::optional<Mode> chosen = AskOpenOrImport();
+            if (!chosen) return false;  // cancelled
+            mode = *chosen;
+        }
+        const bool open = mode == Mode::Open;
         // Asked before the file is read, so that a Save of the very file being
         // opened is what the list then shows.
         const ReplaceAnswer answer = open ? askBeforeReplacingList() : ReplaceAnswer::Go;
@@ -160,21 +148,25 @@ bool Window_Strandwright::OpenOrImportOligoList(const QString& file, OligoListbo
             readOligoFile(file, fields, columns);
         if (!parsed) {
             // Nothing replaced the list: its changes are still there to be saved.
-            if (answer == ReplaceAnswer::ChangesDropped) OligoListChanged = true;
+            if (answer == ReplaceAnswer::ChangesDropped) OligoList().setChanged(true);
             return false;
         }
-        if (open) {
-            list.DeleteAllRows();
-            SetCurrentDatabaseAndWindowName(file);
-            CurrentFileIsDatabase = fields.empty() && OligoDatabaseFile::HoldsOligoRows(*parsed);
-            Reset_Data();
-        }
-        addParsedRows(list, std::move(*parsed));
-        list.NumberOfOligosInListbox = list.ListCount();
-        writeCountLine(false);
+        OligoListbox& list = oligoList();
+        widenFor(list, *parsed);
         // An opened list is the file as it stands, with nothing to save; rows
         // imported into a list are a change to it.
-        OligoListChanged = !open;
+        if (open) {
+            const auto format = fields.empty() && OligoDatabaseFile::HoldsOligoRows(*parsed)
+                                    ? OligoListDocument::Format::Database
+                                    : OligoListDocument::Format::Other;
+            OligoList().replaceRows(std::move(*parsed), QFileInfo(file).absoluteFilePath(), format);
+            SetCurrentDatabaseAndWindowName(file);
+            Reset_Data();
+        } else {
+            OligoList().addRows(std::move(*parsed));
+        }
+        list.NumberOfOligosInListbox = list.ListCount();
+        writeCountLine(false);
         if (merge) UpdatePreferencesLists();
         return true;
     });
@@ -182,17 +174,19 @@ bool Window_Strandwright::OpenOrImportOligoList(const QString& file, OligoListbo
 
 Window_Strandwright::ReplaceAnswer Window_Strandwright::askBeforeReplacingList()
 {
-    if (!OligoListChanged) return ReplaceAnswer::Go;
+    if (!OligoList().changed()) return ReplaceAnswer::Go;
     // The closing question and its Save; cleared first, the saved flag then tells
     // a Save that wrote the file from "Don't save".
-    OligoListHasBeenSaved = false;
+    oligoListHasBeenSaved_ = false;
     if (Event_CancelClose(false)) return ReplaceAnswer::Cancelled;
-    return OligoListHasBeenSaved ? ReplaceAnswer::Go : ReplaceAnswer::ChangesDropped;
+    return oligoListHasBeenSaved_ ? ReplaceAnswer::Go : ReplaceAnswer::ChangesDropped;
 }
 
-QString Window_Strandwright::AskOpenOrImport()
+std::optional<OligoListDocument::OpenMode> Window_Strandwright::AskOpenOrImport()
 {
-    return Module_Errors::Guard("Window_Strandwright.Methods.AskOpenOrImport", [&] {
+    using Mode = OligoListDocument::OpenMode;
+    return Module_Errors::Guard("Window_Strandwright.Methods.AskOpenOrImport",
+                                [&]() -> std::optional<Mode> {
         fw::MessageDialog dialog;
         dialog.icon = fw::MessageDialog::Icon::Question;
         dialog.title = "open or import?";
@@ -203,13 +197,13 @@ QString Window_Strandwright::AskOpenOrImport()
         dialog.alternateCaption = fw::fromQt(Localization::kPB_Import_Caption());
         switch (fw::dialogs().messageDialog(dialog)) {
         case fw::DialogAnswer::Action:
-            return QStringLiteral("open");
+            return Mode::Open;
         case fw::DialogAnswer::Alternate:
-            return QStringLiteral("import");
+            return Mode::Import;
         case fw::DialogAnswer::Cancel:
             break;
         }
-        return Localization::kPB_Cancel_Caption();
+        return std::nullopt;
     });
 }
 
@@ -220,9 +214,8 @@ bool Window_Strandwright::File_OpenOligoList_Action()
         if (!file) return false;
         // Only a file that was opened becomes the last-used one: a failed open (the
         // current database's file deleted meanwhile, say) changes no setting.
-        if (OpenOrImportOligoList(*file, oligoList(), DatabaseFields(), DatabaseColumns(),
-                                  QStringLiteral("open"), true))
-            GP::Last_used_oligo_database = fw::fromQt(CurrentOligoDataBase);
+        if (OpenOrImportOligoList(*file, OligoListDocument::OpenMode::Open, true))
+            GP::Last_used_oligo_database = fw::fromQt(OligoList().file());
         return false;
     });
 }
@@ -231,8 +224,7 @@ bool Window_Strandwright::File_ImportOligoList_Action()
 {
     return Module_Errors::Guard("Window_Strandwright.MenuHandlers.FileImportOligoList", [&] {
         if (const std::optional<QString> file = askOpenFile())
-            OpenOrImportOligoList(*file, oligoList(), DatabaseFields(), DatabaseColumns(),
-                                  QStringLiteral("import"), true);
+            OpenOrImportOligoList(*file, OligoListDocument::OpenMode::Import, true);
         return false;
     });
 }
@@ -245,9 +237,8 @@ bool Window_Strandwright::ImportDroppedOligoList(const std::vector<std::string>&
         if (answer == ReplaceAnswer::Cancelled) return false;
         bool opened = false;
         for (const std::string& file : files)
-            opened |= OpenOrImportOligoList(fw::toQt(file), oligoList(), DatabaseFields(),
-                                            DatabaseColumns(), QStringLiteral("open"), true);
-        if (!opened && answer == ReplaceAnswer::ChangesDropped) OligoListChanged = true;
+            opened |= OpenOrImportOligoList(fw::toQt(file), OligoListDocument::OpenMode::Open, true);
+        if (!opened && answer == ReplaceAnswer::ChangesDropped) OligoList().setChanged(true);
         return opened;
     });
 }
@@ -267,16 +258,17 @@ void Window_Strandwright::LB_Oligos_DropObject(const std::vector<std::string>& f
 void Window_Strandwright::FileSave()
 {
     Module_Errors::Guard("Window_Strandwright.Methods.FileSave", [&] {
-        if (CurrentOligoDataBase.isEmpty()) {
+        const QString current = OligoList().file();
+        if (current.isEmpty()) {
             FileSaveOligoListAs();
-        } else if (!CurrentFileIsDatabase) {
+        } else if (OligoList().format() != OligoListDocument::Format::Database) {
             // A file of another format is never rewritten in ours unasked: the
             // user names the file, its old name offered with the database's ending.
-            const QFileInfo current(CurrentOligoDataBase);
-            FileSaveOligoListAs(current.dir().filePath(current.completeBaseName() +
-                                                       QStringLiteral(".text")));
+            const QFileInfo info(current);
+            FileSaveOligoListAs(
+                info.dir().filePath(info.completeBaseName() + QStringLiteral(".text")));
         } else {
-            SaveOligoList(oligoList(), CurrentOligoDataBase);
+            SaveOligoList(current);
         }
     });
 }
@@ -289,7 +281,7 @@ void Window_Strandwright::FileSaveOligoListAs(const QString& suggested)
             suggested.isEmpty()
                 ? askSaveFile("Oligo database.text")
                 : askSaveFile(fw::fromQt(offered.fileName()), fw::fromQt(offered.path()));
-        SaveOligoList(oligoList(), file.value_or(QString()));
+        SaveOligoList(file.value_or(QString()));
     });
 }
 

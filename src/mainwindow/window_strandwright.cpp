@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
 
+#include "calculators/window_calculate_effect_of_single_base_mutations.h"
 #include "controls/dna_sequence_field.h"
 #include "controls/edit_field.h"
 #include "controls/oligo_listbox.h"
@@ -15,6 +17,7 @@
 #include "framework/window_frame.h"
 #include "guistate/window_entries.h"
 #include "menubar_resources/menubar1.h"
+#include "preferences/main_window_port.h"
 #include "science/oligo_columns.h"
 #include "settings/global_preferences.h"
 #include "settings/module_errors.h"
@@ -44,6 +47,24 @@ void Window_Strandwright::CreateControls()
 {
     CreateControls0();
     CreateControls1();
+    observeOligoList();
+    // The mutation calculator's Use buttons copy the template or the PCR product.
+    const auto plainText = [window = QPointer<Window_Strandwright>(this)](const char* name) {
+        return [window, name]() -> std::optional<QString> {
+            if (!window) return std::nullopt;
+            return window->control<MW_EditField>(QString::fromLatin1(name))->Text();
+        };
+    };
+    Window_CalculateEffectOfSingleBaseMutations::FromMainWindow() = {
+        plainText("EF_Sequence"), plainText("EF_PCR_Product")};
+    // The preferences windows reach the window itself and its help tags.
+    MainWindowPort::port() = {
+        [window = QPointer<Window_Strandwright>(this)]() -> fw::Window* { return window; },
+        [window = QPointer<Window_Strandwright>(this)](bool shown) {
+            if (!window) return;
+            if (shown) window->ActivateHelpTags();
+            else window->DeactivateHelpTags();
+        }};
 }
 
 #define SW_DEFINE_MENU_ACCESSOR(Name) \
@@ -143,8 +164,7 @@ void Window_Strandwright::Event_Open()
         } else if (!GP::Last_used_oligo_database.empty()) {
             const QString file = fw::toQt(GP::Last_used_oligo_database);
             if (QFileInfo::exists(file))
-                OpenOrImportOligoList(file, oligoList(), DatabaseFields(), DatabaseColumns(),
-                                      QStringLiteral("open"), true);
+                OpenOrImportOligoList(file, OligoListDocument::OpenMode::Open, true);
         }
         reloadTemplateSequence();
     });
@@ -170,15 +190,15 @@ void Window_Strandwright::Event_EnableMenuItems()
 bool Window_Strandwright::Event_CancelClose(bool)
 {
     return Module_Errors::Guard("Window_Strandwright.EventHandlers.CancelClose", [&] {
-        if (!OligoListChanged) return false;
+        if (!OligoList().changed()) return false;
         switch (fw::dialogs().messageDialog(Localization::SaveChangesQuestion(
             "Do you want to save changes to your oligo list before closing?",
             "If you don't save, your changes will be lost. "))) {
         case fw::DialogAnswer::Action:
             FileSave();
-            return !OligoListHasBeenSaved;
+            return !oligoListHasBeenSaved_;
         case fw::DialogAnswer::Alternate:
-            OligoListChanged = false;
+            OligoList().setChanged(false);
             return false;
         case fw::DialogAnswer::Cancel:
             break;

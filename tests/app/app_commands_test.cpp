@@ -263,7 +263,7 @@ TEST_F(AppCommands, ConcentrationCommandCopiesTheClickedRowsSequence)
         for (const char* sequence : {"AAAA", "CCCC", "GGGG"})
             list->AddRow({"1", "", "name", sequence});
         list->SetListIndex(row.selectedRow);
-        main.Strandwright_OligoListBox_Selected_Row = row.storedRow;
+        main.SetStrandwright_OligoListBox_Selected_Row(row.storedRow);
 
         EXPECT_FALSE(fw::runMenuCommand("Calculations_MeasureOligoConcentration"));
         auto* calculator = Window_CalculateOligoConcentration::existing();

@@ -14,8 +14,8 @@ struct Parsed {
 };
 
 Parsed parse(std::string_view text,
-             std::vector<int> fields = Window_Strandwright::DatabaseFields(),
-             std::vector<int> columns = Window_Strandwright::DatabaseColumns()) {
+             std::vector<int> fields = std::vector<int>{},
+             std::vector<int> columns = std::vector<int>{}) {
     OligoDatabaseFile::ParsedLines lines = OligoDatabaseFile::ParseLines(text, fields, columns);
     Listbox list(31);
     const int widest = lines.widestLine;
@@ -63,7 +63,7 @@ TEST(OligoDatabaseFile, TheDatabaseKeepsEveryFieldAnotherMappingOnlyItsOwn)
     for (int field = 1; field <= 40; ++field)
         line += std::to_string(field) + (field < 40 ? "\t" : "");
     OligoDatabaseFile::ParsedLines all = OligoDatabaseFile::ParseLines(
-        line, Window_Strandwright::DatabaseFields(), Window_Strandwright::DatabaseColumns());
+        line, std::vector<int>{}, std::vector<int>{});
     EXPECT_EQ(all.widestLine, 40);
     Listbox wide(40);
     wide.AddRows(std::move(all.rows));
