@@ -1,9 +1,12 @@
 // Opening a lab's whole oligo database file (100,000 lines of 31 fields) into the
 // main window's oligo list through File > Open, and saving it again, against the
-// plain way of adding the same rows one at a time.
+// plain way of adding the same rows one at a time; and a small file with one cell
+// of 10 MB (a sequence pasted into the name field), opened into the shown window
+// and painted.
 #include "qt_bench_main.h"
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <random>
@@ -89,6 +92,41 @@ void BM_SaveDatabase(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(BM_SaveDatabase)->Unit(benchmark::kMillisecond);
+
+// The open of a file with one cell of 10 MB, with the first paint of the window.
+void BM_OpenDatabaseWithAHugeCell(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const std::string file = (dir.path() + "/huge cell.text").toStdString();
+    std::string text = databaseText(50);
+    text.insert(text.find("oligo-7") + 7, std::string(10'000'000, 'x'));
+    fw::writeTextFile(file, text);
+    fw::ScriptedDialogs dialogs;
+    Window_Strandwright& w = Window_Strandwright::instance();
+    w.show();
+    auto* list = w.control<OligoListbox>(QStringLiteral("LB_Oligos"));
+    for (auto _ : state) {
+        GlobalPreferences::QualityList.clear();
+        dialogs.files.push_back(file);
+        w.runMenuHandler(QStringLiteral("File_OpenOligoList"));
+        QCoreApplication::processEvents();
+        list->viewport()->repaint();
+    }
+}
+BENCHMARK(BM_OpenDatabaseWithAHugeCell)->Unit(benchmark::kMillisecond);
+
+// A repaint of the list while the 10 MB cell shows.
+void BM_RepaintAHugeCell(benchmark::State& state)
+{
+    Window_Strandwright& w = Window_Strandwright::instance();
+    w.show();
+    auto* list = w.control<OligoListbox>(QStringLiteral("LB_Oligos"));
+    list->DeleteAllRows();
+    list->AddRow({"1", "", std::string(10'000'000, 'x'), "ACGT"});
+    QCoreApplication::processEvents();
+    for (auto _ : state) list->viewport()->repaint();
+}
+BENCHMARK(BM_RepaintAHugeCell)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -22,7 +22,8 @@ endfunction()
 # tests/, every test case registered with ctest. GUI programs get a QApplication.
 # A GUI folder's files named *_x11_test.cpp form a second program, test_<folder>_x11,
 # that starts its own Xvfb and openbox: its cases carry the label "x11" and names
-# ending in "_x11".
+# ending in "_x11". Cases whose suite name ends in "AtEveryScreenSize" run a second
+# time on a small screen of 1366x768 pixels, named with "_1366x768_x11".
 function(sw_test folder)
   cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -47,6 +48,15 @@ function(sw_test folder)
       DISCOVERY_MODE PRE_TEST
       TEST_SUFFIX _x11
       PROPERTIES LABELS x11 TIMEOUT 300
+        ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::strict_string_checks=0"
+      DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(test_${folder}_x11
+      DISCOVERY_MODE PRE_TEST
+      TEST_FILTER "*AtEveryScreenSize.*"
+      TEST_SUFFIX _1366x768_x11
+      TEST_LIST x11_small_screen_tests
+      PROPERTIES LABELS x11 TIMEOUT 300
+        ENVIRONMENT "SW_X11_SCREEN=1366x768"
         ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::strict_string_checks=0"
       DISCOVERY_TIMEOUT 60)
   endif()

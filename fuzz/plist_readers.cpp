@@ -28,9 +28,11 @@ int PlistReader(const std::uint8_t* data, std::size_t size)
     if (in.malformed) return 0;  // refused as a whole
     const std::string written = rootLines(doc);
 
-    // What the writer printed reads back as the same tree.
+    // What the writer printed, closed as the document closes it, reads back as the
+    // same tree.
+    const std::string closed = written + "</dict>\n";
     plist back;
-    PlistLineReader again(written);
+    PlistLineReader again(closed);
     back.root().Load(&again, "root", false, nullptr, &back, true);
     Require(!again.malformed, "a written tree is read whole");
     Require(rootLines(back) == written, "a written tree reads back the same");

@@ -79,12 +79,14 @@ int TemplateFile(const std::uint8_t* data, std::size_t size)
         Require(Bio_Module::TemplateSequence(sequence, letters, Start::LineStart) == sequence,
                 "a sequence read again is itself");
         const std::size_t cut = text.size() / 2;
-        TemplateReader reader(letters);
-        for (const char c : text.substr(0, cut)) reader.take(static_cast<unsigned char>(c));
-        Require(Bio_Module::TemplateSequence(text.substr(0, cut), letters, Start::LineStart) +
-                        Bio_Module::TemplateSequence(text.substr(cut), letters, reader.state()) ==
-                    sequence,
-                "a text read in two pieces gives the same sequence");
+        std::string pieces;
+        TemplateReader first(letters);
+        for (const char c : text.substr(0, cut))
+            first.takeInto(pieces, static_cast<unsigned char>(c));
+        TemplateReader second(letters, first.state(), first.held());
+        for (const char c : text.substr(cut))
+            second.takeInto(pieces, static_cast<unsigned char>(c));
+        Require(pieces == sequence, "a text read in two pieces gives the same sequence");
     }
     return 0;
 }
@@ -143,6 +145,10 @@ int Numbers(const std::uint8_t* data, std::size_t size)
     const std::string_view text = asText(data, size);
     const double lenient = fw::Val(text);
     (void)fw::ReadNumberStrict(text);
+    // A number typed into a field is a finite number or none.
+    const fw::TypedNumber typed = fw::ReadTypedNumberStrict(text);
+    Require(!typed.isNumber() || std::isfinite(typed.value), "a typed number is finite");
+    Require(typed.isNumber() || typed.value == 0, "no number has no value");
     // The number read, shown the ways the program shows numbers.
     for (const char* mask : {"-#", "##0", "-###,###,##0.00", "###.00", "##.00\\ %", "-#.#"})
         Require(isUtf8(fw::Format(lenient, mask)), "a number shows as text");

@@ -17,6 +17,7 @@
 #include "science/amino_acids.h"
 #include "science/base_masks.h"
 #include "science/polymerase.h"
+#include "settings/fonts.h"
 #include "settings/global_preferences.h"
 #include "settings/localization.h"
 #include "settings/preferences_file.h"
@@ -54,15 +55,20 @@ void run(const std::function<void()>& hook)
     if (hook) hook();
 }
 
+template <class W>
+SettingsWindows::FontWindow fontWindow()
+{
+    return {[] () -> fw::Window& { return W::instance(); },
+            [] () -> fw::Window* { return W::existing(); }};
+}
+
 void RegisterSettingsWindows()
 {
     SettingsWindows::Registry& r = SettingsWindows::registry();
-    r.fontWindows = {
-        [] () -> fw::Window& { return Window_Strandwright::instance(); },
-        [] () -> fw::Window& { return Window_Oligo::instance(); },
-        [] () -> fw::Window& { return Window_Preferences::instance(); },
-        [] () -> fw::Window& { return Window_AdjustLists::instance(); },
-    };
+    r.fontWindows = {fontWindow<Window_Strandwright>(), fontWindow<Window_Oligo>(),
+                     fontWindow<Window_Preferences>(), fontWindow<Window_AdjustLists>()};
+    // A window made again (closed and reopened) shows the settings as the first did.
+    fw::Window::setBuiltHook(Global_Methods::ApplyStoredTextSettings);
     r.initiated = [] {
         Window_Strandwright::instance().ResetSelectedOligo();
     };

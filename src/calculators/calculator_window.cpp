@@ -56,6 +56,20 @@ QLabel* MakeLabel(const QString& text, int points, Qt::Alignment alignment, bool
     return label;
 }
 
+QLabel* AddFieldHint(fw::Window& window, const QString& name, QRect rect, QWidget* page)
+{
+    QLabel* hint = window.addControl(MakeLabel(QString(), 9, Qt::AlignLeft, false, 0xD00000),
+                                     name, rect, fw::LockNone, fw::ControlKind::StaticText, page);
+    window.setControlVisible(hint, false);
+    return hint;
+}
+
+void ShowFieldHint(fw::Window& window, QLabel* hint, const char* problem)
+{
+    if (problem) hint->setText(QString::fromUtf8(problem));
+    window.setControlVisible(hint, problem != nullptr);
+}
+
 QPushButton* MakeButton(const QString& caption, int points, bool bold)
 {
     auto* button = new QPushButton(caption);

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "framework/core/numbers.h"
+#include "calculators/field_number.h"
+#include "calculators/result_text.h"
 #include "science/dna_chemistry.h"
 #include "science/dna_text.h"
 
@@ -14,25 +15,31 @@ double Result::microgramsPerMicrolitre() const { return molar * molecularWeight;
 
 Result Calculate(const Input& input)
 {
+    using Calculators::MissingNumber;
     const std::string sequence = Bio_Module::KeepOnlyDNA(input.sequence);
+    // A field without a number counts as 0 here; a reason below keeps its figures hidden.
+    const double stock = input.stockVolume.value, te = input.teVolume.value;
+    const double od = input.od.value, total = input.totalVolume.value;
     Result r;
-    r.totalVolume = input.totalVolume;
-    r.dilutionFactor = (input.teVolume + input.stockVolume) / input.stockVolume;
+    r.totalVolume = total;
+    r.dilutionFactor = (te + stock) / stock;
     r.extinctionCoefficient = Bio_Module::MolarExtinctionCoefficientOf_ssDNA(sequence);
     r.molecularWeight = Bio_Module::MolecularWeightOfssDNA(sequence);
     // The absorbance of the undiluted stock over the coefficient.
-    r.molar = Bio_Module::CalculateConcentration(r.extinctionCoefficient,
-                                                 input.od * r.dilutionFactor);
+    r.molar = Bio_Module::CalculateConcentration(r.extinctionCoefficient, od * r.dilutionFactor);
 
-    if (!(input.stockVolume > 0)) r.dilutionProblem = "needs a stock volume above 0";
-    else if (input.teVolume < 0) r.dilutionProblem = "needs a TE volume of 0 or more";
+    r.dilutionProblem = MissingNumber(input.stockVolume, "needs a stock volume");
+    if (!r.dilutionProblem && !(stock > 0)) r.dilutionProblem = "needs a stock volume above 0";
+    if (!r.dilutionProblem) r.dilutionProblem = MissingNumber(input.teVolume, "needs a TE volume");
+    if (!r.dilutionProblem && te < 0) r.dilutionProblem = "needs a TE volume of 0 or more";
     if (!(r.extinctionCoefficient > 0)) r.sequenceProblem = "needs a DNA sequence";
     r.concentrationProblem = r.sequenceProblem ? r.sequenceProblem : r.dilutionProblem;
-    if (!r.concentrationProblem && input.od < 0)
-        r.concentrationProblem = "needs an OD of 0 or more";
+    if (!r.concentrationProblem) r.concentrationProblem = MissingNumber(input.od, "needs an OD");
+    if (!r.concentrationProblem && od < 0) r.concentrationProblem = "needs an OD of 0 or more";
     r.amountProblem = r.concentrationProblem;
-    if (!r.amountProblem && input.totalVolume < 0)
-        r.amountProblem = "needs a total volume of 0 or more";
+    if (!r.amountProblem)
+        r.amountProblem = MissingNumber(input.totalVolume, "needs a total volume");
+    if (!r.amountProblem && total < 0) r.amountProblem = "needs a total volume of 0 or more";
     return r;
 }
 
@@ -41,9 +48,7 @@ namespace {
 // A figure by its mask, or why there is none.
 std::string figure(const char* problem, double value, const char* mask)
 {
-    if (problem) return problem;
-    if (!std::isfinite(value)) return "out of range";
-    return fw::Format(value, mask);
+    return problem ? problem : Calculators::MaskedResultText(value, mask);
 }
 
 }  // namespace
@@ -51,9 +56,12 @@ std::string figure(const char* problem, double value, const char* mask)
 Texts ResultTexts(const Result& r)
 {
     // A mask of optional digits still shows "0" for 0: a number is never empty.
-    const std::string dilution = figure(r.dilutionProblem, r.dilutionFactor, "-##0");
+    const char* dilutionProblem = r.dilutionProblem;
+    if (!dilutionProblem && !(std::fabs(r.dilutionFactor) < Calculators::kLargestMasked))
+        dilutionProblem = "out of range";  // and no "x" after it
     return {
-        "Dilution factor: " + dilution + (r.dilutionProblem ? "" : "x"),
+        "Dilution factor: " + figure(dilutionProblem, r.dilutionFactor, "-##0") +
+            (dilutionProblem ? "" : "x"),
         "Molar Extinction Coefficient ε [l / cm * mol]:  " +
             figure(r.sequenceProblem, r.extinctionCoefficient, "-###,###,###"),
         "Molecular Weight [g/mol]:  " +

@@ -3,14 +3,17 @@
 // (Beer-Lambert, 1 cm light path), and the six result lines of the calculator.
 #include <string>
 
+#include "framework/core/numbers.h"
+
 namespace OligoConcentration {
 
+// The numbers as their fields hold them: a field may hold none.
 struct Input {
-    std::string sequence;      // filtered by the allowed DNA characters before use
-    double totalVolume = 0;    // of the stock, µl
-    double stockVolume = 0;    // µl of stock in the measured dilution
-    double teVolume = 0;       // µl of TE buffer in the measured dilution
-    double od = 0;             // absorbance of the dilution at 260 nm
+    std::string sequence;          // filtered by the allowed DNA characters before use
+    fw::TypedNumber totalVolume;   // of the stock, µl
+    fw::TypedNumber stockVolume;   // µl of stock in the measured dilution
+    fw::TypedNumber teVolume;      // µl of TE buffer in the measured dilution
+    fw::TypedNumber od;            // absorbance of the dilution at 260 nm
 };
 
 struct Result {
@@ -34,8 +37,9 @@ struct Result {
 };
 
 // The figures as double arithmetic gives them, and for each result whether an
-// input makes it meaningless: no DNA letter (no extinction coefficient), a stock
-// volume of 0 or less, a negative TE volume, OD or total volume.
+// input makes it meaningless: a field without a number, one beyond a double's
+// range, no DNA letter (no extinction coefficient), a stock volume of 0 or less, a
+// negative TE volume, OD or total volume.
 Result Calculate(const Input& input);
 
 struct Texts {
@@ -48,7 +52,7 @@ struct Texts {
 };
 
 // The six lines; a result that means nothing says why in place of its figure,
-// and one beyond a double's range says "out of range".
+// and one too large to show says "out of range".
 Texts ResultTexts(const Result& result);
 
 }  // namespace OligoConcentration

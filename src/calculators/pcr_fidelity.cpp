@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "calculators/field_number.h"
 #include "framework/core/numbers.h"
 #include "science/polymerase.h"
 
@@ -13,6 +14,16 @@ namespace {
 constexpr double kUnknownRate = 1.0;
 const char* const kPercentPrefix = "% clones with mutations after amplification: ";
 const char* const kNotCalculated = "could not be calculated";
+
+// Why a field gives no whole number of 0 or more up to `largest`, or nullptr.
+const char* noWholeNumber(const fw::TypedNumber& number, const char* needs,
+                          const char* negative, double largest)
+{
+    if (const char* why = Calculators::MissingNumber(number, needs)) return why;
+    if (number.value < 0) return negative;
+    if (std::floor(number.value) != number.value) return needs;
+    return number.value > largest ? "out of range" : nullptr;
+}
 
 }  // namespace
 
@@ -54,6 +65,24 @@ Texts PercentageOfMutationsTexts(double errorRate, double size, int cycles)
                                        : nullptr;
     texts.percentOfClones = why ? std::string(kPercentPrefix) + why
                                 : kPercentPrefix + fw::Format(fraction, "-#.000%");
+    return texts;
+}
+
+Texts PercentageOfMutationsFromFields(double errorRate, std::string_view sizeText,
+                                      std::string_view cyclesText)
+{
+    const fw::TypedNumber size = Calculators::ReadField(sizeText);
+    const fw::TypedNumber cycles = Calculators::ReadField(cyclesText);
+    const char* why = noWholeNumber(size, "needs a whole number of bp",
+                                    "needs a size of 0 bp or more",
+                                    std::numeric_limits<double>::max());
+    if (!why)
+        why = noWholeNumber(cycles, "needs a whole number of cycles", "needs 0 cycles or more",
+                            std::numeric_limits<int>::max());
+    if (!why || errorRate == kUnknownRate)
+        return PercentageOfMutationsTexts(errorRate, size.value, CycleCount(cycles.value));
+    Texts texts = PercentageOfMutationsTexts(errorRate, 0, 0);
+    texts.percentOfClones = std::string(kPercentPrefix) + why;
     return texts;
 }
 

@@ -3,6 +3,7 @@
 // error rate, a fragment size and a number of cycles, as the fidelity calculator
 // shows it.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace PcrFidelity {
@@ -23,5 +24,12 @@ struct Texts {
 // An error rate of exactly 1.0 is the table's "not known". A negative size or
 // cycle count gives no figure: the result line says what it needs.
 Texts PercentageOfMutationsTexts(double errorRate, double size, int cycles);
+
+// The two lines from the texts of the size and cycle fields as typed. Only a whole
+// number of 0 or more is a size or a cycle count: for any other text the result
+// line says what it needs ("needs a whole number of bp"), never a figure of the
+// number at the text's start or of another that its characters spell.
+Texts PercentageOfMutationsFromFields(double errorRate, std::string_view sizeText,
+                                      std::string_view cyclesText);
 
 }  // namespace PcrFidelity

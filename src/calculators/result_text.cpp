@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "framework/core/numbers.h"
+
 namespace Calculators {
 
 std::string ResultText(double value)
@@ -29,6 +31,12 @@ std::string ResultText(double value)
     end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general,
                         kResultDigits).ptr;
     return std::string(buffer, end);
+}
+
+std::string MaskedResultText(double value, const char* mask)
+{
+    if (!(std::fabs(value) < kLargestMasked)) return "out of range";
+    return fw::Format(value, mask);
 }
 
 }  // namespace Calculators

@@ -15,4 +15,10 @@ inline constexpr double kPlainFrom = 1e-4;
 inline constexpr double kPlainBelow = 1e7;
 std::string ResultText(double value);
 
+// A figure by a number mask ("-###,###,##0.000"), whose whole digits all show:
+// "out of range" from 1e15 on, where a double no longer holds every digit it would
+// show and the text runs past its line, and for an infinite or undefined value.
+inline constexpr double kLargestMasked = 1e15;
+std::string MaskedResultText(double value, const char* mask);
+
 }  // namespace Calculators

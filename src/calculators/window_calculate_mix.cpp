@@ -8,12 +8,11 @@
 #include <QTabWidget>
 
 #include "calculators/calculator_window.h"
+#include "calculators/field_number.h"
 #include "calculators/mixing_cross.h"
 #include "calculators/result_text.h"
 #include "framework/clipboard.h"
 #include "framework/convert.h"
-#include "framework/core/dialogs.h"
-#include "framework/core/numbers.h"
 #include "menubar_resources/menubar1.h"
 #include "settings/global_preferences.h"
 #include "settings/localization.h"
@@ -131,6 +130,11 @@ QLineEdit* Window_CalculateMix::AddInputField(const QString& name, QRect rect, Q
     auto* field = addControl(new QLineEdit, name, rect, fw::LockNone, fw::ControlKind::EditField,
                              page);
     field->setAlignment(Qt::AlignCenter);
+    // Under the field (the volume fields: under their captions), why its text gives
+    // no number.
+    const int hintTop = concentration ? rect.bottom() + 1 : rect.bottom() + 23;
+    Calculators::AddFieldHint(*this, name + QStringLiteral("_Hint"),
+                              QRect(rect.left(), hintTop, 100, 13), page);
     connect(field, &QLineEdit::textChanged, this,
             [this, field, tab] { InputField_TextChange(field, tab); });
     connect(field, &QLineEdit::returnPressed, this, [this, tab] {
@@ -229,9 +233,9 @@ void Window_CalculateMix::Event_Close() { StoredGeometry::Store(*this); }
 
 // ---- Calculations --------------------------------------------------------------
 
-double Window_CalculateMix::FieldValue(const char* name) const
+fw::TypedNumber Window_CalculateMix::FieldValue(const char* name) const
 {
-    return fw::ValTyped(fw::fromQt(control<QLineEdit>(QString::fromUtf8(name))->text()));
+    return Calculators::ReadField(fw::fromQt(control<QLineEdit>(QString::fromUtf8(name))->text()));
 }
 
 QString Window_CalculateMix::Text(const char* name) const
@@ -243,8 +247,11 @@ QString Window_CalculateMix::Text(const char* name) const
 
 void Window_CalculateMix::InputField_TextChange(const QLineEdit* field, int tab)
 {
-    // Only the field that changed is checked; the calculation runs either way.
-    if (fw::ValTyped(fw::fromQt(field->text())) < 0) fw::MsgBox("invalid value");
+    // Said in place, under the field: a message box at a key would take the
+    // keyboard away in the middle of typing ("-1" on the way to "-100").
+    Calculators::ShowFieldHint(
+        *this, control<QLabel>(field->objectName() + QStringLiteral("_Hint")),
+        Calculators::FieldProblem(Calculators::ReadField(fw::fromQt(field->text()))));
     if (tab == 1) CalculateMixWhenFinalVolumeGiven();
     else CalculateMixWhenOneVolumeGiven();
 }
@@ -285,17 +292,34 @@ void Window_CalculateMix::CalculatePage(int tab)
         tab == 1 ? "EF_Tab1_ConcSolution2" : "EF_Tab2_ConcSolution2",
         tab == 1 ? "EF_Tab1_FinalConc" : "EF_Tab2_FinalConc",
     };
-    const double c1 = FieldValue(concentrations[0]);
-    const double c2 = FieldValue(concentrations[1]);
-    const double cf = FieldValue(concentrations[2]);
-    const double volume =
+    const fw::TypedNumber c1 = FieldValue(concentrations[0]);
+    const fw::TypedNumber c2 = FieldValue(concentrations[1]);
+    const fw::TypedNumber cf = FieldValue(concentrations[2]);
+    const fw::TypedNumber volume =
         FieldValue(tab == 1 ? "EF_Tab1_FinalVolume" : "EF_Tab2_VolumeOfSolution1");
     // An empty concentration field is one not given yet: no reason to show.
     bool given = true;
-    for (const char* field : concentrations) given = given && !Text(field).trimmed().isEmpty();
-    const auto mix = tab == 1 ? MixingCross::MixWhenFinalVolumeGiven(c1, c2, cf, volume)
-                              : MixingCross::MixWhenOneVolumeGiven(c1, c2, cf, volume);
-    const char* problem = given ? MixingCross::Problem(c1, c2, cf, volume) : nullptr;
+    for (const fw::TypedNumber* c : {&c1, &c2, &cf})
+        given = given && c->kind != fw::TypedNumber::Kind::Empty;
+    using Calculators::MissingNumber;
+    const char* missing = MissingNumber(c1, "needs both concentrations");
+    if (!missing) missing = MissingNumber(c2, "needs both concentrations");
+    if (!missing) missing = MissingNumber(cf, "needs a final concentration");
+    // No mix from a field without a number; the volumes need theirs only where a
+    // mix gives volumes.
+    std::optional<MixingCross::Mix> mix;
+    if (!missing)
+        mix = tab == 1
+                  ? MixingCross::MixWhenFinalVolumeGiven(c1.value, c2.value, cf.value, volume.value)
+                  : MixingCross::MixWhenOneVolumeGiven(c1.value, c2.value, cf.value, volume.value);
+    if (mix && mix->volumes && !volume.isNumber()) {
+        mix->volumes.reset();
+        mix->noVolumes = MissingNumber(volume, "needs a volume");
+    }
+    const char* problem =
+        !given ? nullptr
+               : missing ? missing
+                         : MixingCross::Problem(c1.value, c2.value, cf.value, volume.value);
     if (tab == 1) showMix(*this, mix, problem, kTab1Results, "Volume to use: ", "Volume to use: ");
     else showMix(*this, mix, problem, kTab2Results, "Volume to use: ", "Final Volume: ");
 }

@@ -4,6 +4,7 @@
 // volume of solution 1 with the volume of solution 2 to add. Every change of a
 // page's input recalculates that page; its Copy button puts a report of the page
 // on the clipboard.
+#include "framework/core/numbers.h"
 #include "framework/window.h"
 
 class QLabel;
@@ -31,8 +32,9 @@ private:
     void CreatePage2(QWidget* page);
     // The left half of a page's cross: the three concentrations with their captions.
     void AddConcentrations(QWidget* page, int tab);
-    // One page's input field: its TextChange checks it and recalculates the page;
-    // the concentration fields also show the help line.
+    // One page's input field with the line that says why its text gives no number:
+    // its TextChange shows that and recalculates the page; the concentration fields
+    // also show the help line.
     QLineEdit* AddInputField(const QString& name, QRect rect, QWidget* page, int tab,
                              bool concentration);
     QLabel* AddLabel(const QString& name, const QString& text, QRect rect, QWidget* page,
@@ -46,7 +48,7 @@ private:
     void CalculateMixCopyButton1_Action();
     void CalculateMixCloseButton_Action();
 
-    double FieldValue(const char* name) const;
+    fw::TypedNumber FieldValue(const char* name) const;
     // The recalculation of page 1 or 2.
     void CalculatePage(int tab);
     QString Text(const char* name) const;

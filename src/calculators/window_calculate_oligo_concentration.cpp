@@ -8,10 +8,10 @@
 #include <QTextEdit>
 
 #include "calculators/calculator_window.h"
+#include "calculators/field_number.h"
 #include "calculators/oligo_concentration.h"
 #include "controls/speakable_edit_field.h"
 #include "framework/convert.h"
-#include "framework/core/numbers.h"
 #include "framework/default_button.h"
 #include "menubar_resources/menu_item_accessors.h"
 #include "menubar_resources/menubar1.h"
@@ -36,7 +36,7 @@ void Window_CalculateOligoConcentration::Layout()
     setWindowTitle(Localization::kWin_CalculateOligoConcentration());
     // The menu bar brings the Edit and Sequences commands to the sequence field.
     MenuBar1()->installOn(this);
-    setDesignSize(QSize(380, 500));
+    setDesignSize(QSize(380, 522));
 }
 
 QLabel* Window_CalculateOligoConcentration::AddLabel(const QString& name, const QString& text,
@@ -53,6 +53,13 @@ void Window_CalculateOligoConcentration::AddValueField(const QString& name, QRec
                              fw::LockNone, fw::ControlKind::EditField);
     field->setTextSize(12);
     onOpen(field, [field, defaultText] { field->setText(defaultText); });
+    // Under the field, as it is typed: why its text gives no number.
+    QLabel* hint = Calculators::AddFieldHint(*this, name + QStringLiteral("_Hint"),
+                                             QRect(rect.left(), rect.bottom() + 1, 120, 13));
+    connect(field, &MW_EditField::TextChange, this, [this, field, hint] {
+        Calculators::ShowFieldHint(
+            *this, hint, Calculators::FieldProblem(Calculators::ReadField(field->TextUtf8())));
+    });
 }
 
 void Window_CalculateOligoConcentration::SetHelp(QWidget* control, const QString& text)
@@ -72,34 +79,34 @@ void Window_CalculateOligoConcentration::CreateControls()
     // widened and its right-hand neighbour moved along.
     auto* sequenceLabel = AddLabel("ST_Sequence", "Sequence:", QRect(10, 30, 100, 15));
     AddValueField("EF_Total_Volume_of_Stock", QRect(150, 90, 40, 20), "100");
-    auto* help = AddLabel("ST_HelpText", QString(), QRect(10, 355, 360, 130));
+    auto* help = AddLabel("ST_HelpText", QString(), QRect(10, 377, 360, 130));
     help->setWordWrap(true);
-    auto* od = AddLabel("ST_OD", "OD at 260 nm:", QRect(10, 165, 100, 20));
+    auto* od = AddLabel("ST_OD", "OD at 260 nm:", QRect(10, 187, 100, 20));
     auto* coefficient = AddLabel("ST_Ext_Coeff", "Molar Extinction Coefficient ε [l / cm * mol]:",
-                                 QRect(10, 200, 360, 20));
+                                 QRect(10, 222, 360, 20));
     auto* weight =
-        AddLabel("ST_MolecularWeight", "Molecular Weight [g/mol]:", QRect(10, 220, 360, 20));
-    auto* nmol = AddLabel("ST_nmol_in_stock", "nmol in stock:", QRect(10, 250, 360, 20));
-    AddLabel("StaticText1", "Mix", QRect(10, 115, 25, 20));
-    AddValueField("EF_Vol_Stock", QRect(40, 115, 40, 22), "10");
-    AddLabel("StaticText2", "µl TE", QRect(228, 115, 100, 20));
-    AddLabel("StaticText3", "µl Stock and ", QRect(80, 115, 86, 20), Qt::AlignHCenter);
-    AddValueField("EF_TE", QRect(166, 115, 58, 22), "990");
-    AddValueField("EF_OD", QRect(108, 165, 80, 20), "1");
-    AddLabel("ST_DilutionFactor", "Dilution factor: ", QRect(10, 140, 300, 20));
+        AddLabel("ST_MolecularWeight", "Molecular Weight [g/mol]:", QRect(10, 242, 360, 20));
+    auto* nmol = AddLabel("ST_nmol_in_stock", "nmol in stock:", QRect(10, 272, 360, 20));
+    AddLabel("StaticText1", "Mix", QRect(10, 124, 25, 20));
+    AddValueField("EF_Vol_Stock", QRect(40, 124, 40, 22), "10");
+    AddLabel("StaticText2", "µl TE", QRect(228, 124, 100, 20));
+    AddLabel("StaticText3", "µl Stock and ", QRect(80, 124, 86, 20), Qt::AlignHCenter);
+    AddValueField("EF_TE", QRect(166, 124, 58, 22), "990");
+    AddValueField("EF_OD", QRect(108, 187, 80, 20), "1");
+    AddLabel("ST_DilutionFactor", "Dilution factor: ", QRect(10, 162, 300, 20));
     auto* massConcentration = AddLabel("ST_Concentration_µg_per_ml",
-                                       "Concentration of Stock [µg/µl]:", QRect(10, 290, 360, 20));
+                                       "Concentration of Stock [µg/µl]:", QRect(10, 312, 360, 20));
     auto* calculate = addControl(Calculators::MakeButton("calculate", 12),
-                                 QStringLiteral("PB_Calculate"), QRect(275, 320, 75, 20),
+                                 QStringLiteral("PB_Calculate"), QRect(275, 342, 75, 20),
                                  fw::LockNone, fw::ControlKind::PushButton);
     connect(calculate, &QPushButton::clicked, this, [this] { PB_Calculate_Action(); });
     fw::setDefaultButton(*this, calculate);
     AddLabel("ST_Total_Volume_of_Stock", "Total volume of stock:", QRect(10, 90, 140, 20));
     AddLabel("StaticText5", "µl ", QRect(194, 90, 20, 20));
     auto* molar = AddLabel("ST_Concentration_µM", "Concentration of Stock [µM]:",
-                           QRect(10, 270, 360, 20));
+                           QRect(10, 292, 360, 20));
     auto* autoUpdate = addControl(new QCheckBox(QStringLiteral("auto update")),
-                                  QStringLiteral("CB_AutoUpdate"), QRect(10, 320, 150, 20),
+                                  QStringLiteral("CB_AutoUpdate"), QRect(10, 342, 150, 20),
                                   fw::LockNone, fw::ControlKind::CheckBox);
     fw::setTextSize(autoUpdate, 10);
     AddLabel("ST_OligoName", "Oligo Name", QRect(10, 5, 360, 20), Qt::AlignHCenter);
@@ -174,7 +181,7 @@ void Window_CalculateOligoConcentration::SetSequence(const QString& sequence)
 void Window_CalculateOligoConcentration::DoCalculation()
 {
     const auto value = [this](const char* name) {
-        return fw::ValTyped(control<MW_EditField>(QString::fromUtf8(name))->TextUtf8());
+        return Calculators::ReadField(control<MW_EditField>(QString::fromUtf8(name))->TextUtf8());
     };
     OligoConcentration::Input input;
     input.sequence = control<MW_EditField>(QStringLiteral("EF_Sequence"))->TextUtf8();

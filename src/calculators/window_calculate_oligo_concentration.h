@@ -33,7 +33,8 @@ private:
     // A label of the window (10 point, left-aligned unless told otherwise).
     class QLabel* AddLabel(const QString& name, const QString& text, QRect rect,
                            Qt::Alignment alignment = Qt::AlignLeft);
-    // One of the four value fields, given its default text when the window opens.
+    // One of the four value fields, given its default text when the window opens,
+    // with the line under it that says why its text gives no number.
     void AddValueField(const QString& name, QRect rect, const QString& defaultText);
     // Entering the control shows `text` on the help line, leaving it empties the line.
     void SetHelp(QWidget* control, const QString& text);

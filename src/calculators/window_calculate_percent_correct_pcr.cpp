@@ -7,8 +7,9 @@
 #include <QLabel>
 
 #include "calculators/calculator_window.h"
+#include "calculators/field_number.h"
 #include "calculators/pcr_fidelity.h"
-#include "controls/number_field.h"
+#include "controls/edit_field.h"
 #include "framework/convert.h"
 #include "menubar_resources/menubar1.h"
 #include "science/polymerase.h"
@@ -48,12 +49,26 @@ void Window_CalculatePercentCorrectPCR::CreateControls()
         popup->addItem(fw::toQt(name));
     popup->setCurrentIndex(0);
 
-    auto* size = addControl(new NumberField, QStringLiteral("EF_SizeOfAmplifiedRegion"),
-                            QRect(202, 302, 80, 22), fw::LockNone, fw::ControlKind::EditField);
-    size->setText(QStringLiteral("4000"));
-    auto* cycles = addControl(new NumberField, QStringLiteral("EF_NumberOfCycles"),
-                              QRect(202, 332, 80, 22), fw::LockNone, fw::ControlKind::EditField);
-    cycles->setText(QStringLiteral("20"));
+    // The fields keep what is typed, every character: one a whole number cannot
+    // hold is never dropped (so "10,5" or "1e9" never becomes another number); the
+    // line beside the field says what is wrong, the result line what it needs.
+    const auto numberField = [this](const char* name, QRect rect, const char* text) {
+        auto* field = addControl(new MW_EditField(MW_EditField::Kind::SingleLine),
+                                 QString::fromUtf8(name), rect, fw::LockNone,
+                                 fw::ControlKind::EditField);
+        field->setText(QString::fromUtf8(text));
+        QLabel* hint = Calculators::AddFieldHint(
+            *this, QString::fromUtf8(name) + QStringLiteral("_Hint"),
+            QRect(rect.right() + 8, rect.top() + 4, 170, 14));
+        connect(field, &MW_EditField::TextChange, this, [this, field, hint] {
+            Calculators::ShowFieldHint(
+                *this, hint,
+                Calculators::FieldProblem(Calculators::ReadField(field->TextUtf8()), true));
+        });
+        return field;
+    };
+    auto* size = numberField("EF_SizeOfAmplifiedRegion", QRect(202, 302, 80, 22), "4000");
+    auto* cycles = numberField("EF_NumberOfCycles", QRect(202, 332, 80, 22), "20");
 
     const auto label = [this](const char* name, const char* text, QRect rect) {
         return addControl(Calculators::MakeLabel(QString::fromUtf8(text), 10),
@@ -84,8 +99,9 @@ void Window_CalculatePercentCorrectPCR::CreateControls()
 
     // Wired once every control exists: the handlers read the result labels.
     connect(popup, &QComboBox::currentIndexChanged, this, [this] { Popup_Polymerase_Used_Change(); });
-    connect(size, &NumberField::ActOnInput, this, [this] { SetPercentageOfMutationsInfoText(); });
-    connect(cycles, &NumberField::ActOnInput, this, [this] { SetPercentageOfMutationsInfoText(); });
+    for (MW_EditField* field : {size, cycles})
+        connect(field, &MW_EditField::TextChange, this,
+                [this] { SetPercentageOfMutationsInfoText(); });
     for (QWidget* c : std::initializer_list<QWidget*>{popup, size, cycles, terminalA}) {
         fw::onMouseEnter(c, [this] { ClearHelpLine(); });
         fw::onMouseExit(c, [this] { ClearHelpLine(); });
@@ -124,10 +140,10 @@ void Window_CalculatePercentCorrectPCR::ShowPolymerase()
 
 void Window_CalculatePercentCorrectPCR::SetPercentageOfMutationsInfoText()
 {
-    const double size = control<NumberField>(QStringLiteral("EF_SizeOfAmplifiedRegion"))->Value();
-    const int cycles = PcrFidelity::CycleCount(
-        control<NumberField>(QStringLiteral("EF_NumberOfCycles"))->Value());
-    const auto texts = PcrFidelity::PercentageOfMutationsTexts(record().ErrorRate, size, cycles);
+    const auto texts = PcrFidelity::PercentageOfMutationsFromFields(
+        record().ErrorRate,
+        control<MW_EditField>(QStringLiteral("EF_SizeOfAmplifiedRegion"))->TextUtf8(),
+        control<MW_EditField>(QStringLiteral("EF_NumberOfCycles"))->TextUtf8());
     control<QLabel>(QStringLiteral("ST_ErrorRate"))->setText(fw::toQt(texts.errorRate));
     control<QLabel>(QStringLiteral("ST_PercentOfClonesWithMutation"))
         ->setText(fw::toQt(texts.percentOfClones));

@@ -12,11 +12,11 @@
 #include <QRegularExpression>
 
 #include "calculators/calculator_window.h"
+#include "calculators/field_number.h"
 #include "calculators/radioactive_decay.h"
 #include "calculators/result_text.h"
 #include "framework/clipboard.h"
 #include "framework/convert.h"
-#include "framework/core/numbers.h"
 #include "menubar_resources/menubar1.h"
 #include "settings/global_preferences.h"
 #include "settings/localization.h"
@@ -109,12 +109,14 @@ void Window_CalculateRadioactiveDecay::CreateControls()
              QRect(kCaptionLeft, 95, 107, 20), true);
     auto* reference = AddInputField(QStringLiteral("EF_ReferenceDate"), QRect(150, 93, 140, 22));
     connect(reference, &QLineEdit::textChanged, this, [this] { EF_ReferenceDate_TextChange(); });
-    AddDateHint(QStringLiteral("ST_ReferenceDate_Hint"), 115);
+    AddHint(QStringLiteral("ST_ReferenceDate_Hint"), 115)->setText(QStringLiteral("not a date: ") +
+                                                                     DateHint());
     AddLabel(QStringLiteral("ST_Age2"), QStringLiteral("Todays Date:"),
              QRect(kCaptionLeft, 131, 107, 20), true);
     auto* today = AddInputField(QStringLiteral("EF_TodaysDate"), QRect(150, 129, 140, 22));
     connect(today, &QLineEdit::textChanged, this, [this] { EF_TodaysDate_TextChange(); });
-    AddDateHint(QStringLiteral("ST_TodaysDate_Hint"), 151);
+    AddHint(QStringLiteral("ST_TodaysDate_Hint"), 151)->setText(QStringLiteral("not a date: ") +
+                                                                 DateHint());
     AddLabel(QStringLiteral("ST_TimePassed"), QStringLiteral("Time passed:"),
              QRect(kCaptionLeft, 166, 111, 20), true);
     AddLabel(QStringLiteral("ST_DaysPassed"), QStringLiteral("Number of days"),
@@ -159,10 +161,12 @@ void Window_CalculateRadioactiveDecay::CreateControls()
                                    QRect(150, 210, 140, 22));
     connect(activity, &QLineEdit::textChanged, this,
             [this] { EF_ReferenceActivity_TextChange(); });
+    AddHint(QStringLiteral("ST_ReferenceActivity_Hint"), 232);
     AddLabel(QStringLiteral("ST_Volume"), QStringLiteral("Volume:"),
              QRect(kCaptionLeft, 250, 110, 20), true);
     auto* volume = AddInputField(QStringLiteral("EF_Volume"), QRect(150, 250, 140, 22));
     connect(volume, &QLineEdit::textChanged, this, [this] { EF_Volume_TextChange(); });
+    AddHint(QStringLiteral("ST_Volume_Hint"), 272);
 
     const QString residual = QStringLiteral("Residual activity:");
     const QString microCurie = QStringLiteral("[\u00B5Ci]");
@@ -199,13 +203,9 @@ void Window_CalculateRadioactiveDecay::CreateControls()
              false, false);
 }
 
-void Window_CalculateRadioactiveDecay::AddDateHint(const QString& name, int top)
+QLabel* Window_CalculateRadioactiveDecay::AddHint(const QString& name, int top)
 {
-    // Under its date field, in red, shown only while the field holds no date.
-    auto* hint = Calculators::MakeLabel(QStringLiteral("not a date: ") + DateHint(), 9,
-                                        Qt::AlignLeft, false, 0xD00000);
-    addControl(hint, name, QRect(152, top, 170, 14), fw::LockNone, fw::ControlKind::StaticText);
-    hint->hide();
+    return Calculators::AddFieldHint(*this, name, QRect(152, top, 170, 14));
 }
 
 QString Window_CalculateRadioactiveDecay::DateHint()
@@ -242,9 +242,13 @@ void Window_CalculateRadioactiveDecay::DoCalculations()
     // A row whose inputs make its figure meaningless says why instead.
     const char* noDate = DatesReadable ? nullptr : "needs a date";
     const char* activity = noDate                  ? noDate
+                           : ActivityMissing       ? ActivityMissing
                            : ReferenceActivity < 0 ? "activity < 0"
                                                    : nullptr;
-    const char* volume = activity ? activity : Volume > 0 ? nullptr : "needs a volume";
+    const char* volume = activity      ? activity
+                         : VolumeMissing ? VolumeMissing
+                         : Volume > 0    ? nullptr
+                                         : "needs a volume";
     const char* oneMicroCurie = volume                   ? volume
                                 : ReferenceActivity == 0 ? "activity is 0"
                                                          : nullptr;
@@ -264,16 +268,15 @@ void Window_CalculateRadioactiveDecay::UpdateDaysPassed()
     if (reference.isValid()) ReferenceDate = reference;
     const bool noReference = Text("EF_ReferenceDate").trimmed().isEmpty();
     // A text that is no date says so under its field; no day count, and so no
-    // result, comes from it. Before a reference date is typed the day count is 0.
-    control(QStringLiteral("ST_ReferenceDate_Hint"))->setVisible(!noReference &&
-                                                                 !reference.isValid());
-    control(QStringLiteral("ST_TodaysDate_Hint"))->setVisible(!today.isValid());
-    DatesReadable = today.isValid() && (noReference || reference.isValid());
-    DaysPassed = DatesReadable && !noReference ? static_cast<int>(reference.daysTo(today)) : 0;
+    // result, comes from it, nor from a reference date not typed yet.
+    setControlVisible(control(QStringLiteral("ST_ReferenceDate_Hint")),
+                      !noReference && !reference.isValid());
+    setControlVisible(control(QStringLiteral("ST_TodaysDate_Hint")), !today.isValid());
+    DatesReadable = today.isValid() && reference.isValid();
+    DaysPassed = DatesReadable ? static_cast<int>(reference.daysTo(today)) : 0;
     control<QLabel>(QStringLiteral("ST_DaysPassed"))
-        ->setText(DatesReadable && !noReference
-                      ? QString::number(DaysPassed) + QStringLiteral(" days")
-                      : QStringLiteral("Number of days"));
+        ->setText(DatesReadable ? QString::number(DaysPassed) + QStringLiteral(" days")
+                                : QStringLiteral("Number of days"));
     DoCalculations();
 }
 
@@ -283,16 +286,27 @@ void Window_CalculateRadioactiveDecay::EF_TodaysDate_TextChange() { UpdateDaysPa
 
 void Window_CalculateRadioactiveDecay::EF_ReferenceActivity_TextChange()
 {
-    ReferenceActivity = fw::ValTyped(fw::fromQt(Text("EF_ReferenceActivity")));
+    const fw::TypedNumber activity =
+        Calculators::ReadField(fw::fromQt(Text("EF_ReferenceActivity")));
+    ShowHint("ST_ReferenceActivity_Hint", Calculators::FieldProblem(activity));
+    ReferenceActivity = activity.value;
+    ActivityMissing = Calculators::MissingNumber(activity, "needs an activity");
     DoCalculations();
 }
 
 void Window_CalculateRadioactiveDecay::EF_Volume_TextChange()
 {
-    // A volume of 0 or less, an empty field included, is no volume.
-    const double volume = fw::ValTyped(fw::fromQt(Text("EF_Volume")));
-    Volume = volume > 0 ? volume : 0;
+    // A volume of 0 or less is no volume.
+    const fw::TypedNumber volume = Calculators::ReadField(fw::fromQt(Text("EF_Volume")));
+    ShowHint("ST_Volume_Hint", Calculators::FieldProblem(volume));
+    Volume = volume.value > 0 ? volume.value : 0;
+    VolumeMissing = Calculators::MissingNumber(volume, "needs a volume");
     DoCalculations();
+}
+
+void Window_CalculateRadioactiveDecay::ShowHint(const char* name, const char* problem)
+{
+    Calculators::ShowFieldHint(*this, control<QLabel>(QString::fromLatin1(name)), problem);
 }
 
 void Window_CalculateRadioactiveDecay::Pop_Isotope_Change() { SetIsotope(Text("Pop_Isotope")); }

@@ -25,7 +25,10 @@ public:
     double half_life = 14.3;      // days
     double k = 0;                 // decay constant per day
     double ResidualActivityFactor = 0;
-    bool DatesReadable = true;    // both date fields hold dates (an empty reference too)
+    bool DatesReadable = false;   // both date fields hold dates
+    // Why the activity or volume field gives no number to compute with, or nullptr.
+    const char* ActivityMissing = "needs an activity";
+    const char* VolumeMissing = "needs a volume";
 
     // Writes the four results from the properties.
     void DoCalculations();
@@ -47,8 +50,9 @@ protected:
 
 private:
     QLineEdit* AddInputField(const QString& name, QRect rect);
-    // The red "not a date" line under a date field.
-    void AddDateHint(const QString& name, int top);
+    // The red line under an input field that says why its text gives no result.
+    QLabel* AddHint(const QString& name, int top);
+    void ShowHint(const char* name, const char* problem);
     QLabel* AddLabel(const QString& name, const QString& text, QRect rect, bool caption,
                      bool bold = true);
     QString Text(const char* name) const;

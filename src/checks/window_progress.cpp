@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QProgressBar>
 
+#include <algorithm>
+
 #include "framework/core/yield.h"
 #include "framework/fonts.h"
 #include "settings/localization.h"
@@ -87,8 +89,11 @@ CheckProgress::CheckProgress(int lastIndex)
     fw::ClearCancel();
     Window_Progress& w = Window_Progress::instance();
     w.setWindowTitle(QStringLiteral("Checking Oligos"));
-    // An empty list gives -1: the bar then simply shows nothing done.
-    w.control<QProgressBar>(QStringLiteral("ProgressBar1"))->setMaximum(lastIndex);
+    // An empty list gives -1: the bar then simply shows nothing done. A range of
+    // one value would be Qt's busy indicator: the bar starts one below, so a list of
+    // one oligo shows it full at once.
+    w.control<QProgressBar>(QStringLiteral("ProgressBar1"))
+        ->setRange(std::min(0, lastIndex - 1), lastIndex);
     w.setWindowModality(Qt::ApplicationModal);
     w.showWindow();
 }

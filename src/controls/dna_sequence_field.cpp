@@ -69,8 +69,7 @@ std::shared_ptr<const std::string> EF_DNA_Sequence::SharedSequence() const
         sequence.reserve(static_cast<std::size_t>(index().total()));
         const auto [head, tail] = doc.pieces(0, doc.size());
         for (QStringView piece : {head, tail})
-            for (QChar c : piece)
-                if (reader.take(c.unicode())) sequence += static_cast<char>(c.unicode());
+            for (QChar c : piece) reader.takeInto(sequence, c.unicode());
         sequence_ = std::make_shared<const std::string>(std::move(sequence));
         sequenceMade_ = true;
         sequenceLetters_ = letters;
@@ -105,14 +104,18 @@ bool EF_DNA_Sequence::keepOnly(std::string_view location,
                                Bio_Module::alphabet::LetterClass letters)
 {
     return Module_Errors::Guard(location, [this, letters] {
-        // The selection's first line is a header line when that line starts with a
-        // marker; a selection from a line start reads its own first character.
+        // The selection goes on from what its line holds before it: a header, a
+        // position label, sequence. A line's first characters tell which.
+        using State = Bio_Module::TemplateReader::State;
         const SequenceDocument& doc = sequenceView()->document();
         qsizetype lineStart = SelStart();
         while (lineStart > 0 && doc.at(lineStart - 1) != QLatin1Char('\n')) --lineStart;
         Bio_Module::TemplateReader reader(letters);
-        if (lineStart < SelStart()) reader.take(doc.at(lineStart).unicode());
-        const Bio_Module::TemplateReader::State start = reader.state();
+        for (qsizetype at = lineStart; at < SelStart() && reader.state() != State::Header &&
+                                       reader.state() != State::Sequence;
+             ++at)
+            reader.take(doc.at(at).unicode());
+        const State start = reader.state();
         transformSelection([letters, start](const QString& s) {
             return fw::toQt(Bio_Module::TemplateSequence(fw::fromQt(s), letters, start));
         });

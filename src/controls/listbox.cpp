@@ -12,6 +12,8 @@
 #include <QStyledItemDelegate>
 #include <QUrl>
 
+#include <algorithm>
+
 #include "framework/controls_base.h"
 #include "framework/convert.h"
 #include "framework/core/text.h"
@@ -92,8 +94,17 @@ public:
             painter->setFont(opt.font);
             painter->setPen(selected ? opt.palette.color(group, QPalette::HighlightedText)
                                      : g.ForeColor);
+            // No character is narrower than a pixel: more than the width's count of
+            // them never shows, and eliding the rest would only cost time.
+            const int width = std::max(textRect.width(), 0);
+            QString fitting = text;
+            if (fitting.size() > width) {
+                const qsizetype cut = width > 0 && fitting[width - 1].isHighSurrogate() ? width - 1
+                                                                                        : width;
+                fitting = fitting.left(cut) + QChar(0x2026);
+            }
             const QString shown =
-                QFontMetrics(opt.font).elidedText(text, Qt::ElideRight, textRect.width());
+                QFontMetrics(opt.font).elidedText(fitting, Qt::ElideRight, width);
             painter->drawText(textRect, static_cast<int>(opt.displayAlignment), shown);
         }
         painter->restore();

@@ -22,6 +22,20 @@ Qt::Alignment toQt(ListboxModel::Alignment alignment)
     }
 }
 
+// A cell as a view shows it. No column is wider than a screen, so a cell's first
+// few thousand characters are all that can ever show: a longer cell (a genome
+// pasted into a name) is cut there and ends in an ellipsis, and no paint lays out
+// megabytes of text it cannot show.
+constexpr std::size_t kShownBytes = 4096;
+
+QString shownText(std::string_view text)
+{
+    if (text.size() <= kShownBytes) return fw::toQt(text);
+    std::size_t cut = kShownBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return fw::toQt(text.substr(0, cut)) + QChar(0x2026);
+}
+
 }  // namespace
 
 ListboxModel::ListboxModel(int columns, QObject* parent)
@@ -44,7 +58,7 @@ QVariant ListboxModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rows() || index.column() >= columns_) return {};
     const bool box = cellType(index.column()) == CellType::CheckBox;
     const std::string_view text = cellOf(rows_[index.row()].cells, index.column());
-    if (role == Qt::DisplayRole) return box ? QVariant() : QVariant(fw::toQt(text));
+    if (role == Qt::DisplayRole) return box ? QVariant() : QVariant(shownText(text));
     if (role == Qt::CheckStateRole && box) return text.empty() ? Qt::Unchecked : Qt::Checked;
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(toQt(alignment(index.column())));
     return {};

@@ -41,6 +41,7 @@ void MW_Listbox::untitled(const Listbox& titleFrom)
         dialog.message = "This can not be undone - are you sure you want to proceed?";
         dialog.actionCaption = fw::fromQt(Localization::kPB_Clear_Caption());
         dialog.cancelCaption = fw::fromQt(Localization::kPB_Cancel_Caption());
+        dialog.cancelIsDefault = true;  // Return keeps the rows
         if (fw::dialogs().messageDialog(dialog) == fw::DialogAnswer::Action) DeleteAllRows();
     });
 }

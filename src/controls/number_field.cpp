@@ -34,6 +34,10 @@ bool isEditingKey(QChar c)
     }
 }
 
+// Return, Enter and Escape are the window's: they go on to its default and cancel
+// buttons, and a number field has nothing to do with them.
+bool isWindowKey(QChar c) { return c.unicode() == 13 || c.unicode() == 3 || c.unicode() == 27; }
+
 double valOf(const QString& text) { return fw::ValTyped(fw::fromQt(text)); }
 
 // A stepped value as text: the shortest plain digits that read back as the same
@@ -82,7 +86,7 @@ bool NumberField::Event_KeyDown(const QString& key)
     if (AllowDecimals && decimalMark && !IsDecimalSet()) refuse = false;
     // A minus only where it comes first: into an empty field, or over all its text.
     if (c == QLatin1Char('-') && (Text().isEmpty() || SelLength() == Length())) refuse = false;
-    if (isEditingKey(c)) refuse = false;
+    if (isEditingKey(c) || isWindowKey(c)) refuse = false;
     const bool ownerRefuses = onKeyDown(key);
     // No zero in front of the number, not even into an empty field.
     const bool leadingZero = SelStart() == 0 && c == QLatin1Char('0');
@@ -90,7 +94,7 @@ bool NumberField::Event_KeyDown(const QString& key)
     if (refuse || leadingZero) {
         // A typed character the field cannot take is refused where the user sees
         // it, so the keys that follow never make another number unnoticed ("1e9"
-        // is not quietly 19). Other keys (Return, Escape) go by without a word.
+        // is not quietly 19). Other keys go by without a word.
         if (c.isPrint()) RefuseVisibly(leadingZero ? QStringLiteral("No 0 in front of a number")
                                                    : InputHint());
         return true;

@@ -326,6 +326,10 @@ void SmartSplitter::moveDistance(int distance, bool fromBehave)
     // Hard limits; the maximum wins when they cross.
     if (p + d < MinLimit) d = MinLimit - p;
     if (p + d > MaxLimit) d = MaxLimit - p;
+    // Whatever the limits say (a pane's far edge may lie under the window's edge),
+    // the bar stays inside the window.
+    if (const int room = windowAxisSize() - sizeOf(rectOf(this)); room >= 0)
+        d = std::clamp(p + d, 0, room) - p;
 
     // An empty range has no proportion; 0 keeps the value finite.
     proportionValue =

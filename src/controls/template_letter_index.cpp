@@ -20,7 +20,7 @@ qsizetype read(const SequenceDocument& doc, qsizetype pos, qsizetype length,
     qsizetype n = 0;
     const auto [head, tail] = doc.pieces(pos, length);
     for (QStringView piece : {head, tail})
-        for (QChar c : piece) n += reader.take(c.unicode());
+        for (QChar c : piece) n += static_cast<qsizetype>(reader.take(c.unicode()));
     return n;
 }
 
@@ -36,8 +36,32 @@ TemplateLetterIndex::Block TemplateLetterIndex::summarize(const SequenceDocument
         Bio_Module::TemplateReader reader(letters_, static_cast<State>(s));
         b.count[s] = read(doc, pos, length, reader);
         b.out[s] = reader.state();
+        b.held[s] = reader.held();
+    }
+    // A run of digits coming in ends at the block's first other character.
+    const auto [head, tail] = doc.pieces(pos, length);
+    for (QStringView piece : {head, tail}) {
+        for (QChar c : piece) {
+            if (Bio_Module::TemplateReader::isDigit(c.unicode())) continue;
+            b.incoming =
+                Bio_Module::TemplateReader::isBlank(c.unicode()) ? Run::Label : Run::Letters;
+            return b;
+        }
     }
     return b;
+}
+
+void TemplateLetterIndex::Cursor::pass(const Block& b)
+{
+    const int s = index(state);
+    qsizetype carried = 0;
+    if (state == State::Number) {
+        if (b.incoming == Run::Label) letters -= held;
+        else if (b.incoming == Run::Continues) carried = held;
+    }
+    letters += b.count[s];
+    held = b.held[s] + carried;
+    state = b.out[s];
 }
 
 std::vector<TemplateLetterIndex::Block>
@@ -87,26 +111,30 @@ void TemplateLetterIndex::update(const SequenceDocument& doc, qsizetype pos, qsi
 
 void TemplateLetterIndex::recount()
 {
-    State s = State::LineStart;
-    total_ = 0;
-    for (const Block& b : blocks_) {
-        total_ += b.count[index(s)];
-        s = b.out[index(s)];
-    }
+    Cursor at;
+    for (const Block& b : blocks_) at.pass(b);
+    total_ = at.letters;  // digits still held at the end are letters
 }
 
 qsizetype TemplateLetterIndex::lettersBefore(const SequenceDocument& doc, qsizetype pos) const
 {
-    State s = State::LineStart;
-    qsizetype n = 0, start = 0;
+    pos = std::clamp<qsizetype>(pos, 0, doc.size());
+    Cursor at;
+    qsizetype start = 0;
     for (const Block& b : blocks_) {
-        if (start + b.length > pos) {
-            Bio_Module::TemplateReader reader(letters_, s);
-            return n + read(doc, start, pos - start, reader);
-        }
-        n += b.count[index(s)];
-        s = b.out[index(s)];
+        if (start + b.length > pos) break;
+        at.pass(b);
         start += b.length;
+    }
+    Bio_Module::TemplateReader reader(letters_, at.state, at.held);
+    qsizetype n = at.letters + read(doc, start, pos - start, reader);
+    // Digits that open a line just before `pos` are no letters when a blank ends them.
+    if (reader.held() > 0) {
+        qsizetype next = pos;
+        while (next < doc.size() && Bio_Module::TemplateReader::isDigit(doc.at(next).unicode()))
+            ++next;
+        if (next < doc.size() && Bio_Module::TemplateReader::isBlank(doc.at(next).unicode()))
+            n -= reader.held();
     }
     return n;
 }

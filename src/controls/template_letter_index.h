@@ -3,6 +3,7 @@
 // sequence field's text, kept by blocks of a few thousand characters and updated
 // per edit, so the length and the cursor position in sequence letters cost a few
 // microseconds in a genome, not a rescan of it on every key.
+#include <cstdint>
 #include <vector>
 
 #include "controls/sequence_document.h"
@@ -23,14 +24,30 @@ public:
 
 private:
     using State = Bio_Module::TemplateReader::State;
-    static constexpr int kStates = 3;
+    static constexpr int kStates = Bio_Module::TemplateReader::kStates;
+
+    // What becomes of the letters of a run of digits that opens a line before a
+    // block and goes on into it: still held at the block's end, withdrawn as a
+    // position label, or letters for good.
+    enum class Run : std::uint8_t { Continues, Label, Letters };
 
     // A run of the text, with what reading it gives for each state a reader may
-    // come in with (a header line or a sequence line going on, or a line start).
+    // come in with: the letters taken (those held at the start not counted), the
+    // state and the letters held at the end (those held at the start not counted).
     struct Block {
         qsizetype length = 0;
         qsizetype count[kStates] = {};
         State out[kStates] = {};
+        qsizetype held[kStates] = {};
+        Run incoming = Run::Continues;
+    };
+
+    // Where a reading of the blocks has got to.
+    struct Cursor {
+        State state = State::LineStart;
+        qsizetype held = 0;
+        qsizetype letters = 0;  // the letters held counted in
+        void pass(const Block& b);
     };
 
     Block summarize(const SequenceDocument& doc, qsizetype pos, qsizetype length) const;

@@ -1,6 +1,5 @@
 #include "editor/derived_values.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "framework/core/numbers.h"
@@ -22,24 +21,6 @@ int charactersWithoutBlanks(std::string_view text)
     return count;
 }
 
-// Each visible character (a whole UTF-8 sequence) that the alphabet drops, once.
-std::vector<std::string> leftOutCharacters(std::string_view text)
-{
-    std::vector<std::string> found;
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t end = i + 1;
-        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-            ++end;
-        const std::string_view character = text.substr(i, end - i);
-        i = end;
-        if (static_cast<unsigned char>(character[0]) <= ' ') continue;
-        if (!Bio_Module::KeepOnlyDNA(character).empty()) continue;
-        if (std::find(found.begin(), found.end(), character) == found.end())
-            found.emplace_back(character);
-    }
-    return found;
-}
-
 // The unmasked figures: two decimals at most, which is all the chemistry gives.
 std::string figure(double value) { return fw::Str(std::round(value * 100.0) / 100.0); }
 
@@ -51,7 +32,7 @@ Derived FromSequence(std::string_view fieldText)
     d.cleaned = Bio_Module::KeepOnlyDNA(fieldText);
     d.length = static_cast<int>(d.cleaned.size());
     d.charsLeftOut = charactersWithoutBlanks(fieldText) != d.length;
-    if (d.charsLeftOut) d.leftOut = leftOutCharacters(fieldText);
+    if (d.charsLeftOut) d.leftOut = Bio_Module::LeftOutCharacters(fieldText);
     if (d.length > 0)
         d.percentGC = fw::Format(100.0 * Bio_Module::CalculateFractionGC(d.cleaned), "###.00");
     d.molecularWeight = figure(Bio_Module::MolecularWeightOfssDNA(d.cleaned));

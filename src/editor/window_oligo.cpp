@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
-#include <QStringList>
 #include <QToolButton>
 
 #include <algorithm>
@@ -220,18 +219,10 @@ std::optional<Window_Oligo::StoredSequence> Window_Oligo::sequenceToStore(
     // A changed sequence is stored in the alphabet in use, with its own %GC, never
     // a figure left over from the sequence it had before.
     OligoValues::Derived derived = OligoValues::FromSequence(typed);
-    if (!derived.leftOut.empty()) {
-        QStringList named;
-        for (const std::string& character : derived.leftOut) named << fw::toQt(character);
-        fw::MessageDialog dialog;
-        dialog.icon = fw::MessageDialog::Icon::Caution;
-        dialog.message = fw::fromQt(k_CharsLeftOutQuestion().arg(
-            fw::toQt(Bio_Module::AllowedDNAcharacters), named.join(QStringLiteral(", "))));
-        dialog.explanation = fw::fromQt(k_CharsLeftOutExplanation());
-        dialog.actionCaption = fw::fromQt(Localization::kPB_Save_Caption());
-        dialog.cancelCaption = fw::fromQt(Localization::kPB_Cancel_Caption());
-        if (fw::dialogs().messageDialog(dialog) != fw::DialogAnswer::Action) return std::nullopt;
-    }
+    if (!derived.leftOut.empty() &&
+        fw::dialogs().messageDialog(Localization::CharsLeftOutQuestion(
+            Bio_Module::AllowedDNAcharacters, derived.leftOut)) != fw::DialogAnswer::Action)
+        return std::nullopt;
     return StoredSequence{std::move(derived.cleaned), derived.percentGC.value_or(std::string())};
 }
 
@@ -319,29 +310,33 @@ void Window_Oligo::Empty_Input_Fields()
 
 void Window_Oligo::PB_Clear_Action() { Empty_Input_Fields(); }
 
-void Window_Oligo::PB_Close_Action() { close(); }
+void Window_Oligo::PB_Close_Action()
+{
+    closeUnasked_ = true;
+    close();
+}
 
 bool Window_Oligo::hasUnsavedChanges() const { return button("PB_SaveOligo").isEnabled(); }
 
-void Window_Oligo::EscapeKey()
+void Window_Oligo::EscapeKey() { close(); }
+
+bool Window_Oligo::Event_CancelClose(bool)
 {
-    if (!hasUnsavedChanges()) {
-        close();
-        return;
-    }
-    switch (fw::dialogs().messageDialog(Localization::SaveChangesQuestion(
-        fw::fromQt(k_SaveChangesQuestion()), fw::fromQt(k_SaveChangesExplanation())))) {
-    case fw::DialogAnswer::Action:
-        PB_SaveOligo_Action();
-        // A Save that was refused or cancelled keeps the form open with its changes.
-        if (!hasUnsavedChanges()) close();
-        break;
-    case fw::DialogAnswer::Alternate:
-        close();
-        break;
-    case fw::DialogAnswer::Cancel:
-        break;
-    }
+    return Module_Errors::Guard("Window_Oligo.EventHandlers.CancelClose", [&] {
+        if (closeUnasked_ || !hasUnsavedChanges()) return false;
+        switch (fw::dialogs().messageDialog(Localization::SaveChangesQuestion(
+            fw::fromQt(k_SaveChangesQuestion()), fw::fromQt(k_SaveChangesExplanation())))) {
+        case fw::DialogAnswer::Action:
+            PB_SaveOligo_Action();
+            // A Save that was refused or cancelled keeps the form open with its changes.
+            return hasUnsavedChanges();
+        case fw::DialogAnswer::Alternate:
+            return false;
+        case fw::DialogAnswer::Cancel:
+            break;
+        }
+        return true;
+    });
 }
 
 void Window_Oligo::keyPressEvent(QKeyEvent* event)

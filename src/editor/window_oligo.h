@@ -68,7 +68,7 @@ public:
     void PB_Close_Action();
     void PB_SaveOligo_Action();
     void PB_SaveAsNew_Action();
-    // Escape: a form without unsaved changes closes; one with changes asks first
+    // Escape closes as the close box does: a form with unsaved changes asks first
     // (Save / Don't save / Cancel), so that nothing typed is dropped unasked.
     void EscapeKey();
     void DT_Order_Info_Open();
@@ -187,20 +187,15 @@ public:
                       "Do you want to save the changes to this oligo before closing?")
     SW_LOCALIZED_TEXT(Window_Oligo, k_SaveChangesExplanation,
                       "If you don't save, your changes will be lost. ")
-    // Asked before Save leaves out characters of a changed sequence: %1 the
-    // alphabet in use, %2 the characters.
-    SW_LOCALIZED_TEXT(Window_Oligo, k_CharsLeftOutQuestion,
-                      "The sequence holds characters that the allowed DNA characters (%1) do "
-                      "not include: %2")
-    SW_LOCALIZED_TEXT(Window_Oligo, k_CharsLeftOutExplanation,
-                      "Save stores the sequence without them. Cancel keeps the form as it is, "
-                      "to change the sequence or the preference \"Allowed DNA characters\".")
 
 protected:
     void Layout() override;
     void CreateControls() override;
     void AddMenuHandlers() override {}
     void Event_Open() override;
+    // Every way of closing but the Close button itself ("Don't save" when changed)
+    // asks about unsaved changes: Escape, the close box, the main window closing.
+    bool Event_CancelClose(bool appQuitting) override;
     void Event_Close() override;
     void Event_Resized() override {}
     void keyPressEvent(QKeyEvent* event) override;
@@ -238,4 +233,5 @@ private:
     static inline QPointer<OligoListDocument> document_;
     static inline std::uint32_t editedRowId_ = 0;
     static inline bool editing_ = false;
+    bool closeUnasked_ = false;  // the Close button was pressed
 };

@@ -34,6 +34,11 @@ int httpStatus(const QNetworkReply* reply)
     return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
 
+// Only a 200 answer holds the whole of what was asked for: a 206 holds a part of
+// it, and a 204 or 3xx none. 0 is no HTTP answer at all (the network's own error
+// tells why).
+bool wholeAnswer(int status) { return status == 0 || status == 200; }
+
 // "the server answered 404 Not Found"
 QString statusReason(const QNetworkReply* reply)
 {
@@ -98,10 +103,9 @@ PageAnswer HttpClient::get(const std::string& url, const PageLimits& limits)
         refuseWhenTooLarge(bytes.size() + reply->bytesAvailable());
         if (!answer.tooLarge)
             answer.body.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-        // Only a 2xx answer is the page; the network's own error also tells of an
-        // answer cut short (fewer bytes than its stated length).
-        if (answer.status != 0 && (answer.status < 200 || answer.status >= 300))
-            answer.failure = fromQt(statusReason(reply));
+        // The network's own error also tells of an answer cut short (fewer bytes
+        // than its stated length).
+        if (!wholeAnswer(answer.status)) answer.failure = fromQt(statusReason(reply));
         else if (reply->error() != QNetworkReply::NoError)
             answer.failure = fromQt(reply->errorString());
     } else if (!answer.tooLarge) {
@@ -138,7 +142,7 @@ void HttpClient::finishDownload()
     QNetworkReply* reply = download_;
     // Redirects are followed; an answer still redirecting, or refusing, is no file.
     const int status = httpStatus(reply);
-    if (status >= 300) return failDownload(status, statusReason(reply));
+    if (!wholeAnswer(status)) return failDownload(status, statusReason(reply));
     // A connection that ended before the whole answer was in is an error too.
     if (reply->error() != QNetworkReply::NoError)
         return failDownload(reply->error(), reply->errorString());

@@ -31,8 +31,8 @@ struct PageAnswer {
     std::string body;  // empty when nothing arrived in time or the page was refused
     bool tooLarge = false;
     int status = 0;  // the HTTP status; 0 when no answer came
-    // Why the body is not a whole page with a success status, in words ("the
-    // server answered 404 Not Found", "Connection closed"); empty when it is one.
+    // Why the body is not a whole page with the status 200, in words ("the server
+    // answered 404 Not Found", "Connection closed"); empty when it is one.
     std::string failure;
 };
 
@@ -67,7 +67,7 @@ public:
 signals:
     // `totalBytes` is 0 while the server has not said how much will come.
     void receiveProgress(qint64 bytesReceived, qint64 totalBytes);
-    // The HTTP status for an answer of 300 or more, QNetworkReply's error code
+    // The HTTP status for an answer other than 200, QNetworkReply's error code
     // for a failed connection, kFileError when the file cannot be created or not
     // every byte reached it; `reason` says why in words ("No space left on device",
     // "Connection closed", "the server answered 404 Not Found").

@@ -60,8 +60,12 @@ DialogAnswer QtDialogs::messageDialog(const MessageDialog& d)
         d.alternateCaption.empty()
             ? nullptr
             : box.addButton(toQt(d.alternateCaption), QMessageBox::DestructiveRole);
-    box.setDefaultButton(action);
-    if (cancel) box.setEscapeButton(cancel);
+    // Return and Escape press the buttons that the scripted provider answers for them.
+    const auto pressedBy = [&](DialogKey key) {
+        return AnswerToKey(d, key) == DialogAnswer::Cancel ? cancel : action;
+    };
+    box.setDefaultButton(pressedBy(DialogKey::Return));
+    box.setEscapeButton(pressedBy(DialogKey::Escape));
     showAsPlainText(box);
     box.exec();
     if (box.clickedButton() == action) return DialogAnswer::Action;

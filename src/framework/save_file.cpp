@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "framework/convert.h"
+#include "framework/core/file_bytes.h"
 
 namespace fw {
 
@@ -29,6 +30,9 @@ bool SaveFile::failWithErrno(int error)
 
 bool SaveFile::open()
 {
+    // QSaveFile would put a plain file in the place of a link that loops.
+    if (const std::string loop = linkLoopError(fromQt(file_.fileName())); !loop.empty())
+        return fail(toQt(loop));
     // QSaveFile would rename over a file the user made read-only; that file is
     // meant to stay as it is.
     const QFileInfo target(file_.fileName());

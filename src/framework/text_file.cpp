@@ -52,12 +52,9 @@ private:
     iconv_t cd_;
 };
 
-bool isUtf8(QByteArrayView bytes)
-{
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString decoded = utf8.decode(bytes);  // the decoder works only when read
-    return !utf8.hasError();
-}
+// Checked in place: decoding a file of megabytes only to test it would cost more
+// than all the rest of its reading.
+bool isUtf8(QByteArrayView bytes) { return bytes.isValidUtf8(); }
 
 // Each line on its own: a valid UTF-8 line stays as it is, any other line is Mac
 // Roman. A file put together from both kinds (a UTF-8 list with one line pasted
@@ -81,41 +78,57 @@ std::string decodeLines(QByteArrayView bytes)
     return out;
 }
 
-std::string decodeWith(QStringConverter::Encoding encoding, QByteArrayView data)
+constexpr const char* kNoText = "is not a text file";
+
+// UTF-16 as the file holds it, or nothing when it does not decode whole.
+std::optional<std::string> decodeUtf16(QStringConverter::Encoding encoding, QByteArrayView data,
+                                       std::string* refusal)
 {
+    const auto refuse = [&](const char* why) -> std::optional<std::string> {
+        if (refusal) *refusal = why;
+        return std::nullopt;
+    };
+    if (data.size() % 2 != 0) return refuse("is not valid UTF-16: it ends in half a character");
     QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
-    return fromQt(decoder.decode(data));
+    const QString text = decoder.decode(data);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool paired = c.isHighSurrogate() ? i + 1 < text.size() && text[++i].isLowSurrogate()
+                                                : !c.isLowSurrogate();
+        if (!paired) return refuse("is not valid UTF-16: it holds half of a character pair");
+    }
+    if (decoder.hasError()) return refuse("is not valid UTF-16");
+    // U+0000 in UTF-16 is the NUL byte of other files: no text holds it, and a save
+    // of it would give a file that is no text file.
+    if (text.contains(QChar(0))) return refuse(kNoText);
+    return fromQt(text);
 }
 
 }  // namespace
 
-std::optional<std::string> decodeText(const QByteArray& bytes)
+std::optional<std::string> decodeText(const QByteArray& bytes, std::string* refusal)
 {
-    std::string text;
-    if (bytes.startsWith("\xFF\xFE")) {
-        text = decodeWith(QStringConverter::Utf16LE, QByteArrayView(bytes).sliced(2));
-    } else if (bytes.startsWith("\xFE\xFF")) {
-        text = decodeWith(QStringConverter::Utf16BE, QByteArrayView(bytes).sliced(2));
-    } else {
-        if (bytes.contains('\0')) return std::nullopt;
-        // A UTF-8 mark says nothing about lines pasted in from elsewhere: they are
-        // decided one by one, as in a file without it.
-        const QByteArrayView rest =
-            QByteArrayView(bytes).sliced(bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0);
-        // Valid UTF-8 needs no conversion: the bytes are the text.
-        return isUtf8(rest) ? std::string(rest.data(), static_cast<std::size_t>(rest.size()))
-                            : decodeLines(rest);
+    if (bytes.startsWith("\xFF\xFE"))
+        return decodeUtf16(QStringConverter::Utf16LE, QByteArrayView(bytes).sliced(2), refusal);
+    if (bytes.startsWith("\xFE\xFF"))
+        return decodeUtf16(QStringConverter::Utf16BE, QByteArrayView(bytes).sliced(2), refusal);
+    if (bytes.contains('\0')) {
+        if (refusal) *refusal = kNoText;
+        return std::nullopt;
     }
-    // U+0000 in UTF-16 is the NUL byte of other files: no text holds it, and a save
-    // of it would give a file that is no text file.
-    if (text.find('\0') != std::string::npos) return std::nullopt;
-    return text;
+    // A UTF-8 mark says nothing about lines pasted in from elsewhere: they are
+    // decided one by one, as in a file without it.
+    const QByteArrayView rest =
+        QByteArrayView(bytes).sliced(bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0);
+    // Valid UTF-8 needs no conversion: the bytes are the text.
+    return isUtf8(rest) ? std::string(rest.data(), static_cast<std::size_t>(rest.size()))
+                        : decodeLines(rest);
 }
 
 std::string TextFileRead::refusal() const
 {
     switch (status) {
-    case Status::NotText: return "is not a text file";
+    case Status::NotText: return error.empty() ? kNoText : error;
     case Status::NotRegularFile: return "is not a regular file";
     case Status::Ok:
     case Status::CannotRead: break;
@@ -131,8 +144,9 @@ TextFileRead readTextFile(const std::string& path)
     if (file.status == FileBytes::Status::NotRegularFile)
         result.status = TextFileRead::Status::NotRegularFile;
     if (!file.ok()) return result;
-    std::optional<std::string> text = decodeText(QByteArray::fromRawData(
-        file.bytes.data(), static_cast<qsizetype>(file.bytes.size())));
+    std::optional<std::string> text = decodeText(
+        QByteArray::fromRawData(file.bytes.data(), static_cast<qsizetype>(file.bytes.size())),
+        &result.error);
     if (!text) {
         result.status = TextFileRead::Status::NotText;
         return result;

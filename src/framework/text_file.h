@@ -7,7 +7,8 @@
 // every byte is a character, so nothing is lost; a UTF-8 mark is passed over and
 // the lines after it are decided the same way. A file holding NUL bytes, or the
 // character U+0000 in UTF-16, is not text and is refused, and so is anything but
-// a regular file (a pipe, a device, a folder). Writes go to a temporary
+// a regular file (a pipe, a device, a folder), and so is UTF-16 that does not
+// decode whole: no character is ever made up. Writes go to a temporary
 // file beside the target that is renamed over it, so a failure never leaves a
 // half-written file.
 #include <QByteArray>
@@ -18,14 +19,17 @@
 
 namespace fw {
 
-// The bytes' text as UTF-8; nothing when they hold a NUL byte or (UTF-16) U+0000.
-std::optional<std::string> decodeText(const QByteArray& bytes);
+// The bytes' text as UTF-8; nothing when they hold a NUL byte or (UTF-16) U+0000,
+// or UTF-16 that does not decode whole: an odd byte at the end or half of a
+// surrogate pair would need a made-up character. `refusal` (when given) then says
+// why, to follow the file's name ("is not a text file").
+std::optional<std::string> decodeText(const QByteArray& bytes, std::string* refusal = nullptr);
 
 struct TextFileRead {
     enum class Status { Ok, CannotRead, NotText, NotRegularFile };
     Status status = Status::CannotRead;
     std::string text;   // UTF-8, line ends as in the file
-    std::string error;  // the system's reason when the file was not read
+    std::string error;  // the system's reason when the file was not read, or the refusal's
     bool ok() const { return status == Status::Ok; }
     // Why a file that was read was refused, to follow its name in a message
     // ("is not a text file"); empty for a file that was taken or not read.

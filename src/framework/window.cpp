@@ -10,10 +10,12 @@
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 
 #include "framework/convert.h"
 #include "framework/fonts.h"
@@ -25,6 +27,12 @@ namespace {
 
 bool modalLoopsDisabled = false;
 bool quitting = false;
+
+std::function<void(Window&)>& builtHook()
+{
+    static std::function<void(Window&)> hook;
+    return hook;
+}
 
 // Windows in the order they were last brought to the front, frontmost first.
 std::vector<QPointer<Window>>& stacking()
@@ -61,6 +69,9 @@ Window::Window(QWidget* parent) : QMainWindow(parent)
 
 Window::~Window()
 {
+    // A window going away lays out nothing more and raises no events (its class's
+    // part is gone already).
+    built_ = false;
     forget(this);
     if (modalLoop_) modalLoop_->quit();
     // Controls go first, while the tables their destroyed() handlers touch still exist.
@@ -76,6 +87,8 @@ void Window::build(bool holdOpen)
     CreateControls();
     AddMenuHandlers();
     relayout();
+    if (layoutSize_.isEmpty()) layoutSize_ = QSizeF(content_->size()) / scale_;
+    if (const auto& hook = builtHook()) hook(*this);
     openPending_ = true;
     if (!holdOpen) raiseOpen();
 }
@@ -103,7 +116,10 @@ void Window::setDesignSize(const QSize& size)
     const QWidget* bar = menuWidget();
     resize(size + QSize(0, bar ? bar->sizeHint().height() : 0));
     content_->resize(size);
+    layoutSize_ = QSizeF(size) / scale_;
 }
+
+void Window::setBuiltHook(std::function<void(Window&)> hook) { builtHook() = std::move(hook); }
 
 void Window::placeControl(QWidget* control, const QString& name, QRect rect, Locks locks,
                           ControlKind kind, QWidget* page)
@@ -265,14 +281,40 @@ void Window::fitLayoutToTextSizes(const std::function<int(const QWidget*)>& draw
     setLayoutScale(factor);
 }
 
-void Window::setLayoutScale(double scale)
+// The layout grows no further than its whole frame fits the available area of
+// the window's screen (never below the drawn layout): texts keep the size chosen,
+// and every control stays inside a window that stays on the screen. A window at
+// its layout's size (or smaller) grows with the layout; one the user has made
+// larger keeps its size where the grown layout still fits it, and only its
+// minimum grows.
+void Window::setLayoutScale(double wanted)
 {
-    if (!(scale > 0) || scale == scale_) return;
-    const double factor = scale / scale_;
-    scale_ = scale;
+    if (!(wanted > 0)) return;
     if (layout()) layout()->activate();
     const QSize extra = size() - content_->size();
+    QSize room(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);  // for the content
+    if (screenBoundsWindows()) {
+        const QMargins frame = frameMargins(this);
+        const QRect area = availableAreaFor(geometry().marginsAdded(frame));
+        if (!area.isEmpty())
+            room = area.size() - QSize(frame.left() + frame.right(), frame.top() + frame.bottom()) -
+                   extra;
+    }
+    const double fits = std::min(room.width() / layoutSize_.width(),
+                                 room.height() / layoutSize_.height());
+    const double scale = std::min(wanted, std::max(1.0, fits));
+    if (scale == scale_) return;
+    const double factor = scale / scale_;
     const auto grow = [factor](int v) { return static_cast<int>(std::lround(v * factor)); };
+    const double before = scale_;
+    const auto length = [&](int now, double layoutLength, int roomLength) {
+        const bool madeLarger = now / before > layoutLength + 0.5;
+        const int grown = madeLarger
+                              ? std::max(now, static_cast<int>(std::lround(layoutLength * scale)))
+                              : grow(now);
+        return std::min(grown, roomLength);
+    };
+    scale_ = scale;
     // A size limit holds the content and the frame around it; no limit stays none.
     const auto growLimit = [&](int limit, int frame) {
         return limit - frame <= 0 || limit >= QWIDGETSIZE_MAX ? limit : grow(limit - frame) + frame;
@@ -282,7 +324,8 @@ void Window::setLayoutScale(double scale)
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     if (!isMaximized() && !isFullScreen()) {
-        const QSize content(grow(content_->width()), grow(content_->height()));
+        const QSize content(length(content_->width(), layoutSize_.width(), room.width()),
+                            length(content_->height(), layoutSize_.height(), room.height()));
         resize(content + extra);
         // A hidden window hears of its new size only when shown: the content follows now.
         content_->resize(content);
@@ -292,6 +335,50 @@ void Window::setLayoutScale(double scale)
     setMaximumSize(growLimit(maximum.width(), extra.width()),
                    growLimit(maximum.height(), extra.height()));
     relayout();
+    if (isVisible()) keepOnScreen();
+}
+
+void Window::setAwaitingFirstPlace(bool awaiting) { awaitingFirstPlace_ = awaiting; }
+
+void Window::keepOnScreen()
+{
+    if (!screenBoundsWindows() || isMaximized() || isFullScreen() || isMinimized()) return;
+    const QMargins margins = frameMargins(this);
+    QRect frame = geometry().marginsAdded(margins);
+    // Nobody placed a window that is not shown yet: the window manager places it,
+    // unless it has a first place of its own.
+    bool place = testAttribute(Qt::WA_Moved) || framed(this);
+    if (awaitingFirstPlace_) {
+        if (const std::optional<QPoint> first = firstFramePlace(*this)) {
+            frame.moveTopLeft(*first);
+            place = true;
+        }
+    }
+    const QRect client = movedOnto(frame, availableAreaFor(frame), true).marginsRemoved(margins);
+    if (client == geometry()) return;
+    const int extraW = width() - content_->width();
+    const int extraH = height() - content_->height();
+    if (place && client.topLeft() != geometry().topLeft()) setGeometry(client);
+    else resize(client.size());
+    content_->resize(size() - QSize(extraW, extraH));
+}
+
+void Window::watchFraming()
+{
+    // The window manager frames a shown window a moment later; its real frame may
+    // differ from the one the window was placed with.
+    QPointer<Window> self(this);
+    const auto check = std::make_shared<std::function<void(int)>>();
+    *check = [self, check](int triesLeft) {
+        if (!self || !self->isVisible()) return;
+        if (framed(self)) {
+            self->keepOnScreen();
+            return;
+        }
+        if (triesLeft > 0)
+            QTimer::singleShot(25, self.data(), [check, triesLeft] { (*check)(triesLeft - 1); });
+    };
+    QTimer::singleShot(0, this, [check] { (*check)(80); });
 }
 
 void Window::onOpen(QWidget* control, std::function<void()> handler)
@@ -419,6 +506,12 @@ void Window::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     bringToFront(this);
+    if (event->spontaneous() || !screenBoundsWindows()) return;
+    // Placed as it shows, with the frame the window manager gives the program's
+    // windows: a window built hidden at start-up was placed before any was framed.
+    keepOnScreen();
+    awaitingFirstPlace_ = false;
+    watchFraming();
 }
 
 void Window::hideEvent(QHideEvent* event)
@@ -468,46 +561,6 @@ bool Window::eventFilter(QObject* watched, QEvent* event)
             if (c && c->parentWidget() == watched) applyGeometry(c.data());
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-namespace {
-
-QPointer<Window>& registeredMainWindow()
-{
-    static QPointer<Window> window;
-    return window;
-}
-
-bool framed(const QWidget* w)
-{
-    return w->isVisible() && w->frameGeometry() != w->geometry();
-}
-
-QMargins marginsOf(const QWidget* w)
-{
-    const QRect frame = w->frameGeometry();
-    const QRect client = w->geometry();
-    return QMargins(client.left() - frame.left(), client.top() - frame.top(),
-                    frame.right() - client.right(), frame.bottom() - client.bottom());
-}
-
-}  // namespace
-
-Window* mainWindow() { return registeredMainWindow().data(); }
-
-void setMainWindow(Window* window) { registeredMainWindow() = window; }
-
-QMargins frameMargins(const QWidget* window)
-{
-    if (window && framed(window)) return marginsOf(window);
-    const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return {};
-    // The window manager gives every window of the program the same frame.
-    for (const auto& w : stacking())
-        if (w && w != window && framed(w)) return marginsOf(w);
-    const int border = 8;
-    const int title = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    return QMargins(border, border + std::max(title, 24), border, border);
 }
 
 Window* frontWindow()

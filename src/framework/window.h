@@ -77,7 +77,21 @@ public:
     // `drawnFor` gives the text size a control's box was drawn for, 0 for one that
     // does not count.
     void fitLayoutToTextSizes(const std::function<int(const QWidget*)>& drawnFor);
-    void setLayoutScale(double scale);
+    // Scales the layout by `wanted`, or by as much as the screen has room for (see
+    // window.cpp); the window's frame then stays on the screen.
+    void setLayoutScale(double wanted);
+
+    // Places the window by the rule every window follows: one waiting for its first
+    // place goes beside the main window; the whole frame lies on the available area
+    // of its screen, moved by the least amount and never larger than it. Runs when
+    // the window shows, once the window manager has framed it, and after its layout
+    // grew; does nothing where the screen bounds no window (offscreen).
+    void keepOnScreen();
+    // The window has no place of its own yet: showing it places it beside the main
+    // window (with the frames as they are then).
+    void setAwaitingFirstPlace(bool awaiting);
+    // Runs for every window once its controls exist, before their Open events.
+    static void setBuiltHook(std::function<void(Window&)> hook);
 
     // The visibility the window asks for (a control without room stays hidden).
     void setControlVisible(QWidget* control, bool visible);
@@ -177,6 +191,7 @@ private:
     void relayout();
     QRect lockedRect(const Placement& p) const;
     QRectF drawn(const QRect& pixels) const;
+    void watchFraming();
 
     QWidget* content_ = nullptr;
     std::vector<QPointer<QWidget>> order_;
@@ -186,6 +201,8 @@ private:
     QHash<const QWidget*, QString> helpTags_;
     bool helpTagsActive_ = true;
     double scale_ = 1.0;
+    QSizeF layoutSize_;  // the content size the layout was drawn for, in drawn units
+    bool awaitingFirstPlace_ = false;
     bool built_ = false;
     bool openPending_ = false;
     QEventLoop* modalLoop_ = nullptr;

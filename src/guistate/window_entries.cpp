@@ -1,12 +1,9 @@
 #include "guistate/window_entries.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
 #include <optional>
-#include <vector>
 
 #include "framework/window.h"
 #include "framework/window_frame.h"
@@ -29,32 +26,6 @@ void writeGeometry(plistDict& entry, const fw::WindowGeometry& geometry)
     pos->SetInteger("height", geometry.height);
 }
 
-// The nearest start at which the length lies within the area; a length longer
-// than the area starts with it (a title bar stays reachable).
-int clampedStart(int start, int length, int areaStart, int areaLength)
-{
-    return std::max(areaStart, std::min(start, areaStart + areaLength - length));
-}
-
-// The available area of the screen that holds most of `frame`, else the primary's.
-QRect areaFor(const QRect& frame)
-{
-    QRect best;
-    qint64 most = 0;
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    for (const QScreen* screen : screens) {
-        const QRect shown = frame.intersected(screen->availableGeometry());
-        const qint64 size = qint64(shown.width()) * shown.height();
-        if (!shown.isEmpty() && size > most) {
-            most = size;
-            best = screen->availableGeometry();
-        }
-    }
-    if (most > 0) return best;
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    return primary ? primary->availableGeometry() : frame;
-}
-
 // What the window's frame (title bar, borders) and its menu bar add around its
 // content rectangle, also before the window manager has framed it.
 QMargins frameAround(const fw::GeometryHolder& window, const fw::WindowGeometry& now)
@@ -70,30 +41,6 @@ QMargins frameAround(const fw::GeometryHolder& window, const fw::WindowGeometry&
     return inClient + fw::frameMargins(widget);
 }
 
-// Where a window opening for the first time puts its frame: below and right of
-// the main window's title and menu bars, so neither is covered, and a step further
-// for each open window already there, so none hides another's title bar.
-std::optional<QPoint> firstPlace(const fw::GeometryHolder& window)
-{
-    const fw::Window* main = fw::mainWindow();
-    if (!main || !main->isVisible() || static_cast<const fw::GeometryHolder*>(main) == &window)
-        return std::nullopt;
-    const int step = std::max(1, fw::frameMargins(main).top());
-    QPoint place = main->bounds().topLeft() + QPoint(step, step);
-    const std::vector<fw::Window*> open = fw::openWindows();
-    for (bool taken = true; taken;) {
-        taken = false;
-        for (const fw::Window* other : open) {
-            if (static_cast<const fw::GeometryHolder*>(other) == &window ||
-                other->frameGeometry().topLeft() != place)
-                continue;
-            place += QPoint(step, step);
-            taken = true;
-        }
-    }
-    return place;
-}
-
 }  // namespace
 
 QRect UsableBounds(const QRect& stored, const QSize& current, const QMargins& frame,
@@ -103,10 +50,8 @@ QRect UsableBounds(const QRect& stored, const QSize& current, const QMargins& fr
                      stored.height() >= 1 ? stored.height() : current.height());
     QRect outer = QRect(stored.topLeft(), size).marginsAdded(frame);
     if (stored.topLeft() == QPoint(0, 0) && firstFrame) outer.moveTopLeft(*firstFrame);
-    const QRect area = areaFor(outer);
-    outer.moveTo(clampedStart(outer.left(), outer.width(), area.left(), area.width()),
-                 clampedStart(outer.top(), outer.height(), area.top(), area.height()));
-    return outer.marginsRemoved(frame);
+    return fw::movedOnto(outer, fw::availableAreaFor(outer), fw::screenBoundsWindows())
+        .marginsRemoved(frame);
 }
 
 void SetWindow(plistDict& node, std::string_view key, const fw::GeometryHolder& window)
@@ -134,12 +79,19 @@ void GetWindow(plistDict& node, std::string_view key, fw::GeometryHolder& window
     QRect wanted(number("left", -fw::kLargestStoredLength, now.left),
                  number("top", -fw::kLargestStoredLength, now.top),
                  number("width", 1, now.width), number("height", 1, now.height));
-    // A window nobody has placed yet has no place of its own to keep.
-    const auto* widget = dynamic_cast<const QWidget*>(&window);
-    if (!placedBefore && widget && !widget->testAttribute(Qt::WA_Moved))
+    // A window nobody has placed yet has no place of its own to keep: it takes its
+    // first place when it shows (one already shown keeps where the window manager
+    // put it).
+    auto* widget = dynamic_cast<fw::Window*>(&window);
+    std::optional<QPoint> first;
+    if (!placedBefore && widget && !widget->testAttribute(Qt::WA_Moved) &&
+        !widget->isVisible()) {
         wanted.moveTopLeft(QPoint(0, 0));
+        widget->setAwaitingFirstPlace(true);
+        first = fw::firstFramePlace(*widget);
+    }
     const QRect usable = UsableBounds(wanted, QSize(now.width, now.height),
-                                      frameAround(window, now), firstPlace(window));
+                                      frameAround(window, now), first);
     stored.left = usable.left();
     stored.top = usable.top();
     stored.width = usable.width();

@@ -34,7 +34,8 @@ void AppendWindow(plistDict& node, const fw::GeometryHolder& window);
 // The content rectangle a window restored to `stored` gets, given its size now and
 // what its frame (title bar, borders, menu bar) adds around the content: the whole
 // frame lies on the available area of the screen that holds most of it, moved by
-// the least amount (a frame larger than the area keeps its top-left corner on it).
+// the least amount; a frame larger than the area shrinks to it where the screen
+// bounds windows (fw::screenBoundsWindows), else keeps its top-left corner on it.
 // A window stored at 0, 0 has not been placed yet: its frame starts at `firstFrame`
 // when given. The result stays the content rectangle.
 QRect UsableBounds(const QRect& stored, const QSize& current, const QMargins& frame = {},

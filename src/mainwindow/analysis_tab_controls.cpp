@@ -134,7 +134,8 @@ void Window_Strandwright::CreateAnalysisTabControls(QWidget* tabPanel)
     label("ST_minutes", kGel, {586, 193, 30, 20}, L, "min");
     arrows("LA_gel_runtime", "EF_Gel_runtime", kGel, {566, 191, 17, 24});
     label("ST_PCR_Temperature", kPCR, {410, 108, 133, 20}, L | R, "Annealing temperature:");
-    label("ST_degree_celcius", kPCR, {597, 108, 24, 20}, R, "\xC2\xB0" "C");
+    // The unit stays beside its field, which keeps its place when the window widens.
+    label("ST_degree_celcius", kPCR, {597, 108, 24, 20}, fw::LockNone, "\xC2\xB0" "C");
     arrows("LA_PCR_temperature", "EF_PCR_Temperature", kPCR, {577, 107, 17, 24});
     arrows("LA_Minimum_ORF_Length", "EF_Minimum_ORF_Length", kORFs, {573, 114, 17, 24});
     auto* atgGtgTtg = checkBox("CB_ATG_GTG_TTG_start", kORFs, {610, 124, 165, 20}, L | T,

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QLabel>
 
+#include <algorithm>
 #include <optional>
 
 #include "controls/oligo_listbox.h"
@@ -14,6 +15,7 @@
 #include "framework/text_file.h"
 #include "mainwindow/window_strandwright.h"
 #include "preferences/window_adjust_lists.h"
+#include "science/oligo_columns.h"
 #include "settings/global_preferences.h"
 #include "settings/module_errors.h"
 #include "settings/preferences_file.h"
@@ -108,10 +110,13 @@ std::optional<OligoDatabaseFile::ParsedLines> readOligoFile(const QString& file,
     });
 }
 
-// A wider file widens the list for good; it never narrows.
-void widenFor(OligoListbox& list, const OligoDatabaseFile::ParsedLines& parsed)
+// An opened list is as wide as its own file, never narrower than the oligo row,
+// so that a save writes back the file's lines whatever was opened before; rows
+// imported into a list widen it to keep their fields.
+void fitColumns(OligoListbox& list, const OligoDatabaseFile::ParsedLines& parsed, bool open)
 {
-    if (parsed.widestLine > list.ColumnCount()) list.SetColumnCount(parsed.widestLine);
+    if (open) list.SetColumnCount(std::max(kOligoColumns, parsed.widestLine));
+    else if (parsed.widestLine > list.ColumnCount()) list.SetColumnCount(parsed.widestLine);
 }
 
 }  // namespace
@@ -132,27 +137,26 @@ bool Window_Strandwright::OpenOrImportOligoList(const QString& file,
 {
     using Mode = OligoListDocument::OpenMode;
     return Module_Errors::Guard("Window_Strandwright.Methods.OpenOrImportOligoList", [&] {
+        // The file is read before any question and before anything changes: one
+        // that cannot be read is refused at once with its name, and the list, the
+        // current database and the flags stay as they were.
+        std::optional<OligoDatabaseFile::ParsedLines> parsed =
+            readOligoFile(file, fields, columns);
+        if (!parsed) return false;
         if (mode == Mode::Ask) {
             const std::optional<Mode> chosen = AskOpenOrImport();
             if (!chosen) return false;  // cancelled
             mode = *chosen;
         }
         const bool open = mode == Mode::Open;
-        // Asked before the file is read, so that a Save of the very file being
-        // opened is what the list then shows.
-        const ReplaceAnswer answer = open ? askBeforeReplacingList() : ReplaceAnswer::Go;
+        const ReplaceAnswer answer = open ? askBeforeReplacingList(file) : ReplaceAnswer::Go;
         if (answer == ReplaceAnswer::Cancelled) return false;
-        // The file is read before anything changes, so that a file that cannot be
-        // read leaves the list, the current database and the flags as they were.
-        std::optional<OligoDatabaseFile::ParsedLines> parsed =
-            readOligoFile(file, fields, columns);
-        if (!parsed) {
-            // Nothing replaced the list: its changes are still there to be saved.
-            if (answer == ReplaceAnswer::ChangesDropped) OligoList().setChanged(true);
+        // The Save may have written the very file being opened: the list shows it
+        // as it is now. Nothing unsaved is lost should it no longer read.
+        if (answer == ReplaceAnswer::Saved && !(parsed = readOligoFile(file, fields, columns)))
             return false;
-        }
         OligoListbox& list = oligoList();
-        widenFor(list, *parsed);
+        fitColumns(list, *parsed, open);
         // An opened list is the file as it stands, with nothing to save; rows
         // imported into a list are a change to it.
         if (open) {
@@ -172,14 +176,16 @@ bool Window_Strandwright::OpenOrImportOligoList(const QString& file,
     });
 }
 
-Window_Strandwright::ReplaceAnswer Window_Strandwright::askBeforeReplacingList()
+Window_Strandwright::ReplaceAnswer Window_Strandwright::askBeforeReplacingList(
+    const QString& file)
 {
     if (!OligoList().changed()) return ReplaceAnswer::Go;
-    // The closing question and its Save; cleared first, the saved flag then tells
-    // a Save that wrote the file from "Don't save".
+    // Cleared first, the saved flag then tells a Save that wrote the file from
+    // "Don't save".
     oligoListHasBeenSaved_ = false;
-    if (Event_CancelClose(false)) return ReplaceAnswer::Cancelled;
-    return oligoListHasBeenSaved_ ? ReplaceAnswer::Go : ReplaceAnswer::ChangesDropped;
+    if (keepUnsavedList(Localization::k_SaveListBeforeOpening().arg(QFileInfo(file).fileName())))
+        return ReplaceAnswer::Cancelled;
+    return oligoListHasBeenSaved_ ? ReplaceAnswer::Saved : ReplaceAnswer::Go;
 }
 
 std::optional<OligoListDocument::OpenMode> Window_Strandwright::AskOpenOrImport()
@@ -232,13 +238,19 @@ bool Window_Strandwright::File_ImportOligoList_Action()
 bool Window_Strandwright::ImportDroppedOligoList(const std::vector<std::string>& files)
 {
     return Module_Errors::Guard("Window_Strandwright.Methods.ImportDroppedOligoList", [&] {
-        if (files.empty()) return false;
-        const ReplaceAnswer answer = askBeforeReplacingList();
-        if (answer == ReplaceAnswer::Cancelled) return false;
-        bool opened = false;
+        // Each file that cannot be read is refused with its name before the question
+        // about unsaved changes, which the first file that can be opened asks.
+        std::vector<QString> readable;
         for (const std::string& file : files)
-            opened |= OpenOrImportOligoList(fw::toQt(file), OligoListDocument::OpenMode::Open, true);
-        if (!opened && answer == ReplaceAnswer::ChangesDropped) OligoList().setChanged(true);
+            if (readOligoFile(fw::toQt(file), {}, {}))
+                readable.push_back(fw::toQt(file));
+        bool opened = false;
+        for (const QString& file : readable) {
+            if (OpenOrImportOligoList(file, OligoListDocument::OpenMode::Open, true))
+                opened = true;
+            else if (OligoList().changed())
+                break;  // Cancel, or a Save that failed: the rest of the drop waits too
+        }
         return opened;
     });
 }

@@ -11,6 +11,7 @@
 #include "controls/dna_sequence_field.h"
 #include "controls/edit_field.h"
 #include "controls/oligo_listbox.h"
+#include "editor/window_oligo.h"
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
 #include "framework/text_file.h"
@@ -190,10 +191,21 @@ void Window_Strandwright::Event_EnableMenuItems()
 bool Window_Strandwright::Event_CancelClose(bool)
 {
     return Module_Errors::Guard("Window_Strandwright.EventHandlers.CancelClose", [&] {
+        // The program ends with this window: an open oligo editor asks about its
+        // changes first, since its Save changes the list asked about next.
+        if (Window_Oligo* editor = Window_Oligo::existing();
+            editor && editor->isVisible() && !editor->close())
+            return true;
+        return keepUnsavedList(Localization::k_SaveListBeforeClosing());
+    });
+}
+
+bool Window_Strandwright::keepUnsavedList(const QString& question)
+{
+    return Module_Errors::Guard("Window_Strandwright.Methods.KeepUnsavedList", [&] {
         if (!OligoList().changed()) return false;
         switch (fw::dialogs().messageDialog(Localization::SaveChangesQuestion(
-            "Do you want to save changes to your oligo list before closing?",
-            "If you don't save, your changes will be lost. "))) {
+            fw::fromQt(question), fw::fromQt(Localization::k_UnsavedChangesLost())))) {
         case fw::DialogAnswer::Action:
             FileSave();
             return !oligoListHasBeenSaved_;

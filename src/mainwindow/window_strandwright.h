@@ -193,7 +193,8 @@ public:
     void Event_EnableMenuItems() override;
     void Event_Open() override;
     void Event_Activate() override;
-    // Asks to save an unsaved list; true keeps the window open.
+    // Closes the oligo editor (which asks about its changes), then asks to save an
+    // unsaved list; true keeps the window open.
     bool Event_CancelClose(bool appQuitting) override;
     // Stores the window and the settings, then quits the program.
     void Event_Close() override;
@@ -238,10 +239,13 @@ private:
     // Writes the list's rows into `file`; false after a message naming the file and
     // the reason when they did not all reach it (the file then stays as it was).
     bool writeListFile(const Listbox& list, const QString& file);
-    // Before the list is replaced: unsaved changes get the question closing asks
-    // (Save / Don't save / Cancel). Go: nothing to save, or saved.
-    enum class ReplaceAnswer { Go, Cancelled, ChangesDropped };
-    ReplaceAnswer askBeforeReplacingList();
+    // Before the list is replaced by `file`: unsaved changes get the question
+    // (Save / Don't save / Cancel). Go: nothing to save, or not saved.
+    enum class ReplaceAnswer { Go, Cancelled, Saved };
+    ReplaceAnswer askBeforeReplacingList(const QString& file);
+    // Unsaved changes: asks `question` (Save / Don't save / Cancel). True keeps
+    // them: Cancel, or a Save that wrote nothing.
+    bool keepUnsavedList(const QString& question);
     void exportWholeListToAmplify(int format, const char* location);
     void importAmplifyList(int format, const char* location);
     void reloadTemplateSequence();

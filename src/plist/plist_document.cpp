@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -32,9 +33,12 @@ std::optional<std::string> readWholeFile(const fs::path& file)
 // and line ends between them or none. The lines passed over are header lines; so
 // is the dict's own line up to its tag, and the reading goes on after the tag,
 // so a file written on one line is read too. False when the first element is not
-// "<dict>" (an array, "<dict/>") or the text ends first.
-bool readHeader(PlistLineReader& in, std::vector<std::string>& headers)
+// "<dict>" (an array, "<dict/>") or the text ends first. `plistOpened` tells
+// whether the plist element's opening tag came first, so its closing tag must end
+// the text.
+bool readHeader(PlistLineReader& in, std::vector<std::string>& headers, bool& plistOpened)
 {
+    plistOpened = false;
     if (!in.nextLine()) return false;
     // Passes over markup up to `end`, across lines if need be.
     const auto skipTo = [&](std::string_view end, std::size_t from) {
@@ -70,6 +74,7 @@ bool readHeader(PlistLineReader& in, std::vector<std::string>& headers)
         const bool selfClosing = tag.ends_with('/');
         const std::string_view element = tag.substr(0, tag.find_first_of(" \t/>"));
         if (fw::textEquals(element, "plist") && !selfClosing) {
+            plistOpened = true;
             if (!skipTo(">", open)) return false;
             continue;
         }
@@ -96,8 +101,9 @@ fs::path followLinks(fs::path path)
     return path;
 }
 
-// A new, empty file beside `target` whose name no other file has; empty on failure.
-fs::path makeTemporaryBeside(const fs::path& target)
+// A new, empty file beside `target` whose name no other file has; empty on failure,
+// with the system's error number in `error`.
+fs::path makeTemporaryBeside(const fs::path& target, int& error)
 {
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::string name(1, '.');  // hidden while it is being written
@@ -105,7 +111,10 @@ fs::path makeTemporaryBeside(const fs::path& target)
     name += ".XXXXXX";
     std::string pattern = (folder / name).string();
     const int fd = mkstemp(pattern.data());
-    if (fd < 0) return {};
+    if (fd < 0) {
+        error = errno;
+        return {};
+    }
     close(fd);
     return pattern;
 }
@@ -115,21 +124,26 @@ bool writeAll(int fd, std::string_view bytes)
     while (!bytes.empty()) {
         const ssize_t n = write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = ENOSPC;  // nothing taken and no error: the device is full
         if (n <= 0) return false;
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
 }
 
-// Writes `text` (when given) into the existing file and syncs it to the disk; false
-// when any of it did not get there.
-bool writeWhole(const fs::path& file, std::optional<std::string_view> text)
+// Writes `text` (when given) into the existing file and syncs it to the disk. The
+// system's error number when any of it did not get there, 0 when all of it did.
+int writeWhole(const fs::path& file, std::optional<std::string_view> text)
 {
     const int fd = open(file.c_str(), (text ? O_WRONLY | O_TRUNC : O_RDONLY) | O_CLOEXEC);
-    bool written = fd >= 0 && (!text || writeAll(fd, *text)) && fsync(fd) == 0;
-    if (fd >= 0 && close(fd) != 0) written = false;
-    return written;
+    if (fd < 0) return errno;
+    int error = 0;
+    if ((text && !writeAll(fd, *text)) || fsync(fd) != 0) error = errno != 0 ? errno : EIO;
+    if (close(fd) != 0 && error == 0) error = errno;
+    return error;
 }
+
+std::string reasonOf(int error) { return std::strerror(error); }
 
 // Gives the new file the permissions of the one it replaces.
 void takePermissions(const fs::path& file, const fs::path& replaced)
@@ -181,15 +195,17 @@ void plist::Load(const fs::path& file, const fs::path& templateFile)
         headers = DefaultHeaders();
         return;
     }
-    std::optional<std::string> text = readWholeFile(source);
-    if (!text) {
-        startOver("Could not read " + source.string(), fileExists);
+    fw::FileBytes read = fw::readFileBytes(source.string());
+    if (!read.ok()) {
+        startOver("Could not read " + source.string(), fileExists, read.error);
         return;
     }
+    std::optional<std::string> text = std::move(read.bytes);
     if (text->size() >= 6 && fw::textEquals(std::string_view(*text).substr(0, 6), "bplist")) {
         // Read through an XML copy under a name no other file has, gone once read;
         // saves convert back into the file.
-        const fs::path copy = makeTemporaryBeside(followLinks(file));
+        int ignored = 0;
+        const fs::path copy = makeTemporaryBeside(followLinks(file), ignored);
         const bool converted =
             !copy.empty() && PlistConverter::ToXml(source, copy) && (text = readWholeFile(copy));
         if (!copy.empty()) fs::remove(copy, ec);
@@ -202,10 +218,14 @@ void plist::Load(const fs::path& file, const fs::path& templateFile)
     }
 
     // A NUL is in no text: such a file is refused, as every reader of text does.
+    // So is a file whose top-level dict is not closed, or closed before its end
+    // (cut short, a stray "</dict>"): read on, its later settings would be lost
+    // with the next save.
     PlistLineReader in(*text);
-    if (text->find('\0') == std::string::npos && readHeader(in, headers)) {
+    bool plistOpened = false;
+    if (text->find('\0') == std::string::npos && readHeader(in, headers, plistOpened)) {
         root_->Load(&in, "root", false, nullptr, this, true);
-        if (!in.malformed) return;
+        if (!in.malformed && readDocumentEnd(in, plistOpened)) return;
     }
     isBinary_ = false;
     org_.clear();
@@ -213,10 +233,9 @@ void plist::Load(const fs::path& file, const fs::path& templateFile)
     startOver("Not a plist file", fileExists);
 }
 
-void plist::startOver(const std::string& message, bool keepFileAside)
+void plist::startOver(const std::string& message, bool keepFileAside, const std::string& reason)
 {
-    error = true;
-    errorMessage = message;
+    fail(message, reason);
     headers = DefaultHeaders();
     root_->Load(nullptr, "root", false, nullptr, this, false);
     if (keepFileAside) unreadable_ = savePath_;
@@ -233,15 +252,18 @@ bool plist::moveUnreadableAside()
     for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n)
         aside = unreadable_.string() + ".unreadable-" + std::to_string(n);
     fs::rename(unreadable_, aside, ec);
-    if (ec) return fail("Could not rename " + unreadable_.string() + " to " + aside.string());
+    if (ec)
+        return fail("Could not rename " + unreadable_.string() + " to " + aside.string(),
+                    ec.message());
     unreadable_.clear();
     return true;
 }
 
-bool plist::fail(const std::string& message)
+bool plist::fail(const std::string& message, const std::string& reason)
 {
     error = true;
     errorMessage = message;
+    errorReason = reason;
     return false;
 }
 
@@ -251,19 +273,22 @@ bool plist::replace(const fs::path& temporary, const fs::path& target)
     takePermissions(temporary, target);  // the link's target: status follows links
     fs::rename(temporary, target, ec);
     if (!ec) return true;
+    const std::string reason = ec.message();
     fs::remove(temporary, ec);
-    return fail("Could not replace " + target.string());
+    return fail("Could not replace " + target.string(), reason);
 }
 
 bool plist::writeAtomically(const fs::path& file, const std::string& text)
 {
     const fs::path target = followLinks(file);
-    const fs::path temporary = target.empty() ? fs::path() : makeTemporaryBeside(target);
-    if (temporary.empty()) return fail("Could not open file for saving");
-    if (!writeWhole(temporary, text)) {
+    if (target.empty()) return fail("Could not open file for saving", "the document has no file");
+    int why = 0;
+    const fs::path temporary = makeTemporaryBeside(target, why);
+    if (temporary.empty()) return fail("Could not open file for saving", reasonOf(why));
+    if ((why = writeWhole(temporary, text)) != 0) {
         std::error_code ec;
         fs::remove(temporary, ec);
-        return fail("Could not write " + target.string());
+        return fail("Could not write " + target.string(), reasonOf(why));
     }
     return replace(temporary, target);
 }
@@ -273,13 +298,19 @@ bool plist::saveBinary()
     // The XML goes into a copy that the converter turns into a second one, which
     // replaces the file; both have names no other file has, and neither stays.
     const fs::path target = followLinks(org_);
-    const fs::path xml = makeTemporaryBeside(target);
-    const fs::path binary = xml.empty() ? fs::path() : makeTemporaryBeside(target);
+    int why = 0;
+    const fs::path xml = makeTemporaryBeside(target, why);
+    const fs::path binary = xml.empty() ? fs::path() : makeTemporaryBeside(target, why);
     bool saved = false;
-    if (binary.empty()) fail("Could not open file for saving");
-    else if (!writeWhole(xml, Text())) fail("Could not write " + target.string());
-    else if (!PlistConverter::ToBinary(xml, binary) || !writeWhole(binary, std::nullopt))
-        fail("Could not convert " + target.string() + " to a binary property list");
+    if (binary.empty()) fail("Could not open file for saving", reasonOf(why));
+    else if ((why = writeWhole(xml, Text())) != 0)
+        fail("Could not write " + target.string(), reasonOf(why));
+    else if (!PlistConverter::ToBinary(xml, binary))
+        fail("Could not convert " + target.string() + " to a binary property list",
+             "plistutil could not convert it to a binary property list");
+    else if ((why = writeWhole(binary, std::nullopt)) != 0)
+        fail("Could not convert " + target.string() + " to a binary property list",
+             reasonOf(why));
     else saved = replace(binary, target);
     std::error_code ec;
     if (!xml.empty()) fs::remove(xml, ec);
@@ -291,7 +322,12 @@ void plist::Save() { Save(false); }
 
 void plist::Save(bool cleanup)
 {
-    if (unreadable_.empty() || moveUnreadableAside()) {
+    errorReason.clear();
+    // A link that loops leads to no file: it is refused, not replaced by one.
+    const fs::path& target = isBinary_ ? org_ : savePath_;
+    if (const std::string loop = fw::linkLoopError(target.string()); !loop.empty()) {
+        fail("Could not save " + target.string(), loop);
+    } else if (unreadable_.empty() || moveUnreadableAside()) {
         if (isBinary_) saveBinary();
         else writeAtomically(savePath_, Text());
     }

@@ -12,9 +12,12 @@
 //    the file, and remove the copy, so no copy stays;
 //  - new, because the file does not exist: error set ("<path> does not exist"),
 //    the default header lines, an empty root; the first save creates the file;
-//  - the file exists but could not be read, or is "Not a plist file": error set,
-//    the default header lines, an empty root. The file is never overwritten: the
-//    first save keeps it beside the new one, with ".unreadable" appended.
+//  - the file exists but could not be read, or is "Not a plist file" (no top-level
+//    dict, or one that is not read whole: an element left open, the text cut
+//    short, anything but the plist element's closing tag after the dict's end):
+//    error set, the default header lines, an empty root. The file is never
+//    overwritten: the first save keeps it beside the new one, byte for byte, with
+//    ".unreadable" appended.
 // Saves are atomic: a temporary file in the same folder renamed over the target,
 // so a failed save leaves the old file exactly as it was. A file reached through a
 // symbolic link is saved in the link's target, and the link stays.
@@ -83,6 +86,9 @@ public:
     // True when the last load or save, or the last checking node operation, failed.
     bool error = false;
     std::string errorMessage;
+    // Why the last failed load or save failed, in the system's words ("No space
+    // left on device"), for the user's message; a save clears it first.
+    std::string errorReason;
     // Shows every error a node reports in a message box as well.
     bool debug = false;
     std::vector<std::string> headers;
@@ -96,15 +102,16 @@ public:
 
 private:
     void Load(const std::filesystem::path& file, const std::filesystem::path& templateFile);
-    void startOver(const std::string& message, bool keepFileAside);
+    void startOver(const std::string& message, bool keepFileAside,
+                   const std::string& reason = {});
     bool moveUnreadableAside();
     // Writes a temporary file beside the file (the target of a symbolic link, for
     // a link) and renames it over that file.
     bool writeAtomically(const std::filesystem::path& file, const std::string& text);
     // Puts a finished temporary file in the target's place, with its permissions.
     bool replace(const std::filesystem::path& temporary, const std::filesystem::path& target);
-    // Sets the error and answers false.
-    bool fail(const std::string& message);
+    // Sets the error, its message and reason, and answers false.
+    bool fail(const std::string& message, const std::string& reason);
     // Writes the document as a binary property list over org.
     bool saveBinary();
     bool ReadStructure(plistDict& node, std::string_view text);

@@ -26,6 +26,17 @@ bool PlistLineReader::nextLine()
     return true;
 }
 
+bool PlistLineReader::skipPast(std::string_view end)
+{
+    for (std::size_t at = line.find(end, pos);; at = line.find(end)) {
+        if (at != std::string_view::npos) {
+            pos = at + end.size();
+            return true;
+        }
+        if (!nextLine()) return false;
+    }
+}
+
 namespace {
 
 void appendUtf8(std::string& out, std::uint32_t c)
@@ -195,20 +206,6 @@ plistDict::Entry& plistDict::startEntry(const std::string& key, std::string_view
 
 namespace {
 
-// Takes the comment that starts at the reader's place, across lines if need be.
-// False when the text ends inside it.
-bool skipComment(PlistLineReader& in)
-{
-    for (;;) {
-        const std::size_t end = in.line.find("-->", in.pos);
-        if (end != std::string_view::npos) {
-            in.pos = end + 3;
-            return true;
-        }
-        if (!in.nextLine()) return false;
-    }
-}
-
 // The length of the element's end tag ("</string>", blanks allowed before its
 // ">") at the start of the text; 0 when the text does not start with it.
 std::size_t endTagLength(std::string_view text, std::string_view element)
@@ -283,15 +280,17 @@ void plistDict::readEntries(PlistLineReader& in)
     for (;;) {
         const std::string_view rest = in.line.substr(std::min(in.pos, in.line.size()));
         const std::size_t open = rest.find('<');
-        const std::size_t close = rest.find('>', open == std::string_view::npos ? 0 : open);
-        if (open == std::string_view::npos || close == std::string_view::npos) {
-            // Text between elements and pieces without ">" are passed over.
-            if (!in.nextLine()) return;
+        // A comment may run over lines, its opening line without a ">".
+        if (open != std::string_view::npos && rest.substr(open).starts_with("<!--")) {
+            in.pos += open + 4;
+            if (!in.skipPast("-->")) break;
             continue;
         }
-        if (rest.substr(open).starts_with("<!--")) {
-            in.pos += open + 4;
-            if (!skipComment(in)) return;
+        const std::size_t close = rest.find('>', open == std::string_view::npos ? 0 : open);
+        if (open == std::string_view::npos || close == std::string_view::npos) {
+            // Text between elements and pieces without ">" are passed over; the
+            // text ending before the node's closing tag is a file cut short.
+            if (!in.nextLine()) break;
             continue;
         }
         std::string_view tag = rest.substr(open + 1, close - open - 1);
@@ -300,9 +299,10 @@ void plistDict::readEntries(PlistLineReader& in)
         while (!tag.empty() && (tag.back() == ' ' || tag.back() == '\t')) tag.remove_suffix(1);
         const bool selfClosing = tag.ends_with('/');  // "<true/>", "<true />"
         if (selfClosing) tag.remove_suffix(1);
+        // A closing tag other than the node's own closes nothing that is open.
         if (tag.starts_with('/')) {
             if (fw::textEquals(tag.substr(1, tag.find_first_of(" \t") - 1), endName)) return;
-            continue;  // a stray closing tag
+            break;
         }
         // The element's name ends at a blank or a "/" ("<string attr>", "<true/ x>").
         const std::string_view element = tag.substr(0, tag.find_first_of(" \t/"));
@@ -312,8 +312,11 @@ void plistDict::readEntries(PlistLineReader& in)
         }
         // An element starts: in an array it takes the next number.
         if (isArray_) key = std::to_string(++indexOf_);
-        if (selfClosing && (fw::textEquals(element, "true") || fw::textEquals(element, "false"))) {
+        if (fw::textEquals(element, "true") || fw::textEquals(element, "false")) {
+            // "<true/>" or "<true></true>": the element's name is the value.
             startEntry(key, "boolean").value = fw::lowerAscii(element);
+            std::string ignored;
+            if (!selfClosing && !readValue(in, element, ignored)) return;
         } else if (isChildType(element)) {
             if (!roomForChildren) {
                 in.malformed = true;
@@ -327,6 +330,34 @@ void plistDict::readEntries(PlistLineReader& in)
         } else {
             Entry& entry = startEntry(key, element);
             if (!selfClosing && !readValue(in, element, entry.value)) return;
+        }
+    }
+    in.malformed = true;
+}
+
+bool readDocumentEnd(PlistLineReader& in, bool plistOpened)
+{
+    bool plistClosed = false;
+    for (;;) {
+        const std::string_view rest = in.line.substr(std::min(in.pos, in.line.size()));
+        const std::size_t start = rest.find_first_not_of(" \t");
+        if (start == std::string_view::npos) {
+            if (!in.nextLine()) return plistClosed == plistOpened;
+            continue;
+        }
+        const std::string_view markup = rest.substr(start);
+        in.pos += start;
+        if (markup.starts_with("<!--")) {
+            in.pos += 4;
+            if (!in.skipPast("-->")) return false;
+        } else if (markup.starts_with("<?")) {
+            if (!in.skipPast("?>")) return false;
+        } else if (const std::size_t tag = endTagLength(markup, "plist");
+                   tag != 0 && plistOpened && !plistClosed) {
+            plistClosed = true;
+            in.pos += tag;
+        } else {
+            return false;
         }
     }
 }

@@ -135,8 +135,8 @@ void Window_Preferences::KeepFontsBeforeFirstChoice()
     // of the user's: only a shown window's first change keeps the fonts.
     if (fontsKept_ || !isVisible()) return;
     fontsKept_ = true;
-    for (const SettingsWindows::Accessor& instance : SettingsWindows::registry().fontWindows) {
-        const fw::Window& window = instance();
+    for (const SettingsWindows::FontWindow& each : SettingsWindows::registry().fontWindows) {
+        const fw::Window& window = each.instance();
         if (&window == this) continue;  // this window ends with Cancel
         for (QWidget* control : window.controls()) {
             fontsBefore_.emplace_back(control, control->font());

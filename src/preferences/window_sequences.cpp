@@ -11,6 +11,7 @@
 
 #include "calculators/calculator_window.h"
 #include "framework/convert.h"
+#include "framework/core/dialogs.h"
 #include "framework/default_button.h"
 #include "menubar_resources/menubar1.h"
 #include "preferences/window_adjust_lists.h"
@@ -70,6 +71,14 @@ int Window_Sequences::targetRow(const Listbox& list) const
 
 void Window_Sequences::PB_Save_Action()
 {
+    const std::string sequence =
+        fw::fromQt(control<QPlainTextEdit>(QStringLiteral("EF_Sequence"))->toPlainText());
+    // Characters the alphabet in use leaves out are named first; Cancel keeps the form.
+    if (const std::vector<std::string> leftOut = Bio_Module::LeftOutCharacters(sequence);
+        !leftOut.empty() &&
+        fw::dialogs().messageDialog(Localization::CharsLeftOutQuestion(
+            Bio_Module::AllowedDNAcharacters, leftOut)) != fw::DialogAnswer::Action)
+        return;
     // With the lists window open, its Ok or Cancel decides about the edit; with it
     // closed nothing would, so the edit is stored at once.
     const Window_AdjustLists* open = Window_AdjustLists::existing();
@@ -88,9 +97,7 @@ void Window_Sequences::PB_Save_Action()
     }
     list->SetCell(row, kName, text("EF_Name"));
     list->SetCell(row, kComment, text("EF_Comment"));
-    list->SetCell(row, kSequence,
-                  Bio_Module::KeepOnlyDNA(fw::fromQt(
-                      control<QPlainTextEdit>(QStringLiteral("EF_Sequence"))->toPlainText())));
+    list->SetCell(row, kSequence, Bio_Module::KeepOnlyDNA(sequence));
     const std::string link = text("EF_Link");
     list->SetCell(row, kLink, link.empty() ? std::string() : std::string(kLinkPrefix) + link);
     lists.SequencesHaveChanged = true;
@@ -139,6 +146,7 @@ void Window_Sequences::CreateControls()
                                 fw::ControlKind::EditField);
     sized(sequence);
     fw::setMultiLine(sequence, true);
+    sequence->setTabChangesFocus(true);  // a TAB is no part of a sequence: Tab moves on
     line("EF_Link", QRect(105, 285, 285, 22), fw::LockRight | fw::LockBottom);
     QWidget* link = control(QStringLiteral("EF_Link"));
     fw::onMouseEnter(link, [this] { EF_Link_MouseEnter(); });

@@ -117,6 +117,12 @@ void cAutoUpdate::CheckVersion()
     }
 
     UpdateVersion = UpdatePage::ParseKey("version", page);
+    // A page without one (a login page of a network on the way, say) is no answer:
+    // "No update available" would tell the user something nobody said.
+    if (UpdateVersion.find_first_not_of(" \t\r\n") == std::string::npos) {
+        fw::MsgBox(fw::fromQt(k_CouldNotCheck().arg(k_PageHoldsNoVersion())));
+        return;
+    }
     UpdateName = UpdatePage::ParseKey("name", page);
     fw::MessageDialog dialog;
     if (!UpdatePage::IsNewerVersion(own, UpdateVersion)) {

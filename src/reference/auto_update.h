@@ -47,6 +47,7 @@ public:
     SW_LOCALIZED_TEXT(cAutoUpdate, k_PageTooLarge,
                       "The update page is larger than 1 MB, so it was not read.")
     SW_LOCALIZED_TEXT(cAutoUpdate, k_CouldNotCheck, "The update could not be checked: %1.")
+    SW_LOCALIZED_TEXT(cAutoUpdate, k_PageHoldsNoVersion, "the page holds no version")
 
     cAutoUpdate();
     ~cAutoUpdate();

@@ -1,5 +1,6 @@
 #include "science/dna_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -112,6 +113,23 @@ std::string KeepOnlyExtendedIUPAC(std::string_view sequence)
 std::string KeepOnlyAtoZandNumbers(std::string_view text)
 {
     return keepOnly(text, alphabet::kLettersAndDigits);
+}
+
+std::vector<std::string> LeftOutCharacters(std::string_view sequence)
+{
+    std::vector<std::string> found;
+    for (std::size_t i = 0; i < sequence.size();) {
+        std::size_t end = i + 1;
+        while (end < sequence.size() && (static_cast<unsigned char>(sequence[end]) & 0xC0) == 0x80)
+            ++end;
+        const std::string_view character = sequence.substr(i, end - i);
+        i = end;
+        if (static_cast<unsigned char>(character[0]) <= ' ') continue;
+        if (!KeepOnlyDNA(character).empty()) continue;
+        if (std::find(found.begin(), found.end(), character) == found.end())
+            found.emplace_back(character);
+    }
+    return found;
 }
 
 std::string ReverseSequence(std::string_view sequence)

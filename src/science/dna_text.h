@@ -4,6 +4,7 @@
 // letter case and leaves its argument alone.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Bio_Module {
 
@@ -22,6 +23,10 @@ std::string KeepOnlyIUPAC(std::string_view sequence);
 std::string KeepOnlyExtendedIUPAC(std::string_view sequence);
 // Only the ASCII letters and digits.
 std::string KeepOnlyAtoZandNumbers(std::string_view text);
+// The visible characters (whole UTF-8 characters) that KeepOnlyDNA drops, each
+// once, in their order; blanks, tabs and line breaks are no sequence characters
+// and are not named.
+std::vector<std::string> LeftOutCharacters(std::string_view sequence);
 
 // The characters in reverse order; a multi-byte UTF-8 character stays whole.
 std::string ReverseSequence(std::string_view sequence);

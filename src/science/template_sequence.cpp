@@ -23,8 +23,7 @@ std::string TemplateSequence(std::string_view text, alphabet::LetterClass letter
     TemplateReader reader(letters, start);
     std::string out;
     out.reserve(text.size());
-    for (const char c : text)
-        if (reader.take(static_cast<unsigned char>(c))) out += c;
+    for (const char c : text) reader.takeInto(out, static_cast<unsigned char>(c));
     return out;
 }
 

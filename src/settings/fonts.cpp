@@ -1,5 +1,6 @@
 #include "settings/fonts.h"
 
+#include <QFontDatabase>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -13,6 +14,7 @@
 #include "framework/core/text.h"
 #include "framework/fonts.h"
 #include "framework/window.h"
+#include "settings/global_preferences.h"
 #include "settings/settings_windows.h"
 
 namespace Global_Methods {
@@ -59,14 +61,48 @@ template <class Apply>
 void forAllControls(Apply apply)
 {
     const auto windows = SettingsWindows::registry().fontWindows;  // a window may register
-    for (const SettingsWindows::Accessor& instance : windows) {
-        fw::Window& window = instance();
+    for (const SettingsWindows::FontWindow& each : windows) {
+        fw::Window& window = each.instance();
         for (std::size_t i = 0; i < window.controls().size(); ++i) apply(window.controls()[i]);
         window.fitLayoutToTextSizes(drawnTextSize);
     }
 }
 
 }  // namespace
+
+void ApplyStoredTextSettings(fw::Window& window)
+{
+    const auto& windows = SettingsWindows::registry().fontWindows;
+    if (std::none_of(windows.begin(), windows.end(), [&](const SettingsWindows::FontWindow& w) {
+            return w.existing && w.existing() == &window;
+        }))
+        return;
+    namespace GP = GlobalPreferences;
+    const struct {
+        std::string_view kind;
+        const std::string& font;
+        int size;
+    } stored[] = {
+        {"StaticText", GP::Font_StaticTexts, GP::FontSize_StaticTexts},
+        {"EditField", GP::Font_EditFields, GP::FontSize_EditFields},
+        {"Listbox", GP::Font_Listboxes, GP::FontSize_Listboxes},
+        {"TabPanel", GP::Font_TabPanels, GP::FontSize_TabPanels},
+        {"PushButton", GP::Font_PushButtons, GP::FontSize_PushButtons},
+        {"CheckBox", GP::Font_CheckBoxes, GP::FontSize_CheckBoxes},
+    };
+    const QStringList installed = QFontDatabase::families();
+    for (const auto& [kind, font, size] : stored) {
+        // As the preferences' font pop-ups give it: a font they have no row for
+        // leaves the fonts of the layout.
+        const bool fontShown = installed.contains(fw::toQt(font));
+        for (std::size_t i = 0; i < window.controls().size(); ++i) {
+            QWidget* control = window.controls()[i];
+            if (fontShown) SetTextFont(control, font, kind);
+            SetTextFontSize(control, std::to_string(size), kind);
+        }
+    }
+    window.fitLayoutToTextSizes(drawnTextSize);
+}
 
 void SetTextFont(QWidget* control, std::string_view font, std::string_view kind)
 {

@@ -15,6 +15,9 @@
 #include <string_view>
 
 class QWidget;
+namespace fw {
+class Window;
+}
 
 namespace Global_Methods {
 
@@ -44,6 +47,11 @@ void SetAllTextFont(std::string_view kind, std::string_view font);
 // The size is read as a number (0 for a text that is none), rounded to the nearest
 // whole point. Each window's layout then fits the sizes of all its kinds.
 void SetAllTextFontSize(std::string_view kind, std::string_view size);
+
+// Gives a window that follows these settings, just made, the stored sizes of the
+// six kinds and the stored fonts the preferences' pop-ups show, so a window closed
+// and made again looks as the first one did; other windows are left alone.
+void ApplyStoredTextSettings(fw::Window& window);
 
 // The same for one control, which changes only when it is of the kind.
 void SetTextFont(QWidget* control, std::string_view font, std::string_view kind);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QStringList>
 #include <QTranslator>
 
 #include "framework/convert.h"
@@ -235,6 +236,17 @@ SW_TEXT(k_NoWebBrowser, "No web browser could be started. The address is: ")
 SW_TEXT(k_NoMailProgram, "No mail program could be started. Please write to: ")
 SW_TEXT(k_NoFileBrowser, "No file browser could be started. The folder is: ")
 
+SW_TEXT(k_SaveListBeforeClosing, "Do you want to save changes to your oligo list before closing?")
+SW_TEXT(k_SaveListBeforeOpening,
+        "Do you want to save changes to your oligo list before opening \"%1\"?")
+SW_TEXT(k_UnsavedChangesLost, "If you don't save, your changes will be lost. ")
+// %1 the alphabet in use, %2 the characters.
+SW_TEXT(k_CharsLeftOutQuestion,
+        "The sequence holds characters that the allowed DNA characters (%1) do not include: %2")
+SW_TEXT(k_CharsLeftOutExplanation,
+        "Save stores the sequence without them. Cancel keeps the form as it is, to change the "
+        "sequence or the preference \"Allowed DNA characters\".")
+
 #undef SW_TEXT
 
 fw::MessageDialog SaveChangesQuestion(std::string message, std::string explanation)
@@ -246,6 +258,22 @@ fw::MessageDialog SaveChangesQuestion(std::string message, std::string explanati
     dialog.actionCaption = fw::fromQt(kPB_Save_Caption());
     dialog.cancelCaption = fw::fromQt(kPB_Cancel_Caption());
     dialog.alternateCaption = fw::fromQt(kPB_DontSave_Caption());
+    return dialog;
+}
+
+fw::MessageDialog CharsLeftOutQuestion(std::string_view alphabet,
+                                       const std::vector<std::string>& characters)
+{
+    QStringList named;
+    for (const std::string& character : characters) named << fw::toQt(character);
+    fw::MessageDialog dialog;
+    dialog.icon = fw::MessageDialog::Icon::Caution;
+    dialog.message = fw::fromQt(
+        k_CharsLeftOutQuestion().arg(fw::toQt(alphabet), named.join(QStringLiteral(", "))));
+    dialog.explanation = fw::fromQt(k_CharsLeftOutExplanation());
+    dialog.actionCaption = fw::fromQt(kPB_Save_Caption());
+    dialog.cancelCaption = fw::fromQt(kPB_Cancel_Caption());
+    dialog.cancelIsDefault = true;  // Return keeps the characters
     return dialog;
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/core/dialogs.h"
 
@@ -145,6 +146,11 @@ QString kPB_Import_Caption();
 // The question before unsaved changes are closed or replaced: a caution with the
 // buttons Save (action), Don't save (alternate) and Cancel.
 fw::MessageDialog SaveChangesQuestion(std::string message, std::string explanation);
+// The question before a Save stores a typed sequence without the characters that
+// the alphabet in use leaves out (Save / Cancel): it names the alphabet and the
+// characters, and Return keeps them (Cancel is the default).
+fw::MessageDialog CharsLeftOutQuestion(std::string_view alphabet,
+                                       const std::vector<std::string>& characters);
 QString kPB_CheckFast();
 QString kPB_Check();
 QString kPB_Download_Program();
@@ -199,6 +205,14 @@ QString k_Current_Version();
 QString k_NoWebBrowser();
 QString k_NoMailProgram();
 QString k_NoFileBrowser();
+// The questions about an oligo list's unsaved changes: before the program closes
+// it, before another list replaces it (%1 the file's name), and what follows both.
+QString k_SaveListBeforeClosing();
+QString k_SaveListBeforeOpening();
+QString k_UnsavedChangesLost();
+// The question of CharsLeftOutQuestion: %1 the alphabet, %2 the characters.
+QString k_CharsLeftOutQuestion();
+QString k_CharsLeftOutExplanation();
 
 }  // namespace Localization
 

@@ -6,7 +6,6 @@
 #include "formats/old_preferences_file.h"
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
-#include "framework/core/exceptions.h"
 #include "framework/text_file.h"
 #include "settings/global_preferences.h"
 #include "settings/localization.h"
@@ -28,28 +27,30 @@ const std::array<std::string*, OldPreferencesFile::kSections>& lists()
 
 }  // namespace
 
-void LoadOldPreferences()
+bool LoadOldPreferences()
 {
-    Module_Errors::Guard("GlobalPreferences.Methods.LoadOldPreferences", [] {
+    return Module_Errors::Guard("GlobalPreferences.Methods.LoadOldPreferences", [] {
         const fw::TextFileRead file = fw::readTextFile(PreferenceFile);
-        if (file.status == fw::TextFileRead::Status::CannotRead)
-            throw fw::NilObjectException(PreferenceFile);
         if (file.status == fw::TextFileRead::Status::NotText) {
             fw::MsgBox(fw::fromQt(Localization::Text(
                 "GlobalPreferences.k_OldPreferencesNotText",
                 "The old preferences file is not a text file; its lists were not taken over."
                 )));
-            return;
+            return true;
         }
-        if (file.status == fw::TextFileRead::Status::NotRegularFile) {
-            fw::MsgBox(fw::fromQt(Localization::Text(
-                "GlobalPreferences.k_OldPreferencesNotRegularFile",
-                "The old preferences file %1 is not a regular file; its lists were not "
-                "taken over.").arg(fw::toQt(PreferenceFile))));
-            return;
+        if (!file.ok()) {
+            fw::MsgBox(fw::fromQt(
+                Localization::Text(
+                    "GlobalPreferences.k_OldPreferencesUnreadable",
+                    "Could not read the old preferences file %1: %2. Its lists were not taken "
+                    "over, and the preferences are not saved in this run, so that the next "
+                    "start tries again.")
+                    .arg(fw::toQt(PreferenceFile), fw::toQt(file.error))));
+            return false;
         }
         const auto values = OldPreferencesFile::Read(file.text, CR());
         for (std::size_t i = 0; i < values.size(); ++i) *lists()[i] += values[i];
+        return true;
     });
 }
 

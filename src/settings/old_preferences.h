@@ -12,7 +12,10 @@ inline constexpr const char* kOldPreferenceFileName = "StrandwrightPrefs.plist";
 // only as a whole line (letter case ignored); lines before the first header and
 // empty lines carry nothing. Any line ends and encodings of text files are read;
 // a file that is not text (NUL bytes) is refused with a message and changes
-// nothing. A file that cannot be read is reported as a run-time error.
-void LoadOldPreferences();
+// nothing: it holds no lists to take over. False when the migration could not
+// happen: the file could not be read (no permission, a folder in its place), which
+// a message says with the file's path and the system's reason, and nothing was
+// taken over.
+bool LoadOldPreferences();
 
 }  // namespace GlobalPreferences

@@ -10,7 +10,9 @@
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/exceptions.h"
+#include "framework/core/file_bytes.h"
 #include "framework/core/window_geometry.h"
+#include "framework/file_failure.h"
 #include "framework/folders.h"
 #include "plist/plist_document.h"
 #include "science/dna_chemistry.h"
@@ -22,6 +24,8 @@
 #include "settings/settings_windows.h"
 
 namespace GlobalPreferences {
+
+bool SavesHeldBack = false;
 
 namespace {
 
@@ -189,14 +193,26 @@ void writeSettings(plistDict& root)
 
 void LoadAppPreferences()
 {
+    SavesHeldBack = false;
     PreferenceFile = inPreferencesFolder(kPreferenceFileName);
+    if (const std::string loop = fw::linkLoopError(PreferenceFile); !loop.empty()) {
+        // The link is the user's to mend: it is neither read nor replaced by a new file.
+        fw::MsgBox(fw::fromQt(
+            Localization::Text("GlobalPreferences.k_PreferencesLinkLoops",
+                               "The preferences file %1 could not be read: %2. The program "
+                               "starts with its default settings and cannot save them until "
+                               "the link is mended.")
+                .arg(fw::toQt(PreferenceFile), fw::toQt(loop))));
+        prefs = std::make_unique<plist>(PreferenceFile);  // each save says it cannot
+        return;
+    }
     if (fileExists(PreferenceFile)) {
         LoadPreferences();
         return;
     }
     PreferenceFile = inPreferencesFolder(kOldPreferenceFileName);
     if (fileExists(PreferenceFile)) {
-        LoadOldPreferences();
+        SavesHeldBack = !LoadOldPreferences();
     } else {
         fw::MsgBox(
             "No preference file could be found. Please adjust the lists. Note that when you "
@@ -232,15 +248,24 @@ void LoadPreferences()
 
 void SavePreferences()
 {
+    writeSettings(fw::checked(prefs.get(), "GlobalPreferences.prefs")->root());
+    SavePreferencesDocument();
+}
+
+void SavePreferencesDocument()
+{
     plist& document = *fw::checked(prefs.get(), "GlobalPreferences.prefs");
-    writeSettings(document.root());
+    if (SavesHeldBack) return;
+    const std::string file = document.savePath().string();
+    const std::string_view outcome = fw::saveOutcome(file);
     document.error = false;  // what is left of an earlier read is no fault of this save
     document.errorMessage.clear();
     document.Save();
     if (document.error)
-        fw::MsgBox(fw::fromQt(Localization::Text("GlobalPreferences.k_PreferencesNotSaved",
-                                                 "The preferences could not be saved: %1")
-                                  .arg(fw::toQt(document.errorMessage))));
+        fw::showFileFailure("save", file,
+                            document.errorReason.empty() ? document.errorMessage
+                                                         : document.errorReason,
+                            outcome);
 }
 
 }  // namespace GlobalPreferences

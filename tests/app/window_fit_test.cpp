@@ -37,6 +37,7 @@
 #include "reference/window_more_scientific_software.h"
 #include "reference/window_read_me.h"
 #include "settings/fonts.h"
+#include "settings/global_preferences.h"
 #include "support/window_fit.h"
 
 namespace {
@@ -187,6 +188,38 @@ TEST_P(WindowFit, EveryWindowShowsAllItSays)
     std::string report;
     for (const std::string& p : problems) report += p + "\n";
     EXPECT_TRUE(problems.empty()) << problems.size() << " problems:\n" << report;
+}
+
+// The oligo editor and the lists window, closed and made again, look as they did
+// at their first opening: every control's font, the layout's scale and the size.
+TEST_P(WindowFit, AFontWindowMadeAgainLooksAsTheFirst)
+{
+    namespace GP = GlobalPreferences;
+    std::vector<std::pair<int*, int>> kept;  // the stored sizes, given back at the end
+    for (int* stored : {&GP::FontSize_StaticTexts, &GP::FontSize_EditFields,
+                        &GP::FontSize_Listboxes, &GP::FontSize_TabPanels,
+                        &GP::FontSize_PushButtons, &GP::FontSize_CheckBoxes}) {
+        kept.emplace_back(stored, *stored);
+        if (GetParam() > 0) *stored = GetParam();
+    }
+    const auto looks = [](fw::Window& w) {
+        std::vector<std::string> seen = {std::to_string(w.layoutScale()),
+                                         std::to_string(w.contentArea()->width()) + "x" +
+                                             std::to_string(w.contentArea()->height())};
+        for (QWidget* c : w.controls())
+            seen.push_back(c->objectName().toStdString() + " " +
+                           c->font().toString().toStdString());
+        return seen;
+    };
+    for (const Reachable& r : {window<Window_Oligo>("oligo editor"),
+                               window<Window_AdjustLists>("lists")}) {
+        fw::Window& first = r.open();
+        const std::vector<std::string> before = looks(first);
+        first.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(looks(r.open()), before) << r.name;
+    }
+    for (const auto& [stored, size] : kept) *stored = size;
 }
 
 INSTANTIATE_TEST_SUITE_P(TextSizes, WindowFit, ::testing::ValuesIn(kTextSizes),

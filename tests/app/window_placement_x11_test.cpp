@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "x11_windows.h"
 #include "framework/menus.h"
 #include "guistate/stored_geometry.h"
 #include "mainwindow/window_strandwright.h"
@@ -30,10 +31,7 @@ struct WindowPlacementTest : apptest::LaunchedApp {
         settle();
     }
 
-    static bool framed(const QWidget* w)
-    {
-        return w->isVisible() && w->frameGeometry() != w->geometry();
-    }
+    static bool framed(const QWidget* w) { return apptest::framed(w); }
     // The window manager places and frames a window a moment after it is shown.
     static void settle() { QTest::qWait(300); }
 
@@ -68,16 +66,7 @@ TEST_F(WindowPlacementTest, EveryWindowOpensAndReopensWithItsFrameOnTheScreen)
 {
     expectFrameOnScreen(*main, "main window");
     const QRect mainContent = main->bounds();
-    const char* items[] = {
-        "Oligo_NewOligo", "AppPreferences", "Adjust_OrderedByList", "Adjust_CleanUp",
-        "Calculations_MeasureOligoConcentration", "Calculations_PercentCorrectPCR",
-        "Calculations_EffectOfSingleBaseMutations", "Calculations_Mix",
-        "Calculations_RadioactiveDecay", "Info_IUPAC_CodesForDNA", "Info_GeneticCode",
-        "Info_AminooAcidCode", "Info_NucleicAcidData", "Info_Nucleotides",
-        "Info_OligoModifications", "Info_Polymerases", "Info_DyeMigration", "Menu_About",
-        "Extras_ReadMe", "Extras_JobSearch", "Extras_MoreScientificSoftware",
-    };
-    for (const char* item : items) {
+    for (const char* item : apptest::kWindowMenuItems) {
         fw::Window* w = open(item);
         ASSERT_NE(w, nullptr) << item;
         expectFrameOnScreen(*w, std::string(item) + " opened");

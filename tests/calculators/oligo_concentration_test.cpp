@@ -11,9 +11,11 @@ namespace {
 using OligoConcentration::Input;
 using OligoConcentration::Result;
 
+fw::TypedNumber number(double value) { return {fw::TypedNumber::Kind::Number, value}; }
+
 Input defaults(const std::string& sequence)
 {
-    return Input{sequence, 100, 10, 990, 1};
+    return Input{sequence, number(100), number(10), number(990), number(1)};
 }
 
 TEST(OligoConcentration, BeerLambertOnTheUndilutedStock)
@@ -82,13 +84,13 @@ TEST(OligoConcentration, ResultLines)
 TEST(OligoConcentration, UnguardedDivisionsGiveNonFiniteResults)
 {
     Input noStock = defaults("ACGT");
-    noStock.stockVolume = 0;
+    noStock.stockVolume = number(0);
     EXPECT_TRUE(std::isinf(OligoConcentration::Calculate(noStock).dilutionFactor));
-    noStock.teVolume = 0;
+    noStock.teVolume = number(0);
     EXPECT_TRUE(std::isnan(OligoConcentration::Calculate(noStock).dilutionFactor));
 
     Input noOd = defaults("ACGT");
-    noOd.od = 0;
+    noOd.od = number(0);
     const auto texts = OligoConcentration::ResultTexts(OligoConcentration::Calculate(noOd));
     EXPECT_EQ(texts.micromolar, "Concentration of Stock [µM]:  0.00");
     EXPECT_EQ(texts.microgramsPerMicrolitre, "Concentration of Stock [µg/µl]:  0.00");

@@ -73,9 +73,9 @@ TEST_F(MixWindow, PageOneFollowsEveryChange)
     typeIn("EF_Tab1_ConcSolution1", "10");  // cf and c2 read 0: no mix yet
     EXPECT_EQ(tab1(), kTab1Captions);
 
-    fill(1, "10", "1", "5", "");
-    EXPECT_EQ(tab1(), (QStringList{"4 parts", "5 parts", "9 parts", "Volume to use: 0",
-                                   "Volume to use: 0"}));
+    fill(1, "10", "1", "5", "");  // the parts need no volume, the volumes do
+    EXPECT_EQ(tab1(), (QStringList{"4 parts", "5 parts", "9 parts", "needs a volume",
+                                   "needs a volume"}));
     typeIn("EF_Tab1_FinalVolume", "90");
     EXPECT_EQ(tab1(), (QStringList{"4 parts", "5 parts", "9 parts", "Volume to use: 40",
                                    "Volume to use: 50"}));
@@ -116,34 +116,78 @@ TEST_F(MixWindow, InputsThatMakeNoMixShowNoStaleVolumes)
         const char* cf;
         const char* volume;
         QStringList labels;
-        int messages;
+        QStringList hints;  // under the four fields; empty: none shown
     };
     // Without a mix the parts show their captions and the volumes say why.
     const auto why = [](const char* reason) {
         return QStringList{"Parts 1", "Parts 2", "Total Parts", reason, reason};
     };
+    const QStringList none = {"", "", "", ""};
+    const QString nan = "not a number", range = "out of range";
     const Row rows[] = {
         {"three equal concentrations", "5", "5", "5", "90",
-         {"0 parts", "0 parts", "0 parts", "any ratio will do", "any ratio will do"}, 0},
+         {"0 parts", "0 parts", "0 parts", "any ratio will do", "any ratio will do"}, none},
         {"negative concentration inside the range", "-3", "10", "5", "90",
-         why("needs concentrations of 0 or more"), 1},
+         why("needs concentrations of 0 or more"), {"below 0", "", "", ""}},
         {"negative concentration, cf outside", "-3", "10", "20", "90",
-         why("needs concentrations of 0 or more"), 1},
+         why("needs concentrations of 0 or more"), {"below 0", "", "", ""}},
         {"final concentration 0", "10", "0", "0", "90",
-         why("needs a final concentration above 0"), 0},
-        {"negative volume (a message per negative keystroke)", "10", "1", "5", "-90",
-         why("needs a volume of 0 or more"), 2},
-        {"a field that is no number reads 0", "abc", "10", "5", "90",
-         {"5 parts", "5 parts", "10 parts", "Volume to use: 45", "Volume to use: 45"}, 0},
+         why("needs a final concentration above 0"), none},
+        {"negative volume", "10", "1", "5", "-90", why("needs a volume of 0 or more"),
+         {"", "", "", "below 0"}},
+        {"a concentration that is no number", "abc", "10", "5", "90",
+         why("needs both concentrations"), {nan, "", "", ""}},
+        {"infinity is no number", "10", "1", "inf", "90", why("needs a final concentration"),
+         {"", "", nan, ""}},
+        {"a number beyond a double", "10", "1e309", "5", "90", why("out of range"),
+         {"", range, "", ""}},
+        {"a volume that is no number", "10", "1", "5", "abc",
+         {"4 parts", "5 parts", "9 parts", "needs a volume", "needs a volume"}, {"", "", "", nan}},
+        {"a volume of infinity", "10", "1", "5", "inf",
+         {"4 parts", "5 parts", "9 parts", "needs a volume", "needs a volume"}, {"", "", "", nan}},
+        {"a volume beyond a double", "10", "1", "5", "1e309",
+         {"4 parts", "5 parts", "9 parts", range, range}, {"", "", "", range}},
+        {"decimal commas and blanks", " 10,0", "1", "5 ", "90,0",
+         {"4 parts", "5 parts", "9 parts", "Volume to use: 40", "Volume to use: 50"}, none},
     };
+    const char* const fields[] = {"EF_Tab1_ConcSolution1", "EF_Tab1_ConcSolution2",
+                                  "EF_Tab1_FinalConc", "EF_Tab1_FinalVolume"};
+    window.showWindow();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         fill(1, "10", "1", "5", "90");  // a mix on show first
-        dialogs.shown.clear();
         fill(1, row.c1, row.c2, row.cf, row.volume);
         EXPECT_EQ(tab1(), row.labels);
-        EXPECT_EQ(dialogs.messages(), std::vector<std::string>(row.messages, "invalid value"));
+        QStringList hints;
+        for (const char* name : fields) {
+            const QWidget* hint = window.control(QString(name) + "_Hint");
+            hints << (hint->isVisibleTo(&window) ? label((QString(name) + "_Hint").toUtf8())
+                                                 : QString());
+        }
+        EXPECT_EQ(hints, row.hints);
+        QApplication::processEvents();
+        EXPECT_EQ(testsupport::fitProblems(&window), std::vector<std::string>{});
     }
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{});
+}
+
+// Typing never opens a box that takes the keyboard away: every key of "-100"
+// reaches the field, and the field says in place what is wrong with it.
+TEST_F(MixWindow, TypingANegativeValueKeepsEveryKey)
+{
+    window.showWindow();
+    fill(1, "10", "1", "5", "");
+    for (const char* name : {"EF_Tab1_FinalVolume", "EF_Tab1_ConcSolution2"}) {
+        SCOPED_TRACE(name);
+        field(name)->setFocus();
+        field(name)->clear();
+        QTest::keyClicks(field(name), "-100");
+        EXPECT_EQ(field(name)->text(), "-100");
+        EXPECT_TRUE(window.control(QString(name) + "_Hint")->isVisibleTo(&window));
+        EXPECT_EQ(label((QString(name) + "_Hint").toUtf8()), "below 0");
+    }
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{});
+    EXPECT_EQ(label("ST_Tab1_UsePartsOfSolution1"), "needs concentrations of 0 or more");
 }
 
 TEST_F(MixWindow, ReportsTakeTheTextsAsShown)

@@ -28,8 +28,15 @@ struct ConcentrationWindow : CalculatorWindowTest {
                 label("ST_nmol_in_stock"), label("ST_Concentration_µM"),
                 label("ST_Concentration_µg_per_ml")};
     }
-    static QStringList expected(const OligoConcentration::Input& input)
+    // The six lines for these inputs, each field holding a number.
+    static QStringList expected(const std::string& sequence, double total, double stock, double te,
+                                double od)
     {
+        const auto number = [](double value) {
+            return fw::TypedNumber{fw::TypedNumber::Kind::Number, value};
+        };
+        const OligoConcentration::Input input{sequence, number(total), number(stock), number(te),
+                                              number(od)};
         const auto t = OligoConcentration::ResultTexts(OligoConcentration::Calculate(input));
         QStringList list;
         for (const std::string* s : {&t.dilutionFactor, &t.extinctionCoefficient,
@@ -74,22 +81,22 @@ TEST_F(ConcentrationWindow, CalculateReadsTheTypedInputs)
     type(field("EF_OD")->editor(), "0.5");
     type(field("EF_Vol_Stock")->editor(), "5");
     QTest::mouseClick(window.control<QPushButton>("PB_Calculate"), Qt::LeftButton);
-    EXPECT_EQ(results(), expected({"acgttgcaGGCC", 100, 5, 990, 0.5}));
+    EXPECT_EQ(results(), expected("acgttgcaGGCC", 100, 5, 990, 0.5));
     EXPECT_EQ(label("ST_DilutionFactor"), "Dilution factor: 199x");
     EXPECT_EQ(field("EF_Sequence")->Text(), "acgt tgca\nGGCC");  // left as typed
 
     // Return in a value field presses "calculate"; in the sequence it starts a line.
     type(field("EF_OD")->editor(), "1");
     QTest::keyClick(field("EF_OD")->editor(), Qt::Key_Return);
-    EXPECT_EQ(results(), expected({"acgttgcaGGCC", 100, 5, 990, 1}));
+    EXPECT_EQ(results(), expected("acgttgcaGGCC", 100, 5, 990, 1));
     type(field("EF_OD")->editor(), "2");
     QTest::keyClick(field("EF_Sequence")->editor(), Qt::Key_Return);
-    EXPECT_EQ(results(), expected({"acgttgcaGGCC", 100, 5, 990, 1}));
+    EXPECT_EQ(results(), expected("acgttgcaGGCC", 100, 5, 990, 1));
 
     // A decimal comma is read as the decimal mark, not as the end of the number.
     type(field("EF_OD")->editor(), "0,5");
     QTest::mouseClick(window.control<QPushButton>("PB_Calculate"), Qt::LeftButton);
-    EXPECT_EQ(results(), expected({"acgttgcaGGCC", 100, 5, 990, 0.5}));
+    EXPECT_EQ(results(), expected("acgttgcaGGCC", 100, 5, 990, 0.5));
 }
 
 // An input that makes a result meaningless gives no figure there: the line says
@@ -144,6 +151,53 @@ TEST_F(ConcentrationWindow, ImpossibleInputsSayWhyInPlaceOfAFigure)
         EXPECT_EQ(testsupport::fitProblems(&window), std::vector<std::string>{});
     }
     EXPECT_EQ(dialogs.messages(), std::vector<std::string>{});
+}
+
+// A text that is no number says so under its field, and the results that need it
+// say what they need; a number a double cannot hold, or a result too large to
+// show, says "out of range". No result comes from the number at a text's start.
+TEST_F(ConcentrationWindow, TextsThatAreNoNumbersSaySoAndGiveNoFigure)
+{
+    window.showWindow();
+    const std::string sequence = "ACGTACGTAC";
+    const struct {
+        const char* field;
+        const char* text;
+        QString hint;  // empty: none shown
+        int line;      // of results()
+        QString shown;
+    } rows[] = {
+        {"EF_OD", "abc", "not a number", 3, "nmol in stock:  needs an OD"},
+        {"EF_OD", "12/03/2024", "not a number", 4, "Concentration of Stock [µM]:  needs an OD"},
+        {"EF_OD", "inf", "not a number", 3, "nmol in stock:  needs an OD"},
+        {"EF_OD", "nan", "not a number", 3, "nmol in stock:  needs an OD"},
+        {"EF_OD", "1e309", "out of range", 3, "nmol in stock:  out of range"},
+        {"EF_OD", "-1", "below 0", 3, "nmol in stock:  needs an OD of 0 or more"},
+        {"EF_OD", " 0,5 ", "", 4, expected(sequence, 100, 10, 990, 0.5)[4]},
+        {"EF_Vol_Stock", "inf", "not a number", 0, "Dilution factor: needs a stock volume"},
+        {"EF_Vol_Stock", "", "", 0, "Dilution factor: needs a stock volume"},
+        {"EF_TE", "990 µl", "not a number", 0, "Dilution factor: needs a TE volume"},
+        {"EF_TE", "1e20", "", 0, "Dilution factor: out of range"},
+        {"EF_Total_Volume_of_Stock", "abc", "not a number", 3,
+         "nmol in stock:  needs a total volume"},
+        {"EF_Total_Volume_of_Stock", "1e309", "out of range", 3, "nmol in stock:  out of range"},
+        {"EF_Total_Volume_of_Stock", "1e300", "", 3, "nmol in stock:  out of range"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.field) + " " + row.text);
+        type(field("EF_Sequence")->editor(), fw::toQt(sequence));
+        type(field("EF_Vol_Stock")->editor(), "10");
+        type(field("EF_TE")->editor(), "990");
+        type(field("EF_OD")->editor(), "1");
+        type(field("EF_Total_Volume_of_Stock")->editor(), "100");
+        type(field(row.field)->editor(), row.text);
+        QTest::mouseClick(window.control<QPushButton>("PB_Calculate"), Qt::LeftButton);
+        const QLabel* hint = window.control<QLabel>(QString(row.field) + "_Hint");
+        EXPECT_EQ(hint->isVisibleTo(&window) ? hint->text() : QString(), row.hint);
+        EXPECT_EQ(results()[row.line], row.shown);
+        QApplication::processEvents();
+        EXPECT_EQ(testsupport::fitProblems(&window), std::vector<std::string>{});
+    }
 }
 
 TEST_F(ConcentrationWindow, HelpLineShowsTheEnteredControlsTextAndEmptiesOnLeaving)

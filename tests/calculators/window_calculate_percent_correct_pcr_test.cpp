@@ -1,10 +1,9 @@
 #include <QCheckBox>
 #include <QComboBox>
-#include <QToolTip>
 
 #include "calculator_window_fixture.h"
 #include "calculators/window_calculate_percent_correct_pcr.h"
-#include "controls/number_field.h"
+#include "controls/edit_field.h"
 #include "framework/convert.h"
 #include "science/polymerase.h"
 #include "support/window_fit.h"
@@ -32,7 +31,7 @@ struct FidelityWindow : CalculatorWindowTest {
     }
     static QString label(const char* name) { return CalculatorWindowTest::label(window(), name); }
     static QComboBox* popup() { return window().control<QComboBox>("Popup_Polymerase_Used"); }
-    static NumberField* field(const char* name) { return window().control<NumberField>(name); }
+    static MW_EditField* field(const char* name) { return window().control<MW_EditField>(name); }
     static bool terminalA()
     {
         return window().control<QCheckBox>("CB_Polymerase_adds_terminal_A")->isChecked();
@@ -98,15 +97,19 @@ TEST_F(FidelityWindow, ChoosingAPolymeraseChangesOnlyThisWindowsRecord)
 TEST_F(FidelityWindow, EveryKeystrokeRecomputes)
 {
     const char* prefix = "% clones with mutations after amplification: ";
-    NumberField* cycles = field("EF_NumberOfCycles");
+    MW_EditField* cycles = field("EF_NumberOfCycles");
     type(cycles->editor(), "1");
     EXPECT_EQ(label("ST_PercentOfClonesWithMutation"), QString(prefix) + "4.358%");
-    QTest::keyClick(cycles->editor(), Qt::Key_Backspace);  // no cycles
+    QTest::keyClick(cycles->editor(), Qt::Key_Backspace);  // no cycles given: no figure
+    EXPECT_EQ(label("ST_PercentOfClonesWithMutation"),
+              QString(prefix) + "needs a whole number of cycles");
+    QTest::keyClicks(cycles->editor(), "0");
     EXPECT_EQ(label("ST_PercentOfClonesWithMutation"), QString(prefix) + ".000%");
-    QTest::keyClicks(cycles->editor(), "20");
+    type(cycles->editor(), "20");
     EXPECT_EQ(label("ST_PercentOfClonesWithMutation"), QString(prefix) + "58.984%");
     type(field("EF_SizeOfAmplifiedRegion")->editor(), "");  // no size
-    EXPECT_EQ(label("ST_PercentOfClonesWithMutation"), QString(prefix) + ".000%");
+    EXPECT_EQ(label("ST_PercentOfClonesWithMutation"),
+              QString(prefix) + "needs a whole number of bp");
 
     // The check box only shows the enzyme's property.
     QTest::mouseClick(window().control<QCheckBox>("CB_Polymerase_adds_terminal_A"),
@@ -114,33 +117,55 @@ TEST_F(FidelityWindow, EveryKeystrokeRecomputes)
     EXPECT_TRUE(terminalA());
 }
 
-// A negative size or cycle count gives no percentage but says what it needs; a
-// key the fields cannot take changes nothing and is shown refused.
-TEST_F(FidelityWindow, ImpossibleInputsSayWhatTheyNeed)
+// The fields keep every character typed. Only a whole number of 0 or more gives
+// a percentage: any other text says beside its field what is wrong and on the
+// result line what it needs, and no figure comes from another number ("10,5" is
+// never 105, "1e9" never 19, letters never 0).
+TEST_F(FidelityWindow, EveryTypingGivesItsOwnNumberOrSaysWhatItNeeds)
 {
     window().showWindow();
     const QString prefix = "% clones with mutations after amplification: ";
+    const QString bp = prefix + "needs a whole number of bp";
+    const QString cycles = prefix + "needs a whole number of cycles";
+    const QString range = prefix + "out of range";
     const struct {
         const char* field;
         const char* keys;
-        QString text, result;
+        QString hint;  // beside the field; empty: none shown
+        QString result;
     } rows[] = {
-        {"EF_NumberOfCycles", "-5", "-5", prefix + "needs 0 cycles or more"},
-        {"EF_NumberOfCycles", "20", "20", prefix + "58.984%"},
-        {"EF_SizeOfAmplifiedRegion", "-1", "-1", prefix + "needs a size of 0 bp or more"},
-        {"EF_SizeOfAmplifiedRegion", "4,", "4", prefix + ".091%"},  // whole base pairs only
-        {"EF_SizeOfAmplifiedRegion", "4e", "4", prefix + ".091%"},
+        {"EF_SizeOfAmplifiedRegion", "4e3", "", prefix + "58.984%"},
+        {"EF_SizeOfAmplifiedRegion", " 4000 ", "", prefix + "58.984%"},
+        {"EF_SizeOfAmplifiedRegion", "10,5", "not a whole number", bp},
+        {"EF_SizeOfAmplifiedRegion", "10.5", "not a whole number", bp},
+        {"EF_SizeOfAmplifiedRegion", "1e309", "out of range", range},
+        {"EF_SizeOfAmplifiedRegion", "abc", "not a number", bp},
+        {"EF_SizeOfAmplifiedRegion", "4e", "not a number", bp},
+        {"EF_SizeOfAmplifiedRegion", "4000 bp", "not a number", bp},
+        {"EF_SizeOfAmplifiedRegion", "inf", "not a number", bp},
+        {"EF_SizeOfAmplifiedRegion", "-1", "below 0", prefix + "needs a size of 0 bp or more"},
+        {"EF_NumberOfCycles", "-5", "below 0", prefix + "needs 0 cycles or more"},
+        {"EF_NumberOfCycles", "1e9", "", prefix + "100.000%"},
+        {"EF_NumberOfCycles", "1e10", "", range},
+        {"EF_NumberOfCycles", "20.5", "not a whole number", cycles},
+        {"EF_NumberOfCycles", "twenty", "not a number", cycles},
+        {"EF_NumberOfCycles", "", "", cycles},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.keys);
-        NumberField* f = field(row.field);
-        f->editor()->setFocus();
-        QTest::keyClick(f->editor(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(f->editor(), row.keys);
-        EXPECT_EQ(f->Text(), row.text);
+        SCOPED_TRACE(std::string(row.field) + " " + row.keys);
+        field("EF_SizeOfAmplifiedRegion")->setText("4000");
+        field("EF_NumberOfCycles")->setText("20");
+        MW_EditField* f = field(row.field);
+        type(f->editor(), row.keys);
+        EXPECT_EQ(f->Text(), row.keys);  // every key kept
+        const QWidget* hint = window().control(QString(row.field) + "_Hint");
+        EXPECT_EQ(hint->isVisibleTo(&window()) ? label((QString(row.field) + "_Hint").toUtf8())
+                                               : QString(),
+                  row.hint);
         EXPECT_EQ(label("ST_PercentOfClonesWithMutation"), row.result);
+        QApplication::processEvents();
+        EXPECT_EQ(testsupport::fitProblems(&window()), std::vector<std::string>{});
     }
-    EXPECT_EQ(QToolTip::text(), field("EF_SizeOfAmplifiedRegion")->InputHint());
 }
 
 TEST_F(FidelityWindow, HelpLineEmptiesAndReopeningStartsAgain)

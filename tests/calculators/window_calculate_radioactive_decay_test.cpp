@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QDate>
+#include <QLocale>
 #include <QPushButton>
 
 #include "calculator_window_fixture.h"
@@ -43,7 +44,8 @@ TEST_F(DecayWindow, OpensOnPhosphorus32WithTodaysDate)
     EXPECT_EQ(label("ST_HalfLife"), "half-life: 14.282 days");
     EXPECT_EQ(window.half_life, 14.282);
     EXPECT_EQ(label("ST_DaysPassed"), "Number of days");
-    EXPECT_EQ(results(), (std::vector<QString>{"100", "0", "needs a volume", "needs a volume"}));
+    // No reference date yet: no figure, neither 100 % nor 0.
+    EXPECT_EQ(results(), std::vector<QString>(4, "needs a date"));
     EXPECT_EQ(field("EF_TodaysDate")->text(), date(0));
     EXPECT_FALSE(window.control("ST_ReferenceDate_Hint")->isVisibleTo(&window));
     EXPECT_FALSE(window.control("ST_TodaysDate_Hint")->isVisibleTo(&window));
@@ -102,7 +104,7 @@ TEST_F(DecayWindow, ADateThatCannotBeReadIsSaidSoAndGivesNoResult)
         {date(-165).left(8), date(0), "Number of days", noDate, true, false},  // year cut short
         {"2026-13-01", date(0), "Number of days", noDate, true, false},
         {"165 days ago", date(0), "Number of days", noDate, true, false},
-        {"", date(0), "Number of days", "100", false, false},  // none given yet
+        {"", date(0), "Number of days", noDate, false, false},  // none given yet
         {date(-165), "today", "Number of days", noDate, false, true},
     };
     for (const auto& row : rows) {
@@ -152,9 +154,77 @@ TEST_F(DecayWindow, PerMicroLiterRowsNeedAPositiveVolume)
     type(field("EF_ReferenceActivity"), "-4");  // no activity is below 0
     EXPECT_EQ(results(), (std::vector<QString>{"50", "activity < 0", "activity < 0",
                                                "activity < 0"}));
-    // A number too large for a double is the largest one, not 0.
-    type(field("EF_ReferenceActivity"), "1e309");
-    EXPECT_EQ(results(), (std::vector<QString>{"50", "8.988e+307", "8.988e+306", "1.113e-307"}));
+}
+
+// A text that is no number says so under its field, and the rows that need it
+// say what they need; a number a double cannot hold is out of range, never
+// another number.
+TEST_F(DecayWindow, TextsThatAreNoNumbersSaySoAndGiveNoFigure)
+{
+    window.showWindow();
+    choose("45 Ca");
+    type(field("EF_ReferenceDate"), date(-165));
+    const QString activity = "needs an activity", volume = "needs a volume";
+    const QString range = "out of range";
+    const struct {
+        const char* activity;
+        const char* volume;
+        QString activityHint, volumeHint;  // empty: none shown
+        std::vector<QString> rows;
+    } cases[] = {
+        {"10", "10", "", "", {"50", "5", "0.5", "2"}},
+        {"abc", "10", "not a number", "", {"50", activity, activity, activity}},
+        {"inf", "10", "not a number", "", {"50", activity, activity, activity}},
+        {"nan", "10", "not a number", "", {"50", activity, activity, activity}},
+        {"10 µCi", "10", "not a number", "", {"50", activity, activity, activity}},
+        {"", "10", "", "", {"50", activity, activity, activity}},
+        {"1e309", "10", range, "", {"50", range, range, range}},
+        {"-4", "10", "below 0", "", {"50", "activity < 0", "activity < 0", "activity < 0"}},
+        {"10,5", "10", "", "", {"50", "5.25", "0.525", "1.905"}},
+        {"10", "abc", "", "not a number", {"50", "5", volume, volume}},
+        {"10", "inf", "", "not a number", {"50", "5", volume, volume}},
+        {"10", "1e309", "", range, {"50", "5", range, range}},
+        {"10", "-5", "", "below 0", {"50", "5", volume, volume}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.activity) + " µCi in " + c.volume + " µl");
+        type(field("EF_ReferenceActivity"), c.activity);
+        type(field("EF_Volume"), c.volume);
+        EXPECT_EQ(results(), c.rows);
+        const auto hint = [this](const char* name) {
+            const QWidget* line = window.control(name);
+            return line->isVisibleTo(&window) ? label(name) : QString();
+        };
+        EXPECT_EQ(hint("ST_ReferenceActivity_Hint"), c.activityHint);
+        EXPECT_EQ(hint("ST_Volume_Hint"), c.volumeHint);
+        QApplication::processEvents();
+        EXPECT_EQ(testsupport::fitProblems(&window), std::vector<std::string>{});
+    }
+}
+
+// The date the window writes into today's field is one it reads, whatever the
+// system's date format, and no hint shows on opening, also once the window has
+// laid out its controls on screen.
+TEST_F(DecayWindow, TodaysDateAsWrittenIsReadInEveryLocale)
+{
+    const QLocale before;
+    for (const char* name : {"C", "en_US", "en_GB", "de_DE", "ja_JP", "sv_SE", "hu_HU"}) {
+        SCOPED_TRACE(name);
+        testsupport::destroyAllWindows();
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        W& opened = W::instance();
+        opened.showWindow();
+        QApplication::processEvents();
+        EXPECT_FALSE(opened.control("ST_TodaysDate_Hint")->isVisible());
+        EXPECT_FALSE(opened.control("ST_ReferenceDate_Hint")->isVisible());
+        EXPECT_EQ(CalculatorWindowTest::label(opened, "ST_ResidualActivityInPercent"),
+                  "needs a date");
+        type(opened.control<QLineEdit>("EF_ReferenceDate"),
+             opened.control<QLineEdit>("EF_TodaysDate")->text());
+        EXPECT_EQ(CalculatorWindowTest::label(opened, "ST_DaysPassed"), "0 days");
+        EXPECT_EQ(CalculatorWindowTest::label(opened, "ST_ResidualActivityInPercent"), "100");
+    }
+    QLocale::setDefault(before);
 }
 
 // Results of many digits show as four significant ones that fit their boxes, with
@@ -229,11 +299,11 @@ TEST_F(DecayWindow, CopyBeforeAnyInput)
                                  "Days passed: Number of days\n"
                                  "Reference activity:  [\u00B5Ci]\n"
                                  "Volume: [ \u00B5l]\n"
-                                 "Residual activity: 100 [%]\n"
-                                 "Residual activity: 0 [\u00B5Ci]\n"
-                                 "Residual activity: needs a volume [\u00B5Ci/\u00B5l]\n"
+                                 "Residual activity: needs a date [%]\n"
+                                 "Residual activity: needs a date [\u00B5Ci]\n"
+                                 "Residual activity: needs a date [\u00B5Ci/\u00B5l]\n"
                                  "\n"
-                                 "For 1 \u00B5Ci use: needs a volume [\u00B5l]\n";
+                                 "For 1 \u00B5Ci use: needs a date [\u00B5l]\n";
     EXPECT_EQ(clipboard.text(), expected);
 }
 

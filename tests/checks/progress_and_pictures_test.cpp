@@ -44,18 +44,22 @@ TEST_F(ChecksTest, ProgressWindowCountsRowsFromZeroAndNamesTheCancelKeys)
         for (int i = 0; i < rows; ++i) addOligo(std::to_string(i), "o", "GGGGGGGGGGGGGG");
         std::vector<QString> texts;
         int maximum = 0;
+        bool full = false;  // at the last row: full, not Qt's busy indicator
         QString title;
         onEveryYield([&] {
             Window_Progress* w = Window_Progress::existing();
             ASSERT_NE(w, nullptr);
             EXPECT_TRUE(w->isVisible());
             title = w->windowTitle();
-            maximum = w->control<QProgressBar>("ProgressBar1")->maximum();
+            const auto* bar = w->control<QProgressBar>("ProgressBar1");
+            maximum = bar->maximum();
+            full = bar->minimum() < bar->maximum() && bar->value() == bar->maximum();
             texts.push_back(w->control<QLabel>("ST_Window_Progress_Text")->text());
         });
         check();
         EXPECT_EQ(title, "Checking Oligos");
         EXPECT_EQ(maximum, rows - 1);
+        EXPECT_TRUE(full);
         ASSERT_EQ(static_cast<int>(texts.size()), rows);
         EXPECT_EQ(texts.front(), "Oligo being analysed: 0");
         EXPECT_EQ(texts.back(), "Oligo being analysed: " + QString::number(rows - 1));

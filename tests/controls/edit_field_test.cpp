@@ -162,6 +162,10 @@ TEST_F(FieldFixture, SequenceCommandsReplaceOnlyTheSelection)
         {"Edit_KeepOnlyIUPACcodes", ";comment\nANRY", 0, 13, "ANRY"},
         {"Edit_KeepOnlyGATC", ">h AC\nGT", 2, 6, ">hGT"},  // from inside the header line
         {"Edit_KeepOnlyGATC", "AC>GT", 1, 3, "ACGT"},       // a marker inside a line
+        // A numbered line's label goes, the methylated bases after it stay, also
+        // when the selection starts behind the label.
+        {"Edit_KeepOnlyExtendedIUPACCodes", "  241 acgt 5acg\n  251 tt\n", 0, 25, "acgt5acgtt"},
+        {"Edit_KeepOnlyExtendedIUPACCodes", "12 5 ACGT", 3, 6, "12 5ACGT"},
     };
     auto* field = place(new EF_DNA_Sequence, "EF_Sequence", {10, 10, 300, 80});
     focus(field);

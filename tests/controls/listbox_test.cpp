@@ -347,6 +347,39 @@ TEST_F(ListFixture, CellTextIsDrawnInTheColourTheHandlerChooses)
     EXPECT_FALSE(hasRed(list.visualRect(list.model()->index(0, 1))));
 }
 
+// A cell far longer than any column is wide (a genome pasted into a name) keeps
+// its whole text, but a view is given only its first characters, ending in an
+// ellipsis and never in half of a UTF-8 character.
+TEST_F(ListFixture, AHugeCellKeepsItsTextAndShowsItsBeginning)
+{
+    std::string accents;
+    for (int i = 0; i < 3000; ++i) accents += "\xC3\xA9";  // 6,000 bytes of "é"
+    const std::string huge = "start" + std::string(10'000'000, 'x');
+    addRows({{"1", huge}, {"2", accents}, {"3", "name"}});
+    EXPECT_EQ(list.Cell(0, 1), huge);
+
+    const auto shown = [&](int row) {
+        return list.model()->data(list.model()->index(row, 1), Qt::DisplayRole).toString();
+    };
+    const QString first = shown(0);
+    EXPECT_TRUE(first.startsWith(QStringLiteral("startxxx")));
+    EXPECT_TRUE(first.endsWith(QChar(0x2026)));
+    EXPECT_LT(first.size(), 5000);
+    const QString second = shown(1);
+    EXPECT_EQ(second.chopped(1), QString(second.size() - 1, QChar(0xE9)));
+    EXPECT_TRUE(second.endsWith(QChar(0x2026)));
+    EXPECT_EQ(shown(2), QStringLiteral("name"));
+
+    // Its beginning is painted.
+    const QImage image = list.viewport()->grab().toImage();
+    const QRect cell = list.visualRect(list.model()->index(0, 1));
+    bool inked = false;
+    for (int y = cell.top(); y <= cell.bottom() && !inked; ++y)
+        for (int x = cell.left(); x <= cell.right() && !inked; ++x)
+            inked = image.pixelColor(x, y).lightness() < 128;
+    EXPECT_TRUE(inked);
+}
+
 }  // namespace
 
 namespace {

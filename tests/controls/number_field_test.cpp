@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QToolTip>
@@ -13,6 +14,7 @@
 
 #include "controls/little_arrows.h"
 #include "controls/number_field.h"
+#include "framework/default_button.h"
 #include "framework/core/numbers.h"
 #include "field_fixture.h"
 
@@ -120,6 +122,41 @@ TEST_F(NumberFixture, CommaIsTheDecimalMarkAndARefusedCharacterIsShown)
     f->setText("");
     EXPECT_FALSE(f->EditPaste_Action());
     EXPECT_DOUBLE_EQ(NumberField::IsNumeric("10,5") ? fw::ValTyped("10,5") : 0, 10.5);
+}
+
+// Return, Enter and Escape pass through a number field to the window's default
+// and cancel buttons, as they do through any other field, and type nothing.
+TEST_F(NumberFixture, ReturnAndEscapeReachTheWindowsButtons)
+{
+    auto* ok = new QPushButton(QStringLiteral("OK"));
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+    window->addControl(ok, QStringLiteral("PB_OK"), {10, 60, 80, 24}, fw::LockNone,
+                       fw::ControlKind::PushButton);
+    window->addControl(cancel, QStringLiteral("PB_Cancel"), {100, 60, 80, 24}, fw::LockNone,
+                       fw::ControlKind::PushButton);
+    fw::setDefaultButton(*window, ok);
+    fw::setCancelButton(*window, cancel);
+    QSignalSpy oks(ok, &QPushButton::clicked), cancels(cancel, &QPushButton::clicked);
+    auto* f = field<NumericField_with_Min_Max>();
+    f->MaximumValue = 100;
+    f->setText("12");
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int oks, cancels;
+    } rows[] = {
+        {Qt::Key_Return, Qt::NoModifier, 1, 0},
+        {Qt::Key_Enter, Qt::KeypadModifier, 2, 0},
+        {Qt::Key_Escape, Qt::NoModifier, 2, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.key);
+        QTest::keyClick(f->editor(), row.key, row.modifiers);
+        EXPECT_EQ(oks.count(), row.oks);
+        EXPECT_EQ(cancels.count(), row.cancels);
+        EXPECT_EQ(f->Text(), "12");
+    }
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{});
 }
 
 // An input method's committed text meets the same filter as typed keys.

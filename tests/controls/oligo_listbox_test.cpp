@@ -76,7 +76,7 @@ TEST(MW_Listbox, ClearingAsksFirstAndCancelKeepsTheRows)
     titleFrom.SetListIndex(0);
 
     fw::ScriptedDialogs dialogs;
-    dialogs.answers = {fw::DialogAnswer::Cancel, fw::DialogAnswer::Action};
+    dialogs.answers = {fw::DialogAnswer::Cancel, fw::DialogKey::Return, fw::DialogAnswer::Action};
     list.untitled(titleFrom);
     EXPECT_EQ(list.ListCount(), 2);
     ASSERT_EQ(dialogs.shown.size(), 1u);
@@ -87,6 +87,8 @@ TEST(MW_Listbox, ClearingAsksFirstAndCancelKeepsTheRows)
     EXPECT_FALSE(asked.cancelCaption.empty());
     EXPECT_EQ(asked.icon, fw::MessageDialog::Icon::Caution);
 
+    list.untitled(titleFrom);  // Return: the default keeps the rows
+    EXPECT_EQ(list.ListCount(), 2);
     list.untitled(titleFrom);
     EXPECT_EQ(list.ListCount(), 0);
     EXPECT_EQ(titleFrom.ListCount(), 1);

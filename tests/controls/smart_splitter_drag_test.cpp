@@ -43,15 +43,16 @@ struct ZoneCase {
 TEST_F(SplitterFixture, SnapZonesParkTheBarOrStopItAtTheirEdge)
 {
     // MinLimit -10 with a zone of 86 (halfway 33); MaxLimit 780 with a zone of 140 (halfway 710).
+    // A bar parked at a limit stays inside the window of 785: at 0 or 770.
     const ZoneCase cases[] = {
-        {"lower half of the near zone", 32, false, -10, true, false},
+        {"lower half of the near zone", 32, false, 0, true, false},
         {"upper half of the near zone", 33, false, 76, false, false},
         {"beyond the near zone", 80, false, 80, false, false},
         {"near zone, stopping at its edge", 32, true, 76, false, false},
-        {"upper half of the far zone", 711, false, 780, false, true},
+        {"upper half of the far zone", 711, false, 770, false, true},
         {"lower half of the far zone", 710, false, 640, false, false},
-        {"far beyond the far limit", 5000, false, 780, false, true},
-        {"far below the near limit", -5000, false, -10, true, false},
+        {"far beyond the far limit", 5000, false, 770, false, true},
+        {"far below the near limit", -5000, false, 0, true, false},
     };
     open();
     for (const ZoneCase& c : cases) {
@@ -72,12 +73,12 @@ TEST_F(SplitterFixture, ParkedBarCollapsesItsSideAndADragOutRestoresIt)
 {
     open();
     drag({-360});  // 385 - 360 = 25: lower half of the zone
-    EXPECT_EQ(splitter->position(), -10);
+    EXPECT_EQ(splitter->position(), 0);  // the limit is -10; the bar stays in the window
     EXPECT_TRUE(splitter->atMinLimit);
-    EXPECT_EQ(rectOf(left).width(), -15);
+    EXPECT_EQ(rectOf(left).width(), -5);
     EXPECT_FALSE(visible(left));
     EXPECT_FALSE(left->isVisible());
-    drag({395});
+    drag({385});
     EXPECT_EQ(splitter->position(), 385);
     EXPECT_EQ(rectOf(left).width(), 380);
     EXPECT_TRUE(visible(left));
@@ -140,11 +141,11 @@ TEST_F(SplitterFixture, WindowResizesReplaceTheBar)
     splitter->setPosition(5000);
     ASSERT_TRUE(splitter->atMaxLimit);
     growWindow(50);
-    EXPECT_EQ(splitter->position(), 930);
+    EXPECT_EQ(splitter->position(), 920);  // inside the window of 935
     // Parked at the near limit, it stays there.
     splitter->setPosition(-5000);
     growWindow(-100);
-    EXPECT_EQ(splitter->position(), -10);
+    EXPECT_EQ(splitter->position(), 0);
     EXPECT_TRUE(splitter->atMinLimit);
 }
 

@@ -434,7 +434,7 @@ TEST_F(SplitterFixture, SetProportionPlacesTheBarAndChecksItsValue)
               "Proportion must be referenced as a single or double - "
               "double is preferred as that is how it is referenced internally.");
     splitter->setProportion(1);  // an Integer 1 is accepted
-    EXPECT_EQ(splitter->position(), 780);
+    EXPECT_EQ(splitter->position(), 770);  // the far limit, 780, less the bar: inside the window
     EXPECT_TRUE(splitter->atMaxLimit);
     // A snapped bar is released by a new proportion.
     splitter->setProportion(0.5);

@@ -19,18 +19,21 @@ struct TemplateLetterIndexTest : ::testing::Test {
 
 // Random edits of every size (typing, pastes and deletions of many blocks, undo,
 // redo, a new text, a change of alphabet) over a text full of line ends, header
-// markers, IUPAC codes and blanks: the length, the letters before random
-// positions and the sequence always equal what the plain rule gives.
+// markers, IUPAC codes, digits (labels of numbered lines or methylated bases) and
+// blanks: the length, the letters before random positions and the sequence
+// always equal what the plain rule gives for the whole text.
 TEST_F(TemplateLetterIndexTest, CountsFollowEveryEditAsTheWholeTextReadAnew)
 {
     std::mt19937 random(20240611);
     const auto below = [&](int n) { return static_cast<int>(random() % unsigned(n)); };
     const auto text = [&](int n) {
-        static const char letters[] = "ACGTACGTacgtNR \n\n>;5";
+        static const char letters[] = "ACGTACGTacgtNR \n\n>;5  \t456456789";
         QString s;
         for (int i = 0; i < n; ++i) s += QLatin1Char(letters[below(sizeof letters - 1)]);
         return s;
     };
+    const char* const alphabets[] = {"GATC", "IUPAC", "extendedIUPAC"};
+    Bio_Module::AllowedDNAcharacters = "extendedIUPAC";
     EF_DNA_Sequence field;
     SequenceView& view = *field.sequenceView();
     field.setText(text(30'000));
@@ -42,7 +45,7 @@ TEST_F(TemplateLetterIndexTest, CountsFollowEveryEditAsTheWholeTextReadAnew)
         case 2: view.redo(); break;
         case 3:
             if (below(10) == 0) field.setText(text(below(20'000)));
-            else Bio_Module::AllowedDNAcharacters = below(2) ? "IUPAC" : "GATC";
+            else Bio_Module::AllowedDNAcharacters = alphabets[below(3)];
             break;
         default: view.setSelection(below(size + 1), below(4)); break;
         }
@@ -52,10 +55,16 @@ TEST_F(TemplateLetterIndexTest, CountsFollowEveryEditAsTheWholeTextReadAnew)
         SCOPED_TRACE("step " + std::to_string(step));
         ASSERT_EQ(field.Sequence(), Bio_Module::TemplateSequence(shown));
         ASSERT_EQ(field.LengthOfSequence(), static_cast<int>(field.Sequence().size()));
+        // The letters before a position: all but those the rest of the text holds,
+        // read on from where the text before it leaves a reader.
+        const Bio_Module::alphabet::LetterClass letters = Bio_Module::AlphabetInUse();
         for (int probe = 0; probe < 4; ++probe) {
             const int pos = below(static_cast<int>(shown.size()) + 1);  // ASCII: bytes = units
-            ASSERT_EQ(field.LettersBefore(pos),
-                      static_cast<int>(Bio_Module::TemplateSequence(shown.substr(0, pos)).size()))
+            Bio_Module::TemplateReader before(letters);
+            for (int i = 0; i < pos; ++i) before.take(static_cast<unsigned char>(shown[i]));
+            const std::string after =
+                Bio_Module::TemplateSequence(shown.substr(pos), letters, before.state());
+            ASSERT_EQ(field.LettersBefore(pos), field.LengthOfSequence() - int(after.size()))
                 << "at " << pos;
         }
     }

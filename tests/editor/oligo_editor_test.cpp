@@ -10,9 +10,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
+#include <deque>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "support/gui_fixtures.h"
@@ -412,6 +415,54 @@ TEST_F(OligoEditorTest, EscapeNeverDropsTypedChangesUnasked)
     EXPECT_EQ(oligos().Cell(0, 3), "ACGTACGTAC");
 }
 
+// The window manager's close box asks about unsaved changes as Escape does; the
+// Close button ("Don't save") alone closes without a question.
+TEST_F(OligoEditorTest, TheCloseBoxAsksAboutUnsavedChangesAsEscapeDoes)
+{
+    using A = fw::DialogAnswer;
+    using K = fw::DialogKey;
+    struct Typing {
+        const char* what;
+        const char* typed;  // into the name
+        std::variant<A, K> answer;
+        bool closed;
+        const char* stored;
+    };
+    const Typing typings[] = {
+        {"nothing typed: no question", "", A::Cancel, true, "alpha"},
+        {"Cancel", "_X", A::Cancel, false, "alpha"},
+        {"Escape", "_X", K::Escape, false, "alpha"},
+        {"Don't save", "_X", A::Alternate, true, "alpha"},
+        {"Save", "_X", A::Action, true, "alpha_X"},
+        {"Return", "_X", K::Return, true, "alpha_X"},
+    };
+    for (const Typing& t : typings) {
+        SCOPED_TRACE(t.what);
+        destroyAllWindows();
+        addOligo("1", "", "alpha", "ACGTACGTAC");
+        openRow(0);
+        auto* name = editor().control<MW_EditField>("EF_OligoName");
+        QTest::keyClicks(name->findChild<QLineEdit*>(), t.typed);
+        dialogs.shown.clear();
+        dialogs.answers = {t.answer};
+        ASSERT_NE(editor().windowHandle(), nullptr);
+        editor().windowHandle()->close();  // as the window manager closes it
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        const bool asked = *t.typed != '\0';
+        ASSERT_EQ(dialogs.shown.size(), asked ? 1u : 0u);
+        if (asked) {
+            EXPECT_EQ(dialogs.shown[0].dialog.message,
+                      "Do you want to save the changes to this oligo before closing?");
+        }
+        EXPECT_EQ(Window_Oligo::existing() == nullptr, t.closed);
+        EXPECT_EQ(oligos().Cell(0, 2), t.stored);
+        if (!t.closed) {
+            EXPECT_EQ(name->Text(), "alpha_X");  // the edit kept in the form
+        }
+    }
+}
+
 // An edit beside the sequence writes neither the sequence cell nor the %GC cell:
 // both stay exactly as stored, whatever the alphabet in use would make of them.
 TEST_F(OligoEditorTest, AnEditBesideTheSequenceKeepsSequenceAndGCAsStored)
@@ -478,6 +529,51 @@ TEST_F(OligoEditorTest, LettersOutsideTheAlphabetAreRemovedOnlyAfterAsking)
     click("PB_SaveOligo");
     EXPECT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(oligos().Cell(1, 3), "ACGTRYNacgt");
+}
+
+// Return in the question about leaving letters out keeps them; only Save clicked
+// removes them. Typed after each way to a Save: the button, and Escape's question.
+TEST_F(OligoEditorTest, ReturnNeverRemovesTheLettersOfADegeneratePrimer)
+{
+    using A = fw::DialogAnswer;
+    using K = fw::DialogKey;
+    struct Typing {
+        const char* what;
+        bool escape;  // else Save clicked
+        std::deque<std::variant<A, K>> answers;
+        const char* stored;
+        bool stillOpen;
+    };
+    const Typing typings[] = {
+        {"Save, Return", false, {K::Return}, "GGGG", true},
+        {"Save, Escape", false, {K::Escape}, "GGGG", true},
+        {"Save, Save clicked", false, {A::Action}, "ACGTacgt", true},
+        {"Escape, Return, Return", true, {K::Return, K::Return}, "GGGG", true},
+        {"Escape, Return, Save clicked", true, {K::Return, A::Action}, "ACGTacgt", false},
+    };
+    for (const Typing& t : typings) {
+        SCOPED_TRACE(t.what);
+        destroyAllWindows();
+        addOligo("1", "", "primer", "GGGG");
+        openRow(0);
+        auto* sequence = editor().control<MW_EditField>("EF_OligoSequence");
+        sequence->setText(QString());
+        QTest::keyClicks(sequence->editor(), "ACGTRYN acgt");
+        dialogs.answers = t.answers;
+        if (t.escape) {
+            QTest::keyClick(sequence->editor(), Qt::Key_Escape);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        } else {
+            click("PB_SaveOligo");
+        }
+        EXPECT_TRUE(dialogs.answers.empty());
+        EXPECT_EQ(oligos().Cell(oligos().LastIndex(), 3), t.stored);
+        EXPECT_EQ(Window_Oligo::existing() != nullptr, t.stillOpen);
+        if (t.stillOpen && std::string(t.stored) == "GGGG") {
+            EXPECT_EQ(sequence->Text(), "ACGTRYN acgt");  // the form as typed
+            EXPECT_FALSE(unchangedMark());
+        }
+    }
 }
 
 TEST_F(OligoEditorTest, DerivedValuesFollowSequenceAndCoupling)

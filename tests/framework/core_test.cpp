@@ -202,6 +202,8 @@ TEST(NumberText, ReadingAndWritingIgnoreACommaDecimalLocale)
     ASSERT_NE(setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr);
     EXPECT_DOUBLE_EQ(fw::Val("0.4"), 0.4);
     EXPECT_EQ(fw::ReadNumberStrict("7.5"), std::optional<double>(7.5));
+    EXPECT_EQ(fw::ReadTypedNumberStrict("7,5").value, 7.5);
+    EXPECT_EQ(fw::ReadTypedNumberStrict("7.5").value, 7.5);
     EXPECT_EQ(fw::Str(0.5), "0.5");
     EXPECT_EQ(fw::Format(2481.386, "-###,###,##0.00"), "2,481.39");
     EXPECT_EQ(fw::Format(1e300, "#.00").find(','), std::string::npos);
@@ -217,6 +219,41 @@ TEST(NumberReader, StrictReaderTakesOnlyAWholeNumber)
     } cases[] = {{"7.5", 7.5}, {"-2", -2.0}, {"+3", 3.0}, {"1e3", 1000.0}, {"", std::nullopt},
                  {"7.5*", std::nullopt}, {" 7", std::nullopt}, {"+-1", std::nullopt}, {"abc", std::nullopt}};
     for (const auto& c : cases) EXPECT_EQ(fw::ReadNumberStrict(c.text), c.expected) << c.text;
+}
+
+// A number field's text is one number or none: never the number at its start,
+// never a number a double cannot hold, never infinity or NaN.
+TEST(NumberReader, TypedTextIsReadWholeOrNotAtAll)
+{
+    using Kind = fw::TypedNumber::Kind;
+    const struct {
+        std::string text;
+        Kind kind;
+        double value;
+    } cases[] = {
+        {"10,5", Kind::Number, 10.5},      {" 10.5 ", Kind::Number, 10.5},
+        {"-,25", Kind::Number, -0.25},     {"+3", Kind::Number, 3},
+        {"1e9", Kind::Number, 1e9},        {"1,5E-3", Kind::Number, 0.0015},
+        {"5.", Kind::Number, 5},           {"007", Kind::Number, 7},
+        {"", Kind::Empty, 0},              {" \t ", Kind::Empty, 0},
+        {"abc", Kind::NotANumber, 0},      {"inf", Kind::NotANumber, 0},
+        {"-infinity", Kind::NotANumber, 0}, {"nan", Kind::NotANumber, 0},
+        {"12/03/2024", Kind::NotANumber, 0}, {"12abc", Kind::NotANumber, 0},
+        {"1,000.5", Kind::NotANumber, 0},  {"1,2,3", Kind::NotANumber, 0},
+        {"1e", Kind::NotANumber, 0},       {"e9", Kind::NotANumber, 0},
+        {".", Kind::NotANumber, 0},        {"-", Kind::NotANumber, 0},
+        {"0x10", Kind::NotANumber, 0},     {"1 000", Kind::NotANumber, 0},
+        {"--1", Kind::NotANumber, 0},      {"1e309", Kind::OutOfRange, 0},
+        {"-1e309", Kind::OutOfRange, 0},   {"1e-400", Kind::OutOfRange, 0},
+        {"1" + std::string(400, '0'), Kind::OutOfRange, 0},
+    };
+    for (const auto& c : cases) {
+        const fw::TypedNumber read = fw::ReadTypedNumberStrict(c.text);
+        EXPECT_EQ(read.kind, c.kind) << c.text;
+        if (c.kind == Kind::Number) {
+            EXPECT_DOUBLE_EQ(read.value, c.value) << c.text;
+        }
+    }
 }
 
 }  // namespace

@@ -60,6 +60,12 @@ private:
             return;
         }
         if (path == "/trickle" || path == "/endless") return trickle(socket, path == "/endless");
+        if (path == "/partial") {  // the first bytes of the page, as if asked for a range
+            socket->write("HTTP/1.1 206 Partial Content\r\nContent-Length: 10\r\n"
+                          "Content-Range: bytes 0-9/55\r\nConnection: close\r\n\r\n<version>2");
+            socket->disconnectFromHost();
+            return;
+        }
         if (path == "/unstated") {  // no length said: the body ends when the connection does
             socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + downloadBody());
             socket->disconnectFromHost();
@@ -254,6 +260,12 @@ TEST(HttpClient, AFailedOrClosedDownloadLeavesNoFileBehind)
     EXPECT_EQ(log.reason, "the server answered 404 Not Found");
     EXPECT_TRUE(log.completedPath.isEmpty());
 
+    log.errors.clear();  // nor is a part of the file
+    client.getToFile(server.url("/partial"), dir.filePath("a.zip").toStdString());
+    log.wait();
+    EXPECT_EQ(log.errors, std::vector<int>{206});
+    EXPECT_TRUE(log.completedPath.isEmpty());
+
     log.errors.clear();
     client.getToFile(server.url("/download"), dir.filePath("no/such/folder/b.zip").toStdString());
     log.wait();
@@ -293,8 +305,8 @@ TEST(HttpClient, ADownloadTheDiskCannotHoldFailsAndKeepsTheOldFile)
               QStringList{"Strandwright.zip"});
 }
 
-// A page is whole only when all of it came with a success status: an error page
-// and a page cut short by the server say why they are no page.
+// A page is whole only when all of it came with the status 200: an error page, a
+// part of the page and a page cut short by the server say why they are no page.
 TEST(HttpClient, GetTellsAnErrorPageAndAPageCutShortFromAWholePage)
 {
     LoopbackServer server;
@@ -306,6 +318,10 @@ TEST(HttpClient, GetTellsAnErrorPageAndAPageCutShortFromAWholePage)
     const fw::PageAnswer missing = client.get(server.url("/nothing-here"), {});
     EXPECT_EQ(missing.status, 404);
     EXPECT_EQ(missing.failure, "the server answered 404 Not Found");
+
+    const fw::PageAnswer partial = client.get(server.url("/partial"), {});  // part of a page
+    EXPECT_EQ(partial.status, 206);
+    EXPECT_EQ(partial.failure, "the server answered 206 Partial Content");
 
     const fw::PageAnswer cut = client.get(server.url("/cut"), {});
     EXPECT_EQ(cut.status, 200);

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include <algorithm>
 
 #include "framework/clipboard.h"
+#include "framework/core/dialogs.h"
 #include "framework/core/exceptions.h"
 #include "framework/core/yield.h"
 #include "framework/event_loop.h"
@@ -134,6 +136,62 @@ TEST(Timers, SingleFiresOnceMultipleRepeatsAndBothAreFoundByName)
     EXPECT_EQ(splashRuns, 1);
     EXPECT_EQ(splash->mode(), fw::Timer::Mode::Off);
     EXPECT_EQ(tickerRuns, 3);
+}
+
+// Return and Escape typed in the real Qt message box press the buttons that the
+// scripted provider answers for them, so a test that types a key shows what the
+// user gets; a question whose action removes data keeps Return on Cancel.
+TEST(MessageDialogs, ReturnAndEscapePressTheButtonsTheScriptedProviderAnswers)
+{
+    struct Row {
+        const char* what;
+        std::string cancel;
+        std::string alternate;
+        bool cancelIsDefault;
+        fw::DialogKey key;
+        fw::DialogAnswer expected;
+    };
+    using A = fw::DialogAnswer;
+    using K = fw::DialogKey;
+    const Row rows[] = {
+        {"OK only, Return", "", "", false, K::Return, A::Action},
+        {"OK only, Escape", "", "", false, K::Escape, A::Action},
+        {"Save / Cancel, Return", "Cancel", "", false, K::Return, A::Action},
+        {"Save / Cancel, Escape", "Cancel", "", false, K::Escape, A::Cancel},
+        {"removing Save / Cancel, Return", "Cancel", "", true, K::Return, A::Cancel},
+        {"removing Save / Cancel, Escape", "Cancel", "", true, K::Escape, A::Cancel},
+        {"Save / Don't save / Cancel, Return", "Cancel", "Don't save", false, K::Return,
+         A::Action},
+        {"Save / Don't save / Cancel, Escape", "Cancel", "Don't save", false, K::Escape,
+         A::Cancel},
+    };
+    fw::QtDialogs real;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fw::MessageDialog dialog;
+        dialog.message = row.what;
+        dialog.actionCaption = "Save";
+        dialog.cancelCaption = row.cancel;
+        dialog.alternateCaption = row.alternate;
+        dialog.cancelIsDefault = row.cancelIsDefault;
+
+        bool pressed = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus && box->isAncestorOf(focus) ? focus : box,
+                            row.key == K::Return ? Qt::Key_Return : Qt::Key_Escape);
+            pressed = box->clickedButton() != nullptr;
+            if (box->isVisible()) box->done(-1);  // the key pressed nothing
+        });
+        EXPECT_EQ(real.messageDialog(dialog), row.expected);
+        EXPECT_TRUE(pressed);
+
+        fw::ScriptedDialogs scripted;
+        scripted.answers = {row.key};
+        EXPECT_EQ(fw::dialogs().messageDialog(dialog), row.expected);
+    }
 }
 
 TEST(EventLoop, YieldRunsPendingEventsAtMostEveryTwentyMilliseconds)

@@ -40,6 +40,13 @@ TEST(TextFile, DecodesByOriginAndRefusesBinary)
         // U+0000 is the NUL of a UTF-16 file: refused as NUL bytes are.
         {"UTF-16LE holding U+0000", QByteArray("\xFF\xFE" "A\0\0\0C\0", 8), std::nullopt},
         {"UTF-16BE holding U+0000", QByteArray("\xFE\xFF\0A\0\0", 6), std::nullopt},
+        // UTF-16 that does not decode whole would need a made-up character.
+        {"UTF-16LE with a character pair", QByteArray("\xFF\xFE" "=\xD8\0\xDE", 6),
+         std::string("\xF0\x9F\x98\x80")},
+        {"UTF-16LE of odd length", QByteArray("\xFF\xFE" "A\0\n\0B", 7), std::nullopt},
+        {"UTF-16LE, half a pair", QByteArray("\xFF\xFE" "A\0=\xD8" "B\0", 8), std::nullopt},
+        {"UTF-16BE, half a pair at the end", QByteArray("\xFE\xFF\0A\xD8=", 6), std::nullopt},
+        {"UTF-16BE, a lone low half", QByteArray("\xFE\xFF\xDE\0\0A", 6), std::nullopt},
         {"empty", QByteArray(), std::string()},
     };
     for (const Row& row : rows) {

@@ -151,6 +151,32 @@ TEST_F(MenuFixture, TheLayoutGrowsWithItsLargestTextAndBackExactly)
     EXPECT_EQ(layout(), drawn);
 }
 
+// A window the user made larger than its layout keeps that size while the grown
+// layout still fits it; a length at the layout's size grows and shrinks with it.
+TEST_F(MenuFixture, AWindowMadeLargerKeepsItsSizeWhenTheTextsGrowAndShrink)
+{
+    Window_Test& w = Window_Test::instance();
+    w.showWindow();
+    QApplication::processEvents();
+    for (const char* name : {"EF_Name", "ST_Help", "ST_Corner"}) fw::setTextSize(w.control(name), 10);
+    const auto drawnFor10 = [](const QWidget*) { return 10; };
+    const QSize extra = w.size() - w.contentArea()->size();
+    w.setMinimumSize(QSize(400, 300) + extra);
+    w.resize(QSize(700, 300) + extra);  // wider than drawn, as high
+    QApplication::processEvents();
+    const auto sizeAt = [&](int text) {
+        fw::setTextSize(w.control("ST_Help"), text);
+        w.fitLayoutToTextSizes(drawnFor10);
+        QApplication::processEvents();
+        return w.contentArea()->size();
+    };
+    EXPECT_EQ(sizeAt(14), QSize(700, 420));
+    EXPECT_EQ(w.minimumSize(), QSize(560, 420) + extra);
+    EXPECT_EQ(sizeAt(20), QSize(800, 600));  // the layout now needs more
+    EXPECT_EQ(sizeAt(10), QSize(400, 300));
+    EXPECT_EQ(w.minimumSize(), QSize(400, 300) + extra);
+}
+
 TEST_F(MenuFixture, ControlsOnATabPageUseWindowCoordinates)
 {
     Window_Test& w = Window_Test::instance();

@@ -166,7 +166,7 @@ TEST_F(MainWindowTest, AmplifyImportAsksOpenOrImportAndNeverMerges)
     dialogs.answers.push_back(fw::DialogAnswer::Alternate);  // Don't save
     w.runMenuHandler("Import_AmplifyOligoList");
     EXPECT_EQ(dialogs.messages().back(),
-              "Do you want to save changes to your oligo list before closing?");
+              "Do you want to save changes to your oligo list before opening \"amplify.text\"?");
     ASSERT_EQ(oligos().ListCount(), 2);
     EXPECT_EQ(oligos().Cell(0, 14), "");  // the plain variant does not read field 3
     EXPECT_EQ(w.windowTitle(), "amplify.text");

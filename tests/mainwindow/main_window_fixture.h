@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QFile>
@@ -77,6 +78,12 @@ struct MainWindowTest : ::testing::Test {
     std::string fifo(const char* name) const
     {
         if (mkfifo(path(name).c_str(), 0600) != 0) ADD_FAILURE() << "cannot make " << name;
+        return path(name);
+    }
+    // A symbolic link in the test's folder that names itself.
+    std::string loop(const char* name) const
+    {
+        if (symlink(name, path(name).c_str()) != 0) ADD_FAILURE() << "cannot make " << name;
         return path(name);
     }
     static QByteArray read(const std::string& file)

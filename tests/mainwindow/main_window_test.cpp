@@ -4,6 +4,10 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <iterator>
+#include <utility>
+#include <vector>
+
 #include "controls/listbox.h"
 #include "controls/little_arrows.h"
 #include "controls/number_field.h"
@@ -163,6 +167,28 @@ TEST_F(MainWindowTest, SplitterCarriesTheLeftColumnAndFollowsResizes)
     QApplication::processEvents();
     EXPECT_GE(splitter->position(), splitter->MinLimit);
     EXPECT_LE(splitter->position(), splitter->MaxLimit);
+}
+
+// A unit label stands beside its number field however wide the window grows.
+TEST_F(MainWindowTest, UnitLabelsStayBesideTheirFieldsWhenTheWindowWidens)
+{
+    Window_Strandwright& w = window();
+    const std::pair<const char*, const char*> pairs[] = {
+        {"EF_PCR_Temperature", "ST_degree_celcius"}, {"EF_Gel_runtime", "ST_minutes"},
+        {"EF_gel_length", "ST_cm"},                  {"EF_Voltage", "ST_Volt"},
+        {"EF_percent_agarose", "ST_percent"},
+    };
+    const auto gap = [&](const char* field, const char* label) {
+        return w.controlRect(w.control(label)).left() - w.controlRect(w.control(field)).right();
+    };
+    w.showWindow();
+    QApplication::processEvents();
+    std::vector<int> before;
+    for (const auto& [field, label] : pairs) before.push_back(gap(field, label));
+    w.resize(w.width() + 700, w.height());
+    QApplication::processEvents();
+    for (std::size_t i = 0; i < std::size(pairs); ++i)
+        EXPECT_EQ(gap(pairs[i].first, pairs[i].second), before[i]) << pairs[i].second;
 }
 
 }  // namespace

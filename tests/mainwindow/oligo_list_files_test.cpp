@@ -85,6 +85,17 @@ TEST_F(MainWindowTest, UnreadableFilesChangeNothing)
          "not changed."},
         {"UTF-16 holding U+0000", write("utf16.text", QByteArray("\xFF\xFE" "1\0\t\0\0\0", 8)),
          "\"utf16.text\" is not a text file; the oligo list was not changed."},
+        // UTF-16 that does not decode whole: no row gains a made-up character.
+        {"UTF-16 of odd length", write("odd.text", QByteArray("\xFF\xFE" "1\0\t\0\n\0x", 9)),
+         "\"odd.text\" is not valid UTF-16: it ends in half a character; the oligo list was "
+         "not changed."},
+        {"UTF-16 with half a character pair",
+         write("half.text", QByteArray("\xFF\xFE" "1\0\t\0\0\xD8", 8)),
+         "\"half.text\" is not valid UTF-16: it holds half of a character pair; the oligo "
+         "list was not changed."},
+        {"a link that loops", loop("loop.text"),
+         "Could not open \u201Cloop.text\u201D: Too many levels of symbolic links. The oligo "
+         "list was not changed."},
         // Read plainly, a pipe waits for a writer for ever and /dev/zero never ends.
         {"a named pipe", fifo("pipe.text"),
          "\"pipe.text\" is not a regular file; the oligo list was not changed."},
@@ -139,6 +150,42 @@ TEST_F(MainWindowTest, OpenThenSaveKeepsEveryField)
     window().runMenuHandler("File_SaveOligoList");
     text.replace("2\t\tn\t", "2\t\trenamed\t");
     EXPECT_EQ(read(file), text);
+}
+
+// An opened list is as wide as its own file: a wider file opened before it
+// neither pads its saved lines nor shows empty columns, while an import into a
+// list still widens it to keep the imported fields.
+TEST_F(MainWindowTest, AnOpenedListTakesTheWidthOfItsOwnFile)
+{
+    QByteArray wide = line("1", "w", "GG");
+    wide.chop(1);
+    for (int field = 32; field <= 40; ++field) wide += "\tc" + QByteArray::number(field);
+    const QByteArray database = line("2", "n", "ACGT") + line("3", "m", "TTGA");
+    const QByteArray narrow = "4\t\tshort\tCC\n";
+    const std::string wideFile = write("wide.text", wide + "\n");
+    const std::string file = write("db.text", database);
+    const std::string narrowFile = write("narrow.text", narrow);
+
+    open(wideFile);
+    ASSERT_EQ(oligos().ColumnCount(), 40);
+    open(file);
+    EXPECT_EQ(oligos().ColumnCount(), 31);
+    window().OligoList().setChanged(true);
+    window().runMenuHandler("File_SaveOligoList");
+    EXPECT_EQ(read(file), database);
+
+    // Never narrower than the oligo row, whatever the file holds.
+    open(narrowFile);
+    EXPECT_EQ(oligos().ColumnCount(), 31);
+
+    // Rows imported from a wider file widen the list; those opened after it do not.
+    dialogs.files.push_back(wideFile);
+    window().runMenuHandler("File_ImportOligoList");
+    EXPECT_EQ(oligos().ColumnCount(), 40);
+    EXPECT_EQ(oligos().Cell(1, 39), "c40");
+    window().OligoList().setChanged(false);
+    open(file);
+    EXPECT_EQ(oligos().ColumnCount(), 31);
 }
 
 TEST_F(MainWindowTest, AUtf8MarkLeavesTheMacRomanLinesOfAFileReadable)
@@ -298,16 +345,31 @@ TEST_F(MainWindowTest, AFailedSaveIsReportedAndNotTakenForASave)
 {
     Window_Strandwright& w = window();
     oligos().AddRow({"5", "", "n", "GATTACA"});
-    w.OligoList().setChanged(true);
-    dialogs.files.push_back(path("no/such/folder/db.text"));
-    w.runMenuHandler("File_SaveOligoListAs");
-    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{
-                                      "Could not save \u201Cdb.text\u201D: No such file or "
-                                      "directory. No file was written."});
-    EXPECT_FALSE(w.OligoListHasBeenSaved());
-    EXPECT_TRUE(w.OligoListChanged());
-    EXPECT_EQ(w.windowTitle(), "Strandwright");
-    EXPECT_TRUE(w.CurrentOligoDataBase().isEmpty());
+    const struct {
+        const char* what;
+        std::string file;
+        const char* message;
+    } cases[] = {
+        {"no such folder", path("no/such/folder/db.text"),
+         "Could not save \u201Cdb.text\u201D: No such file or directory. No file was written."},
+        // A link that names itself leads to no file: it stays the link it is.
+        {"a link that loops", loop("loop.text"),
+         "Could not save \u201Cloop.text\u201D: Too many levels of symbolic links. No file was "
+         "written."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.shown.clear();
+        w.OligoList().setChanged(true);
+        dialogs.files.push_back(c.file);
+        w.runMenuHandler("File_SaveOligoListAs");
+        EXPECT_EQ(dialogs.messages(), std::vector<std::string>{c.message});
+        EXPECT_FALSE(w.OligoListHasBeenSaved());
+        EXPECT_TRUE(w.OligoListChanged());
+        EXPECT_EQ(w.windowTitle(), "Strandwright");
+        EXPECT_TRUE(w.CurrentOligoDataBase().isEmpty());
+    }
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(path("loop.text"))).isSymLink());
 }
 
 // A save that does not reach the disk whole (the disk is full) is no save: the

@@ -1,12 +1,17 @@
 // A list with unsaved changes is never replaced without the closing question.
 #include <QCoreApplication>
+#include <QDir>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
+#include <deque>
 #include <functional>
+#include <variant>
 
 #include "controls/edit_field.h"
 #include "editor/window_oligo.h"
+#include "framework/menus.h"
 #include "main_window_fixture.h"
 
 namespace mainwindowtest {
@@ -39,15 +44,20 @@ struct UnsavedListTest : MainWindowTest {
         dialogs.shown.clear();
     }
 
-    // The save questions shown, checked against the closing question's texts.
-    int saveQuestions() const
+    static constexpr const char* kClosing =
+        "Do you want to save changes to your oligo list before closing?";
+    static std::string opening(const char* name)
+    {
+        return std::string("Do you want to save changes to your oligo list before opening \"") +
+               name + "\"?";
+    }
+
+    // The save questions shown with `message`, checked for the question's texts.
+    int saveQuestions(const std::string& message = kClosing) const
     {
         int count = 0;
         for (const auto& shown : dialogs.shown) {
-            if (shown.kind != "dialog" ||
-                shown.dialog.message !=
-                    "Do you want to save changes to your oligo list before closing?")
-                continue;
+            if (shown.kind != "dialog" || shown.dialog.message != message) continue;
             EXPECT_EQ(shown.dialog.explanation, "If you don't save, your changes will be lost. ");
             EXPECT_EQ(shown.dialog.actionCaption, "Save");
             EXPECT_EQ(shown.dialog.alternateCaption, "Don't save");
@@ -97,7 +107,8 @@ TEST_F(UnsavedListTest, EveryWayOfReplacingAnEditedListAsksToSaveItFirst)
             dialogs.answers = {a.answer};
             way.replace(*this);
 
-            EXPECT_EQ(saveQuestions(), 1);
+            EXPECT_EQ(saveQuestions(opening("other.text")), 1);
+            EXPECT_EQ(saveQuestions(), 0);  // nothing closes
             EXPECT_EQ(read(db), a.written ? line("1", "a_X", "ACGT") + line("2", "b", "GGCC")
                                           : stored);
             if (a.replaced) {
@@ -116,6 +127,64 @@ TEST_F(UnsavedListTest, EveryWayOfReplacingAnEditedListAsksToSaveItFirst)
     }
 }
 
+// Ending the program, by the main window's close box or by Quit, asks about the
+// oligo editor's unsaved changes first (its Save changes the list), then about
+// the list: each question once, and a Cancel keeps everything open.
+TEST_F(UnsavedListTest, EndingTheProgramAsksAboutTheEditorFirstThenTheList)
+{
+    struct Way {
+        const char* what;
+        std::function<void()> end;
+    };
+    const Way ways[] = {
+        {"close box", [] { window().windowHandle()->close(); }},
+        {"Quit", [] { fw::runMenuCommand("File_Quit"); }},
+    };
+    struct Answers {
+        const char* what;
+        std::deque<std::variant<fw::DialogAnswer, fw::DialogKey>> answers;
+        int listQuestions;
+        bool editorOpen;
+        bool mainOpen;
+        bool written;
+    };
+    using A = fw::DialogAnswer;
+    const Answers rows[] = {
+        {"editor Cancel", {A::Cancel}, 0, true, true, false},
+        {"editor Don't save, list Cancel", {A::Alternate, A::Cancel}, 1, false, true, false},
+        {"editor Save, list Save", {A::Action, A::Action}, 1, false, false, true},
+    };
+    const QByteArray stored = read(db);
+    for (const Way& way : ways) {
+        for (const Answers& row : rows) {
+            SCOPED_TRACE(std::string(way.what) + ", " + row.what);
+            testsupport::destroyAllWindows();
+            write("db.text", stored);
+            open(db);
+            window().showWindow();
+            window().OligoList().setChanged(true);  // an earlier edit, not saved
+            window().LB_Oligos_CellClick(0, 0, 0, 0);
+            window().LB_Oligos_DoubleClick();
+            Window_Oligo::instance().control<MW_EditField>("EF_OligoName")->setText("a_Y");
+            dialogs.shown.clear();
+            dialogs.answers = row.answers;
+            way.end();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+            ASSERT_FALSE(dialogs.shown.empty());
+            EXPECT_EQ(dialogs.shown[0].dialog.message,
+                      "Do you want to save the changes to this oligo before closing?");
+            EXPECT_EQ(saveQuestions(), row.listQuestions);
+            EXPECT_EQ(dialogs.shown.size(), 1u + row.listQuestions);
+            EXPECT_EQ(Window_Oligo::existing() != nullptr, row.editorOpen);
+            EXPECT_EQ(Window_Strandwright::existing() != nullptr, row.mainOpen);
+            EXPECT_EQ(read(db), row.written ? line("1", "a_Y", "ACGT") + line("2", "b", "GGCC")
+                                            : stored);
+        }
+    }
+    fw::Window::setAppQuitting(false);
+}
+
 TEST_F(UnsavedListTest, AnImportIsAChangeThatOpenOffersToSave)
 {
     dialogs.files.push_back(other);
@@ -125,7 +194,7 @@ TEST_F(UnsavedListTest, AnImportIsAChangeThatOpenOffersToSave)
 
     dialogs.answers = {fw::DialogAnswer::Cancel};
     open(other);
-    EXPECT_EQ(saveQuestions(), 1);
+    EXPECT_EQ(saveQuestions(opening("other.text")), 1);
     EXPECT_EQ(oligos().ListCount(), 3);
 
     // Save writes the imported rows into the current database, then the open goes on.
@@ -135,28 +204,46 @@ TEST_F(UnsavedListTest, AnImportIsAChangeThatOpenOffersToSave)
     EXPECT_EQ(window().windowTitle(), "other.text");
 }
 
-TEST_F(UnsavedListTest, AFileThatCannotBeReadLeavesTheChangesToSave)
+// A file that cannot be read is refused with its name before the question about
+// the unsaved changes, which then is not asked: nothing would replace them.
+TEST_F(UnsavedListTest, AFileThatCannotBeReadIsRefusedBeforeTheQuestion)
 {
     editFirstOligo();
     const std::string binary = write("binary.text", QByteArray("1\t\0\tx", 5));
+    const std::string folder = path("folder");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    const std::string notText = "\"binary.text\" is not a text file; the oligo list was not changed.";
+    const std::string notRegular =
+        "\"folder\" is not a regular file; the oligo list was not changed.";
     struct Way {
         const char* what;
         std::function<void()> replace;
+        std::vector<std::string> refusals;
     };
     const Way ways[] = {
-        {"File > Open", [&] { open(binary); }},
-        {"a drop of two files", [&] { window().LB_Oligos_DropObject({binary, binary}); }},
+        {"File > Open of a binary file", [&] { open(binary); }, {notText}},
+        {"File > Open of a folder", [&] { open(folder); }, {notRegular}},
+        {"a drop of a binary file and a folder",
+         [&] { window().LB_Oligos_DropObject({binary, folder}); }, {notText, notRegular}},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.what);
         dialogs.shown.clear();
-        dialogs.answers = {fw::DialogAnswer::Alternate};  // Don't save, once for the drop
+        dialogs.answers = {fw::DialogAnswer::Alternate};  // Don't save, were it asked
         way.replace();
-        EXPECT_EQ(saveQuestions(), 1);
+        EXPECT_EQ(dialogs.messages(), way.refusals);
         EXPECT_EQ(oligos().Cell(0, 2), "a_X");
+        EXPECT_EQ(window().windowTitle(), "db.text");
         // Nothing replaced the edit, so closing still asks about it.
         EXPECT_TRUE(window().OligoListChanged());
     }
+
+    // Beside a file that opens, the drop asks once, with that file's name.
+    dialogs.shown.clear();
+    dialogs.answers = {fw::DialogAnswer::Alternate};
+    window().LB_Oligos_DropObject({binary, other});
+    EXPECT_EQ(dialogs.messages(), (std::vector<std::string>{notText, opening("other.text")}));
+    EXPECT_EQ(oligos().Cell(0, 0), "9");
 }
 
 TEST_F(UnsavedListTest, AListWithoutChangesIsReplacedWithoutAQuestion)

@@ -74,7 +74,8 @@ TEST_F(PlistDocument, HeaderLinesAreKeptVerbatimAndTheEndIsRewritten)
     writeFile(file,
               "<?xml version='1.0'?>\r\n<!-- written by hand -->\r\n\r\n"
               "<!DOCTYPE plist SYSTEM \"x.dtd\">\r\n<plist version=\"1.0\">\r\n<dict>\r\n"
-              "\t<key>a</key>\r\n\t<integer>5</integer>\r\n</dict>\r\n</plist>\r\ntrailing junk\r\n");
+              "\t<key>a</key>\r\n\t<integer>5</integer>\r\n</dict>\r\n</plist>\r\n"
+              "<!-- trailing -->\r\n");
     plist doc(file);
     EXPECT_FALSE(doc.error);
     EXPECT_EQ(doc.headers, (std::vector<std::string>{
@@ -151,6 +152,20 @@ TEST_F(PlistDocument, FilesThatAreNoPropertyListAreKeptAsideNotOverwritten)
          kHeader + "\t<key>a</key>\n\t<string>x\n" + kClosing},
         {"string open at the end of the file", kHeader + "\t<key>a</key>\n\t<string>x\n"},
         {"a NUL byte", kHeader + "\t<key>a</key>\n\t<string>x\0y</string>\n"s + kClosing},
+        // The dictionary must close where the file ends, or its later entries (or
+        // all of them) would be lost with the next save.
+        {"a stray </dict> before the last keys",
+         kHeader + "\t<key>a</key>\n\t<integer>1</integer>\n</dict>\n\t<key>b</key>\n"
+                   "\t<integer>2</integer>\n" + kClosing},
+        {"cut after an entry", kHeader + "\t<key>a</key>\n\t<integer>1</integer>\n"},
+        {"cut inside a tag", kHeader + "\t<key>a</key>\n\t<integer>1</integer>\n\t<ke"},
+        {"no closing lines", kHeader + "\t<key>a</key>\n\t<integer>1</integer>\n\t<key>b</key>\n"
+                                       "\t<true/>\n"},
+        {"a nested dict never closed",
+         kHeader + "\t<key>d</key>\n\t<dict>\n\t\t<key>in</key>\n\t\t<true/>\n"
+                   "\t<key>a</key>\n\t<integer>1</integer>\n" + kClosing},
+        {"no </plist> after an opened plist", kHeader + "\t<key>a</key>\n\t<true/>\n</dict>\n"},
+        {"text after </plist>", kHeader + "\t<key>a</key>\n\t<true/>\n" + kClosing + "more\n"},
     };
     for (const auto& [name, content] : cases) {
         TempFolder scratch;
@@ -291,6 +306,7 @@ TEST_F(PlistDocument, FailedSavesLeaveTheOldFileAsItWas)
     doc.Save();
     EXPECT_TRUE(doc.error);
     EXPECT_EQ(doc.errorMessage, "Could not open file for saving");
+    EXPECT_EQ(doc.errorReason, "No such file or directory");  // the system's words
     EXPECT_EQ(readFile(folder / "moved" / "Prefs.plist"), original);
     EXPECT_EQ(filesIn(folder / "moved"), std::vector<std::string>{"Prefs.plist"});
 
@@ -298,7 +314,18 @@ TEST_F(PlistDocument, FailedSavesLeaveTheOldFileAsItWas)
     plist underFile(folder / "plain.txt" / "Prefs.plist");
     underFile.Save();
     EXPECT_EQ(underFile.errorMessage, "Could not open file for saving");
+    EXPECT_EQ(underFile.errorReason, "Not a directory");
     EXPECT_EQ(readFile(folder / "plain.txt"), "a file, not a folder");
+
+    const fs::path taken = folder / "taken.plist";
+    plist replaced(taken);
+    fs::create_directory(taken);  // a folder took the file's place: nothing replaces it
+    replaced.Save();
+    EXPECT_EQ(replaced.errorMessage, "Could not replace " + taken.string());
+    EXPECT_EQ(replaced.errorReason, "Is a directory");
+    EXPECT_TRUE(fs::is_empty(taken));
+    EXPECT_EQ(filesIn(folder.path()),
+              (std::vector<std::string>{"moved", "plain.txt", "taken.plist"}));
 
     plist unbound;
     unbound.Save();

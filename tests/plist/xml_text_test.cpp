@@ -186,8 +186,6 @@ TEST(XmlReader, TakesTheFormsOtherWritersUse)
         {"keys differing in letter case are both kept",
          "<key>Case</key><string>1</string>\n<key>case</key><dict/>\n",
          "\t<key>Case</key>\n\t<string>1</string>\n\t<key>case</key>\n\t<dict/>\n"},
-        {"text ends inside a nested dict", "<key>d</key>\n<dict>\n<key>in</key>\n<string>v</string>\n",
-         "\t<key>d</key>\n\t<dict>\n\t\t<key>in</key>\n\t\t<string>v</string>\n\t</dict>\n"},
         {"blanks around tags",
          "  <key>a</key >\t<string >x</string\t>  <key>b</key><array ><true/></array >\n",
          "\t<key>a</key>\n\t<string>x</string>\n\t<key>b</key>\n\t<array>\n\t\t<true/>\n"
@@ -208,23 +206,35 @@ TEST(XmlReader, TakesTheFormsOtherWritersUse)
          "\t<key>d</key>\n\t<data>\n\taGk=\n\t</data>\n"},
         {"a line end in a key stays a reference", "<key>a&#10;b&#13;</key><true/>\n",
          "\t<key>a&#10;b&#13;</key>\n\t<true/>\n"},
+        {"booleans with a closing tag",
+         "<key>t</key><true></true>\n<key>f</key><FALSE>\n</false >\n<key>n</key><true> </true>\n",
+         "\t<key>t</key>\n\t<true/>\n\t<key>f</key>\n\t<false/>\n\t<key>n</key>\n\t<true/>\n"},
         {"entities and character references",
          "<key>e</key><string>&lt;&gt;&amp;&quot;&apos;&#65;&#x42;&#xB5;</string>\n",
          "\t<key>e</key>\n\t<string>&lt;&gt;&amp;\"'AB\xC2\xB5</string>\n"},
     };
     for (const auto& c : cases) {
         plist doc;
-        readRoot(doc, c.input);
+        EXPECT_TRUE(readRoot(doc, std::string(c.input) + "</dict>\n")) << c.name;
         EXPECT_EQ(rootLines(doc), c.expected) << c.name;
         EXPECT_FALSE(doc.error) << c.name;  // the reader records no error
     }
 }
 
-TEST(XmlReader, AValueLeftOpenRefusesTheWholeText)
+TEST(XmlReader, AnElementLeftOpenOrAStrayClosingTagRefusesTheWholeText)
 {
     // A value's own text holds no "<": any other tag before its end tag means the
-    // element was never closed, and what follows must not become its value.
+    // element was never closed, and what follows must not become its value. A
+    // node, too, must close: a text that ends first was cut short, and a closing
+    // tag of another element means the structure is not what the file meant.
     const std::pair<const char*, const char*> cases[] = {
+        {"the text ends between entries", "<key>a</key>\n<integer>1</integer>\n"},
+        {"the text ends inside a tag", "<key>a</key>\n<integer>1</integer>\n<ke"},
+        {"a nested dict left open takes the root's closing tag",
+         "<key>d</key>\n<dict>\n<key>in</key>\n<string>v</string>\n</dict>\n"},
+        {"the text ends inside a comment", "<key>a</key><true/>\n<!-- note\n</dict>\n"},
+        {"another node's closing tag", "<key>a</key><true/>\n</array>\n</dict>\n"},
+        {"a stray closing value tag", "<key>a</key><true/></string>\n</dict>\n"},
         {"the next key", "<key>s</key>\n<string>abc\n<key>t</key>\n<string>x</string>\n"},
         {"a tag on the same line", "<key>s</key><string>abc<key>t</key><true/>\n"},
         {"the node's end", "<key>s</key>\n<string>abc\n</dict>\n<key>t</key><true/>\n"},
@@ -237,7 +247,7 @@ TEST(XmlReader, AValueLeftOpenRefusesTheWholeText)
         EXPECT_FALSE(readRoot(doc, input)) << name;
     }
     plist closed;
-    EXPECT_TRUE(readRoot(closed, "<key>s</key><string>a\nb > c</string >\n"));
+    EXPECT_TRUE(readRoot(closed, "<key>s</key><string>a\nb > c</string >\n</dict>\n"));
     EXPECT_EQ(closed.root().GetString("s"), "a\nb > c");
 }
 

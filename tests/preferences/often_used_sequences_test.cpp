@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <variant>
+
 #include "calculators/window_calculate_oligo_concentration.h"
 #include "lists_fixture.h"
 #include "mainwindow/window_strandwright.h"
@@ -70,6 +72,11 @@ TEST_F(SequencesTest, SavedRowsAreStoredByOkAndReadBackIntoTheListAndTheMenu)
     addSequence({"X01", "M13 forward", "vector", "gta aaa\ncga-cg 12", "example.org/m13"});
     addSequence({"", "T7", "", "TAATACGACTCACTATAGGG", ""});
     addSequence({"", "T7", "again", "ttt", "x"});  // names may repeat
+    // The first Save named what it left out and was answered Save.
+    EXPECT_EQ(dialogs.messages(),
+              std::vector<std::string>{"The sequence holds characters that the allowed DNA "
+                                       "characters (GATC) do not include: -, 1, 2"});
+    dialogs.shown.clear();
     EXPECT_TRUE(lists().SequencesHaveChanged);
     EXPECT_EQ(rowCells(0), (std::vector<std::string>{"X01", "M13 forward", "vector", "gtaaaacgacg",
                                                      "http://www.example.org/m13"}));
@@ -97,12 +104,87 @@ TEST_F(SequencesTest, TheSequenceKeepsTheLettersOfTheChosenAlphabet)
     const struct {
         const char* alphabet;
         const char* kept;
-    } rows[] = {{"GATC", "GAtcGT"}, {"IUPAC", "GAtcNRGT"}, {"extendedIUPAC", "GAtcN5RG6T"}};
+        const char* leftOut;  // named by the question Save answered
+    } rows[] = {{"GATC", "GAtcGT", "-, N, 5, R, 6"},
+                {"IUPAC", "GAtcNRGT", "-, 5, 6"},
+                {"extendedIUPAC", "GAtcN5RG6T", "-"}};
     for (const auto& row : rows) {
+        SCOPED_TRACE(row.alphabet);
         Bio_Module::AllowedDNAcharacters = row.alphabet;
         addSequence({"", row.alphabet, "", "GA tc-N 5R\nG6T", ""});
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].dialog.message,
+                  std::string("The sequence holds characters that the allowed DNA characters (") +
+                      row.alphabet + ") do not include: " + row.leftOut);
+        dialogs.shown.clear();
     }
     for (int i = 0; i < 3; ++i) EXPECT_EQ(sequenceList().Cell(i, 3), rows[i].kept) << i;
+}
+
+// Save names the characters the alphabet leaves out and stores without them only
+// when answered Save; Return and Escape keep the form as typed. Tab moves on to
+// the Link field rather than typing a TAB into the sequence.
+TEST_F(SequencesTest, SaveAsksBeforeLeavingCharactersOutAndTabMovesToTheLink)
+{
+    using A = fw::DialogAnswer;
+    using K = fw::DialogKey;
+    struct Typing {
+        const char* what;
+        const char* sequence;  // typed, then Tab, then the link
+        const char* link;
+        std::variant<A, K> answer;
+        const char* question;  // what it names; empty: no question
+        bool saved;
+        const char* stored;
+    };
+    const Typing typings[] = {
+        {"degenerate tail, Save clicked", "taatacgactcactatagggNNNRY", "", A::Action, "N, R, Y",
+         true, "taatacgactcactataggg"},
+        {"degenerate tail, Return", "taatacgactcactatagggNNNRY", "", K::Return, "N, R, Y", false,
+         ""},
+        {"degenerate tail, Escape", "taatacgactcactatagggNNNRY", "", K::Escape, "N, R, Y", false,
+         ""},
+        {"Tab, then the link", "GTAAAACGACGGCCAGT", "ncbi.nlm.nih.gov", A::Cancel, "", true,
+         "GTAAAACGACGGCCAGT"},
+        {"blanks and a line break only", "ACGT acgt\rAC", "", A::Cancel, "", true, "ACGTacgtAC"},
+    };
+    for (const Typing& t : typings) {
+        SCOPED_TRACE(t.what);
+        destroyAllWindows();
+        click(lists(), "PB_New_Sequence");
+        editor().showWindow();
+        QWidget* sequence = editor().control(QStringLiteral("EF_Sequence"));
+        sequence->setFocus();
+        QTest::keyClicks(sequence, t.sequence);
+        QTest::keyClick(sequence, Qt::Key_Tab);
+        ASSERT_EQ(editor().focusWidget(), editor().control(QStringLiteral("EF_Link")));
+        QTest::keyClicks(editor().focusWidget(), t.link);
+        dialogs.answers = {t.answer};
+        click(editor(), "PB_Save");
+
+        if (*t.question) {
+            ASSERT_EQ(dialogs.shown.size(), 1u);
+            EXPECT_EQ(dialogs.shown[0].dialog.message,
+                      std::string("The sequence holds characters that the allowed DNA "
+                                  "characters (GATC) do not include: ") +
+                          t.question);
+            EXPECT_EQ(dialogs.shown[0].dialog.actionCaption, "Save");
+            EXPECT_EQ(dialogs.shown[0].dialog.cancelCaption, "Cancel");
+        } else {
+            EXPECT_TRUE(dialogs.shown.empty());
+        }
+        dialogs.shown.clear();
+        EXPECT_EQ(Window_Sequences::existing() == nullptr, t.saved);
+        if (t.saved) {
+            ASSERT_EQ(sequenceList().ListCount(), 1);
+            EXPECT_EQ(rowCells(0)[3], t.stored);
+            EXPECT_EQ(rowCells(0)[4], *t.link ? std::string("http://www.") + t.link : "");
+        } else {  // the form as typed, nothing written
+            EXPECT_EQ(sequenceList().ListCount(), 0);
+            EXPECT_EQ(editor().control<QPlainTextEdit>("EF_Sequence")->toPlainText(),
+                      QString::fromLatin1(t.sequence));
+        }
+    }
 }
 
 TEST_F(SequencesTest, EditingARowRewritesThatRowOnlyEvenAfterRowsAboveItWent)

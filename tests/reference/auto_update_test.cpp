@@ -513,9 +513,10 @@ TEST_F(UpdateCheck, ATricklingPageIsReadWholeAndAnOversizedOneIsRefused)
     EXPECT_EQ(wAutoUpdate::existing(), nullptr);
 }
 
-// Only a whole page with a success status is read: an error page that names a
-// newer version, or a page the server cut short, is no answer to the check.
-TEST_F(UpdateCheck, AnErrorPageOrAPageCutShortIsNotChecked)
+// Only a whole page with the status 200 that holds a version is read: an error
+// page that names a newer version, a part of the page, a page the server cut short
+// or a page without a version (a login page on the way) is no answer to the check.
+TEST_F(UpdateCheck, AnErrorPageAPartOrAPageWithoutAVersionIsNotChecked)
 {
     fw::setHttpClientFactory(nullptr);
     const QByteArray page = "<version>999.0</version><name>N</name><description_english>D"
@@ -530,6 +531,14 @@ TEST_F(UpdateCheck, AnErrorPageOrAPageCutShortIsNotChecked)
         {"error page", LoopbackServer::answer("404 Not Found", page),
          "The update could not be checked: the server answered 404 Not Found."},
         {"cut short", cut, "The update could not be checked: Connection closed."},
+        {"part of the page", LoopbackServer::answer("206 Partial Content", page.left(30)),
+         "The update could not be checked: the server answered 206 Partial Content."},
+        {"a page without a version",
+         LoopbackServer::answer("200 OK", "<html><body>Please log in</body></html>"),
+         "The update could not be checked: the page holds no version."},
+        {"an empty version",
+         LoopbackServer::answer("200 OK", "<version> </version><name>N</name>"),
+         "The update could not be checked: the page holds no version."},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);

@@ -30,6 +30,17 @@ TEST_F(TemplateSequence, DropsHeaderLinesAndEveryCharacterOutsideTheAlphabet)
         {"GenBank numbered block", "GATC",
          "        1 gatcctccat atacaacggt\n       21 atcttgcgga\n//\n",
          "gatcctccatatacaacggtatcttgcgga"},
+        // The number that opens a line is its position label under every alphabet;
+        // a digit anywhere else is a methylated base where the alphabet has them.
+        {"GenBank numbered block, extended IUPAC", "extendedIUPAC",
+         "        1 gatcctccat atacaacggt\n       21 atcttgcgga\n      241 5cgt\n",
+         "gatcctccatatacaacggtatcttgcgga5cgt"},
+        {"label without indent, after it a TAB", "extendedIUPAC", "456 acgt\r\n45\tTTGG",
+         "acgtTTGG"},
+        {"digits after the label are bases", "extendedIUPAC", " 61 acg 456 t5\n", "acg456t5"},
+        {"a line opening with a methylated base", "extendedIUPAC", "ACGT\n5ACG\n6", "ACGT5ACG6"},
+        {"a line of digits alone is sequence", "extendedIUPAC", "ACGT\n  456\nGG", "ACGT456GG"},
+        {"a label of a header's line is the header's", "extendedIUPAC", ">4 5\n5 A", "A"},
         {"IUPAC letters only under IUPAC", "GATC", "ANRY-acgt", "Aacgt"},
         {"IUPAC", "IUPAC", "ANRY-acgt4", "ANRYacgt"},
         {"extended IUPAC takes 4, 5 and 6", "extendedIUPAC", "A4 5 6 7N", "A456N"},

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -59,7 +62,43 @@ TEST_F(PreferencesTest, TheOldFilesListsAreTakenOverWhateverItsLineEnds)
     }
 }
 
-TEST_F(PreferencesTest, AnOldFileThatCannotBeTakenOverStillGivesANewFile)
+// Root reads a file whatever its mode; with these two capabilities out of effect
+// (on this thread, until the object goes) it is held to the mode like any user.
+class FileModesBindRoot {
+public:
+    FileModesBindRoot()
+    {
+        syscall(SYS_capget, &header_, saved_);
+        __user_cap_data_struct bound[2] = {saved_[0], saved_[1]};
+        bound[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        syscall(SYS_capset, &header_, bound);
+    }
+    ~FileModesBindRoot() { syscall(SYS_capset, &header_, saved_); }
+    FileModesBindRoot(const FileModesBindRoot&) = delete;
+    FileModesBindRoot& operator=(const FileModesBindRoot&) = delete;
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+};
+
+class OldPreferencesTest : public PreferencesTest {
+protected:
+    // A start with no preferences file and the old file as `make` leaves it, read
+    // as any user would read it (root too).
+    void startWithOldFile(const std::function<void(const fs::path&)>& make)
+    {
+        startingValues();
+        script.shown.clear();
+        fs::remove(prefsFile());
+        fs::remove_all(oldFile());
+        make(oldFile());
+        const FileModesBindRoot bound;
+        GP::LoadAppPreferences();
+    }
+};
+
+TEST_F(OldPreferencesTest, AnOldFileThatCannotBeTakenOverStillGivesANewFile)
 {
     const struct {
         const char* name;
@@ -70,27 +109,57 @@ TEST_F(PreferencesTest, AnOldFileThatCannotBeTakenOverStillGivesANewFile)
         {"not text",
          [](const fs::path& p) { writeFile(p, std::string("purity list:\nA\0B\n", 17)); },
          "The old preferences file is not a text file; its lists were not taken over."},
-        {"a folder", [](const fs::path& p) { fs::create_directory(p); },
-         "The old preferences file %1 is not a regular file; its lists were not taken over."},
-        {"a named pipe", [](const fs::path& p) { mkfifo(p.c_str(), 0600); },
-         "The old preferences file %1 is not a regular file; its lists were not taken over."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        startingValues();
-        script.shown.clear();
-        fs::remove(prefsFile());
-        fs::remove_all(oldFile());
-        c.make(oldFile());
-        GP::LoadAppPreferences();
+        startWithOldFile(c.make);
         std::vector<std::string> expected;
-        if (c.message) {  // the message names the file where it says %1
-            expected.emplace_back(c.message);
-            if (const auto at = expected[0].find("%1"); at != std::string::npos)
-                expected[0].replace(at, 2, oldFile().string());
-        }
+        if (c.message) expected.emplace_back(c.message);
         EXPECT_EQ(script.messages(), expected);
         EXPECT_EQ(GP::PurityList, "");
+        EXPECT_TRUE(fs::exists(prefsFile()));
+    }
+}
+
+// A migration that could not happen writes no new file all run, so the next start
+// finds none and takes the lists over once the old file can be read.
+TEST_F(OldPreferencesTest, AnOldFileThatCannotBeReadIsTriedAgainAtTheNextStart)
+{
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* reason;
+    } cases[] = {
+        {"no read permission",
+         [](const fs::path& p) {
+             writeFile(p, "purity list:\nHPLC\n");
+             fs::permissions(p, fs::perms::none);
+         },
+         "Permission denied"},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "Is a directory"},
+        {"a named pipe", [](const fs::path& p) { mkfifo(p.c_str(), 0600); },
+         "Not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startWithOldFile(c.make);
+        EXPECT_EQ(script.messages(),
+                  std::vector<std::string>{
+                      "Could not read the old preferences file " + oldFile().string() + ": " +
+                      c.reason + ". Its lists were not taken over, and the preferences are not "
+                      "saved in this run, so that the next start tries again."});
+        EXPECT_EQ(GP::PurityList, "");  // no first-run seeding either
+        EXPECT_FALSE(fs::exists(prefsFile()));
+        GP::SavePreferences();  // as the main window's close does
+        EXPECT_FALSE(fs::exists(prefsFile()));
+        ASSERT_NE(GP::prefs, nullptr);  // the windows still keep their entries in it
+
+        fs::remove_all(oldFile());
+        writeFile(oldFile(), "purity list:\nHPLC\n");
+        restart();
+        GP::LoadAppPreferences();
+        EXPECT_TRUE(script.messages().empty());
+        EXPECT_EQ(GP::PurityList, "\nHPLC");
         EXPECT_TRUE(fs::exists(prefsFile()));
     }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAction>
 
@@ -204,6 +205,11 @@ TEST_F(PreferencesTest, AnUnreadableFileLeavesTheDefaultsAndIsKeptAsideNotOverwr
 {
     const std::pair<const char*, std::string> cases[] = {
         {"no property list", "this is no property list\n\x01\x02\n"},
+        // Read as whole, the settings after the stray tag would be lost for good.
+        {"a stray </dict> before the last keys",
+         "<plist version=\"1.0\">\n<dict>\n\t<key>Font_EditFields</key>\n\t<string>Courier"
+         "</string>\n</dict>\n\t<key>Show_tips</key>\n\t<false/>\n\t<key>FontSize_StaticTexts"
+         "</key>\n\t<integer>14</integer>\n</dict>\n</plist>\n"},
         // Read on, the open string would take the settings after it as its value.
         {"a string left open",
          "<plist version=\"1.0\">\n<dict>\n\t<key>Font_EditFields</key>\n\t<string>Courier\n"
@@ -245,6 +251,29 @@ TEST_F(PreferencesTest, APipeInThePlaceOfTheFileIsRefusedAtOnce)
     EXPECT_EQ(GP::FontSize_StaticTexts, 10);
 }
 
+// A link in the file's place that names itself leads to no file: the user reads
+// which file and why, and no save puts a new file in the link's place.
+TEST_F(PreferencesTest, ALinkThatLoopsIsRefusedAndNeverReplaced)
+{
+    ASSERT_EQ(symlink(prefsFile().filename().c_str(), prefsFile().c_str()), 0);
+    GP::LoadAppPreferences();
+    const std::string reason = "Too many levels of symbolic links";
+    ASSERT_EQ(script.messages().size(), 1u);
+    EXPECT_EQ(script.messages()[0].rfind("The preferences file " + prefsFile().string() +
+                                              " could not be read: " + reason,
+                                          0),
+              0u)
+        << script.messages()[0];
+    EXPECT_EQ(GP::FontSize_StaticTexts, 10);
+
+    script.shown.clear();
+    GP::SavePreferences();
+    ASSERT_EQ(script.messages().size(), 1u);
+    EXPECT_EQ(script.messages()[0], "Could not save \u201cStrandwright3Prefs.plist\u201d: " +
+                                        reason + ". No file was written.");
+    EXPECT_TRUE(fs::is_symlink(prefsFile()));
+}
+
 TEST_F(PreferencesTest, AFailedSaveIsReportedOnceAndTheNextSaveTriesAgain)
 {
     GP::LoadAppPreferences();
@@ -254,9 +283,9 @@ TEST_F(PreferencesTest, AFailedSaveIsReportedOnceAndTheNextSaveTriesAgain)
     fs::rename(folder(), moved);
     GP::FontSize_EditFields = 14;
     GP::SavePreferences();
-    ASSERT_EQ(script.messages().size(), 1u);
-    EXPECT_EQ(script.messages()[0].rfind("The preferences could not be saved: ", 0), 0u)
-        << script.messages()[0];
+    EXPECT_EQ(script.messages(), std::vector<std::string>{
+                                     "Could not save \u201CStrandwright3Prefs.plist\u201D: No "
+                                     "such file or directory. No file was written."});
 
     fs::rename(moved, folder());
     script.shown.clear();

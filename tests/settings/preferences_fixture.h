@@ -18,6 +18,7 @@
 #include "science/dna_text.h"
 #include "science/polymerase.h"
 #include "settings/global_preferences.h"
+#include "settings/preferences_file.h"
 
 namespace settingstest {
 
@@ -56,6 +57,7 @@ inline void startingValues()
     B::Polymerase_used = std::make_shared<Polymerase>();
     GP::PreferenceFile.clear();
     GP::prefs.reset();
+    GP::SavesHeldBack = false;
 }
 
 inline std::string readFile(const fs::path& file)

@@ -3,6 +3,7 @@
 // the offscreen platform. The program starts its own Xvfb (on a free display
 // number) and openbox, waits until openbox manages the screen, runs its tests on
 // Qt's xcb platform and stops both at the end. Listing the tests starts nothing.
+// The screen is 1600x1000 pixels, or the size SW_X11_SCREEN gives ("1366x768").
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -73,7 +74,9 @@ int startXvfb(pid_t& pid)
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return -1;
-    pid = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1600x1000x24",
+    const char* size = getenv("SW_X11_SCREEN");
+    const std::string screen = std::string(size && *size ? size : "1600x1000") + "x24";
+    pid = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
                  "-nolisten", "tcp"},
                 fds[1]);
     close(fds[1]);

@@ -30,6 +30,13 @@ void setDialogProvider(DialogProvider* provider) { current = provider; }
 
 void MsgBox(const std::string& text) { dialogs().messageBox(text); }
 
+DialogAnswer AnswerToKey(const MessageDialog& dialog, DialogKey key)
+{
+    if (dialog.cancelCaption.empty()) return DialogAnswer::Action;
+    if (key == DialogKey::Escape || dialog.cancelIsDefault) return DialogAnswer::Cancel;
+    return DialogAnswer::Action;
+}
+
 ScriptedDialogs::ScriptedDialogs() : previous_(current) { current = this; }
 
 ScriptedDialogs::~ScriptedDialogs() { current = previous_; }
@@ -51,9 +58,10 @@ DialogAnswer ScriptedDialogs::messageDialog(const MessageDialog& dialog)
 {
     shown.push_back({"dialog", dialog.message, dialog, {}});
     if (answers.empty()) return DialogAnswer::Action;
-    const DialogAnswer a = answers.front();
+    const std::variant<DialogAnswer, DialogKey> next = answers.front();
     answers.pop_front();
-    return a;
+    if (const auto* key = std::get_if<DialogKey>(&next)) return AnswerToKey(dialog, *key);
+    return std::get<DialogAnswer>(next);
 }
 
 std::optional<std::string> ScriptedDialogs::nextFile(const char* kind, const FileDialog& dialog)

@@ -5,6 +5,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace fw {
@@ -18,9 +19,17 @@ struct MessageDialog {
     std::string actionCaption = "OK";
     std::string cancelCaption;     // empty: no cancel button
     std::string alternateCaption;  // empty: no alternate button
+    // Return presses Cancel rather than the action: for a question whose action
+    // removes data, which then takes a click (or the button's own key).
+    bool cancelIsDefault = false;
 };
 
 enum class DialogAnswer { Action, Cancel, Alternate };
+
+// A key typed in a question: Return presses the default button; Escape presses
+// Cancel, or the action where the question has no Cancel.
+enum class DialogKey { Return, Escape };
+DialogAnswer AnswerToKey(const MessageDialog& dialog, DialogKey key);
 
 struct FileDialog {
     std::string title;
@@ -64,7 +73,9 @@ public:
     ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
 
     std::vector<Shown> shown;
-    std::deque<DialogAnswer> answers;             // empty: Action
+    // The answers in turn, each a button or a key typed (answered as the real
+    // dialog would); empty: Action.
+    std::deque<std::variant<DialogAnswer, DialogKey>> answers;
     std::deque<std::optional<std::string>> files; // empty: cancelled (nullopt)
 
     // The message texts of every message box and dialog shown, in order.

@@ -64,4 +64,12 @@ FileBytes readFileBytes(const std::string& path)
     return result;
 }
 
+std::string linkLoopError(const std::string& path)
+{
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return {};
+    if (stat(path.c_str(), &info) == 0 || errno != ELOOP) return {};
+    return std::strerror(ELOOP);
+}
+
 }  // namespace fw

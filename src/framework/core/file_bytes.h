@@ -17,4 +17,10 @@ struct FileBytes {
 
 FileBytes readFileBytes(const std::string& path);
 
+// The system's reason ("Too many levels of symbolic links") when `path` is a
+// symbolic link that leads round in a loop and so to no file at all; empty for
+// anything else. A save refuses such a path rather than put a file in the link's
+// place.
+std::string linkLoopError(const std::string& path);
+
 }  // namespace fw

@@ -240,4 +240,37 @@ std::optional<double> ReadNumberStrict(std::string_view text)
     return negative ? -value : value;
 }
 
+TypedNumber ReadTypedNumberStrict(std::string_view text)
+{
+    using Kind = TypedNumber::Kind;
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    if (text.empty()) return {};
+    std::string number(text);
+    const auto digit = [&number](std::size_t i) {
+        return i < number.size() && number[i] >= '0' && number[i] <= '9';
+    };
+    std::size_t i = 0;
+    if (number[i] == '+' || number[i] == '-') ++i;
+    std::size_t digits = 0;
+    bool mark = false;
+    for (; i < number.size(); ++i) {
+        if (digit(i)) ++digits;
+        else if ((number[i] == '.' || number[i] == ',') && !mark) mark = true, number[i] = '.';
+        else break;
+    }
+    if (digits == 0) return {Kind::NotANumber};
+    if (i < number.size() && (number[i] == 'e' || number[i] == 'E')) {
+        ++i;
+        if (i < number.size() && (number[i] == '+' || number[i] == '-')) ++i;
+        if (!digit(i)) return {Kind::NotANumber};
+        while (digit(i)) ++i;
+    }
+    if (i != number.size()) return {Kind::NotANumber};
+    // The text is a decimal number: only its size can keep a double from holding it.
+    const auto value = ReadNumberStrict(number);
+    return value ? TypedNumber{Kind::Number, *value} : TypedNumber{Kind::OutOfRange};
+}
+
 }  // namespace fw

@@ -21,6 +21,22 @@ double ValTyped(std::string_view text);
 // nothing otherwise. Neither reader depends on the C locale.
 std::optional<double> ReadNumberStrict(std::string_view text);
 
+// What a number field's text holds, read strictly (ReadTypedNumberStrict).
+struct TypedNumber {
+    enum class Kind { Empty, Number, NotANumber, OutOfRange };
+    Kind kind = Kind::Empty;
+    double value = 0;  // the number, when kind is Number
+    bool isNumber() const { return kind == Kind::Number; }
+};
+
+// Strict reader of a number the user typed into a field: the whole text, blanks
+// around it aside, is one decimal number: a sign, digits with at most one decimal
+// mark (a point, or a comma read as the point: "10,5" is 10.5) and an exponent
+// ("1e9"). Any other text, "inf" and "nan" among them, is no number, never the
+// number at its start; a number a double cannot hold ("1e309", "1e-400") is out
+// of range, never another number. Blanks alone are Empty.
+TypedNumber ReadTypedNumberStrict(std::string_view text);
+
 // Formats by a number mask: "#" optional digit, "0" required digit, "," thousands
 // grouping, "." decimal point, "-" a sign only when negative, "+" a sign always,
 // "%" multiplies by 100 and shows "%", "\" makes the next character literal, and

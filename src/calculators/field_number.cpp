@@ -1,0 +1,35 @@
+#include "calculators/field_number.h"
+
+#include <cmath>
+
+namespace Calculators {
+
+namespace {
+
+const char* const kOutOfRange = "out of range";
+
+}  // namespace
+
+fw::TypedNumber ReadField(std::string_view text) { return fw::ReadTypedNumberStrict(text); }
+
+const char* FieldProblem(const fw::TypedNumber& number, bool whole)
+{
+    using Kind = fw::TypedNumber::Kind;
+    switch (number.kind) {
+    case Kind::Empty: return nullptr;
+    case Kind::NotANumber: return "not a number";
+    case Kind::OutOfRange: return kOutOfRange;
+    case Kind::Number: break;
+    }
+    if (number.value < 0) return "below 0";
+    if (whole && std::floor(number.value) != number.value) return "not a whole number";
+    return nullptr;
+}
+
+const char* MissingNumber(const fw::TypedNumber& number, const char* needs)
+{
+    if (number.isNumber()) return nullptr;
+    return number.kind == fw::TypedNumber::Kind::OutOfRange ? kOutOfRange : needs;
+}
+
+}  // namespace Calculators

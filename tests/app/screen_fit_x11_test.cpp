@@ -1,0 +1,193 @@
+// Under a real window manager, with every text size at 14 (the largest the
+// preferences offer), on the usual screen and on a small one (1366x768): every
+// window the menus and buttons reach opens, and opens again, with its whole frame
+// on the screen's available area and every push button inside it; a window the
+// user made larger keeps its size when the texts grow, and a window restored from
+// a maximized one keeps its frame on the screen.
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+#include "app_fixture.h"
+#include "x11_windows.h"
+#include "checks/window_progress.h"
+#include "framework/menus.h"
+#include "guistate/window_entries.h"
+#include "mainwindow/window_strandwright.h"
+#include "plist/plist_document.h"
+#include "preferences/window_sequences.h"
+#include "settings/fonts.h"
+#include "settings/global_preferences.h"
+
+namespace {
+
+namespace GP = GlobalPreferences;
+
+struct WindowsAtEveryScreenSize : apptest::LaunchedApp {
+    QTemporaryDir prefsFolder;  // every test starts with no window placed yet
+
+    static bool framed(const QWidget* w) { return apptest::framed(w); }
+
+    void SetUp() override
+    {
+        qputenv("STRANDWRIGHT_PREFS_DIR", prefsFolder.path().toUtf8());
+        LaunchedApp::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(apptest::waitFor([&] { return framed(main); }));
+        QTest::qWait(200);
+    }
+
+    // Every kind at `size`, as the preferences' Ok leaves it: stored and applied.
+    static void setTextSizes(int size)
+    {
+        for (int* stored : {&GP::FontSize_StaticTexts, &GP::FontSize_EditFields,
+                            &GP::FontSize_Listboxes, &GP::FontSize_TabPanels,
+                            &GP::FontSize_PushButtons, &GP::FontSize_CheckBoxes})
+            *stored = size;
+        for (const Global_Methods::FontKind& k : Global_Methods::kFontKinds)
+            Global_Methods::SetAllTextFontSize(k.kind, std::to_string(size));
+    }
+
+    static std::string text(const QRect& r)
+    {
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " +
+               std::to_string(r.width()) + "x" + std::to_string(r.height());
+    }
+
+    // The frame on the available area, and every push button of every tab page
+    // inside the window.
+    static void expectReachable(fw::Window& w, const std::string& when)
+    {
+        const QRect area = w.screen()->availableGeometry();
+        EXPECT_TRUE(area.contains(w.frameGeometry()))
+            << when << ": frame " << text(w.frameGeometry()) << " not inside " << text(area);
+        std::vector<std::pair<QTabWidget*, int>> fronts;
+        for (QTabWidget* tabs : w.findChildren<QTabWidget*>()) fronts.emplace_back(tabs, -1);
+        const auto buttonsInside = [&] {
+            for (QPushButton* b : w.findChildren<QPushButton*>()) {
+                if (!b->isVisibleTo(&w) || b->objectName().startsWith("qt_")) continue;
+                const QRect r(b->mapTo(&w, QPoint(0, 0)), b->size());
+                EXPECT_TRUE(w.rect().contains(r))
+                    << when << ": button " << b->objectName().toStdString() << " at " << text(r)
+                    << " outside the window's " << w.width() << "x" << w.height();
+            }
+        };
+        buttonsInside();
+        for (auto& [tabs, front] : fronts) {
+            front = tabs->currentIndex();
+            for (int i = 0; i < tabs->count(); ++i) {
+                tabs->setCurrentIndex(i);
+                buttonsInside();
+            }
+            tabs->setCurrentIndex(front);
+        }
+    }
+
+    // Opens each window as its menu item or button does, then lets the window
+    // manager frame and place them all.
+    static std::vector<fw::Window*> openAll()
+    {
+        std::vector<fw::Window*> opened;
+        for (const char* item : apptest::kWindowMenuItems) {
+            fw::runMenuCommand(item);
+            fw::Window* w = fw::frontWindow();
+            EXPECT_TRUE(w && w != Window_Strandwright::existing()) << item;
+            if (w && w != Window_Strandwright::existing()) opened.push_back(w);
+        }
+        // The lists window's New button and the checks' progress window.
+        Window_Sequences::instance().showWindow();
+        opened.push_back(&Window_Sequences::instance());
+        Window_Progress::instance().showWindow();
+        opened.push_back(&Window_Progress::instance());
+        EXPECT_TRUE(apptest::waitFor([&] {
+            for (const fw::Window* w : opened)
+                if (!framed(w)) return false;
+            return true;
+        }));
+        QTest::qWait(300);
+        return opened;
+    }
+
+    // With SW_X11_SHOTS naming a folder, each window is saved there as a picture
+    // to look at.
+    static void saveShot(fw::Window& w, const char* round)
+    {
+        const QByteArray folder = qgetenv("SW_X11_SHOTS");
+        if (!folder.isEmpty())
+            w.grab().save(QString::fromUtf8(folder) + "/" + w.className() + "-" + round + ".png");
+    }
+
+    static void closeAll(const std::vector<fw::Window*>& windows)
+    {
+        for (fw::Window* w : windows) w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(WindowsAtEveryScreenSize, EveryWindowAtSize14OpensAndReopensReachable)
+{
+    // The program started again with every size stored as 14.
+    for (const char* key : {"FontSize_StaticTexts", "FontSize_EditFields", "FontSize_Listboxes",
+                            "FontSize_TabPanels", "FontSize_PushButtons", "FontSize_CheckBoxes"})
+        GP::prefs->root().SetInteger(key, 14);
+    GP::prefs->Save();
+    ASSERT_FALSE(GP::prefs->error) << GP::prefs->errorMessage;
+    testsupport::destroyAllWindows();
+    LaunchedApp::SetUp();
+    ASSERT_TRUE(apptest::waitFor([&] { return framed(main); }));
+    QTest::qWait(300);
+    ASSERT_EQ(GP::FontSize_StaticTexts, 14);
+    expectReachable(*main, "main window");
+    for (const char* round : {"opened", "reopened"}) {
+        const std::vector<fw::Window*> windows = openAll();
+        for (fw::Window* w : windows) {
+            expectReachable(*w, w->className().toStdString() + " " + round);
+            saveShot(*w, round);
+        }
+        closeAll(windows);
+    }
+}
+
+TEST_F(WindowsAtEveryScreenSize, AWindowMadeLargerKeepsItsSizeWhenTheTextsGrow)
+{
+    // The main window made as large as the screen allows, not maximized.
+    const QRect area = main->screen()->availableGeometry();
+    const QRect content = main->bounds();
+    const QSize around = main->frameGeometry().size() - content.size();
+    main->setBounds(QRect(content.topLeft(), area.size() - around));
+    QTest::qWait(300);
+    const QSize large = main->bounds().size();
+    ASSERT_TRUE(area.contains(main->frameGeometry())) << text(main->frameGeometry());
+
+    setTextSizes(14);
+    QTest::qWait(300);
+    EXPECT_EQ(main->bounds().size(), large);
+    EXPECT_TRUE(area.contains(main->frameGeometry())) << text(main->frameGeometry());
+    expectReachable(*main, "main window at 14");
+}
+
+TEST_F(WindowsAtEveryScreenSize, AWindowStoredMaximizedComesBackWithItsFrameOnTheScreen)
+{
+    main->showMaximized();
+    ASSERT_TRUE(apptest::waitFor([&] { return main->isMaximized(); }));
+    QTest::qWait(300);
+    plist stored;
+    guistate::SetWindow(stored.root(), "Window_Strandwright", *main);
+    main->showNormal();
+    ASSERT_TRUE(apptest::waitFor([&] { return !main->isMaximized(); }));
+    QTest::qWait(300);
+
+    guistate::GetWindow(stored.root(), "Window_Strandwright", *main);
+    QTest::qWait(300);
+    const QRect area = main->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(main->frameGeometry()))
+        << text(main->frameGeometry()) << " not inside " << text(area);
+}
+
+}  // namespace
