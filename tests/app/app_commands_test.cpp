@@ -18,7 +18,7 @@
 #include "menubar_resources/menubar1.h"
 #include "menubar_resources/web_addresses.h"
 #include "preferences/window_adjust_lists.h"
-#include "qt_print.h"
+#include "support/qt_print.h"
 #include "reference/auto_update.h"
 #include "settings/localization.h"
 
