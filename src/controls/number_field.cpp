@@ -1,47 +1,19 @@
 #include "controls/number_field.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QInputMethodEvent>
-#include <QRegularExpression>
-#include <QToolTip>
 
 #include <charconv>
+#include <cmath>
 
 #include "framework/convert.h"
-#include "framework/core/dialogs.h"
 #include "framework/core/numbers.h"
-#include "framework/menus.h"
 #include "settings/module_errors.h"
 
 namespace {
 
-bool isEditingKey(QChar c)
-{
-    switch (c.unicode()) {
-    case 8:    // backspace
-    case 127:  // forward delete
-    case 1:    // home
-    case 4:    // end
-    case 28:   // left, right, up, down
-    case 29:
-    case 30:
-    case 31:
-    case 9:    // tab
-        return true;
-    default: return false;
-    }
-}
-
-// Return, Enter and Escape are the window's: they go on to its default and cancel
-// buttons, and a number field has nothing to do with them.
-bool isWindowKey(QChar c) { return c.unicode() == 13 || c.unicode() == 3 || c.unicode() == 27; }
-
-double valOf(const QString& text) { return fw::ValTyped(fw::fromQt(text)); }
-
 // A stepped value as text: the shortest plain digits that read back as the same
-// float ("100000", "0.3"), never the exponent form the field's keys cannot type.
+// float ("100000", "0.3"), never an exponent form.
 QString floatText(float value)
 {
     char buf[64];
@@ -53,78 +25,45 @@ QString floatText(float value)
 
 // ---- NumberField ---------------------------------------------------------------
 
-NumberField::NumberField(QWidget* parent) : MW_EditField(Kind::SingleLine, parent)
+NumberField::NumberField(QWidget* parent) : MW_EditField(Kind::SingleLine, parent) {}
+
+std::optional<double> NumberField::typedNumber() const
 {
-    fw::addControlMenuHandler(this, "EditPaste", [this] { return EditPaste_Action(); });
+    const fw::TypedNumber number = fw::ReadTypedNumberStrict(fw::fromQt(Text()));
+    if (!number.isNumber()) return std::nullopt;
+    return number.value;
 }
 
-double NumberField::Value() const { return valOf(Text()); }
-
-bool NumberField::IsDecimalSet() const { return Text().contains(QLatin1Char('.')); }
-
-bool NumberField::IsNumeric(const QString& text)
+std::optional<double> NumberField::Value() const
 {
-    static const QRegularExpression number(
-        QStringLiteral(R"(^\s*[+-]?(\d+[.,]?\d*|[.,]\d+)([eE][+-]?\d+)?\s*$)"));
-    return number.match(text).hasMatch();
+    return Problem().isEmpty() ? typedNumber() : std::nullopt;
 }
 
-bool NumberField::acceptsPaste(const QString& text) const
+QString NumberField::Problem() const
 {
-    return text.isEmpty() || IsNumeric(text);
-}
-
-bool NumberField::EditPaste_Action() { return !acceptsPaste(QGuiApplication::clipboard()->text()); }
-
-bool NumberField::Event_KeyDown(const QString& key)
-{
-    const QChar c = key.size() == 1 ? key.front() : QChar();
-    // A decimal mark: the point, or the comma, which many keyboards put there.
-    const bool decimalMark = c == QLatin1Char('.') || c == QLatin1Char(',');
-    bool refuse = true;
-    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) refuse = false;
-    if (AllowDecimals && decimalMark && !IsDecimalSet()) refuse = false;
-    // A minus only where it comes first: into an empty field, or over all its text.
-    if (c == QLatin1Char('-') && (Text().isEmpty() || SelLength() == Length())) refuse = false;
-    if (isEditingKey(c) || isWindowKey(c)) refuse = false;
-    const bool ownerRefuses = onKeyDown(key);
-    // No zero in front of the number, not even into an empty field.
-    const bool leadingZero = SelStart() == 0 && c == QLatin1Char('0');
-    if (ownerRefuses) return true;
-    if (refuse || leadingZero) {
-        // A typed character the field cannot take is refused where the user sees
-        // it, so the keys that follow never make another number unnoticed ("1e9"
-        // is not quietly 19). Other keys go by without a word.
-        if (c.isPrint()) RefuseVisibly(leadingZero ? QStringLiteral("No 0 in front of a number")
-                                                   : InputHint());
-        return true;
+    using Kind = fw::TypedNumber::Kind;
+    const fw::TypedNumber number = fw::ReadTypedNumberStrict(fw::fromQt(Text()));
+    switch (number.kind) {
+    case Kind::Empty: return {};
+    case Kind::NotANumber: return QStringLiteral("not a number");
+    case Kind::OutOfRange: return QStringLiteral("out of range");
+    case Kind::Number: break;
     }
-    if (c == QLatin1Char(',')) {
-        setSelText(QStringLiteral("."));  // the comma key types the field's decimal mark
-        return true;
-    }
-    return false;
+    if (!AllowDecimals && std::floor(number.value) != number.value)
+        return QStringLiteral("not a whole number");
+    return {};
 }
 
-QString NumberField::InputHint() const
-{
-    return AllowDecimals ? QStringLiteral("Numbers only: digits, one decimal mark, a minus first")
-                         : QStringLiteral("Whole numbers only: digits, a minus first");
-}
-
-void NumberField::RefuseVisibly(const QString& why)
-{
-    QApplication::beep();
-    QToolTip::showText(mapToGlobal(QPoint(0, height())), why, this, QRect(), kHintMilliseconds);
-}
+// Every key goes in as typed unless the owner refuses it; Return, Enter and Escape
+// go on to the window's default and cancel buttons as from any field.
+bool NumberField::Event_KeyDown(const QString& key) { return onKeyDown(key); }
 
 bool NumberField::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::InputMethod || watched != editor())
         return MW_EditField::eventFilter(watched, event);
-    // An input method's text goes through the key filter character by character,
-    // as if typed; what is still being composed is not shown, since a number has
-    // nothing to compose.
+    // An input method's text goes in character by character, as if typed; what is
+    // still being composed is not shown, since a number has nothing to compose.
     const QString committed = static_cast<QInputMethodEvent*>(event)->commitString();
     for (QChar c : committed) {
         const QString key(c);
@@ -136,10 +75,21 @@ bool NumberField::eventFilter(QObject* watched, QEvent* event)
 void NumberField::Event_TextChange()
 {
     emit ActOnInput();
+    emit ProblemChange(Problem());
     onTextChange();
 }
 
 // ---- NumericField_with_Min_Max -------------------------------------------------
+
+QString NumericField_with_Min_Max::Problem() const
+{
+    QString problem = NumberField::Problem();
+    if (!problem.isEmpty()) return problem;
+    const auto number = typedNumber();
+    if (number && *number < MinimumValue) return QStringLiteral("below %1").arg(MinimumValue);
+    if (number && *number > MaximumValue) return QStringLiteral("above %1").arg(MaximumValue);
+    return {};
+}
 
 bool NumericField_with_Min_Max::onKeyDown(const QString&)
 {
@@ -149,55 +99,33 @@ bool NumericField_with_Min_Max::onKeyDown(const QString&)
 
 void NumericField_with_Min_Max::onTextChange()
 {
-    const double value = valOf(Text());
-    if (value < MinimumValue) {
-        fw::MsgBox("Minimum " + std::to_string(MinimumValue));
-        setText(PreviousText);  // the same text again is no change, so this ends
-    } else if (value > MaximumValue) {
-        fw::MsgBox("Maximum " + std::to_string(MaximumValue));
-        setText(PreviousText);
-    } else {
-        emit DoCalc();
-    }
+    if (Value()) emit DoCalc();
 }
 
 // ---- NumericField_with_Min_Max_associated_with_LittleArrows ----------------------
 
-void NumericField_with_Min_Max_associated_with_LittleArrows::onTextChange()
+void NumericField_with_Min_Max_associated_with_LittleArrows::step(int direction,
+                                                                  const char* location)
 {
-    Module_Errors::Guard(
-        "NumericField_with_Min_Max_associated_with_LittleArrows.EventHandlers.TextChange", [this] {
-            // The clamped text is not clamped again: with the minimum above the
-            // maximum, each bound would otherwise send the text to the other.
-            if (clamping_) return;
-            const double value = valOf(Text());
-            int bound;
-            if (value > MaximumValue) bound = MaximumValue;
-            else if (value < MinimumValue) bound = MinimumValue;
-            else return;
-            clamping_ = true;
-            struct Reset {
-                bool& flag;
-                ~Reset() { flag = false; }
-            } reset{clamping_};
-            setText(QString::number(bound));
-        });
+    Module_Errors::Guard(location, [this, direction] {
+        if (!Problem().isEmpty()) {
+            QApplication::beep();
+            return;
+        }
+        const double from = typedNumber().value_or(0);  // empty: nothing typed yet
+        const float next = static_cast<float>(from + direction * static_cast<double>(StepSize));
+        if (next > MaximumValue) setText(QString::number(MaximumValue));
+        else if (next < MinimumValue) setText(QString::number(MinimumValue));
+        else setText(floatText(next));
+    });
 }
 
 void NumericField_with_Min_Max_associated_with_LittleArrows::Increase()
 {
-    Module_Errors::Guard(
-        "NumericField_with_Min_Max_associated_with_LittleArrows.Methods.Increase", [this] {
-            const float next = static_cast<float>(valOf(Text()) + static_cast<double>(StepSize));
-            setText(next > MaximumValue ? QString::number(MaximumValue) : floatText(next));
-        });
+    step(+1, "NumericField_with_Min_Max_associated_with_LittleArrows.Methods.Increase");
 }
 
 void NumericField_with_Min_Max_associated_with_LittleArrows::Decrease()
 {
-    Module_Errors::Guard(
-        "NumericField_with_Min_Max_associated_with_LittleArrows.Methods.Decrease", [this] {
-            const float next = static_cast<float>(valOf(Text()) - static_cast<double>(StepSize));
-            setText(next < MinimumValue ? QString::number(MinimumValue) : floatText(next));
-        });
+    step(-1, "NumericField_with_Min_Max_associated_with_LittleArrows.Methods.Decrease");
 }

@@ -1,12 +1,14 @@
 // The pages of the analysis tab panel: placeholder views, lists, check boxes, the
-// size-marker pop-up and seven numeric fields with their step arrows. No analysis
-// stands behind them yet.
+// size-marker pop-up and seven numeric fields with their step arrows and hints. No
+// analysis stands behind them yet.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTabWidget>
+
+#include <vector>
 
 #include "controls/buffered_canvas.h"
 #include "controls/little_arrows.h"
@@ -49,9 +51,19 @@ void Window_Strandwright::CreateAnalysisTabControls(QWidget* tabPanel)
         styleLabel(l, 10, false, Qt::black);
         l->setAlignment(align | Qt::AlignVCenter);
     };
-    // A numeric field and its arrows find each other by name once both exist.
+    // A numeric field and its arrows find each other by name once both exist. The
+    // field keeps what is typed; while its text is no valid value, its hint (red,
+    // over whatever lies there) says what is wrong and the field gives no number.
+    struct Hint {
+        ArrowField* field;
+        Page page;
+        QRect rect;
+        fw::Locks locks;
+    };
+    std::vector<Hint> hints;
     const auto field = [&](const char* name, const char* arrowsName, Page p, QRect rect,
-                           fw::Locks locks, const char* text, int minimum, int maximum) {
+                           fw::Locks locks, const char* text, int minimum, int maximum,
+                           QRect hintRect) {
         auto* f = addControl(new ArrowField, QString::fromLatin1(name), rect, locks,
                              fw::ControlKind::EditField, page(p));
         f->MinimumValue = minimum;
@@ -61,6 +73,7 @@ void Window_Strandwright::CreateAnalysisTabControls(QWidget* tabPanel)
         onOpen(f, [this, f, arrowsName] {
             f->MyLittleArrows = control<Arrows>(QString::fromLatin1(arrowsName));
         });
+        hints.push_back({f, p, hintRect, locks});
     };
     // The arrows stand beside their field, one row high, leaving the unit after
     // them uncovered.
@@ -92,9 +105,9 @@ void Window_Strandwright::CreateAnalysisTabControls(QWidget* tabPanel)
     };
 
     field("EF_Minimum_ORF_Length", "LA_Minimum_ORF_Length", kORFs, {532, 115, 40, 22},
-          fw::LockNone, "", 0, 0);
+          fw::LockNone, "", 0, 0, {406, 137, 166, 12});
     field("EF_PCR_Temperature", "LA_PCR_temperature", kPCR, {545, 108, 30, 22}, fw::LockNone, "",
-          0, 0);
+          0, 0, {545, 131, 110, 14});
     auto* reSites = list("LB_RE_sites", kRestriction, {405, 168, 370, 125}, 4,
                          "Show\tEnzyme\tcuts\tcut sites", "1*,3*,1*,5*");
     // The "Show" column ticks which enzymes' sites are drawn.
@@ -153,14 +166,16 @@ void Window_Strandwright::CreateAnalysisTabControls(QWidget* tabPanel)
     label("ST_Polymerase_used", kPCR, {624, 108, 140, 20}, R, "Polymerase used:");
     label("ST_Marker", kGel, {700, 108, 15, 20}, L, "M", Qt::AlignHCenter);
     label("ST_gel_length", kGel, {460, 168, 70, 20}, L, "gel length:", Qt::AlignHCenter);
-    field("EF_gel_length", "LA_gel_length", kGel, {530, 168, 35, 20}, L, "10", 2, 100);
+    field("EF_gel_length", "LA_gel_length", kGel, {530, 168, 35, 20}, L, "10", 2, 100,
+          {617, 166, 72, 26});
     label("ST_cm", kGel, {586, 168, 30, 20}, L, "cm");
     arrows("LA_gel_length", "EF_gel_length", kGel, {566, 166, 17, 24});
     label("ST_gel_percentage", kGel, {460, 143, 70, 20}, L, "% agarose:", Qt::AlignHCenter);
     label("ST_percent", kGel, {586, 143, 30, 20}, L, "%");
     arrows("LA_percent_agarose", "EF_percent_agarose", kGel, {566, 141, 17, 24});
     label("ST_Voltage", kGel, {460, 218, 70, 20}, L, "Voltage:", Qt::AlignHCenter);
-    field("EF_Voltage", "LA_Voltage", kGel, {530, 218, 35, 20}, L, "80", 1, 400);
+    field("EF_Voltage", "LA_Voltage", kGel, {530, 218, 35, 20}, L, "80", 1, 400,
+          {617, 216, 72, 26});
     label("ST_Volt", kGel, {586, 218, 30, 20}, L, "V");
     arrows("LA_Voltage", "EF_Voltage", kGel, {566, 216, 17, 24});
     auto* sites = addControl(new MW_Canvas_PCR, QStringLiteral("MW_Canvas_RestrictionSites"),
@@ -168,7 +183,7 @@ void Window_Strandwright::CreateAnalysisTabControls(QWidget* tabPanel)
                              page(kRestriction));
     sites->onPaint([this](QPainter& g) { MW_Canvas_RestrictionSites_Paint(g); });
     addHelpLine(sites, QStringLiteral("MW_Canvas_RestrictionSites"), kProductsHelp);
-    field("EF_UV", "LA_UV", kGel, {530, 243, 35, 20}, L, "1", 1, 10);
+    field("EF_UV", "LA_UV", kGel, {530, 243, 35, 20}, L, "1", 1, 10, {617, 241, 72, 26});
     label("ST_UV", kGel, {586, 243, 30, 20}, L, "x");
     arrows("LA_UV", "EF_UV", kGel, {566, 241, 17, 24});
     checkBox("CB_Show_Bands_Equally_Strong", kGel, {455, 273, 230, 20}, fw::LockNone,
@@ -196,6 +211,28 @@ void Window_Strandwright::CreateAnalysisTabControls(QWidget* tabPanel)
     });
 
     field("EF_percent_agarose", "LA_percent_agarose", kGel, {530, 143, 35, 20}, fw::LockNone, "1",
-          0, 5);
-    field("EF_Gel_runtime", "LA_gel_runtime", kGel, {530, 193, 35, 20}, L, "60", 10, 1200);
+          0, 5, {617, 141, 72, 26});
+    field("EF_Gel_runtime", "LA_gel_runtime", kGel, {530, 193, 35, 20}, L, "60", 10, 1200,
+          {617, 191, 72, 26});
+
+    // Last, so that a shown hint lies over the controls it overlaps.
+    for (const Hint& h : hints) {
+        auto* hint = addControl(new QLabel, h.field->objectName() + QStringLiteral("_Hint"),
+                                h.rect, h.locks, fw::ControlKind::StaticText, page(h.page));
+        styleLabel(hint, 9, false, QColor(0xD0, 0, 0));
+        hint->setWordWrap(true);
+        // Under the ORF length the hint ends below the field, clear of the check boxes.
+        if (h.page == kORFs) hint->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        if (h.page == kPCR) {  // over the top of the white product view: white behind it
+            QPalette white = hint->palette();
+            white.setColor(QPalette::Window, Qt::white);
+            hint->setPalette(white);
+            hint->setAutoFillBackground(true);
+        }
+        setControlVisible(hint, false);
+        connect(h.field, &NumberField::ProblemChange, hint, [this, hint](const QString& problem) {
+            hint->setText(problem);
+            setControlVisible(hint, !problem.isEmpty());
+        });
+    }
 }

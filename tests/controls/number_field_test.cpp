@@ -1,5 +1,5 @@
-// Number fields driven by keys, pastes, code and arrows: what each lets in, the
-// bounds messages, the clamping and the steps.
+// Number fields driven by keys, pastes, code and arrows: every character kept,
+// the problem named, the bounds and the steps.
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -8,14 +8,13 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
-#include <QToolTip>
 
+#include <cmath>
 #include <optional>
 
 #include "controls/little_arrows.h"
 #include "controls/number_field.h"
 #include "framework/default_button.h"
-#include "framework/core/numbers.h"
 #include "field_fixture.h"
 
 namespace {
@@ -46,82 +45,56 @@ struct NumberFixture : FieldFixture {
     }
 };
 
-TEST_F(NumberFixture, KeyFilterLetsInOnlyWhatANumberCanHold)
+// Every typed character stays where it was typed: no key is dropped and no
+// text is turned into another number. A text that is no valid value is named by
+// Problem(), and Value() holds a number only while the text is a valid one.
+TEST_F(NumberFixture, TypedTextStaysAsTypedAndAnInvalidOneIsNamed)
 {
     struct Case {
         const char* keys;
         bool decimals;
         const char* expected;
-    } const cases[] = {
-        {"50", false, "50"},
-        {"05", false, "5"},       // no zero in front
-        {"5<0", false, "5"},      // not even before existing digits
-        {"1.2.3", false, "123"},  // no point without AllowDecimals
-        {"1.2.3", true, "1.23"},  // one point with it
-        {".5", true, ".5"},
-        {"-5", false, "-5"},      // a minus only into an empty field
-        {"5<-", false, "5"},
-        {"5-", false, "5"},
-        {"12B3", false, "13"},
-        {"12LL9", false, "912"},
-        {"12<D", false, "2"},
-        {"a x\r7", false, "7"},   // letters, space and return never
+        const char* problem;  // "" when valid or empty
+        std::optional<double> value;
+    };
+    const std::nullopt_t none = std::nullopt;
+    const Case cases[] = {
+        {"50", false, "50", "", 50},
+        {"05", false, "05", "", 5},
+        {"5<0", false, "05", "", 5},
+        {"1.2.3", false, "1.2.3", "not a number", none},
+        {"1.2.3", true, "1.2.3", "not a number", none},
+        {".5", true, ".5", "", 0.5},
+        {"10,5", true, "10,5", "", 10.5},  // the comma is a decimal mark, kept as typed
+        {"10,5", false, "10,5", "not a whole number", none},
+        {"10.5", false, "10.5", "not a whole number", none},
+        {"1e9", false, "1e9", "", 1e9},
+        {"1e", false, "1e", "not a number", none},
+        {"1e309", false, "1e309", "out of range", none},
+        {"12x", false, "12x", "not a number", none},
+        {"-5", false, "-5", "", -5},
+        {"5<-", false, "-5", "", -5},
+        {"5-", false, "5-", "not a number", none},
+        {"12B3", false, "13", "", 13},
+        {"12LL9", false, "912", "", 912},
+        {"12<D", false, "2", "", 2},
+        {"a x\r7", false, "a x7", "not a number", none},  // Return types nothing
+        {"B", false, "", "", none},                       // empty: not given yet
     };
     auto* f = field<NumberField>();
+    QString lastProblem;
+    QObject::connect(f, &NumberField::ProblemChange,
+                     [&](const QString& problem) { lastProblem = problem; });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
-        f->setText("");
         f->AllowDecimals = c.decimals;
-        type(f->editor(), c.keys);
-        EXPECT_EQ(f->Text(), c.expected);
-    }
-}
-
-// The comma key types the decimal mark where the field takes one. A character the
-// field cannot take is refused with a hint under the field, the text unchanged,
-// so no key quietly turns the number into another ("1e9" is never 19 unseen).
-TEST_F(NumberFixture, CommaIsTheDecimalMarkAndARefusedCharacterIsShown)
-{
-    const QString whole = QStringLiteral("Whole numbers only: digits, a minus first");
-    const QString decimal = QStringLiteral("Numbers only: digits, one decimal mark, a minus first");
-    struct Case {
-        const char* keys;
-        bool decimals;
-        const char* expected;
-        QString hint;  // empty: none shown
-    } const cases[] = {
-        {"10,5", true, "10.5", {}},
-        {",5", true, ".5", {}},
-        {"1,2,", true, "1.2", decimal},
-        {"1.2,", true, "1.2", decimal},
-        {"10,", false, "10", whole},
-        {"1e", false, "1", whole},
-        {"12x", false, "12", whole},
-        {"0", false, "", QStringLiteral("No 0 in front of a number")},
-        {"5\r", false, "5", {}},  // Return is no character to refuse
-    };
-    auto* f = field<NumberField>();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.keys);
-        const QString none = QStringLiteral("(no hint)");
-        QToolTip::showText(QPoint(), none, f);  // in place of the last case's hint
         f->setText("");
-        f->AllowDecimals = c.decimals;
         type(f->editor(), QString::fromUtf8(c.keys));
         EXPECT_EQ(f->Text(), c.expected);
-        EXPECT_TRUE(QToolTip::isVisible());
-        EXPECT_EQ(QToolTip::text(), c.hint.isEmpty() ? none : c.hint);
+        EXPECT_EQ(f->Problem(), c.problem);
+        EXPECT_EQ(lastProblem, c.problem);
+        EXPECT_EQ(f->Value(), c.value);
     }
-    // Typed over the whole text, "-5" is -5: the minus comes first there too.
-    f->setText("20");
-    QTest::keyClick(f->editor(), Qt::Key_A, Qt::ControlModifier);
-    type(f->editor(), "-5");
-    EXPECT_EQ(f->Text(), "-5");
-    // A pasted "10,5" is a number too, read with its comma as the decimal mark.
-    QGuiApplication::clipboard()->setText(QStringLiteral("10,5"));
-    f->setText("");
-    EXPECT_FALSE(f->EditPaste_Action());
-    EXPECT_DOUBLE_EQ(NumberField::IsNumeric("10,5") ? fw::ValTyped("10,5") : 0, 10.5);
 }
 
 // Return, Enter and Escape pass through a number field to the window's default
@@ -159,8 +132,8 @@ TEST_F(NumberFixture, ReturnAndEscapeReachTheWindowsButtons)
     EXPECT_EQ(dialogs.messages(), std::vector<std::string>{});
 }
 
-// An input method's committed text meets the same filter as typed keys.
-TEST_F(NumberFixture, InputMethodTextIsFilteredAsKeysAre)
+// An input method's committed text goes in as typed keys do: whole.
+TEST_F(NumberFixture, InputMethodTextGoesInAsTyped)
 {
     struct Case {
         const char* start;
@@ -169,14 +142,15 @@ TEST_F(NumberFixture, InputMethodTextIsFilteredAsKeysAre)
         const char* expected;
     } const cases[] = {
         {"", "12", false, "12"},
-        {"", "1a2", false, "12"},
-        {"", "abc", false, ""},
+        {"", "1a2", false, "1a2"},
+        {"", "abc", false, "abc"},
         {"", "-5", false, "-5"},
-        {"5", "-", false, "5"},
-        {"", "05", false, "5"},
-        {"", "1.2.3", false, "123"},
-        {"", "1.2.3", true, "1.23"},
-        {"", "\u00BD \uFF11", false, ""},  // a fraction sign, a blank, a wide digit
+        {"5", "-", false, "5-"},
+        {"", "05", false, "05"},
+        {"", "1.2.3", false, "1.2.3"},
+        {"", "1.2.3", true, "1.2.3"},
+        // a fraction sign, a blank, a wide digit
+        {"", "\u00BD \uFF11", false, "\u00BD \uFF11"},
     };
     auto* f = field<NumberField>();
     QSignalSpy acts(f, &NumberField::ActOnInput);
@@ -214,8 +188,9 @@ TEST_F(NumberFixture, OwnerSeesKeysAndChangesInOrderAndMayRefuse)
     type(f->editor(), "9");
     EXPECT_EQ(f->Text(), "7");
     EXPECT_EQ(log, (std::vector<QString>{"KeyDown 4", "ActOnInput 4", "TextChange", "KeyDown x",
-                                         "ActOnInput 7", "TextChange", "KeyDown 9"}));
-    EXPECT_DOUBLE_EQ(f->Value(), 7);
+                                         "ActOnInput 4x", "TextChange", "ActOnInput 7",
+                                         "TextChange", "KeyDown 9"}));
+    EXPECT_EQ(f->Value(), 7);
 }
 
 TEST_F(NumberFixture, CommandChordsStillCopySelectAndUndo)
@@ -231,18 +206,20 @@ TEST_F(NumberFixture, CommandChordsStillCopySelectAndUndo)
     EXPECT_EQ(f->Text(), "123");
 }
 
-TEST_F(NumberFixture, OnlyNumbersArePastedWhicheverWayTheyCome)
+// A paste goes in as it comes, as typing does; a text that is no number is named.
+TEST_F(NumberFixture, PastesGoInWhicheverWayTheyCome)
 {
     struct Case {
         const char* clipboard;
         const char* expected;
+        const char* problem;
     } const cases[] = {
-        {"12.5", "12.5"},  // pasted whole, though no point may be typed
-        {"-3", "-3"},
-        {"1e3", "1e3"},
-        {"abc", ""},
-        {"12abc", ""},
-        {"1.2.3", ""},
+        {"12.5", "12.5", "not a whole number"},  // pasted whole, and named
+        {"-3", "-3", ""},
+        {"1e3", "1e3", ""},
+        {"abc", "abc", "not a number"},
+        {"12abc", "12abc", "not a number"},
+        {"1.2.3", "1.2.3", "not a number"},
     };
     auto* f = field<NumberField>();
     QLineEdit* line = f->lineEditor();
@@ -271,11 +248,11 @@ TEST_F(NumberFixture, OnlyNumbersArePastedWhicheverWayTheyCome)
             QGuiApplication::clipboard()->setText(c.clipboard);
             paste(c.clipboard);
             EXPECT_EQ(f->Text(), c.expected);
+            EXPECT_EQ(f->Problem(), c.problem);
         }
     }
-    EXPECT_TRUE(f->EditPaste_Action());  // "1.2.3" is still on the clipboard: refused
 
-    // The editor's own context menu offers Paste only for a number.
+    // The editor's own context menu offers Paste for any text.
     for (const char* clip : {"abc", "42"}) {
         QGuiApplication::clipboard()->setText(clip);
         QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, {5, 5},
@@ -287,25 +264,28 @@ TEST_F(NumberFixture, OnlyNumbersArePastedWhicheverWayTheyCome)
         for (QAction* a : menu->actions())
             if (a->text().startsWith("&Paste")) pasteEnabled = a->isEnabled();
         menu->close();
-        EXPECT_EQ(pasteEnabled, std::optional<bool>(std::string(clip) == "42")) << clip;
+        EXPECT_EQ(pasteEnabled, std::optional<bool>(true)) << clip;
     }
 }
 
-TEST_F(NumberFixture, BoundsAnswerWithAMessageAndThePreviousText)
+// A text outside the bounds stays as typed and is named; only a valid value
+// calculates, and no message box interrupts the typing.
+TEST_F(NumberFixture, BoundsNameTheTextAndOnlyAValidValueCalculates)
 {
     struct Case {
         const char* start;  // set by code
         const char* keys;   // typed at the end
         const char* expected;
-        std::vector<std::string> messages;
+        const char* problem;
         int doCalcs;  // after the start text
     } const cases[] = {
-        {"5", "B", "5", {"Minimum 2"}, 1},
-        {"10", "1", "10", {"Maximum 100"}, 1},
-        {"10", "0", "100", {}, 1},
-        // Nothing typed yet: the previous text is empty, which reads as 0 and is
-        // below the minimum too; putting it back a second time is no change.
-        {"", "1", "", {"Minimum 2", "Minimum 2"}, 0},
+        {"5", "B", "", "", 0},  // empty: not given yet, nothing to calculate
+        {"10", "1", "101", "above 100", 0},
+        {"10", "0", "100", "", 1},
+        {"", "1", "1", "below 2", 0},
+        {"5", "e9", "5e9", "above 100", 0},
+        {"5", ",5", "5,5", "not a whole number", 1},  // "5," on the way is 5
+        {"-", "1e309", "-1e309", "out of range", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.start) + " + " + c.keys);
@@ -316,13 +296,13 @@ TEST_F(NumberFixture, BoundsAnswerWithAMessageAndThePreviousText)
         focus(f);
         f->setText(c.start);
         QSignalSpy doCalc(f, &NumericField_with_Min_Max::DoCalc);
-        dialogs.shown.clear();
         type(f->editor(), QString(">") + c.keys);
         EXPECT_EQ(f->Text(), c.expected);
-        EXPECT_EQ(dialogs.messages(), c.messages);
+        EXPECT_EQ(f->Problem(), c.problem);
         EXPECT_EQ(doCalc.count(), c.doCalcs);
         delete f;
     }
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{});
 }
 
 struct ArrowFixture : NumberFixture {
@@ -347,27 +327,33 @@ struct ArrowFixture : NumberFixture {
     }
 };
 
-TEST_F(ArrowFixture, OutOfRangeValuesBecomeTheBoundSilently)
+// Nothing typed, pasted or set is clamped: a text outside the bounds stays and is
+// named, and the field gives no number for it.
+TEST_F(ArrowFixture, OutOfBoundsTextStaysAsTypedAndIsNamed)
 {
     type(f->editor(), "5B");
-    EXPECT_EQ(f->Text(), "2");
+    EXPECT_EQ(f->Text(), "");
+    EXPECT_EQ(f->Problem(), "");
     f->setText("50");
     f->select(0, 2);
     type(f->editor(), "1");
-    EXPECT_EQ(f->Text(), "2");
+    EXPECT_EQ(f->Text(), "1");
+    EXPECT_EQ(f->Problem(), "below 2");
     f->setText("250");
-    EXPECT_EQ(f->Text(), "100");
+    EXPECT_EQ(f->Text(), "250");
+    EXPECT_EQ(f->Problem(), "above 100");
+    EXPECT_EQ(f->Value(), std::nullopt);
 
     bounds(0, 0, 1);
     f->setText("");
     type(f->editor(), "5");
-    EXPECT_EQ(f->Text(), "0");
+    EXPECT_EQ(f->Text(), "5");
+    EXPECT_EQ(f->Problem(), "above 0");
     QGuiApplication::clipboard()->setText("-7");
     f->select(0, 1);
     fw::runMenuCommand("EditPaste");
-    EXPECT_EQ(f->Text(), "0");
-    type(f->editor(), ">B");
-    EXPECT_EQ(f->Text(), "");  // empty reads as 0: inside
+    EXPECT_EQ(f->Text(), "-7");
+    EXPECT_EQ(f->Problem(), "below 0");
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -384,15 +370,23 @@ TEST_F(ArrowFixture, ArrowsStepWithinTheBounds)
         {2, 100, 1, "3", "D", "2"},
         {2, 100, 1, "3", "DD", "2"},
         {2, 100, 0, "7", "UD", "7"},
-        {2, 100, 0.5f, "3", "U", "3.5"},  // fractional, though no point may be typed
+        {2, 100, 0.5f, "3", "U", "3.5"},  // a fractional step: decimals allowed
         {0, 10, 2.5f, "9", "U", "10"},
         {0, 10, 0.1f, "0", "UUU", "0.3"},
         {0, 1000000, 100000, "0", "U", "100000"},  // plain digits, never "1e+05"
         {0, 10000000, 2500000, "5000000", "U", "7500000"},
+        {2, 100, 1, "", "U", "2"},  // nothing typed: from 0, into the bounds
+        {2, 100, 1, "05", "U", "6"},
+        // A text with a problem is left as typed; its hint says what is needed.
+        {2, 100, 1, "250", "D", "250"},
+        {2, 100, 1, "1e9", "U", "1e9"},
+        {2, 100, 1, "10,5", "U", "10,5"},
+        {2, 100, 1, "abc", "D", "abc"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.start) + " " + c.clicks);
         bounds(c.min, c.max, c.step);
+        f->AllowDecimals = std::floor(c.step) != c.step;
         f->setText(c.start);
         for (const char* k = c.clicks; *k; ++k)
             QTest::mouseClick(*k == 'U' ? arrows->upButton() : arrows->downButton(),
@@ -407,8 +401,11 @@ TEST_F(ArrowFixture, AMinimumAboveTheMaximumCannotLoop)
     QSignalSpy acts(f, &NumberField::ActOnInput);
     bounds(10, 5, 1);
     f->setText("7");
-    EXPECT_EQ(f->Text(), "5");
-    EXPECT_EQ(acts.count(), 2);  // the text set, then the clamped text
+    EXPECT_EQ(f->Text(), "7");
+    EXPECT_EQ(f->Problem(), "below 10");
+    EXPECT_EQ(acts.count(), 1);
+    QTest::mouseClick(arrows->upButton(), Qt::LeftButton);
+    EXPECT_EQ(f->Text(), "7");
 }
 
 TEST_F(ArrowFixture, ArrowsWithoutTheirFieldReportAndChangeNothing)

@@ -82,11 +82,13 @@ TEST_F(MainWindowTest, NumericFieldsStartFilledAndArePairedWithTheirArrows)
         EXPECT_EQ(field->MyLittleArrows.data(), arrows);
         EXPECT_EQ(arrows->MyEditField.data(), field);
     }
-    // Bounds clamp what is typed.
+    // Bounds name what is outside them and change nothing.
     auto* voltage =
         w.control<NumericField_with_Min_Max_associated_with_LittleArrows>("EF_Voltage");
     voltage->setText("900");
-    EXPECT_EQ(voltage->Text(), "400");
+    EXPECT_EQ(voltage->Text(), "900");
+    EXPECT_EQ(voltage->Problem(), "above 400");
+    voltage->setText("80");
 }
 
 TEST_F(MainWindowTest, MenuAccessorsAnswerTheMenuBarsOwnItems)
