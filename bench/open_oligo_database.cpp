@@ -63,7 +63,7 @@ void BM_AddRowsOneByOne(benchmark::State& state)
     for (auto _ : state) {
         OligoListbox list(31);
         OligoDatabaseFile::ParsedLines parsed = OligoDatabaseFile::ParseLines(
-            text, Window_Strandwright::DatabaseFields(), Window_Strandwright::DatabaseColumns());
+            text, std::vector<int>{}, std::vector<int>{});
         Listbox scratch(31);
         scratch.AddRows(std::move(parsed.rows));
         std::vector<std::string> cells(31);
@@ -82,8 +82,8 @@ void BM_SaveDatabase(benchmark::State& state)
     QTemporaryDir dir;
     OligoListbox list(31);
     list.AddRows(OligoDatabaseFile::ParseLines(databaseText(kRows),
-                                               Window_Strandwright::DatabaseFields(),
-                                               Window_Strandwright::DatabaseColumns())
+                                               std::vector<int>{},
+                                               std::vector<int>{})
                      .rows);
     const std::string file = (dir.path() + "/saved.text").toStdString();
     for (auto _ : state)

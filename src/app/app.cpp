@@ -108,15 +108,6 @@ bool composeMail(std::string_view location, const QString& subject, const QStrin
     });
 }
 
-void setEditText(QWidget* field, const QString& text)
-{
-    if (auto* e = qobject_cast<MW_EditField*>(field)) e->setText(text);
-    else if (auto* e = qobject_cast<QLineEdit*>(field)) e->setText(text);
-    else if (auto* e = qobject_cast<QPlainTextEdit*>(field)) e->setPlainText(text);
-    else if (auto* e = qobject_cast<QTextEdit*>(field)) e->setPlainText(text);
-    else throw fw::IllegalCastException("edit field " + field->objectName().toStdString());
-}
-
 }  // namespace
 
 class App* App() { return running().get(); }
@@ -300,11 +291,10 @@ bool App::Calculations_MeasureOligoConcentration_Action()
         // from no click at all (both are 0), and it goes stale when rows are
         // removed; the selection tells both apart without a state of its own.
         const Window_Strandwright& main = Window_Strandwright::instance();
-        const int row = main.Strandwright_OligoListBox_Selected_Row;
+        const int row = main.Strandwright_OligoListBox_Selected_Row();
         const auto* list = main.control<Listbox>(QStringLiteral("LB_Oligos"));
         if (row < 0 || row >= list->ListCount() || !list->Selected(row)) return false;
-        setEditText(calculator.control(QStringLiteral("EF_Sequence")),
-                    fw::toQt(list->Cell(row, col(OligoColumn::Sequence))));
+        calculator.SetSequence(fw::toQt(list->Cell(row, col(OligoColumn::Sequence))));
         return false;
     });
 }

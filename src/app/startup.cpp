@@ -70,7 +70,7 @@ void RegisterSettingsWindows()
     // A window made again (closed and reopened) shows the settings as the first did.
     fw::Window::setBuiltHook(Global_Methods::ApplyStoredTextSettings);
     r.initiated = [] {
-        Window_Strandwright::instance().Strandwright_OligoListBox_Selected_Row = 0;
+        Window_Strandwright::instance().ResetSelectedOligo();
     };
     r.preferencesLoaded = [] { Window_AdjustLists::instance().UpdateSequencesMenu(); };
 }

@@ -16,7 +16,6 @@
 #include "framework/convert.h"
 #include "framework/core/yield.h"
 #include "framework/default_button.h"
-#include "mainwindow/window_strandwright.h"
 #include "menubar_resources/menubar1.h"
 #include "science/dna_text.h"
 #include "settings/localization.h"
@@ -189,21 +188,29 @@ void Window_CalculateEffectOfSingleBaseMutations::PB_Copy_Action()
     fw::setClipboardText(fw::fromQt(control<QLabel>(QStringLiteral("ST_Result"))->text()));
 }
 
-void Window_CalculateEffectOfSingleBaseMutations::UseMainWindowField(const QString& name)
+Window_CalculateEffectOfSingleBaseMutations::MainWindowTexts&
+Window_CalculateEffectOfSingleBaseMutations::FromMainWindow()
 {
-    auto* source = qobject_cast<MW_EditField*>(Window_Strandwright::instance().findControl(name));
+    static MainWindowTexts texts;
+    return texts;
+}
+
+void Window_CalculateEffectOfSingleBaseMutations::UseMainWindowField(
+    const std::function<std::optional<QString>()>& text)
+{
+    const std::optional<QString> source = text ? text() : std::nullopt;
     if (!source) return;  // the main window shows no such field
-    control<EF_DNA_Sequence>(QStringLiteral("EF_Sequence"))->setText(source->Text());
+    control<EF_DNA_Sequence>(QStringLiteral("EF_Sequence"))->setText(*source);
 }
 
 void Window_CalculateEffectOfSingleBaseMutations::PB_UseTemplate_Action()
 {
-    UseMainWindowField(QStringLiteral("EF_Sequence"));
+    UseMainWindowField(FromMainWindow().templateSequence);
 }
 
 void Window_CalculateEffectOfSingleBaseMutations::PB_UsePCRproduct_Action()
 {
-    UseMainWindowField(QStringLiteral("EF_PCR_Product"));
+    UseMainWindowField(FromMainWindow().pcrProduct);
 }
 
 void Window_CalculateEffectOfSingleBaseMutations::Event_Open()

@@ -3,6 +3,10 @@
 // does to the protein: the sequence is read codon by codon from its first letter
 // and each codon's substitutions are counted (another amino acid, a new stop
 // codon, a lost stop codon) against all single amino-acid changes possible.
+#include <QString>
+
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,11 +46,21 @@ public:
     // Adds the codon's row of the substitution table to the three running sums.
     void Number_of_Possible_SingleBaseMutations(std::string_view codon);
 
+    // The plain texts of the main window's template and PCR product, which the two
+    // Use buttons copy; the main window provides them. Nothing: the window shows
+    // no such field, and the button changes nothing.
+    struct MainWindowTexts {
+        std::function<std::optional<QString>()> templateSequence;
+        std::function<std::optional<QString>()> pcrProduct;
+    };
+    static MainWindowTexts& FromMainWindow();
+
 protected:
     void Layout() override;
     void CreateControls() override;
     void Event_Open() override;
     void Event_Close() override;
+
 
 private:
     void PB_Calculate_Action();
@@ -54,8 +68,8 @@ private:
     void PB_Copy_Action();
     void PB_UseTemplate_Action();
     void PB_UsePCRproduct_Action();
-    // Replaces the sequence with the plain text of the main window's field `name`.
-    void UseMainWindowField(const QString& name);
+    // Replaces the sequence with the plain text of one of the main window's fields.
+    void UseMainWindowField(const std::function<std::optional<QString>()>& text);
     void ShowHelp(QWidget* button, const QString& text);
 
     bool counting_ = false;

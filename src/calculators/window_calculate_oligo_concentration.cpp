@@ -164,6 +164,20 @@ void Window_CalculateOligoConcentration::Event_EnableMenuItems()
 
 void Window_CalculateOligoConcentration::PB_Calculate_Action() { DoCalculation(); }
 
+void Window_CalculateOligoConcentration::FollowClickedOligo(const QString& name,
+                                                           const QString& sequence)
+{
+    if (!isVisible() || !control<QCheckBox>(QStringLiteral("CB_AutoUpdate"))->isChecked()) return;
+    control<QLabel>(QStringLiteral("ST_OligoName"))->setText(name);
+    SetSequence(sequence);
+    DoCalculation();
+}
+
+void Window_CalculateOligoConcentration::SetSequence(const QString& sequence)
+{
+    control<MW_EditField>(QStringLiteral("EF_Sequence"))->setText(sequence);
+}
+
 void Window_CalculateOligoConcentration::DoCalculation()
 {
     const auto value = [this](const char* name) {

@@ -12,10 +12,14 @@ public:
         return QStringLiteral("Window_CalculateOligoConcentration");
     }
 
-    // Reads the five inputs and writes the six result lines. The main window calls
-    // it after putting a clicked oligo's name (ST_OligoName) and sequence
-    // (EF_Sequence) here, when this window is visible and CB_AutoUpdate checked.
+    // Reads the five inputs and writes the six result lines.
     void DoCalculation();
+    // An oligo the user clicked: while this window is visible with CB_AutoUpdate
+    // checked, its name (ST_OligoName) and sequence (EF_Sequence) come in and the
+    // calculation runs; otherwise nothing changes.
+    void FollowClickedOligo(const QString& name, const QString& sequence);
+    // The sequence field takes this text (the oligo list's selected row).
+    void SetSequence(const QString& sequence);
 
     void Event_EnableMenuItems() override;
 

@@ -115,10 +115,10 @@ private:
 };
 
 Listbox::Listbox(int columns, QWidget* parent)
-    : QTableView(parent), model_(new ListboxModel(columns, this))
+    : QTableView(parent), ownModel_(new ListboxModel(columns, this))
 {
     fw::setControlKind(this, fw::ControlKind::Listbox);
-    setModel(model_);
+    attachModel(ownModel_);
     setItemDelegate(new CellDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -136,11 +136,30 @@ Listbox::Listbox(int columns, QWidget* parent)
     horizontalHeader()->setStretchLastSection(false);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { guarded("HeaderPressed", [&] { headerClicked(column); }); });
+    directions_.assign(model_->columns(), SortDirection::Ascending);
+    applyRowHeight();
+}
+
+void Listbox::attachModel(ListboxModel* model)
+{
+    model_ = model;
+    setModel(model_);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (change_) guarded("Change", [&] { change_(); });
     });
-    directions_.assign(model_->columns(), SortDirection::Ascending);
-    applyRowHeight();
+}
+
+void Listbox::ShowModel(ListboxModel& model)
+{
+    attachModel(&model);
+    connect(&model, &QObject::destroyed, this, [this, gone = &model] {
+        if (model_ == gone) attachModel(ownModel_);
+    });
+    directions_.resize(model_->columns(), SortDirection::Ascending);
+    if (sortedColumn_ >= model_->columns()) sortedColumn_ = -1;
+    lastIndex_ = model_->rows() - 1;
+    applyColumnModes();
+    applyColumnWidths();
 }
 
 Listbox::~Listbox() = default;

@@ -142,6 +142,10 @@ public:
 
     // The rows as a Qt model (for a clipboard copy of the table, for instance).
     const ListboxModel& listModel() const { return *model_; }
+    // Shows the rows of a model owned elsewhere (a document's) in place of the
+    // list's own; the list goes back to its own, empty, if that model goes away.
+    // The headings, alignments and cell types are the model's.
+    void ShowModel(ListboxModel& model);
 
 protected:
     ListboxModel& mutableModel() { return *model_; }
@@ -173,6 +177,10 @@ private:
     template <class F>
     auto guarded(const char* event, F&& body) const;
 
+    // Shows `model` and follows its selection.
+    void attachModel(ListboxModel* model);
+
+    ListboxModel* ownModel_ = nullptr;
     ListboxModel* model_ = nullptr;
     int lastIndex_ = -1;
     int sortedColumn_ = -1;

@@ -12,7 +12,6 @@
 #include <cmath>
 
 #include "controls/edit_field.h"
-#include "controls/oligo_listbox.h"
 #include "editor/derived_values.h"
 #include "formats/oligo_database_file.h"
 #include "framework/convert.h"
@@ -20,7 +19,7 @@
 #include "framework/core/text.h"
 #include "framework/core/unhandled.h"
 #include "guistate/window_entries.h"
-#include "mainwindow/window_strandwright.h"
+#include "oligolist/oligo_list_document.h"
 #include "plist/plist_document.h"
 #include "science/dna_text.h"
 #include "settings/global_preferences.h"
@@ -33,11 +32,6 @@ namespace {
 // Text colours of the length label: red when the filter left characters out.
 const QColor kLeftOutColor(0xFF, 0x00, 0x00);
 const QColor kLengthColor(0x00, 0x00, 0x00);
-
-const OligoListbox& mainOligoList(const Window_Strandwright& main)
-{
-    return *main.control<OligoListbox>(QStringLiteral("LB_Oligos"));
-}
 
 }  // namespace
 
@@ -90,6 +84,50 @@ void Window_Oligo::ShowStoredValue(QComboBox& popup, const QString& value)
         row = popup.count() - 1;
     }
     popup.setCurrentIndex(row);
+}
+
+void Window_Oligo::OpenOn(OligoListDocument& list, std::uint32_t rowId, bool lock)
+{
+    document_ = &list;
+    if (rowId == 0) {
+        editing_ = false;
+        showWindow();
+        if (lock) list.setEditLocked(true);
+        return;
+    }
+    list.setEditLocked(true);
+    showWindow();
+    showRow(list, rowId);
+    editing_ = true;
+    editedRowId_ = rowId;  // Save finds this oligo again by identity
+    markUnchanged();
+}
+
+namespace {
+
+// Puts a text into whichever kind of text control the form placed.
+void setControlText(QWidget* control, const QString& text)
+{
+    if (auto* field = qobject_cast<MW_EditField*>(control)) field->setText(text);
+    else if (auto* line = qobject_cast<QLineEdit*>(control)) line->setText(text);
+}
+
+}  // namespace
+
+void Window_Oligo::showRow(const OligoListDocument& list, std::uint32_t rowId)
+{
+    setControlText(findControl(QStringLiteral("EF_OligoNumber")),
+                   fw::toQt(list.cell(rowId, OligoColumn::Number)));
+    for (const FormColumn& c : kFormColumns) {
+        QWidget* control = findControl(QString::fromUtf8(c.control));
+        if (!control) continue;
+        const QString cell = fw::toQt(list.cell(rowId, c.column));
+        // A pop-up by the value itself: its rows are the pick lists as they were
+        // when the form was made, and a value they lack must come back unchanged
+        // on Save.
+        if (auto* popup = qobject_cast<QComboBox*>(control)) ShowStoredValue(*popup, cell);
+        else setControlText(control, cell);
+    }
 }
 
 QString Window_Oligo::controlText(const char* name) const
@@ -169,14 +207,14 @@ void Window_Oligo::CalculatePercentFullLengthOligos()
 // ---- writing the form into the oligo list --------------------------------------
 
 std::optional<Window_Oligo::StoredSequence> Window_Oligo::sequenceToStore(
-    const OligoListbox& list)
+    const OligoListDocument& list)
 {
     const std::string typed = fw::fromQt(controlText("EF_OligoSequence"));
     // Untouched, the sequence stays exactly as stored (a degenerate primer under
     // the GATC alphabet, blanks between groups) and so does the supplier's %GC.
-    const int stored = EditedRowID != 0 ? list.RowWithID(EditedRowID) : -1;
-    if (stored >= 0 && list.Cell(stored, col(OligoColumn::Sequence)) == typed)
-        return StoredSequence{typed, list.Cell(stored, col(OligoColumn::PercentGC))};
+    if (list.rowWithId(editedRowId_) >= 0 &&
+        list.cell(editedRowId_, OligoColumn::Sequence) == typed)
+        return StoredSequence{typed, list.cell(editedRowId_, OligoColumn::PercentGC)};
 
     // A changed sequence is stored in the alphabet in use, with its own %GC, never
     // a figure left over from the sequence it had before.
@@ -217,20 +255,21 @@ void Window_Oligo::showStoredSequence(const StoredSequence& sequence)
 
 void Window_Oligo::PB_SaveOligo_Action()
 {
-    Window_Strandwright& main = Window_Strandwright::instance();
-    const OligoListbox& list = mainOligoList(main);
-    const bool editing = main.Strandwright_OligoBox_DoubleClicked;
+    if (!document_) return;
+    OligoListDocument& list = *document_;
     // The oligo being edited, wherever sorting has moved it. Gone (deleted, or
     // another list opened): nothing is written over whatever row has its place.
-    if (editing && (EditedRowID == 0 || list.RowWithID(EditedRowID) < 0)) {
+    if (editing_ && list.rowWithId(editedRowId_) < 0) {
         fw::MsgBox(fw::fromQt(k_EditedOligoGone()));
         return;
     }
     const std::optional<StoredSequence> sequence = sequenceToStore(list);
     if (!sequence) return;
-    if (!editing) {
-        EditedRowID = main.AppendEditedRow(formCells(*sequence), false);
-    } else if (!main.ApplyEditedRow(EditedRowID, formCells(*sequence))) {
+    if (!editing_) {
+        editedRowId_ = list.appendRow(formCells(*sequence));
+        list.showRow(editedRowId_, false);
+        editing_ = true;
+    } else if (!list.writeRow(editedRowId_, formCells(*sequence))) {
         fw::MsgBox(fw::fromQt(k_EditedOligoGone()));  // went while the question was open
         return;
     }
@@ -241,10 +280,13 @@ void Window_Oligo::PB_SaveOligo_Action()
 void Window_Oligo::PB_SaveAsNew_Action()
 {
     Module_Errors::Guard("Window_Oligo.Controls.PB_SaveAsNew.Action", [&] {
-        Window_Strandwright& main = Window_Strandwright::instance();
-        const std::optional<StoredSequence> sequence = sequenceToStore(mainOligoList(main));
+        if (!document_) return;
+        OligoListDocument& list = *document_;
+        const std::optional<StoredSequence> sequence = sequenceToStore(list);
         if (!sequence) return;
-        EditedRowID = main.AppendEditedRow(formCells(*sequence), true);
+        editedRowId_ = list.appendRow(formCells(*sequence));
+        list.showRow(editedRowId_, true);
+        editing_ = true;
         showStoredSequence(*sequence);
         button("PB_Close").setText(Localization::kPB_Close_Caption());
         button("PB_SaveOligo").setEnabled(false);
@@ -360,10 +402,8 @@ void Window_Oligo::Event_Open()
                               kFoldedWidth, kFullWidth),
                    kHeight);
 
-    Window_Strandwright* main = Window_Strandwright::existing();
-    const bool editing = main && main->Strandwright_OligoBox_DoubleClicked;
-    button("PB_Close").setText(editing ? Localization::kPB_DontSave_Caption()
-                                       : Localization::kPB_Close_Caption());
+    button("PB_Close").setText(Editing() ? Localization::kPB_DontSave_Caption()
+                                         : Localization::kPB_Close_Caption());
     control(QStringLiteral("EF_OligoNumber"))->setFocus();
 }
 
@@ -371,6 +411,5 @@ void Window_Oligo::Event_Close()
 {
     DT_Order_Info_Close();
     if (GP::prefs) guistate::SetWindow(GP::prefs->root(), "Window_Oligo", *this);
-    if (Window_Strandwright* main = Window_Strandwright::existing())
-        main->OligoEditorClosed();
+    if (document_) document_->setEditLocked(false);
 }

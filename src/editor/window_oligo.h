@@ -1,10 +1,11 @@
 #pragma once
-// The oligo editor: one oligo of the main window's list, made new or edited.
-// The form shows the row's cells, the values derived from its sequence, and
-// writes the row back (Save) or appends it (Save as new). The mode lives in the
-// main window (Strandwright_OligoBox_DoubleClicked); the row being edited is held
-// by its identity, so clicks, sorting or removals in the main list never turn a
+// The oligo editor: one oligo of the oligo list, made new or edited. It is opened
+// on the list's document and a row's identity (none for a new oligo). The form
+// shows the row's cells and the values derived from its sequence, and writes the
+// row back through the document (Save) or appends one (Save as new). The row is
+// held by its identity, so clicks, sorting or removals in the list never turn a
 // Save into a write over another oligo.
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
@@ -13,14 +14,14 @@
 #include <string>
 
 #include "framework/window.h"
+#include "oligolist/oligo_list_document.h"
 #include "science/oligo_columns.h"
 #include "settings/localization.h"
 
 class QComboBox;
 class QKeyEvent;
 class QPushButton;
-class OligoListbox;
-class Window_Strandwright;
+
 
 class Window_Oligo : public fw::WindowClass<Window_Oligo> {
 public:
@@ -34,10 +35,15 @@ public:
     // The sequence field's text filtered by the allowed-characters setting, and its length.
     std::string OligoSequenceCleanedUp;
     int LengthOfOligoSequenceCleanedUp = 0;
-    // The identity (Listbox::RowID) of the main list's row that Save rewrites in
-    // edit mode; 0 when none. Set by the main window when it opens a row, and by
-    // Save in new mode and Save as new for the row they append.
-    std::uint32_t EditedRowID = 0;
+    // Opens the editor on the list and the row of this identity, filled from it,
+    // in edit mode; 0 opens it in new mode, the form as it was. The list is locked
+    // against sorting until the editor closes, unless `lock` is false (a lock set
+    // before stays).
+    void OpenOn(OligoListDocument& list, std::uint32_t rowId, bool lock = true);
+    // Edit mode: Save rewrites the edited row; new mode: Save appends one.
+    static bool Editing() { return editing_ && document_; }
+    // The identity of the row Save rewrites in edit mode; 0 when none.
+    static std::uint32_t EditedRowID() { return document_ ? editedRowId_ : 0; }
 
     // The form's control for each column of an oligo row from the name on, in
     // column order; the number is EF_OligoNumber's, the quality has no control.
@@ -207,7 +213,9 @@ private:
     // The edited oligo's own cells while the field still holds its stored sequence;
     // else the sequence through the alphabet and its %GC, after asking when that
     // leaves characters out. Nothing when the user chose not to save.
-    std::optional<StoredSequence> sequenceToStore(const OligoListbox& list);
+    std::optional<StoredSequence> sequenceToStore(const OligoListDocument& list);
+    // Fills the form from the row of this identity.
+    void showRow(const OligoListDocument& list, std::uint32_t rowId);
     // The form's cells of an oligo row: the number and every column of FormColumns.
     OligoCells formCells(const StoredSequence& sequence) const;
     // After a Save: the sequence field shows the sequence as stored.
@@ -217,5 +225,13 @@ private:
     QString controlText(const char* name) const;
     QPushButton& button(const char* name) const;
 
+    // The list the editor writes into, the identity of the row Save rewrites in
+    // edit mode (0 when none; Save in new mode and Save as new set it to the row
+    // they append), and the mode. They outlive the window, which closing
+    // destroys, and last as long as the list: an editor made again opens in the
+    // mode it had.
+    static inline QPointer<OligoListDocument> document_;
+    static inline std::uint32_t editedRowId_ = 0;
+    static inline bool editing_ = false;
     bool closeUnasked_ = false;  // the Close button was pressed
 };

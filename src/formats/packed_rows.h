@@ -40,6 +40,7 @@ public:
     void add(std::initializer_list<std::string_view> cells);
     void reserve(std::size_t rows) { rows_.reserve(rows); }
     std::size_t size() const { return rows_.size(); }
+    std::span<const ListboxRow> rows() const { return rows_; }
 
 private:
     friend class ListboxModel;  // takes the rows in whole

@@ -112,8 +112,8 @@ void Window_Strandwright::importAmplifyList(int format, const char* location)
             fields.push_back(3);
             columns.push_back(col(OligoColumn::Description));
         }
-        OpenOrImportOligoList(fw::toQt(*file), oligoList(), fields, columns,
-                              QStringLiteral("unknown"), false);
+        OpenOrImportOligoList(fw::toQt(*file), OligoListDocument::OpenMode::Ask, false, fields,
+                              columns);
     });
 }
 

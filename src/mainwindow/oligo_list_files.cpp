@@ -46,12 +46,6 @@ std::optional<QString> askOpenFile()
 
 }  // namespace
 
-// Every field of a line, field k in column k-1: fields 1 to 30 are the oligo row's,
-// and any beyond them (a spreadsheet's own columns) are kept so a save writes them back.
-std::vector<int> Window_Strandwright::DatabaseFields() { return {}; }
-
-std::vector<int> Window_Strandwright::DatabaseColumns() { return {}; }
-
 bool Window_Strandwright::writeListFile(const Listbox& list, const QString& file)
 {
     const std::string path = fw::fromQt(file);
@@ -64,9 +58,10 @@ bool Window_Strandwright::writeListFile(const Listbox& list, const QString& file
     return false;
 }
 
-void Window_Strandwright::SaveOligoList(Listbox& list, const QString& file)
+void Window_Strandwright::SaveOligoList(const QString& file)
 {
-    OligoListHasBeenSaved = false;
+    oligoListHasBeenSaved_ = false;
+    const Listbox& list = oligoList();
     if (list.ListCount() < 1) {
         fw::MsgBox(fw::fromQt(Localization::k_NothingToSave()));
         return;
@@ -78,10 +73,10 @@ void Window_Strandwright::SaveOligoList(Listbox& list, const QString& file)
     const bool written =
         Module_Errors::Guard(kSaveLocation, [&] { return writeListFile(list, file); });
     if (!written) return;
-    OligoListChanged = false;
-    OligoListHasBeenSaved = true;
-    CurrentFileIsDatabase = true;
+    OligoList().setChanged(false);
+    oligoListHasBeenSaved_ = true;
     SetCurrentDatabaseAndWindowName(file);
+    OligoList().setFile(OligoList().file(), OligoListDocument::Format::Database);
     GP::Last_used_oligo_database = fw::fromQt(QFileInfo(file).absoluteFilePath());
     // The pick lists go with the settings; saving the settings as a whole also
     // stores the new last-used path, which a bare document save would leave behind.
@@ -118,39 +113,29 @@ std::optional<OligoDatabaseFile::ParsedLines> readOligoFile(const QString& file,
 // An opened list is as wide as its own file, never narrower than the oligo row,
 // so that a save writes back the file's lines whatever was opened before; rows
 // imported into a list widen it to keep their fields.
-void addParsedRows(OligoListbox& list, OligoDatabaseFile::ParsedLines&& parsed, bool open)
+void fitColumns(OligoListbox& list, const OligoDatabaseFile::ParsedLines& parsed, bool open)
 {
     if (open) list.SetColumnCount(std::max(kOligoColumns, parsed.widestLine));
     else if (parsed.widestLine > list.ColumnCount()) list.SetColumnCount(parsed.widestLine);
-    list.AddRows(std::move(parsed.rows));  // one step, however long the file
 }
 
 }  // namespace
 
-bool Window_Strandwright::OpenOrImportTabDelimitedFile(const QString& file, OligoListbox& list,
-                                                       const std::vector<int>& fields,
-                                                       const std::vector<int>& columns)
-{
-    std::optional<OligoDatabaseFile::ParsedLines> parsed = readOligoFile(file, fields, columns);
-    if (!parsed) return false;
-    addParsedRows(list, std::move(*parsed), false);
-    return true;
-}
-
 void Window_Strandwright::SetCurrentDatabaseAndWindowName(const QString& file)
 {
     Module_Errors::Guard("Window_Strandwright.Methods.SetCurrentDatabaseAndWindowName", [&] {
-        CurrentOligoDataBase = QFileInfo(file).absoluteFilePath();
+        OligoList().setFile(QFileInfo(file).absoluteFilePath(), OligoList().format());
         setWindowTitle(QFileInfo(file).fileName());
         GP::Title_of_frontmost_Window = fw::fromQt(windowTitle());
     });
 }
 
-bool Window_Strandwright::OpenOrImportOligoList(const QString& file, OligoListbox& list,
+bool Window_Strandwright::OpenOrImportOligoList(const QString& file,
+                                                OligoListDocument::OpenMode mode, bool merge,
                                                 const std::vector<int>& fields,
-                                                const std::vector<int>& columns, QString mode,
-                                                bool merge)
+                                                const std::vector<int>& columns)
 {
+    using Mode = OligoListDocument::OpenMode;
     return Module_Errors::Guard("Window_Strandwright.Methods.OpenOrImportOligoList", [&] {
         // The file is read before any question and before anything changes: one
         // that cannot be read is refused at once with its name, and the list, the
@@ -158,27 +143,34 @@ bool Window_Strandwright::OpenOrImportOligoList(const QString& file, OligoListbo
         std::optional<OligoDatabaseFile::ParsedLines> parsed =
             readOligoFile(file, fields, columns);
         if (!parsed) return false;
-        if (mode == QLatin1String("unknown")) mode = AskOpenOrImport();
-        const bool open = mode == QLatin1String("open");
-        if (!open && mode != QLatin1String("import")) return false;  // cancelled
+        if (mode == Mode::Ask) {
+            const std::optional<Mode> chosen = AskOpenOrImport();
+            if (!chosen) return false;  // cancelled
+            mode = *chosen;
+        }
+        const bool open = mode == Mode::Open;
         const ReplaceAnswer answer = open ? askBeforeReplacingList(file) : ReplaceAnswer::Go;
         if (answer == ReplaceAnswer::Cancelled) return false;
         // The Save may have written the very file being opened: the list shows it
         // as it is now. Nothing unsaved is lost should it no longer read.
         if (answer == ReplaceAnswer::Saved && !(parsed = readOligoFile(file, fields, columns)))
             return false;
-        if (open) {
-            list.DeleteAllRows();
-            SetCurrentDatabaseAndWindowName(file);
-            CurrentFileIsDatabase = fields.empty() && OligoDatabaseFile::HoldsOligoRows(*parsed);
-            Reset_Data();
-        }
-        addParsedRows(list, std::move(*parsed), open);
-        list.NumberOfOligosInListbox = list.ListCount();
-        writeCountLine(false);
+        OligoListbox& list = oligoList();
+        fitColumns(list, *parsed, open);
         // An opened list is the file as it stands, with nothing to save; rows
         // imported into a list are a change to it.
-        OligoListChanged = !open;
+        if (open) {
+            const auto format = fields.empty() && OligoDatabaseFile::HoldsOligoRows(*parsed)
+                                    ? OligoListDocument::Format::Database
+                                    : OligoListDocument::Format::Other;
+            OligoList().replaceRows(std::move(*parsed), QFileInfo(file).absoluteFilePath(), format);
+            SetCurrentDatabaseAndWindowName(file);
+            Reset_Data();
+        } else {
+            OligoList().addRows(std::move(*parsed));
+        }
+        list.NumberOfOligosInListbox = list.ListCount();
+        writeCountLine(false);
         if (merge) UpdatePreferencesLists();
         return true;
     });
@@ -187,18 +179,20 @@ bool Window_Strandwright::OpenOrImportOligoList(const QString& file, OligoListbo
 Window_Strandwright::ReplaceAnswer Window_Strandwright::askBeforeReplacingList(
     const QString& file)
 {
-    if (!OligoListChanged) return ReplaceAnswer::Go;
+    if (!OligoList().changed()) return ReplaceAnswer::Go;
     // Cleared first, the saved flag then tells a Save that wrote the file from
     // "Don't save".
-    OligoListHasBeenSaved = false;
+    oligoListHasBeenSaved_ = false;
     if (keepUnsavedList(Localization::k_SaveListBeforeOpening().arg(QFileInfo(file).fileName())))
         return ReplaceAnswer::Cancelled;
-    return OligoListHasBeenSaved ? ReplaceAnswer::Saved : ReplaceAnswer::Go;
+    return oligoListHasBeenSaved_ ? ReplaceAnswer::Saved : ReplaceAnswer::Go;
 }
 
-QString Window_Strandwright::AskOpenOrImport()
+std::optional<OligoListDocument::OpenMode> Window_Strandwright::AskOpenOrImport()
 {
-    return Module_Errors::Guard("Window_Strandwright.Methods.AskOpenOrImport", [&] {
+    using Mode = OligoListDocument::OpenMode;
+    return Module_Errors::Guard("Window_Strandwright.Methods.AskOpenOrImport",
+                                [&]() -> std::optional<Mode> {
         fw::MessageDialog dialog;
         dialog.icon = fw::MessageDialog::Icon::Question;
         dialog.title = "open or import?";
@@ -209,13 +203,13 @@ QString Window_Strandwright::AskOpenOrImport()
         dialog.alternateCaption = fw::fromQt(Localization::kPB_Import_Caption());
         switch (fw::dialogs().messageDialog(dialog)) {
         case fw::DialogAnswer::Action:
-            return QStringLiteral("open");
+            return Mode::Open;
         case fw::DialogAnswer::Alternate:
-            return QStringLiteral("import");
+            return Mode::Import;
         case fw::DialogAnswer::Cancel:
             break;
         }
-        return Localization::kPB_Cancel_Caption();
+        return std::nullopt;
     });
 }
 
@@ -226,9 +220,8 @@ bool Window_Strandwright::File_OpenOligoList_Action()
         if (!file) return false;
         // Only a file that was opened becomes the last-used one: a failed open (the
         // current database's file deleted meanwhile, say) changes no setting.
-        if (OpenOrImportOligoList(*file, oligoList(), DatabaseFields(), DatabaseColumns(),
-                                  QStringLiteral("open"), true))
-            GP::Last_used_oligo_database = fw::fromQt(CurrentOligoDataBase);
+        if (OpenOrImportOligoList(*file, OligoListDocument::OpenMode::Open, true))
+            GP::Last_used_oligo_database = fw::fromQt(OligoList().file());
         return false;
     });
 }
@@ -237,8 +230,7 @@ bool Window_Strandwright::File_ImportOligoList_Action()
 {
     return Module_Errors::Guard("Window_Strandwright.MenuHandlers.FileImportOligoList", [&] {
         if (const std::optional<QString> file = askOpenFile())
-            OpenOrImportOligoList(*file, oligoList(), DatabaseFields(), DatabaseColumns(),
-                                  QStringLiteral("import"), true);
+            OpenOrImportOligoList(*file, OligoListDocument::OpenMode::Import, true);
         return false;
     });
 }
@@ -250,14 +242,13 @@ bool Window_Strandwright::ImportDroppedOligoList(const std::vector<std::string>&
         // about unsaved changes, which the first file that can be opened asks.
         std::vector<QString> readable;
         for (const std::string& file : files)
-            if (readOligoFile(fw::toQt(file), DatabaseFields(), DatabaseColumns()))
+            if (readOligoFile(fw::toQt(file), {}, {}))
                 readable.push_back(fw::toQt(file));
         bool opened = false;
         for (const QString& file : readable) {
-            if (OpenOrImportOligoList(file, oligoList(), DatabaseFields(), DatabaseColumns(),
-                                      QStringLiteral("open"), true))
+            if (OpenOrImportOligoList(file, OligoListDocument::OpenMode::Open, true))
                 opened = true;
-            else if (OligoListChanged)
+            else if (OligoList().changed())
                 break;  // Cancel, or a Save that failed: the rest of the drop waits too
         }
         return opened;
@@ -279,16 +270,17 @@ void Window_Strandwright::LB_Oligos_DropObject(const std::vector<std::string>& f
 void Window_Strandwright::FileSave()
 {
     Module_Errors::Guard("Window_Strandwright.Methods.FileSave", [&] {
-        if (CurrentOligoDataBase.isEmpty()) {
+        const QString current = OligoList().file();
+        if (current.isEmpty()) {
             FileSaveOligoListAs();
-        } else if (!CurrentFileIsDatabase) {
+        } else if (OligoList().format() != OligoListDocument::Format::Database) {
             // A file of another format is never rewritten in ours unasked: the
             // user names the file, its old name offered with the database's ending.
-            const QFileInfo current(CurrentOligoDataBase);
-            FileSaveOligoListAs(current.dir().filePath(current.completeBaseName() +
-                                                       QStringLiteral(".text")));
+            const QFileInfo info(current);
+            FileSaveOligoListAs(
+                info.dir().filePath(info.completeBaseName() + QStringLiteral(".text")));
         } else {
-            SaveOligoList(oligoList(), CurrentOligoDataBase);
+            SaveOligoList(current);
         }
     });
 }
@@ -301,7 +293,7 @@ void Window_Strandwright::FileSaveOligoListAs(const QString& suggested)
             suggested.isEmpty()
                 ? askSaveFile("Oligo database.text")
                 : askSaveFile(fw::fromQt(offered.fileName()), fw::fromQt(offered.path()));
-        SaveOligoList(oligoList(), file.value_or(QString()));
+        SaveOligoList(file.value_or(QString()));
     });
 }
 

@@ -72,7 +72,7 @@ void Window_Strandwright::EF_Sequence_TextChange()
         if (!field.SequenceFile.isEmpty()) {
             QString label = QStringLiteral("Current sequence:  ") +
                             QFileInfo(field.SequenceFile).fileName();
-            if (NewSequenceDroppedOrOpened) NewSequenceDroppedOrOpened = false;
+            if (newSequenceDroppedOrOpened_) newSequenceDroppedOrOpened_ = false;
             else label += QStringLiteral(" (modified)");
             control<QLabel>(QStringLiteral("ST_Paste_Your_Sequence_Here"))->setText(label);
         }
@@ -116,7 +116,7 @@ std::optional<std::string> Window_Strandwright::readTemplateFile(const std::stri
 void Window_Strandwright::putTemplateText(const std::string& file, const std::string& text)
 {
     EF_DNA_Sequence& field = templateField();
-    NewSequenceDroppedOrOpened = true;
+    newSequenceDroppedOrOpened_ = true;
     field.SequenceFile = QFileInfo(fw::toQt(file)).absoluteFilePath();
     // The same text again raises no change of its own, yet the file's name must
     // show without the mark and the results go as after any other read.
@@ -238,7 +238,7 @@ void Window_Strandwright::LB_Selected_Primers_Open()
             primers->SetColumnSortDirection(column, Listbox::SortDirection::None);
         }
         primers->SetColumnAlignmentOffset(col(PrimerColumn::Name), 5);
-        Selected_Row = -1;
+        selectedRow_ = -1;
     });
 }
 
@@ -247,7 +247,7 @@ void Window_Strandwright::LB_Suitable_Oligos_DoubleClick()
     Module_Errors::Guard("Window_Strandwright.Controls.LB_Suitable_Oligos.DoubleClick", [&] {
         auto* suitable = control<Listbox>(QStringLiteral("LB_Suitable_Oligos"));
         auto* primers = control<OligoListbox>(QStringLiteral("LB_Selected_Primers"));
-        const int r = Strandwright_ResultBox_Selected_Row;
+        const int r = resultBoxSelectedRow_;
         // The row clicked last is gone (a new check or a reset since): nothing to place.
         if (r < 0 || r >= suitable->ListCount()) return;
         const std::string& T = templateField().Sequence();

@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
 
+#include "calculators/window_calculate_effect_of_single_base_mutations.h"
 #include "controls/dna_sequence_field.h"
 #include "controls/edit_field.h"
 #include "controls/oligo_listbox.h"
@@ -16,6 +18,7 @@
 #include "framework/window_frame.h"
 #include "guistate/window_entries.h"
 #include "menubar_resources/menubar1.h"
+#include "preferences/main_window_port.h"
 #include "science/oligo_columns.h"
 #include "settings/global_preferences.h"
 #include "settings/module_errors.h"
@@ -45,6 +48,24 @@ void Window_Strandwright::CreateControls()
 {
     CreateControls0();
     CreateControls1();
+    observeOligoList();
+    // The mutation calculator's Use buttons copy the template or the PCR product.
+    const auto plainText = [window = QPointer<Window_Strandwright>(this)](const char* name) {
+        return [window, name]() -> std::optional<QString> {
+            if (!window) return std::nullopt;
+            return window->control<MW_EditField>(QString::fromLatin1(name))->Text();
+        };
+    };
+    Window_CalculateEffectOfSingleBaseMutations::FromMainWindow() = {
+        plainText("EF_Sequence"), plainText("EF_PCR_Product")};
+    // The preferences windows reach the window itself and its help tags.
+    MainWindowPort::port() = {
+        [window = QPointer<Window_Strandwright>(this)]() -> fw::Window* { return window; },
+        [window = QPointer<Window_Strandwright>(this)](bool shown) {
+            if (!window) return;
+            if (shown) window->ActivateHelpTags();
+            else window->DeactivateHelpTags();
+        }};
 }
 
 #define SW_DEFINE_MENU_ACCESSOR(Name) \
@@ -144,8 +165,7 @@ void Window_Strandwright::Event_Open()
         } else if (!GP::Last_used_oligo_database.empty()) {
             const QString file = fw::toQt(GP::Last_used_oligo_database);
             if (QFileInfo::exists(file))
-                OpenOrImportOligoList(file, oligoList(), DatabaseFields(), DatabaseColumns(),
-                                      QStringLiteral("open"), true);
+                OpenOrImportOligoList(file, OligoListDocument::OpenMode::Open, true);
         }
         reloadTemplateSequence();
     });
@@ -183,14 +203,14 @@ bool Window_Strandwright::Event_CancelClose(bool)
 bool Window_Strandwright::keepUnsavedList(const QString& question)
 {
     return Module_Errors::Guard("Window_Strandwright.Methods.KeepUnsavedList", [&] {
-        if (!OligoListChanged) return false;
+        if (!OligoList().changed()) return false;
         switch (fw::dialogs().messageDialog(Localization::SaveChangesQuestion(
             fw::fromQt(question), fw::fromQt(Localization::k_UnsavedChangesLost())))) {
         case fw::DialogAnswer::Action:
             FileSave();
-            return !OligoListHasBeenSaved;
+            return !oligoListHasBeenSaved_;
         case fw::DialogAnswer::Alternate:
-            OligoListChanged = false;
+            OligoList().setChanged(false);
             return false;
         case fw::DialogAnswer::Cancel:
             break;

@@ -12,6 +12,7 @@
 
 #include "framework/window.h"
 #include "mainwindow/main_window_menu_items.h"
+#include "oligolist/oligo_list_document.h"
 #include "science/oligo_columns.h"
 #include "settings/localization.h"
 
@@ -26,32 +27,33 @@ class Window_Strandwright : public fw::WindowClass<Window_Strandwright> {
 public:
     QString className() const override { return QStringLiteral("Window_Strandwright"); }
 
-    // Shared state, read and written by the oligo editor and other windows.
-    // The 0-based row of the oligo list that the user clicked last; 0 at start-up.
-    int Strandwright_OligoListBox_Selected_Row = 0;
-    // The identity of that row (Listbox::RowID), so that sorting or removing other
-    // rows never turns it into another oligo; 0 when no row was clicked.
-    std::uint32_t Strandwright_OligoListBox_Selected_RowID = 0;
-    int Strandwright_ResultBox_Selected_Row = 0;
-    // The oligo editor's mode: true edits the selected row, false appends a new one.
-    bool Strandwright_OligoBox_DoubleClicked = false;
-    // The oligo list holds changes that are not saved.
-    bool OligoListChanged = false;
+    // The open oligo list: its rows, file, changed mark and edit lock. The list
+    // control shows its rows; the oligo editor is opened on it.
+    OligoListDocument& OligoList() const { return *document_; }
+
+    // The list's state under the names the window has always used; each asks the
+    // document or the window's own selection.
+    // The 0-based row of the oligo list that the user clicked last (0 at start-up),
+    // found again by its identity when sorting has moved it.
+    int Strandwright_OligoListBox_Selected_Row() const;
+    // The row as a click would leave it, its identity forgotten (start-up sets 0).
+    void SetStrandwright_OligoListBox_Selected_Row(int row);
+    void ResetSelectedOligo() { SetStrandwright_OligoListBox_Selected_Row(0); }
+    int Strandwright_ResultBox_Selected_Row() const { return resultBoxSelectedRow_; }
+    void SetStrandwright_ResultBox_Selected_Row(int row) { resultBoxSelectedRow_ = row; }
+    // The oligo editor's mode: true edits a row, false makes a new oligo.
+    bool Strandwright_OligoBox_DoubleClicked() const;
+    bool OligoListChanged() const;
     // The list clicked last (the oligo list or the suitable oligos) and its row;
-    // Oligo > Delete removes that row. The row is also held by identity.
-    Listbox* Selected_Listbox = nullptr;
-    int Selected_Row = 0;
-    std::uint32_t Selected_RowID = 0;
+    // Oligo > Delete removes that row.
+    Listbox* Selected_Listbox() const { return selectedListbox_; }
+    int Selected_Row() const { return selectedRow_; }
+    // That row's identity; 0 when none.
+    std::uint32_t Selected_RowID() const { return selectedRowID_; }
     // The last save attempt wrote the file.
-    bool OligoListHasBeenSaved = false;
+    bool OligoListHasBeenSaved() const { return oligoListHasBeenSaved_; }
     // The open oligo database file (absolute path); empty while there is none.
-    QString CurrentOligoDataBase;
-    // The current file holds the database format (opened as one, or written by a
-    // save). False after an Amplify list or a FASTA file was opened: Save then asks
-    // for a file name rather than rewriting that file in another format.
-    bool CurrentFileIsDatabase = true;
-    // The template text was just read from a file: its next change is no edit.
-    bool NewSequenceDroppedOrOpened = false;
+    QString CurrentOligoDataBase() const;
 
     // The window's own texts.
     SW_LOCALIZED_TEXT(Window_Strandwright, kPB_New_Oligo, "New Oligo")
@@ -110,40 +112,20 @@ public:
     bool Oligo_NewOligo_Action();
     bool Oligo_Delete_Action();
 
-    // The oligo editor's edits of the oligo list. Each writes its cells, then the
-    // count line and the list's changed mark, so the list and what the window shows
-    // always agree.
-    // Writes `cells` into the row of this identity; false (nothing written) when the
-    // row is gone.
-    bool ApplyEditedRow(std::uint32_t rowId, const OligoCells& cells);
-    // Appends a row of `cells` (its other cells empty) and makes it the clicked row,
-    // the editor editing it. `highlight` also selects it, scrolled into view, as a
-    // click would, so that Oligo > Delete acts on it. Answers the row's identity.
-    std::uint32_t AppendEditedRow(const OligoCells& cells, bool highlight);
-    // The editor closed: the list may be sorted again.
-    void OligoEditorClosed();
-
-    // Oligo list files: the field-to-column mapping of every oligo database read
-    // (every field k of a line into column k-1; fields 1 to 30 are the oligo row's).
-    static std::vector<int> DatabaseFields();
-    static std::vector<int> DatabaseColumns();
     // Writes the list into the file (empty: a cancelled dialog); afterwards the file
     // is the current database. Sets OligoListHasBeenSaved.
-    void SaveOligoList(Listbox& list, const QString& file);
-    // Appends one row per line of the file; false when the file could not be read
-    // (reported, nothing changed).
-    bool OpenOrImportTabDelimitedFile(const QString& file, OligoListbox& list,
-                                      const std::vector<int>& fields,
-                                      const std::vector<int>& columns);
+    void SaveOligoList(const QString& file);
     void SetCurrentDatabaseAndWindowName(const QString& file);
-    // mode: "open", "import", "unknown" (ask) or the Cancel caption (do nothing).
-    // An open over a list with unsaved changes first asks, as closing does, whether
-    // to save them. True when the file's rows went into the list; false when it was
+    // Ask first asks whether to open or import. An open over a list with unsaved
+    // changes first asks, as closing does, whether to save them. `fields` and
+    // `columns` map a line's fields to columns (empty: the database's whole-line
+    // layout). True when the file's rows went into the list; false when it was
     // cancelled or the file could not be read, and then nothing changed.
-    bool OpenOrImportOligoList(const QString& file, OligoListbox& list,
-                               const std::vector<int>& fields, const std::vector<int>& columns,
-                               QString mode, bool merge);
-    QString AskOpenOrImport();
+    bool OpenOrImportOligoList(const QString& file, OligoListDocument::OpenMode mode, bool merge,
+                               const std::vector<int>& fields = {},
+                               const std::vector<int>& columns = {});
+    // Open or Import as the user answers; nothing when cancelled.
+    std::optional<OligoListDocument::OpenMode> AskOpenOrImport();
     // True when at least one of the files was opened. A list with unsaved changes
     // is offered for saving once, before the first file.
     bool ImportDroppedOligoList(const std::vector<std::string>& files);
@@ -226,6 +208,26 @@ protected:
     void AddMenuHandlers() override;
 
 private:
+    OligoListDocument* document_ = new OligoListDocument(this);
+    // What the user clicked last: the oligo list's row (by identity), the
+    // suitable oligos' row, and the list and row Oligo > Delete acts on.
+    std::uint32_t oligoListBoxSelectedRowID_ = 0;
+    int oligoListBoxSelectedRow_ = 0;
+    int resultBoxSelectedRow_ = 0;
+    Listbox* selectedListbox_ = nullptr;
+    int selectedRow_ = 0;
+    std::uint32_t selectedRowID_ = 0;
+    bool oligoListHasBeenSaved_ = false;
+    // The template text was just read from a file: its next change is no edit.
+    bool newSequenceDroppedOrOpened_ = false;
+
+    // The document's signals: an edit by the oligo editor, its lock, a row it
+    // asks to show.
+    void observeOligoList();
+    void oligoRowShown(std::uint32_t id, bool highlight);
+    // Opens the oligo editor on the list and a row (0: a new oligo), locking the
+    // list against sorting unless `lock` is false.
+    void openEditor(std::uint32_t rowId, bool lock = true);
     void CreateControls0();
     void CreateControls1();
     void CreateAnalysisTabControls(QWidget* tabPanel);
@@ -234,9 +236,6 @@ private:
     void rememberRow(Listbox& list, int row);
     // "Oligos in list: N", with "   (longest oligo: L nts)" when asked.
     void writeCountLine(bool withLongest);
-    // After an edit of the oligo list: the count line with the longest oligo, and
-    // the list is marked changed.
-    void oligoListEdited();
     // Writes the list's rows into `file`; false after a message naming the file and
     // the reason when they did not all reach it (the file then stays as it was).
     bool writeListFile(const Listbox& list, const QString& file);

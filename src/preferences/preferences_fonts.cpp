@@ -1,5 +1,6 @@
 // The fonts tab of the preferences window: a font and a size pop-up for each kind
 // of control, applied to the four windows whenever their selection changes.
+#include "preferences/main_window_port.h"
 #include "preferences/preferences_fonts.h"
 
 #include <QComboBox>
@@ -14,7 +15,6 @@
 #include "controls/listbox.h"
 #include "framework/convert.h"
 #include "framework/fonts.h"
-#include "mainwindow/window_strandwright.h"
 #include "preferences/layout_fonts.h"
 #include "preferences/window_preferences.h"
 #include "preferences/window_support.h"
@@ -191,14 +191,16 @@ void Window_Preferences::PB_RevertToDefault_Action()
 
 QWidget* Window_Preferences::SelectedPrimersList()
 {
-    return Window_Strandwright::instance().findControl(QStringLiteral("LB_Selected_Primers"));
+    fw::Window* main = MainWindowPort::mainWindow();
+    return main ? main->findControl(QStringLiteral("LB_Selected_Primers")) : nullptr;
 }
 
 void Window_Preferences::SetSelectedPrimersHeight(int height)
 {
-    Window_Strandwright& main = Window_Strandwright::instance();
-    QWidget* list = main.findControl(QStringLiteral("LB_Selected_Primers"));
+    fw::Window* window = MainWindowPort::mainWindow();
+    QWidget* list = SelectedPrimersList();
     if (!list) return;
+    fw::Window& main = *window;
     // Never lower than its heading and both rows need in the list's text size.
     const auto* listbox = qobject_cast<const Listbox*>(list);
     const int least = listbox ? listbox->HeightShowingRows(kSelectedPrimersRows) : 0;

@@ -11,7 +11,7 @@
 #include "framework/core/text.h"
 #include "framework/menus.h"
 #include "framework/window.h"
-#include "mainwindow/window_strandwright.h"
+#include "preferences/main_window_port.h"
 #include "preferences/window_support.h"
 #include "settings/global_preferences.h"
 #include "settings/localization.h"
@@ -55,7 +55,7 @@ bool SequenceMenuItem::Event_Action()
     // Tried in this order; the first equal title decides.
     fw::Window* target = nullptr;
     if (fw::textEquals(title, GlobalPreferences::Title_of_frontmost_Window))
-        target = &Window_Strandwright::instance();
+        target = MainWindowPort::mainWindow();
     else if (fw::textEquals(title,
                             fw::fromQt(Localization::kWin_CalculateEffectOfSingleBaseMutations())))
         target = &Window_CalculateEffectOfSingleBaseMutations::instance();

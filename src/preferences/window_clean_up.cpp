@@ -14,7 +14,7 @@
 #include "controls/listbox.h"
 #include "framework/convert.h"
 #include "framework/core/text.h"
-#include "mainwindow/window_strandwright.h"
+#include "oligolist/oligo_list_document.h"
 #include "menubar_resources/menubar1.h"
 #include "preferences/layout_fonts.h"
 #include "settings/global_preferences.h"
@@ -111,16 +111,16 @@ void Window_CleanUp::Set_HelpTextMouseExit()
     info->setText(fw::toQt(GlobalPreferences::HelptextMouseExit));
 }
 
-void Window_CleanUp::DoReplace(int column, MW_EditField& field, std::string_view key)
+void Window_CleanUp::DoReplace(OligoListDocument& oligos, int column, MW_EditField& field,
+                               std::string_view key)
 {
     const std::string oldValue =
         fw::fromQt(control<QComboBox>(QStringLiteral("PopUp_Find_CurrentValues"))->currentText());
     const std::string newValue = fw::fromQt(
         control<QComboBox>(QStringLiteral("Popup_Replace_CurrentValues"))->currentText());
-    auto& oligos = *Window_Strandwright::instance().control<Listbox>(QStringLiteral("LB_Oligos"));
-    if (oldValue.empty() || column < 0 || column >= oligos.ColumnCount()) return;
+    if (oldValue.empty() || column < 0 || column >= oligos.model().columns()) return;
 
-    Global_Methods::Replace_in_Listbox(oligos, column, oldValue, newValue);
+    oligos.replaceInColumn(column, oldValue, newValue);
 
     const std::string list = Global_Methods::Remove_Line(fw::fromQt(field.Text()), oldValue);
     field.setText(fw::toQt(list));

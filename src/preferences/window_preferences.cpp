@@ -13,8 +13,8 @@
 #include "framework/core/numbers.h"
 #include "framework/core/text.h"
 #include "guistate/window_entries.h"
-#include "mainwindow/window_strandwright.h"
 #include "menubar_resources/menu_item_accessors.h"
+#include "preferences/main_window_port.h"
 #include "preferences/preferences_fonts.h"
 #include "science/dna_chemistry.h"
 #include "science/dna_text.h"
@@ -125,8 +125,7 @@ void Window_Preferences::PB_Preferences_Ok_Action()
         checked(*this, "CB_load_last_template_sequence_on_start");
     GP::Show_tips = checked(*this, "CB_Show_Tips");
     if (QAction* showTips = Adjust_ShowTips()) showTips->setChecked(GP::Show_tips);
-    if (GP::Show_tips) Window_Strandwright::instance().ActivateHelpTags();
-    else Window_Strandwright::instance().DeactivateHelpTags();
+    if (const auto& show = MainWindowPort::port().showHelpTags) show(GP::Show_tips);
 
     for (int i = 0; i < 3; ++i)
         if (members_[i] && members_[i]->isChecked()) {
@@ -145,7 +144,7 @@ void Window_Preferences::PB_Preferences_Ok_Action()
         if (IsListboxKind(kind) && size->currentIndex() >= 0)
             if (QWidget* list = SelectedPrimersList())
                 GP::Height_LB_selected_primers =
-                    Window_Strandwright::instance().controlRect(list).height();
+                    MainWindowPort::mainWindow()->controlRect(list).height();
     }
 
     Bio_Module::AutoCalculate_MW = checked(*this, "CB_AutoCalculate_MW");

@@ -18,7 +18,7 @@
 #include "menubar_resources/menubar1.h"
 #include "menubar_resources/web_addresses.h"
 #include "preferences/window_adjust_lists.h"
-#include "qt_print.h"
+#include "support/qt_print.h"
 #include "reference/auto_update.h"
 #include "settings/localization.h"
 
@@ -263,7 +263,7 @@ TEST_F(AppCommands, ConcentrationCommandCopiesTheClickedRowsSequence)
         for (const char* sequence : {"AAAA", "CCCC", "GGGG"})
             list->AddRow({"1", "", "name", sequence});
         list->SetListIndex(row.selectedRow);
-        main.Strandwright_OligoListBox_Selected_Row = row.storedRow;
+        main.SetStrandwright_OligoListBox_Selected_Row(row.storedRow);
 
         EXPECT_FALSE(fw::runMenuCommand("Calculations_MeasureOligoConcentration"));
         auto* calculator = Window_CalculateOligoConcentration::existing();

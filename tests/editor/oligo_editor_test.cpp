@@ -176,11 +176,11 @@ TEST_F(OligoEditorTest, NewModeSaveAppendsThenRewritesThatRow)
     EXPECT_EQ(saved[8], "");          // no row selected: the empty text
     EXPECT_EQ(saved[27], "");
     EXPECT_EQ(saved[30], "");
-    EXPECT_TRUE(main().Strandwright_OligoBox_DoubleClicked);
-    EXPECT_TRUE(main().OligoListChanged);
+    EXPECT_TRUE(main().Strandwright_OligoBox_DoubleClicked());
+    EXPECT_TRUE(main().OligoListChanged());
     EXPECT_TRUE(unchangedMark());
     EXPECT_EQ(countLine(), QStringLiteral("Oligos in list: 2   (longest oligo: 4 nts)"));
-    EXPECT_EQ(main().Strandwright_OligoListBox_Selected_Row, 1);
+    EXPECT_EQ(main().Strandwright_OligoListBox_Selected_Row(), 1);
 
     // Now in edit mode: the second Save rewrites the appended row, nothing else.
     const std::vector<std::string> first = row(0);
@@ -211,7 +211,7 @@ TEST_F(OligoEditorTest, EditModeSaveRewritesTheEditedRowOnly)
     EXPECT_TRUE(button("PB_SaveOligo")->isEnabled());
 
     // The list is re-sorted and another row clicked while the editor is open.
-    oligos().locked = false;
+    main().OligoList().setEditLocked(false);
     oligos().SetSortedColumn(2);
     oligos().SetColumnSortDirection(2, Listbox::SortDirection::Descending);
     oligos().Sort();
@@ -292,10 +292,10 @@ TEST_F(OligoEditorTest, SaveAsNewAppendsACopyThatBecomesTheEditedRow)
     EXPECT_EQ(copy[2], "alpha");
     EXPECT_EQ(copy[4], "c4");
     EXPECT_EQ(oligos().ListIndex(), 2);
-    EXPECT_EQ(main().Strandwright_OligoListBox_Selected_Row, 2);
+    EXPECT_EQ(main().Strandwright_OligoListBox_Selected_Row(), 2);
     EXPECT_TRUE(unchangedMark());
     // Delete then acts on the highlighted copy, not on the row clicked before.
-    EXPECT_EQ(main().Selected_RowID, oligos().RowID(2));
+    EXPECT_EQ(main().Selected_RowID(), oligos().RowID(2));
 
     setText("EF_OligoName", "copy");
     click("PB_SaveOligo");
@@ -304,7 +304,7 @@ TEST_F(OligoEditorTest, SaveAsNewAppendsACopyThatBecomesTheEditedRow)
     EXPECT_EQ(oligos().Cell(0, 2), "alpha");
 
     // In new mode too, exactly one row.
-    main().Strandwright_OligoBox_DoubleClicked = false;
+    main().Oligo_NewOligo_Action();
     click("PB_SaveAsNew");
     EXPECT_EQ(oligos().ListCount(), 4);
 }
@@ -336,7 +336,7 @@ TEST_F(OligoEditorTest, ClearAndCloseWriteNothing)
     EXPECT_FALSE(main().LB_Oligos_HeaderPressed(2));  // sorting allowed again
 
     // Made again while in edit mode, its Close button starts as "Don't save".
-    ASSERT_TRUE(main().Strandwright_OligoBox_DoubleClicked);
+    ASSERT_TRUE(main().Strandwright_OligoBox_DoubleClicked());
     EXPECT_EQ(button("PB_Close")->text(), QStringLiteral("Don't save"));
 }
 

@@ -11,7 +11,8 @@
 
 #include <stdexcept>
 
-#include <QTemporaryDir>
+#include <QDir>
+#include <QFileInfo>
 #include <clocale>
 #include <cstdlib>
 
@@ -187,10 +188,16 @@ namespace {
 // A user whose locale writes "0,5" must still get "0.5" texts and read "0.4".
 TEST(NumberText, ReadingAndWritingIgnoreACommaDecimalLocale)
 {
-    QTemporaryDir dir;
-    const std::string path = dir.path().toStdString();
-    const auto made = fw::RunCommand("localedef", {"-i", "de_DE", "-f", "UTF-8", path + "/de_DE.UTF-8"});
-    if (!made.started || made.exitCode > 1) GTEST_SKIP() << "localedef unavailable: " << made.output;
+    // Building the locale takes many seconds: it is made once per build folder
+    // and kept there for the next runs.
+    const std::string path = SW_TEST_LOCALE_DIR;
+    if (!QFileInfo::exists(QString::fromStdString(path + "/de_DE.UTF-8/LC_NUMERIC"))) {
+        QDir().mkpath(QString::fromStdString(path));
+        const auto made =
+            fw::RunCommand("localedef", {"-i", "de_DE", "-f", "UTF-8", path + "/de_DE.UTF-8"});
+        if (!made.started || made.exitCode > 1)
+            GTEST_SKIP() << "localedef unavailable: " << made.output;
+    }
     setenv("LOCPATH", path.c_str(), 1);
     ASSERT_NE(setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr);
     EXPECT_DOUBLE_EQ(fw::Val("0.4"), 0.4);

@@ -21,7 +21,7 @@ TEST_F(MainWindowTest, OpenReloadsTheLastDatabaseAndTemplateWhenAsked)
     Window_Strandwright& w = window();
     EXPECT_EQ(w.windowTitle(), "lab.text");
     EXPECT_EQ(oligos().ListCount(), 1);
-    EXPECT_FALSE(w.OligoListChanged);
+    EXPECT_FALSE(w.OligoListChanged());
     EXPECT_EQ(GP::QualityList, "\nq");
     auto* field = w.control<EF_DNA_Sequence>("EF_Sequence");
     EXPECT_EQ(field->Text(), "ACG\nTTA\nG\n");  // shown as the file has it
@@ -38,7 +38,7 @@ TEST_F(MainWindowTest, OpenWithoutReloadsOrWithMissingFilesIsSilent)
     GP::Last_used_template_sequence = path("gone.txt");
     Window_Strandwright& w = window();
     EXPECT_EQ(oligos().ListCount(), 0);
-    EXPECT_FALSE(w.OligoListChanged);
+    EXPECT_FALSE(w.OligoListChanged());
     EXPECT_TRUE(dialogs.messages().empty());
 }
 
@@ -80,19 +80,19 @@ TEST_F(MainWindowTest, CancelCloseAsksOnlyAboutUnsavedLists)
         dialogs.shown.clear();
         oligos().DeleteAllRows();
         if (c.hasRows) oligos().AddRow({"1", "", "a", "AC"});
-        w.OligoListChanged = c.changed;
+        w.OligoList().setChanged(c.changed);
         dialogs.answers.push_back(c.answer);
         EXPECT_EQ(w.Event_CancelClose(false), c.staysOpen);
-        EXPECT_EQ(w.OligoListChanged, c.changedAfter);
+        EXPECT_EQ(w.OligoListChanged(), c.changedAfter);
         EXPECT_EQ(dialogs.shown.empty(), !c.changed);
         dialogs.answers.clear();
     }
     // Save with a current database writes it and lets the window close.
     const std::string db = write("db.text", line("1", "a", "AC"));
-    w.OligoListChanged = false;  // the cases' list is dropped unasked
+    w.OligoList().setChanged(false);  // the cases' list is dropped unasked
     open(db);
     oligos().SetCell(0, 2, "b");
-    w.OligoListChanged = true;  // as the editor marks its edit
+    w.OligoList().setChanged(true);  // as the editor marks its edit
     dialogs.answers.push_back(fw::DialogAnswer::Action);
     EXPECT_FALSE(w.Event_CancelClose(true));
     EXPECT_EQ(read(db), line("1", "b", "AC"));
@@ -135,7 +135,7 @@ TEST_F(MainWindowTest, AmplifyExportsWriteOneLinePerOligo)
     dialogs.files.push_back(path("suitable.text"));
     w.runMenuHandler("Export_SuitablePrimersForAmplify3");
     EXPECT_EQ(read(path("suitable.text")), "CCAT\t#7 rev\t\n");
-    EXPECT_FALSE(w.OligoListChanged);
+    EXPECT_FALSE(w.OligoListChanged());
 }
 
 TEST_F(MainWindowTest, AmplifyImportAsksOpenOrImportAndNeverMerges)
@@ -148,7 +148,7 @@ TEST_F(MainWindowTest, AmplifyImportAsksOpenOrImportAndNeverMerges)
     dialogs.answers.push_back(fw::DialogAnswer::Cancel);
     w.runMenuHandler("Import_Amplify3OligoList");
     EXPECT_EQ(oligos().ListCount(), 1);
-    EXPECT_FALSE(w.OligoListChanged);
+    EXPECT_FALSE(w.OligoListChanged());
 
     dialogs.files.push_back(file);
     dialogs.answers.push_back(fw::DialogAnswer::Alternate);  // Import
@@ -170,7 +170,7 @@ TEST_F(MainWindowTest, AmplifyImportAsksOpenOrImportAndNeverMerges)
     ASSERT_EQ(oligos().ListCount(), 2);
     EXPECT_EQ(oligos().Cell(0, 14), "");  // the plain variant does not read field 3
     EXPECT_EQ(w.windowTitle(), "amplify.text");
-    EXPECT_FALSE(w.OligoListChanged);  // opened, not edited
+    EXPECT_FALSE(w.OligoListChanged());  // opened, not edited
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST_F(MainWindowTest, NumbersSortByValueAndALockedListRefusesToSort)
     emit oligos().horizontalHeader()->sectionClicked(0);
     EXPECT_EQ(numbers(), (std::vector<std::string>{"abc", "9", "10", "100"}));
 
-    oligos().locked = true;
+    window().OligoList().setEditLocked(true);
     emit oligos().horizontalHeader()->sectionClicked(0);
     EXPECT_EQ(numbers(), (std::vector<std::string>{"abc", "9", "10", "100"}));
     EXPECT_EQ(dialogs.messages(),
@@ -52,14 +52,14 @@ TEST_F(MainWindowTest, DeleteRemovesTheClickedOligoOnlyOnce)
     fill({"1", "2", "3", "4", "5"});
     oligos().SetCell(0, 3, "ACGTACGTACGT");
     click(2);
-    EXPECT_EQ(w.Selected_Listbox, &oligos());
+    EXPECT_EQ(w.Selected_Listbox(), &oligos());
     w.LB_Oligos_EnableMenuItems();
     EXPECT_TRUE(w.Oligo_Delete()->isEnabled());
 
     w.runMenuHandler("Oligo_Delete");
     EXPECT_EQ(numbers(), (std::vector<std::string>{"1", "2", "4", "5"}));
     EXPECT_EQ(text("ST_Oligos_in_List"), "Oligos in list: 4   (longest oligo: 12 nts)");
-    EXPECT_TRUE(w.OligoListChanged);
+    EXPECT_TRUE(w.OligoListChanged());
     EXPECT_FALSE(w.Oligo_Delete()->isEnabled());
 
     // A second Delete without a new click removes nothing: the clicked oligo is gone.
@@ -109,16 +109,16 @@ TEST_F(MainWindowTest, DeleteActsOnTheListClickedLast)
     suitable->AddRow({"1", "", "ACGT", "o1", "+"});
     suitable->AddRow({"2", "", "ACGT", "o2", "-"});
     click(0);
-    w.OligoListChanged = false;
+    w.OligoList().setChanged(false);
     const QRect cell = suitable->visualRect(suitable->model()->index(1, 0));
     QTest::mouseClick(suitable->viewport(), Qt::LeftButton, {}, cell.center());
-    EXPECT_EQ(w.Selected_Listbox, suitable);
-    EXPECT_EQ(w.Strandwright_ResultBox_Selected_Row, 1);
-    EXPECT_EQ(w.Strandwright_OligoListBox_Selected_Row, 0);  // the oligo list's click stays
+    EXPECT_EQ(w.Selected_Listbox(), suitable);
+    EXPECT_EQ(w.Strandwright_ResultBox_Selected_Row(), 1);
+    EXPECT_EQ(w.Strandwright_OligoListBox_Selected_Row(), 0);  // the oligo list's click stays
     w.runMenuHandler("Oligo_Delete");
     EXPECT_EQ(suitable->ListCount(), 1);
     EXPECT_EQ(oligos().ListCount(), 1);
-    EXPECT_FALSE(w.OligoListChanged);
+    EXPECT_FALSE(w.OligoListChanged());
 }
 
 TEST_F(MainWindowTest, NewOligoAndDoubleClickSetTheEditorMode)
@@ -126,24 +126,24 @@ TEST_F(MainWindowTest, NewOligoAndDoubleClickSetTheEditorMode)
     Window_Strandwright& w = window();
     fill({"1", "2"});
     w.runMenuHandler("Oligo_NewOligo");
-    EXPECT_FALSE(w.Strandwright_OligoBox_DoubleClicked);
+    EXPECT_FALSE(w.Strandwright_OligoBox_DoubleClicked());
     EXPECT_FALSE(oligos().locked);  // the menu command does not lock the list
     ASSERT_NE(Window_Oligo::existing(), nullptr);
 
     w.PB_New_Oligo_Action();
     EXPECT_TRUE(oligos().locked);
 
-    oligos().locked = false;
+    window().OligoList().setEditLocked(false);
     click(1);
     w.LB_Oligos_DoubleClick();
-    EXPECT_TRUE(w.Strandwright_OligoBox_DoubleClicked);
+    EXPECT_TRUE(w.Strandwright_OligoBox_DoubleClicked());
     EXPECT_TRUE(oligos().locked);
-    EXPECT_EQ(w.Strandwright_OligoListBox_Selected_Row, 1);
-    EXPECT_EQ(w.Strandwright_OligoListBox_Selected_RowID, oligos().RowID(1));
+    EXPECT_EQ(w.Strandwright_OligoListBox_Selected_Row(), 1);
+    EXPECT_EQ(Window_Oligo::instance().EditedRowID(), oligos().RowID(1));
 
     // A double-click on a row that is gone reads nothing and opens nothing.
     oligos().DeleteAllRows();
-    oligos().locked = false;
+    window().OligoList().setEditLocked(false);
     w.LB_Oligos_DoubleClick();
     EXPECT_FALSE(oligos().locked);
     EXPECT_TRUE(dialogs.messages().empty());

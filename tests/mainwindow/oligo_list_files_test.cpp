@@ -24,10 +24,10 @@ TEST_F(MainWindowTest, OpenReplacesTheListAndMakesTheFileCurrent)
     EXPECT_EQ(oligos().Cell(0, 30), "");
     EXPECT_EQ(w.windowTitle(), "Oligo database.text");
     EXPECT_EQ(GP::Title_of_frontmost_Window, "Oligo database.text");
-    EXPECT_EQ(w.CurrentOligoDataBase, QString::fromStdString(second));
+    EXPECT_EQ(w.CurrentOligoDataBase(), QString::fromStdString(second));
     EXPECT_EQ(GP::Last_used_oligo_database, second);
     EXPECT_EQ(text("ST_Oligos_in_List"), "Oligos in list: 1");
-    EXPECT_FALSE(w.OligoListChanged);  // the list is the file: nothing to save
+    EXPECT_FALSE(w.OligoListChanged());  // the list is the file: nothing to save
     EXPECT_EQ(GP::QualityList, "\ngood");  // the pick lists took the file's values
     EXPECT_TRUE(dialogs.messages().empty());
 }
@@ -51,7 +51,7 @@ TEST_F(MainWindowTest, AnOpenedFileIsNoChangeToSave)
 TEST_F(MainWindowTest, ImportAppendsAndKeepsTheCurrentDatabase)
 {
     open(write("base.text", line("1", "a", "AC")));
-    window().OligoListChanged = false;
+    window().OligoList().setChanged(false);
     dialogs.files.push_back(write("more.text", line("2", "b", "GT") + line("3", "c", "TT")));
     window().runMenuHandler("File_ImportOligoList");
 
@@ -60,14 +60,14 @@ TEST_F(MainWindowTest, ImportAppendsAndKeepsTheCurrentDatabase)
     EXPECT_EQ(window().windowTitle(), "base.text");
     EXPECT_EQ(GP::Last_used_oligo_database, path("base.text"));
     EXPECT_EQ(text("ST_Oligos_in_List"), "Oligos in list: 3");
-    EXPECT_TRUE(window().OligoListChanged);
+    EXPECT_TRUE(window().OligoListChanged());
 }
 
 TEST_F(MainWindowTest, UnreadableFilesChangeNothing)
 {
     const std::string good = write("good.text", line("1", "a", "AC"));
     open(good);
-    window().OligoListChanged = false;
+    window().OligoList().setChanged(false);
     QFile::remove(QString::fromStdString(good));  // the current database's file goes
     struct Case {
         const char* what;
@@ -114,7 +114,7 @@ TEST_F(MainWindowTest, UnreadableFilesChangeNothing)
         EXPECT_EQ(dialogs.messages()[0], c.message);
         EXPECT_EQ(oligos().ListCount(), 1);
         EXPECT_EQ(window().windowTitle(), "good.text");
-        EXPECT_FALSE(window().OligoListChanged);
+        EXPECT_FALSE(window().OligoListChanged());
         EXPECT_EQ(GP::Last_used_oligo_database, path("other.text"));  // no setting changed
     }
 }
@@ -170,7 +170,7 @@ TEST_F(MainWindowTest, AnOpenedListTakesTheWidthOfItsOwnFile)
     ASSERT_EQ(oligos().ColumnCount(), 40);
     open(file);
     EXPECT_EQ(oligos().ColumnCount(), 31);
-    window().OligoListChanged = true;
+    window().OligoList().setChanged(true);
     window().runMenuHandler("File_SaveOligoList");
     EXPECT_EQ(read(file), database);
 
@@ -183,7 +183,7 @@ TEST_F(MainWindowTest, AnOpenedListTakesTheWidthOfItsOwnFile)
     window().runMenuHandler("File_ImportOligoList");
     EXPECT_EQ(oligos().ColumnCount(), 40);
     EXPECT_EQ(oligos().Cell(1, 39), "c40");
-    window().OligoListChanged = false;
+    window().OligoList().setChanged(false);
     open(file);
     EXPECT_EQ(oligos().ColumnCount(), 31);
 }
@@ -233,8 +233,8 @@ TEST_F(MainWindowTest, SaveWritesTheCurrentDatabaseAtomically)
     window().runMenuHandler("File_SaveOligoList");
 
     EXPECT_EQ(read(file), line("1", "renamed", "AC"));
-    EXPECT_FALSE(window().OligoListChanged);
-    EXPECT_TRUE(window().OligoListHasBeenSaved);
+    EXPECT_FALSE(window().OligoListChanged());
+    EXPECT_TRUE(window().OligoListHasBeenSaved());
     EXPECT_TRUE(dialogs.shown.size() == 1);  // only the open dialog: Save asked nothing
     // The settings were saved with the file's path as the last-used database.
     plist saved{std::filesystem::path(GP::PreferenceFile)};
@@ -272,9 +272,9 @@ TEST_F(MainWindowTest, SaveNeverRewritesAFileOfAnotherFormatUnasked)
         SCOPED_TRACE(c.what);
         const std::string file = write(c.name, c.bytes);
         c.openIt(file);
-        ASSERT_EQ(w.CurrentOligoDataBase, QString::fromStdString(file));
+        ASSERT_EQ(w.CurrentOligoDataBase(), QString::fromStdString(file));
         oligos().SetCell(0, 2, "edited");
-        w.OligoListChanged = true;
+        w.OligoList().setChanged(true);
 
         // Ctrl+S asks for a name; cancelled, nothing is written.
         dialogs.shown.clear();
@@ -285,7 +285,7 @@ TEST_F(MainWindowTest, SaveNeverRewritesAFileOfAnotherFormatUnasked)
         EXPECT_EQ(dialogs.shown[0].file.suggestedName, (base + ".text").toStdString());
         EXPECT_EQ(dialogs.shown[0].file.directory, dir.path().toStdString());
         EXPECT_EQ(read(file), c.bytes);
-        EXPECT_TRUE(w.OligoListChanged);
+        EXPECT_TRUE(w.OligoListChanged());
 
         // The close prompt's Save asks the same; cancelled, the window stays open.
         dialogs.answers.push_back(fw::DialogAnswer::Action);
@@ -298,7 +298,7 @@ TEST_F(MainWindowTest, SaveNeverRewritesAFileOfAnotherFormatUnasked)
         dialogs.files.push_back(target);
         w.runMenuHandler("File_SaveOligoList");
         EXPECT_EQ(read(file), c.bytes);
-        EXPECT_EQ(w.CurrentOligoDataBase, QString::fromStdString(target));
+        EXPECT_EQ(w.CurrentOligoDataBase(), QString::fromStdString(target));
         dialogs.shown.clear();
         oligos().SetCell(0, 2, "again");
         w.runMenuHandler("File_SaveOligoList");
@@ -323,19 +323,19 @@ TEST_F(MainWindowTest, SaveAsAsksForAFileAndRefusesEmptyLists)
     EXPECT_EQ(dialogs.shown[0].kind, "save");  // the dialog comes first
     EXPECT_EQ(dialogs.shown[0].file.suggestedName, "Oligo database.text");
     EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"Nothing to save!"});
-    EXPECT_FALSE(w.OligoListHasBeenSaved);
+    EXPECT_FALSE(w.OligoListHasBeenSaved());
 
     oligos().AddRow({"5", "", "n", "GATTACA"});
-    w.OligoListChanged = true;
+    w.OligoList().setChanged(true);
     dialogs.files.push_back(std::nullopt);
     w.runMenuHandler("File_SaveOligoListAs");
-    EXPECT_FALSE(w.OligoListHasBeenSaved);
-    EXPECT_TRUE(w.OligoListChanged);
+    EXPECT_FALSE(w.OligoListHasBeenSaved());
+    EXPECT_TRUE(w.OligoListChanged());
 
     const std::string target = path("new.text");
     dialogs.files.push_back(target);
     w.runMenuHandler("File_SaveOligoListAs");
-    EXPECT_TRUE(w.OligoListHasBeenSaved);
+    EXPECT_TRUE(w.OligoListHasBeenSaved());
     EXPECT_EQ(w.windowTitle(), "new.text");
     EXPECT_EQ(GP::Last_used_oligo_database, target);
     EXPECT_EQ(read(target), line("5", "n", "GATTACA"));
@@ -360,14 +360,14 @@ TEST_F(MainWindowTest, AFailedSaveIsReportedAndNotTakenForASave)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         dialogs.shown.clear();
-        w.OligoListChanged = true;
+        w.OligoList().setChanged(true);
         dialogs.files.push_back(c.file);
         w.runMenuHandler("File_SaveOligoListAs");
         EXPECT_EQ(dialogs.messages(), std::vector<std::string>{c.message});
-        EXPECT_FALSE(w.OligoListHasBeenSaved);
-        EXPECT_TRUE(w.OligoListChanged);
+        EXPECT_FALSE(w.OligoListHasBeenSaved());
+        EXPECT_TRUE(w.OligoListChanged());
         EXPECT_EQ(w.windowTitle(), "Strandwright");
-        EXPECT_TRUE(w.CurrentOligoDataBase.isEmpty());
+        EXPECT_TRUE(w.CurrentOligoDataBase().isEmpty());
     }
     EXPECT_TRUE(QFileInfo(QString::fromStdString(path("loop.text"))).isSymLink());
 }
@@ -381,7 +381,7 @@ TEST_F(MainWindowTest, ASaveOnAFullDiskKeepsTheFileAndTheChanges)
     const std::string file = write("db.text", rows);
     open(file);
     oligos().SetCell(0, 2, "renamed");
-    window().OligoListChanged = true;
+    window().OligoList().setChanged(true);
     dialogs.shown.clear();
     const std::string message = "Could not save \u201Cdb.text\u201D: File too large. The file "
                                 "on disk was not changed.";
@@ -389,8 +389,8 @@ TEST_F(MainWindowTest, ASaveOnAFullDiskKeepsTheFileAndTheChanges)
         testsupport::FileSizeLimit fullDisk(16);  // the disk takes 16 more bytes
         window().runMenuHandler("File_SaveOligoList");
         EXPECT_EQ(dialogs.messages(), std::vector<std::string>{message});
-        EXPECT_FALSE(window().OligoListHasBeenSaved);
-        EXPECT_TRUE(window().OligoListChanged);
+        EXPECT_FALSE(window().OligoListHasBeenSaved());
+        EXPECT_TRUE(window().OligoListChanged());
 
         dialogs.shown.clear();
         dialogs.answers = {fw::DialogAnswer::Action};  // the close prompt: Save
@@ -425,8 +425,8 @@ TEST_F(MainWindowTest, ExportOfSuitableOligosChangesNoWindowState)
     EXPECT_EQ(dialogs.shown.back().file.suggestedName, "Suitable oligos.txt");
     EXPECT_EQ(read(target), "1\t\tACG\tfw\t+\t5\t100\t60\t1\n");
     EXPECT_EQ(w.windowTitle(), "Strandwright");
-    EXPECT_FALSE(w.OligoListChanged);
-    EXPECT_TRUE(w.CurrentOligoDataBase.isEmpty());
+    EXPECT_FALSE(w.OligoListChanged());
+    EXPECT_TRUE(w.CurrentOligoDataBase().isEmpty());
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ struct UnsavedListTest : MainWindowTest {
         editor.close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_EQ(oligos().Cell(0, 2), "a_X");
-        ASSERT_TRUE(window().OligoListChanged);
+        ASSERT_TRUE(window().OligoListChanged());
         dialogs.shown.clear();
     }
 
@@ -99,7 +99,7 @@ TEST_F(UnsavedListTest, EveryWayOfReplacingAnEditedListAsksToSaveItFirst)
     for (const Way& way : ways) {
         for (const Answer& a : answers) {
             SCOPED_TRACE(std::string(way.what) + ", " + a.what);
-            window().OligoListChanged = false;  // the last round's list goes unasked
+            window().OligoList().setChanged(false);  // the last round's list goes unasked
             write("db.text", stored);
             open(db);
             editFirstOligo();
@@ -114,14 +114,14 @@ TEST_F(UnsavedListTest, EveryWayOfReplacingAnEditedListAsksToSaveItFirst)
             if (a.replaced) {
                 EXPECT_EQ(oligos().ListCount(), 1);
                 EXPECT_EQ(window().windowTitle(), "other.text");
-                EXPECT_FALSE(window().OligoListChanged);
+                EXPECT_FALSE(window().OligoListChanged());
             } else {  // everything as it was
                 ASSERT_EQ(oligos().ListCount(), 2);
                 EXPECT_EQ(head(0), edited);
                 EXPECT_EQ(window().windowTitle(), "db.text");
-                EXPECT_EQ(window().CurrentOligoDataBase, QString::fromStdString(db));
+                EXPECT_EQ(window().CurrentOligoDataBase(), QString::fromStdString(db));
                 EXPECT_EQ(GP::Last_used_oligo_database, db);
-                EXPECT_TRUE(window().OligoListChanged);
+                EXPECT_TRUE(window().OligoListChanged());
             }
         }
     }
@@ -162,7 +162,7 @@ TEST_F(UnsavedListTest, EndingTheProgramAsksAboutTheEditorFirstThenTheList)
             write("db.text", stored);
             open(db);
             window().showWindow();
-            window().OligoListChanged = true;  // an earlier edit, not saved
+            window().OligoList().setChanged(true);  // an earlier edit, not saved
             window().LB_Oligos_CellClick(0, 0, 0, 0);
             window().LB_Oligos_DoubleClick();
             Window_Oligo::instance().control<MW_EditField>("EF_OligoName")->setText("a_Y");
@@ -235,7 +235,7 @@ TEST_F(UnsavedListTest, AFileThatCannotBeReadIsRefusedBeforeTheQuestion)
         EXPECT_EQ(oligos().Cell(0, 2), "a_X");
         EXPECT_EQ(window().windowTitle(), "db.text");
         // Nothing replaced the edit, so closing still asks about it.
-        EXPECT_TRUE(window().OligoListChanged);
+        EXPECT_TRUE(window().OligoListChanged());
     }
 
     // Beside a file that opens, the drop asks once, with that file's name.

@@ -1,8 +1,10 @@
+#include <gtest/gtest.h>
+
 #include <map>
 #include <set>
 
-#include "app/app_fixture.h"
 #include "menubar_resources/app_resources.h"
+#include "support/gui_fixtures.h"
 
 namespace {
 
@@ -43,12 +45,18 @@ const std::pair<Accessor, int> kPictures[] = {
     {Guanine, 198},         {Thymine, 200},       {Uracil, 201},        {Oligo256pict, 203},
 };
 
-struct AppResources : apptest::AppFixture {
+struct AppResources : ::testing::Test {
     CountingStore store;
     void SetUp() override
     {
         Resources::ReleaseAll();
         Resources::setResourceStore(&store);
+    }
+    void TearDown() override
+    {
+        testsupport::destroyAllWindows();
+        Resources::setResourceStore(nullptr);
+        Resources::ReleaseAll();
     }
 };
 

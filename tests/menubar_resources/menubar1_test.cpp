@@ -10,7 +10,7 @@
 
 #include "framework/window.h"
 #include "menubar_resources/menubar1.h"
-#include "app/qt_print.h"
+#include "support/qt_print.h"
 
 namespace {
 

@@ -23,6 +23,7 @@ protected:
         return window().control<QComboBox>(QString::fromLatin1(name));
     }
     static QLabel* helpLine() { return window().control<QLabel>(QStringLiteral("ST_InfoText")); }
+    static OligoListDocument& oligoList() { return Window_Strandwright::instance().OligoList(); }
     static Listbox& oligos()
     {
         return *Window_Strandwright::instance().control<Listbox>(QStringLiteral("LB_Oligos"));
@@ -118,7 +119,7 @@ TEST_F(CleanUpWindow, DoReplaceReplacesWholeCellsOfOneColumnAndDropsTheOldValue)
     choose("PopUp_Find_CurrentValues", "HPLC");
     choose("Popup_Replace_CurrentValues", "PAGE");
 
-    window().DoReplace(10, field, "PurityList");
+    window().DoReplace(oligoList(), 10, field, "PurityList");
     EXPECT_EQ(column(10), (std::vector<std::string>{"PAGE", "desalted", "PAGE", "HPLC pure"}));
     EXPECT_EQ(column(8), (std::vector<std::string>{"HPLC", "Acme", "Acme", "Acme"}));
     const std::string list = eol + "desalted" + eol + "PAGE";
@@ -128,7 +129,7 @@ TEST_F(CleanUpWindow, DoReplaceReplacesWholeCellsOfOneColumnAndDropsTheOldValue)
     // The last line has no end-of-line after it and stays.
     choose("PopUp_Find_CurrentValues", "PAGE");
     choose("Popup_Replace_CurrentValues", "HPLC");
-    window().DoReplace(10, field, "PurityList");
+    window().DoReplace(oligoList(), 10, field, "PurityList");
     EXPECT_EQ(field.Text().toStdString(), list);
 }
 
@@ -139,9 +140,9 @@ TEST_F(CleanUpWindow, DoReplaceWithoutAnOldValueOrWithABadColumnChangesNothing)
     MW_EditField field;
     field.setText(QString::fromStdString(eol + "HPLC"));
     choose("Popup_Replace_CurrentValues", "PAGE");
-    window().DoReplace(10, field, "PurityList");  // nothing chosen to replace
+    window().DoReplace(oligoList(), 10, field, "PurityList");  // nothing chosen to replace
     choose("PopUp_Find_CurrentValues", "Acme");
-    for (int column : {-1, 31, 1000}) window().DoReplace(column, field, "PurityList");
+    for (int column : {-1, 31, 1000}) window().DoReplace(oligoList(), column, field, "PurityList");
     EXPECT_EQ(column(10), std::vector<std::string>{""});
     EXPECT_EQ(column(8), std::vector<std::string>{"Acme"});
     EXPECT_EQ(field.Text().toStdString(), eol + "HPLC");

@@ -146,7 +146,7 @@ TEST(Fonts, StartUpAppliesEachKindsSizeToTheFourWindows)
     namespace GP = GlobalPreferences;
     Startup::RegisterSettingsWindows();
     auto& main = Window_Strandwright::instance();
-    main.Strandwright_OligoListBox_Selected_Row = 5;
+    main.SetStrandwright_OligoListBox_Selected_Row(5);
     auto* label = Window_Oligo::instance().addControl(
         new QLabel, QStringLiteral("ST_Test"), QRect(0, 0, 50, 20), fw::LockNone,
         ControlKind::StaticText);
@@ -159,7 +159,7 @@ TEST(Fonts, StartUpAppliesEachKindsSizeToTheFourWindows)
     GP::FontSize_TabPanels = 15;
 
     GP::InitiateValues();
-    EXPECT_EQ(main.Strandwright_OligoListBox_Selected_Row, 0);
+    EXPECT_EQ(main.Strandwright_OligoListBox_Selected_Row(), 0);
     EXPECT_EQ(label->font().pixelSize(), 12);
     EXPECT_EQ(field->font().pixelSize(), 9);
     auto& lists = Window_AdjustLists::instance();

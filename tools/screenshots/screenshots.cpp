@@ -84,13 +84,10 @@ int main(int argc, char** argv)
     if (!fw::RunEventsUntil([&] { return opened; }, 10000)) return 1;
 
     const QString samples = QStringLiteral(SW_SAMPLE_DIR);
-    auto& oligos = *main->control<OligoListbox>(QStringLiteral("LB_Oligos"));
-    main->OpenOrImportOligoList(samples + QStringLiteral("/oligos.txt"), oligos,
-                                Window_Strandwright::DatabaseFields(),
-                                Window_Strandwright::DatabaseColumns(), QStringLiteral("open"),
-                                false);
+    main->OpenOrImportOligoList(samples + QStringLiteral("/oligos.txt"),
+                                OligoListDocument::OpenMode::Open, false);
     QFile fasta(samples + QStringLiteral("/lambda_2400.fa"));
-    if (oligos.ListCount() == 0 || !fasta.open(QIODevice::ReadOnly)) {
+    if (main->OligoList().rowCount() == 0 || !fasta.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "sample data missing in %s\n", qPrintable(samples));
         return 1;
     }
@@ -104,7 +101,7 @@ int main(int argc, char** argv)
     auto& suitable = *main->control<Listbox>(QStringLiteral("LB_Suitable_Oligos"));
     fw::RunEventsUntil([&] { return suitable.ListCount() > 0; }, 10000);
     for (const char* strand : {"+", "-"}) {
-        main->Strandwright_ResultBox_Selected_Row = firstOn(suitable, strand);
+        main->SetStrandwright_ResultBox_Selected_Row(firstOn(suitable, strand));
         main->LB_Suitable_Oligos_DoubleClick();
     }
 
@@ -122,8 +119,7 @@ int main(int argc, char** argv)
         }
     }
 
-    main->Strandwright_OligoListBox_Selected_Row = 0;
-    main->Strandwright_OligoListBox_Selected_RowID = 0;
+    main->SetStrandwright_OligoListBox_Selected_Row(0);
     main->LB_Oligos_DoubleClick();
     ok &= save(Window_Oligo::instance(), folder, QStringLiteral("oligo-editor"));
     for (const Global_Methods::FontKind& k : Global_Methods::kFontKinds)

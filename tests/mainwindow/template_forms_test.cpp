@@ -80,7 +80,7 @@ struct TemplateFormsTest : ChecksTest {
         o.fast = suitableRows();
         for (const char* name : {"lam1200F", "lam1400R"}) {
             for (int r = 0; r < suitable().ListCount(); ++r)
-                if (suitable().Cell(r, 3) == name) window().Strandwright_ResultBox_Selected_Row = r;
+                if (suitable().Cell(r, 3) == name) window().SetStrandwright_ResultBox_Selected_Row(r);
             window().LB_Suitable_Oligos_DoubleClick();
         }
         o.length = text("ST_Length_of_Sequence_to_check").toStdString();

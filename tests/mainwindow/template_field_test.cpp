@@ -183,7 +183,7 @@ TEST_F(TemplateFieldTest, AnyChangeOfTheTemplateClearsEveryResult)
     addOligo("2", "down", Bio_Module::InvertDNASequence(cut(t, 301, 322)));
     check();
     for (int row : {0, 1}) {
-        window().Strandwright_ResultBox_Selected_Row = row;
+        window().SetStrandwright_ResultBox_Selected_Row(row);
         window().LB_Suitable_Oligos_DoubleClick();
     }
     ASSERT_FALSE(window().control<MW_EditField>("EF_Info")->TextUtf8().empty());

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The layer check's own test: a small source tree that passes, and each planted
+# include that must fail it (an upward include in every form, a cycle between
+# two window folders, a cycle inside one layer, an unlisted folder).
+set -uo pipefail
+check="$(cd "$(dirname "$0")" && pwd)/check-layers.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# A tree that keeps the layers: each folder includes only lower ones.
+fresh_tree() {
+  rm -rf "$work/src"
+  mkdir -p "$work/src"/{framework/core,science,plist,formats,editor,mainwindow}
+  echo '#include <QString>'                       > "$work/src/framework/core/text.h"
+  echo '#include "core/text.h"'                   > "$work/src/framework/window.h"
+  echo '#include "framework/core/text.h"'         > "$work/src/science/dna.h"
+  echo '#include <vector>'                        > "$work/src/plist/node.h"
+  printf '#include "formats/rows.h"\n#include "science/dna.h"\n' > "$work/src/formats/file.h"
+  echo '#include "../framework/window.h"'         > "$work/src/formats/rows.h"
+  echo '#include <framework/window.h>'            > "$work/src/editor/editor.h"
+  echo '#include "editor/editor.h"'               > "$work/src/mainwindow/main.h"
+}
+
+# expect <pass|fail> <name> [file line]...: plants each line into its file, runs the check.
+expect() {
+  local want=$1 name=$2
+  shift 2
+  fresh_tree
+  while [ $# -gt 1 ]; do
+    mkdir -p "$(dirname "$work/src/$1")"
+    echo "$2" >> "$work/src/$1"
+    shift 2
+  done
+  local got=pass
+  bash "$check" "$work/src" > "$work/out" 2>&1 || got=fail
+  if [ "$got" != "$want" ]; then
+    echo "FAILED: $name: expected the check to $want, it did $got"
+    sed 's/^/  /' "$work/out"
+    failures=$((failures + 1))
+  else
+    echo "ok: $name"
+  fi
+}
+
+expect pass "a tree that keeps its layers"
+expect fail "angled include of a higher folder" \
+  formats/file.h '#include <mainwindow/main.h>'
+expect fail "quoted include of a higher folder" \
+  formats/file.h '#include "mainwindow/main.h"'
+expect fail "relative include of a higher folder" \
+  formats/file.h '#include "../editor/editor.h"'
+expect fail "relative include climbing from a subfolder" \
+  framework/core/text.h '#include "../../editor/editor.h"'
+expect fail "include with blanks after the hash" \
+  science/dna.h '#  include   "editor/editor.h"'
+expect fail "an include that closes a cycle between two window folders" \
+  editor/editor.h '#include "mainwindow/main.h"'
+expect fail "a cycle inside one layer" \
+  science/dna.h '#include "plist/node.h"' plist/node.h '#include "science/dna.h"'
+expect fail "an include that leaves src/" \
+  formats/rows.h '#include "../../tests/support.h"'
+expect pass "one layer's folders include each other one way" \
+  science/dna.h '#include "plist/node.h"'
+expect fail "a folder without a layer" \
+  unlisted/x.h '#include "framework/window.h"'
+
+[ "$failures" -eq 0 ]
