@@ -8,9 +8,6 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include <algorithm>
-#include <cmath>
-
 #include "controls/edit_field.h"
 #include "editor/derived_values.h"
 #include "formats/oligo_database_file.h"
@@ -392,15 +389,11 @@ void Window_Oligo::DT_Order_Info_Close()
 
 void Window_Oligo::Event_Open()
 {
-    const QSize extra = size() - contentArea()->size();
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     if (GP::prefs) guistate::GetWindow(GP::prefs->root(), "Window_Oligo", *this);
-    // The height is always 550; the width at least the folded one.
-    contentArea()->resize(size() - extra);
-    setContentSize(std::clamp(static_cast<int>(std::lround(contentArea()->width() / layoutScale())),
-                              kFoldedWidth, kFullWidth),
-                   kHeight);
+    // The stored place is kept, but the size is the fold's alone at the layout's
+    // scale: a width stored at other text sizes would cut the order half or hide it
+    // while the triangle says it is open.
+    DT_Order_Info_Action();
 
     button("PB_Close").setText(Editing() ? Localization::kPB_DontSave_Caption()
                                          : Localization::kPB_Close_Caption());

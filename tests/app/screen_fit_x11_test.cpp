@@ -1,7 +1,8 @@
 // Under a real window manager, with every text size at 14 (the largest the
 // preferences offer), on the usual screen and on a small one (1366x768): every
 // window the menus and buttons reach opens, and opens again, with its whole frame
-// on the screen's available area and every push button inside it; a window the
+// on the screen's available area, every push button inside it and no control cut
+// by its edge (the oligo editor's order half shown whole); a window the
 // user made larger keeps its size when the texts grow, and a window restored from
 // a maximized one keeps its frame on the screen.
 #include <QPushButton>
@@ -60,7 +61,7 @@ struct WindowsAtEveryScreenSize : apptest::LaunchedApp {
     }
 
     // The frame on the available area, and every push button of every tab page
-    // inside the window.
+    // inside the window, and no control cut by the window's edge.
     static void expectReachable(fw::Window& w, const std::string& when)
     {
         const QRect area = w.screen()->availableGeometry();
@@ -68,6 +69,18 @@ struct WindowsAtEveryScreenSize : apptest::LaunchedApp {
             << when << ": frame " << text(w.frameGeometry()) << " not inside " << text(area);
         std::vector<std::pair<QTabWidget*, int>> fronts;
         for (QTabWidget* tabs : w.findChildren<QTabWidget*>()) fronts.emplace_back(tabs, -1);
+        // A control is wholly inside the content area or wholly beyond it (a folded
+        // half); one cut by the window's edge shows only part of itself.
+        const QRect content(w.contentArea()->mapTo(&w, QPoint(0, 0)), w.contentArea()->size());
+        const auto notCut = [&](QWidget* parent) {
+            for (QWidget* c : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (!c->isVisibleTo(&w) || c->objectName().startsWith("qt_")) continue;
+                const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
+                EXPECT_TRUE(content.contains(r) || !content.intersects(r))
+                    << when << ": control " << c->objectName().toStdString() << " at " << text(r)
+                    << " cut by the content area's edge " << text(content);
+            }
+        };
         const auto buttonsInside = [&] {
             for (QPushButton* b : w.findChildren<QPushButton*>()) {
                 if (!b->isVisibleTo(&w) || b->objectName().startsWith("qt_")) continue;
@@ -76,6 +89,9 @@ struct WindowsAtEveryScreenSize : apptest::LaunchedApp {
                     << when << ": button " << b->objectName().toStdString() << " at " << text(r)
                     << " outside the window's " << w.width() << "x" << w.height();
             }
+            notCut(w.contentArea());
+            for (QTabWidget* tabs : w.findChildren<QTabWidget*>())
+                if (QWidget* page = tabs->currentWidget()) notCut(page);
         };
         buttonsInside();
         for (auto& [tabs, front] : fronts) {

@@ -612,7 +612,7 @@ TEST_F(OligoEditorTest, DerivedValuesFollowSequenceAndCoupling)
 
 TEST_F(OligoEditorTest, FoldAndGeometryAreStoredAndRestored)
 {
-    // A stored 500 x 600 opens 615 x 550.
+    // A stored 500 x 600 keeps its place but opens at the fold's width: 800 x 550.
     plistDict& root = GP::prefs->root();
     plistDict& entry = *root.child("Window_Oligo");
     entry.SetString("windowName", "Oligo");
@@ -621,11 +621,11 @@ TEST_F(OligoEditorTest, FoldAndGeometryAreStoredAndRestored)
          {std::pair{"left", 50}, {"top", 60}, {"width", 500}, {"height", 600}})
         pos.SetInteger(key, value);
     Window_Oligo& w = editor();
-    EXPECT_EQ(w.bounds().size(), QSize(615, 550));
+    EXPECT_EQ(w.bounds().size(), QSize(800, 550));
 
     w.showWindow();
     auto* fold = w.control<QToolButton>("DT_Order_Info");
-    EXPECT_FALSE(fold->isChecked());  // no stored state: unfolded, though narrow
+    EXPECT_FALSE(fold->isChecked());  // no stored state: unfolded
     QTest::mouseClick(fold, Qt::LeftButton);  // fold
     EXPECT_TRUE(fold->isChecked());
     EXPECT_EQ(w.bounds().size(), QSize(615, 550));
@@ -638,6 +638,8 @@ TEST_F(OligoEditorTest, FoldAndGeometryAreStoredAndRestored)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(root.GetBoolean("DT_Order_Info", false));
 
+    // Folded, a stored full width (as from other text sizes) opens folded all the same.
+    root.child("Window_Oligo")->child("WindowPos")->SetInteger("width", 800);
     Window_Oligo& again = editor();
     EXPECT_TRUE(again.control<QToolButton>("DT_Order_Info")->isChecked());
     EXPECT_EQ(again.bounds().size(), QSize(615, 550));
