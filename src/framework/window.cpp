@@ -368,18 +368,19 @@ void Window::watchFraming()
 {
     // The window manager frames a shown window a moment later; its real frame may
     // differ from the one the window was placed with.
-    QPointer<Window> self(this);
-    const auto check = std::make_shared<std::function<void(int)>>();
-    *check = [self, check](int triesLeft) {
-        if (!self || !self->isVisible()) return;
-        if (framed(self)) {
-            self->keepOnScreen();
-            return;
-        }
-        if (triesLeft > 0)
-            QTimer::singleShot(25, self.data(), [check, triesLeft] { (*check)(triesLeft - 1); });
-    };
-    QTimer::singleShot(0, this, [check] { (*check)(80); });
+    QTimer::singleShot(0, this, [this] { checkFraming(80); });
+}
+
+void Window::checkFraming(int triesLeft)
+{
+    if (!isVisible()) return;
+    if (framed(this)) {
+        keepOnScreen();
+        return;
+    }
+    // The window is the timer's context: a window gone takes its next look with it.
+    if (triesLeft > 0)
+        QTimer::singleShot(25, this, [this, triesLeft] { checkFraming(triesLeft - 1); });
 }
 
 void Window::onOpen(QWidget* control, std::function<void()> handler)

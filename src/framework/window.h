@@ -192,6 +192,7 @@ private:
     QRect lockedRect(const Placement& p) const;
     QRectF drawn(const QRect& pixels) const;
     void watchFraming();
+    void checkFraming(int triesLeft);
 
     QWidget* content_ = nullptr;
     std::vector<QPointer<QWidget>> order_;
