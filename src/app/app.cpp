@@ -286,15 +286,9 @@ bool App::Calculations_MeasureOligoConcentration_Action()
         calculator.setVisible(true);
         calculator.showWindow();
 
-        // The row the user clicked last is copied while it is still the selected
-        // row of the oligo list. The stored index alone cannot tell the first row
-        // from no click at all (both are 0), and it goes stale when rows are
-        // removed; the selection tells both apart without a state of its own.
-        const Window_Strandwright& main = Window_Strandwright::instance();
-        const int row = main.Strandwright_OligoListBox_Selected_Row();
-        const auto* list = main.control<Listbox>(QStringLiteral("LB_Oligos"));
-        if (row < 0 || row >= list->ListCount() || !list->Selected(row)) return false;
-        calculator.SetSequence(fw::toQt(list->Cell(row, col(OligoColumn::Sequence))));
+        // The row the user clicked last is copied while it is still selected.
+        if (const auto sequence = Window_Strandwright::instance().SelectedOligoSequence())
+            calculator.SetSequence(fw::toQt(*sequence));
         return false;
     });
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/app_fixture.h"
+#include "app/startup.h"
 #include "controls/listbox.h"
 #include "mainwindow/window_strandwright.h"
 #include "preferences/window_preferences.h"
@@ -27,6 +28,7 @@ class PreferencesWindowTest : public settingstest::PreferencesTest {
 protected:
     void SetUp() override
     {
+        Startup::RegisterSettingsWindows();  // the windows a load reaches, as at start-up
         GP::LoadAppPreferences();  // a first run: the file exists from here on
         script.shown.clear();
         GP::HelptextMouseExit = "Point at a control to see what it does.";
