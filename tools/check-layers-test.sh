@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The layer check's own test: a small source tree that passes, and each planted
 # include that must fail it (an upward include in every form, a cycle between
-# two window folders, a cycle inside one layer, an unlisted folder).
+# two window folders, a cycle inside one layer, an unlisted folder), and the same
+# for the test folders, which --tests checks against their own folder's layer.
 set -uo pipefail
 check="$(cd "$(dirname "$0")" && pwd)/check-layers.sh"
 work=$(mktemp -d)
@@ -64,5 +65,43 @@ expect pass "one layer's folders include each other one way" \
   science/dna.h '#include "plist/node.h"'
 expect fail "a folder without a layer" \
   unlisted/x.h '#include "framework/window.h"'
+
+# Test folders: each holds the tests of its src/ folder; support has no layer.
+fresh_tests() {
+  rm -rf "$work/tests"
+  mkdir -p "$work/tests"/{support,editor,mainwindow}
+  echo '#include "framework/window.h"'            > "$work/tests/support/fixtures.h"
+  printf '#include "editor/editor.h"\n#include "support/fixtures.h"\n#include "editor_fixture.h"\n' \
+    > "$work/tests/editor/editor_test.cpp"
+  echo '#include "formats/file.h"'                > "$work/tests/editor/editor_fixture.h"
+  printf '#include "editor/editor_fixture.h"\n#include "mainwindow/main.h"\n' \
+    > "$work/tests/mainwindow/main_test.cpp"
+}
+
+# expect_tests <pass|fail> <name> [file line]...: as expect, on the test folders.
+expect_tests() {
+  local want=$1 name=$2
+  shift 2
+  fresh_tests
+  while [ $# -gt 1 ]; do
+    echo "$2" >> "$work/tests/$1"
+    shift 2
+  done
+  local got=pass
+  bash "$check" --tests "$work/tests" > "$work/out" 2>&1 || got=fail
+  if [ "$got" != "$want" ]; then
+    echo "FAILED: $name: expected the check to $want, it did $got"
+    sed 's/^/  /' "$work/out"
+    failures=$((failures + 1))
+  else
+    echo "ok: $name"
+  fi
+}
+
+expect_tests pass "test folders that keep their layers"
+expect_tests fail "a test folder including a header of a higher window folder" \
+  editor/editor_test.cpp '#include "mainwindow/main.h"'
+expect_tests fail "a test folder including a higher test folder's fixture" \
+  editor/editor_fixture.h '#include "mainwindow/main_fixture.h"'
 
 [ "$failures" -eq 0 ]
