@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The layer check's own test: a small source tree that passes, and each planted
 # include that must fail it (an upward include in every form, a cycle between
-# two window folders, a cycle inside one layer, an unlisted folder).
+# two window folders, a cycle inside one layer, an unlisted folder), and the same
+# for the test folders, which --tests checks against their own folder's layer.
 set -uo pipefail
 check="$(cd "$(dirname "$0")" && pwd)/check-layers.sh"
 work=$(mktemp -d)
@@ -22,18 +23,35 @@ fresh_tree() {
   echo '#include "editor/editor.h"'               > "$work/src/mainwindow/main.h"
 }
 
-# expect <pass|fail> <name> [file line]...: plants each line into its file, runs the check.
-expect() {
-  local want=$1 name=$2
-  shift 2
-  fresh_tree
+# Test folders: each holds the tests of its src/ folder; support has no layer.
+fresh_tests() {
+  rm -rf "$work/tests"
+  mkdir -p "$work/tests"/{support,editor,mainwindow}
+  echo '#include "framework/window.h"'            > "$work/tests/support/fixtures.h"
+  printf '#include "editor/editor.h"\n#include "support/fixtures.h"\n#include "editor_fixture.h"\n' \
+    > "$work/tests/editor/editor_test.cpp"
+  echo '#include "formats/file.h"'                > "$work/tests/editor/editor_fixture.h"
+  printf '#include "editor/editor_fixture.h"\n#include "mainwindow/main.h"\n' \
+    > "$work/tests/mainwindow/main_test.cpp"
+}
+
+# run_case <src|tests> <pass|fail> <name> [file line]...: plants each line into its
+# file of a fresh tree, runs the check on it.
+run_case() {
+  local tree=$1 want=$2 name=$3
+  shift 3
+  if [ "$tree" = src ]; then fresh_tree; else fresh_tests; fi
   while [ $# -gt 1 ]; do
-    mkdir -p "$(dirname "$work/src/$1")"
-    echo "$2" >> "$work/src/$1"
+    mkdir -p "$(dirname "$work/$tree/$1")"
+    echo "$2" >> "$work/$tree/$1"
     shift 2
   done
   local got=pass
-  bash "$check" "$work/src" > "$work/out" 2>&1 || got=fail
+  if [ "$tree" = src ]; then
+    bash "$check" "$work/src" > "$work/out" 2>&1 || got=fail
+  else
+    bash "$check" --tests "$work/tests" > "$work/out" 2>&1 || got=fail
+  fi
   if [ "$got" != "$want" ]; then
     echo "FAILED: $name: expected the check to $want, it did $got"
     sed 's/^/  /' "$work/out"
@@ -42,6 +60,8 @@ expect() {
     echo "ok: $name"
   fi
 }
+expect() { run_case src "$@"; }
+expect_tests() { run_case tests "$@"; }
 
 expect pass "a tree that keeps its layers"
 expect fail "angled include of a higher folder" \
@@ -64,5 +84,11 @@ expect pass "one layer's folders include each other one way" \
   science/dna.h '#include "plist/node.h"'
 expect fail "a folder without a layer" \
   unlisted/x.h '#include "framework/window.h"'
+
+expect_tests pass "test folders that keep their layers"
+expect_tests fail "a test folder including a header of a higher window folder" \
+  editor/editor_test.cpp '#include "mainwindow/main.h"'
+expect_tests fail "a test folder including a higher test folder's fixture" \
+  editor/editor_fixture.h '#include "mainwindow/main_fixture.h"'
 
 [ "$failures" -eq 0 ]

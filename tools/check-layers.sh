@@ -5,9 +5,20 @@
 # ("../dir/file.h", "file.h" beside the including file). The layers, lowest first;
 # folders of one line may include each other as long as no cycle forms. A folder
 # missing from the list fails too, so that every new folder is given its place.
-#   check-layers.sh [source folder]   (default: the src/ beside this script)
+# With --tests it checks the test folders instead: each folder of tests/ holds the
+# tests of the src/ folder of its name and may include headers of that folder's
+# layer and those below it (of src/ or of the test folders); folders of shared
+# test support, which have no layer, are not checked.
+#   check-layers.sh [source folder]           (default: the src/ beside this script)
+#   check-layers.sh --tests [tests folder]    (default: the tests/ beside this script)
 set -euo pipefail
-src=${1:-"$(dirname "$0")/../src"}
+tests=0
+if [ "${1:-}" = --tests ]; then
+  tests=1
+  shift
+fi
+root=$([ "$tests" = 1 ] && echo tests || echo src)
+src=${1:-"$(dirname "$0")/../$root"}
 layers="framework
 science plist formats
 settings
@@ -29,7 +40,7 @@ status=0
   echo "$layers" | awk '{ for (i = 1; i <= NF; i++) print "layer", $i, NR }'
   for dir in */; do echo "folder ${dir%/}"; done
   grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^>"]+[>"]' . || true
-} | awk -v edges="$edges" '
+} | awk -v edges="$edges" -v root="$root" -v tests="$tests" '
   # "a/b/../c/./d.h" -> "a/c/d.h"; a path that climbs out of src/ keeps its leading "..".
   function normal(path,   n, parts, out, k, i) {
     n = split(path, parts, "/"); k = 0
@@ -44,7 +55,7 @@ status=0
   }
   $1 == "layer" { rank[$2] = $3; next }
   $1 == "folder" {
-    if (!($2 in rank)) { print "src/" $2 ": no layer given (add it to tools/check-layers.sh)"; bad = 1 }
+    if (!($2 in rank) && !tests) { print root "/" $2 ": no layer given (add it to tools/check-layers.sh)"; bad = 1 }
     next
   }
   {
@@ -71,14 +82,14 @@ status=0
       resolved = normal(dir "/" target)  # beside the including file
     }
     if (resolved ~ /^\.\./) {
-      print "src/" file ":" line ": includes " target ", outside src/"
+      print root "/" file ":" line ": includes " target ", outside " root "/"
       bad = 1
       next
     }
     to = resolved; sub(/\/.*/, "", to)
     if (to == from || !(from in rank) || !(to in rank)) next
     if (rank[to] > rank[from]) {
-      print "src/" file ":" line ": " from " includes a header of the higher layer " to
+      print root "/" file ":" line ": " from " includes a header of the higher layer " to
       bad = 1
     }
     print from, to >> edges

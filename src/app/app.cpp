@@ -2,7 +2,6 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTabWidget>
 #include <QTextEdit>
 #include <QUrl>
 #include <QUrlQuery>
@@ -18,7 +17,6 @@
 #include "calculators/window_calculate_percent_correct_pcr.h"
 #include "calculators/window_calculate_radioactive_decay.h"
 #include "controls/edit_field.h"
-#include "controls/listbox.h"
 #include "framework/convert.h"
 #include "framework/event_loop.h"
 #include "framework/menus.h"
@@ -42,7 +40,6 @@
 #include "reference/window_job.h"
 #include "reference/window_more_scientific_software.h"
 #include "reference/window_read_me.h"
-#include "science/oligo_columns.h"
 #include "settings/module_errors.h"
 #include "settings/open_links.h"
 
@@ -85,8 +82,7 @@ bool showListsTab(std::string_view location, int tab)
 {
     return Module_Errors::Guard(location, [tab] {
         show<Window_AdjustLists>();
-        Window_AdjustLists::instance().control<QTabWidget>(QStringLiteral("TabPanel1"))
-            ->setCurrentIndex(tab);
+        Window_AdjustLists::instance().ShowListTab(tab);
         return false;
     });
 }
@@ -286,15 +282,9 @@ bool App::Calculations_MeasureOligoConcentration_Action()
         calculator.setVisible(true);
         calculator.showWindow();
 
-        // The row the user clicked last is copied while it is still the selected
-        // row of the oligo list. The stored index alone cannot tell the first row
-        // from no click at all (both are 0), and it goes stale when rows are
-        // removed; the selection tells both apart without a state of its own.
-        const Window_Strandwright& main = Window_Strandwright::instance();
-        const int row = main.Strandwright_OligoListBox_Selected_Row();
-        const auto* list = main.control<Listbox>(QStringLiteral("LB_Oligos"));
-        if (row < 0 || row >= list->ListCount() || !list->Selected(row)) return false;
-        calculator.SetSequence(fw::toQt(list->Cell(row, col(OligoColumn::Sequence))));
+        // The row the user clicked last is copied while it is still selected.
+        if (const auto sequence = Window_Strandwright::instance().SelectedOligoSequence())
+            calculator.SetSequence(fw::toQt(*sequence));
         return false;
     });
 }

@@ -90,6 +90,14 @@ int Window_Strandwright::Strandwright_OligoListBox_Selected_Row() const
     return oligoListBoxSelectedRow_;
 }
 
+std::optional<std::string> Window_Strandwright::SelectedOligoSequence() const
+{
+    const int row = Strandwright_OligoListBox_Selected_Row();
+    const auto* list = control<Listbox>(QStringLiteral("LB_Oligos"));
+    if (row < 0 || row >= list->ListCount() || !list->Selected(row)) return std::nullopt;
+    return list->Cell(row, col(OligoColumn::Sequence));
+}
+
 void Window_Strandwright::SetStrandwright_OligoListBox_Selected_Row(int row)
 {
     oligoListBoxSelectedRow_ = row;

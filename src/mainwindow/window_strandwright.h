@@ -39,6 +39,10 @@ public:
     // The row as a click would leave it, its identity forgotten (start-up sets 0).
     void SetStrandwright_OligoListBox_Selected_Row(int row);
     void ResetSelectedOligo() { SetStrandwright_OligoListBox_Selected_Row(0); }
+    // The sequence of the oligo list's row the user clicked last while that row is
+    // still selected; nothing when no row is (the stored row alone cannot tell the
+    // first row from no click at all, and goes stale when rows are removed).
+    std::optional<std::string> SelectedOligoSequence() const;
     int Strandwright_ResultBox_Selected_Row() const { return resultBoxSelectedRow_; }
     void SetStrandwright_ResultBox_Selected_Row(int row) { resultBoxSelectedRow_ = row; }
     // The oligo editor's mode: true edits a row, false makes a new oligo.

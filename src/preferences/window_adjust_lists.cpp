@@ -135,6 +135,11 @@ void Window_AdjustLists::SetPrefsFromLists()
 
 // ---- the often-used sequences ----------------------------------------------------
 
+void Window_AdjustLists::ShowListTab(int tab)
+{
+    control<QTabWidget>(QStringLiteral("TabPanel1"))->setCurrentIndex(tab);
+}
+
 void Window_AdjustLists::UpdateSequencesMenu()
 {
     if (SequencesHaveChanged) {

@@ -31,6 +31,8 @@ public:
     // row of the sequences list, in list order. Always clears the flag. Called when
     // the window opens, by "Ok" and at the end of loading the preferences.
     void UpdateSequencesMenu();
+    // Brings the tab of one list to the front (0 the first).
+    void ShowListTab(int tab);
     // Stores the sequence rows and puts them into the Sequences menu.
     void StoreSequenceRows();
     // Each list field's text in pick-list form.

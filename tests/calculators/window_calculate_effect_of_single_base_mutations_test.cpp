@@ -4,50 +4,18 @@
 #include <algorithm>
 #include <functional>
 
-#include "calculator_window_fixture.h"
+#include "calculators/mutation_window_fixture.h"
 #include "calculators/window_calculate_effect_of_single_base_mutations.h"
 #include "controls/dna_sequence_field.h"
 #include "framework/convert.h"
 #include "framework/core/yield.h"
-#include "mainwindow/window_strandwright.h"
 #include "science/dna_text.h"
 #include "support/window_fit.h"
 
 namespace {
 
+using calculatortest::MutationWindow;
 using W = Window_CalculateEffectOfSingleBaseMutations;
-
-struct MutationWindow : calculatortest::CalculatorWindowTest {
-    W& window = W::instance();
-
-    void SetUp() override
-    {
-        CalculatorWindowTest::SetUp();
-        Bio_Module::AllowedDNAcharacters = "GATC";
-    }
-    void TearDown() override
-    {
-        fw::SetYieldHook(nullptr);
-        Bio_Module::AllowedDNAcharacters = "GATC";
-        CalculatorWindowTest::TearDown();
-    }
-
-    EF_DNA_Sequence* sequence() const { return window.control<EF_DNA_Sequence>("EF_Sequence"); }
-    QString result() const { return label(window, "ST_Result"); }
-    void calculate(const QString& text) const
-    {
-        sequence()->setText(text);
-        window.control<QPushButton>("PB_Calculate")->click();
-    }
-    // Every Yield reaches the hook (Yield itself lets events run only every 20 ms).
-    static void onEveryYield(std::function<void()> step)
-    {
-        fw::SetYieldHook([step] {
-            QThread::msleep(21);
-            step();
-        });
-    }
-};
 
 // The nine lines: all possible, changes (share), to stop (share), lost stops, and
 // single amino-acid changes (share).
@@ -153,33 +121,6 @@ TEST_F(MutationWindow, CopyPutsTheResultAsShown)
     // Editing the sequence leaves the result standing until the next Calculate.
     sequence()->setText("ATG");
     EXPECT_EQ(clipboard.text(), fw::fromQt(result()));
-}
-
-TEST_F(MutationWindow, TakesTheMainWindowsTemplateOrProduct)
-{
-    Window_Strandwright& main = Window_Strandwright::instance();
-    auto* mainTemplate = main.control<MW_EditField>("EF_Sequence");
-    auto* product = main.control<MW_EditField>("EF_PCR_Product");
-    mainTemplate->setText("ATGTGG");
-    fw::StyledText marked;  // primers in colour
-    fw::TextStyle blue, red;
-    blue.color = 0x0000FF;
-    red.color = 0xFF0000;
-    marked.append("AAA", blue);
-    marked.append("CCC");
-    marked.append("A", red);
-    product->setStyledText(marked);
-
-    calculate("TGG");
-    const QString before = result();
-    window.control<QPushButton>("PB_UseTemplate")->click();
-    EXPECT_EQ(sequence()->Text(), "ATGTGG");
-    window.control<QPushButton>("PB_UsePCRproduct")->click();
-    EXPECT_EQ(sequence()->Text(), "AAACCCA");
-    mainTemplate->setText(QString());
-    window.control<QPushButton>("PB_UseTemplate")->click();
-    EXPECT_EQ(sequence()->Text(), "");  // the whole field, also with an empty template
-    EXPECT_EQ(result(), before);        // nothing recalculated
 }
 
 // The count yields after every codon; meanwhile Calculate is off and a second

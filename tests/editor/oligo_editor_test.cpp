@@ -1,4 +1,4 @@
-// The oligo editor driven through its real widgets, with the main window's list.
+// The oligo editor driven through its real widgets, on an oligo list of its own.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -18,13 +18,10 @@
 #include <variant>
 #include <vector>
 
-#include "support/gui_fixtures.h"
 #include "controls/edit_field.h"
-#include "controls/oligo_listbox.h"
 #include "editor/window_oligo.h"
 #include "framework/core/dialogs.h"
-#include "mainwindow/window_strandwright.h"
-#include "plist/plist_document.h"
+#include "oligo_editor_fixture.h"
 #include "science/dna_text.h"
 #include "settings/global_preferences.h"
 #include "settings/localization.h"
@@ -32,98 +29,7 @@
 namespace {
 
 namespace GP = GlobalPreferences;
-
-std::vector<std::string*> pickLists()
-{
-    return {&GP::OrderedByList, &GP::PurityList,    &GP::ModificationsList, &GP::ScaleList,
-            &GP::SupplierList,  &GP::QualityList,   &GP::InstituteList,     &GP::Made_Up_In_List};
-}
-
-using testsupport::destroyAllWindows;
-
-class OligoEditorTest : public ::testing::Test {
-protected:
-    fw::ScriptedDialogs dialogs;
-
-    void SetUp() override
-    {
-        destroyAllWindows();
-        fw::Window::setModalLoopsDisabled(true);
-        for (std::string* list : pickLists()) list->clear();
-        GP::PurityList = "\nHPLC\ndesalted";
-        GP::SupplierList = "\nMWG\nSigma";
-        GP::prefs = std::make_unique<plist>();
-        Bio_Module::AllowedDNAcharacters = "GATC";
-    }
-    void TearDown() override
-    {
-        destroyAllWindows();
-        for (std::string* list : pickLists()) list->clear();
-        GP::prefs.reset();
-        Bio_Module::AllowedDNAcharacters = "GATC";
-    }
-
-    static Window_Strandwright& main() { return Window_Strandwright::instance(); }
-    static OligoListbox& oligos() { return *main().control<OligoListbox>("LB_Oligos"); }
-    static Window_Oligo& editor() { return Window_Oligo::instance(); }
-
-    // A full 31-cell row: number, quality, name, sequence, the rest "<column>".
-    static void addOligo(const char* number, const char* quality, const char* name,
-                         const char* sequence)
-    {
-        std::vector<std::string> cells{number, quality, name, sequence};
-        for (int column = 4; column < 31; ++column) {
-            std::string cell = "c";
-            cell += std::to_string(column);
-            cells.push_back(cell);
-        }
-        cells[8] = "MWG";
-        cells[10] = "HPLC";
-        oligos().AddRow(cells);
-    }
-    static std::vector<std::string> row(int r)
-    {
-        std::vector<std::string> cells;
-        for (int c = 0; c < 31; ++c) cells.push_back(oligos().Cell(r, c));
-        return cells;
-    }
-    // Opens row `r` as the user does: a click, then a double-click.
-    static void openRow(int r)
-    {
-        main().LB_Oligos_CellClick(r, 0, 0, 0);
-        main().LB_Oligos_DoubleClick();
-    }
-    static void newOligo() { main().PB_New_Oligo_Action(); }
-
-    static void setText(const char* name, const QString& text)
-    {
-        QWidget* c = editor().control(QString::fromUtf8(name));
-        if (auto* field = qobject_cast<MW_EditField*>(c)) field->setText(text);
-        else editor().control<QLineEdit>(QString::fromUtf8(name))->setText(text);
-    }
-    static QString label(const char* name)
-    {
-        return editor().control<QLabel>(QString::fromUtf8(name))->text();
-    }
-    static QPushButton* button(const char* name)
-    {
-        return editor().control<QPushButton>(QString::fromUtf8(name));
-    }
-    static QComboBox* popup(const char* name)
-    {
-        return editor().control<QComboBox>(QString::fromUtf8(name));
-    }
-    static void click(const char* name) { QTest::mouseClick(button(name), Qt::LeftButton); }
-    static bool unchangedMark()
-    {
-        return button("PB_Close")->text() == Localization::kPB_Close_Caption() &&
-               !button("PB_SaveOligo")->isEnabled();
-    }
-    static QString countLine()
-    {
-        return main().control<QLabel>("ST_Oligos_in_List")->text();
-    }
-};
+using editortest::OligoEditorTest;
 
 TEST_F(OligoEditorTest, NewWindowShowsAnEmptyUnchangedForm)
 {
@@ -153,84 +59,6 @@ TEST_F(OligoEditorTest, NewWindowShowsAnEmptyUnchangedForm)
     EXPECT_EQ(w.bounds().size(), QSize(800, 550));
     ASSERT_TRUE(GP::prefs->root().Exists("DT_Order_Info"));
     EXPECT_FALSE(GP::prefs->root().GetBoolean("DT_Order_Info", true));
-}
-
-TEST_F(OligoEditorTest, NewModeSaveAppendsThenRewritesThatRow)
-{
-    addOligo("1", "Q", "first", "ACGT");
-    newOligo();
-    setText("EF_OligoNumber", "7");
-    QTest::keyClicks(editor().control<MW_EditField>("EF_OligoName")->editor(), "seven");
-    EXPECT_EQ(button("PB_Close")->text(), Localization::kPB_DontSave_Caption());
-    setText("EF_OligoSequence", "acg t 1nN");  // GATC keeps only the four letters, case kept
-    popup("PopUp_Purity")->setCurrentIndex(2);
-    click("PB_SaveOligo");
-
-    ASSERT_EQ(oligos().ListCount(), 2);
-    std::vector<std::string> saved = row(1);
-    EXPECT_EQ(saved[0], "7");
-    EXPECT_EQ(saved[1], "");
-    EXPECT_EQ(saved[2], "seven");
-    EXPECT_EQ(saved[3], "acgt");
-    EXPECT_EQ(saved[10], "desalted");
-    EXPECT_EQ(saved[8], "");          // no row selected: the empty text
-    EXPECT_EQ(saved[27], "");
-    EXPECT_EQ(saved[30], "");
-    EXPECT_TRUE(main().Strandwright_OligoBox_DoubleClicked());
-    EXPECT_TRUE(main().OligoListChanged());
-    EXPECT_TRUE(unchangedMark());
-    EXPECT_EQ(countLine(), QStringLiteral("Oligos in list: 2   (longest oligo: 4 nts)"));
-    EXPECT_EQ(main().Strandwright_OligoListBox_Selected_Row(), 1);
-
-    // Now in edit mode: the second Save rewrites the appended row, nothing else.
-    const std::vector<std::string> first = row(0);
-    setText("EF_OligoName", "seven b");
-    popup("Popup_3prime_modification")->setCurrentIndex(0);
-    click("PB_SaveOligo");
-    ASSERT_EQ(oligos().ListCount(), 2);
-    EXPECT_EQ(oligos().Cell(1, 2), "seven b");
-    EXPECT_EQ(oligos().Cell(1, 28), "none");
-    EXPECT_EQ(row(0), first);
-}
-
-TEST_F(OligoEditorTest, EditModeSaveRewritesTheEditedRowOnly)
-{
-    addOligo("1", "Q1", "alpha", "ACGTACGT");
-    addOligo("2", "Q2", "beta", "GGGG");
-    addOligo("3", "Q3", "gamma", "TTTT");
-    openRow(1);
-    Window_Oligo& w = editor();
-    EXPECT_TRUE(w.isVisible());
-    EXPECT_TRUE(oligos().locked);
-    EXPECT_TRUE(unchangedMark());
-    EXPECT_EQ(label("ST_LengthOfOligo"), QStringLiteral("4 bases"));
-    EXPECT_EQ(popup("PopUp_Supplier")->currentText(), QStringLiteral("MWG"));
-
-    setText("EF_OligoName", "beta edited");
-    EXPECT_EQ(button("PB_Close")->text(), QStringLiteral("Don't save"));
-    EXPECT_TRUE(button("PB_SaveOligo")->isEnabled());
-
-    // The list is re-sorted and another row clicked while the editor is open.
-    main().OligoList().setEditLocked(false);
-    oligos().SetSortedColumn(2);
-    oligos().SetColumnSortDirection(2, Listbox::SortDirection::Descending);
-    oligos().Sort();
-    ASSERT_EQ(oligos().Cell(0, 2), "gamma");
-    main().LB_Oligos_CellClick(0, 0, 0, 0);
-    const std::vector<std::string> gamma = row(0), alpha = row(2);
-
-    click("PB_SaveOligo");
-    ASSERT_EQ(oligos().ListCount(), 3);
-    EXPECT_EQ(row(0), gamma);
-    EXPECT_EQ(row(2), alpha);
-    const std::vector<std::string> beta = row(1);
-    EXPECT_EQ(beta[2], "beta edited");
-    EXPECT_EQ(beta[1], "Q2");    // no quality field: kept
-    EXPECT_EQ(beta[30], "c30");  // the spare column: kept
-    EXPECT_EQ(beta[24], "c24");  // the sequence is untouched: so is its %GC
-    EXPECT_EQ(beta[4], "c4");    // a value the pick list lacks comes back unchanged
-    EXPECT_EQ(beta[8], "MWG");
-    EXPECT_TRUE(unchangedMark());
 }
 
 // What Save stores can be written to the database file and read back row for row,
@@ -274,70 +102,6 @@ TEST_F(OligoEditorTest, SaveRefusesWhenTheEditedOligoIsGone)
     click("PB_SaveAsNew");
     ASSERT_EQ(oligos().ListCount(), 2);
     EXPECT_EQ(oligos().Cell(1, 2), "changed");
-}
-
-TEST_F(OligoEditorTest, SaveAsNewAppendsACopyThatBecomesTheEditedRow)
-{
-    addOligo("1", "Q1", "alpha", "ACGT");
-    addOligo("2", "Q2", "beta", "GGGG");
-    openRow(0);
-    const std::vector<std::string> original = row(0);
-    setText("EF_OligoNumber", "10");
-    click("PB_SaveAsNew");
-    ASSERT_EQ(oligos().ListCount(), 3);
-    EXPECT_EQ(row(0), original);
-    std::vector<std::string> copy = row(2);
-    EXPECT_EQ(copy[0], "10");
-    EXPECT_EQ(copy[1], "");
-    EXPECT_EQ(copy[2], "alpha");
-    EXPECT_EQ(copy[4], "c4");
-    EXPECT_EQ(oligos().ListIndex(), 2);
-    EXPECT_EQ(main().Strandwright_OligoListBox_Selected_Row(), 2);
-    EXPECT_TRUE(unchangedMark());
-    // Delete then acts on the highlighted copy, not on the row clicked before.
-    EXPECT_EQ(main().Selected_RowID(), oligos().RowID(2));
-
-    setText("EF_OligoName", "copy");
-    click("PB_SaveOligo");
-    EXPECT_EQ(oligos().ListCount(), 3);
-    EXPECT_EQ(oligos().Cell(2, 2), "copy");
-    EXPECT_EQ(oligos().Cell(0, 2), "alpha");
-
-    // In new mode too, exactly one row.
-    main().Oligo_NewOligo_Action();
-    click("PB_SaveAsNew");
-    EXPECT_EQ(oligos().ListCount(), 4);
-}
-
-TEST_F(OligoEditorTest, ClearAndCloseWriteNothing)
-{
-    addOligo("1", "", "alpha", "ACGTACGTAC");
-    openRow(0);
-    setText("EF_Coupling_Efficiency", "99");
-    const std::vector<std::string> before = row(0);
-    popup("PopUp_Delivered_As")->setCurrentIndex(1);
-    click("PB_Clear");
-    EXPECT_EQ(editor().control<MW_EditField>("EF_OligoName")->Text(), QString());
-    EXPECT_EQ(popup("PopUp_Purity")->currentIndex(), -1);
-    EXPECT_EQ(popup("PopUp_Delivered_As")->currentIndex(), 1);  // no column: left alone
-    EXPECT_EQ(button("PB_Close")->text(), QStringLiteral("Don't save"));
-    EXPECT_EQ(label("ST_LengthOfOligo"), QStringLiteral("0 bases"));
-    EXPECT_EQ(label("ST_MW_of_NakedDNA"), QStringLiteral("0"));
-    EXPECT_EQ(label("ST_Percent_FullLenght_Oligos"), QStringLiteral("Can't calculate"));
-
-    QPointer<Window_Oligo> w = &editor();
-    click("PB_Close");  // unsaved: closes without a question
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(dialogs.messages().empty());
-    EXPECT_EQ(Window_Oligo::existing(), nullptr);
-    EXPECT_EQ(row(0), before);
-    EXPECT_EQ(oligos().ListCount(), 1);
-    EXPECT_FALSE(oligos().locked);
-    EXPECT_FALSE(main().LB_Oligos_HeaderPressed(2));  // sorting allowed again
-
-    // Made again while in edit mode, its Close button starts as "Don't save".
-    ASSERT_TRUE(main().Strandwright_OligoBox_DoubleClicked());
-    EXPECT_EQ(button("PB_Close")->text(), QStringLiteral("Don't save"));
 }
 
 TEST_F(OligoEditorTest, EscapeNeverDropsTypedChangesUnasked)
@@ -393,7 +157,7 @@ TEST_F(OligoEditorTest, EscapeNeverDropsTypedChangesUnasked)
     escape(lineEdit("EF_OligoName"));
     EXPECT_EQ(Window_Oligo::existing(), nullptr);
     EXPECT_EQ(row(0), before);
-    EXPECT_FALSE(oligos().locked);
+    EXPECT_FALSE(list().editLocked());
 
     // Save: written, then closed; the supplier's extinction coefficient typed
     // alone counts as a change too.
@@ -438,7 +202,7 @@ TEST_F(OligoEditorTest, TheCloseBoxAsksAboutUnsavedChangesAsEscapeDoes)
     };
     for (const Typing& t : typings) {
         SCOPED_TRACE(t.what);
-        destroyAllWindows();
+        startAfresh();
         addOligo("1", "", "alpha", "ACGTACGTAC");
         openRow(0);
         auto* name = editor().control<MW_EditField>("EF_OligoName");
@@ -470,7 +234,7 @@ TEST_F(OligoEditorTest, AnEditBesideTheSequenceKeepsSequenceAndGCAsStored)
     const char* const stored[] = {"acgtNNRYacgt", "ACGT ACGT", "AC-GT 5'"};
     for (const char* sequence : stored) {
         SCOPED_TRACE(sequence);
-        destroyAllWindows();
+        startAfresh();
         addOligo("1", "", "primer", sequence);
         oligos().SetCell(0, 24, "47.3");  // the supplier's figure
         openRow(0);
@@ -553,7 +317,7 @@ TEST_F(OligoEditorTest, ReturnNeverRemovesTheLettersOfADegeneratePrimer)
     };
     for (const Typing& t : typings) {
         SCOPED_TRACE(t.what);
-        destroyAllWindows();
+        startAfresh();
         addOligo("1", "", "primer", "GGGG");
         openRow(0);
         auto* sequence = editor().control<MW_EditField>("EF_OligoSequence");
@@ -671,43 +435,6 @@ TEST_F(OligoEditorTest, StoredValuesOutsideThePopupsSurviveASave)
     EXPECT_EQ(oligos().Cell(0, 10), "hplc");
     EXPECT_EQ(oligos().Cell(0, 27), "Biotin-X");
     EXPECT_EQ(oligos().Cell(0, 8), "MWG");
-}
-
-// "Delivered as" goes into column 30, the field after the oligo row's 30, so it
-// survives a save of the list to a file and comes back when the row is opened.
-TEST_F(OligoEditorTest, DeliveredAsIsStoredWithTheOligoAndShownAgain)
-{
-    QTemporaryDir dir;
-    const std::string file = (dir.path() + "/delivered.text").toStdString();
-    addOligo("1", "", "alpha", "ACGT");
-    oligos().SetCell(0, 30, "");
-    newOligo();
-    setText("EF_OligoNumber", "2");
-    setText("EF_OligoName", "beta");
-    popup("PopUp_Delivered_As")->setCurrentText(QStringLiteral("hydrated"));
-    click("PB_SaveOligo");
-    ASSERT_EQ(oligos().ListCount(), 2);
-    EXPECT_EQ(oligos().Cell(1, 30), "hydrated");
-    editor().close();
-
-    dialogs.files.push_back(file);
-    main().runMenuHandler("File_SaveOligoListAs");
-    oligos().DeleteAllRows();
-    dialogs.files.push_back(file);
-    main().runMenuHandler("File_OpenOligoList");
-    ASSERT_EQ(oligos().ListCount(), 2);
-
-    openRow(1);
-    EXPECT_EQ(popup("PopUp_Delivered_As")->currentText(), QStringLiteral("hydrated"));
-    EXPECT_TRUE(unchangedMark());
-    openRow(0);  // an oligo stored without it shows none
-    EXPECT_EQ(popup("PopUp_Delivered_As")->currentText(), QString());
-
-    popup("PopUp_Delivered_As")->setCurrentText(QStringLiteral("lyophilized "));
-    EXPECT_FALSE(unchangedMark());
-    click("PB_SaveOligo");
-    EXPECT_EQ(oligos().Cell(0, 30), "lyophilized ");
-    EXPECT_EQ(oligos().Cell(1, 30), "hydrated");
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "app/app.h"
+#include "menubar_resources/program_version.h"
 #include "notice_window_fixture.h"
 #include "reference/window_about.h"
 #include "reference/window_read_me.h"
@@ -23,7 +23,7 @@ TEST_F(AboutWindow, ShowsThePictureTheNameAndTheVersion)
     EXPECT_EQ(about.windowTitle(), "About");
     EXPECT_EQ(about.control<QLabel>("ST_ProgramName")->text(), "Strandwright");
     EXPECT_TRUE(about.control<QLabel>("ST_ProgramName")->font().bold());
-    EXPECT_EQ(about.control<QLabel>("ST_version")->text(), "version " + App()->LongVersion());
+    EXPECT_EQ(about.control<QLabel>("ST_version")->text(), "version " + ProgramVersion::LongVersion());
     // The picture fills the canvas from its top-left corner.
     const QImage canvas = about.control("Canvas1")->grab().toImage();
     EXPECT_EQ(canvas.size(), QSize(256, 256));

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -19,12 +21,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/app.h"
-#include "app/app_fixture.h"
 #include "framework/core/dialogs.h"
+#include "framework/event_loop.h"
 #include "framework/qt_dialogs.h"
+#include "menubar_resources/menubar1.h"
 #include "reference/auto_update.h"
 #include "reference/window_auto_update.h"
+#include "support/gui_fixtures.h"
 #include "support/test_support.h"
 #include "update_test_support.h"
 
@@ -69,11 +72,11 @@ struct UpdateCheck : ::testing::Test {
     updatetest::FakeNetInstalled fake;
     updatetest::FakeNet& net = fake.net;
     fw::ScriptedDialogs dialogs;
-    apptest::RecordingOpener opener;
+    testsupport::RecordingOpener opener;
     QTemporaryDir folder;
 
-    void SetUp() override { App::Create(); }
-    void TearDown() override { apptest::destroyAllWindows(); }
+    void SetUp() override { MenuBar1(); }  // the menu bar the windows' menus join
+    void TearDown() override { testsupport::destroyAllWindows(); }
 
     std::string own() const { return AutoUpdate::OwnVersionText(); }
     std::string file(const char* name) const { return folder.filePath(name).toStdString(); }
@@ -440,7 +443,7 @@ TEST_F(UpdateCheck, ADownloadIsSavedWholeToTheChosenFileAndItsFolderOpened)
     QPointer<wAutoUpdate> window = wAutoUpdate::existing();
     ASSERT_FALSE(window.isNull());
 
-    ASSERT_TRUE(apptest::waitFor([&] { return window.isNull(); }));
+    ASSERT_TRUE(fw::RunEventsUntil([&] { return window.isNull(); }, 5000));
     QFile saved(QString::fromStdString(file("Strandwright.zip")));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll() == body);
@@ -458,7 +461,7 @@ TEST_F(UpdateCheck, AnErrorAnswerIsAFailureAndLeavesTheOldFileAsItWas)
     QPointer<wAutoUpdate> window = wAutoUpdate::existing();
     ASSERT_FALSE(window.isNull());
     QLabel* title = window->control<QLabel>("stTitle");
-    ASSERT_TRUE(apptest::waitFor([&] { return title->text().startsWith("Error"); }));
+    ASSERT_TRUE(fw::RunEventsUntil([&] { return title->text().startsWith("Error"); }, 5000));
     EXPECT_EQ(title->text(), "Error 404: There was an error");
     EXPECT_EQ(dialogs.messages(), std::vector<std::string>{
                                       "Could not download \u201CStrandwright.zip\u201D: the server "

@@ -6,12 +6,15 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 #include <map>
 
-#include "app/app.h"
-#include "app/app_fixture.h"
+#include "framework/core/dialogs.h"
 #include "menubar_resources/app_resources.h"
+#include "menubar_resources/menubar1.h"
 #include "settings/global_preferences.h"
+#include "support/gui_fixtures.h"
 
 namespace noticetest {
 
@@ -35,19 +38,23 @@ public:
     }
 };
 
-struct WindowFixture : apptest::AppFixture {
+struct WindowFixture : ::testing::Test {
+    testsupport::RecordingOpener opener;
+    fw::ScriptedDialogs dialogs;
     ColourStore store;
     QTemporaryDir folder;
 
     void SetUp() override
     {
-        App::Create();
+        MenuBar1();  // the application's menu bar, which the windows' menus join
         Resources::ReleaseAll();
         Resources::setResourceStore(&store);
     }
     void TearDown() override
     {
-        apptest::AppFixture::TearDown();
+        testsupport::destroyAllWindows();
+        Resources::setResourceStore(nullptr);
+        Resources::ReleaseAll();
         GlobalPreferences::prefs.reset();
     }
 

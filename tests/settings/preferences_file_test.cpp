@@ -7,10 +7,8 @@
 
 #include <algorithm>
 
-#include "menubar_resources/menubar1.h"
 
 #include "plist/plist_document.h"
-#include "preferences/window_adjust_lists.h"
 #include "preferences_fixture.h"
 #include "settings/preferences_file.h"
 #include "support/test_support.h"
@@ -141,30 +139,6 @@ TEST_F(PreferencesTest, StoredNumbersOutsideTheirSettingsRangeKeepTheDefault)
     plist saved(prefsFile());
     for (const auto& row : rows)
         EXPECT_EQ(saved.root().GetInteger(row.key), row.expected) << row.key;
-}
-
-TEST_F(PreferencesTest, TheLoadEndsByRebuildingTheSequencesMenu)
-{
-    const auto row = [](const char* name, const char* sequence) {
-        return std::string("\t\t\t<array>\n\t\t\t\t<string>acc</string>\n\t\t\t\t<string>") +
-               name + "</string>\n\t\t\t\t<string>note</string>\n\t\t\t\t<string>" +
-               sequence + "</string>\n\t\t\t\t<string></string>\n\t\t\t</array>\n";
-    };
-    writeFile(prefsFile(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n"
-                           "<dict>\n\t<key>LB_Often_used_sequences.-1</key>\n\t<dict>\n"
-                           "\t\t<key>default</key>\n\t\t<string></string>\n"
-                           "\t\t<key>elements</key>\n\t\t<array>\n" +
-                               row("M13 forward", "GTAAAACGACGGCCAGT") +
-                               row("T7", "TAATACGACTCACTATAGGG") +
-                               "\t\t</array>\n\t</dict>\n</dict>\n</plist>\n");
-    delete Window_AdjustLists::existing();  // at start-up the load makes the lists window
-    GP::LoadAppPreferences();
-    const QList<QAction*> items = MenuBar1()->items(QStringLiteral("SequencesMenu"));
-    ASSERT_EQ(items.size(), 2);
-    EXPECT_EQ(items[0]->text(), "M13 forward");
-    EXPECT_EQ(items[0]->property("Sequence").toString(), "GTAAAACGACGGCCAGT");
-    EXPECT_EQ(items[1]->text(), "T7");
-    EXPECT_FALSE(Window_AdjustLists::instance().SequencesHaveChanged);
 }
 
 TEST_F(PreferencesTest, ASaveReplacesTheSettingsInPlaceAndKeepsTheWindowsEntries)

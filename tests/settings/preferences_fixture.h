@@ -11,7 +11,6 @@
 #include <sstream>
 #include <string>
 
-#include "app/startup.h"
 #include "framework/core/dialogs.h"
 #include "framework/folders.h"
 #include "science/dna_chemistry.h"
@@ -97,7 +96,6 @@ protected:
     {
         setenv(fw::kPreferencesFolderVariable, folder_.path().toUtf8().constData(), 1);
         startingValues();
-        Startup::RegisterSettingsWindows();  // the windows a load reaches, as at start-up
     }
     ~PreferencesTest() override
     {

@@ -6,7 +6,7 @@
 #include <variant>
 
 #include "calculators/window_calculate_oligo_concentration.h"
-#include "lists_fixture.h"
+#include "preferences/lists_fixture.h"
 #include "mainwindow/window_strandwright.h"
 #include "preferences/sequence_menu_item.h"
 #include "preferences/window_sequences.h"

@@ -11,13 +11,14 @@
 #include <memory>
 #include <string>
 
-#include "app/app_fixture.h"
 #include "controls/listbox.h"
 #include "mainwindow/window_strandwright.h"
 #include "preferences/window_preferences.h"
 #include "settings/global_preferences.h"
 #include "settings/preferences_file.h"
 #include "settings/preferences_fixture.h"
+#include "settings_windows_fixture.h"
+#include "support/gui_fixtures.h"
 
 namespace prefstest {
 
@@ -27,6 +28,7 @@ class PreferencesWindowTest : public settingstest::PreferencesTest {
 protected:
     void SetUp() override
     {
+        settingswindowstest::registerSettingsWindows();  // the windows a load reaches
         GP::LoadAppPreferences();  // a first run: the file exists from here on
         script.shown.clear();
         GP::HelptextMouseExit = "Point at a control to see what it does.";
@@ -41,7 +43,11 @@ protected:
                             QRect(5, 400, 380, GP::Height_LB_selected_primers),
                             fw::LockLeft | fw::LockBottom, fw::ControlKind::Listbox);
     }
-    void TearDown() override { apptest::destroyAllWindows(); }
+    void TearDown() override
+    {
+        testsupport::destroyAllWindows();
+        settingswindowstest::unregisterSettingsWindows();
+    }
 
     static Window_Preferences& prefs() { return Window_Preferences::instance(); }
     template <class T = QWidget>

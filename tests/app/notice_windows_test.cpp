@@ -8,9 +8,11 @@
 
 #include <functional>
 
+#include "app/app.h"
+#include "app/app_fixture.h"
 #include "framework/menus.h"
 #include "menubar_resources/web_addresses.h"
-#include "notice_window_fixture.h"
+#include "reference/notice_window_fixture.h"
 #include "reference/window_job.h"
 #include "reference/window_more_scientific_software.h"
 #include "settings/localization.h"
@@ -36,6 +38,7 @@ struct NoticeWindows : noticetest::WindowFixture {
     void SetUp() override
     {
         noticetest::WindowFixture::SetUp();
+        App::Create();
         App()->AddMenuHandlers();
     }
     static void finishClosing()
