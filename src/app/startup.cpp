@@ -7,21 +7,17 @@
 
 #include "app/app.h"
 #include "app/file_types.h"
-#include "editor/window_oligo.h"
 #include "framework/fonts.h"
 #include "framework/qt_dialogs.h"
+#include "mainwindow/settings_windows_wiring.h"
 #include "mainwindow/window_strandwright.h"
 #include "menubar_resources/app_resources.h"
-#include "preferences/window_adjust_lists.h"
-#include "preferences/window_preferences.h"
 #include "science/amino_acids.h"
 #include "science/base_masks.h"
 #include "science/polymerase.h"
-#include "settings/fonts.h"
 #include "settings/global_preferences.h"
 #include "settings/localization.h"
 #include "settings/preferences_file.h"
-#include "settings/settings_windows.h"
 
 namespace Startup {
 
@@ -55,29 +51,9 @@ void run(const std::function<void()>& hook)
     if (hook) hook();
 }
 
-template <class W>
-SettingsWindows::FontWindow fontWindow()
-{
-    return {[] () -> fw::Window& { return W::instance(); },
-            [] () -> fw::Window* { return W::existing(); }};
-}
-
-void RegisterSettingsWindows()
-{
-    SettingsWindows::Registry& r = SettingsWindows::registry();
-    r.fontWindows = {fontWindow<Window_Strandwright>(), fontWindow<Window_Oligo>(),
-                     fontWindow<Window_Preferences>(), fontWindow<Window_AdjustLists>()};
-    // A window made again (closed and reopened) shows the settings as the first did.
-    fw::Window::setBuiltHook(Global_Methods::ApplyStoredTextSettings);
-    r.initiated = [] {
-        Window_Strandwright::instance().ResetSelectedOligo();
-    };
-    r.preferencesLoaded = [] { Window_AdjustLists::instance().UpdateSequencesMenu(); };
-}
-
 void Launch()
 {
-    RegisterSettingsWindows();
+    MainWindowWiring::RegisterSettingsWindows();
     run(hooks().DeclareFileTypes);
     App::Create();
     App()->AddMenuHandlers();

@@ -26,12 +26,6 @@ void resetHooks();
 // Runs a hook; an empty one does nothing.
 void run(const std::function<void()>& hook);
 
-// Registers with the settings the windows they reach: the four windows the fonts
-// follow, the main window's reset of its oligo row, and the lists window's
-// Sequences menu after a load. Launch() does it first; a test that drives the
-// settings without a start-up does it the same way.
-void RegisterSettingsWindows();
-
 // Start-up before the event loop: declares the file types, creates the
 // application object with its menu bar, binds its commands and makes the main
 // window, whose Open is held back. Queues the application's Open as the first

@@ -12,6 +12,7 @@
 #include "editor/window_oligo.h"
 #include "framework/fonts.h"
 #include "framework/window.h"
+#include "mainwindow/settings_windows_wiring.h"
 #include "mainwindow/window_strandwright.h"
 #include "preferences/window_adjust_lists.h"
 #include "preferences/window_preferences.h"
@@ -28,7 +29,7 @@ using fw::ControlKind;
 TEST(Fonts, StartUpAppliesEachKindsSizeToTheFourWindows)
 {
     namespace GP = GlobalPreferences;
-    Startup::RegisterSettingsWindows();
+    MainWindowWiring::RegisterSettingsWindows();
     auto& main = Window_Strandwright::instance();
     main.SetStrandwright_OligoListBox_Selected_Row(5);
     auto* label = Window_Oligo::instance().addControl(
@@ -65,7 +66,7 @@ TEST(Fonts, StartUpAppliesEachKindsSizeToTheFourWindows)
 // give the drawn layout again.
 TEST(Fonts, LargerTextsGrowTheWholeLayoutAndStoredRectanglesKeepIt)
 {
-    Startup::RegisterSettingsWindows();
+    MainWindowWiring::RegisterSettingsWindows();
     const auto setAll = [](int size) {
         for (const GM::FontKind& k : GM::kFontKinds)
             GM::SetAllTextFontSize(k.kind, std::to_string(size > 0 ? size : k.drawnSize));
