@@ -135,45 +135,55 @@ bool Window_Strandwright::OpenOrImportOligoList(const QString& file,
                                                 const std::vector<int>& fields,
                                                 const std::vector<int>& columns)
 {
-    using Mode = OligoListDocument::OpenMode;
     return Module_Errors::Guard("Window_Strandwright.Methods.OpenOrImportOligoList", [&] {
         // The file is read before any question and before anything changes: one
         // that cannot be read is refused at once with its name, and the list, the
         // current database and the flags stay as they were.
         std::optional<OligoDatabaseFile::ParsedLines> parsed =
             readOligoFile(file, fields, columns);
-        if (!parsed) return false;
-        if (mode == Mode::Ask) {
-            const std::optional<Mode> chosen = AskOpenOrImport();
-            if (!chosen) return false;  // cancelled
-            mode = *chosen;
-        }
-        const bool open = mode == Mode::Open;
-        const ReplaceAnswer answer = open ? askBeforeReplacingList(file) : ReplaceAnswer::Go;
-        if (answer == ReplaceAnswer::Cancelled) return false;
-        // The Save may have written the very file being opened: the list shows it
-        // as it is now. Nothing unsaved is lost should it no longer read.
-        if (answer == ReplaceAnswer::Saved && !(parsed = readOligoFile(file, fields, columns)))
-            return false;
-        OligoListbox& list = oligoList();
-        fitColumns(list, *parsed, open);
-        // An opened list is the file as it stands, with nothing to save; rows
-        // imported into a list are a change to it.
-        if (open) {
-            const auto format = fields.empty() && OligoDatabaseFile::HoldsOligoRows(*parsed)
-                                    ? OligoListDocument::Format::Database
-                                    : OligoListDocument::Format::Other;
-            OligoList().replaceRows(std::move(*parsed), QFileInfo(file).absoluteFilePath(), format);
-            SetCurrentDatabaseAndWindowName(file);
-            Reset_Data();
-        } else {
-            OligoList().addRows(std::move(*parsed));
-        }
-        list.NumberOfOligosInListbox = list.ListCount();
-        writeCountLine(false);
-        if (merge) UpdatePreferencesLists();
-        return true;
+        return parsed && openOrImportRows(file, std::move(*parsed), mode, merge, fields, columns);
     });
+}
+
+bool Window_Strandwright::openOrImportRows(const QString& file,
+                                           OligoDatabaseFile::ParsedLines read,
+                                           OligoListDocument::OpenMode mode, bool merge,
+                                           const std::vector<int>& fields,
+                                           const std::vector<int>& columns)
+{
+    // Called inside the guards of OpenOrImportOligoList and ImportDroppedOligoList.
+    using Mode = OligoListDocument::OpenMode;
+    std::optional<OligoDatabaseFile::ParsedLines> parsed(std::move(read));
+    if (mode == Mode::Ask) {
+        const std::optional<Mode> chosen = AskOpenOrImport();
+        if (!chosen) return false;  // cancelled
+        mode = *chosen;
+    }
+    const bool open = mode == Mode::Open;
+    const ReplaceAnswer answer = open ? askBeforeReplacingList(file) : ReplaceAnswer::Go;
+    if (answer == ReplaceAnswer::Cancelled) return false;
+    // The Save may have written the very file being opened: the list shows it
+    // as it is now. Nothing unsaved is lost should it no longer read.
+    if (answer == ReplaceAnswer::Saved && !(parsed = readOligoFile(file, fields, columns)))
+        return false;
+    OligoListbox& list = oligoList();
+    fitColumns(list, *parsed, open);
+    // An opened list is the file as it stands, with nothing to save; rows
+    // imported into a list are a change to it.
+    if (open) {
+        const auto format = fields.empty() && OligoDatabaseFile::HoldsOligoRows(*parsed)
+                                ? OligoListDocument::Format::Database
+                                : OligoListDocument::Format::Other;
+        OligoList().replaceRows(std::move(*parsed), QFileInfo(file).absoluteFilePath(), format);
+        SetCurrentDatabaseAndWindowName(file);
+        Reset_Data();
+    } else {
+        OligoList().addRows(std::move(*parsed));
+    }
+    list.NumberOfOligosInListbox = list.ListCount();
+    writeCountLine(false);
+    if (merge) UpdatePreferencesLists();
+    return true;
 }
 
 Window_Strandwright::ReplaceAnswer Window_Strandwright::askBeforeReplacingList(
@@ -240,13 +250,14 @@ bool Window_Strandwright::ImportDroppedOligoList(const std::vector<std::string>&
     return Module_Errors::Guard("Window_Strandwright.Methods.ImportDroppedOligoList", [&] {
         // Each file that cannot be read is refused with its name before the question
         // about unsaved changes, which the first file that can be opened asks.
-        std::vector<QString> readable;
+        std::vector<std::pair<QString, OligoDatabaseFile::ParsedLines>> readable;
         for (const std::string& file : files)
-            if (readOligoFile(fw::toQt(file), {}, {}))
-                readable.push_back(fw::toQt(file));
+            if (auto parsed = readOligoFile(fw::toQt(file), {}, {}))
+                readable.emplace_back(fw::toQt(file), std::move(*parsed));
         bool opened = false;
-        for (const QString& file : readable) {
-            if (OpenOrImportOligoList(file, OligoListDocument::OpenMode::Open, true))
+        for (auto& [file, parsed] : readable) {
+            if (openOrImportRows(file, std::move(parsed), OligoListDocument::OpenMode::Open, true,
+                                 {}, {}))
                 opened = true;
             else if (OligoList().changed())
                 break;  // Cancel, or a Save that failed: the rest of the drop waits too

@@ -247,6 +247,10 @@ private:
     // (Save / Don't save / Cancel). Go: nothing to save, or not saved.
     enum class ReplaceAnswer { Go, Cancelled, Saved };
     ReplaceAnswer askBeforeReplacingList(const QString& file);
+    // OpenOrImportOligoList once the file's rows are read.
+    bool openOrImportRows(const QString& file, OligoDatabaseFile::ParsedLines parsed,
+                          OligoListDocument::OpenMode mode, bool merge,
+                          const std::vector<int>& fields, const std::vector<int>& columns);
     // Unsaved changes: asks `question` (Save / Don't save / Cancel). True keeps
     // them: Cancel, or a Save that wrote nothing.
     bool keepUnsavedList(const QString& question);
