@@ -110,13 +110,14 @@ std::optional<OligoDatabaseFile::ParsedLines> readOligoFile(const QString& file,
     });
 }
 
-// An opened list is as wide as its own file, never narrower than the oligo row,
-// so that a save writes back the file's lines whatever was opened before; rows
-// imported into a list widen it to keep their fields.
+// An opened list is as wide as the columns its file fills, never narrower than the
+// oligo row, so that a save writes back the file's lines whatever was opened
+// before; rows imported into a list widen it to keep their fields. An Amplify
+// list fills only its mapped columns: its other fields widen nothing.
 void fitColumns(OligoListbox& list, const OligoDatabaseFile::ParsedLines& parsed, bool open)
 {
-    if (open) list.SetColumnCount(std::max(kOligoColumns, parsed.widestLine));
-    else if (parsed.widestLine > list.ColumnCount()) list.SetColumnCount(parsed.widestLine);
+    if (open) list.SetColumnCount(std::max(kOligoColumns, parsed.columns));
+    else if (parsed.columns > list.ColumnCount()) list.SetColumnCount(parsed.columns);
 }
 
 }  // namespace
