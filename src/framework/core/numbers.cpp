@@ -324,7 +324,10 @@ TypedNumber ReadTypedNumberStrict(std::string_view text)
     if (!grouped) return typed(asDecimal);
     const auto asGrouped = read(withoutCommas(mantissa));
     if (!asDecimal || !asGrouped) return {Kind::OutOfRange};
-    return {Kind::Ambiguous, *asDecimal, *asGrouped};
+    TypedNumber ambiguous{Kind::Ambiguous};
+    ambiguous.asDecimal = *asDecimal;
+    ambiguous.asThousands = *asGrouped;
+    return ambiguous;
 }
 
 std::string TypedNumberProblem(const TypedNumber& number)
@@ -335,7 +338,7 @@ std::string TypedNumberProblem(const TypedNumber& number)
     case TypedNumber::Kind::NotANumber: return "not a number";
     case TypedNumber::Kind::OutOfRange: return "out of range";
     case TypedNumber::Kind::Ambiguous:
-        return "could be " + Str(number.value) + " or " + Str(number.grouped);
+        return "could be " + Str(number.asDecimal) + " or " + Str(number.asThousands);
     }
     return {};
 }

@@ -26,9 +26,9 @@ struct TypedNumber {
     // Ambiguous: the text reads as two different numbers ("1,000": 1 or 1000).
     enum class Kind { Empty, Number, NotANumber, OutOfRange, Ambiguous };
     Kind kind = Kind::Empty;
-    double value = 0;    // the number, when kind is Number; the comma as decimal
-                         // mark, when Ambiguous
-    double grouped = 0;  // when Ambiguous: the comma as thousands separator
+    double value = 0;  // the number, when kind is Number; 0 otherwise
+    // When Ambiguous: the comma read as the decimal mark, and as a thousands separator.
+    double asDecimal = 0, asThousands = 0;
     bool isNumber() const { return kind == Kind::Number; }
 };
 
