@@ -85,6 +85,16 @@ void Window_Oligo::ShowStoredValue(QComboBox& popup, const QString& value)
 
 void Window_Oligo::OpenOn(OligoListDocument& list, std::uint32_t rowId, bool lock)
 {
+    if (rowId != 0 && isVisible() && hasUnsavedChanges()) {
+        // The row being edited again: the form stays as it is, edits and all.
+        // Another oligo would fill the form: the unsaved changes are asked about
+        // first, and Cancel (or a Save that did not happen) keeps the form on them.
+        const bool sameRow = editing_ && document_ == &list && rowId == editedRowId_;
+        if (sameRow || keepUnsavedChanges()) {
+            showWindow();
+            return;
+        }
+    }
     document_ = &list;
     if (rowId == 0) {
         editing_ = false;
@@ -317,22 +327,23 @@ bool Window_Oligo::hasUnsavedChanges() const { return button("PB_SaveOligo").isE
 
 void Window_Oligo::EscapeKey() { close(); }
 
+bool Window_Oligo::keepUnsavedChanges()
+{
+    if (!hasUnsavedChanges()) return false;
+    return fw::KeepUnsavedWork(
+        Localization::SaveChangesQuestion(fw::fromQt(k_SaveChangesQuestion()),
+                                          fw::fromQt(k_SaveChangesExplanation())),
+        [this] {
+            PB_SaveOligo_Action();
+            // A Save that was refused or cancelled keeps the form with its changes.
+            return !hasUnsavedChanges();
+        });
+}
+
 bool Window_Oligo::Event_CancelClose(bool)
 {
     return Module_Errors::Guard("Window_Oligo.EventHandlers.CancelClose", [&] {
-        if (closeUnasked_ || !hasUnsavedChanges()) return false;
-        switch (fw::dialogs().messageDialog(Localization::SaveChangesQuestion(
-            fw::fromQt(k_SaveChangesQuestion()), fw::fromQt(k_SaveChangesExplanation())))) {
-        case fw::DialogAnswer::Action:
-            PB_SaveOligo_Action();
-            // A Save that was refused or cancelled keeps the form open with its changes.
-            return hasUnsavedChanges();
-        case fw::DialogAnswer::Alternate:
-            return false;
-        case fw::DialogAnswer::Cancel:
-            break;
-        }
-        return true;
+        return !closeUnasked_ && keepUnsavedChanges();
     });
 }
 

@@ -36,7 +36,9 @@ public:
     std::string OligoSequenceCleanedUp;
     int LengthOfOligoSequenceCleanedUp = 0;
     // Opens the editor on the list and the row of this identity, filled from it,
-    // in edit mode; 0 opens it in new mode, the form as it was. The list is locked
+    // in edit mode; 0 opens it in new mode, the form as it was. A form holding
+    // unsaved changes asks about them before another row fills it, and stays as
+    // it is on Cancel; the row being edited brings the form up unchanged. The list is locked
     // against sorting until the editor closes, unless `lock` is false (a lock set
     // before stays).
     void OpenOn(OligoListDocument& list, std::uint32_t rowId, bool lock = true);
@@ -221,6 +223,9 @@ private:
     // After a Save: the sequence field shows the sequence as stored.
     void showStoredSequence(const StoredSequence& sequence);
     bool hasUnsavedChanges() const;
+    // Asks about unsaved changes before they would be dropped; true keeps them
+    // (Cancel, or a Save that did not happen).
+    bool keepUnsavedChanges();
     void markUnchanged();
     QString controlText(const char* name) const;
     QPushButton& button(const char* name) const;
