@@ -85,6 +85,16 @@ void Window_Oligo::ShowStoredValue(QComboBox& popup, const QString& value)
 
 void Window_Oligo::OpenOn(OligoListDocument& list, std::uint32_t rowId, bool lock)
 {
+    if (rowId != 0 && isVisible() && hasUnsavedChanges()) {
+        // The row being edited again: the form stays as it is, edits and all.
+        // Another oligo would fill the form: the unsaved changes are asked about
+        // first, and Cancel (or a Save that did not happen) keeps the form on them.
+        const bool sameRow = editing_ && document_ == &list && rowId == editedRowId_;
+        if (sameRow || keepUnsavedChanges()) {
+            showWindow();
+            return;
+        }
+    }
     document_ = &list;
     if (rowId == 0) {
         editing_ = false;
@@ -358,30 +368,29 @@ bool Window_Oligo::hasUnsavedChanges() const { return button("PB_SaveOligo").isE
 
 void Window_Oligo::EscapeKey() { close(); }
 
+bool Window_Oligo::keepUnsavedChanges()
+{
+    if (!hasUnsavedChanges()) return false;
+    // Saving an emptied form over a stored oligo is never the default answer.
+    const bool emptying = emptiesStoredOligo();
+    fw::MessageDialog question =
+        emptying ? Localization::SaveChangesQuestion(fw::fromQt(k_EmptyFormClosingQuestion()),
+                                                     fw::fromQt(k_EmptyFormClosingExplanation()))
+                 : Localization::SaveChangesQuestion(fw::fromQt(k_SaveChangesQuestion()),
+                                                     fw::fromQt(k_SaveChangesExplanation()));
+    question.cancelIsDefault = emptying;
+    return fw::KeepUnsavedWork(question, [this, emptying] {
+        // This question has already asked about emptying the oligo.
+        saveOligo(!emptying);
+        // A Save that was refused or cancelled keeps the form with its changes.
+        return !hasUnsavedChanges();
+    });
+}
+
 bool Window_Oligo::Event_CancelClose(bool)
 {
     return Module_Errors::Guard("Window_Oligo.EventHandlers.CancelClose", [&] {
-        if (closeUnasked_ || !hasUnsavedChanges()) return false;
-        // Saving an emptied form over a stored oligo is never the default answer.
-        const bool emptying = emptiesStoredOligo();
-        fw::MessageDialog question =
-            emptying ? Localization::SaveChangesQuestion(
-                           fw::fromQt(k_EmptyFormClosingQuestion()),
-                           fw::fromQt(k_EmptyFormClosingExplanation()))
-                     : Localization::SaveChangesQuestion(fw::fromQt(k_SaveChangesQuestion()),
-                                                         fw::fromQt(k_SaveChangesExplanation()));
-        question.cancelIsDefault = emptying;
-        switch (fw::dialogs().messageDialog(question)) {
-        case fw::DialogAnswer::Action:
-            saveOligo(!emptying);
-            // A Save that was refused or cancelled keeps the form open with its changes.
-            return hasUnsavedChanges();
-        case fw::DialogAnswer::Alternate:
-            return false;
-        case fw::DialogAnswer::Cancel:
-            break;
-        }
-        return true;
+        return !closeUnasked_ && keepUnsavedChanges();
     });
 }
 

@@ -37,7 +37,9 @@ public:
     std::string OligoSequenceCleanedUp;
     int LengthOfOligoSequenceCleanedUp = 0;
     // Opens the editor on the list and the row of this identity, filled from it,
-    // in edit mode; 0 opens it in new mode, the form as it was. The list is locked
+    // in edit mode; 0 opens it in new mode, the form as it was. A form holding
+    // unsaved changes asks about them before another row fills it, and stays as
+    // it is on Cancel; the row being edited brings the form up unchanged. The list is locked
     // against sorting until the editor closes, unless `lock` is false (a lock set
     // before stays).
     void OpenOn(OligoListDocument& list, std::uint32_t rowId, bool lock = true);
@@ -245,6 +247,9 @@ private:
     // Whether Save would write an empty form over a stored oligo that is not empty:
     // every field is empty but what the oligo was delivered as, which Clear leaves.
     bool emptiesStoredOligo() const;
+    // Asks about unsaved changes before they would be dropped; true keeps them
+    // (Cancel, or a Save that did not happen).
+    bool keepUnsavedChanges();
     void markUnchanged();
     QString controlText(const char* name) const;
     QPushButton& button(const char* name) const;

@@ -5,6 +5,9 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <functional>
+#include <utility>
+
 #include "framework/window.h"
 
 namespace fw {
@@ -13,12 +16,13 @@ namespace {
 
 enum class ButtonKeys { Return, Escape };
 
-// Keys that no control took travel up to the window; this presses the button
-// with its keys (Return and Enter, or Escape), typed without modifiers.
-class ButtonKeyFilter : public QObject {
+// Keys that no control took travel up to the window; this runs the action of its
+// keys (Return and Enter, or Escape), typed without modifiers, while it is
+// available.
+class KeyActionFilter : public QObject {
 public:
-    ButtonKeyFilter(QObject* parent, QPushButton* button, ButtonKeys keys)
-        : QObject(parent), button_(button), keys_(keys)
+    KeyActionFilter(QObject* parent, ButtonKeys keys, std::function<bool()> action)
+        : QObject(parent), keys_(keys), action_(std::move(action))
     {
     }
 
@@ -31,17 +35,25 @@ protected:
                               ? key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
                               : key->key() == Qt::Key_Escape;
         const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
-        if (!ours || modifiers != Qt::NoModifier || !button_ || !button_->isEnabled() ||
-            !button_->isVisible())
+        if (!ours || modifiers != Qt::NoModifier || !action_())
             return QObject::eventFilter(watched, event);
-        button_->click();
         return true;
     }
 
 private:
-    QPointer<QPushButton> button_;
     ButtonKeys keys_;
+    std::function<bool()> action_;
 };
+
+// Presses `button` when it can be pressed; answers whether it was.
+std::function<bool()> pressing(QPushButton* button)
+{
+    return [button = QPointer<QPushButton>(button)] {
+        if (!button || !button->isEnabled() || !button->isVisible()) return false;
+        button->click();
+        return true;
+    };
+}
 
 }  // namespace
 
@@ -49,12 +61,20 @@ void setDefaultButton(Window& window, QPushButton* button)
 {
     button->setDefault(true);
     // Keys a control leaves unhandled reach the window itself, last.
-    window.installEventFilter(new ButtonKeyFilter(&window, button, ButtonKeys::Return));
+    window.installEventFilter(new KeyActionFilter(&window, ButtonKeys::Return, pressing(button)));
 }
 
 void setCancelButton(Window& window, QPushButton* button)
 {
-    window.installEventFilter(new ButtonKeyFilter(&window, button, ButtonKeys::Escape));
+    window.installEventFilter(new KeyActionFilter(&window, ButtonKeys::Escape, pressing(button)));
+}
+
+void setEscapeCloses(Window& window)
+{
+    window.installEventFilter(new KeyActionFilter(&window, ButtonKeys::Escape, [&window] {
+        window.close();
+        return true;
+    }));
 }
 
 }  // namespace fw

@@ -11,5 +11,8 @@ class Window;
 
 void setDefaultButton(Window& window, QPushButton* button);
 void setCancelButton(Window& window, QPushButton* button);
+// Escape closes the window as its close box does, so that a window holding
+// unsaved input asks about it rather than a Cancel button dropping it unasked.
+void setEscapeCloses(Window& window);
 
 }  // namespace fw

@@ -16,6 +16,7 @@
 
 #include "framework/core/unhandled.h"
 #include "framework/window.h"
+#include "framework/window_frame.h"
 
 namespace fw {
 
@@ -165,6 +166,12 @@ bool runBuiltin(const QString& item)
 {
     if (isQuit(item)) {
         Window::setAppQuitting(true);
+        // The main window first: its closing asks about everything unsaved, in the
+        // order that suits the program, and ends it.
+        if (Window* main = mainWindow(); main && main->isVisible() && !main->close()) {
+            Window::setAppQuitting(false);
+            return true;
+        }
         QApplication::closeAllWindows();
         if (openWindows().empty()) QApplication::quit();
         else Window::setAppQuitting(false);  // a window refused to close

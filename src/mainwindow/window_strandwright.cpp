@@ -19,6 +19,8 @@
 #include "guistate/window_entries.h"
 #include "menubar_resources/menubar1.h"
 #include "preferences/main_window_port.h"
+#include "preferences/window_adjust_lists.h"
+#include "preferences/window_sequences.h"
 #include "science/oligo_columns.h"
 #include "settings/global_preferences.h"
 #include "settings/module_errors.h"
@@ -191,31 +193,35 @@ void Window_Strandwright::Event_EnableMenuItems()
 bool Window_Strandwright::Event_CancelClose(bool)
 {
     return Module_Errors::Guard("Window_Strandwright.EventHandlers.CancelClose", [&] {
-        // The program ends with this window: an open oligo editor asks about its
-        // changes first, since its Save changes the list asked about next.
-        if (Window_Oligo* editor = Window_Oligo::existing();
-            editor && editor->isVisible() && !editor->close())
-            return true;
-        return keepUnsavedList(Localization::k_SaveListBeforeClosing());
+        // The program ends with this window, so every window holding unsaved work
+        // asks about it, once, in this order: the oligo editor, whose Save changes
+        // the oligo list asked about next; then the sequence editor, whose Save
+        // goes into the lists window asked about last. A Cancel keeps everything.
+        if (closeKeeps(Window_Oligo::existing())) return true;
+        if (keepUnsavedList(Localization::k_SaveListBeforeClosing())) return true;
+        return closeKeeps(Window_Sequences::existing()) ||
+               closeKeeps(Window_AdjustLists::existing());
     });
+}
+
+bool Window_Strandwright::closeKeeps(fw::Window* window)
+{
+    // Closing asks what the window itself asks (its Escape and close box).
+    return window && window->isVisible() && !window->close();
 }
 
 bool Window_Strandwright::keepUnsavedList(const QString& question)
 {
     return Module_Errors::Guard("Window_Strandwright.Methods.KeepUnsavedList", [&] {
         if (!OligoList().changed()) return false;
-        switch (fw::dialogs().messageDialog(Localization::SaveChangesQuestion(
-            fw::fromQt(question), fw::fromQt(Localization::k_UnsavedChangesLost())))) {
-        case fw::DialogAnswer::Action:
-            FileSave();
-            return !oligoListHasBeenSaved_;
-        case fw::DialogAnswer::Alternate:
-            OligoList().setChanged(false);
-            return false;
-        case fw::DialogAnswer::Cancel:
-            break;
-        }
-        return true;
+        return fw::KeepUnsavedWork(
+            Localization::SaveChangesQuestion(fw::fromQt(question),
+                                              fw::fromQt(Localization::k_UnsavedChangesLost())),
+            [this] {
+                FileSave();
+                return oligoListHasBeenSaved_;
+            },
+            [this] { OligoList().setChanged(false); });
     });
 }
 

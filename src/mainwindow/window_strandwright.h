@@ -254,6 +254,8 @@ private:
     // Unsaved changes: asks `question` (Save / Don't save / Cancel). True keeps
     // them: Cancel, or a Save that wrote nothing.
     bool keepUnsavedList(const QString& question);
+    // Closes `window` when it is open; true when it stayed (its question cancelled).
+    static bool closeKeeps(fw::Window* window);
     void exportWholeListToAmplify(int format, const char* location);
     void importAmplifyList(int format, const char* location);
     void reloadTemplateSequence();

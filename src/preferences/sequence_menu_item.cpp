@@ -22,14 +22,24 @@ namespace {
 // items act on their own, so their shared name gets a handler that is always there.
 const QString kItemName = QStringLiteral("SequenceMenuItem");
 
-// The whole text of a sequence field becomes `text`: the program's edit fields, or
-// a plain text widget of a window that has no such field.
-void setFieldText(QWidget* field, const QString& text)
+// The whole text of a sequence field becomes `text` as one edit that Undo takes
+// back, as a paste would: the program's edit fields, or a plain text widget of a
+// window that has no such field. The field gets the focus, so that Undo reaches it.
+void replaceFieldText(QWidget* field, const QString& text)
 {
-    if (auto* edit = qobject_cast<MW_EditField*>(field)) edit->setText(text);
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) plain->setPlainText(text);
-    else if (auto* line = qobject_cast<QLineEdit*>(field)) line->setText(text);
-    else throw fw::IllegalCastException("EF_Sequence is no text field");
+    if (auto* edit = qobject_cast<MW_EditField*>(field)) {
+        edit->select(0, edit->Length());
+        edit->setSelText(text);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) {
+        plain->selectAll();
+        plain->insertPlainText(text);
+    } else if (auto* line = qobject_cast<QLineEdit*>(field)) {
+        line->selectAll();
+        line->insert(text);
+    } else {
+        throw fw::IllegalCastException("EF_Sequence is no text field");
+    }
+    field->setFocus();
 }
 
 }  // namespace
@@ -61,6 +71,6 @@ bool SequenceMenuItem::Event_Action()
         target = &Window_CalculateEffectOfSingleBaseMutations::instance();
     else if (fw::textEquals(title, fw::fromQt(Localization::kWin_CalculateOligoConcentration())))
         target = &Window_CalculateOligoConcentration::instance();
-    if (target) setFieldText(target->control(QStringLiteral("EF_Sequence")), Sequence);
+    if (target) replaceFieldText(target->control(QStringLiteral("EF_Sequence")), Sequence);
     return true;
 }

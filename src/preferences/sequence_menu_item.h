@@ -16,7 +16,8 @@ public:
     QString Sequence;
 
     // Choosing the item: the front window, recognised by its title, gets the whole
-    // text of its "EF_Sequence" replaced; any other front window, or none, is left
-    // alone. The command counts as handled in every case.
+    // text of its "EF_Sequence" replaced, as one step that Undo takes back; any
+    // other front window, or none, is left alone. The command counts as handled in
+    // every case.
     bool Event_Action();
 };

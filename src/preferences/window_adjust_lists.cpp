@@ -100,13 +100,24 @@ void Window_AdjustLists::UpdateEditfieldsFromLists()
         // Made up in.
         for (int i : {5, 0, 6, 4, 3, 1, 2, 7})
             listField(kListFields[i].name)->setText(fw::toQt(*kListFields[i].list));
+        rememberListTexts();
     });
 }
 
 void Window_AdjustLists::SetEditFieldsFromLists()
 {
     for (const ListField& f : kListFields) listField(f.name)->setText(fw::toQt(*f.list));
+    rememberListTexts();
 }
+
+std::vector<QString> Window_AdjustLists::listTexts() const
+{
+    std::vector<QString> texts;
+    for (const ListField& f : kListFields) texts.push_back(listField(f.name)->Text());
+    return texts;
+}
+
+void Window_AdjustLists::rememberListTexts() { listsAsHeld_ = listTexts(); }
 
 void Window_AdjustLists::SetListsFromEF()
 {
@@ -219,7 +230,7 @@ bool Window_AdjustLists::ST_Link_MouseDown(int, int)
 
 // ---- Ok and Cancel ---------------------------------------------------------------
 
-void Window_AdjustLists::PB_Ok_Action()
+void Window_AdjustLists::takeChanges()
 {
     // A row saved in the sequence editor counts as a change, also when no field
     // was touched, so that it is stored.
@@ -230,13 +241,40 @@ void Window_AdjustLists::PB_Ok_Action()
         StoreSequenceRows();
     }
     InitialValuesHaveChanged = false;
+    rememberListTexts();
+}
+
+void Window_AdjustLists::PB_Ok_Action()
+{
+    takeChanges();
+    closeUnasked_ = true;
     close();
 }
 
 void Window_AdjustLists::PB_Cancel_Action()
 {
     InitialValuesHaveChanged = false;
+    closeUnasked_ = true;
     close();
+}
+
+bool Window_AdjustLists::holdsUnsavedChanges() const
+{
+    if (!isVisible()) return false;
+    // The fields compared with the pick lists as they last showed them, rather
+    // than the change flag, which the list's selection and a refresh also set.
+    return listTexts() != listsAsHeld_ || SequencesHaveChanged;
+}
+
+bool Window_AdjustLists::Event_CancelClose(bool)
+{
+    if (closeUnasked_) return false;
+    return WindowSupport::KeepOnClosing(
+        "Window_AdjustLists.EventHandlers.CancelClose", [this] { return holdsUnsavedChanges(); },
+        k_SaveChangesQuestion(), [this] {
+            takeChanges();
+            return true;
+        });
 }
 
 // ---- window --------------------------------------------------------------------
@@ -370,7 +408,7 @@ void Window_AdjustLists::CreateControls()
             WindowSupport::Handler("Window_AdjustLists.Controls.PB_Cancel.Action",
                                    [this] { PB_Cancel_Action(); }));
     addHelp(cancel, L::kPB_Cancel_InfoText);
-    fw::setCancelButton(*this, cancel);  // Escape presses Cancel
+    fw::setEscapeCloses(*this);  // asks first about changes not yet taken
 
     auto* help = addControl(new QLabel, QStringLiteral("ST_InfoText"), QRect(15, 303, 450, 42),
                             fw::LockLeft | fw::LockBottom, fw::ControlKind::StaticText);

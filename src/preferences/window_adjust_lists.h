@@ -3,6 +3,8 @@
 // on a ninth tab the often-used sequences that fill the Sequences menu.
 #include <QString>
 
+#include <vector>
+
 #include "framework/window.h"
 #include "settings/localization.h"
 
@@ -44,7 +46,9 @@ public:
     // The help line back to its idle colour and text.
     void Set_HelpTextMouseExit();
 
-    // Control events.
+    // Control events. "Ok" takes the changes and "Cancel" drops them, each without
+    // a question; Escape, the close box and quitting ask first about changes not
+    // yet taken (Save, which is "Ok" / Don't save / Cancel).
     void PB_Ok_Action();
     void PB_Cancel_Action();
     bool LB_Often_used_sequences_CellClick(int row, int column, int x, int y);
@@ -57,10 +61,15 @@ public:
     // The sequence editor opened on `row` of the sequences list (a double-click on it).
     void EditSequenceRow(int row);
 
+    // The question before changes not taken with "Ok" are dropped.
+    SW_LOCALIZED_TEXT(Window_AdjustLists, k_SaveChangesQuestion,
+                      "Do you want to save the changes to your lists before closing?")
+
 protected:
     void Layout() override;
     void CreateControls() override;
     void Event_Open() override;
+    bool Event_CancelClose(bool appQuitting) override;
     void Event_Close() override;
 
 private:
@@ -71,4 +80,17 @@ private:
     void addHelp(QWidget* control, QString (*text)());
     // Stores the sequence rows in the preferences document (replacing the entry).
     void storeSequences();
+    // What "Ok" does before the window closes: the edited lists and the sequence
+    // rows into the settings and the Sequences menu.
+    void takeChanges();
+    // Whether the window is open with changes that "Ok" has not taken yet: a list
+    // field's text other than its pick list, or sequence rows saved or deleted.
+    bool holdsUnsavedChanges() const;
+
+    // The list fields' texts, and as they last showed the pick lists.
+    std::vector<QString> listTexts() const;
+    void rememberListTexts();
+
+    std::vector<QString> listsAsHeld_;
+    bool closeUnasked_ = false;  // "Ok" or "Cancel" closes
 };

@@ -52,6 +52,16 @@ void Window_Sequences::EditRow(const Listbox& list, int row)
     control<QLineEdit>(QStringLiteral("EF_Link"))
         ->setText(link.size() > kLinkPrefix.size() ? fw::toQt(link.substr(kLinkPrefix.size()))
                                                    : QString());
+    openedWith_ = fieldTexts();
+}
+
+std::vector<QString> Window_Sequences::fieldTexts() const
+{
+    std::vector<QString> texts;
+    for (const char* name : {"EF_Accession", "EF_Name", "EF_Comment", "EF_Link"})
+        texts.push_back(control<QLineEdit>(QString::fromLatin1(name))->text());
+    texts.push_back(control<QPlainTextEdit>(QStringLiteral("EF_Sequence"))->toPlainText());
+    return texts;
 }
 
 int Window_Sequences::targetRow(const Listbox& list) const
@@ -71,6 +81,13 @@ int Window_Sequences::targetRow(const Listbox& list) const
 
 void Window_Sequences::PB_Save_Action()
 {
+    if (!save()) return;
+    closeUnasked_ = true;
+    close();
+}
+
+bool Window_Sequences::save()
+{
     const std::string sequence =
         fw::fromQt(control<QPlainTextEdit>(QStringLiteral("EF_Sequence"))->toPlainText());
     // Characters the alphabet in use leaves out are named first; Cancel keeps the form.
@@ -78,7 +95,7 @@ void Window_Sequences::PB_Save_Action()
         !leftOut.empty() &&
         fw::dialogs().messageDialog(Localization::CharsLeftOutQuestion(
             Bio_Module::AllowedDNAcharacters, leftOut)) != fw::DialogAnswer::Action)
-        return;
+        return false;
     // With the lists window open, its Ok or Cancel decides about the edit; with it
     // closed nothing would, so the edit is stored at once.
     const Window_AdjustLists* open = Window_AdjustLists::existing();
@@ -102,10 +119,23 @@ void Window_Sequences::PB_Save_Action()
     list->SetCell(row, kLink, link.empty() ? std::string() : std::string(kLinkPrefix) + link);
     lists.SequencesHaveChanged = true;
     if (!listsShowing) lists.StoreSequenceRows();
+    openedWith_ = fieldTexts();
+    return true;
+}
+
+void Window_Sequences::PB_Cancel_Action()
+{
+    closeUnasked_ = true;
     close();
 }
 
-void Window_Sequences::PB_Cancel_Action() { close(); }
+bool Window_Sequences::Event_CancelClose(bool)
+{
+    if (closeUnasked_) return false;
+    return WindowSupport::KeepOnClosing(
+        "Window_Sequences.EventHandlers.CancelClose", [this] { return holdsUnsavedInput(); },
+        k_SaveChangesQuestion(), [this] { return save(); });
+}
 
 void Window_Sequences::EF_Link_MouseEnter()
 {
@@ -162,7 +192,7 @@ void Window_Sequences::CreateControls()
     connect(cancel, &QPushButton::clicked, this,
             WindowSupport::Handler("Window_Sequences.Controls.PB_Cancel.Action",
                                    [this] { PB_Cancel_Action(); }));
-    fw::setCancelButton(*this, cancel);  // Escape presses Cancel
+    fw::setEscapeCloses(*this);  // asks first when something typed is not saved
     auto* save = button("PB_Save", Localization::kPB_Save_Caption(), QRect(120, 335, 80, 20));
     connect(save, &QPushButton::clicked, this,
             WindowSupport::Handler("Window_Sequences.Controls.PB_Save.Action",
@@ -187,6 +217,10 @@ void Window_Sequences::CreateControls()
     onOpen(help, [help] { help->clear(); });
 }
 
-void Window_Sequences::Event_Open() { StoredGeometry::Restore(*this); }
+void Window_Sequences::Event_Open()
+{
+    StoredGeometry::Restore(*this);
+    openedWith_ = fieldTexts();
+}
 
 void Window_Sequences::Event_Close() { StoredGeometry::Store(*this); }

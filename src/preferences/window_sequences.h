@@ -2,6 +2,7 @@
 // The editor of one often-used sequence: a new one, which Save appends to the lists
 // window's sequences, or the row the user double-clicked there, which Save rewrites.
 #include <QPointer>
+#include <QString>
 
 #include <cstdint>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "controls/listbox.h"
 #include "framework/window.h"
+#include "settings/localization.h"
 
 class Window_Sequences : public fw::WindowClass<Window_Sequences> {
 public:
@@ -29,22 +31,40 @@ public:
     // once that list is gone (its window closed), by the row's cells as they were.
     void EditRow(const Listbox& list, int row);
 
+    // Save writes the row and closes the editor; Cancel closes it and writes
+    // nothing, without a question. Escape, the close box and quitting ask first
+    // when the fields hold input not saved (Save / Don't save / Cancel).
     void PB_Save_Action();
     void PB_Cancel_Action();
     void EF_Link_MouseEnter();
     void EF_Link_MouseExit();
 
+    // The question before typed input is dropped.
+    SW_LOCALIZED_TEXT(Window_Sequences, k_SaveChangesQuestion,
+                      "Do you want to save the changes to this sequence before closing?")
+
 protected:
     void Layout() override;
     void CreateControls() override;
     void Event_Open() override;
+    bool Event_CancelClose(bool appQuitting) override;
     void Event_Close() override;
 
 private:
+    // Writes the fields into the lists window's sequences; false when the user
+    // kept the form instead (the question about left-out characters).
+    bool save();
+    // The five fields' texts, and whether they differ from what the editor was
+    // opened with (empty, or the edited row).
+    std::vector<QString> fieldTexts() const;
+    bool holdsUnsavedInput() const { return fieldTexts() != openedWith_; }
+
     // The row Save writes into, or -1 to append one.
     int targetRow(const Listbox& list) const;
 
     QPointer<const Listbox> editedList_;
     std::uint32_t editedRowID_ = 0;
     std::vector<std::string> editedCells_;  // the row's cells when it was opened
+    std::vector<QString> openedWith_;
+    bool closeUnasked_ = false;  // Save or Cancel closes
 };

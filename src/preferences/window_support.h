@@ -1,5 +1,9 @@
 #pragma once
-// How the lists window and the sequence editor connect their control events.
+// How the lists window and the sequence editor connect their control events and
+// ask before typed input is dropped.
+#include <QString>
+
+#include <functional>
 #include <utility>
 
 #include "framework/core/unhandled.h"
@@ -20,5 +24,12 @@ auto Handler(const char* where, F handler)
         }
     };
 }
+
+// The closing question of a window whose `unsaved` answers that it holds input not
+// saved yet: `question` (Save / Don't save / Cancel); Save runs `save`, which
+// answers whether the input was kept. True keeps the window open. Errors go to
+// the error reporter under `where`, and keep the window open too.
+bool KeepOnClosing(const char* where, const std::function<bool()>& unsaved,
+                   const QString& question, const std::function<bool()>& save);
 
 }  // namespace WindowSupport

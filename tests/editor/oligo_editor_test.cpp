@@ -227,6 +227,70 @@ TEST_F(OligoEditorTest, TheCloseBoxAsksAboutUnsavedChangesAsEscapeDoes)
     }
 }
 
+// Opening another oligo while the form holds unsaved changes asks about them first,
+// as closing does; the form changes only once they are saved or given up.
+TEST_F(OligoEditorTest, OpeningAnotherOligoAsksAboutUnsavedChangesFirst)
+{
+    using A = fw::DialogAnswer;
+    struct Answer {
+        const char* what;
+        const char* sequence;  // typed into the sequence field besides the name
+        std::deque<std::variant<A, fw::DialogKey>> answers;
+        bool moved;            // the form shows the second oligo afterwards
+        const char* stored;    // the first oligo's name in the list
+    };
+    const Answer rows[] = {
+        {"Cancel", nullptr, {A::Cancel}, false, "alpha"},
+        {"Escape", nullptr, {fw::DialogKey::Escape}, false, "alpha"},
+        {"Don't save", nullptr, {A::Alternate}, true, "alpha"},
+        {"Save", nullptr, {A::Action}, true, "alpha_X"},
+        // Save asks about the letters it would leave out, and that is cancelled.
+        {"Save not done", "ACGTN", {A::Action, A::Cancel}, false, "alpha"},
+    };
+    for (const Answer& a : rows) {
+        SCOPED_TRACE(a.what);
+        startAfresh();
+        addOligo("1", "", "alpha", "ACGTACGTAC");
+        addOligo("2", "", "beta", "GGGGCCCC");
+        openRow(0);
+        auto* name = editor().control<MW_EditField>("EF_OligoName");
+        QTest::keyClicks(name->findChild<QLineEdit*>(), "_X");
+        if (a.sequence) setText("EF_OligoSequence", QString::fromUtf8(a.sequence));
+        dialogs.shown.clear();
+        dialogs.answers = a.answers;
+        openRow(1);
+
+        ASSERT_FALSE(dialogs.shown.empty());
+        EXPECT_EQ(dialogs.shown[0].dialog.message,
+                  "Do you want to save the changes to this oligo before closing?");
+        EXPECT_EQ(oligos().Cell(0, 2), a.stored);
+        EXPECT_EQ(oligos().Cell(1, 2), "beta");
+        EXPECT_EQ(name->Text(), a.moved ? "beta" : "alpha_X");
+        EXPECT_EQ(unchangedMark(), a.moved);
+        EXPECT_EQ(Window_Oligo::EditedRowID(), list().rowId(a.moved ? 1 : 0));
+        // The form stays with the oligo it shows: a Save now writes that one.
+        setText("EF_Comments", "saved");
+        click("PB_SaveOligo");
+        EXPECT_EQ(oligos().Cell(a.moved ? 1 : 0, 15), "saved");
+        EXPECT_EQ(oligos().Cell(a.moved ? 0 : 1, 15), "c15");
+    }
+
+    // Nothing typed: the next oligo opens without a question; the oligo being
+    // edited, opened again, keeps the form as it is.
+    startAfresh();
+    addOligo("1", "", "alpha", "ACGTACGTAC");
+    addOligo("2", "", "beta", "GGGGCCCC");
+    openRow(0);
+    dialogs.shown.clear();
+    openRow(1);
+    EXPECT_EQ(editor().control<MW_EditField>("EF_OligoName")->Text(), "beta");
+    setText("EF_OligoName", "beta_X");
+    openRow(1);
+    EXPECT_EQ(editor().control<MW_EditField>("EF_OligoName")->Text(), "beta_X");
+    EXPECT_FALSE(unchangedMark());
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
 // An edit beside the sequence writes neither the sequence cell nor the %GC cell:
 // both stay exactly as stored, whatever the alphabet in use would make of them.
 TEST_F(OligoEditorTest, AnEditBesideTheSequenceKeepsSequenceAndGCAsStored)

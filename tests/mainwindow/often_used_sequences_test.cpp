@@ -5,7 +5,9 @@
 
 #include <variant>
 
+#include "calculators/window_calculate_effect_of_single_base_mutations.h"
 #include "calculators/window_calculate_oligo_concentration.h"
+#include "framework/menus.h"
 #include "preferences/lists_fixture.h"
 #include "mainwindow/window_strandwright.h"
 #include "preferences/sequence_menu_item.h"
@@ -375,6 +377,55 @@ TEST_F(SequencesTest, ChoosingAnItemFillsTheSequenceFieldOfARecognisedFrontWindo
     empty.trigger();
     EXPECT_EQ(textOf(templateField), "");
     EXPECT_EQ(textOf(field), "old");
+    GP::Title_of_frontmost_Window = "\"untitled\"";
+}
+
+// A genome-sized template as a FASTA file holds it: a header line, then 48,502
+// bases in lines of 70.
+QString lambdaSizedGenome()
+{
+    QString genome = QStringLiteral(">lambda phage, complete genome\n");
+    std::uint32_t state = 40;
+    for (int i = 0; i < 48502; ++i) {
+        state = state * 1664525u + 1013904223u;
+        genome += QLatin1Char("ACGT"[state >> 30]);
+        if (i % 70 == 69) genome += QLatin1Char('\n');
+    }
+    return genome;
+}
+
+// Choosing an item replaces the field's text as one edit, which Edit > Undo takes
+// back, in each window whose field the menu writes into.
+TEST_F(SequencesTest, UndoTakesBackTheSequenceAnItemPutIntoAField)
+{
+    const QString genome = lambdaSizedGenome();
+    SequenceMenuItem item(QStringLiteral("T7"), QStringLiteral("TAATACGACTCACTATAGGG"));
+    const auto undoEnabled = [] {
+        MenuBar1()->update();
+        return fw::menuItem(QStringLiteral("EditUndo"))->isEnabled();
+    };
+
+    auto& main = Window_Strandwright::instance();
+    main.setWindowTitle(QStringLiteral("Oligo database.text"));
+    GP::Title_of_frontmost_Window = "Oligo database.text";
+    auto& mutations = Window_CalculateEffectOfSingleBaseMutations::instance();
+    mutations.setWindowTitle(Localization::kWin_CalculateEffectOfSingleBaseMutations());
+    auto& concentration = Window_CalculateOligoConcentration::instance();
+    concentration.setWindowTitle(Localization::kWin_CalculateOligoConcentration());
+    for (fw::Window* window : {static_cast<fw::Window*>(&main),
+                               static_cast<fw::Window*>(&mutations),
+                               static_cast<fw::Window*>(&concentration)}) {
+        SCOPED_TRACE(window->className().toStdString());
+        auto* field = window->control<MW_EditField>(QStringLiteral("EF_Sequence"));
+        field->setText(genome);  // as read from a file: nothing to undo yet
+        window->showWindow();
+        QApplication::setActiveWindow(window);
+        item.trigger();
+        ASSERT_EQ(field->Text(), "TAATACGACTCACTATAGGG");
+        EXPECT_TRUE(undoEnabled());
+        fw::runMenuCommand(QStringLiteral("EditUndo"));
+        EXPECT_EQ(field->Text(), genome);
+    }
     GP::Title_of_frontmost_Window = "\"untitled\"";
 }
 

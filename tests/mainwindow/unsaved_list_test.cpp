@@ -1,6 +1,7 @@
 // A list with unsaved changes is never replaced without the closing question.
 #include <QCoreApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
@@ -12,6 +13,9 @@
 #include "controls/edit_field.h"
 #include "editor/window_oligo.h"
 #include "framework/menus.h"
+#include "menubar_resources/menubar1.h"
+#include "preferences/window_adjust_lists.h"
+#include "preferences/window_sequences.h"
 #include "main_window_fixture.h"
 
 namespace mainwindowtest {
@@ -55,16 +59,18 @@ struct UnsavedListTest : MainWindowTest {
     // The save questions shown with `message`, checked for the question's texts.
     int saveQuestions(const std::string& message = kClosing) const
     {
-        int count = 0;
-        for (const auto& shown : dialogs.shown) {
-            if (shown.kind != "dialog" || shown.dialog.message != message) continue;
-            EXPECT_EQ(shown.dialog.explanation, "If you don't save, your changes will be lost. ");
-            EXPECT_EQ(shown.dialog.actionCaption, "Save");
-            EXPECT_EQ(shown.dialog.alternateCaption, "Don't save");
-            EXPECT_EQ(shown.dialog.cancelCaption, "Cancel");
-            ++count;
-        }
-        return count;
+        return testsupport::saveQuestions(dialogs, message);
+    }
+
+    // The two ways of ending the program.
+    struct Way {
+        const char* what;
+        std::function<void()> end;
+    };
+    static std::vector<Way> endingWays()
+    {
+        return {{"close box", [] { window().windowHandle()->close(); }},
+                {"Quit", [] { fw::runMenuCommand("File_Quit"); }}};
     }
 };
 
@@ -132,14 +138,6 @@ TEST_F(UnsavedListTest, EveryWayOfReplacingAnEditedListAsksToSaveItFirst)
 // the list: each question once, and a Cancel keeps everything open.
 TEST_F(UnsavedListTest, EndingTheProgramAsksAboutTheEditorFirstThenTheList)
 {
-    struct Way {
-        const char* what;
-        std::function<void()> end;
-    };
-    const Way ways[] = {
-        {"close box", [] { window().windowHandle()->close(); }},
-        {"Quit", [] { fw::runMenuCommand("File_Quit"); }},
-    };
     struct Answers {
         const char* what;
         std::deque<std::variant<fw::DialogAnswer, fw::DialogKey>> answers;
@@ -155,7 +153,7 @@ TEST_F(UnsavedListTest, EndingTheProgramAsksAboutTheEditorFirstThenTheList)
         {"editor Save, list Save", {A::Action, A::Action}, 1, false, false, true},
     };
     const QByteArray stored = read(db);
-    for (const Way& way : ways) {
+    for (const Way& way : endingWays()) {
         for (const Answers& row : rows) {
             SCOPED_TRACE(std::string(way.what) + ", " + row.what);
             testsupport::destroyAllWindows();
@@ -183,6 +181,87 @@ TEST_F(UnsavedListTest, EndingTheProgramAsksAboutTheEditorFirstThenTheList)
         }
     }
     fw::Window::setAppQuitting(false);
+}
+
+// Every window holding unsaved work is asked about once as the program ends, in
+// this order: the oligo editor, the oligo list, the sequence editor (its Save goes
+// into the lists window), the lists window. A Cancel keeps that window and every
+// window not asked yet open, with what they hold.
+TEST_F(UnsavedListTest, EndingTheProgramAsksEveryWindowWithUnsavedWorkInTurn)
+{
+    const std::string questions[] = {
+        "Do you want to save the changes to this oligo before closing?",
+        kClosing,
+        "Do you want to save the changes to this sequence before closing?",
+        "Do you want to save the changes to your lists before closing?",
+    };
+    using A = fw::DialogAnswer;
+    struct Answers {
+        const char* what;
+        std::deque<std::variant<A, fw::DialogKey>> answers;
+        bool sequenceEditorOpen;
+        bool listsOpen;
+        bool saved;
+    };
+    const Answers rows[] = {
+        {"all Save", {A::Action, A::Action, A::Action, A::Action}, false, false, true},
+        {"all Don't save", {A::Alternate, A::Alternate, A::Alternate, A::Alternate}, false,
+         false, false},
+        {"sequence editor Cancel", {A::Alternate, A::Alternate, A::Cancel}, true, true, false},
+        {"lists Cancel", {A::Alternate, A::Alternate, A::Alternate, A::Cancel}, false, true,
+         false},
+    };
+    const QByteArray stored = read(db);
+    for (const Way& way : endingWays()) {
+        for (const Answers& row : rows) {
+            SCOPED_TRACE(std::string(way.what) + ", " + row.what);
+            testsupport::destroyAllWindows();
+            GP::PurityList.clear();
+            GP::prefs->root().Remove("LB_Often_used_sequences.-1");
+            MenuBar1()->setItems(QStringLiteral("SequencesMenu"), {});
+            write("db.text", stored);
+            open(db);
+            window().showWindow();
+            window().OligoList().setChanged(true);
+            window().LB_Oligos_CellClick(0, 0, 0, 0);
+            window().LB_Oligos_DoubleClick();
+            Window_Oligo::instance().control<MW_EditField>("EF_OligoName")->setText("a_Y");
+            Window_AdjustLists& lists = Window_AdjustLists::instance();
+            lists.showWindow();
+            lists.control<MW_EditField>("EF_Purity")->setText("HPLC");
+            Window_Sequences& sequence = Window_Sequences::instance();
+            sequence.showWindow();
+            sequence.control<QLineEdit>("EF_Name")->setText("lambda");
+            dialogs.shown.clear();
+            dialogs.answers = row.answers;
+            way.end();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+            ASSERT_EQ(dialogs.shown.size(), row.answers.size());
+            for (std::size_t i = 0; i < dialogs.shown.size(); ++i)
+                EXPECT_EQ(dialogs.shown[i].dialog.message, questions[i]);
+            EXPECT_EQ(Window_Oligo::existing(), nullptr);
+            EXPECT_EQ(Window_Sequences::existing() != nullptr, row.sequenceEditorOpen);
+            EXPECT_EQ(Window_AdjustLists::existing() != nullptr, row.listsOpen);
+            EXPECT_EQ(Window_Strandwright::existing() != nullptr,
+                      row.sequenceEditorOpen || row.listsOpen);
+            if (row.sequenceEditorOpen) {
+                EXPECT_EQ(sequence.control<QLineEdit>("EF_Name")->text(), "lambda");
+            }
+            if (row.listsOpen) {
+                EXPECT_EQ(lists.control<MW_EditField>("EF_Purity")->Text(), "HPLC");
+            }
+            EXPECT_EQ(read(db), row.saved ? line("1", "a_Y", "ACGT") + line("2", "b", "GGCC")
+                                          : stored);
+            EXPECT_EQ(GP::PurityList, row.saved ? GP::CR() + "HPLC" : "");
+            std::vector<std::string> menu;
+            for (QAction* item : MenuBar1()->items(QStringLiteral("SequencesMenu")))
+                menu.push_back(item->text().toStdString());
+            EXPECT_EQ(menu, row.saved ? std::vector<std::string>{"lambda"}
+                                      : std::vector<std::string>{});
+            fw::Window::setAppQuitting(false);
+        }
+    }
 }
 
 TEST_F(UnsavedListTest, AnImportIsAChangeThatOpenOffersToSave)

@@ -1,5 +1,5 @@
-// Escape presses Cancel in every window that has one: the window closes and what
-// was typed is not kept. Return never does: it keeps what was typed.
+// Escape closes every window that has a Cancel button; where something typed is
+// not saved yet, it asks first. Return never drops what was typed.
 #include <QLineEdit>
 #include <QTest>
 
@@ -50,11 +50,13 @@ TEST_F(ListsTest, EscapeCancelsEveryWindowWithACancelButton)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(row.closed()) << row.window;
     }
-    // The sequence editor's Cancel stores no row.
+    // The sequence editor's Cancel button stores no row, and asks nothing.
     Window_Sequences& editor = Window_Sequences::instance();
     editor.showWindow();
     editor.control<QLineEdit>(QStringLiteral("EF_Name"))->setText(QStringLiteral("typed"));
-    QTest::keyClick(&editor, Qt::Key_Escape);
+    click(editor, "PB_Cancel");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Window_Sequences::existing(), nullptr);
     EXPECT_EQ(sequenceList().ListCount(), 0);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // Pieces the GUI test programs share.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "framework/clipboard.h"
+#include "framework/core/dialogs.h"
 #include "framework/url_opener.h"
 #include "framework/window.h"
 
@@ -24,6 +27,22 @@ inline void destroyAllWindows()
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* window = qobject_cast<fw::Window*>(w)) windows.emplace_back(window);
     for (const QPointer<fw::Window>& window : windows) delete window.data();
+}
+
+// How many save questions asking `message` were shown, each checked for the texts
+// every such question has (Save / Don't save / Cancel, and what Don't save means).
+inline int saveQuestions(const fw::ScriptedDialogs& dialogs, std::string_view message)
+{
+    int count = 0;
+    for (const auto& shown : dialogs.shown) {
+        if (shown.kind != "dialog" || shown.dialog.message != message) continue;
+        EXPECT_EQ(shown.dialog.explanation, "If you don't save, your changes will be lost. ");
+        EXPECT_EQ(shown.dialog.actionCaption, "Save");
+        EXPECT_EQ(shown.dialog.alternateCaption, "Don't save");
+        EXPECT_EQ(shown.dialog.cancelCaption, "Cancel");
+        ++count;
+    }
+    return count;
 }
 
 // Shows the window, presses Escape in it and answers whether that closed it.

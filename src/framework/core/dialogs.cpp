@@ -30,6 +30,21 @@ void setDialogProvider(DialogProvider* provider) { current = provider; }
 
 void MsgBox(const std::string& text) { dialogs().messageBox(text); }
 
+bool KeepUnsavedWork(const MessageDialog& question, const std::function<bool()>& save,
+                     const std::function<void()>& discard)
+{
+    switch (dialogs().messageDialog(question)) {
+    case DialogAnswer::Action:
+        return !save();
+    case DialogAnswer::Alternate:
+        if (discard) discard();
+        return false;
+    case DialogAnswer::Cancel:
+        break;
+    }
+    return true;
+}
+
 DialogAnswer AnswerToKey(const MessageDialog& dialog, DialogKey key)
 {
     if (dialog.cancelCaption.empty()) return DialogAnswer::Action;

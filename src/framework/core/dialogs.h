@@ -3,6 +3,7 @@
 // provider. The application installs the Qt one; a test installs ScriptedDialogs,
 // which records every text shown and answers from a queue, so nothing blocks.
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -57,6 +58,13 @@ void setDialogProvider(DialogProvider* provider);
 
 // The plain message box.
 void MsgBox(const std::string& text);
+
+// Asks `question` (Save / Don't save / Cancel) before typed work would be dropped.
+// Save runs `save`, which answers whether the work is now kept elsewhere; Don't
+// save runs `discard`. True: the work must stay where it is (Cancel, or a Save
+// that was refused or cancelled).
+bool KeepUnsavedWork(const MessageDialog& question, const std::function<bool()>& save,
+                     const std::function<void()>& discard = {});
 
 class ScriptedDialogs : public DialogProvider {
 public:

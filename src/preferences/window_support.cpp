@@ -1,0 +1,23 @@
+#include "preferences/window_support.h"
+
+#include "framework/convert.h"
+#include "framework/core/dialogs.h"
+#include "settings/localization.h"
+#include "settings/module_errors.h"
+
+namespace WindowSupport {
+
+bool KeepOnClosing(const char* where, const std::function<bool()>& unsaved,
+                   const QString& question, const std::function<bool()>& save)
+{
+    bool keep = true;  // an error drops nothing
+    Module_Errors::Guard(where, [&] {
+        keep = unsaved() && fw::KeepUnsavedWork(
+            Localization::SaveChangesQuestion(fw::fromQt(question),
+                                              fw::fromQt(Localization::k_UnsavedChangesLost())),
+            save);
+    });
+    return keep;
+}
+
+}  // namespace WindowSupport
