@@ -349,7 +349,9 @@ void Window::keepOnScreen()
     // Nobody placed a window that is not shown yet: the window manager places it,
     // unless it has a first place of its own.
     bool place = testAttribute(Qt::WA_Moved) || framed(this);
-    if (awaitingFirstPlace_) {
+    // A window showing for the first time that nobody placed would be left to the
+    // window manager, which puts it in the screen's corner.
+    if (awaitingFirstPlace_ || (!shownOnce_ && !testAttribute(Qt::WA_Moved))) {
         if (const std::optional<QPoint> first = firstFramePlace(*this)) {
             frame.moveTopLeft(*first);
             place = true;
@@ -508,12 +510,15 @@ void Window::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     bringToFront(this);
-    if (event->spontaneous() || !screenBoundsWindows()) return;
-    // Placed as it shows, with the frame the window manager gives the program's
-    // windows: a window built hidden at start-up was placed before any was framed.
-    keepOnScreen();
-    awaitingFirstPlace_ = false;
-    watchFraming();
+    if (event->spontaneous()) return;
+    if (screenBoundsWindows()) {
+        // Placed as it shows, with the frame the window manager gives the program's
+        // windows: a window built hidden at start-up was placed before any was framed.
+        keepOnScreen();
+        awaitingFirstPlace_ = false;
+        watchFraming();
+    }
+    shownOnce_ = true;
 }
 
 void Window::hideEvent(QHideEvent* event)

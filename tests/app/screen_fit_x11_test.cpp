@@ -206,4 +206,21 @@ TEST_F(WindowsAtEveryScreenSize, AWindowStoredMaximizedComesBackWithItsFrameOnTh
         << text(main->frameGeometry()) << " not inside " << text(area);
 }
 
+TEST_F(WindowsAtEveryScreenSize, AWindowRestoredAfterItsTextsGrewWhileMaximizedFitsTheScreen)
+{
+    const QRect area = main->screen()->availableGeometry();
+    for (int round = 1; round <= 2; ++round) {
+        main->showMaximized();
+        ASSERT_TRUE(apptest::waitFor([&] { return main->isMaximized(); }));
+        QTest::qWait(300);
+        if (round == 1) setTextSizes(14);
+        QTest::qWait(300);
+        main->showNormal();
+        ASSERT_TRUE(apptest::waitFor([&] { return !main->isMaximized(); }));
+        QTest::qWait(500);
+        expectReachable(*main, "restored, round " + std::to_string(round));
+        EXPECT_LE(main->frameGeometry().height(), area.height()) << "round " << round;
+    }
+}
+
 }  // namespace
