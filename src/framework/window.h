@@ -6,6 +6,7 @@
 // locks when the window is resized.
 #include <QEventLoop>
 #include <QHash>
+#include <QMargins>
 #include <QMainWindow>
 #include <QPointer>
 #include <QRect>
@@ -207,6 +208,7 @@ private:
     QSizeF layoutSize_;  // the content size the layout was drawn for, in drawn units
     bool awaitingFirstPlace_ = false;
     bool shownOnce_ = false;
+    QMargins normalFrame_;  // the window manager's frame of the window when not maximized
     bool built_ = false;
     bool openPending_ = false;
     QEventLoop* modalLoop_ = nullptr;

@@ -209,6 +209,9 @@ TEST_F(WindowsAtEveryScreenSize, AWindowStoredMaximizedComesBackWithItsFrameOnTh
 TEST_F(WindowsAtEveryScreenSize, AWindowRestoredAfterItsTextsGrewWhileMaximizedFitsTheScreen)
 {
     const QRect area = main->screen()->availableGeometry();
+    // Its normal place well down the screen: grown, it would reach past the bottom.
+    main->setBounds(main->bounds().translated(0, area.top() + 80 - main->frameGeometry().top()));
+    QTest::qWait(300);
     for (int round = 1; round <= 2; ++round) {
         main->showMaximized();
         ASSERT_TRUE(apptest::waitFor([&] { return main->isMaximized(); }));
