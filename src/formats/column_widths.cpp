@@ -67,15 +67,24 @@ std::vector<int> Resolve(const std::vector<Entry>& entries, int columns, int tot
 
     long long fixed = 0;
     double shareSum = 0;
+    // Percentages round cumulatively too: each such column ends where its running
+    // percentage ends, so 30%, 30% and 40% fill the list to the pixel, never past it.
+    double percentBefore = 0;
+    const auto percentEnd = [total](double percent) {
+        return std::lround(bounded(total * percent / 100.0));
+    };
     for (int c = 0; c < columns; ++c) {
         const Entry e = entryOf(c);
         switch (e.kind) {
         case Entry::Kind::Pixels:
             widths[c] = static_cast<int>(std::lround(bounded(e.value)));
             break;
-        case Entry::Kind::Percent:
-            widths[c] = static_cast<int>(std::lround(bounded(total * e.value / 100.0)));
+        case Entry::Kind::Percent: {
+            const long start = percentEnd(percentBefore);
+            percentBefore += e.value;
+            widths[c] = static_cast<int>(std::max(0L, percentEnd(percentBefore) - start));
             break;
+        }
         case Entry::Kind::Shares: shareSum += bounded(e.value); break;
         }
         if (e.kind != Entry::Kind::Shares) fixed += widths[c];

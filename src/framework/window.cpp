@@ -13,6 +13,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QWindowStateChangeEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -306,7 +307,11 @@ void Window::setLayoutScale(double wanted)
     const QSize extra = size() - content_->size();
     QSize room(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);  // for the content
     if (screenBoundsWindows()) {
-        const QMargins frame = frameMargins(this);
+        // A maximized window grows for the day it is restored: the room is that of
+        // its normal frame (the window manager draws a maximized one thinner).
+        const bool filling = isMaximized() || isFullScreen();
+        const QMargins frame =
+            filling && !normalFrame_.isNull() ? normalFrame_ : frameMargins(this);
         const QRect area = availableAreaFor(geometry().marginsAdded(frame));
         if (!area.isEmpty())
             room = area.size() - QSize(frame.left() + frame.right(), frame.top() + frame.bottom()) -
@@ -356,11 +361,14 @@ void Window::keepOnScreen()
 {
     if (!screenBoundsWindows() || isMaximized() || isFullScreen() || isMinimized()) return;
     const QMargins margins = frameMargins(this);
+    if (framed(this)) normalFrame_ = margins;
     QRect frame = geometry().marginsAdded(margins);
     // Nobody placed a window that is not shown yet: the window manager places it,
     // unless it has a first place of its own.
     bool place = testAttribute(Qt::WA_Moved) || framed(this);
-    if (awaitingFirstPlace_) {
+    // A window showing for the first time that nobody placed would be left to the
+    // window manager, which puts it in the screen's corner.
+    if (awaitingFirstPlace_ || (!shownOnce_ && !testAttribute(Qt::WA_Moved))) {
         if (const std::optional<QPoint> first = firstFramePlace(*this)) {
             frame.moveTopLeft(*first);
             place = true;
@@ -519,12 +527,15 @@ void Window::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     bringToFront(this);
-    if (event->spontaneous() || !screenBoundsWindows()) return;
-    // Placed as it shows, with the frame the window manager gives the program's
-    // windows: a window built hidden at start-up was placed before any was framed.
-    keepOnScreen();
-    awaitingFirstPlace_ = false;
-    watchFraming();
+    if (event->spontaneous()) return;
+    if (screenBoundsWindows()) {
+        // Placed as it shows, with the frame the window manager gives the program's
+        // windows: a window built hidden at start-up was placed before any was framed.
+        keepOnScreen();
+        awaitingFirstPlace_ = false;
+        watchFraming();
+    }
+    shownOnce_ = true;
 }
 
 void Window::hideEvent(QHideEvent* event)
@@ -555,6 +566,18 @@ void Window::closeEvent(QCloseEvent* event)
 void Window::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        const auto* change = static_cast<const QWindowStateChangeEvent*>(event);
+        const Qt::WindowStates filling = Qt::WindowMaximized | Qt::WindowFullScreen;
+        // Restored from maximized: the normal size and place the window manager
+        // gives back are from before the layout grew; they go onto the screen too,
+        // once the window manager has framed the window anew.
+        if ((change->oldState() & filling) && !(windowState() & filling) && isVisible()) {
+            keepOnScreen();
+            QTimer::singleShot(100, this, [this] { keepOnScreen(); });
+        }
+        return;
+    }
     if (event->type() != QEvent::ActivationChange) return;
     if (isActiveWindow()) {
         bringToFront(this);

@@ -6,6 +6,7 @@
 // locks when the window is resized.
 #include <QEventLoop>
 #include <QHash>
+#include <QMargins>
 #include <QMainWindow>
 #include <QPointer>
 #include <QRect>
@@ -82,7 +83,8 @@ public:
     void setLayoutScale(double wanted);
 
     // Places the window by the rule every window follows: one waiting for its first
-    // place goes beside the main window; the whole frame lies on the available area
+    // place (or shown for the first time and placed by nobody) goes beside the main
+    // window; the whole frame lies on the available area
     // of its screen, moved by the least amount and never larger than it. Runs when
     // the window shows, once the window manager has framed it, and after its layout
     // grew; does nothing where the screen bounds no window (offscreen).
@@ -128,6 +130,7 @@ public:
     // Title and bounds, as the preferences store them.
     WindowGeometry windowGeometry() const override;
     void setWindowGeometry(const WindowGeometry& geometry) override;
+    bool hasBeenShown() const override { return shownOnce_; }
 
     // The hooks the framework calls; public so the framework's own code can.
     virtual void Event_EnableMenuItems() {}
@@ -204,6 +207,8 @@ private:
     double scale_ = 1.0;
     QSizeF layoutSize_;  // the content size the layout was drawn for, in drawn units
     bool awaitingFirstPlace_ = false;
+    bool shownOnce_ = false;
+    QMargins normalFrame_;  // the window manager's frame of the window when not maximized
     bool built_ = false;
     bool openPending_ = false;
     QEventLoop* modalLoop_ = nullptr;

@@ -56,47 +56,58 @@ QRect UsableBounds(const QRect& stored, const QSize& current, const QMargins& fr
 
 void SetWindow(plistDict& node, std::string_view key, const fw::GeometryHolder& window)
 {
-    if (plistDict* entry = entryNode(node, key)) writeGeometry(*entry, window.windowGeometry());
+    plistDict* entry = entryNode(node, key);
+    if (!entry) return;
+    const fw::WindowGeometry geometry = window.windowGeometry();
+    // A window never shown has no place: storing where it was built would bring it
+    // back at the screen's corner instead of beside the main window.
+    if (window.hasBeenShown()) writeGeometry(*entry, geometry);
+    else entry->SetString("windowName", geometry.title);
 }
 
 void GetWindow(plistDict& node, std::string_view key, fw::GeometryHolder& window)
 {
-    const bool placedBefore = node.Exists(key);
-    if (!placedBefore) SetWindow(node, key, window);
+    const bool entered = node.Exists(key);
+    if (!entered) SetWindow(node, key, window);
     plistDict* entry = entryNode(node, key);
     if (!entry) return;
+    const fw::WindowGeometry now = window.windowGeometry();
     fw::WindowGeometry stored;
     stored.title = entry->GetString("windowName");
+    const auto give = [&](const QRect& bounds) {
+        stored.left = bounds.left();
+        stored.top = bounds.top();
+        stored.width = bounds.width();
+        stored.height = bounds.height();
+        window.setWindowGeometry(stored);
+    };
+    // No place stored and the window never shown: it keeps its own place, and one
+    // that nobody placed yet takes its first place beside the main window when it
+    // shows (one already shown keeps where the window manager put it).
+    if (!(entered && entry->Exists("WindowPos")) && !window.hasBeenShown()) {
+        QRect own(now.left, now.top, now.width, now.height);
+        std::optional<QPoint> first;
+        auto* widget = dynamic_cast<fw::Window*>(&window);
+        if (widget && !widget->testAttribute(Qt::WA_Moved)) {
+            own.moveTopLeft(QPoint(0, 0));
+            widget->setAwaitingFirstPlace(true);
+            first = fw::firstFramePlace(*widget);
+        }
+        give(UsableBounds(own, own.size(), frameAround(window, now), first));
+        return;
+    }
     plistDict* pos = entryNode(*entry, "WindowPos");
     if (!pos) return;
-    const fw::WindowGeometry now = window.windowGeometry();
     // A number beyond any screen (a damaged or hand-edited file) is no geometry:
     // the window keeps its own place or size for it.
     const auto number = [&](const char* name, int least, int own) {
         const int n = pos->GetInteger(name);
         return n >= least && n <= fw::kLargestStoredLength ? n : own;
     };
-    QRect wanted(number("left", -fw::kLargestStoredLength, now.left),
-                 number("top", -fw::kLargestStoredLength, now.top),
-                 number("width", 1, now.width), number("height", 1, now.height));
-    // A window nobody has placed yet has no place of its own to keep: it takes its
-    // first place when it shows (one already shown keeps where the window manager
-    // put it).
-    auto* widget = dynamic_cast<fw::Window*>(&window);
-    std::optional<QPoint> first;
-    if (!placedBefore && widget && !widget->testAttribute(Qt::WA_Moved) &&
-        !widget->isVisible()) {
-        wanted.moveTopLeft(QPoint(0, 0));
-        widget->setAwaitingFirstPlace(true);
-        first = fw::firstFramePlace(*widget);
-    }
-    const QRect usable = UsableBounds(wanted, QSize(now.width, now.height),
-                                      frameAround(window, now), first);
-    stored.left = usable.left();
-    stored.top = usable.top();
-    stored.width = usable.width();
-    stored.height = usable.height();
-    window.setWindowGeometry(stored);
+    const QRect wanted(number("left", -fw::kLargestStoredLength, now.left),
+                       number("top", -fw::kLargestStoredLength, now.top),
+                       number("width", 1, now.width), number("height", 1, now.height));
+    give(UsableBounds(wanted, QSize(now.width, now.height), frameAround(window, now)));
 }
 
 void AppendWindow(plistDict& node, const fw::GeometryHolder& window)

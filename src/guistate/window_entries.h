@@ -20,9 +20,12 @@ namespace guistate {
 // Writes the window's title and geometry into the entry under the key, making it
 // when missing; other keys of the entry stay. A plain value under the key (or
 // under "WindowPos") is refused with the document's error and nothing is written.
+// A window never shown stores its title only: it has no place yet.
 void SetWindow(plistDict& node, std::string_view key, const fw::GeometryHolder& window);
 // Gives the window the stored title, position and size. A missing entry first
-// stores the window as it is; missing values are stored as 0. A stored width or
+// stores the window as it is (SetWindow); a window that nobody placed and that
+// finds no stored place takes its first place beside the main window when it
+// shows. Missing values of a stored place are stored as 0. A stored width or
 // height below 1 keeps the window's own. The window's whole frame goes onto the
 // screen (UsableBounds). A stored number further than fw::kLargestStoredLength
 // either way keeps the window's own place or size for it. A plain value where the

@@ -179,9 +179,10 @@ void Window_Strandwright::CreateControls0()
 void Window_Strandwright::CreateControls1()
 {
     // Two lines, so a stopped check's count ("... (stopped after 1,200 of 5,000
-    // oligos)") shows whole; one line sits on the list as the heading.
+    // oligos)") shows whole; one line sits on the list as the heading. The box ends
+    // well before the divider, which hides a label as soon as it covers its box.
     auto* count = addControl(new QLabel(kST_Oligos_suitable_for_PCR()),
-                             QStringLiteral("ST_Oligos_suitable_for_PCR"), {5, 297, 380, 25},
+                             QStringLiteral("ST_Oligos_suitable_for_PCR"), {5, 297, 300, 25},
                              L | B, fw::ControlKind::StaticText);
     styleLabel(count, 10, true, kNavy);
     count->setWordWrap(true);

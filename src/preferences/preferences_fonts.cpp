@@ -164,9 +164,13 @@ void Window_Preferences::Popup_FontSize_Change(const PreferencesFontKind& kind)
     KeepFontsBeforeFirstChoice();
     Global_Methods::SetAllTextFontSize(kind.kind,
                                        fw::fromQt(popup(kind.sizePopup)->currentText()));
-    if (!IsListboxKind(kind)) return;
-    // The primer-pair list fits its heading and both rows in their new size.
-    SetSelectedPrimersHeight(0);
+    // The primer-pair list fits its heading and both rows in their new size. A size
+    // of another kind may change the main window's layout scale, which scales the
+    // list's height with it: the list still shows both rows (a height fitted while
+    // larger texts held the layout up would otherwise fall short once it shrinks).
+    if (IsListboxKind(kind)) SetSelectedPrimersHeight(0);
+    else if (QWidget* list = SelectedPrimersList())
+        SetSelectedPrimersHeight(MainWindowPort::mainWindow()->controlRect(list).height());
 }
 
 void Window_Preferences::PB_RevertToDefault_Action()

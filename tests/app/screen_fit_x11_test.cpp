@@ -206,4 +206,24 @@ TEST_F(WindowsAtEveryScreenSize, AWindowStoredMaximizedComesBackWithItsFrameOnTh
         << text(main->frameGeometry()) << " not inside " << text(area);
 }
 
+TEST_F(WindowsAtEveryScreenSize, AWindowRestoredAfterItsTextsGrewWhileMaximizedFitsTheScreen)
+{
+    const QRect area = main->screen()->availableGeometry();
+    // Its normal place well down the screen: grown, it would reach past the bottom.
+    main->setBounds(main->bounds().translated(0, area.top() + 80 - main->frameGeometry().top()));
+    QTest::qWait(300);
+    for (int round = 1; round <= 2; ++round) {
+        main->showMaximized();
+        ASSERT_TRUE(apptest::waitFor([&] { return main->isMaximized(); }));
+        QTest::qWait(300);
+        if (round == 1) setTextSizes(14);
+        QTest::qWait(300);
+        main->showNormal();
+        ASSERT_TRUE(apptest::waitFor([&] { return !main->isMaximized(); }));
+        QTest::qWait(500);
+        expectReachable(*main, "restored, round " + std::to_string(round));
+        EXPECT_LE(main->frameGeometry().height(), area.height()) << "round " << round;
+    }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "support/qt_print.h"
 #include "x11_windows.h"
 #include "framework/menus.h"
 #include "guistate/stored_geometry.h"
@@ -124,6 +125,40 @@ TEST_F(WindowPlacementTest, AWindowLeftPartlyOffTheScreenComesBackByTheLeastMove
     EXPECT_EQ(w->frameGeometry().right(), area.right());
     EXPECT_EQ(w->frameGeometry().top(), area.top());
     EXPECT_EQ(w->bounds().size(), content.size());
+}
+
+TEST_F(WindowPlacementTest, WindowsNeverShownOpenBesideTheMainWindowAfterARestart)
+{
+    const char* items[] = {"Oligo_NewOligo", "Adjust_OrderedByList", "AppPreferences",
+                           "Adjust_CleanUp", "Menu_About"};
+    // Quit at once: windows built hidden for the settings were never on the screen.
+    fw::runMenuCommand("File_Quit");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    plistDict& stored = GlobalPreferences::prefs->root();
+    for (const char* key : {"Window_Oligo", "Window_AdjustLists", "Window_Preferences"})
+        EXPECT_FALSE(stored.Exists(key) && stored.child(key)->Exists("WindowPos"))
+            << key << " has a stored place";
+    testsupport::destroyAllWindows();
+    LaunchedApp::SetUp();
+    ASSERT_TRUE(apptest::waitFor([&] { return framed(main); }));
+    settle();
+
+    const QRect mainContent = main->bounds();
+    const int step = main->geometry().top() - main->frameGeometry().top();
+    for (const char* item : items) {
+        fw::Window* w = open(item);
+        ASSERT_NE(w, nullptr) << item;
+        expectFrameOnScreen(*w, item);
+        // Below and right of the main window's title and menu bars, a step or so in
+        // (the window manager may add its frame's width), not in the screen's corner.
+        const QPoint at = w->frameGeometry().topLeft();
+        EXPECT_GT(at.x(), main->frameGeometry().left()) << item << " at " << at.x();
+        EXPECT_LE(at.x(), mainContent.left() + 2 * step) << item << " at " << at.x();
+        EXPECT_GE(at.y(), mainContent.top()) << item << " at " << at.y();
+        EXPECT_LE(at.y(), mainContent.top() + 3 * step) << item << " at " << at.y();
+        closeAndForget(w);
+    }
 }
 
 }  // namespace

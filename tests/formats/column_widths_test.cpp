@@ -43,6 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {45, 0, 0, 112, 40, 43, 60, 40, 40}},
         WidthCase{"SharesOnly", kOligoListWidths, 31, 380, oligoListWidths()},
         WidthCase{"Percentages", "0,30%,70%,0,0", 5, 200, {0, 60, 140, 0, 0}},
+        // 30% of 182 is 54.6 twice: rounded each alone, they would overfill by a pixel.
+        WidthCase{"PercentagesNeverOverfill", "30%,30%,40%", 3, 182, {55, 54, 73}},
         // 453 / 20 shares does not divide: the widths still add up to 453.
         WidthCase{"SharesRoundWithoutLoss", "3*,1*,2*,3*,2*,2*,2*,2*,3*", 9, 453,
                   {68, 23, 45, 68, 45, 45, 46, 45, 68}},

@@ -171,6 +171,27 @@ TEST_F(MainWindowTest, SplitterCarriesTheLeftColumnAndFollowsResizes)
     EXPECT_LE(splitter->position(), splitter->MaxLimit);
 }
 
+// A label beside the divider stays shown while the divider leaves its text room.
+TEST_F(MainWindowTest, LabelsLeftOfTheDividerShowUntilItReachesTheirText)
+{
+    Window_Strandwright& w = window();
+    w.showWindow();
+    QApplication::processEvents();
+    auto* splitter = w.control<SmartSplitter>("SmartSplitter1");
+    const struct {
+        const char* label;
+        int bar;  // a divider position that leaves the label's text clear
+    } rows[] = {
+        {"ST_Oligos_suitable_for_PCR", 383},
+        {"ST_Oligos_suitable_for_PCR", 310},
+    };
+    for (const auto& row : rows) {
+        splitter->moveDistance(row.bar - splitter->position(), false);
+        ASSERT_EQ(splitter->position(), row.bar);
+        EXPECT_TRUE(w.control(row.label)->isVisible()) << row.label << " at " << row.bar;
+    }
+}
+
 // A unit label stands beside its number field however wide the window grows.
 TEST_F(MainWindowTest, UnitLabelsStayBesideTheirFieldsWhenTheWindowWidens)
 {

@@ -174,11 +174,41 @@ TEST_F(PreferencesWindow, CancelWritesNothingAndAStoredSizeWinsAgain)
     EXPECT_EQ(find<QTabWidget>("TabPanel1")->currentIndex(), 1);
 }
 
+TEST_F(PreferencesWindow, ThePrimerListShowsBothRowsAgainWhenTheSizesFallBack)
+{
+    const char* sizes[] = {"Popup_FontSize_StaticTexts", "Popup_FontSize_Editfields",
+                           "Popup_FontSize_Listboxes",   "Popup_FontSize_Tabpanels",
+                           "Popup_FontSize_PushButton",  "Popup_FontSize_CheckBoxes"};
+    Listbox* primers = mainList("LB_Selected_Primers");
+    const auto bothRowsShow = [&](const char* when) {
+        EXPECT_GE(selectedPrimersHeight(), primers->HeightShowingRows(2)) << when;
+        EXPECT_GE(primers->height(), primers->HeightShowingRows(2)) << when;
+    };
+    // Back by hand, and back by "revert to default", each time with Ok.
+    for (const bool byRevert : {false, true}) {
+        for (const char* size : sizes) choose(size, "14");
+        press("PB_Preferences_Ok");
+        bothRowsShow("at 14");
+        if (byRevert) {
+            press("PB_RevertToDefault");
+        } else {
+            for (const char* size : sizes)
+                choose(size, std::string(size) == "Popup_FontSize_PushButton" ? "12" : "10");
+        }
+        press("PB_Preferences_Ok");
+        EXPECT_EQ(primers->font().pixelSize(), 10);
+        bothRowsShow(byRevert ? "reverted" : "back at the first-run sizes");
+    }
+}
+
 TEST_F(PreferencesWindow, GeometryIsRestoredOnOpenAndStoredOnClose)
 {
     prefs();
     plistDict& root = GP::prefs->root();
     ASSERT_EQ(root.GetType("Window_Preferences"), "dict");
+    // Built but never shown, the window has no place of its own to store yet.
+    EXPECT_FALSE(root.child("Window_Preferences")->Exists("WindowPos"));
+    prefs().showWindow();
     prefs().setBounds(QRect(120, 130, 530, 544));
     press("PB_Preferences_Cancel");
     plistDict* pos = root.child("Window_Preferences")->child("WindowPos");

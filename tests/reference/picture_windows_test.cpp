@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <set>
@@ -212,6 +213,17 @@ TEST_F(NucleotideWindow, OpensOnATPWithAdenineAndShowsEachRowsBase)
     }
     list->SetListIndex(-1);
     EXPECT_EQ(pictureNumber(canvas->PictureToDraw), 0);
+}
+
+TEST_F(NucleotideWindow, ItsColumnsFitBesideTheVerticalScrollBarAtTheBuiltSize)
+{
+    window->showWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(list->verticalScrollBar()->isVisible());
+    int total = 0;
+    for (int c = 0; c < list->ColumnCount(); ++c) total += list->ColumnWidth(c);
+    EXPECT_LE(total, list->viewport()->width());
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
 }
 
 TEST_F(NucleotideWindow, HeadingPressKeepsTheOrderAndCopyGivesTheWholeTable)

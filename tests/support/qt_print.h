@@ -1,5 +1,6 @@
 #pragma once
 // Readable failure messages for Qt texts (googletest finds PrintTo by argument lookup).
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -13,4 +14,9 @@ inline void PrintTo(const QString& text, std::ostream* os)
 inline void PrintTo(const QStringList& list, std::ostream* os)
 {
     *os << '{' << list.join(QStringLiteral(", ")).toStdString() << '}';
+}
+
+inline void PrintTo(const QPoint& point, std::ostream* os)
+{
+    *os << point.x() << ',' << point.y();
 }
