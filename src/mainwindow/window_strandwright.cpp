@@ -202,20 +202,24 @@ bool Window_Strandwright::Event_CancelClose(bool)
 
 bool Window_Strandwright::keepUnsavedList(const QString& question)
 {
+    return askToSaveList(question) == ListAnswer::Kept;
+}
+
+Window_Strandwright::ListAnswer Window_Strandwright::askToSaveList(const QString& question)
+{
     return Module_Errors::Guard("Window_Strandwright.Methods.KeepUnsavedList", [&] {
-        if (!OligoList().changed()) return false;
+        if (!OligoList().changed()) return ListAnswer::NotSaved;
         switch (fw::dialogs().messageDialog(Localization::SaveChangesQuestion(
             fw::fromQt(question), fw::fromQt(Localization::k_UnsavedChangesLost())))) {
         case fw::DialogAnswer::Action:
-            FileSave();
-            return !oligoListHasBeenSaved_;
+            return FileSave() ? ListAnswer::Saved : ListAnswer::Kept;
         case fw::DialogAnswer::Alternate:
             OligoList().setChanged(false);
-            return false;
+            return ListAnswer::NotSaved;
         case fw::DialogAnswer::Cancel:
             break;
         }
-        return true;
+        return ListAnswer::Kept;
     });
 }
 
