@@ -242,6 +242,25 @@ void Window_Strandwright::LB_Selected_Primers_Open()
     });
 }
 
+std::optional<int> Window_Strandwright::primerListHeight() const
+{
+    const QWidget* primers = findControl(QStringLiteral("LB_Selected_Primers"));
+    if (!primers) return std::nullopt;
+    return controlRect(primers).height();
+}
+
+void Window_Strandwright::setPrimerListHeight(int height)
+{
+    QWidget* primers = findControl(QStringLiteral("LB_Selected_Primers"));
+    if (!primers) return;
+    // Never lower than its heading and both rows need in the list's text size.
+    constexpr int kPrimerRows = 2;
+    const auto* list = qobject_cast<const Listbox*>(primers);
+    QRect r = controlRect(primers);
+    r.setHeight(std::max(height, list ? list->HeightShowingRows(kPrimerRows) : 0));
+    setControlRect(primers, r);
+}
+
 void Window_Strandwright::LB_Suitable_Oligos_DoubleClick()
 {
     Module_Errors::Guard("Window_Strandwright.Controls.LB_Suitable_Oligos.DoubleClick", [&] {

@@ -58,13 +58,23 @@ void Window_Strandwright::CreateControls()
     };
     Window_CalculateEffectOfSingleBaseMutations::FromMainWindow() = {
         plainText("EF_Sequence"), plainText("EF_PCR_Product")};
-    // The preferences windows reach the window itself and its help tags.
+    // What the preferences windows need of this window.
+    const QPointer<Window_Strandwright> window(this);
     MainWindowPort::port() = {
-        [window = QPointer<Window_Strandwright>(this)]() -> fw::Window* { return window; },
-        [window = QPointer<Window_Strandwright>(this)](bool shown) {
+        .primerListHeight = [window]() -> std::optional<int> {
+            if (!window) return std::nullopt;
+            return window->primerListHeight();
+        },
+        .setPrimerListHeight = [window](int height) {
+            if (window) window->setPrimerListHeight(height);
+        },
+        .showHelpTags = [window](bool shown) {
             if (!window) return;
             if (shown) window->ActivateHelpTags();
             else window->DeactivateHelpTags();
+        },
+        .templateField = [window]() -> QWidget* {
+            return window ? &window->templateField() : nullptr;
         }};
 }
 

@@ -187,6 +187,10 @@ public:
 
     // The primer pair and the result fields.
     void LB_Selected_Primers_Open();
+    // The primer-pair list's height (nothing without the list), and setting it:
+    // never lower than its heading and both rows need in its text size.
+    std::optional<int> primerListHeight() const;
+    void setPrimerListHeight(int height);
     void TabPanel_results_Change();
     void CB_Circular_Action();
 
