@@ -66,7 +66,7 @@ void Window_Strandwright::templateAlphabetCheck()
 
 void Window_Strandwright::EF_Sequence_TextChange()
 {
-    Module_Errors::Guard("WindowStrandwright.EF_Sequence.TextChange", [&] {
+    Module_Errors::Guard("Window_Strandwright.Controls.EF_Sequence.TextChange", [&] {
         EF_DNA_Sequence& field = templateField();
         showTemplateLength();
         if (!field.SequenceFile.isEmpty()) {
@@ -82,7 +82,7 @@ void Window_Strandwright::EF_Sequence_TextChange()
 
 void Window_Strandwright::EF_Sequence_SelChange()
 {
-    Module_Errors::Guard("WindowStrandwright.EF_Sequence.SelChange", [&] {
+    Module_Errors::Guard("Window_Strandwright.Controls.EF_Sequence.SelChange", [&] {
         // Positions count the template sequence's letters, as the checks do.
         const EF_DNA_Sequence& field = templateField();
         const int before = field.LettersBefore(field.SelStart());
