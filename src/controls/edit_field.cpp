@@ -91,6 +91,7 @@ void MW_EditField::build()
     switch (kind_) {
     case Kind::SingleLine:
         inner = line_ = wire(new QLineEdit(this));
+        fw::holdTextWhole(line_);
         connect(line_, &QLineEdit::cursorPositionChanged, this,
                 &MW_EditField::editorSelectionChanged);
         break;

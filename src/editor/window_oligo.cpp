@@ -125,6 +125,17 @@ void Window_Oligo::showRow(const OligoListDocument& list, std::uint32_t rowId)
         if (auto* popup = qobject_cast<QComboBox*>(control)) ShowStoredValue(*popup, cell);
         else setControlText(control, cell);
     }
+    rememberShownCells(list, rowId);
+}
+
+void Window_Oligo::rememberShownCells(const OligoListDocument& list, std::uint32_t rowId)
+{
+    shown_.clear();
+    shown_[OligoColumn::Number] = {controlText("EF_OligoNumber"),
+                                   list.cell(rowId, OligoColumn::Number)};
+    for (const FormColumn& c : kFormColumns)
+        if (findControl(QString::fromUtf8(c.control)))
+            shown_[c.column] = {controlText(c.control), list.cell(rowId, c.column)};
 }
 
 QString Window_Oligo::controlText(const char* name) const
@@ -184,9 +195,9 @@ void Window_Oligo::UpdateFieldsAsRequired()
     length->setPalette(palette);
     setHelpTag(length, d.charsLeftOut ? k_NonAllowedCharsDetected() : QString());
 
-    // An empty sequence has no GC share: the label keeps what it showed.
-    if (d.percentGC)
-        control<QLabel>(QStringLiteral("ST_Percent_GC"))->setText(fw::toQt(*d.percentGC));
+    // An empty sequence has no GC share, and shows none rather than an old one.
+    control<QLabel>(QStringLiteral("ST_Percent_GC"))
+        ->setText(d.percentGC ? fw::toQt(*d.percentGC) : QString());
     control<QLabel>(QStringLiteral("ST_MW_of_NakedDNA"))->setText(fw::toQt(d.molecularWeight));
     control<QLabel>(QStringLiteral("ST_Extinction_Coefficient"))
         ->setText(fw::toQt(d.extinctionCoefficient));
@@ -225,19 +236,22 @@ std::optional<Window_Oligo::StoredSequence> Window_Oligo::sequenceToStore(
 
 OligoCells Window_Oligo::formCells(const StoredSequence& sequence) const
 {
-    OligoCells cells{{OligoColumn::Number, fw::fromQt(controlText("EF_OligoNumber"))}};
+    const auto cellOf = [this](OligoColumn column, const char* control) {
+        const QString text = controlText(control);
+        const auto shown = shown_.find(column);
+        if (shown != shown_.end() && shown->second.text == text) return shown->second.cell;
+        // The list shows what the database file will hold: a cell has no TAB and
+        // no line break (a multi-line description becomes one line).
+        return OligoDatabaseFile::StorableCell(fw::fromQt(text));
+    };
+    OligoCells cells{{OligoColumn::Number, cellOf(OligoColumn::Number, "EF_OligoNumber")}};
     for (const FormColumn& c : kFormColumns) {
-        std::string text;
-        if (c.column == OligoColumn::Sequence) {
-            text = sequence.sequence;
-        } else if (c.column == OligoColumn::PercentGC) {
-            text = sequence.percentGC;
-        } else {
-            // The list shows what the database file will hold: a cell has no TAB
-            // and no line break (a multi-line description becomes one line).
-            text = OligoDatabaseFile::StorableCell(fw::fromQt(controlText(c.control)));
-        }
-        cells.emplace_back(c.column, std::move(text));
+        if (c.column == OligoColumn::Sequence)
+            cells.emplace_back(c.column, sequence.sequence);
+        else if (c.column == OligoColumn::PercentGC)
+            cells.emplace_back(c.column, sequence.percentGC);
+        else
+            cells.emplace_back(c.column, cellOf(c.column, c.control));
     }
     return cells;
 }
@@ -250,7 +264,23 @@ void Window_Oligo::showStoredSequence(const StoredSequence& sequence)
     if (field->Text() != fw::toQt(sequence.sequence)) field->setText(fw::toQt(sequence.sequence));
 }
 
-void Window_Oligo::PB_SaveOligo_Action()
+bool Window_Oligo::emptiesStoredOligo() const
+{
+    if (!editing_ || !document_ || document_->rowWithId(editedRowId_) < 0) return false;
+    if (!controlText("EF_OligoNumber").isEmpty()) return false;
+    bool stored = !document_->cell(editedRowId_, OligoColumn::Number).empty();
+    for (const FormColumn& c : kFormColumns) {
+        // The %GC follows the sequence; the delivery form is no oligo of its own.
+        if (c.column == OligoColumn::PercentGC || c.column == OligoColumn::DeliveredAs) continue;
+        if (!controlText(c.control).isEmpty()) return false;
+        stored = stored || !document_->cell(editedRowId_, c.column).empty();
+    }
+    return stored;
+}
+
+void Window_Oligo::PB_SaveOligo_Action() { saveOligo(true); }
+
+void Window_Oligo::saveOligo(bool askBeforeEmptying)
 {
     if (!document_) return;
     OligoListDocument& list = *document_;
@@ -259,6 +289,15 @@ void Window_Oligo::PB_SaveOligo_Action()
     if (editing_ && list.rowWithId(editedRowId_) < 0) {
         fw::MsgBox(fw::fromQt(k_EditedOligoGone()));
         return;
+    }
+    // An emptied form (Clear) replaces a stored oligo only when the user says so:
+    // Return keeps the oligo.
+    if (askBeforeEmptying && emptiesStoredOligo()) {
+        fw::MessageDialog question = Localization::SaveChangesQuestion(
+            fw::fromQt(k_EmptyFormQuestion()), fw::fromQt(k_EmptyFormExplanation()));
+        question.alternateCaption.clear();
+        question.cancelIsDefault = true;
+        if (fw::dialogs().messageDialog(question) != fw::DialogAnswer::Action) return;
     }
     const std::optional<StoredSequence> sequence = sequenceToStore(list);
     if (!sequence) return;
@@ -271,6 +310,7 @@ void Window_Oligo::PB_SaveOligo_Action()
         return;
     }
     showStoredSequence(*sequence);
+    rememberShownCells(list, editedRowId_);
     markUnchanged();
 }
 
@@ -285,6 +325,7 @@ void Window_Oligo::PB_SaveAsNew_Action()
         list.showRow(editedRowId_, true);
         editing_ = true;
         showStoredSequence(*sequence);
+        rememberShownCells(list, editedRowId_);
         button("PB_Close").setText(Localization::kPB_Close_Caption());
         button("PB_SaveOligo").setEnabled(false);
     });
@@ -321,10 +362,18 @@ bool Window_Oligo::Event_CancelClose(bool)
 {
     return Module_Errors::Guard("Window_Oligo.EventHandlers.CancelClose", [&] {
         if (closeUnasked_ || !hasUnsavedChanges()) return false;
-        switch (fw::dialogs().messageDialog(Localization::SaveChangesQuestion(
-            fw::fromQt(k_SaveChangesQuestion()), fw::fromQt(k_SaveChangesExplanation())))) {
+        // Saving an emptied form over a stored oligo is never the default answer.
+        const bool emptying = emptiesStoredOligo();
+        fw::MessageDialog question =
+            emptying ? Localization::SaveChangesQuestion(
+                           fw::fromQt(k_EmptyFormClosingQuestion()),
+                           fw::fromQt(k_EmptyFormClosingExplanation()))
+                     : Localization::SaveChangesQuestion(fw::fromQt(k_SaveChangesQuestion()),
+                                                         fw::fromQt(k_SaveChangesExplanation()));
+        question.cancelIsDefault = emptying;
+        switch (fw::dialogs().messageDialog(question)) {
         case fw::DialogAnswer::Action:
-            PB_SaveOligo_Action();
+            saveOligo(!emptying);
             // A Save that was refused or cancelled keeps the form open with its changes.
             return hasUnsavedChanges();
         case fw::DialogAnswer::Alternate:

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -182,6 +183,18 @@ public:
                       "The oligo being edited is no longer in the oligo list, so it was not "
                       "saved. Use \"Save as new\" to add it to the list as a new oligo.")
 
+    // Asked before Save leaves an empty row where a stored oligo was.
+    SW_LOCALIZED_TEXT(Window_Oligo, k_EmptyFormQuestion,
+                      "Every field of the form is empty. Do you want to save it over the "
+                      "stored oligo, leaving an empty row in its place?")
+    SW_LOCALIZED_TEXT(Window_Oligo, k_EmptyFormClosingQuestion,
+                      "Every field of the form is empty. Do you want to save it over the "
+                      "stored oligo before closing, leaving an empty row in its place?")
+    SW_LOCALIZED_TEXT(Window_Oligo, k_EmptyFormExplanation,
+                      "Cancel keeps the stored oligo and the form as they are.")
+    SW_LOCALIZED_TEXT(Window_Oligo, k_EmptyFormClosingExplanation,
+                      "If you don't save, the stored oligo stays as it is.")
+
     // Escape's question about unsaved changes.
     SW_LOCALIZED_TEXT(Window_Oligo, k_SaveChangesQuestion,
                       "Do you want to save the changes to this oligo before closing?")
@@ -217,10 +230,21 @@ private:
     // Fills the form from the row of this identity.
     void showRow(const OligoListDocument& list, std::uint32_t rowId);
     // The form's cells of an oligo row: the number and every column of FormColumns.
+    // A field that still shows what it showed when the row was filled in or saved
+    // gives that cell back byte for byte (a multi-line field shows a no-break
+    // space as a blank, a pop-up has no row for a changed pick list's value).
     OligoCells formCells(const StoredSequence& sequence) const;
+    // Notes, for every field, its text and the row's cell it shows.
+    void rememberShownCells(const OligoListDocument& list, std::uint32_t rowId);
     // After a Save: the sequence field shows the sequence as stored.
     void showStoredSequence(const StoredSequence& sequence);
     bool hasUnsavedChanges() const;
+    // Save, which asks first when it would empty the stored oligo and
+    // `askBeforeEmptying` (the closing question has already asked).
+    void saveOligo(bool askBeforeEmptying);
+    // Whether Save would write an empty form over a stored oligo that is not empty:
+    // every field is empty but what the oligo was delivered as, which Clear leaves.
+    bool emptiesStoredOligo() const;
     void markUnchanged();
     QString controlText(const char* name) const;
     QPushButton& button(const char* name) const;
@@ -234,4 +258,10 @@ private:
     static inline std::uint32_t editedRowId_ = 0;
     static inline bool editing_ = false;
     bool closeUnasked_ = false;  // the Close button was pressed
+    // Each field's text as last filled from the list, with the cell it came from.
+    struct ShownCell {
+        QString text;
+        std::string cell;
+    };
+    std::map<OligoColumn, ShownCell> shown_;
 };

@@ -89,6 +89,7 @@ ParsedLines ParseLines(std::string_view text, const std::vector<int>& fields,
         }
         parsed.rows.add(std::span<const std::string_view>(cells));
     }
+    parsed.columns = fields.empty() ? parsed.widestLine : width;
     return parsed;
 }
 

@@ -15,6 +15,10 @@ namespace OligoDatabaseFile {
 struct ParsedLines {
     ListboxRows rows;
     int widestLine = 0;  // the most TAB-separated fields on one line
+    // The list columns the rows fill: the widest line's fields when lines are read
+    // whole, the mapped columns when fields are picked (an Amplify list gives
+    // only those, however many fields its lines hold).
+    int columns = 0;
     // The fewest fields on a line that is not empty; 0 when every line is empty.
     int narrowestLine = 0;
 };

@@ -56,6 +56,17 @@ std::string ParseKey(std::string_view key, std::string_view page)
     return std::string(page.substr(start, q - start));
 }
 
+std::string PageVersion(std::string_view page)
+{
+    const std::string value = ParseKey("version", page);
+    constexpr const char* blanks = " \t\r\n\f\v";
+    const std::size_t first = value.find_first_not_of(blanks);
+    if (first == std::string::npos) return {};
+    return value.substr(first, value.find_last_not_of(blanks) - first + 1);
+}
+
+bool IsReadableVersion(std::string_view text) { return versionParts(text).has_value(); }
+
 bool IsNewerVersion(std::string_view own, std::string_view offered)
 {
     const auto mine = versionParts(own);

@@ -11,10 +11,18 @@ namespace UpdatePage {
 // case ignored; empty when either is missing or the closing tag comes first.
 std::string ParseKey(std::string_view key, std::string_view page);
 
-// Whether `offered` names a later version than `own`. Both are dot-separated whole
-// numbers compared part by part as numbers (2.10.0 follows 2.9.0; a missing part
-// counts 0). A text that is no such version (empty, a blank before the number,
-// letters) is never later.
+// The version the page offers: the value of its "version" key without the blanks
+// and line breaks around it (the tags may stand on lines of their own).
+std::string PageVersion(std::string_view page);
+
+// Whether `text` is a version the program can compare: dot-separated whole numbers
+// and nothing else ("3.0.1"; not "v3.0", "3.0.1-rc1", "9.0.0 beta", "2..1", "").
+bool IsReadableVersion(std::string_view text);
+
+// Whether `offered` names a later version than `own`. Both are readable versions
+// compared part by part as numbers (2.10.0 follows 2.9.0); a missing part counts 0,
+// so "1.0" and "1.0.0" are the same version. A text that is no readable version is
+// never later: the caller tells the user so before asking.
 bool IsNewerVersion(std::string_view own, std::string_view offered);
 
 // What a download address from the page is: only a secure web address is fetched,

@@ -2,6 +2,9 @@
 
 #include <QEvent>
 #include <QHash>
+#include <QLineEdit>
+
+#include <limits>
 
 namespace fw {
 
@@ -51,6 +54,8 @@ ControlKind controlKind(const QWidget* control)
     const QVariant v = control->property(kKindProperty);
     return v.isValid() ? static_cast<ControlKind>(v.toInt()) : ControlKind::Other;
 }
+
+void holdTextWhole(QLineEdit* field) { field->setMaxLength(std::numeric_limits<int>::max()); }
 
 void setControlKind(QWidget* control, ControlKind kind)
 {

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class QLineEdit;
+
 namespace fw {
 
 enum Lock : unsigned {
@@ -50,6 +52,10 @@ void setMultiLine(QWidget* control, bool multiLine);
 // The kind names used by the settings ("StaticText", "EditField", "Listbox",
 // "TabPanel", "PushButton", "CheckBox"); a name matches its kind only.
 bool isOfKindName(const QWidget* control, const QString& kindName);
+
+// A single-line field holds its text whole: Qt's default maximum length (32,767
+// characters) would cut a longer stored value the moment it is shown.
+void holdTextWhole(QLineEdit* field);
 
 // Per-control events. The window runs a control's Open handlers after all of its
 // controls exist, in creation order; enter and exit come from the mouse.

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QLayout>
+#include <QLineEdit>
 #include <QHideEvent>
 #include <QResizeEvent>
 #include <QScreen>
@@ -128,6 +129,7 @@ void Window::placeControl(QWidget* control, const QString& name, QRect rect, Loc
     control->setParent(page ? page : content_);
     control->setObjectName(name);
     setControlKind(control, kind);
+    if (auto* field = qobject_cast<QLineEdit*>(control)) holdTextWhole(field);
     Placement p;
     p.rect = drawn(rect);
     p.baseSize = QSizeF(content_->size()) / scale_;

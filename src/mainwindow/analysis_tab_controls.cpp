@@ -146,7 +146,9 @@ void Window_Strandwright::CreateAnalysisTabControls(QWidget* tabPanel)
     label("ST_Gel_RunTime", kGel, {445, 193, 85, 20}, L, "gel run time:", Qt::AlignRight);
     label("ST_minutes", kGel, {586, 193, 30, 20}, L, "min");
     arrows("LA_gel_runtime", "EF_Gel_runtime", kGel, {566, 191, 17, 24});
-    label("ST_PCR_Temperature", kPCR, {410, 108, 133, 20}, L | R, "Annealing temperature:");
+    // The label keeps its box: stretched with a wider window it would lie over its
+    // field and arrows, which keep their place, and take their clicks.
+    label("ST_PCR_Temperature", kPCR, {410, 108, 133, 20}, L, "Annealing temperature:");
     // The unit stays beside its field, which keeps its place when the window widens.
     label("ST_degree_celcius", kPCR, {597, 108, 24, 20}, fw::LockNone, "\xC2\xB0" "C");
     arrows("LA_PCR_temperature", "EF_PCR_Temperature", kPCR, {577, 107, 17, 24});

@@ -46,25 +46,13 @@ OligoListDocument::FileRows OligoListDocument::read(const QString& file,
     return rows;
 }
 
-namespace {
-
-// The columns a file's rows need: a mapped file (an Amplify list) fills oligo
-// rows, however many TABs its lines hold; the database's own lines keep every
-// field.
-int columnsFor(const OligoListDocument::FileRows& rows)
-{
-    return rows.mapped ? kOligoColumns : rows.lines.widestLine;
-}
-
-}  // namespace
-
 void OligoListDocument::open(FileRows&& rows)
 {
     const Format format = !rows.mapped && OligoDatabaseFile::HoldsOligoRows(rows.lines)
                               ? Format::Database
                               : Format::Other;
     model_.removeAllRows();
-    model_.setColumns(std::max(kOligoColumns, columnsFor(rows)));
+    model_.setColumns(std::max(kOligoColumns, rows.lines.columns));
     model_.appendRows(std::move(rows.lines.rows));  // one step, however long the file
     setFile(rows.file, format);
     setChanged(false);
@@ -72,7 +60,7 @@ void OligoListDocument::open(FileRows&& rows)
 
 void OligoListDocument::import(FileRows&& rows)
 {
-    widen(columnsFor(rows));
+    widen(rows.lines.columns);  // a mapped file: only the columns it fills
     model_.appendRows(std::move(rows.lines.rows));
     setChanged(true);
 }

@@ -77,10 +77,11 @@ public:
     static FileRows read(const QString& file, const std::vector<int>& fields = {},
                          const std::vector<int>& columns = {});
     // The file's rows replace the list, which then is that file with nothing to
-    // save: as wide as the file's widest line (so a save writes its lines back
-    // whole), never narrower than an oligo row; a mapped file gives an oligo
-    // row's width. Its format is the database's when it was read whole and
-    // holds oligo rows. `rows` must have been read.
+    // save: as wide as the columns the file fills (its widest line when read
+    // whole, so a save writes its lines back whole; a mapped file such as an
+    // Amplify list only its mapped columns), never narrower than an oligo row.
+    // Its format is the database's when it was read whole and holds oligo rows.
+    // `rows` must have been read.
     void open(FileRows&& rows);
     // The file's rows are added to the list, which counts as a change; the list
     // widens to keep their fields, never narrows.

@@ -28,17 +28,20 @@ std::optional<std::string> readWholeFile(const fs::path& file)
     return std::move(read.bytes);
 }
 
+// What the header of a text showed.
+struct Header {
+    bool plistOpened = false;  // the plist element's opening tag came first
+    bool emptyRoot = false;    // the top-level dict is "<dict/>"
+};
+
 // Moves the reader past the text that may come before the top-level dict: the XML
 // declaration, the DOCTYPE, comments and the plist element's opening tag, blanks
 // and line ends between them or none. The lines passed over are header lines; so
-// is the dict's own line up to its tag, and the reading goes on after the tag,
-// so a file written on one line is read too. False when the first element is not
-// "<dict>" (an array, "<dict/>") or the text ends first. `plistOpened` tells
-// whether the plist element's opening tag came first, so its closing tag must end
-// the text.
-bool readHeader(PlistLineReader& in, std::vector<std::string>& headers, bool& plistOpened)
+// is the dict's own line up to its tag ("<dict>" in place of "<dict/>"), and the
+// reading goes on after the tag, so a file written on one line is read too. False
+// when the first element is not a dict (an array) or the text ends first.
+bool readHeader(PlistLineReader& in, std::vector<std::string>& headers, Header& found)
 {
-    plistOpened = false;
     if (!in.nextLine()) return false;
     // Passes over markup up to `end`, across lines if need be.
     const auto skipTo = [&](std::string_view end, std::size_t from) {
@@ -74,17 +77,49 @@ bool readHeader(PlistLineReader& in, std::vector<std::string>& headers, bool& pl
         const bool selfClosing = tag.ends_with('/');
         const std::string_view element = tag.substr(0, tag.find_first_of(" \t/>"));
         if (fw::textEquals(element, "plist") && !selfClosing) {
-            plistOpened = true;
+            found.plistOpened = true;
             if (!skipTo(">", open)) return false;
             continue;
         }
-        if (!fw::textEquals(element, "dict") || selfClosing || close == std::string_view::npos)
-            return false;
+        if (!fw::textEquals(element, "dict") || close == std::string_view::npos) return false;
         in.pos = open + close + 1;
-        headers.emplace_back(in.line.substr(0, in.pos));
+        found.emptyRoot = selfClosing;
+        headers.emplace_back(selfClosing ? std::string(in.line.substr(0, open)) + "<dict>"
+                                         : std::string(in.line.substr(0, in.pos)));
         return true;
     }
 }
+
+// A folder of the program's own under the system's temporary folder, removed with
+// everything in it when it goes. The converter's XML copies go there, so a binary
+// property list is read wherever it lies, in a folder the program cannot write too.
+class ScratchFolder {
+public:
+    ScratchFolder()
+    {
+        std::error_code ec;
+        std::string pattern = (fs::temp_directory_path(ec) / "strandwright-XXXXXX").string();
+        if (ec) error_ = ec.value();
+        else if (mkdtemp(pattern.data())) path_ = pattern;
+        else error_ = errno;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove_all(path_, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    // A file in the folder; empty when the folder could not be made.
+    fs::path file(const char* name) const { return path_.empty() ? fs::path() : path_ / name; }
+    // The system's error number when the folder could not be made.
+    int error() const { return error_; }
+
+private:
+    fs::path path_;
+    int error_ = 0;
+};
 
 // The file a symbolic link finally names (the path itself when it is no link), so a
 // save replaces the file the link stands for and the link stays. A relative link
@@ -131,11 +166,13 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
-// Writes `text` (when given) into the existing file and syncs it to the disk. The
-// system's error number when any of it did not get there, 0 when all of it did.
+// Writes `text` (when given) into the file, made when missing, and syncs it to the
+// disk. The system's error number when any of it did not get there, 0 when all
+// of it did.
 int writeWhole(const fs::path& file, std::optional<std::string_view> text)
 {
-    const int fd = open(file.c_str(), (text ? O_WRONLY | O_TRUNC : O_RDONLY) | O_CLOEXEC);
+    const int fd = open(file.c_str(),
+                        (text ? O_WRONLY | O_TRUNC | O_CREAT : O_RDONLY) | O_CLOEXEC, 0600);
     if (fd < 0) return errno;
     int error = 0;
     if ((text && !writeAll(fd, *text)) || fsync(fd) != 0) error = errno != 0 ? errno : EIO;
@@ -202,13 +239,12 @@ void plist::Load(const fs::path& file, const fs::path& templateFile)
     }
     std::optional<std::string> text = std::move(read.bytes);
     if (text->size() >= 6 && fw::textEquals(std::string_view(*text).substr(0, 6), "bplist")) {
-        // Read through an XML copy under a name no other file has, gone once read;
-        // saves convert back into the file.
-        int ignored = 0;
-        const fs::path copy = makeTemporaryBeside(followLinks(file), ignored);
+        // Read through an XML copy in a folder of the program's own, gone once
+        // read; saves convert back into the file.
+        const ScratchFolder scratch;
+        const fs::path copy = scratch.file("copy.xml");
         const bool converted =
             !copy.empty() && PlistConverter::ToXml(source, copy) && (text = readWholeFile(copy));
-        if (!copy.empty()) fs::remove(copy, ec);
         if (!converted) {
             startOver("Not a plist file", fileExists);
             return;
@@ -216,16 +252,24 @@ void plist::Load(const fs::path& file, const fs::path& templateFile)
         isBinary_ = true;
         org_ = file;
     }
+    // A list in UTF-16 is read as UTF-8, the encoding every save writes.
+    const bool utf16 = IsUtf16Xml(*text);
+    if (utf16) text = Utf16ToUtf8(*text);
 
     // A NUL is in no text: such a file is refused, as every reader of text does.
-    // So is a file whose top-level dict is not closed, or closed before its end
-    // (cut short, a stray "</dict>"): read on, its later settings would be lost
-    // with the next save.
-    PlistLineReader in(*text);
-    bool plistOpened = false;
-    if (text->find('\0') == std::string::npos && readHeader(in, headers, plistOpened)) {
-        root_->Load(&in, "root", false, nullptr, this, true);
-        if (!in.malformed && readDocumentEnd(in, plistOpened)) return;
+    // So is a file whose top-level dict is not read whole: an element left open,
+    // the text cut short, a stray "</dict>" (read on, its later settings would be
+    // lost with the next save), a key without its value or a value without its key.
+    PlistLineReader in(text ? std::string_view(*text) : std::string_view());
+    Header found;
+    if (text && text->find('\0') == std::string::npos && readHeader(in, headers, found)) {
+        root_->Load(&in, "root", false, nullptr, this, !found.emptyRoot);
+        if (!in.malformed && readDocumentEnd(in, found.plistOpened)) {
+            // Saves write a whole list: a header that does not open the plist
+            // element, or that declares UTF-16, gives way to the standard lines.
+            if (!found.plistOpened || utf16) headers = DefaultHeaders();
+            return;
+        }
     }
     isBinary_ = false;
     org_.clear();
@@ -295,11 +339,13 @@ bool plist::writeAtomically(const fs::path& file, const std::string& text)
 
 bool plist::saveBinary()
 {
-    // The XML goes into a copy that the converter turns into a second one, which
-    // replaces the file; both have names no other file has, and neither stays.
+    // The XML goes into a copy in a folder of the program's own, which the
+    // converter turns into a file beside the target under a name no other file
+    // has; that file then replaces the target. Neither copy stays.
     const fs::path target = followLinks(org_);
-    int why = 0;
-    const fs::path xml = makeTemporaryBeside(target, why);
+    const ScratchFolder scratch;
+    const fs::path xml = scratch.file("copy.xml");
+    int why = scratch.error();
     const fs::path binary = xml.empty() ? fs::path() : makeTemporaryBeside(target, why);
     bool saved = false;
     if (binary.empty()) fail("Could not open file for saving", reasonOf(why));
@@ -313,7 +359,6 @@ bool plist::saveBinary()
              reasonOf(why));
     else saved = replace(binary, target);
     std::error_code ec;
-    if (!xml.empty()) fs::remove(xml, ec);
     if (!saved && !binary.empty()) fs::remove(binary, ec);
     return saved;
 }

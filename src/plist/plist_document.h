@@ -1,23 +1,33 @@
 #pragma once
 // A property-list document bound to one file: the header lines of the file up to
-// and including the top-level "<dict>" line, kept verbatim, and the top-level dict
-// as the root node. The document holds the error flag and message that its load,
-// its saves and its nodes report to; nothing here throws.
+// and including the top-level "<dict>" line, and the top-level dict as the root
+// node. The document holds the error flag and message that its load, its saves
+// and its nodes report to; nothing here throws.
+//
+// The reader takes every valid XML property list whose root is a dict, as other
+// tools write them too: in UTF-8 or UTF-16, on one line or many, with "<dict/>"
+// for an empty root, keys and values holding line breaks, entities, CDATA
+// sections and comments. Nothing after the root dict's end is read: a missing
+// "</plist>" or text after it changes nothing. Header lines that open the plist
+// element are kept verbatim; any other header (a bare "<dict>", a UTF-16
+// declaration) gives way to the four standard lines, so every save writes a whole
+// list in UTF-8 that reads back.
 //
 // After loading, a document is in one of these states:
 //  - read from an XML file: saves write that file;
 //  - read from a binary property list: read through an XML copy that the
-//    converter made beside the file, under a name no other file has, and removed
-//    at once; saves write such a copy, convert it into a binary one that replaces
-//    the file, and remove the copy, so no copy stays;
+//    converter made in a folder of the program's own, removed at once; saves
+//    write such a copy, convert it into a binary file beside the file, which
+//    then replaces it, so no copy stays;
 //  - new, because the file does not exist: error set ("<path> does not exist"),
 //    the default header lines, an empty root; the first save creates the file;
 //  - the file exists but could not be read, or is "Not a plist file" (no top-level
 //    dict, or one that is not read whole: an element left open, the text cut
-//    short, anything but the plist element's closing tag after the dict's end):
-//    error set, the default header lines, an empty root. The file is never
-//    overwritten: the first save keeps it beside the new one, byte for byte, with
-//    ".unreadable" appended.
+//    short, a tag after the dict's end other than the plist element's closing
+//    tag, a key without its value, a value without its key): error set, the
+//    default header lines, an empty root. The file is never overwritten: the
+//    first save keeps it beside the new one, byte for byte, with ".unreadable"
+//    appended.
 // Saves are atomic: a temporary file in the same folder renamed over the target,
 // so a failed save leaves the old file exactly as it was. A file reached through a
 // symbolic link is saved in the link's target, and the link stays.

@@ -26,12 +26,18 @@ bool PlistLineReader::nextLine()
     return true;
 }
 
-bool PlistLineReader::skipPast(std::string_view end)
+bool PlistLineReader::skipPast(std::string_view end, std::string* taken)
 {
-    for (std::size_t at = line.find(end, pos);; at = line.find(end)) {
+    for (std::size_t from = std::min(pos, line.size());; from = 0) {
+        const std::size_t at = line.find(end, from);
         if (at != std::string_view::npos) {
+            if (taken) taken->append(line.substr(from, at - from));
             pos = at + end.size();
             return true;
+        }
+        if (taken) {
+            taken->append(line.substr(from));
+            taken->append(ending);
         }
         if (!nextLine()) return false;
     }
@@ -133,8 +139,8 @@ std::string plistDict::CodeToBrackets(std::string_view text)
 
 namespace {
 
-// A key as its line holds it: a key is read within its line, so a line end in it
-// (from a character reference) is written as a reference again.
+// A key as its line holds it: a line end in it is written as a character
+// reference, so the key's line stays one line.
 std::string keyText(std::string_view key)
 {
     std::string out = plistDict::BracketsToCode(key);
@@ -218,53 +224,64 @@ std::size_t endTagLength(std::string_view text, std::string_view element)
     return end < text.size() && text[end] == '>' ? end + 1 : 0;
 }
 
-std::string readKey(PlistLineReader& in)
-{
-    const std::string_view rest = in.line.substr(in.pos);
-    for (std::size_t end = fw::findNoCase(rest, "</key"); end != std::string_view::npos;
-         end = fw::findNoCase(rest, "</key", end + 1)) {
-        if (const std::size_t tag = endTagLength(rest.substr(end), "key")) {
-            in.pos += end + tag;
-            return plistDict::CodeToBrackets(rest.substr(0, end));
-        }
-    }
-    // A key line without its closing tag.
-    in.pos = in.line.size();
-    return plistDict::CodeToBrackets(rest);
-}
-
-// Reads a value element's text up to its end tag, which may stand lines further
-// on: the lines of a text value are joined with the line ends they have in the
-// text (a CR inside a value stays a CR), those of a data value (indented base64)
-// without anything between them. A value holds no "<" of its own (a writer puts
-// "&lt;"), so another tag before the end tag (the next key, the node's end) or
-// the end of the text means the element was left open: rather than take what
-// follows into the value, the reading stops and the text is refused (false).
+// Reads an element's text (a key's or a value's) up to its end tag, which may
+// stand lines further on: the lines of a text are joined with the line ends they
+// have in the text (a CR inside a value stays a CR), those of a data value
+// (indented base64) without anything between them. Entities are decoded; a CDATA
+// section is taken as it stands, and a comment is passed over. A text holds no
+// tag of its own (a writer puts "&lt;" for "<"), so another tag before the end tag
+// (the next key, the node's end) or the end of the text means the element was
+// left open: rather than take what follows into it, the reading stops and the
+// text is refused (false).
 bool readValue(PlistLineReader& in, std::string_view element, std::string& value)
 {
     const bool data = fw::textEquals(element, "data");
-    std::string raw;
-    std::string_view rest = in.line.substr(in.pos);
     // Base64 takes no control characters: those before each line's text are layout.
-    const auto skipLayout = [](std::string_view& text) {
-        text.remove_prefix(text.size() - plistDict::StripAll(text).size());
+    const auto skipLayout = [&] {
+        if (!data) return;
+        while (in.pos < in.line.size() && static_cast<unsigned char>(in.line[in.pos]) < 32)
+            ++in.pos;
     };
-    if (data) skipLayout(rest);
+    value.clear();
+    std::string coded;  // the text since the last CDATA section, entities not yet decoded
+    in.pos = std::min(in.pos, in.line.size());
+    skipLayout();
     for (;;) {
-        if (const std::size_t open = rest.find('<'); open != std::string_view::npos) {
-            const std::size_t tag = endTagLength(rest.substr(open), element);
-            if (tag == 0) break;
-            raw += rest.substr(0, open);
-            in.pos = static_cast<std::size_t>(rest.data() - in.line.data()) + open + tag;
-            value = plistDict::CodeToBrackets(raw);
+        const std::string_view rest = in.line.substr(in.pos);
+        const std::size_t open = rest.find('<');
+        if (open == std::string_view::npos) {
+            coded += rest;
+            const std::string_view ending = in.ending;
+            if (!in.nextLine()) break;
+            if (!data) coded += ending;
+            skipLayout();
+            continue;
+        }
+        coded += rest.substr(0, open);
+        in.pos += open;
+        const std::string_view markup = rest.substr(open);
+        if (const std::size_t tag = endTagLength(markup, element)) {
+            in.pos += tag;
+            value += plistDict::CodeToBrackets(coded);
             return true;
         }
-        raw += rest;
-        const std::string_view ending = in.ending;
-        if (!in.nextLine()) break;
-        rest = in.line;
-        if (data) skipLayout(rest);
-        else raw += ending;
+        if (markup.starts_with("<![CDATA[")) {
+            value += plistDict::CodeToBrackets(coded);
+            coded.clear();
+            in.pos += 9;
+            if (!in.skipPast("]]>", &value)) break;
+        } else if (markup.starts_with("<!--")) {
+            in.pos += 4;
+            if (!in.skipPast("-->")) break;
+        } else if (const std::size_t close = markup.find('>');
+                   close == std::string_view::npos || markup.find('<', 1) < close) {
+            // A "<" that opens no tag (the line ends, or another "<" comes, before
+            // a ">") is text, as older versions wrote it in keys.
+            coded += '<';
+            ++in.pos;
+        } else {
+            break;
+        }
     }
     in.malformed = true;
     return false;
@@ -276,15 +293,22 @@ void plistDict::readEntries(PlistLineReader& in)
 {
     const bool roomForChildren = depth() < kMaxDepth;
     const std::string endName = isArray_ ? "array" : "dict";
-    std::string key;
+    // In a dict, the key read last, until its value comes: every key has exactly
+    // one value and every value a key, or an entry would be dropped or stored
+    // under a key the file never named.
+    std::optional<std::string> key;
     for (;;) {
         const std::string_view rest = in.line.substr(std::min(in.pos, in.line.size()));
         const std::size_t open = rest.find('<');
-        // A comment may run over lines, its opening line without a ">".
-        if (open != std::string_view::npos && rest.substr(open).starts_with("<!--")) {
-            in.pos += open + 4;
-            if (!in.skipPast("-->")) break;
-            continue;
+        // A comment or a CDATA section may run over lines and hold "<" and ">".
+        if (open != std::string_view::npos) {
+            const std::string_view markup = rest.substr(open);
+            const bool comment = markup.starts_with("<!--");
+            if (comment || markup.starts_with("<![CDATA[")) {
+                in.pos += open + (comment ? 4 : 9);
+                if (!in.skipPast(comment ? "-->" : "]]>")) break;
+                continue;
+            }
         }
         const std::size_t close = rest.find('>', open == std::string_view::npos ? 0 : open);
         if (open == std::string_view::npos || close == std::string_view::npos) {
@@ -301,34 +325,45 @@ void plistDict::readEntries(PlistLineReader& in)
         if (selfClosing) tag.remove_suffix(1);
         // A closing tag other than the node's own closes nothing that is open.
         if (tag.starts_with('/')) {
-            if (fw::textEquals(tag.substr(1, tag.find_first_of(" \t") - 1), endName)) return;
+            if (!key && fw::textEquals(tag.substr(1, tag.find_first_of(" \t") - 1), endName))
+                return;
             break;
         }
         // The element's name ends at a blank or a "/" ("<string attr>", "<true/ x>").
         const std::string_view element = tag.substr(0, tag.find_first_of(" \t/"));
         if (fw::textEquals(element, "key")) {
-            key = selfClosing ? std::string() : readKey(in);  // "<key/>": the empty key
+            if (isArray_ || key) break;
+            std::string text;  // "<key/>": the empty key
+            if (!selfClosing && !readValue(in, "key", text)) return;
+            key = std::move(text);
             continue;
         }
         // An element starts: in an array it takes the next number.
-        if (isArray_) key = std::to_string(++indexOf_);
+        std::string entryKey;
+        if (isArray_) {
+            entryKey = std::to_string(++indexOf_);
+        } else if (key) {
+            entryKey = std::move(*key);
+            key.reset();
+        } else {
+            break;
+        }
         if (fw::textEquals(element, "true") || fw::textEquals(element, "false")) {
-            // "<true/>" or "<true></true>": the element's name is the value.
-            startEntry(key, "boolean").value = fw::lowerAscii(element);
-            std::string ignored;
-            if (!selfClosing && !readValue(in, element, ignored)) return;
+            // "<true/>" or "<true></true>": the element's name is the value, and the
+            // element holds nothing ("<true>false</true>" says two things).
+            startEntry(entryKey, "boolean").value = fw::lowerAscii(element);
+            std::string text;
+            if (!selfClosing && !readValue(in, element, text)) return;
+            if (text.find_first_not_of(" \t\r\n") != std::string::npos) break;
         } else if (isChildType(element)) {
-            if (!roomForChildren) {
-                in.malformed = true;
-                return;
-            }
-            Entry& entry = startEntry(key, element);
+            if (!roomForChildren) break;
+            Entry& entry = startEntry(entryKey, element);
             entry.node = std::make_unique<plistDict>();
-            entry.node->Load(&in, key, fw::textEquals(element, "array"), this, rootClass_,
+            entry.node->Load(&in, entryKey, fw::textEquals(element, "array"), this, rootClass_,
                              !selfClosing);
             if (in.malformed) return;
         } else {
-            Entry& entry = startEntry(key, element);
+            Entry& entry = startEntry(entryKey, element);
             if (!selfClosing && !readValue(in, element, entry.value)) return;
         }
     }
@@ -337,27 +372,66 @@ void plistDict::readEntries(PlistLineReader& in)
 
 bool readDocumentEnd(PlistLineReader& in, bool plistOpened)
 {
-    bool plistClosed = false;
     for (;;) {
         const std::string_view rest = in.line.substr(std::min(in.pos, in.line.size()));
-        const std::size_t start = rest.find_first_not_of(" \t");
-        if (start == std::string_view::npos) {
-            if (!in.nextLine()) return plistClosed == plistOpened;
+        const std::size_t open = rest.find('<');
+        if (open == std::string_view::npos) {
+            if (!in.nextLine()) return true;
             continue;
         }
-        const std::string_view markup = rest.substr(start);
-        in.pos += start;
+        in.pos += open;
+        const std::string_view markup = rest.substr(open);
         if (markup.starts_with("<!--")) {
             in.pos += 4;
-            if (!in.skipPast("-->")) return false;
-        } else if (markup.starts_with("<?")) {
-            if (!in.skipPast("?>")) return false;
-        } else if (const std::size_t tag = endTagLength(markup, "plist");
-                   tag != 0 && plistOpened && !plistClosed) {
-            plistClosed = true;
-            in.pos += tag;
+            if (!in.skipPast("-->")) return true;
+        } else if (markup.starts_with("<![CDATA[")) {
+            in.pos += 9;
+            if (!in.skipPast("]]>")) return true;
+        } else if (markup.starts_with("<?") || markup.starts_with("<!")) {
+            if (!in.skipPast(">")) return true;
         } else {
-            return false;
+            return plistOpened && endTagLength(markup, "plist") != 0;
         }
     }
+}
+
+namespace {
+
+// The next UTF-16 unit, in the byte order given.
+std::uint32_t unitAt(std::string_view bytes, std::size_t at, bool bigEndian)
+{
+    const auto first = static_cast<unsigned char>(bytes[at]);
+    const auto second = static_cast<unsigned char>(bytes[at + 1]);
+    return bigEndian ? (first << 8) | second : (second << 8) | first;
+}
+
+}  // namespace
+
+bool IsUtf16Xml(std::string_view bytes)
+{
+    return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") ||
+           bytes.starts_with(std::string_view("<\0", 2)) ||
+           bytes.starts_with(std::string_view("\0<", 2));
+}
+
+std::optional<std::string> Utf16ToUtf8(std::string_view bytes)
+{
+    const bool bigEndian = bytes.starts_with("\xFE\xFF") || bytes.starts_with('\0');
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) bytes.remove_prefix(2);
+    if (bytes.size() % 2 != 0) return std::nullopt;
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t at = 0; at < bytes.size(); at += 2) {
+        std::uint32_t c = unitAt(bytes, at, bigEndian);
+        if (c == 0 || (c >= 0xDC00 && c <= 0xDFFF)) return std::nullopt;
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            at += 2;
+            if (at >= bytes.size()) return std::nullopt;
+            const std::uint32_t low = unitAt(bytes, at, bigEndian);
+            if (low < 0xDC00 || low > 0xDFFF) return std::nullopt;
+            c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+        }
+        appendUtf8(out, c);
+    }
+    return out;
 }

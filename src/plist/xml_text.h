@@ -3,6 +3,8 @@
 // whatever their line ends (CR, LF or CRLF), and keeps the place reached inside the
 // current line, so a nested node reads on where its parent's tag ended.
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 
 class PlistLineReader {
@@ -19,23 +21,35 @@ public:
     std::string_view ending;  // its line end as it stands in the text: CR, LF, CRLF or none
     std::size_t pos = 0;      // the first character of `line` not yet taken
     // Set when the text nests nodes deeper than plistDict::kMaxDepth, holds an
-    // element that is never closed (a value, a dict or array, a comment: the text
-    // ends first) or a closing tag that closes nothing open; the reading then
-    // stops, and the text is no property list this program takes.
+    // element that is never closed (a key, a value, a dict or array, a comment:
+    // the text ends first, or another tag comes), a closing tag that closes
+    // nothing open, a key without its value, a value without its key, a key in an
+    // array, or a true or false element holding text; the reading then stops,
+    // and the text is no property list this program takes.
     bool malformed = false;
 
-    // Moves past the next `end` from the current place, across lines if need be.
+    // Moves past the next `end` from the current place, across lines if need be;
+    // with `taken`, what stood before it is appended there, line ends included.
     // False when the text ends first.
-    bool skipPast(std::string_view end);
+    bool skipPast(std::string_view end, std::string* taken = nullptr);
 
 private:
     std::string_view text_;
     std::size_t next_ = 0;
 };
 
-// Whether only what may follow a document's top-level dict stands from the reader's
-// place to the end: the closing tag of the plist element when the header opened one
-// (then it must be there), blanks, line ends, comments and processing instructions.
-// Anything else (keys after a stray "</dict>", a second "</dict>", text) means the
-// dict closed before its end, and the text is no property list this program takes.
+// Whether the root dict, read up to its closing tag, ended the list: the first tag
+// after it is the closing tag of the plist element (when the header opened one),
+// or the text ends first; blanks, text, comments and processing instructions
+// before it are passed over, and nothing after it is read. Any other tag (keys
+// after a stray "</dict>", a second "</dict>") means the dict closed before its
+// end, and the text is no property list this program takes.
 bool readDocumentEnd(PlistLineReader& in, bool plistOpened);
+
+// Whether the bytes are XML in UTF-16: a byte-order mark, or "<" as the first
+// two-byte unit.
+bool IsUtf16Xml(std::string_view bytes);
+// UTF-16 bytes (after their mark, if any, in the order it or the first "<" shows)
+// as UTF-8; nothing when they do not decode whole (an odd byte at the end, half
+// of a surrogate pair) or hold U+0000, which no text holds.
+std::optional<std::string> Utf16ToUtf8(std::string_view bytes);

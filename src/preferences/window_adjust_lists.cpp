@@ -345,8 +345,10 @@ void Window_AdjustLists::CreateControls()
                                    [this] { PB_delete_sequence_Action(); }));
     addHelp(remove, L::kPB_DeleteSequence_InfoText);
 
+    // Under the list, with the buttons beside it: kept in place, the growing list
+    // would pass under it and lose its clicks there.
     auto* link = addControl(new QLabel, QStringLiteral("ST_Link"), QRect(20, 256, 490, 20),
-                            fw::LockNone, fw::ControlKind::StaticText, sequencesTab);
+                            fw::LockBottom, fw::ControlKind::StaticText, sequencesTab);
     sized(link, 10);
     link->setTextFormat(Qt::PlainText);
     onOpen(link, [link] {

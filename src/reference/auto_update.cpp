@@ -116,11 +116,17 @@ void cAutoUpdate::CheckVersion()
         return;
     }
 
-    UpdateVersion = UpdatePage::ParseKey("version", page);
-    // A page without one (a login page of a network on the way, say) is no answer:
-    // "No update available" would tell the user something nobody said.
-    if (UpdateVersion.find_first_not_of(" \t\r\n") == std::string::npos) {
+    UpdateVersion = UpdatePage::PageVersion(page);
+    // A page without one (a login page of a network on the way, say), or with one
+    // that cannot be compared ("9.0.0 beta"), is no answer: "No update available"
+    // would tell the user something nobody said.
+    if (UpdateVersion.empty()) {
         fw::MsgBox(fw::fromQt(k_CouldNotCheck().arg(k_PageHoldsNoVersion())));
+        return;
+    }
+    if (!UpdatePage::IsReadableVersion(UpdateVersion)) {
+        fw::MsgBox(fw::fromQt(
+            k_CouldNotCheck().arg(k_VersionCannotBeRead().arg(fw::toQt(UpdateVersion)))));
         return;
     }
     UpdateName = UpdatePage::ParseKey("name", page);

@@ -48,6 +48,8 @@ public:
                       "The update page is larger than 1 MB, so it was not read.")
     SW_LOCALIZED_TEXT(cAutoUpdate, k_CouldNotCheck, "The update could not be checked: %1.")
     SW_LOCALIZED_TEXT(cAutoUpdate, k_PageHoldsNoVersion, "the page holds no version")
+    SW_LOCALIZED_TEXT(cAutoUpdate, k_VersionCannotBeRead,
+                      "the page's version \xE2\x80\x9C%1\xE2\x80\x9D cannot be read")
 
     cAutoUpdate();
     ~cAutoUpdate();

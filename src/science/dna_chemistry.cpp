@@ -144,21 +144,10 @@ double MolecularWeightOfssDNA(std::string_view sequence)
 double CalculateFractionGC(std::string_view sequence)
 {
     if (sequence.empty()) return -1;
-    const std::string setting = AllowedDNAcharacters;
-    alphabet::LetterClass keep;
-    bool ambiguous = true;
-    bool methylated = false;
-    if (fw::textEquals(setting, "GATC")) {
-        keep = alphabet::kGATC;
-        ambiguous = false;
-    } else if (fw::textEquals(setting, "IUPAC")) {
-        keep = alphabet::kIUPAC;
-    } else if (fw::textEquals(setting, "extendedIUPAC")) {
-        keep = alphabet::kExtendedIUPAC;
-        methylated = true;
-    } else {
-        return -1;
-    }
+    // An alphabet setting the program does not know reads as GATC, as the filters read it.
+    const alphabet::LetterClass keep = AlphabetInUse();
+    const bool ambiguous = keep != alphabet::kGATC;
+    const bool methylated = keep == alphabet::kExtendedIUPAC;
     std::size_t length = 0;
     const Counts n = countLetters(sequence, keep, length);
     if (length == 0) return -1;  // nothing left to take a fraction of

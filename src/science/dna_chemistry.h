@@ -25,8 +25,8 @@ double MolarExtinctionCoefficient(std::string_view key);
 double MolarExtinctionCoefficientOf_ssDNA(std::string_view sequence);
 // Molecular weight in g/mol; 0 when none of the fifteen IUPAC letters occurs.
 double MolecularWeightOfssDNA(std::string_view sequence);
-// G+C fraction (0..1) under the alphabet AllowedDNAcharacters names; -1 for an
-// empty text, an unknown alphabet, or a text the alphabet's filter empties.
+// G+C fraction (0..1) under the alphabet in use (AlphabetInUse); -1 for an empty
+// text or a text the alphabet's filter empties.
 double CalculateFractionGC(std::string_view sequence);
 // Molar concentration for a 1 cm light path (Beer-Lambert); the coefficient is not
 // checked, so 0 gives infinity or NaN.

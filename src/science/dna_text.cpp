@@ -86,13 +86,16 @@ std::string reversed(std::string_view text, bool complement)
 
 }  // namespace
 
+alphabet::LetterClass AlphabetInUse()
+{
+    if (fw::textEquals(AllowedDNAcharacters, "IUPAC")) return alphabet::kIUPAC;
+    if (fw::textEquals(AllowedDNAcharacters, "extendedIUPAC")) return alphabet::kExtendedIUPAC;
+    return alphabet::kGATC;
+}
+
 std::string KeepOnlyDNA(std::string_view sequence)
 {
-    const std::string setting = AllowedDNAcharacters;
-    if (fw::textEquals(setting, "GATC")) return KeepOnlyGATC(sequence);
-    if (fw::textEquals(setting, "IUPAC")) return KeepOnlyIUPAC(sequence);
-    if (fw::textEquals(setting, "extendedIUPAC")) return KeepOnlyExtendedIUPAC(sequence);
-    return std::string(sequence);
+    return keepOnly(sequence, AlphabetInUse());
 }
 
 std::string KeepOnlyGATC(std::string_view sequence)

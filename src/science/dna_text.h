@@ -6,14 +6,20 @@
 #include <string_view>
 #include <vector>
 
+#include "science/dna_alphabet.h"
+
 namespace Bio_Module {
 
 // The alphabet the user chose: "GATC", "IUPAC" or "extendedIUPAC". Holds "GATC"
 // until the preferences are loaded.
 extern std::string AllowedDNAcharacters;
 
-// The sequence filtered by the alphabet AllowedDNAcharacters names (letter case of
-// the setting ignored); any other setting value gives the input unchanged.
+// The letters the setting names ("GATC", "IUPAC", "extendedIUPAC", letter case
+// ignored). Any other value (a hand-edited or damaged file) reads as G, A, T, C: a
+// setting the program does not know never lets every character through.
+alphabet::LetterClass AlphabetInUse();
+
+// The sequence filtered by the alphabet in use (AlphabetInUse).
 std::string KeepOnlyDNA(std::string_view sequence);
 // Only G A T C g a t c, in their order.
 std::string KeepOnlyGATC(std::string_view sequence);

@@ -1,16 +1,8 @@
 #include "science/template_sequence.h"
 
-#include "framework/core/text.h"
 #include "science/dna_text.h"
 
 namespace Bio_Module {
-
-alphabet::LetterClass AlphabetInUse()
-{
-    if (fw::textEquals(AllowedDNAcharacters, "IUPAC")) return alphabet::kIUPAC;
-    if (fw::textEquals(AllowedDNAcharacters, "extendedIUPAC")) return alphabet::kExtendedIUPAC;
-    return alphabet::kGATC;
-}
 
 std::string TemplateSequence(std::string_view text)
 {

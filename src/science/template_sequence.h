@@ -12,12 +12,9 @@
 #include <string_view>
 
 #include "science/dna_alphabet.h"
+#include "science/dna_text.h"  // AlphabetInUse
 
 namespace Bio_Module {
-
-// The letters the setting AllowedDNAcharacters names ("GATC", "IUPAC",
-// "extendedIUPAC", letter case ignored); G, A, T, C for any other value.
-alphabet::LetterClass AlphabetInUse();
 
 // Reads a text one character (or UTF-8 byte, or UTF-16 unit) at a time and
 // answers whether each one belongs to the sequence. A run of digits that opens a

@@ -31,21 +31,18 @@ bool LoadOldPreferences()
 {
     return Module_Errors::Guard("GlobalPreferences.Methods.LoadOldPreferences", [] {
         const fw::TextFileRead file = fw::readTextFile(PreferenceFile);
-        if (file.status == fw::TextFileRead::Status::NotText) {
-            fw::MsgBox(fw::fromQt(Localization::Text(
-                "GlobalPreferences.k_OldPreferencesNotText",
-                "The old preferences file is not a text file; its lists were not taken over."
-                )));
-            return true;
-        }
         if (!file.ok()) {
+            // A file that is not text says why after its name ("is not a text file").
+            const std::string reason =
+                file.status == fw::TextFileRead::Status::NotText ? "it " + file.refusal()
+                                                                 : file.error;
             fw::MsgBox(fw::fromQt(
                 Localization::Text(
                     "GlobalPreferences.k_OldPreferencesUnreadable",
                     "Could not read the old preferences file %1: %2. Its lists were not taken "
                     "over, and the preferences are not saved in this run, so that the next "
                     "start tries again.")
-                    .arg(fw::toQt(PreferenceFile), fw::toQt(file.error))));
+                    .arg(fw::toQt(PreferenceFile), fw::toQt(reason))));
             return false;
         }
         const auto values = OldPreferencesFile::Read(file.text, CR());

@@ -5,12 +5,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/exceptions.h"
 #include "framework/core/file_bytes.h"
+#include "framework/core/text.h"
 #include "framework/core/window_geometry.h"
 #include "framework/file_failure.h"
 #include "framework/folders.h"
@@ -52,26 +54,33 @@ struct Number {
     Range range;
 };
 
-// One stored setting: its key, what it fills, and for a boolean what a missing
-// key reads (the automatic-calculation flags read true, the others false).
+// One stored setting: its key, what it fills, and for a text the values it may
+// hold (none: any text).
 struct Setting {
     const char* key;
     std::variant<std::string*, bool*, Number> global;
-    bool missingBoolean = false;
+    bool (*holds)(std::string_view text) = nullptr;
 };
+
+// The alphabets the sequence filters know; another stored value keeps the default.
+bool knownAlphabet(std::string_view text)
+{
+    return fw::textEquals(text, "GATC") || fw::textEquals(text, "IUPAC") ||
+           fw::textEquals(text, "extendedIUPAC");
+}
 
 // Every setting but the polymerase name, in the order of reading and of writing.
 const std::array<Setting, 39>& settings()
 {
     namespace B = Bio_Module;
     static const std::array<Setting, 39> table{{
-        {"AllowedDNAcharacters", &B::AllowedDNAcharacters},
-        {"AutoCalculate_Extinction_Coefficient", &B::AutoCalculate_Extinction_Coefficient, true},
-        {"AutoCalculate_Length", &B::AutoCalculate_Length, true},
-        {"AutoCalculate_MW", &B::AutoCalculate_MW, true},
-        {"AutoCalculate_PercentGC", &B::AutoCalculate_PercentGC, true},
-        {"AutoCalculate_TM_1M_NaCl", &B::AutoCalculate_TM_1M_NaCl, true},
-        {"AutoCalculate_TM_50mM_NaCl", &B::AutoCalculate_TM_50mM_NaCl, true},
+        {"AllowedDNAcharacters", &B::AllowedDNAcharacters, knownAlphabet},
+        {"AutoCalculate_Extinction_Coefficient", &B::AutoCalculate_Extinction_Coefficient},
+        {"AutoCalculate_Length", &B::AutoCalculate_Length},
+        {"AutoCalculate_MW", &B::AutoCalculate_MW},
+        {"AutoCalculate_PercentGC", &B::AutoCalculate_PercentGC},
+        {"AutoCalculate_TM_1M_NaCl", &B::AutoCalculate_TM_1M_NaCl},
+        {"AutoCalculate_TM_50mM_NaCl", &B::AutoCalculate_TM_50mM_NaCl},
         {"DNA_ladder_used", &B::DNA_ladder_used},
         {"Font_EditFields", &Font_EditFields},
         {"Font_Listboxes", &Font_Listboxes},
@@ -136,15 +145,28 @@ bool fileExists(const std::string& path)
     return std::filesystem::exists(path, ec);
 }
 
+// Something stands at the path, a symbolic link whatever it leads to included.
+bool anythingAt(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+// A setting missing from the file keeps the value it has (the program's default),
+// and the document takes that value in, so the next save completes the file; so
+// does a stored value the setting cannot hold.
 void readSettings(plistDict& root)
 {
     for (const Setting& setting : settings()) {
         const char* key = setting.key;
         std::visit(Overloaded{
-                       [&](std::string* text) { *text = root.GetString(key); },
-                       [&](bool* flag) { *flag = root.GetBoolean(key, setting.missingBoolean); },
+                       [&](std::string* text) {
+                           std::string stored = root.GetString(key, *text);
+                           if (!setting.holds || setting.holds(stored)) *text = std::move(stored);
+                       },
+                       [&](bool* flag) { *flag = root.GetBoolean(key, *flag); },
                        [&](const Number& number) {
-                           const int stored = root.GetInteger(key);
+                           const int stored = root.GetInteger(key, *number.global);
                            if (number.range.holds(stored)) *number.global = stored;
                        },
                    },
@@ -211,7 +233,10 @@ void LoadAppPreferences()
         return;
     }
     PreferenceFile = inPreferencesFolder(kOldPreferenceFileName);
-    if (fileExists(PreferenceFile)) {
+    // Anything in the old file's place is the old file, a link that loops or leads
+    // nowhere too: read, it says why it cannot be taken over, and the next start
+    // tries again rather than losing its lists to a new file.
+    if (anythingAt(PreferenceFile)) {
         SavesHeldBack = !LoadOldPreferences();
     } else {
         fw::MsgBox(

@@ -18,8 +18,10 @@ inline constexpr const char* kPreferenceFileName = "Strandwright3Prefs.plist";
 void LoadAppPreferences();
 
 // Reads the document from PreferenceFile and every setting from it, in a fixed
-// order; a missing key takes its fallback value, which the document then holds
-// too. Saves nothing. Ends by rebuilding the Sequences menu.
+// order. A setting whose key is missing, or whose stored value it cannot hold (a
+// number out of its range, an alphabet the program does not know), keeps its
+// default, which the document then holds too; a missing polymerase name reads
+// "Taq". Saves nothing. Ends by rebuilding the Sequences menu.
 void LoadPreferences();
 
 // Writes every setting into the document in a fixed order and saves it

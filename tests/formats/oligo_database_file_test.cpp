@@ -83,6 +83,7 @@ TEST(OligoDatabaseFile, TheDatabaseKeepsEveryFieldAnotherMappingOnlyItsOwn)
         line += std::to_string(field) + (field < 40 ? "\t" : "");
     const OligoDatabaseFile::ParsedLines all = OligoDatabaseFile::ParseLines(line, {}, {});
     EXPECT_EQ(all.widestLine, 40);
+    EXPECT_EQ(all.columns, 40);
     const Table wide = table(40, all);
     EXPECT_EQ(wide.cell(0, 0), "1");
     EXPECT_EQ(wide.cell(0, 30), "31");
@@ -92,6 +93,8 @@ TEST(OligoDatabaseFile, TheDatabaseKeepsEveryFieldAnotherMappingOnlyItsOwn)
     // An Amplify mapping: field 1 to the sequence, field 2 to the name.
     EXPECT_EQ(parse("ACGT\t#12 fw\tdesc", {1, 2}, {3, 2}).cells[0],
               (Row{"", "", "#12 fw", "ACGT"}));
+    // Its rows fill the mapped columns only, however many fields the line holds.
+    EXPECT_EQ(OligoDatabaseFile::ParseLines(line, {1, 2, 3}, {3, 2, 14}).columns, 15);
 }
 
 TEST(OligoDatabaseFile, WritesEveryColumnOfEveryRow)

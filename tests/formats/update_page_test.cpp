@@ -27,6 +27,8 @@ TEST(UpdateVersionRule, DotSeparatedNumbersComparedAsNumbers)
         {"2.10.0", "2.9.0", false},
         {"2.1.0", "2.1.0.1", true},
         {"2.1.0", "2.1", false},  // a missing part counts 0
+        {"1.0", "1.0.0", false},  // so these are the same version
+        {"1.0.0", "1.0", false},
         {"2.1", "2.1.1", true},
         {"2.1.0", "02.01.01", true},
         {"2.1.0", "3", true},
@@ -44,6 +46,34 @@ TEST(UpdateVersionRule, DotSeparatedNumbersComparedAsNumbers)
     for (const auto& row : rows)
         EXPECT_EQ(IsNewerVersion(row.own, row.offered), row.newer)
             << row.own << " against '" << row.offered << "'";
+}
+
+// The page's version is trimmed of the blanks and line breaks around it, and is
+// readable only as dot-separated whole numbers.
+TEST(UpdateVersionRule, ThePagesVersionIsTrimmedAndReadableOnlyAsNumbers)
+{
+    const struct {
+        const char* page;
+        const char* version;
+        bool readable;
+    } rows[] = {
+        {"<version>3.0.1</version>", "3.0.1", true},
+        {"<version> 9.0.0 </version>", "9.0.0", true},
+        {"<version>\n9.0.0\n</version>", "9.0.0", true},
+        {"<version>\r\n\t9.0.0\r\n</version>", "9.0.0", true},
+        {"<version>9.0.0 beta</version>", "9.0.0 beta", false},
+        {"<version>3.0.1-rc1</version>", "3.0.1-rc1", false},
+        {"<version>v9.0.0</version>", "v9.0.0", false},
+        {"<version>9.0\n.0</version>", "9.0\n.0", false},  // only the outside is trimmed
+        {"<version> \n </version>", "", false},
+        {"<name>no version</name>", "", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.page);
+        const std::string version = UpdatePage::PageVersion(row.page);
+        EXPECT_EQ(version, row.version);
+        EXPECT_EQ(UpdatePage::IsReadableVersion(version), row.readable);
+    }
 }
 
 std::string fixturePage()

@@ -2,7 +2,9 @@
 // into it, and the list's file commands.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 
 #include "controls/oligo_listbox.h"
 #include "editor/oligo_editor_fixture.h"
@@ -173,6 +175,117 @@ TEST_F(OligoEditorTest, ClearAndCloseWriteNothing)
     // Made again while in edit mode, its Close button starts as "Don't save".
     ASSERT_TRUE(main().Strandwright_OligoBox_DoubleClicked());
     EXPECT_EQ(button("PB_Close")->text(), QStringLiteral("Don't save"));
+}
+
+// A form emptied by Clear replaces a stored oligo only on a click: saving it is
+// the default answer of no question, and the derived values follow the empty form.
+TEST_F(OligoEditorTest, AnEmptiedFormReplacesAStoredOligoOnlyWhenChosen)
+{
+    addOligo("1", "", "alpha", "ACGTACG");
+    addOligo("2", "", "beta", "GGGG");
+    const std::vector<std::string> alpha = row(0);
+    const auto escape = [] {
+        QTest::keyClick(editor().control<MW_EditField>("EF_OligoName")->editor(), Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    openRow(0);
+    EXPECT_EQ(label("ST_Percent_GC"), QStringLiteral("57.14"));
+    click("PB_Clear");
+    EXPECT_EQ(label("ST_LengthOfOligo"), QStringLiteral("0 bases"));
+    EXPECT_EQ(label("ST_Percent_GC"), QString());
+
+    // Return at the closing question, then at Save's own: nothing is written.
+    dialogs.answers = {fw::DialogKey::Return};
+    escape();
+    ASSERT_NE(Window_Oligo::existing(), nullptr);
+    dialogs.answers = {fw::DialogKey::Return};
+    click("PB_SaveOligo");
+    EXPECT_EQ(row(0), alpha);
+    EXPECT_FALSE(unchangedMark());
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    for (const auto& shown : dialogs.shown) {
+        EXPECT_TRUE(shown.dialog.cancelIsDefault);
+        EXPECT_NE(shown.dialog.message.find("leaving an empty row"), std::string::npos);
+    }
+
+    // Save clicked: the empty row is written, once asked.
+    dialogs.answers = {fw::DialogAnswer::Action};
+    click("PB_SaveOligo");
+    EXPECT_EQ(cell(0, OligoColumn::Name), "");
+    EXPECT_EQ(cell(0, OligoColumn::Sequence), "");
+    EXPECT_TRUE(unchangedMark());
+    EXPECT_EQ(dialogs.shown.size(), 3u);
+
+    // An oligo already empty is emptied again without a question.
+    setText("EF_OligoName", "x");
+    click("PB_Clear");
+    click("PB_SaveOligo");
+    EXPECT_EQ(dialogs.shown.size(), 3u);
+    EXPECT_TRUE(unchangedMark());
+
+    // Save chosen at the closing question writes the empty row with no second question.
+    openRow(1);
+    click("PB_Clear");
+    dialogs.answers = {fw::DialogAnswer::Action};
+    escape();
+    EXPECT_EQ(Window_Oligo::existing(), nullptr);
+    EXPECT_EQ(cell(1, OligoColumn::Name), "");
+    EXPECT_EQ(dialogs.shown.size(), 4u);
+}
+
+// A field holds its cell whole, and a field the user did not touch writes its cell
+// back byte for byte: after Open, a typed comment, Save in the editor and File >
+// Save, the file differs from what it was in the comment alone.
+TEST_F(OligoEditorTest, AnEditWritesEveryUntouchedCellBackWhole)
+{
+    const QByteArray longText(40000, 'N');
+    std::vector<QByteArray> first(31), second(31);
+    first[0] = "1";
+    first[1] = "Q";
+    first[2] = longText;  // the name
+    first[3] = "ACGTACGTAC";
+    second[0] = "2";
+    second[2] = "beta";
+    second[3] = QByteArray("ACGT").repeated(10000);  // a 40,000-base sequence
+    second[24] = "47.3";                             // with the supplier's %GC
+    for (int column : {6, 7, 12, 13, 29}) second[column] = longText + QByteArray::number(column);
+    // A no-break space and a line separator, which a multi-line field shows as a
+    // blank and a line break.
+    second[14] = "5\xC2\xA0\xC2\xB5M\xE2\x80\xA8in water";
+    second[15] = "old ";
+    const auto file = [](const std::vector<QByteArray>& a, const std::vector<QByteArray>& b) {
+        return QByteArrayList(a.begin(), a.end()).join('\t') + '\n' +
+               QByteArrayList(b.begin(), b.end()).join('\t') + '\n';
+    };
+    QTemporaryDir dir;
+    const std::string path = (dir.path() + "/long.text").toStdString();
+    for (int r : {0, 1}) {
+        SCOPED_TRACE(r);
+        startAfresh();
+        dialogs.shown.clear();
+        {
+            QFile f(QString::fromStdString(path));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(file(first, second));
+        }
+        dialogs.files.push_back(path);
+        main().runMenuHandler("File_OpenOligoList");
+        ASSERT_EQ(oligos().ListCount(), 2);
+        openRow(r);
+        QTest::keyClicks(editor().control<MW_EditField>("EF_Comments")->editor(), "word");
+        click("PB_SaveOligo");
+        EXPECT_EQ(dialogs.messages(), std::vector<std::string>{});
+        click("PB_Close");
+        main().runMenuHandler("File_SaveOligoList");
+
+        std::vector<QByteArray> a = first, b = second;
+        (r == 0 ? a : b)[15] += "word";
+        QFile f(QString::fromStdString(path));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray saved = f.readAll();
+        EXPECT_EQ(saved.size(), file(a, b).size());
+        EXPECT_TRUE(saved == file(a, b));
+    }
 }
 
 // "Delivered as" goes into column 30, the field after the oligo row's 30, so it

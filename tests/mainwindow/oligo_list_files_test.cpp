@@ -186,6 +186,23 @@ TEST_F(MainWindowTest, AnOpenedListTakesTheWidthOfItsOwnFile)
     window().OligoList().setChanged(false);
     open(file);
     EXPECT_EQ(oligos().ColumnCount(), 31);
+
+    // An Amplify list gives the oligo row's columns, however many fields its
+    // lines hold: imported, then opened and saved under a new name.
+    QByteArray amplify = "ACGT\tfw\tdesc";
+    for (int field = 4; field <= 35; ++field) amplify += "\tx";
+    const std::string amplifyFile = write("amplify.txt", amplify + "\n");
+    for (const fw::DialogAnswer answer : {fw::DialogAnswer::Alternate, fw::DialogAnswer::Action}) {
+        dialogs.files.push_back(amplifyFile);
+        dialogs.answers = {answer, fw::DialogAnswer::Alternate};  // not saved before opening
+        window().runMenuHandler("Import_Amplify3OligoList");
+        EXPECT_EQ(oligos().ColumnCount(), 31);
+    }
+    ASSERT_EQ(window().CurrentOligoDataBase(), QString::fromStdString(amplifyFile));
+    dialogs.files.push_back(path("amplify.text"));
+    window().runMenuHandler("File_SaveOligoList");
+    EXPECT_EQ(read(path("amplify.text")), "\t\tfw\tACGT" + QByteArray(11, '\t') + "desc" +
+                                              QByteArray(16, '\t') + "\n");
 }
 
 TEST_F(MainWindowTest, AUtf8MarkLeavesTheMacRomanLinesOfAFileReadable)

@@ -140,6 +140,57 @@ void expectTheWrittenValues(plist& doc)
     EXPECT_FALSE(doc.error) << doc.errorMessage;
 }
 
+// Valid lists as other tools write them, and lists complete up to their root
+// dict's end: each is read whole, and what we save from it is a whole list that
+// plistlib reads with the same entries and we read back the same.
+TEST(PlistInterop, ValidListsAreReadAndSavedAsWholeLists)
+{
+    const auto data = [](const char* name) {
+        return plisttest::readFile(std::filesystem::path(SW_TEST_DATA_DIR) / name);
+    };
+    const std::string head =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD "
+        "PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\">\n";
+    const std::string entry = "<dict>\n\t<key>a</key>\n\t<integer>1</integer>\n</dict>\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* listing;
+    } cases[] = {
+        {"plistlib: an empty dict", data("plistlib_empty.plist"), ""},
+        {"plistlib: line breaks in a key and a value", data("plistlib_line_breaks.plist"),
+         "k string 'x'\ntwo\nlines string 'a\\nb'\n"},
+        {"plistutil from a binary list: line breaks, empty containers",
+         data("plistutil_line_breaks.plist"), "arr array 0\ne dict 0\ntwo\nlines string 'a\\nb'\n"},
+        {"UTF-16, little-endian", data("utf16le.plist"), "k string 'x'\nunit string '5 \u00b5g'\n"},
+        {"UTF-16, big-endian", data("utf16be.plist"), "k string 'x'\nunit string '5 \u00b5g'\n"},
+        {"CDATA sections and a comment",
+         head + "<dict>\n\t<key><![CDATA[a<b]]></key>\n\t<string><![CDATA[x<y&z]]>&amp;"
+                "<![CDATA[\nline]]></string>\n\t<key>c</key>\n\t<string>d<!-- note -->e</string>\n"
+                "</dict>\n</plist>\n",
+         "a<b string 'x<y&z&\\nline'\nc string 'de'\n"},
+        {"no </plist>", head + entry, "a integer 1\n"},
+        {"text after </plist>", head + entry + "</plist>\nmore <b>text</b>\n", "a integer 1\n"},
+        {"a bare dict", entry, "a integer 1\n"},
+        {"an empty root on the plist line", "<plist version=\"1.0\"><dict /></plist>", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const auto file = folder / "theirs.plist";
+        plisttest::writeFile(file, c.bytes);
+        plist doc(file);
+        EXPECT_FALSE(doc.error) << doc.errorMessage;
+        doc.Save();
+        EXPECT_FALSE(doc.error) << doc.errorMessage;
+        EXPECT_EQ(python(kListing, file), c.listing) << plisttest::readFile(file);
+        plist again(file);
+        EXPECT_FALSE(again.error) << again.errorMessage;
+        EXPECT_EQ(again.Text(), doc.Text());
+    }
+}
+
 TEST(PlistInterop, WeReadWhatPlistlibWrites)
 {
     TempFolder folder;

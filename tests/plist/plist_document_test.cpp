@@ -6,6 +6,7 @@
 #include "plist/plist_converter.h"
 #include "plist/plist_document.h"
 #include "plist_test_support.h"
+#include "support/file_modes.h"
 
 namespace {
 
@@ -88,10 +89,14 @@ TEST_F(PlistDocument, HeaderLinesAreKeptVerbatimAndTheEndIsRewritten)
               "<?xml version='1.0'?>\n<!-- written by hand -->\n\n<!DOCTYPE plist SYSTEM \"x.dtd\">\n"
               "<plist version=\"1.0\">\n<dict>\n\t<key>a</key>\n\t<integer>5</integer>\n" + kClosing);
 
-    writeFile(file, "<dict>\n<key>b</key><true/>\n</dict>\n");
+    // A header that does not open the plist element gives way to the standard
+    // lines, so the save writes a whole list.
+    writeFile(file, "<!-- bare -->\n<dict>\n<key>b</key><true/>\n</dict>\n");
     plist bare(file);
-    EXPECT_EQ(bare.headers, std::vector<std::string>{"<dict>"});
+    EXPECT_EQ(bare.headers, plist::DefaultHeaders());
     EXPECT_TRUE(bare.root().GetBoolean("b", false));
+    bare.Save();
+    EXPECT_EQ(readFile(file), kHeader + "\t<key>b</key>\n\t<true/>\n" + kClosing);
 }
 
 TEST_F(PlistDocument, TheTopLevelDictMayBeIndentedOrShareItsLine)
@@ -139,7 +144,6 @@ TEST_F(PlistDocument, FilesThatAreNoPropertyListAreKeptAsideNotOverwritten)
     const std::pair<const char*, std::string> cases[] = {
         {"empty file", ""},
         {"top-level array", kHeader.substr(0, kHeader.size() - 7) + "<array>\n<string>x</string>\n</array>\n</plist>\n"},
-        {"top-level empty dict", "<plist version=\"1.0\">\n<dict/>\n</plist>\n"},
         {"plain text", "ordered by list:\nSmith\n"},
         {"an element before the dict", "<plist>\n<array><dict>\n</dict></array>\n</plist>\n"},
         // A value left open would swallow the settings after it.
@@ -164,8 +168,24 @@ TEST_F(PlistDocument, FilesThatAreNoPropertyListAreKeptAsideNotOverwritten)
         {"a nested dict never closed",
          kHeader + "\t<key>d</key>\n\t<dict>\n\t\t<key>in</key>\n\t\t<true/>\n"
                    "\t<key>a</key>\n\t<integer>1</integer>\n" + kClosing},
-        {"no </plist> after an opened plist", kHeader + "\t<key>a</key>\n\t<true/>\n</dict>\n"},
-        {"text after </plist>", kHeader + "\t<key>a</key>\n\t<true/>\n" + kClosing + "more\n"},
+        {"a second </dict> after the root", kHeader + "\t<key>a</key>\n\t<true/>\n</dict>\n" +
+                                                 kClosing},
+        {"</plist> that nothing opened", "<dict>\n\t<key>a</key>\n\t<true/>\n" + kClosing},
+        // Taken whole, each would drop an entry or store one the file never named.
+        {"a key left open", kHeader + "\t<key>a\n\t<string>x</string>\n" + kClosing},
+        {"a key left open at the file's end", kHeader + "\t<key>a"},
+        {"a key without its value",
+         kHeader + "\t<key>a</key>\n\t<key>b</key>\n\t<string>x</string>\n" + kClosing},
+        {"a key without its value at the dict's end",
+         kHeader + "\t<key>b</key>\n\t<string>x</string>\n\t<key>a</key>\n" + kClosing},
+        {"a value without its key",
+         kHeader + "\t<key>b</key>\n\t<string>x</string>\n\t<string>y</string>\n" + kClosing},
+        {"a key in an array",
+         kHeader + "\t<key>l</key>\n\t<array>\n\t\t<key>a</key>\n\t\t<true/>\n\t</array>\n" +
+             kClosing},
+        {"<true>false</true>", kHeader + "\t<key>a</key>\n\t<true>false</true>\n" + kClosing},
+        {"CDATA left open", kHeader + "\t<key>a</key>\n\t<string><![CDATA[x</string>\n" + kClosing},
+        {"UTF-16 with an odd byte", "\xFF\xFE<\0d\0i\0c\0t\0>\0\n"s},
     };
     for (const auto& [name, content] : cases) {
         TempFolder scratch;
@@ -376,6 +396,28 @@ TEST_F(BinaryPlist, IsEditedThroughAnXmlCopyAndSavedBackAsBinary)
     EXPECT_EQ(again.root().GetInteger("n"), 42);
     again.Cleanup();
     EXPECT_EQ(filesIn(folder.path()), (std::vector<std::string>{"Prefs.plist", "Prefs.plist temp"}));
+}
+
+// The XML copy is made in a folder of the program's own, so a binary list is read
+// in a folder the program may not write; its save is refused there, and says why.
+TEST_F(BinaryPlist, IsReadInAFolderTheProgramCannotWrite)
+{
+    const std::string original = readFile(file);
+    fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    {
+        const testsupport::FileModesBindRoot bound;
+        plist doc(file);
+        EXPECT_FALSE(doc.error) << doc.errorMessage;
+        EXPECT_TRUE(doc.isBinary());
+        EXPECT_EQ(doc.root().GetString("name"), "binary");
+        doc.root().SetInteger("n", 4);
+        doc.Save();
+        EXPECT_EQ(doc.errorMessage, "Could not open file for saving");
+        EXPECT_EQ(doc.errorReason, "Permission denied");
+    }
+    fs::permissions(folder.path(), fs::perms::owner_all);
+    EXPECT_EQ(readFile(file), original);
+    EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{"Prefs.plist"});
 }
 
 TEST_F(BinaryPlist, HiddenSaveWritesAsSaveDoesAndNeverTheFileItIsGiven)

@@ -171,8 +171,6 @@ TEST(XmlReader, TakesTheFormsOtherWritersUse)
         {"empty dict then more entries",
          "<key>e</key>\n<dict/>\n<key>next</key>\n<string>n</string>\n",
          "\t<key>e</key>\n\t<dict/>\n\t<key>next</key>\n\t<string>n</string>\n"},
-        {"key without closing tag", "<key>k\n<string>v</string>\n",
-         "\t<key>k</key>\n\t<string>v</string>\n"},
         {"unknown element kept", "<key>u</key>\n<color>red</color>\n",
          "\t<key>u</key>\n\t<color>red</color>\n"},
         {"unknown self-closing element", "<key>u</key>\n<null/>\n<key>v</key>\n<string>w</string>\n",
@@ -241,6 +239,7 @@ TEST(XmlReader, AnElementLeftOpenOrAStrayClosingTagRefusesTheWholeText)
         {"the end of the text", "<key>s</key>\n<string>abc\n"},
         {"another element's end tag", "<key>s</key><integer>5</string>\n"},
         {"in a nested array", "<key>a</key><array><string>x\n</array>\n<key>t</key><true/>\n"},
+        {"a key without its closing tag", "<key>k\n<string>v</string>\n</dict>\n"},
     };
     for (const auto& [name, input] : cases) {
         plist doc;

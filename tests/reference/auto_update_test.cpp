@@ -25,6 +25,7 @@
 #include "framework/event_loop.h"
 #include "framework/qt_dialogs.h"
 #include "menubar_resources/menubar1.h"
+#include "menubar_resources/program_version.h"
 #include "reference/auto_update.h"
 #include "reference/window_auto_update.h"
 #include "support/gui_fixtures.h"
@@ -101,7 +102,7 @@ struct UpdateCheck : ::testing::Test {
 
 TEST_F(UpdateCheck, TheSameOrAnOlderVersionShowsTheNoUpdateDialogWithThePagesTexts)
 {
-    for (const std::string& version : {own(), std::string("0.0.1"), std::string(" 999.0.0")}) {
+    for (const std::string& version : {own(), std::string("0.0.1")}) {
         SCOPED_TRACE(version);
         dialogs.shown.clear();
         net.gets.clear();
@@ -157,6 +158,43 @@ TEST_F(UpdateCheck, ANewerVersionIsOfferedWithTheDescriptionInTheUsersLanguage)
     }
     EXPECT_TRUE(net.downloads.empty());
     EXPECT_EQ(wAutoUpdate::existing(), nullptr);
+}
+
+// The version is read without the blanks and line breaks around it, its parts as
+// numbers; one that cannot be compared is no answer, never "No update available".
+TEST_F(UpdateCheck, ThePagesVersionIsReadTrimmedOrTheCheckSaysItCannotBeRead)
+{
+    const std::string later = std::to_string(ProgramVersion::Major()) + "." +
+                              std::to_string(ProgramVersion::Minor() + 10);
+    const struct {
+        std::string version;
+        const char* result;  // the dialog's message, or the message box's text
+    } rows[] = {
+        {"\n999.0.0\n", "Update available: "},
+        {" 999.0.0 ", "Update available: "},
+        {later, "Update available: "},  // the minor part as a number
+        {"\n" + own() + "\n", "No update available: "},
+        {own() + ".0", "No update available: "},  // a missing part counts 0
+        {"9.0.0 beta",
+         "The update could not be checked: the page's version \u201C9.0.0 beta\u201D cannot be "
+         "read."},
+        {"3.0.1-rc1",
+         "The update could not be checked: the page's version \u201C3.0.1-rc1\u201D cannot be "
+         "read."},
+        {"\nv9.0.0\n",
+         "The update could not be checked: the page's version \u201Cv9.0.0\u201D cannot be read."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.version);
+        dialogs.shown.clear();
+        dialogs.answers = {fw::DialogAnswer::Cancel};
+        servePage(row.version);
+        check();
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        const auto& shown = dialogs.shown[0];
+        EXPECT_EQ(shown.kind == "dialog" ? shown.dialog.message : shown.text, row.result);
+    }
+    EXPECT_TRUE(net.downloads.empty());
 }
 
 TEST_F(UpdateCheck, AnEmptyAnswerShowsOnlyTheNoDataMessage)

@@ -82,8 +82,10 @@ TEST_F(DnaChemistry, GcFractionUnderEachAlphabet)
         {"GATC", "", -1},
         {"IUPAC", "", -1},
         {"extendedIUPAC", "", -1},
-        {"RNA", "GGCA", -1},
-        {"", "GGCA", -1},
+        // An unknown alphabet reads as GATC.
+        {"RNA", "GGCA", 0.75},
+        {"", "GGCA", 0.75},
+        {"", "ACGT 1xyz", 0.5},
         // A text the filter empties has no fraction.
         {"GATC", "NNN", -1},
         {"IUPAC", "456", -1},

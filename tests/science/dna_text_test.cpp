@@ -74,8 +74,10 @@ TEST_F(DnaText, KeepOnlyDnaFollowsTheSetting)
         {"GATC", "ACGT4N", "ACGT"},
         {"iupac", "ACGT4N", "ACGTN"},  // a hand-edited setting in other case
         {"gatc", "ACGT4N", "ACGT"},
-        {"", "AC GT-4N!", "AC GT-4N!"},  // unknown alphabet: unfiltered
-        {"DNA", "AC GT-4N!", "AC GT-4N!"},
+        // A setting the program does not know (emptied, hand-edited) keeps G, A, T, C,
+        // as the template reader does; it never lets every character through.
+        {"", "AC GT-4N!", "ACGT"},
+        {"DNA", "AC GT-4N! 1xyz", "ACGT"},
     };
     for (const auto& c : cases) {
         Bio_Module::AllowedDNAcharacters = c.setting;

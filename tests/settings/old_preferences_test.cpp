@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <functional>
 
 #include "preferences_fixture.h"
 #include "settings/preferences_file.h"
+#include "support/file_modes.h"
 #include "support/test_support.h"
 
 namespace {
@@ -62,26 +60,6 @@ TEST_F(PreferencesTest, TheOldFilesListsAreTakenOverWhateverItsLineEnds)
     }
 }
 
-// Root reads a file whatever its mode; with these two capabilities out of effect
-// (on this thread, until the object goes) it is held to the mode like any user.
-class FileModesBindRoot {
-public:
-    FileModesBindRoot()
-    {
-        syscall(SYS_capget, &header_, saved_);
-        __user_cap_data_struct bound[2] = {saved_[0], saved_[1]};
-        bound[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        syscall(SYS_capset, &header_, bound);
-    }
-    ~FileModesBindRoot() { syscall(SYS_capset, &header_, saved_); }
-    FileModesBindRoot(const FileModesBindRoot&) = delete;
-    FileModesBindRoot& operator=(const FileModesBindRoot&) = delete;
-
-private:
-    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct saved_[2]{};
-};
-
 class OldPreferencesTest : public PreferencesTest {
 protected:
     // A start with no preferences file and the old file as `make` leaves it, read
@@ -93,32 +71,17 @@ protected:
         fs::remove(prefsFile());
         fs::remove_all(oldFile());
         make(oldFile());
-        const FileModesBindRoot bound;
+        const testsupport::FileModesBindRoot bound;
         GP::LoadAppPreferences();
     }
 };
 
-TEST_F(OldPreferencesTest, AnOldFileThatCannotBeTakenOverStillGivesANewFile)
+TEST_F(OldPreferencesTest, AnEmptyOldFileStillGivesANewFile)
 {
-    const struct {
-        const char* name;
-        std::function<void(const fs::path&)> make;
-        const char* message;
-    } cases[] = {
-        {"empty", [](const fs::path& p) { writeFile(p, ""); }, nullptr},
-        {"not text",
-         [](const fs::path& p) { writeFile(p, std::string("purity list:\nA\0B\n", 17)); },
-         "The old preferences file is not a text file; its lists were not taken over."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        startWithOldFile(c.make);
-        std::vector<std::string> expected;
-        if (c.message) expected.emplace_back(c.message);
-        EXPECT_EQ(script.messages(), expected);
-        EXPECT_EQ(GP::PurityList, "");
-        EXPECT_TRUE(fs::exists(prefsFile()));
-    }
+    startWithOldFile([](const fs::path& p) { writeFile(p, ""); });
+    EXPECT_TRUE(script.messages().empty());
+    EXPECT_EQ(GP::PurityList, "");
+    EXPECT_TRUE(fs::exists(prefsFile()));
 }
 
 // A migration that could not happen writes no new file all run, so the next start
@@ -139,6 +102,18 @@ TEST_F(OldPreferencesTest, AnOldFileThatCannotBeReadIsTriedAgainAtTheNextStart)
         {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "Is a directory"},
         {"a named pipe", [](const fs::path& p) { mkfifo(p.c_str(), 0600); },
          "Not a regular file"},
+        {"a NUL byte",
+         [](const fs::path& p) { writeFile(p, std::string("purity list:\nA\0B\n", 17)); },
+         "it is not a text file"},
+        {"UTF-16 with an odd byte at its end",
+         [](const fs::path& p) { writeFile(p, std::string("\xFF\xFEp\0u\0r\0", 9)); },
+         "it is not valid UTF-16: it ends in half a character"},
+        {"a link that loops",
+         [](const fs::path& p) { fs::create_symlink(p.filename(), p); },
+         "Too many levels of symbolic links"},
+        {"a link that leads nowhere",
+         [](const fs::path& p) { fs::create_symlink("gone.plist", p); },
+         "No such file or directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

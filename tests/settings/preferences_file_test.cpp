@@ -75,36 +75,66 @@ TEST_F(PreferencesTest, ALaterStartReadsTheFileAndLeavesItByteForByte)
     EXPECT_TRUE(script.messages().empty());
 }
 
-TEST_F(PreferencesTest, AFileWithoutTheSettingsTakesTheFallbacksAndGainsEveryKeyOnSave)
+// A file another tool wrote with a few settings only: every setting it lacks keeps
+// the program's default (the alphabet too, so the editor still filters and gives
+// a %GC), and the save completes the file with those defaults.
+TEST_F(PreferencesTest, SettingsMissingFromTheFileKeepTheirDefaultsAndTheSaveAddsThem)
 {
-    const std::string emptyDict = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                  "<plist version=\"1.0\">\n<dict>\n</dict>\n</plist>\n";
-    writeFile(prefsFile(), emptyDict);
+    const std::string threeKeys = readFile(testsupport::dataPath("three_keys_plistlib.plist"));
+    writeFile(prefsFile(), threeKeys);
     GP::LoadAppPreferences();
     EXPECT_TRUE(script.messages().empty());
     EXPECT_FALSE(GP::Show_tips);
-    EXPECT_TRUE(B::AutoCalculate_MW);
-    EXPECT_TRUE(B::AutoCalculate_TM_50mM_NaCl);
-    EXPECT_EQ(B::AllowedDNAcharacters, "");
-    EXPECT_EQ(GP::Font_StaticTexts, "");
-    EXPECT_EQ(GP::FontSize_StaticTexts, 0);
-    EXPECT_EQ(GP::Height_LB_selected_primers, 0);
-    EXPECT_EQ(GP::PurityList, "");
-    EXPECT_EQ(B::Polymerase_used->Name, "Taq");
-    EXPECT_EQ(readFile(prefsFile()), emptyDict);  // the load writes nothing
+    EXPECT_TRUE(GP::Load_last_used_oligo_database_on_start);
+    EXPECT_EQ(GP::Last_used_oligo_database, "/home/anna/oligos.txt");
+    const auto expectDefaults = [] {
+        EXPECT_EQ(B::AllowedDNAcharacters, "GATC");
+        EXPECT_EQ(B::KeepOnlyDNA("ACGT 1xyz"), "ACGT");
+        EXPECT_DOUBLE_EQ(B::CalculateFractionGC("ACGT"), 0.5);
+        EXPECT_FALSE(B::AutoCalculate_MW);
+        EXPECT_FALSE(B::AutoCalculate_TM_50mM_NaCl);
+        EXPECT_EQ(GP::Font_StaticTexts, "System");
+        EXPECT_EQ(GP::FontSize_StaticTexts, 10);
+        EXPECT_EQ(GP::Height_LB_selected_primers, 42);
+        EXPECT_EQ(GP::PurityList, "");
+        EXPECT_EQ(B::Polymerase_used->Name, "Taq");  // a file without a polymerase
+    };
+    expectDefaults();
+    EXPECT_EQ(readFile(prefsFile()), threeKeys);  // the load writes nothing
 
     // The keys came in as the load read them, the polymerase name last; the save
     // sets them again where they stand, the polymerase name twice but stored once.
     GP::SavePreferences();
+    const std::string saved = withoutListsWindowEntries(readFile(prefsFile()));
     std::vector<std::string> expected = keysOf(readFile(testsupport::dataPath("first_run.plist")));
     std::rotate(expected.begin(), expected.begin() + 1, expected.end());
-    EXPECT_EQ(keysOf(withoutListsWindowEntries(readFile(prefsFile()))), expected);
+    for (const char* key : {"Show_tips", "Load_last_used_oligo_database_on_start",
+                            "Last_used_oligo_database"})
+        std::erase(expected, key);
+    expected.insert(expected.begin(), {"Last_used_oligo_database",
+                                       "Load_last_used_oligo_database_on_start", "Show_tips"});
+    EXPECT_EQ(keysOf(saved), expected);
+    EXPECT_NE(saved.find("<key>AllowedDNAcharacters</key>\n\t<string>GATC</string>"),
+              std::string::npos);
 
     restart();
     GP::LoadAppPreferences();
-    EXPECT_EQ(B::Polymerase_used->Name, "Taq");
-    EXPECT_TRUE(B::AutoCalculate_MW);
+    expectDefaults();
     EXPECT_FALSE(GP::Show_tips);
+}
+
+// A stored value the setting cannot hold keeps the default, as a missing key does.
+TEST_F(PreferencesTest, AnAlphabetTheProgramDoesNotKnowKeepsTheDefault)
+{
+    for (const char* stored : {"", "RNA", "iupac"}) {
+        SCOPED_TRACE(stored);
+        restart();
+        writeFile(prefsFile(), std::string("<plist version=\"1.0\">\n<dict>\n"
+                                           "\t<key>AllowedDNAcharacters</key>\n\t<string>") +
+                                   stored + "</string>\n</dict>\n</plist>\n");
+        GP::LoadAppPreferences();
+        EXPECT_EQ(B::AllowedDNAcharacters, *stored == 'i' ? stored : "GATC");
+    }
 }
 
 TEST_F(PreferencesTest, StoredNumbersOutsideTheirSettingsRangeKeepTheDefault)
