@@ -125,10 +125,10 @@ void BM_SelectByMouseDrag(benchmark::State& state)
 BENCHMARK(BM_SelectByMouseDrag)->Unit(benchmark::kMicrosecond);
 
 // Select All, then the reverse complement of all five megabases, then undo.
-void BM_InvertWholeTemplate(benchmark::State& state)
+void invertAllAndUndo(benchmark::State& state, const QString& text)
 {
     Field f;
-    f.field->setText(genome(1));
+    f.field->setText(text);
     for (auto _ : state) {
         f.field->Edit_SelectAll_Action();
         f.field->Edit_InvertSelectedSequence_Action();
@@ -136,7 +136,20 @@ void BM_InvertWholeTemplate(benchmark::State& state)
         f.view->viewport()->repaint();
     }
 }
+
+void BM_InvertWholeTemplate(benchmark::State& state) { invertAllAndUndo(state, genome(1)); }
 BENCHMARK(BM_InvertWholeTemplate)->Unit(benchmark::kMillisecond);
+
+// The same on a FASTA file's text: a header line and lines of 70 bases, which
+// stay where they are while the bases are reverse complemented.
+void BM_InvertWholeFastaTemplate(benchmark::State& state)
+{
+    const QString bases = genome(1);
+    QString fasta = QStringLiteral(">chr1 a generated genome\n");
+    for (qsizetype i = 0; i < bases.size(); i += 70) fasta += bases.mid(i, 70) + QLatin1Char('\n');
+    invertAllAndUndo(state, fasta);
+}
+BENCHMARK(BM_InvertWholeFastaTemplate)->Unit(benchmark::kMillisecond);
 
 // Baseline: Qt's plain text editor laying out one long line.
 void BM_Baseline_QPlainTextEdit_Load(benchmark::State& state)

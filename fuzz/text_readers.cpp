@@ -10,6 +10,7 @@
 #include "framework/core/numbers.h"
 #include "framework/text_file.h"
 #include "science/oligo_columns.h"
+#include "science/dna_text.h"
 #include "science/template_sequence.h"
 #include "support.h"
 
@@ -87,6 +88,24 @@ int TemplateFile(const std::uint8_t* data, std::size_t size)
         for (const char c : text.substr(cut))
             second.takeInto(pieces, static_cast<unsigned char>(c));
         Require(pieces == sequence, "a text read in two pieces gives the same sequence");
+        // The sequence commands change the sequence as they say, and nothing else:
+        // a header line or a label never takes in or gives up a base.
+        using Bio_Module::BaseChange;
+        const auto changed = [&](BaseChange change) {
+            const std::string out =
+                Bio_Module::ChangeTemplateBases(text, change, letters, Start::LineStart, false);
+            Require(out.size() == text.size(), "a sequence command keeps the text's length");
+            return Bio_Module::TemplateSequence(out, letters, Start::LineStart);
+        };
+        Require(changed(BaseChange::ReverseComplement) == Bio_Module::InvertDNASequence(sequence),
+                "Invert gives the reverse complement of the sequence");
+        Require(changed(BaseChange::Complement) == Bio_Module::ComplementDNASequence(sequence),
+                "Complement gives the complement of the sequence");
+        // (Reversed, a methylated base may open a line before a blank and be read
+        // as its label, so the rule is checked where no digit is a base.)
+        if (letters != Bio_Module::alphabet::kExtendedIUPAC)
+            Require(changed(BaseChange::Reverse) == Bio_Module::ReverseSequence(sequence),
+                    "Revert gives the reversed sequence");
     }
     return 0;
 }
@@ -149,6 +168,9 @@ int Numbers(const std::uint8_t* data, std::size_t size)
     const fw::TypedNumber typed = fw::ReadTypedNumberStrict(text);
     Require(!typed.isNumber() || std::isfinite(typed.value), "a typed number is finite");
     Require(typed.isNumber() || typed.value == 0, "no number has no value");
+    Require(typed.kind != fw::TypedNumber::Kind::Ambiguous ||
+                typed.asDecimal != typed.asThousands,
+            "a text refused as two numbers reads as two different numbers");
     // The number read, shown the ways the program shows numbers.
     for (const char* mask : {"-#", "##0", "-###,###,##0.00", "###.00", "##.00\\ %", "-#.#"})
         Require(isUtf8(fw::Format(lenient, mask)), "a number shows as text");

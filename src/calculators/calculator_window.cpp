@@ -64,10 +64,10 @@ QLabel* AddFieldHint(fw::Window& window, const QString& name, QRect rect, QWidge
     return hint;
 }
 
-void ShowFieldHint(fw::Window& window, QLabel* hint, const char* problem)
+void ShowFieldHint(fw::Window& window, QLabel* hint, const std::string& problem)
 {
-    if (problem) hint->setText(QString::fromUtf8(problem));
-    window.setControlVisible(hint, problem != nullptr);
+    if (!problem.empty()) hint->setText(QString::fromStdString(problem));
+    window.setControlVisible(hint, !problem.empty());
 }
 
 QPushButton* MakeButton(const QString& caption, int points, bool bold)

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <cstdint>
+#include <string>
 
 class QLabel;
 class QPushButton;
@@ -35,8 +36,8 @@ QLabel* MakeLabel(const QString& text, int points, Qt::Alignment alignment = Qt:
 // it lays out its controls again.
 QLabel* AddFieldHint(fw::Window& window, const QString& name, QRect rect,
                      QWidget* page = nullptr);
-// Shows `problem` on the line, or hides it for nullptr.
-void ShowFieldHint(fw::Window& window, QLabel* hint, const char* problem);
+// Shows `problem` on the line, or hides it when there is none.
+void ShowFieldHint(fw::Window& window, QLabel* hint, const std::string& problem);
 
 // A push button with its caption at `points`, bold or plain.
 QPushButton* MakeButton(const QString& caption, int points, bool bold = false);

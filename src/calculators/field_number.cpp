@@ -12,18 +12,12 @@ const char* const kOutOfRange = "out of range";
 
 fw::TypedNumber ReadField(std::string_view text) { return fw::ReadTypedNumberStrict(text); }
 
-const char* FieldProblem(const fw::TypedNumber& number, bool whole)
+std::string FieldProblem(const fw::TypedNumber& number, bool whole)
 {
-    using Kind = fw::TypedNumber::Kind;
-    switch (number.kind) {
-    case Kind::Empty: return nullptr;
-    case Kind::NotANumber: return "not a number";
-    case Kind::OutOfRange: return kOutOfRange;
-    case Kind::Number: break;
-    }
+    if (!number.isNumber()) return fw::TypedNumberProblem(number);
     if (number.value < 0) return "below 0";
     if (whole && std::floor(number.value) != number.value) return "not a whole number";
-    return nullptr;
+    return {};
 }
 
 const char* MissingNumber(const fw::TypedNumber& number, const char* needs)

@@ -48,6 +48,9 @@ private:
 // it shows without a result, so that "123457 parts" and "Volume to use:" over
 // "1.235e+07" show whole.
 constexpr int kResultHeight = 36;
+// A field's hint: as wide as the gap between the cross's lines under the final
+// concentration.
+constexpr int kHintWidth = 96;
 constexpr QRect kParts1(338, 92, 108, kResultHeight);
 constexpr QRect kParts2(338, 188, 108, kResultHeight);
 constexpr QRect kTotalParts(338, 233, 108, kResultHeight);
@@ -131,10 +134,14 @@ QLineEdit* Window_CalculateMix::AddInputField(const QString& name, QRect rect, Q
                              page);
     field->setAlignment(Qt::AlignCenter);
     // Under the field (the volume fields: under their captions), why its text gives
-    // no number.
+    // no number; centred, and on two lines where it is long ("could be 198.7 or
+    // 198700"), so it stays clear of the cross's lines.
     const int hintTop = concentration ? rect.bottom() + 1 : rect.bottom() + 23;
-    Calculators::AddFieldHint(*this, name + QStringLiteral("_Hint"),
-                              QRect(rect.left(), hintTop, 100, 13), page);
+    QLabel* hint = Calculators::AddFieldHint(
+        *this, name + QStringLiteral("_Hint"),
+        QRect(rect.center().x() - kHintWidth / 2, hintTop, kHintWidth, 26), page);
+    hint->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    hint->setWordWrap(true);
     connect(field, &QLineEdit::textChanged, this,
             [this, field, tab] { InputField_TextChange(field, tab); });
     connect(field, &QLineEdit::returnPressed, this, [this, tab] {

@@ -304,7 +304,7 @@ void Window_CalculateRadioactiveDecay::EF_Volume_TextChange()
     DoCalculations();
 }
 
-void Window_CalculateRadioactiveDecay::ShowHint(const char* name, const char* problem)
+void Window_CalculateRadioactiveDecay::ShowHint(const char* name, const std::string& problem)
 {
     Calculators::ShowFieldHint(*this, control<QLabel>(QString::fromLatin1(name)), problem);
 }

@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <string>
+
 #include "framework/window.h"
 
 class QLabel;
@@ -52,7 +54,7 @@ private:
     QLineEdit* AddInputField(const QString& name, QRect rect);
     // The red line under an input field that says why its text gives no result.
     QLabel* AddHint(const QString& name, int top);
-    void ShowHint(const char* name, const char* problem);
+    void ShowHint(const char* name, const std::string& problem);
     QLabel* AddLabel(const QString& name, const QString& text, QRect rect, bool caption,
                      bool bold = true);
     QString Text(const char* name) const;

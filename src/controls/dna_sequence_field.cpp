@@ -5,7 +5,7 @@
 #include "controls/sequence_view.h"
 #include "framework/convert.h"
 #include "framework/menus.h"
-#include "science/dna_text.h"
+#include "science/template_sequence.h"
 #include "settings/module_errors.h"
 
 namespace {
@@ -91,11 +91,41 @@ void EF_DNA_Sequence::Event_EnableMenuItems()
         if (QAction* item = fw::menuItem(QString::fromLatin1(name))) item->setEnabled(true);
 }
 
-bool EF_DNA_Sequence::applyToSelection(std::string_view location,
-                                       std::string (*fn)(std::string_view))
+Bio_Module::TemplateReader::State EF_DNA_Sequence::stateAtSelection() const
 {
-    return Module_Errors::Guard(location, [this, fn] {
-        transformSelection([fn](const QString& s) { return fw::toQt(fn(fw::fromQt(s))); });
+    // A line's first characters tell what the rest of it is.
+    using State = Bio_Module::TemplateReader::State;
+    const SequenceDocument& doc = sequenceView()->document();
+    qsizetype lineStart = SelStart();
+    while (lineStart > 0 && doc.at(lineStart - 1) != QLatin1Char('\n')) --lineStart;
+    Bio_Module::TemplateReader reader(Bio_Module::alphabet::kGATC);
+    for (qsizetype at = lineStart;
+         at < SelStart() && reader.state() != State::Header && reader.state() != State::Sequence;
+         ++at)
+        reader.take(doc.at(at).unicode());
+    return reader.state();
+}
+
+bool EF_DNA_Sequence::changeBases(std::string_view location, Bio_Module::BaseChange change)
+{
+    return Module_Errors::Guard(location, [this, change] {
+        // Every nucleotide code is a base, so an N keeps its place among its
+        // neighbours; the methylated bases when the alphabet in use has them.
+        const auto letters = static_cast<Bio_Module::alphabet::LetterClass>(
+            Bio_Module::alphabet::kIUPAC | Bio_Module::AlphabetInUse());
+        const Bio_Module::TemplateReader::State start = stateAtSelection();
+        // Digits at the selection's end that open a line are a label when a blank
+        // ends them after it.
+        const SequenceDocument& doc = sequenceView()->document();
+        qsizetype next = SelStart() + SelLength();
+        while (next < doc.size() && Bio_Module::TemplateReader::isDigit(doc.at(next).unicode()))
+            ++next;
+        const bool labelAtEnd =
+            next < doc.size() && Bio_Module::TemplateReader::isBlank(doc.at(next).unicode());
+        transformSelection([=](const QString& s) {
+            return fw::toQt(
+                Bio_Module::ChangeTemplateBases(fw::fromQt(s), change, letters, start, labelAtEnd));
+        });
         return false;
     });
 }
@@ -104,18 +134,7 @@ bool EF_DNA_Sequence::keepOnly(std::string_view location,
                                Bio_Module::alphabet::LetterClass letters)
 {
     return Module_Errors::Guard(location, [this, letters] {
-        // The selection goes on from what its line holds before it: a header, a
-        // position label, sequence. A line's first characters tell which.
-        using State = Bio_Module::TemplateReader::State;
-        const SequenceDocument& doc = sequenceView()->document();
-        qsizetype lineStart = SelStart();
-        while (lineStart > 0 && doc.at(lineStart - 1) != QLatin1Char('\n')) --lineStart;
-        Bio_Module::TemplateReader reader(letters);
-        for (qsizetype at = lineStart; at < SelStart() && reader.state() != State::Header &&
-                                       reader.state() != State::Sequence;
-             ++at)
-            reader.take(doc.at(at).unicode());
-        const State start = reader.state();
+        const Bio_Module::TemplateReader::State start = stateAtSelection();
         transformSelection([letters, start](const QString& s) {
             return fw::toQt(Bio_Module::TemplateSequence(fw::fromQt(s), letters, start));
         });
@@ -142,18 +161,18 @@ bool EF_DNA_Sequence::Edit_KeepOnlyExtendedIUPACCodes_Action()
 
 bool EF_DNA_Sequence::Edit_ComplementSelectedSequence_Action()
 {
-    return applyToSelection("EF_DNA_Sequence.MenuHandlers.EditComplementSelectedSequence",
-                            Bio_Module::ComplementDNASequence);
+    return changeBases("EF_DNA_Sequence.MenuHandlers.EditComplementSelectedSequence",
+                       Bio_Module::BaseChange::Complement);
 }
 
 bool EF_DNA_Sequence::Edit_InvertSelectedSequence_Action()
 {
-    return applyToSelection("EF_DNA_Sequence.MenuHandlers.EditInvertSelectedSequence",
-                            Bio_Module::InvertDNASequence);
+    return changeBases("EF_DNA_Sequence.MenuHandlers.EditInvertSelectedSequence",
+                       Bio_Module::BaseChange::ReverseComplement);
 }
 
 bool EF_DNA_Sequence::Edit_RevertSelectedSequence_Action()
 {
-    return applyToSelection("EF_DNA_Sequence.MenuHandlers.Edit_RevertSelectedSequence",
-                            Bio_Module::ReverseSequence);
+    return changeBases("EF_DNA_Sequence.MenuHandlers.Edit_RevertSelectedSequence",
+                       Bio_Module::BaseChange::Reverse);
 }

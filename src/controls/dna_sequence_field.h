@@ -51,8 +51,12 @@ private:
     void contentsChange(qsizetype pos, qsizetype removed, qsizetype added);
     // Keeps the template letters of `letters` in the selection (header lines go).
     bool keepOnly(std::string_view location, Bio_Module::alphabet::LetterClass letters);
-    // Replaces the selection by `fn` of it, guarded with `location`; answers false.
-    bool applyToSelection(std::string_view location, std::string (*fn)(std::string_view));
+    // Changes the bases of the selection (header lines, labels and line breaks stay
+    // where they are), guarded with `location`; answers false.
+    bool changeBases(std::string_view location, Bio_Module::BaseChange change);
+    // How a template reader stands where the selection starts: what the selection's
+    // line holds before it (a header, a position label, sequence).
+    Bio_Module::TemplateReader::State stateAtSelection() const;
 
     mutable TemplateLetterIndex index_;
     mutable bool indexed_ = false;

@@ -41,14 +41,8 @@ std::optional<double> NumberField::Value() const
 
 QString NumberField::Problem() const
 {
-    using Kind = fw::TypedNumber::Kind;
     const fw::TypedNumber number = fw::ReadTypedNumberStrict(fw::fromQt(Text()));
-    switch (number.kind) {
-    case Kind::Empty: return {};
-    case Kind::NotANumber: return QStringLiteral("not a number");
-    case Kind::OutOfRange: return QStringLiteral("out of range");
-    case Kind::Number: break;
-    }
+    if (!number.isNumber()) return fw::toQt(fw::TypedNumberProblem(number));
     if (!AllowDecimals && std::floor(number.value) != number.value)
         return QStringLiteral("not a whole number");
     return {};

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QHideEvent>
 #include <QResizeEvent>
+#include <QRadioButton>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTabBar>
@@ -20,6 +21,7 @@
 
 #include "framework/convert.h"
 #include "framework/fonts.h"
+#include "framework/tab_order.h"
 #include "framework/window_frame.h"
 
 namespace fw {
@@ -99,6 +101,12 @@ void Window::raiseOpen()
 {
     if (!openPending_) return;
     openPending_ = false;
+    // Tab walks the controls as they are read, whatever order they were made in.
+    orderTabChain(content_, [this](const QWidget* c) {
+        const auto it = placements_.constFind(c);
+        if (it != placements_.constEnd()) return QRectF(lockedRect(*it));
+        return QRectF(QRect(c->mapTo(content_, QPoint(0, 0)), c->size()));
+    });
     // Controls open in creation order, then the window itself.
     const auto created = order_;
     for (const auto& c : created) {
@@ -143,6 +151,7 @@ void Window::placeControl(QWidget* control, const QString& name, QRect rect, Loc
         helpTags_.remove(control);
     });
     applyGeometry(control);
+    if (auto* choice = qobject_cast<QRadioButton*>(control)) keepOneTabStop(choice);
 }
 
 QWidget* Window::findControl(const QString& name) const

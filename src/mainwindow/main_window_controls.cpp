@@ -55,7 +55,6 @@ void Window_Strandwright::CreateControls0()
     suitable->SetColumnWidths("50,0,0,7*,40,54,74,34,32");
     suitable->SetColumnsResizable(true);
     suitable->setShowGrid(false);
-    suitable->setFocusPolicy(Qt::ClickFocus);
     setSystemFont(suitable, 10);
     setHelpTag(suitable, QStringLiteral(
         "This field displays the results of your analysis. Select an oligo for PCR by clicking "

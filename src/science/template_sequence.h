@@ -115,4 +115,19 @@ std::string TemplateSequence(std::string_view text);
 std::string TemplateSequence(std::string_view text, alphabet::LetterClass letters,
                              TemplateReader::State start);
 
+// What the template field's sequence commands do to the bases of a selection.
+enum class BaseChange { Complement, Reverse, ReverseComplement };
+
+// `text` (a part of a template that starts in the state `start`) with its bases
+// changed and every other character where it was: header lines, position labels,
+// line breaks, blanks and anything else that is no base keep their places, so a
+// reversed base lands on a place a base left. A base is a character of a sequence
+// line (not a header line, not its position label) that belongs to `letters`.
+// `labelAtEnd` tells whether a run of digits that opens a line and is still running
+// where `text` ends turns out to be a position label after it. One pass to find
+// the bases, one to change them.
+std::string ChangeTemplateBases(std::string_view text, BaseChange change,
+                                alphabet::LetterClass letters, TemplateReader::State start,
+                                bool labelAtEnd);
+
 }  // namespace Bio_Module

@@ -182,6 +182,13 @@ TEST_F(ConcentrationWindow, TextsThatAreNoNumbersSaySoAndGiveNoFigure)
          "nmol in stock:  needs a total volume"},
         {"EF_Total_Volume_of_Stock", "1e309", "out of range", 3, "nmol in stock:  out of range"},
         {"EF_Total_Volume_of_Stock", "1e300", "", 3, "nmol in stock:  out of range"},
+        // A text that reads as two numbers is refused, naming both; a figure the
+        // window writes reads back as that figure.
+        {"EF_Total_Volume_of_Stock", "1,000", "could be 1 or 1000", 3,
+         "nmol in stock:  needs a total volume"},
+        {"EF_Total_Volume_of_Stock", "1,000.00", "", 3, expected(sequence, 1000, 10, 990, 1)[3]},
+        {"EF_OD", "2,500", "could be 2.5 or 2500", 4, "Concentration of Stock [µM]:  needs an OD"},
+        {"EF_TE", "198,700", "could be 198.7 or 198700", 0, "Dilution factor: needs a TE volume"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.field) + " " + row.text);

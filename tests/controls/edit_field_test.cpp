@@ -166,6 +166,14 @@ TEST_F(FieldFixture, SequenceCommandsReplaceOnlyTheSelection)
         // when the selection starts behind the label.
         {"Edit_KeepOnlyExtendedIUPACCodes", "  241 acgt 5acg\n  251 tt\n", 0, 25, "acgt5acgtt"},
         {"Edit_KeepOnlyExtendedIUPACCodes", "12 5 ACGT", 3, 6, "12 5ACGT"},
+        // The other commands change the bases only: header lines, labels and line
+        // breaks keep their places.
+        {"Edit_InvertSelectedSequence", ">lambda GATC\nGGAC\nTT\n", 0, 21,
+         ">lambda GATC\nAAGT\nCC\n"},
+        {"Edit_RevertSelectedSequence", ">h AC\nGT\nCA", 2, 9, ">h AC\nAC\nTG"},
+        {"Edit_ComplementSelectedSequence", ";c\nAC\n", 0, 6, ";c\nTG\n"},
+        {"Edit_InvertSelectedSequence", "  1 acgg tt\n 7 c", 0, 16, "  1 gaac cg\n 7 t"},
+        {"Edit_InvertSelectedSequence", "GG 12 AC", 1, 7, "GG 12 TC"},  // digits in a line
     };
     auto* field = place(new EF_DNA_Sequence, "EF_Sequence", {10, 10, 300, 80});
     focus(field);

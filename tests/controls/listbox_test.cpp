@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
@@ -401,6 +403,65 @@ TEST_F(ListFixture, ACheckBoxColumnShowsBoxesTheUserCanTick)
     EXPECT_EQ(list.model()->data(list.model()->index(1, 0), Qt::CheckStateRole).toInt(),
               Qt::Unchecked);
     EXPECT_THROW(list.SetCellCheck(2, 0, true), fw::OutOfBoundsException);
+}
+
+}  // namespace
+
+namespace {
+
+// The list between two fields of a shown, active window: the keyboard's way in,
+// through and out of it.
+struct ListKeysFixture : ::testing::Test {
+    QWidget window;
+    QLineEdit* before = new QLineEdit(&window);
+    Listbox* list = new Listbox(3, &window);
+    QLineEdit* after = new QLineEdit(&window);
+    int doubleClicks = 0;
+
+    void SetUp() override
+    {
+        list->SetInitialValue("Number\tName\tSequence");
+        for (const char* n : {"1", "2", "3"}) list->AddRow({n, "oligo", "ACGT"});
+        list->onDoubleClick([this] { ++doubleClicks; });
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        list->setFocus();
+        list->SetListIndex(1);
+        ASSERT_EQ(QApplication::focusWidget(), list);
+    }
+};
+
+TEST_F(ListKeysFixture, TabAndCtrlTabLeaveTheListAndKeepItsSelection)
+{
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* to;
+    } cases[] = {
+        {Qt::Key_Tab, Qt::NoModifier, "after"},
+        {Qt::Key_Backtab, Qt::ShiftModifier, "before"},
+        {Qt::Key_Tab, Qt::ControlModifier, "after"},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, "before"},
+    };
+    for (const auto& c : cases) {
+        list->setFocus();
+        QTest::keyClick(list, c.key, c.modifiers);
+        QWidget* expected = std::string(c.to) == "after" ? after : before;
+        EXPECT_EQ(QApplication::focusWidget(), expected) << c.key << " " << c.modifiers;
+        EXPECT_EQ(list->ListIndex(), 1) << c.key << " " << c.modifiers;
+    }
+}
+
+TEST_F(ListKeysFixture, ReturnOnASelectedRowDoesWhatADoubleClickDoes)
+{
+    QTest::keyClick(list, Qt::Key_Return);
+    QTest::keyClick(list, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(doubleClicks, 2);
+    // With no row selected it is the window's key (its default button's).
+    list->SetListIndex(-1);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(doubleClicks, 2);
 }
 
 }  // namespace

@@ -239,7 +239,7 @@ TEST(NumberReader, TypedTextIsReadWholeOrNotAtAll)
         {"abc", Kind::NotANumber, 0},      {"inf", Kind::NotANumber, 0},
         {"-infinity", Kind::NotANumber, 0}, {"nan", Kind::NotANumber, 0},
         {"12/03/2024", Kind::NotANumber, 0}, {"12abc", Kind::NotANumber, 0},
-        {"1,000.5", Kind::NotANumber, 0},  {"1,2,3", Kind::NotANumber, 0},
+        {"1,2,3", Kind::NotANumber, 0},
         {"1e", Kind::NotANumber, 0},       {"e9", Kind::NotANumber, 0},
         {".", Kind::NotANumber, 0},        {"-", Kind::NotANumber, 0},
         {"0x10", Kind::NotANumber, 0},     {"1 000", Kind::NotANumber, 0},
@@ -253,6 +253,58 @@ TEST(NumberReader, TypedTextIsReadWholeOrNotAtAll)
         if (c.kind == Kind::Number) {
             EXPECT_DOUBLE_EQ(read.value, c.value) << c.text;
         }
+    }
+}
+
+// A comma is a decimal mark unless it can only separate thousands (as the program
+// writes its results: "1,000.00", "1,234,567"); a text it could be either in is
+// refused with both readings named, never read as one of them.
+TEST(NumberReader, ACommaIsReadAsTheTextCanOnlyMeanItOrRefused)
+{
+    using Kind = fw::TypedNumber::Kind;
+    const struct {
+        const char* text;
+        Kind kind;
+        double value;
+        const char* problem;
+    } cases[] = {
+        // Two readings: refused.
+        {"1,000", Kind::Ambiguous, 0, "could be 1 or 1000"},
+        {"2,500", Kind::Ambiguous, 0, "could be 2.5 or 2500"},
+        {"198,700", Kind::Ambiguous, 0, "could be 198.7 or 198700"},
+        {" -12,345 ", Kind::Ambiguous, 0, "could be -12.345 or -12345"},
+        {"1,500e3", Kind::Ambiguous, 0, "could be 1500 or 1500000"},
+        // Grouping the program writes: one number.
+        {"1,000.00", Kind::Number, 1000, ""},
+        {"-1,000.00", Kind::Number, -1000, ""},
+        {"1,234,567.5", Kind::Number, 1234567.5, ""},
+        {"1,234,567", Kind::Number, 1234567, ""},
+        {"198,700.", Kind::Number, 198700, ""},
+        // Decimal commas: no group of three after a first group of one to three digits.
+        {"0,5", Kind::Number, 0.5, ""},
+        {"10,25", Kind::Number, 10.25, ""},
+        {"0,500", Kind::Number, 0.5, ""},
+        {"1234,567", Kind::Number, 1234.567, ""},
+        {"1,0000", Kind::Number, 1.0, ""},
+        {",250", Kind::Number, 0.25, ""},
+        // Neither: no number.
+        {"1,00.5", Kind::NotANumber, 0, "not a number"},
+        {"1.000,5", Kind::NotANumber, 0, "not a number"},
+        {"1,000,00", Kind::NotANumber, 0, "not a number"},
+        {"0,500.5", Kind::NotANumber, 0, "not a number"},
+        {"1,,000", Kind::NotANumber, 0, "not a number"},
+        {"1,000.5.5", Kind::NotANumber, 0, "not a number"},
+        {",", Kind::NotANumber, 0, "not a number"},
+        {"1,000e400", Kind::OutOfRange, 0, "out of range"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const fw::TypedNumber read = fw::ReadTypedNumberStrict(c.text);
+        EXPECT_EQ(read.kind, c.kind);
+        if (c.kind == Kind::Number) {
+            EXPECT_DOUBLE_EQ(read.value, c.value);
+        }
+        EXPECT_EQ(fw::TypedNumberProblem(read), c.problem);
     }
 }
 

@@ -38,6 +38,8 @@ TEST_F(MainWindowTest, SteppedFieldsKeepWhatIsTypedAndNameWhatIsWrong)
         {4, "EF_Gel_runtime", "LA_gel_runtime", "1e309", "out of range", none},
         {4, "EF_Gel_runtime", "LA_gel_runtime", "abc", "not a number", none},
         {4, "EF_Gel_runtime", "LA_gel_runtime", "5", "below 10", none},
+        {4, "EF_Gel_runtime", "LA_gel_runtime", "1,000", "could be 1 or 1000", none},
+        {4, "EF_Gel_runtime", "LA_gel_runtime", "1,000.0", "", 1000},
         {4, "EF_Voltage", "LA_Voltage", "1e2", "", 100},
         {4, "EF_Voltage", "LA_Voltage", "-80", "below 1", none},
         {4, "EF_UV", "LA_UV", "1O", "not a number", none},  // a letter O for the zero

@@ -10,6 +10,7 @@
 #include "checks/pcr_product.h"
 #include "checks_fixture.h"
 #include "controls/edit_field.h"
+#include "controls/sequence_view.h"
 #include "controls/smart_splitter.h"
 #include "science/alignment_text.h"
 #include "science/polymerase.h"
@@ -78,6 +79,33 @@ std::vector<std::tuple<std::string, std::uint32_t, bool>> runs(const fw::StyledT
             out.emplace_back(r.text, r.style.color, r.style.bold);
     }
     return out;
+}
+
+// A keyboard user reaches the suitable oligos by Tab from the template and picks
+// each primer with Return on its row.
+TEST_F(PrimerPairTest, APairIsPickedFromTheKeyboard)
+{
+    window().activateWindow();
+    QApplication::setActiveWindow(&window());
+    auto* sequence = templateField().findChild<SequenceView*>();
+    ASSERT_NE(sequence, nullptr);
+    sequence->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), sequence);
+    // Before New Oligo (past the "circular" box under the template, where shown).
+    QWidget* newOligo = window().control(QStringLiteral("PB_New_Oligo"));
+    for (int press = 0; press < 3; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (QApplication::focusWidget() == &suitable() || QApplication::focusWidget() == newOligo)
+            break;
+    }
+    ASSERT_EQ(QApplication::focusWidget(), &suitable());
+    for (const auto& [name, strand] : {std::pair{"up", "+"}, std::pair{"down", "-"}}) {
+        suitable().SetListIndex(rowNamed(name, strand));
+        QTest::keyClick(&suitable(), Qt::Key_Return);
+    }
+    EXPECT_EQ(primerRow(0)[4], "up");
+    EXPECT_EQ(primerRow(1)[4], "down");
+    EXPECT_FALSE(field("EF_PCR_Product").Text().isEmpty());
 }
 
 TEST_F(PrimerPairTest, BothPrimersBuildProductInvertedProductAlignmentAndLength)

@@ -1,7 +1,14 @@
 // The template field: its length and cursor lines, the label naming the file the
 // template came from, files opened and dropped, and the reset of every result.
+#include <QClipboard>
+#include <QApplication>
+
+#include <fstream>
+#include <iterator>
+
 #include "checks_fixture.h"
 #include "controls/edit_field.h"
+#include "framework/menus.h"
 #include "science/dna_text.h"
 #include "settings/global_preferences.h"
 
@@ -50,6 +57,49 @@ TEST_F(TemplateFieldTest, LengthAndCursorLineCountTheSequenceLetters)
         EXPECT_EQ(field.Sequence(), c.sequence);
         EXPECT_EQ(text("ST_Length_of_Sequence_to_check"), c.bp);
         EXPECT_EQ(text("ST_Selected_Range"), c.line);
+    }
+}
+
+// Select All and a sequence command on a pasted FASTA genome change its bases
+// only: the header stays the first line as it was, every line break stays where it
+// was, and the length shown stays the genome's.
+TEST_F(TemplateFieldTest, SequenceCommandsOnAWholeFastaTemplateChangeOnlyItsBases)
+{
+    std::ifstream in(std::string(SW_TEST_DATA_DIR) + "/lambda_virus.fa", std::ios::binary);
+    const std::string fasta{std::istreambuf_iterator<char>(in), {}};
+    const std::string header = fasta.substr(0, fasta.find('\n'));
+    ASSERT_EQ(header.front(), '>');
+    EF_DNA_Sequence& field = templateField();
+    window().showWindow();
+    field.setFocus();
+    QApplication::processEvents();
+    QApplication::clipboard()->setText(QString::fromStdString(fasta));
+    fw::runMenuCommand("EditPaste");
+    const std::string genome = field.Sequence();
+    ASSERT_EQ(genome.size(), 48502u);
+    ASSERT_EQ(text("ST_Length_of_Sequence_to_check"), "48502 bp");
+
+    const struct {
+        const char* item;
+        std::string sequence;
+    } rows[] = {
+        {"Edit_InvertSelectedSequence", Bio_Module::InvertDNASequence(genome)},
+        {"Edit_RevertSelectedSequence", Bio_Module::ReverseSequence(genome)},
+        {"Edit_ComplementSelectedSequence", Bio_Module::ComplementDNASequence(genome)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.item);
+        fw::runMenuCommand("Edit_SelectAll");
+        fw::runMenuCommand(row.item);
+        const std::string changed = field.TextUtf8();
+        EXPECT_EQ(changed.substr(0, changed.find('\n')), header);
+        EXPECT_TRUE(field.Sequence() == row.sequence);  // 48502 letters: no print-out
+        ASSERT_EQ(changed.size(), fasta.size());
+        for (std::size_t i = header.size(); i < fasta.size(); ++i)
+            ASSERT_EQ(changed[i] == '\n', fasta[i] == '\n') << "at " << i;
+        EXPECT_EQ(text("ST_Length_of_Sequence_to_check"), "48502 bp");
+        fw::runMenuCommand("EditUndo");
+        EXPECT_EQ(field.TextUtf8(), fasta);
     }
 }
 

@@ -56,4 +56,59 @@ TEST_F(TemplateSequence, DropsHeaderLinesAndEveryCharacterOutsideTheAlphabet)
     }
 }
 
+// The sequence commands change the bases and leave every other character where it
+// was: header lines, position labels, line breaks, blanks, non-ASCII characters.
+TEST(TemplateBases, OnlyTheBasesChangeEverythingElseKeepsItsPlace)
+{
+    using Bio_Module::BaseChange;
+    using State = Bio_Module::TemplateReader::State;
+    const auto iupac = Bio_Module::alphabet::kIUPAC;
+    const auto extended = Bio_Module::alphabet::kExtendedIUPAC;
+    const struct {
+        const char* name;
+        std::string text;
+        BaseChange change;
+        std::string changed;
+        Bio_Module::alphabet::LetterClass letters = iupac;
+        State start = State::LineStart;
+        bool labelAtEnd = false;
+    } cases[] = {
+        {"plain", "GGAAT", BaseChange::ReverseComplement, "ATTCC"},
+        {"odd count: the middle base is complemented", "GGCAT", BaseChange::ReverseComplement,
+         "ATGCC"},
+        {"reverse", "GGAAT", BaseChange::Reverse, "TAAGG"},
+        {"complement", "ggaNt", BaseChange::Complement, "cctNa"},
+        {"FASTA: header and line breaks stay", ">h GATC\nGGAA\nTTTC\n",
+         BaseChange::ReverseComplement, ">h GATC\nGAAA\nTTCC\n"},
+        {"FASTA, reversed", ";c\n>h GATC\nGGAA\nTC", BaseChange::Reverse,
+         ";c\n>h GATC\nCTAA\nGG"},
+        {"FASTA, complemented", ">AC\r\nGGAA", BaseChange::Complement, ">AC\r\nCCTT"},
+        {"two records", ">a\nAAC\n>b\nGTT\n", BaseChange::Reverse, ">a\nTTG\n>b\nCAA\n"},
+        {"numbered lines: labels and blocks stay", "  1 aacg gg\n  7 tt\n",
+         BaseChange::ReverseComplement, "  1 aacc cg\n  7 tt\n"},
+        {"N keeps its place among its neighbours", "ANCCC", BaseChange::ReverseComplement,
+         "GGGNT"},
+        {"other characters stay", "A-C\xC3\x84G T", BaseChange::Reverse, "T-G\xC3\x84" "C A"},
+        {"methylated bases where the letters have them", "1 5ACG", BaseChange::Reverse,
+         "1 GCA5", extended},
+        {"no digit is a base without them", "1 5ACG", BaseChange::Reverse, "1 5GCA"},
+        // A selection that starts inside a header, behind a label, or in one.
+        {"starting in a header", "AC\nGT", BaseChange::Complement, "AC\nCA", iupac,
+         State::Header},
+        {"starting in a label", "41 5AC", BaseChange::Reverse, "41 CA5", extended, State::Number},
+        {"ending in a label", "AC\n 45", BaseChange::Reverse, "CA\n 45", extended,
+         State::LineStart, true},
+        {"ending in digits that are bases", "AC\n 45", BaseChange::Reverse, "54\n CA", extended,
+         State::LineStart, false},
+        {"no bases", ">only a header", BaseChange::ReverseComplement, ">only a header"},
+        {"empty", "", BaseChange::Reverse, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Bio_Module::ChangeTemplateBases(c.text, c.change, c.letters, c.start,
+                                                  c.labelAtEnd),
+                  c.changed);
+    }
+}
+
 }  // namespace

@@ -240,6 +240,35 @@ std::optional<double> ReadNumberStrict(std::string_view text)
     return negative ? -value : value;
 }
 
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether `digits` (digits and commas only) is a whole number grouped by thousands:
+// a first group of one to three digits not beginning with 0, then groups of three.
+bool groupedByThousands(std::string_view digits)
+{
+    const std::size_t first = digits.find(',');
+    if (first == std::string_view::npos || first == 0 || first > 3 || digits[0] == '0')
+        return false;
+    for (std::size_t i = first; i < digits.size(); i += 4)
+        if (digits[i] != ',' || i + 4 > digits.size() || !isDigit(digits[i + 1]) ||
+            !isDigit(digits[i + 2]) || !isDigit(digits[i + 3]))
+            return false;
+    return true;
+}
+
+std::string withoutCommas(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text)
+        if (c != ',') out += c;
+    return out;
+}
+
+}  // namespace
+
 TypedNumber ReadTypedNumberStrict(std::string_view text)
 {
     using Kind = TypedNumber::Kind;
@@ -247,30 +276,71 @@ TypedNumber ReadTypedNumberStrict(std::string_view text)
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
     while (!text.empty() && blank(text.back())) text.remove_suffix(1);
     if (text.empty()) return {};
-    std::string number(text);
-    const auto digit = [&number](std::size_t i) {
-        return i < number.size() && number[i] >= '0' && number[i] <= '9';
-    };
+    // sign, mantissa (digits, points, commas), exponent
     std::size_t i = 0;
-    if (number[i] == '+' || number[i] == '-') ++i;
-    std::size_t digits = 0;
-    bool mark = false;
-    for (; i < number.size(); ++i) {
-        if (digit(i)) ++digits;
-        else if ((number[i] == '.' || number[i] == ',') && !mark) mark = true, number[i] = '.';
+    if (text[i] == '+' || text[i] == '-') ++i;
+    const std::size_t mantissaStart = i;
+    std::size_t digits = 0, points = 0, commas = 0;
+    for (; i < text.size(); ++i) {
+        if (isDigit(text[i])) ++digits;
+        else if (text[i] == '.') ++points;
+        else if (text[i] == ',') ++commas;
         else break;
     }
-    if (digits == 0) return {Kind::NotANumber};
-    if (i < number.size() && (number[i] == 'e' || number[i] == 'E')) {
+    const std::size_t mantissaEnd = i;
+    if (digits == 0 || points > 1) return {Kind::NotANumber};
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
-        if (i < number.size() && (number[i] == '+' || number[i] == '-')) ++i;
-        if (!digit(i)) return {Kind::NotANumber};
-        while (digit(i)) ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (i >= text.size() || !isDigit(text[i])) return {Kind::NotANumber};
+        while (i < text.size() && isDigit(text[i])) ++i;
     }
-    if (i != number.size()) return {Kind::NotANumber};
-    // The text is a decimal number: only its size can keep a double from holding it.
-    const auto value = ReadNumberStrict(number);
-    return value ? TypedNumber{Kind::Number, *value} : TypedNumber{Kind::OutOfRange};
+    if (i != text.size()) return {Kind::NotANumber};
+
+    const std::string_view sign = text.substr(0, mantissaStart);
+    const std::string_view mantissa = text.substr(mantissaStart, mantissaEnd - mantissaStart);
+    const std::string_view exponent = text.substr(mantissaEnd);
+    const auto read = [&](std::string_view number) -> std::optional<double> {
+        // The text is a decimal number: only its size can keep a double from holding it.
+        return ReadNumberStrict(std::string(sign).append(number).append(exponent));
+    };
+    const auto typed = [](std::optional<double> value) {
+        return value ? TypedNumber{Kind::Number, *value} : TypedNumber{Kind::OutOfRange};
+    };
+    if (commas == 0) return typed(read(mantissa));
+    const std::size_t point = mantissa.find('.');
+    const std::string_view whole = mantissa.substr(0, point);
+    const bool grouped = groupedByThousands(whole);
+    if (points == 1 || commas > 1) {
+        // Commas that can only separate thousands, and only before the point.
+        if (!grouped || (point != std::string_view::npos &&
+                         mantissa.find(',', point) != std::string_view::npos))
+            return {Kind::NotANumber};
+        return typed(read(withoutCommas(mantissa)));
+    }
+    std::string decimal(mantissa);
+    decimal[decimal.find(',')] = '.';
+    const auto asDecimal = read(decimal);
+    if (!grouped) return typed(asDecimal);
+    const auto asGrouped = read(withoutCommas(mantissa));
+    if (!asDecimal || !asGrouped) return {Kind::OutOfRange};
+    TypedNumber ambiguous{Kind::Ambiguous};
+    ambiguous.asDecimal = *asDecimal;
+    ambiguous.asThousands = *asGrouped;
+    return ambiguous;
+}
+
+std::string TypedNumberProblem(const TypedNumber& number)
+{
+    switch (number.kind) {
+    case TypedNumber::Kind::Empty:
+    case TypedNumber::Kind::Number: return {};
+    case TypedNumber::Kind::NotANumber: return "not a number";
+    case TypedNumber::Kind::OutOfRange: return "out of range";
+    case TypedNumber::Kind::Ambiguous:
+        return "could be " + Str(number.asDecimal) + " or " + Str(number.asThousands);
+    }
+    return {};
 }
 
 }  // namespace fw

@@ -1,0 +1,23 @@
+#pragma once
+// The Tab key's path through a window: its controls in reading order.
+#include <QRectF>
+
+#include <functional>
+
+class QRadioButton;
+class QWidget;
+
+namespace fw {
+
+// Links the Tab chain of every control under `root` in reading order: top to
+// bottom, and left to right within a row; controls on either side of a splitter
+// form two groups, the left one first. A tab panel's tabs come before its pages'
+// controls, each page in turn. `rectOf` gives where a control stands (any one
+// coordinate system shared by the children of one parent).
+void orderTabChain(QWidget* root, const std::function<QRectF(const QWidget*)>& rectOf);
+
+// Of a group of choices that exclude each other, Tab stops at the chosen one only
+// (at each while none is chosen); the arrow keys choose among them.
+void keepOneTabStop(QRadioButton* choice);
+
+}  // namespace fw

@@ -1,0 +1,69 @@
+// The Oligo menu's Delete under a real window manager, after the oligo editor has
+// been used and closed: a row picked with the mouse can be deleted at once (once
+// seen greyed until a key moved the selection).
+#include <QTest>
+
+#include "checks_fixture.h"
+#include "editor/window_oligo.h"
+#include "framework/event_loop.h"
+#include "framework/menus.h"
+
+namespace checkstest {
+namespace {
+
+struct OligoMenuAfterEditorTest : ChecksTest {
+    // A click as the window system delivers it: to whatever lies at that point.
+    static void clickAt(QWidget* on, QPoint at, bool twice = false)
+    {
+        QWidget* w = on->window();
+        const QPoint inWindow = on->mapTo(w, at);
+        QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, inWindow);
+        if (twice) QTest::mouseDClick(w->windowHandle(), Qt::LeftButton, {}, inWindow);
+        QApplication::processEvents();
+    }
+    static void clickRow(int row, bool twice = false)
+    {
+        OligoListbox& list = oligos();
+        clickAt(list.viewport(), list.visualRect(list.model()->index(row, 2)).center(), twice);
+    }
+    static bool enabled(const char* item)
+    {
+        fw::menuBar()->update();  // as before the menu shows
+        return fw::menuItem(QString::fromLatin1(item))->isEnabled();
+    }
+};
+
+TEST_F(OligoMenuAfterEditorTest, ARowClickedAfterTheEditorClosedCanBeDeleted)
+{
+    window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    addOligo("1", "alpha", "ACGTACGT");
+    addOligo("2", "beta", "GGGGCCCC");
+    addOligo("3", "gamma", "TTTTAAAA");
+    clickRow(0, true);
+    const auto editorActive = [] {
+        return Window_Oligo::existing() && Window_Oligo::existing()->isActiveWindow();
+    };
+    ASSERT_TRUE(fw::RunEventsUntil(editorActive, 5000));
+    Window_Oligo& editor = *Window_Oligo::existing();
+    auto* name = editor.control<MW_EditField>("EF_OligoName");
+    clickAt(name, name->rect().center());
+    QTest::keyClicks(QApplication::focusWidget(), "X");
+    auto* save = editor.control<QPushButton>("PB_SaveOligo");
+    clickAt(save, save->rect().center());
+    auto* close = editor.control<QPushButton>("PB_Close");
+    clickAt(close, close->rect().center());
+    ASSERT_TRUE(fw::RunEventsUntil([] { return window().isActiveWindow(); }, 5000));
+    QTest::qWait(200);
+
+    // Picked with the mouse: Delete is offered at once, without a key first.
+    clickRow(2);
+    ASSERT_EQ(oligos().ListIndex(), 2);
+    EXPECT_TRUE(enabled("Oligo_Delete"));
+    fw::runMenuCommand(QStringLiteral("Oligo_Delete"));
+    ASSERT_EQ(oligos().ListCount(), 2);
+    EXPECT_EQ(oligos().Cell(1, 2), "beta");
+}
+
+}  // namespace
+}  // namespace checkstest
