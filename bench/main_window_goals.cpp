@@ -28,6 +28,8 @@
 #include "controls/oligo_listbox.h"
 #include "framework/core/dialogs.h"
 #include "framework/qt_dialogs.h"
+#include "formats/oligo_database_file.h"
+#include "framework/convert.h"
 #include "framework/text_file.h"
 #include "generated_genome.h"
 #include "mainwindow/window_strandwright.h"
@@ -123,14 +125,21 @@ void putTemplate(Window_Strandwright& w)
     (void)field->Sequence();
 }
 
+// The rows become the window's oligo list as an opened file's rows do.
+void openRows(Window_Strandwright& w, const ListboxRows& rows)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("oligos.text"));
+    fw::writeTextFile(fw::fromQt(file), OligoDatabaseFile::FormatRows(rows.rows(), kOligoColumns));
+    w.OligoList().open(OligoListDocument::read(file));
+}
+
 void fastCheck(benchmark::State& state, const char* goal)
 {
     const int oligos = static_cast<int>(state.range(0));
     Window_Strandwright& w = shownWindow();
     putTemplate(w);
-    OligoListbox& list = *w.control<OligoListbox>(QStringLiteral("LB_Oligos"));
-    list.DeleteAllRows();
-    list.AddRows(oligoRows(oligos));
+    openRows(w, oligoRows(oligos));
     auto* button = w.control<QPushButton>(QStringLiteral("PB_Check_GATC"));
     auto* suitable = w.control<Listbox>(QStringLiteral("LB_Suitable_Oligos"));
     std::size_t peak = 0;
@@ -149,7 +158,7 @@ void fastCheck(benchmark::State& state, const char* goal)
     state.counters["bytes_per_base"] =
         static_cast<double>(peak) / static_cast<double>(kTemplateLength);
     state.SetLabel(std::string(goal) + ", memory goal <= 6 bytes per base");
-    list.DeleteAllRows();
+    w.OligoList().clear();
     suitable->DeleteAllRows();
 }
 
@@ -174,9 +183,7 @@ void BM_WindowFastCheckCancel(benchmark::State& state)
 {
     Window_Strandwright& w = shownWindow();
     putTemplate(w);
-    OligoListbox& list = *w.control<OligoListbox>(QStringLiteral("LB_Oligos"));
-    list.DeleteAllRows();
-    list.AddRows(oligoRows(100'000));
+    openRows(w, oligoRows(100'000));
     auto* button = w.control<QPushButton>(QStringLiteral("PB_Check_GATC"));
     double worst = 0;
     for (auto _ : state) {
@@ -195,7 +202,7 @@ void BM_WindowFastCheckCancel(benchmark::State& state)
     }
     state.counters["worst_ms"] = worst;
     state.SetLabel("Escape to stopped: goal < 100 ms");
-    list.DeleteAllRows();
+    w.OligoList().clear();
 }
 BENCHMARK(BM_WindowFastCheckCancel)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -100,7 +100,6 @@ void BM_OpenOligoList(benchmark::State& state)
         const double before = heapBytes();
         state.ResumeTiming();
         shown.list.AddRows(packed(count));
-        shown.list.NumberOfOligosInListbox = shown.list.ListCount();
         shown.paint();
         state.PauseTiming();
         memory = heapBytes() - before;

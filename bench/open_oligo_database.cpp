@@ -121,8 +121,10 @@ void BM_RepaintAHugeCell(benchmark::State& state)
     Window_Strandwright& w = Window_Strandwright::instance();
     w.show();
     auto* list = w.control<OligoListbox>(QStringLiteral("LB_Oligos"));
-    list->DeleteAllRows();
-    list->AddRow({"1", "", std::string(10'000'000, 'x'), "ACGT"});
+    w.OligoList().clear();
+    w.OligoList().appendRow({{OligoColumn::Number, "1"},
+                             {OligoColumn::Name, std::string(10'000'000, 'x')},
+                             {OligoColumn::Sequence, "ACGT"}});
     QCoreApplication::processEvents();
     for (auto _ : state) list->viewport()->repaint();
 }

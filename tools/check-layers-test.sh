@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The layer check's own test: a small source tree that passes, and each planted
 # include that must fail it (an upward include in every form, a cycle between
-# two window folders, a cycle inside one layer, an unlisted folder), and the same
-# for the test folders, which --tests checks against their own folder's layer.
+# two window folders, a cycle inside one layer, an unlisted folder), each planted
+# link line that must fail it (a link upwards, a header used without its library,
+# a library linked and never used, in src/, bench/, fuzz/ and the shared test
+# support), and the same for the test folders, which --tests checks against their
+# own folder's layer.
 set -uo pipefail
 check="$(cd "$(dirname "$0")" && pwd)/check-layers.sh"
 work=$(mktemp -d)
@@ -21,6 +24,24 @@ fresh_tree() {
   echo '#include "../framework/window.h"'         > "$work/src/formats/rows.h"
   echo '#include <framework/window.h>'            > "$work/src/editor/editor.h"
   echo '#include "editor/editor.h"'               > "$work/src/mainwindow/main.h"
+  # Each library links what it includes; mainwindow reaches framework through editor.
+  echo 'sw_library(framework)'                    > "$work/src/framework/CMakeLists.txt"
+  echo 'sw_library(science DEPS sw_framework)'    > "$work/src/science/CMakeLists.txt"
+  echo 'sw_library(plist)'                        > "$work/src/plist/CMakeLists.txt"
+  printf 'sw_library(formats  # the file formats\n  DEPS sw_framework sw_science)\n' \
+    > "$work/src/formats/CMakeLists.txt"
+  echo 'sw_library(editor QT DEPS sw_framework)'  > "$work/src/editor/CMakeLists.txt"
+  echo 'sw_library(mainwindow QT DEPS sw_editor)' > "$work/src/mainwindow/CMakeLists.txt"
+  rm -rf "$work/bench" "$work/fuzz" "$work/tests"
+  mkdir -p "$work/bench" "$work/fuzz" "$work/tests/support"
+  echo '#include "mainwindow/main.h"'             > "$work/bench/open.cpp"
+  echo 'sw_bench(open DEPS sw_mainwindow)'        > "$work/bench/CMakeLists.txt"
+  echo '#include "formats/file.h"'                > "$work/fuzz/readers.cpp"
+  printf 'add_library(sw_fuzz_entries STATIC readers.cpp)\ntarget_link_libraries(sw_fuzz_entries PUBLIC sw_formats)\n' \
+    > "$work/fuzz/CMakeLists.txt"
+  echo '#include "framework/window.h"'            > "$work/tests/support/main.cpp"
+  printf 'add_library(sw_test_gui_main STATIC support/main.cpp)\ntarget_link_libraries(sw_test_gui_main PUBLIC sw_framework Qt6::Widgets)\n' \
+    > "$work/tests/CMakeLists.txt"
 }
 
 # Test folders: each holds the tests of its src/ folder; support has no layer.
@@ -58,6 +79,7 @@ run_case() {
     failures=$((failures + 1))
   else
     echo "ok: $name"
+    [ -n "${VERBOSE:-}" ] && sed 's/^/  /' "$work/out"
   fi
 }
 expect() { run_case src "$@"; }
@@ -81,14 +103,33 @@ expect fail "a cycle inside one layer" \
 expect fail "an include that leaves src/" \
   formats/rows.h '#include "../../tests/support.h"'
 expect pass "one layer's folders include each other one way" \
-  science/dna.h '#include "plist/node.h"'
+  science/dna.h '#include "plist/node.h"' science/CMakeLists.txt 'target_link_libraries(sw_science PUBLIC sw_plist)'
 expect fail "a folder without a layer" \
   unlisted/x.h '#include "framework/window.h"'
+
+expect pass "a header reached through a library that a linked library links" \
+  mainwindow/main.h '#include "framework/window.h"'
+expect fail "a link from formats to a window library" \
+  formats/CMakeLists.txt 'target_link_libraries(sw_formats PUBLIC sw_mainwindow)'
+expect fail "a header included without linking its library" \
+  mainwindow/main.h '#include "plist/node.h"'
+expect fail "a library linked whose headers are never included" \
+  editor/CMakeLists.txt 'target_link_libraries(sw_editor PUBLIC sw_plist)'
+expect fail "a benchmark linking a window library it does not include" \
+  ../bench/parse.cpp '#include "formats/file.h"' ../bench/CMakeLists.txt 'sw_bench(parse DEPS sw_mainwindow)'
+expect fail "a benchmark including a header of a library it does not link" \
+  ../bench/open.cpp '#include "plist/node.h"'
+expect fail "a fuzzer reaching a window header" \
+  ../fuzz/readers.cpp '#include "editor/editor.h"'
+expect fail "shared test support linking a window library" \
+  ../tests/CMakeLists.txt 'target_link_libraries(sw_test_gui_main PUBLIC sw_editor)'
 
 expect_tests pass "test folders that keep their layers"
 expect_tests fail "a test folder including a header of a higher window folder" \
   editor/editor_test.cpp '#include "mainwindow/main.h"'
 expect_tests fail "a test folder including a higher test folder's fixture" \
   editor/editor_fixture.h '#include "mainwindow/main_fixture.h"'
+expect_tests fail "shared test support including a window header" \
+  support/fixtures.h '#include "editor/editor.h"'
 
 [ "$failures" -eq 0 ]

@@ -5,10 +5,17 @@
 # ("../dir/file.h", "file.h" beside the including file). The layers, lowest first;
 # folders of one line may include each other as long as no cycle forms. A folder
 # missing from the list fails too, so that every new folder is given its place.
+# It then reads the link lines of the CMakeLists.txt files (sw_library's DEPS,
+# add_library, target_link_libraries, sw_bench) of src/ and of the bench/, fuzz/
+# and tests/ folders beside it: each library links the libraries whose headers
+# it includes, directly or through another header (a link may reach one through
+# a library it links), links none whose headers it never reaches, and none of a
+# higher layer. The fuzzers and the libraries of shared test support sit with the
+# file formats: they reach no header above them.
 # With --tests it checks the test folders instead: each folder of tests/ holds the
 # tests of the src/ folder of its name and may include headers of that folder's
-# layer and those below it (of src/ or of the test folders); folders of shared
-# test support, which have no layer, are not checked.
+# layer and those below it (of src/ or of the test folders); the shared test
+# support (tests/support) may include the layers up to the file formats.
 #   check-layers.sh [source folder]           (default: the src/ beside this script)
 #   check-layers.sh --tests [tests folder]    (default: the tests/ beside this script)
 set -euo pipefail
@@ -32,16 +39,9 @@ preferences
 mainwindow
 app"
 
-cd "$src"
-edges=$(mktemp)
-trap 'rm -f "$edges"' EXIT
-status=0
-{
-  echo "$layers" | awk '{ for (i = 1; i <= NF; i++) print "layer", $i, NR }'
-  for dir in */; do echo "folder ${dir%/}"; done
-  grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^>"]+[>"]' . || true
-} | awk -v edges="$edges" -v root="$root" -v tests="$tests" '
-  # "a/b/../c/./d.h" -> "a/c/d.h"; a path that climbs out of src/ keeps its leading "..".
+# Both awk programs below start with it: "a/b/../c/./d.h" -> "a/c/d.h"; a path that
+# climbs out of the root keeps its leading "..".
+normal='
   function normal(path,   n, parts, out, k, i) {
     n = split(path, parts, "/"); k = 0
     for (i = 1; i <= n; i++) {
@@ -52,8 +52,21 @@ status=0
     path = ""
     for (i = 1; i <= k; i++) path = path (i > 1 ? "/" : "") out[i]
     return path
-  }
+  }'
+
+cd "$src"
+edges=$(mktemp)
+trap 'rm -f "$edges"' EXIT
+status=0
+{
+  echo "$layers" | awk '{ for (i = 1; i <= NF; i++) print "layer", $i, NR }'
+  for dir in */; do echo "folder ${dir%/}"; done
+  grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^>"]+[>"]' . || true
+} | awk -v edges="$edges" -v root="$root" -v tests="$tests" "$normal"'
   $1 == "layer" { rank[$2] = $3; next }
+  # Shared test support, which the tests of every layer include, may itself
+  # include no layer above the formats.
+  tests && !("formats" in supportLimit) && ("formats" in rank) { supportLimit["formats"] = rank["formats"] }
   $1 == "folder" {
     if (!($2 in rank) && !tests) { print root "/" $2 ": no layer given (add it to tools/check-layers.sh)"; bad = 1 }
     next
@@ -87,6 +100,13 @@ status=0
       next
     }
     to = resolved; sub(/\/.*/, "", to)
+    if (tests && from == "support" && to != from && (to in rank)) {
+      if (rank[to] > supportLimit["formats"]) {
+        print root "/" file ":" line ": the shared test support includes a header of the higher layer " to
+        bad = 1
+      }
+      next
+    }
     if (to == from || !(from in rank) || !(to in rank)) next
     if (rank[to] > rank[from]) {
       print root "/" file ":" line ": " from " includes a header of the higher layer " to
@@ -104,4 +124,161 @@ if ! tsort "$edges" >/dev/null 2>"$edges.loop"; then
   status=1
 fi
 rm -f "$edges.loop"
+[ "$tests" = 1 ] && exit $status
+
+# ---- Link lines ----------------------------------------------------------
+# Reads, from the folder above src/: every source file of src/, bench/, fuzz/ and
+# tests/, their includes, and each CMake call of their CMakeLists.txt on one line.
+cd ..
+dirs=$(for d in src bench fuzz tests; do [ -d "$d" ] && echo "$d"; done)
+{
+  echo "$layers" | awk '{ for (i = 1; i <= NF; i++) print "layer", $i, NR }'
+  find $dirs -type f \( -name '*.h' -o -name '*.cpp' \) | sed 's/^/file /'
+  grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^>"]+[>"]' $dirs \
+    --include='*.h' --include='*.cpp' | sed 's/^/include /' || true
+  find $dirs -name CMakeLists.txt | while read -r list; do
+    sed 's/#.*//' "$list" | tr '\n' ' ' | sed 's/)/)\n/g' | sed "s|^[[:space:]]*|cmake $list |"
+    echo
+  done
+} | awk "$normal"'
+  function dirOf(path) { sub(/\/[^\/]*$/, "", path); return path }
+  # The file an include names, or "" for a system or library header.
+  function resolve(from, target,   dir) {
+    dir = dirOf(from)
+    if (target ~ /^\.\.?\//) return normal(dir "/" target)
+    if ((dir "/" target) in exists) return dir "/" target
+    if (("src/" target) in exists) return "src/" target
+    if (from ~ /^tests\// && ("tests/" target) in exists) return "tests/" target
+    return ""
+  }
+  # The src/ folder a file lies in, "" for none.
+  function folderOf(path,   p) {
+    if (path !~ /^src\//) return ""
+    split(path, p, "/"); return p[2]
+  }
+  # A target becomes a unit: a src/ folder (all its libraries are one), or a
+  # library or program of bench/, fuzz/ or tests/ made of the files it names.
+  function addUnit(target, unit, list) {
+    unitOf[target] = unit; cmakeOf[unit] = list
+  }
+  $1 == "layer" { rank[$2] = $3; top = $3; next }
+  $1 == "file" { exists[$2] = 1; files[++nfiles] = $2; next }
+  $1 == "include" {
+    text = substr($0, 9)
+    split(text, parts, ":"); from = parts[1]
+    sub(/^[^:]*:[^:]*:/, "", text)
+    target = text; sub(/^[^<"]*[<"]/, "", target); sub(/[>"].*$/, "", target)
+    pending[++npending] = from SUBSEP target
+    next
+  }
+  $1 == "cmake" {
+    list = $2; dir = dirOf(list)
+    call = $0; sub(/^cmake [^ ]* /, "", call)
+    if (call !~ /^[A-Za-z_]+[[:space:]]*\(/) next
+    name = call; sub(/[[:space:]]*\(.*/, "", name)
+    args = call; sub(/^[^(]*\(/, "", args); sub(/\)[[:space:]]*$/, "", args)
+    n = split(args, a, /[[:space:]]+/)
+    k = 0; for (i = 1; i <= n; i++) if (a[i] != "") arg[++k] = a[i]
+    n = k
+    if (n == 0 || arg[1] ~ /\$/) next
+    folder = folderOf(list)
+    if (name == "sw_library" || name == "sw_bench") {
+      target = (name == "sw_library" ? "sw_" : "bench_") arg[1]
+      unit = folder != "" ? folder : dir "/" arg[1]
+      addUnit(target, unit, list)
+      if (name == "sw_bench") memberOf[dir "/" arg[1] ".cpp"] = memberOf[dir "/" arg[1] ".cpp"] " " unit
+      deps = 0
+      for (i = 2; i <= n; i++) {
+        if (arg[i] == "DEPS") { deps = 1; continue }
+        if (arg[i] == "QT" || arg[i] == "EXCLUDE") { deps = 0; continue }
+        if (deps) linked[++nlinks] = unit SUBSEP arg[i]
+      }
+    } else if (name == "add_library" || name == "add_executable") {
+      unit = folder != "" ? folder : arg[1]
+      addUnit(arg[1], unit, list)
+      if (folder == "")
+        for (i = 2; i <= n; i++)
+          if ((dir "/" arg[i]) in exists) memberOf[dir "/" arg[i]] = memberOf[dir "/" arg[i]] " " unit
+    } else if (name == "target_link_libraries") {
+      from = arg[1]
+      for (i = 2; i <= n; i++)
+        if (arg[i] != "PUBLIC" && arg[i] != "PRIVATE" && arg[i] != "INTERFACE")
+          linked[++nlinks] = "@" from SUBSEP arg[i]
+    }
+    next
+  }
+  END {
+    # Includes, resolved to files.
+    for (i = 1; i <= npending; i++) {
+      split(pending[i], p, SUBSEP)
+      to = resolve(p[1], p[2])
+      if (to != "" && to != p[1]) includes[p[1]] = includes[p[1]] " " to
+    }
+    # A src/ folder holds all of its files.
+    for (i = 1; i <= nfiles; i++) {
+      f = folderOf(files[i])
+      if (f != "" && f in cmakeOf) memberOf[files[i]] = memberOf[files[i]] " " f
+    }
+    # Links between units; a link to a target of no unit (Qt, GoogleTest) is not ours.
+    for (i = 1; i <= nlinks; i++) {
+      split(linked[i], p, SUBSEP)
+      from = p[1]
+      if (from ~ /^@/) { from = substr(from, 2); if (!(from in unitOf)) continue; from = unitOf[from] }
+      if (!(p[2] in unitOf)) continue
+      to = unitOf[p[2]]
+      if (to == from) continue
+      if (!((from, to) in links)) { links[from, to] = p[2]; out[from] = out[from] " " to }
+    }
+    # Every unit: the src/ folders whose headers it reaches, then its links.
+    for (unit in cmakeOf) {
+      delete seen; delete reached
+      qn = 0
+      for (i = 1; i <= nfiles; i++)
+        if (index(memberOf[files[i]] " ", " " unit " ")) { queue[++qn] = files[i]; seen[files[i]] = 1 }
+      for (qi = 1; qi <= qn; qi++) {
+        f = folderOf(queue[qi])
+        if (f != "") reached[f] = 1
+        m = split(includes[queue[qi]], next_, " ")
+        for (j = 1; j <= m; j++)
+          if (!(next_[j] in seen)) { seen[next_[j]] = 1; queue[++qn] = next_[j] }
+      }
+      own = (unit in rank) ? unit : ""
+      # The fuzzers and shared test support stay with the formats; a benchmark may
+      # measure any layer.
+      if (own != "") limit = rank[own]
+      else if (unit ~ /^bench\//) limit = top
+      else limit = rank["formats"]
+      list = cmakeOf[unit]
+      for (f in reached) {
+        if (f == own || !(f in rank)) continue
+        if (own == "" && rank[f] > limit) {
+          print list ": " unit " reaches a header of the higher layer " f; bad = 1
+        }
+        # Reachable through the links?
+        delete got; got[unit] = 1; sn = 1; stack[1] = unit; found = 0
+        while (sn > 0 && !found) {
+          u = stack[sn--]
+          m = split(out[u], nx, " ")
+          for (j = 1; j <= m; j++) {
+            if (nx[j] == f) { found = 1; break }
+            if (!(nx[j] in got)) { got[nx[j]] = 1; stack[++sn] = nx[j] }
+          }
+        }
+        if (!found) {
+          print list ": " unit " includes headers of " f " but does not link sw_" f; bad = 1
+        }
+      }
+      m = split(out[unit], nx, " ")
+      for (j = 1; j <= m; j++) {
+        to = nx[j]
+        if (!(to in rank)) continue
+        if (rank[to] > limit) {
+          print list ": " unit " links " links[unit, to] " of the higher layer " to; bad = 1
+        } else if (!(to in reached)) {
+          print list ": " unit " links " links[unit, to] " but includes none of its headers"; bad = 1
+        }
+      }
+    }
+    exit bad
+  }' || status=1
 exit $status

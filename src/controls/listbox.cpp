@@ -17,6 +17,7 @@
 
 #include "framework/controls_base.h"
 #include "framework/convert.h"
+#include "framework/core/exceptions.h"
 #include "framework/core/text.h"
 #include "framework/window.h"
 #include "settings/module_errors.h"
@@ -150,6 +151,12 @@ void Listbox::attachModel(ListboxModel* model)
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (change_) guarded("Change", [&] { change_(); });
     });
+    // A document's rows may change width (a wider file opened): the columns'
+    // sort directions, modes and widths follow.
+    connect(model_, &QAbstractItemModel::modelReset, this, [this, model] {
+        if (model_ == model && static_cast<int>(directions_.size()) != model_->columns())
+            followColumns();
+    });
 }
 
 void Listbox::ShowModel(ListboxModel& model)
@@ -158,11 +165,23 @@ void Listbox::ShowModel(ListboxModel& model)
     connect(&model, &QObject::destroyed, this, [this, gone = &model] {
         if (model_ == gone) attachModel(ownModel_);
     });
+    lastIndex_ = model_->rows() - 1;
+    followColumns();
+}
+
+void Listbox::followColumns()
+{
     directions_.resize(model_->columns(), SortDirection::Ascending);
     if (sortedColumn_ >= model_->columns()) sortedColumn_ = -1;
-    lastIndex_ = model_->rows() - 1;
     applyColumnModes();
     applyColumnWidths();
+}
+
+ListboxModel& Listbox::rowsToChange()
+{
+    if (model_ != ownModel_)
+        throw fw::RuntimeException("the list shows rows of a document, which changes them");
+    return *model_;
 }
 
 Listbox::~Listbox() = default;
@@ -174,11 +193,8 @@ int Listbox::ColumnCount() const { return model_->columns(); }
 
 void Listbox::SetColumnCount(int columns)
 {
-    model_->setColumns(columns);
-    directions_.resize(model_->columns(), SortDirection::Ascending);
-    if (sortedColumn_ >= model_->columns()) sortedColumn_ = -1;
-    applyColumnModes();
-    applyColumnWidths();
+    rowsToChange().setColumns(columns);
+    followColumns();
 }
 
 std::string Listbox::Cell(int row, int column) const
@@ -188,39 +204,43 @@ std::string Listbox::Cell(int row, int column) const
 
 void Listbox::SetCell(int row, int column, std::string_view text)
 {
-    model_->setCell(row, column, text);
+    rowsToChange().setCell(row, column, text);
 }
 
 void Listbox::AddRow(std::string_view firstCell)
 {
-    lastIndex_ = model_->appendRow(std::span<const std::string_view>(&firstCell, 1));
+    lastIndex_ = rowsToChange().appendRow(std::span<const std::string_view>(&firstCell, 1));
 }
 
 void Listbox::AddRow(std::initializer_list<std::string_view> cells)
 {
-    lastIndex_ = model_->appendRow(std::span<const std::string_view>(cells.begin(), cells.size()));
+    lastIndex_ = rowsToChange().appendRow(
+        std::span<const std::string_view>(cells.begin(), cells.size()));
 }
 
 void Listbox::AddRow(std::span<const std::string> cells)
 {
     std::vector<std::string_view> views(cells.begin(), cells.end());
-    lastIndex_ = model_->appendRow(views);
+    lastIndex_ = rowsToChange().appendRow(views);
 }
 
 void Listbox::AddRows(ListboxRows rows)
 {
     if (rows.size() == 0) return;
-    model_->appendRows(std::move(rows));
+    rowsToChange().appendRows(std::move(rows));
     lastIndex_ = model_->rows() - 1;
 }
 
-void Listbox::ReserveRows(int rows) { model_->reserveRows(static_cast<std::size_t>(std::max(rows, 0))); }
+void Listbox::ReserveRows(int rows)
+{
+    rowsToChange().reserveRows(static_cast<std::size_t>(std::max(rows, 0)));
+}
 
-void Listbox::FitRows() { model_->fitRows(); }
+void Listbox::FitRows() { rowsToChange().fitRows(); }
 
-void Listbox::RemoveRow(int row) { model_->removeRow(row); }
+void Listbox::RemoveRow(int row) { rowsToChange().removeRow(row); }
 
-void Listbox::DeleteAllRows() { model_->removeAllRows(); }
+void Listbox::DeleteAllRows() { rowsToChange().removeAllRows(); }
 
 std::uint32_t Listbox::RowID(int row) const { return model_->rowId(row); }
 int Listbox::RowWithID(std::uint32_t id) const { return model_->rowWithId(id); }
@@ -281,7 +301,7 @@ bool Listbox::CellCheck(int row, int column) const { return !model_->cellView(ro
 
 void Listbox::SetCellCheck(int row, int column, bool checked)
 {
-    model_->setCell(row, column, checked ? "1" : "");
+    rowsToChange().setCell(row, column, checked ? "1" : "");
 }
 
 void Listbox::SetColumnAlignmentOffset(int column, int pixels)

@@ -144,11 +144,14 @@ public:
     const ListboxModel& listModel() const { return *model_; }
     // Shows the rows of a model owned elsewhere (a document's) in place of the
     // list's own; the list goes back to its own, empty, if that model goes away.
-    // The headings, alignments and cell types are the model's.
+    // The headings, alignments and cell types are the model's. The list then
+    // sorts the rows and sets how they look, but never changes a cell or the
+    // number of rows or columns: the owner does (each such call throws).
     void ShowModel(ListboxModel& model);
 
 protected:
-    ListboxModel& mutableModel() { return *model_; }
+    // The rows, to change them; throws while they belong to another owner.
+    ListboxModel& rowsToChange();
 
     // Paints one cell's background before its selection and text. The plain list
     // leaves the view's base colour.
@@ -180,6 +183,8 @@ private:
 
     // Shows `model` and follows its selection.
     void attachModel(ListboxModel* model);
+    // The per-column state follows the model's column count.
+    void followColumns();
 
     ListboxModel* ownModel_ = nullptr;
     ListboxModel* model_ = nullptr;

@@ -29,7 +29,7 @@ void MW_Listbox::paintCellBackground(QPainter& painter, const QRect& cell, int r
 void MW_Listbox::ClearRows()
 {
     Module_Errors::Guard("CustomClasses.OligoListBox.Methods.ClearRows",
-                         [&] { mutableModel().clearCellsButFirst(); });
+                         [&] { rowsToChange().clearCellsButFirst(); });
 }
 
 void MW_Listbox::untitled(const Listbox& titleFrom)

@@ -1,8 +1,9 @@
 #pragma once
 // The list of the oligo lists (the oligo database, the suitable oligos, the primer
-// pair): a striped list that also carries its oligo count and longest oligo as of
-// its last update, the editor's lock, the primer-pair flags and the Oligo records
-// of the last degenerate search.
+// pair): a striped list that also carries its longest oligo as of its last update,
+// the primer-pair flags and the Oligo records of the last degenerate search. What
+// a document owns (the oligo database's rows and their count, the editor's lock)
+// it asks its rows or the document, and keeps no copy of.
 #include <cstdint>
 #include <vector>
 
@@ -19,15 +20,15 @@ public:
     // has been made a primer in this list.
     bool forward_oligo_selected = false;
     bool reverse_oligo_selected = false;
-    // Snapshots of the last Update_OligoListBox_Properties: the greatest number of
-    // DNA letters in a sequence cell (column 3), and the number of rows.
+    // A snapshot of the last Update_OligoListBox_Properties: the greatest number
+    // of DNA letters in a sequence cell.
     std::int32_t LengthOfLongestOligo = 0;
-    std::int32_t NumberOfOligosInListbox = 0;
-    // True while a row of this list is open in the oligo editor.
-    bool locked = false;
+    // The number of rows the list shows (its document's, when it shows one).
+    std::int32_t NumberOfOligosInListbox() const { return ListCount(); }
+    // The Oligo records of the last degenerate search (the suitable oligos).
     std::vector<Oligo> Oligos;
 
-    // Recounts the rows and the longest sequence, its letters filtered by the
-    // alphabet setting (Bio_Module::KeepOnlyDNA); the length may fall as well as rise.
+    // Finds the longest sequence anew, its letters filtered by the alphabet
+    // setting (Bio_Module::KeepOnlyDNA); the length may fall as well as rise.
     void Update_OligoListBox_Properties();
 };

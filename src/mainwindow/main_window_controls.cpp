@@ -106,7 +106,7 @@ void Window_Strandwright::CreateControls0()
 
     auto* oligos = addControl(new OligoListbox(kOligoColumns), QStringLiteral("LB_Oligos"),
                               {5, 25, 380, 130}, L | T | B, fw::ControlKind::Listbox);
-    oligos->ShowModel(OligoList().model());  // the document's rows
+    OligoList().showIn(*oligos);  // the document's rows
     setHelpTag(oligos, kLB_Oligos_HelpTag());
     oligos->SetHasHeading(true);
     oligos->SetInitialValue(fw::fromQt(kLB_Oligos_in_List_InitialValue()));

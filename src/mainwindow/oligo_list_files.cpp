@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "controls/oligo_listbox.h"
+#include "controls/listbox.h"
 #include "formats/oligo_database_file.h"
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
@@ -37,6 +37,18 @@ std::optional<QString> askSaveFile(const std::string& suggestedName,
     return fw::toQt(*file);
 }
 
+// Writes the suitable oligos' rows into `file`; a message names the file and the
+// reason when they did not all reach it (the file then stays as it was).
+void exportRows(const Listbox& list, const QString& file)
+{
+    const std::string path = fw::fromQt(file);
+    const std::string_view outcome = fw::saveOutcome(path);
+    std::string error;
+    const std::string text =
+        OligoDatabaseFile::FormatRows(list.listModel().packedRows(), list.ColumnCount());
+    if (!fw::writeTextFile(path, text, &error)) fw::showFileFailure("save", path, error, outcome);
+}
+
 std::optional<QString> askOpenFile()
 {
     const std::optional<std::string> file = fw::dialogs().openFile(fw::FileDialog{});
@@ -46,78 +58,59 @@ std::optional<QString> askOpenFile()
 
 }  // namespace
 
-bool Window_Strandwright::writeListFile(const Listbox& list, const QString& file)
+bool Window_Strandwright::SaveOligoList(const QString& file)
 {
-    const std::string path = fw::fromQt(file);
-    const std::string_view outcome = fw::saveOutcome(path);
-    std::string error;
-    const std::string text =
-        OligoDatabaseFile::FormatRows(list.listModel().packedRows(), list.ColumnCount());
-    if (fw::writeTextFile(path, text, &error)) return true;
-    fw::showFileFailure("save", path, error, outcome);
-    return false;
-}
-
-void Window_Strandwright::SaveOligoList(const QString& file)
-{
-    oligoListHasBeenSaved_ = false;
-    const Listbox& list = oligoList();
-    if (list.ListCount() < 1) {
+    if (OligoList().rowCount() < 1) {
         fw::MsgBox(fw::fromQt(Localization::k_NothingToSave()));
-        return;
+        return false;
     }
-    if (file.isEmpty()) return;
+    if (file.isEmpty()) return false;
     // A failure is the user's to mend (a full disk, a locked folder): its message
     // names the file and the reason, and the list still counts as unsaved, so the
     // close prompt does not close the window over it.
-    const bool written =
-        Module_Errors::Guard(kSaveLocation, [&] { return writeListFile(list, file); });
-    if (!written) return;
-    OligoList().setChanged(false);
-    oligoListHasBeenSaved_ = true;
+    const std::string path = fw::fromQt(file);
+    const std::string_view outcome = fw::saveOutcome(path);
+    const OligoListDocument::Saved saved =
+        Module_Errors::Guard(kSaveLocation, [&] { return OligoList().save(file); });
+    if (!saved) {
+        if (!saved.reason.empty()) fw::showFileFailure("save", path, saved.reason, outcome);
+        return false;
+    }
     SetCurrentDatabaseAndWindowName(file);
-    OligoList().setFile(OligoList().file(), OligoListDocument::Format::Database);
-    GP::Last_used_oligo_database = fw::fromQt(QFileInfo(file).absoluteFilePath());
+    GP::Last_used_oligo_database = fw::fromQt(OligoList().file());
     // The pick lists go with the settings; saving the settings as a whole also
     // stores the new last-used path, which a bare document save would leave behind.
-    if (!GP::prefs) return;
-    Window_AdjustLists::instance().SetPrefsFromLists();
-    GP::SavePreferences();
+    if (GP::prefs) {
+        Window_AdjustLists::instance().SetPrefsFromLists();
+        GP::SavePreferences();
+    }
+    return true;
 }
 
 namespace {
 
 // The file's rows, or nothing when it cannot be read (reported; nothing changes).
-std::optional<OligoDatabaseFile::ParsedLines> readOligoFile(const QString& file,
-                                                            const std::vector<int>& fields,
-                                                            const std::vector<int>& columns)
+std::optional<OligoListDocument::FileRows> readOligoFile(const QString& file,
+                                                         const std::vector<int>& fields,
+                                                         const std::vector<int>& columns)
 {
-    using Result = std::optional<OligoDatabaseFile::ParsedLines>;
+    using Result = std::optional<OligoListDocument::FileRows>;
     return Module_Errors::Guard("Window_Strandwright.Methods.OpenOrImportTabDelimitedFile",
                                 [&]() -> Result {
-        const fw::TextFileRead read = fw::readTextFile(fw::fromQt(file));
-        if (read.status == fw::TextFileRead::Status::CannotRead) {
-            fw::showFileFailure("open", fw::fromQt(file), read.error,
+        OligoListDocument::FileRows rows = OligoListDocument::read(file, fields, columns);
+        using Status = OligoListDocument::FileRows::Status;
+        if (rows.status == Status::CannotRead) {
+            fw::showFileFailure("open", fw::fromQt(file), rows.reason,
                                 "The oligo list was not changed.");
             return std::nullopt;
         }
-        if (const std::string refusal = read.refusal(); !refusal.empty()) {
+        if (rows.status == Status::Refused) {
             fw::MsgBox(fw::fromQt(QStringLiteral("\"%1\" %2; the oligo list was not changed.")
-                                      .arg(QFileInfo(file).fileName(), fw::toQt(refusal))));
+                                      .arg(QFileInfo(file).fileName(), fw::toQt(rows.reason))));
             return std::nullopt;
         }
-        return OligoDatabaseFile::ParseLines(read.text, fields, columns);
+        return rows;
     });
-}
-
-// An opened list is as wide as the columns its file fills, never narrower than the
-// oligo row, so that a save writes back the file's lines whatever was opened
-// before; rows imported into a list widen it to keep their fields. An Amplify
-// list fills only its mapped columns: its other fields widen nothing.
-void fitColumns(OligoListbox& list, const OligoDatabaseFile::ParsedLines& parsed, bool open)
-{
-    if (open) list.SetColumnCount(std::max(kOligoColumns, parsed.columns));
-    else if (parsed.columns > list.ColumnCount()) list.SetColumnCount(parsed.columns);
 }
 
 }  // namespace
@@ -125,7 +118,6 @@ void fitColumns(OligoListbox& list, const OligoDatabaseFile::ParsedLines& parsed
 void Window_Strandwright::SetCurrentDatabaseAndWindowName(const QString& file)
 {
     Module_Errors::Guard("Window_Strandwright.Methods.SetCurrentDatabaseAndWindowName", [&] {
-        OligoList().setFile(QFileInfo(file).absoluteFilePath(), OligoList().format());
         setWindowTitle(QFileInfo(file).fileName());
         GP::Title_of_frontmost_Window = fw::fromQt(windowTitle());
     });
@@ -140,21 +132,20 @@ bool Window_Strandwright::OpenOrImportOligoList(const QString& file,
         // The file is read before any question and before anything changes: one
         // that cannot be read is refused at once with its name, and the list, the
         // current database and the flags stay as they were.
-        std::optional<OligoDatabaseFile::ParsedLines> parsed =
-            readOligoFile(file, fields, columns);
-        return parsed && openOrImportRows(file, std::move(*parsed), mode, merge, fields, columns);
+        std::optional<OligoListDocument::FileRows> rows = readOligoFile(file, fields, columns);
+        return rows && openOrImportRows(std::move(*rows), mode, merge, fields, columns);
     });
 }
 
-bool Window_Strandwright::openOrImportRows(const QString& file,
-                                           OligoDatabaseFile::ParsedLines read,
+bool Window_Strandwright::openOrImportRows(OligoListDocument::FileRows read,
                                            OligoListDocument::OpenMode mode, bool merge,
                                            const std::vector<int>& fields,
                                            const std::vector<int>& columns)
 {
     // Called inside the guards of OpenOrImportOligoList and ImportDroppedOligoList.
     using Mode = OligoListDocument::OpenMode;
-    std::optional<OligoDatabaseFile::ParsedLines> parsed(std::move(read));
+    std::optional<OligoListDocument::FileRows> rows(std::move(read));
+    const QString file = rows->file;
     if (mode == Mode::Ask) {
         const std::optional<Mode> chosen = AskOpenOrImport();
         if (!chosen) return false;  // cancelled
@@ -165,23 +156,17 @@ bool Window_Strandwright::openOrImportRows(const QString& file,
     if (answer == ReplaceAnswer::Cancelled) return false;
     // The Save may have written the very file being opened: the list shows it
     // as it is now. Nothing unsaved is lost should it no longer read.
-    if (answer == ReplaceAnswer::Saved && !(parsed = readOligoFile(file, fields, columns)))
+    if (answer == ReplaceAnswer::Saved && !(rows = readOligoFile(file, fields, columns)))
         return false;
-    OligoListbox& list = oligoList();
-    fitColumns(list, *parsed, open);
     // An opened list is the file as it stands, with nothing to save; rows
     // imported into a list are a change to it.
     if (open) {
-        const auto format = fields.empty() && OligoDatabaseFile::HoldsOligoRows(*parsed)
-                                ? OligoListDocument::Format::Database
-                                : OligoListDocument::Format::Other;
-        OligoList().replaceRows(std::move(*parsed), QFileInfo(file).absoluteFilePath(), format);
+        OligoList().open(std::move(*rows));
         SetCurrentDatabaseAndWindowName(file);
         Reset_Data();
     } else {
-        OligoList().addRows(std::move(*parsed));
+        OligoList().import(std::move(*rows));
     }
-    list.NumberOfOligosInListbox = list.ListCount();
     writeCountLine(false);
     if (merge) UpdatePreferencesLists();
     return true;
@@ -191,12 +176,15 @@ Window_Strandwright::ReplaceAnswer Window_Strandwright::askBeforeReplacingList(
     const QString& file)
 {
     if (!OligoList().changed()) return ReplaceAnswer::Go;
-    // Cleared first, the saved flag then tells a Save that wrote the file from
-    // "Don't save".
-    oligoListHasBeenSaved_ = false;
-    if (keepUnsavedList(Localization::k_SaveListBeforeOpening().arg(QFileInfo(file).fileName())))
-        return ReplaceAnswer::Cancelled;
-    return oligoListHasBeenSaved_ ? ReplaceAnswer::Saved : ReplaceAnswer::Go;
+    switch (askToSaveList(Localization::k_SaveListBeforeOpening().arg(QFileInfo(file).fileName()))) {
+    case ListAnswer::Saved:
+        return ReplaceAnswer::Saved;
+    case ListAnswer::NotSaved:
+        return ReplaceAnswer::Go;
+    case ListAnswer::Kept:
+        break;
+    }
+    return ReplaceAnswer::Cancelled;
 }
 
 std::optional<OligoListDocument::OpenMode> Window_Strandwright::AskOpenOrImport()
@@ -251,14 +239,13 @@ bool Window_Strandwright::ImportDroppedOligoList(const std::vector<std::string>&
     return Module_Errors::Guard("Window_Strandwright.Methods.ImportDroppedOligoList", [&] {
         // Each file that cannot be read is refused with its name before the question
         // about unsaved changes, which the first file that can be opened asks.
-        std::vector<std::pair<QString, OligoDatabaseFile::ParsedLines>> readable;
+        std::vector<OligoListDocument::FileRows> readable;
         for (const std::string& file : files)
-            if (auto parsed = readOligoFile(fw::toQt(file), {}, {}))
-                readable.emplace_back(fw::toQt(file), std::move(*parsed));
+            if (auto rows = readOligoFile(fw::toQt(file), {}, {}))
+                readable.push_back(std::move(*rows));
         bool opened = false;
-        for (auto& [file, parsed] : readable) {
-            if (openOrImportRows(file, std::move(parsed), OligoListDocument::OpenMode::Open, true,
-                                 {}, {}))
+        for (OligoListDocument::FileRows& rows : readable) {
+            if (openOrImportRows(std::move(rows), OligoListDocument::OpenMode::Open, true, {}, {}))
                 opened = true;
             else if (OligoList().changed())
                 break;  // Cancel, or a Save that failed: the rest of the drop waits too
@@ -279,33 +266,31 @@ void Window_Strandwright::LB_Oligos_DropObject(const std::vector<std::string>& f
     });
 }
 
-void Window_Strandwright::FileSave()
+bool Window_Strandwright::FileSave()
 {
-    Module_Errors::Guard("Window_Strandwright.Methods.FileSave", [&] {
+    return Module_Errors::Guard("Window_Strandwright.Methods.FileSave", [&] {
         const QString current = OligoList().file();
-        if (current.isEmpty()) {
-            FileSaveOligoListAs();
-        } else if (OligoList().format() != OligoListDocument::Format::Database) {
+        if (current.isEmpty()) return FileSaveOligoListAs();
+        if (OligoList().format() != OligoListDocument::Format::Database) {
             // A file of another format is never rewritten in ours unasked: the
             // user names the file, its old name offered with the database's ending.
             const QFileInfo info(current);
-            FileSaveOligoListAs(
+            return FileSaveOligoListAs(
                 info.dir().filePath(info.completeBaseName() + QStringLiteral(".text")));
-        } else {
-            SaveOligoList(current);
         }
+        return SaveOligoList(current);
     });
 }
 
-void Window_Strandwright::FileSaveOligoListAs(const QString& suggested)
+bool Window_Strandwright::FileSaveOligoListAs(const QString& suggested)
 {
-    Module_Errors::Guard("Window_Strandwright.Methods.FileSaveOligoListAs", [&] {
+    return Module_Errors::Guard("Window_Strandwright.Methods.FileSaveOligoListAs", [&] {
         const QFileInfo offered(suggested);
         const std::optional<QString> file =
             suggested.isEmpty()
                 ? askSaveFile("Oligo database.text")
                 : askSaveFile(fw::fromQt(offered.fileName()), fw::fromQt(offered.path()));
-        SaveOligoList(file.value_or(QString()));
+        return SaveOligoList(file.value_or(QString()));
     });
 }
 
@@ -335,7 +320,7 @@ bool Window_Strandwright::File_ExportSuitableOligos_Action()
             fw::MsgBox(fw::fromQt(Localization::k_NothingToSave()));
             return false;
         }
-        if (file) writeListFile(suitable, *file);
+        if (file) exportRows(suitable, *file);
         return false;
     });
 }

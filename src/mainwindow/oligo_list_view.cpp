@@ -63,7 +63,6 @@ bool Window_Strandwright::LB_Oligos_CellClick(int row, int, int, int)
     return Module_Errors::Guard("Window_Strandwright.Controls.LB_Oligos.CellClick", [&] {
         OligoListbox& list = oligoList();
         rememberRow(list, row);
-        SetCurrentlySelectedOligo();
 
         if (auto* calculator = Window_CalculateOligoConcentration::existing())
             calculator->FollowClickedOligo(fw::toQt(list.Cell(row, col(OligoColumn::Name))),
@@ -203,8 +202,6 @@ void Window_Strandwright::observeOligoList()
     // An edit through the document (the editor's saves): the count line with the
     // longest oligo. The window's own file commands write their count line.
     connect(&document, &OligoListDocument::rowsEdited, this, [this] { writeCountLine(true); });
-    connect(&document, &OligoListDocument::editLockChanged, this,
-            [this](bool locked) { oligoList().locked = locked; });
     connect(&document, &OligoListDocument::rowShown, this,
             [this](std::uint32_t id, bool highlight) { oligoRowShown(id, highlight); });
 }
@@ -238,10 +235,10 @@ void Window_Strandwright::writeCountLine(bool withLongest)
     QString line = kST_Oligos_in_List();
     if (withLongest) {
         list.Update_OligoListBox_Properties();
-        line += QString::number(list.NumberOfOligosInListbox) + Localization::k_LongestOligo() +
+        line += QString::number(list.NumberOfOligosInListbox()) + Localization::k_LongestOligo() +
                 QString::number(list.LengthOfLongestOligo) + QStringLiteral(" nts)");
     } else {
-        line += QString::number(list.ListCount());
+        line += QString::number(OligoList().rowCount());
     }
     control<QLabel>(QStringLiteral("ST_Oligos_in_List"))->setText(line);
 }

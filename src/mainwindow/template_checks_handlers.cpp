@@ -66,7 +66,7 @@ void Window_Strandwright::templateAlphabetCheck()
 
 void Window_Strandwright::EF_Sequence_TextChange()
 {
-    Module_Errors::Guard("WindowStrandwright.EF_Sequence.TextChange", [&] {
+    Module_Errors::Guard("Window_Strandwright.Controls.EF_Sequence.TextChange", [&] {
         EF_DNA_Sequence& field = templateField();
         showTemplateLength();
         if (!field.SequenceFile.isEmpty()) {
@@ -82,7 +82,7 @@ void Window_Strandwright::EF_Sequence_TextChange()
 
 void Window_Strandwright::EF_Sequence_SelChange()
 {
-    Module_Errors::Guard("WindowStrandwright.EF_Sequence.SelChange", [&] {
+    Module_Errors::Guard("Window_Strandwright.Controls.EF_Sequence.SelChange", [&] {
         // Positions count the template sequence's letters, as the checks do.
         const EF_DNA_Sequence& field = templateField();
         const int before = field.LettersBefore(field.SelStart());
@@ -240,6 +240,25 @@ void Window_Strandwright::LB_Selected_Primers_Open()
         primers->SetColumnAlignmentOffset(col(PrimerColumn::Name), 5);
         selectedRow_ = -1;
     });
+}
+
+std::optional<int> Window_Strandwright::primerListHeight() const
+{
+    const QWidget* primers = findControl(QStringLiteral("LB_Selected_Primers"));
+    if (!primers) return std::nullopt;
+    return controlRect(primers).height();
+}
+
+void Window_Strandwright::setPrimerListHeight(int height)
+{
+    QWidget* primers = findControl(QStringLiteral("LB_Selected_Primers"));
+    if (!primers) return;
+    // Never lower than its heading and both rows need in the list's text size.
+    constexpr int kPrimerRows = 2;
+    const auto* list = qobject_cast<const Listbox*>(primers);
+    QRect r = controlRect(primers);
+    r.setHeight(std::max(height, list ? list->HeightShowingRows(kPrimerRows) : 0));
+    setControlRect(primers, r);
 }
 
 void Window_Strandwright::LB_Suitable_Oligos_DoubleClick()

@@ -60,13 +60,23 @@ void Window_Strandwright::CreateControls()
     };
     Window_CalculateEffectOfSingleBaseMutations::FromMainWindow() = {
         plainText("EF_Sequence"), plainText("EF_PCR_Product")};
-    // The preferences windows reach the window itself and its help tags.
+    // What the preferences windows need of this window.
+    const QPointer<Window_Strandwright> window(this);
     MainWindowPort::port() = {
-        [window = QPointer<Window_Strandwright>(this)]() -> fw::Window* { return window; },
-        [window = QPointer<Window_Strandwright>(this)](bool shown) {
+        .primerListHeight = [window]() -> std::optional<int> {
+            if (!window) return std::nullopt;
+            return window->primerListHeight();
+        },
+        .setPrimerListHeight = [window](int height) {
+            if (window) window->setPrimerListHeight(height);
+        },
+        .showHelpTags = [window](bool shown) {
             if (!window) return;
             if (shown) window->ActivateHelpTags();
             else window->DeactivateHelpTags();
+        },
+        .templateField = [window]() -> QWidget* {
+            return window ? &window->templateField() : nullptr;
         }};
 }
 
@@ -212,16 +222,24 @@ bool Window_Strandwright::closeKeeps(fw::Window* window)
 
 bool Window_Strandwright::keepUnsavedList(const QString& question)
 {
+    return askToSaveList(question) == ListAnswer::Kept;
+}
+
+Window_Strandwright::ListAnswer Window_Strandwright::askToSaveList(const QString& question)
+{
     return Module_Errors::Guard("Window_Strandwright.Methods.KeepUnsavedList", [&] {
-        if (!OligoList().changed()) return false;
-        return fw::KeepUnsavedWork(
+        if (!OligoList().changed()) return ListAnswer::NotSaved;
+        bool saved = false;
+        const bool kept = fw::KeepUnsavedWork(
             Localization::SaveChangesQuestion(fw::fromQt(question),
                                               fw::fromQt(Localization::k_UnsavedChangesLost())),
-            [this] {
-                FileSave();
-                return oligoListHasBeenSaved_;
+            [this, &saved] {
+                saved = FileSave();
+                return saved;
             },
             [this] { OligoList().setChanged(false); });
+        if (kept) return ListAnswer::Kept;
+        return saved ? ListAnswer::Saved : ListAnswer::NotSaved;
     });
 }
 

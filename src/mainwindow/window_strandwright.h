@@ -1,7 +1,9 @@
 #pragma once
-// The main window: the open oligo database (the oligo list and its file), the
-// template sequence and the results of the template checks, and the help line.
-// Other windows reach its state and its controls (by name) through instance().
+// The main window: the open oligo database (the document of the oligo list, which
+// it shows and asks to open, import and save), the template sequence and the
+// results of the template checks, and the help line. The windows below it reach
+// what they need of it through named operations it fills in when it is made
+// (preferences/main_window_port.h, the mutation calculator's FromMainWindow).
 #include <QString>
 #include <QStringList>
 
@@ -54,8 +56,6 @@ public:
     int Selected_Row() const { return selectedRow_; }
     // That row's identity; 0 when none.
     std::uint32_t Selected_RowID() const { return selectedRowID_; }
-    // The last save attempt wrote the file.
-    bool OligoListHasBeenSaved() const { return oligoListHasBeenSaved_; }
     // The open oligo database file (absolute path); empty while there is none.
     QString CurrentOligoDataBase() const;
 
@@ -104,7 +104,6 @@ public:
     // The highlighted row changed (also by the keyboard): it becomes the row the
     // Oligo menu's Delete acts on, as after a click.
     void LB_Oligos_Change();
-    void SetCurrentlySelectedOligo() {}
     void LB_Oligos_DoubleClick();
     void LB_Oligos_EnableMenuItems();
     bool LB_Oligos_DragRow(int row) { (void)row; return false; }
@@ -116,9 +115,11 @@ public:
     bool Oligo_NewOligo_Action();
     bool Oligo_Delete_Action();
 
-    // Writes the list into the file (empty: a cancelled dialog); afterwards the file
-    // is the current database. Sets OligoListHasBeenSaved.
-    void SaveOligoList(const QString& file);
+    // Asks the document to write the list into the file (empty: a cancelled
+    // dialog), with a message naming the file and the reason when it could not;
+    // afterwards the file is the current database. True when it was written.
+    bool SaveOligoList(const QString& file);
+    // The window is titled after the file.
     void SetCurrentDatabaseAndWindowName(const QString& file);
     // Ask first asks whether to open or import. An open over a list with unsaved
     // changes first asks, as closing does, whether to save them. `fields` and
@@ -133,10 +134,11 @@ public:
     // True when at least one of the files was opened. A list with unsaved changes
     // is offered for saving once, before the first file.
     bool ImportDroppedOligoList(const std::vector<std::string>& files);
-    void FileSave();
+    // Each answers true when the list was written.
+    bool FileSave();
     // Asks for a file and saves there; `suggested` (a path) is offered in the dialog,
     // "Oligo database.text" when empty.
-    void FileSaveOligoListAs(const QString& suggested = QString());
+    bool FileSaveOligoListAs(const QString& suggested = QString());
     bool File_OpenOligoList_Action();
     bool File_ImportOligoList_Action();
     bool File_SaveOligoList_Action();
@@ -185,6 +187,10 @@ public:
 
     // The primer pair and the result fields.
     void LB_Selected_Primers_Open();
+    // The primer-pair list's height (nothing without the list), and setting it:
+    // never lower than its heading and both rows need in its text size.
+    std::optional<int> primerListHeight() const;
+    void setPrimerListHeight(int height);
     void TabPanel_results_Change();
     void CB_Circular_Action();
 
@@ -221,7 +227,6 @@ private:
     Listbox* selectedListbox_ = nullptr;
     int selectedRow_ = 0;
     std::uint32_t selectedRowID_ = 0;
-    bool oligoListHasBeenSaved_ = false;
     // The template text was just read from a file: its next change is no edit.
     bool newSequenceDroppedOrOpened_ = false;
 
@@ -240,19 +245,19 @@ private:
     void rememberRow(Listbox& list, int row);
     // "Oligos in list: N", with "   (longest oligo: L nts)" when asked.
     void writeCountLine(bool withLongest);
-    // Writes the list's rows into `file`; false after a message naming the file and
-    // the reason when they did not all reach it (the file then stays as it was).
-    bool writeListFile(const Listbox& list, const QString& file);
     // Before the list is replaced by `file`: unsaved changes get the question
     // (Save / Don't save / Cancel). Go: nothing to save, or not saved.
     enum class ReplaceAnswer { Go, Cancelled, Saved };
     ReplaceAnswer askBeforeReplacingList(const QString& file);
     // OpenOrImportOligoList once the file's rows are read.
-    bool openOrImportRows(const QString& file, OligoDatabaseFile::ParsedLines parsed,
-                          OligoListDocument::OpenMode mode, bool merge,
+    bool openOrImportRows(OligoListDocument::FileRows rows, OligoListDocument::OpenMode mode,
+                          bool merge,
                           const std::vector<int>& fields, const std::vector<int>& columns);
-    // Unsaved changes: asks `question` (Save / Don't save / Cancel). True keeps
-    // them: Cancel, or a Save that wrote nothing.
+    // Unsaved changes: asks `question` (Save / Don't save / Cancel). NotSaved also
+    // when there is nothing to save; Kept: Cancel, or a Save that wrote nothing.
+    enum class ListAnswer { NotSaved, Saved, Kept };
+    ListAnswer askToSaveList(const QString& question);
+    // True keeps them (Kept).
     bool keepUnsavedList(const QString& question);
     // Closes `window` when it is open; true when it stayed (its question cancelled).
     static bool closeKeeps(fw::Window* window);

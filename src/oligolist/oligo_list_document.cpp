@@ -1,8 +1,14 @@
 #include "oligolist/oligo_list_document.h"
 
+#include <QFileInfo>
+
+#include <algorithm>
 #include <utility>
 
+#include "controls/listbox.h"
+#include "framework/convert.h"
 #include "framework/core/text.h"
+#include "framework/text_file.h"
 
 OligoListDocument::OligoListDocument(QObject* parent)
     : QObject(parent), model_(kOligoColumns, this)
@@ -16,19 +22,70 @@ std::string OligoListDocument::cell(std::uint32_t id, OligoColumn column) const
     return std::string(model_.cellView(row, col(column)));
 }
 
-void OligoListDocument::replaceRows(OligoDatabaseFile::ParsedLines&& parsed, const QString& file,
-                                    Format format)
+void OligoListDocument::showIn(Listbox& view) { view.ShowModel(model_); }
+
+OligoListDocument::FileRows OligoListDocument::read(const QString& file,
+                                                    const std::vector<int>& fields,
+                                                    const std::vector<int>& columns)
 {
+    FileRows rows;
+    rows.file = QFileInfo(file).absoluteFilePath();
+    rows.mapped = !fields.empty();
+    const fw::TextFileRead read = fw::readTextFile(fw::fromQt(file));
+    if (read.status == fw::TextFileRead::Status::CannotRead) {
+        rows.reason = read.error;
+        return rows;
+    }
+    if (std::string refusal = read.refusal(); !refusal.empty()) {
+        rows.status = FileRows::Status::Refused;
+        rows.reason = std::move(refusal);
+        return rows;
+    }
+    rows.status = FileRows::Status::Read;
+    rows.lines = OligoDatabaseFile::ParseLines(read.text, fields, columns);
+    return rows;
+}
+
+void OligoListDocument::open(FileRows&& rows)
+{
+    const Format format = !rows.mapped && OligoDatabaseFile::HoldsOligoRows(rows.lines)
+                              ? Format::Database
+                              : Format::Other;
     model_.removeAllRows();
-    model_.appendRows(std::move(parsed.rows));  // one step, however long the file
-    setFile(file, format);
+    model_.setColumns(std::max(kOligoColumns, rows.lines.columns));
+    model_.appendRows(std::move(rows.lines.rows));  // one step, however long the file
+    setFile(rows.file, format);
     setChanged(false);
 }
 
-void OligoListDocument::addRows(OligoDatabaseFile::ParsedLines&& parsed)
+void OligoListDocument::import(FileRows&& rows)
 {
-    model_.appendRows(std::move(parsed.rows));
+    widen(rows.lines.columns);  // a mapped file: only the columns it fills
+    model_.appendRows(std::move(rows.lines.rows));
     setChanged(true);
+}
+
+OligoListDocument::Saved OligoListDocument::save(const QString& file)
+{
+    Saved saved;
+    const std::string text = OligoDatabaseFile::FormatRows(model_.packedRows(), model_.columns());
+    saved.written = fw::writeTextFile(fw::fromQt(file), text, &saved.reason);
+    if (!saved.written) return saved;
+    setFile(QFileInfo(file).absoluteFilePath(), Format::Database);
+    setChanged(false);
+    return saved;
+}
+
+void OligoListDocument::clear()
+{
+    model_.removeAllRows();
+    setFile(QString(), Format::Database);
+    setChanged(false);
+}
+
+void OligoListDocument::widen(int columns)
+{
+    if (columns > model_.columns()) model_.setColumns(columns);
 }
 
 bool OligoListDocument::writeRow(std::uint32_t id, const OligoCells& cells)

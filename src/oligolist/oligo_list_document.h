@@ -1,18 +1,23 @@
 #pragma once
 // The oligo list as a document, owned below the windows that show and edit it:
-// its rows (packed, each with an identity that sorting and removals keep), the
-// file they came from and its format, the changed mark and the edit lock. The
-// main window's list control shows the rows through model(); the oligo editor
-// is opened on the document and a row's identity and writes back through it.
-// Windows ask the document to change and observe its signals; none sets
-// another window's state.
+// its rows (packed, each with an identity that sorting and removals keep) and
+// their width, the file they came from and its format, the changed mark and the
+// edit lock. It reads its rows from a file and writes them to one through the
+// formats library; the main window asks it and shows the questions and messages.
+// The main window's list control shows the rows (showIn) and may sort them; the
+// oligo editor is opened on the document and a row's identity and writes back
+// through it. Every change of the rows goes through the operations below, which
+// keep the changed mark and the signals; windows observe the signals.
 #include <QObject>
 #include <QString>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "controls/listbox_model.h"
+
+class Listbox;
 #include "formats/oligo_database_file.h"
 #include "science/oligo_columns.h"
 
@@ -27,22 +32,66 @@ public:
     // user chooses when asked.
     enum class OpenMode { Open, Import, Ask };
 
+    // A file's rows as read, not yet in the list, or why the file was not read.
+    struct FileRows {
+        enum class Status {
+            Read,
+            CannotRead,  // `reason` holds the system's reason
+            Refused,     // not a text file or not a regular one; `reason` says which
+        };
+        Status status = Status::CannotRead;
+        QString file;  // absolute
+        std::string reason;
+        OligoDatabaseFile::ParsedLines lines;
+        // Read through a field layout (an Amplify list), not the database's own.
+        bool mapped = false;
+        explicit operator bool() const { return status == Status::Read; }
+    };
+    // A save's outcome: written, or the system's reason it was not.
+    struct Saved {
+        bool written = false;
+        std::string reason;
+        explicit operator bool() const { return written; }
+    };
+
     explicit OligoListDocument(QObject* parent = nullptr);
 
-    // The rows as the list control shows them; sorting reorders them here.
-    ListboxModel& model() { return model_; }
+    // The rows, read-only: views read them here.
     const ListboxModel& model() const { return model_; }
+    // `view` shows the rows from now on. It may sort them and set how they look
+    // (headings, alignments); their cells and count change only through the
+    // document.
+    void showIn(Listbox& view);
 
     int rowCount() const { return model_.rows(); }
+    // The list's width: never fewer than an oligo row's columns.
+    int columnCount() const { return model_.columns(); }
     std::uint32_t rowId(int row) const { return model_.rowId(row); }
     int rowWithId(std::uint32_t id) const { return id != 0 ? model_.rowWithId(id) : -1; }
     // A cell of the row with this identity; empty when the row is gone.
     std::string cell(std::uint32_t id, OligoColumn column) const;
 
-    // A file's rows replace the list: it then is that file, with nothing to save.
-    void replaceRows(OligoDatabaseFile::ParsedLines&& parsed, const QString& file, Format format);
-    // A file's rows are added to the list, which counts as a change.
-    void addRows(OligoDatabaseFile::ParsedLines&& parsed);
+    // Reads `file` without changing the list. `fields` and `columns` map a line's
+    // fields to columns (field k counted from 1; empty: the database's whole-line
+    // layout, however wide).
+    static FileRows read(const QString& file, const std::vector<int>& fields = {},
+                         const std::vector<int>& columns = {});
+    // The file's rows replace the list, which then is that file with nothing to
+    // save: as wide as the columns the file fills (its widest line when read
+    // whole, so a save writes its lines back whole; a mapped file such as an
+    // Amplify list only its mapped columns), never narrower than an oligo row.
+    // Its format is the database's when it was read whole and holds oligo rows.
+    // `rows` must have been read.
+    void open(FileRows&& rows);
+    // The file's rows are added to the list, which counts as a change; the list
+    // widens to keep their fields, never narrows.
+    void import(FileRows&& rows);
+    // Writes every row, every column, to `file` (the old file stays whole on a
+    // failure); once written, the list is that file in the database format with
+    // nothing to save.
+    Saved save(const QString& file);
+    // An empty list of no file, with nothing to save.
+    void clear();
     // Writes `cells` into the row of this identity; false (nothing written) when
     // the row is gone.
     bool writeRow(std::uint32_t id, const OligoCells& cells);
@@ -58,9 +107,9 @@ public:
     // The file the rows came from or were last saved to (absolute); empty for none.
     const QString& file() const { return file_; }
     Format format() const { return format_; }
-    void setFile(const QString& file, Format format);
 
-    // The list holds changes that are not saved.
+    // The list holds changes that are not saved. Set false, the changes are
+    // given up (the user chose not to save them).
     bool changed() const { return changed_; }
     void setChanged(bool changed);
 
@@ -83,6 +132,9 @@ signals:
 
 private:
     void edited();
+    void setFile(const QString& file, Format format);
+    // Widens the list to `columns`; it never narrows here.
+    void widen(int columns);
 
     ListboxModel model_;
     QString file_;

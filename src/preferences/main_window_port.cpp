@@ -8,6 +8,21 @@ Port& port()
     return shared;
 }
 
-fw::Window* mainWindow() { return port().window ? port().window() : nullptr; }
+std::optional<int> primerListHeight()
+{
+    return port().primerListHeight ? port().primerListHeight() : std::nullopt;
+}
+
+void setPrimerListHeight(int height)
+{
+    if (port().setPrimerListHeight) port().setPrimerListHeight(height);
+}
+
+void showHelpTags(bool shown)
+{
+    if (port().showHelpTags) port().showHelpTags(shown);
+}
+
+QWidget* templateField() { return port().templateField ? port().templateField() : nullptr; }
 
 }  // namespace MainWindowPort

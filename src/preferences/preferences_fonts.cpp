@@ -9,10 +9,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-#include <algorithm>
 #include <string>
 
-#include "controls/listbox.h"
 #include "framework/convert.h"
 #include "framework/fonts.h"
 #include "preferences/layout_fonts.h"
@@ -169,8 +167,8 @@ void Window_Preferences::Popup_FontSize_Change(const PreferencesFontKind& kind)
     // list's height with it: the list still shows both rows (a height fitted while
     // larger texts held the layout up would otherwise fall short once it shrinks).
     if (IsListboxKind(kind)) SetSelectedPrimersHeight(0);
-    else if (QWidget* list = SelectedPrimersList())
-        SetSelectedPrimersHeight(MainWindowPort::mainWindow()->controlRect(list).height());
+    else if (const std::optional<int> height = MainWindowPort::primerListHeight())
+        SetSelectedPrimersHeight(*height);
 }
 
 void Window_Preferences::PB_RevertToDefault_Action()
@@ -193,22 +191,7 @@ void Window_Preferences::PB_RevertToDefault_Action()
     }
 }
 
-QWidget* Window_Preferences::SelectedPrimersList()
-{
-    fw::Window* main = MainWindowPort::mainWindow();
-    return main ? main->findControl(QStringLiteral("LB_Selected_Primers")) : nullptr;
-}
-
 void Window_Preferences::SetSelectedPrimersHeight(int height)
 {
-    fw::Window* window = MainWindowPort::mainWindow();
-    QWidget* list = SelectedPrimersList();
-    if (!list) return;
-    fw::Window& main = *window;
-    // Never lower than its heading and both rows need in the list's text size.
-    const auto* listbox = qobject_cast<const Listbox*>(list);
-    const int least = listbox ? listbox->HeightShowingRows(kSelectedPrimersRows) : 0;
-    QRect r = main.controlRect(list);
-    r.setHeight(std::max(height, least));
-    main.setControlRect(list, r);
+    MainWindowPort::setPrimerListHeight(height);
 }

@@ -26,5 +26,3 @@ inline bool IsListboxKind(const PreferencesFontKind& kind)
 {
     return &kind == &PreferencesFontKinds()[2];
 }
-// The primer-pair list shows its heading and both rows.
-constexpr int kSelectedPrimersRows = 2;

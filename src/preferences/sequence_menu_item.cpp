@@ -63,14 +63,15 @@ bool SequenceMenuItem::Event_Action()
     if (fw::windowCount() == 0) return true;
     const std::string title = fw::frontWindowTitle();
     // Tried in this order; the first equal title decides.
-    fw::Window* target = nullptr;
+    const QString field = QStringLiteral("EF_Sequence");
+    QWidget* target = nullptr;
     if (fw::textEquals(title, GlobalPreferences::Title_of_frontmost_Window))
-        target = MainWindowPort::mainWindow();
+        target = MainWindowPort::templateField();
     else if (fw::textEquals(title,
                             fw::fromQt(Localization::kWin_CalculateEffectOfSingleBaseMutations())))
-        target = &Window_CalculateEffectOfSingleBaseMutations::instance();
+        target = Window_CalculateEffectOfSingleBaseMutations::instance().control(field);
     else if (fw::textEquals(title, fw::fromQt(Localization::kWin_CalculateOligoConcentration())))
-        target = &Window_CalculateOligoConcentration::instance();
-    if (target) replaceFieldText(target->control(QStringLiteral("EF_Sequence")), Sequence);
+        target = Window_CalculateOligoConcentration::instance().control(field);
+    if (target) replaceFieldText(target, Sequence);
     return true;
 }

@@ -118,7 +118,7 @@ void Window_CleanUp::DoReplace(OligoListDocument& oligos, int column, MW_EditFie
         fw::fromQt(control<QComboBox>(QStringLiteral("PopUp_Find_CurrentValues"))->currentText());
     const std::string newValue = fw::fromQt(
         control<QComboBox>(QStringLiteral("Popup_Replace_CurrentValues"))->currentText());
-    if (oldValue.empty() || column < 0 || column >= oligos.model().columns()) return;
+    if (oldValue.empty() || column < 0 || column >= oligos.columnCount()) return;
 
     oligos.replaceInColumn(column, oldValue, newValue);
 

@@ -125,7 +125,7 @@ void Window_Preferences::PB_Preferences_Ok_Action()
         checked(*this, "CB_load_last_template_sequence_on_start");
     GP::Show_tips = checked(*this, "CB_Show_Tips");
     if (QAction* showTips = Adjust_ShowTips()) showTips->setChecked(GP::Show_tips);
-    if (const auto& show = MainWindowPort::port().showHelpTags) show(GP::Show_tips);
+    MainWindowPort::showHelpTags(GP::Show_tips);
 
     for (int i = 0; i < 3; ++i)
         if (members_[i] && members_[i]->isChecked()) {
@@ -142,9 +142,8 @@ void Window_Preferences::PB_Preferences_Ok_Action()
                          : static_cast<int>(fw::Val(fw::fromQt(size->currentText())));
         // The size pop-up has already sized the primer-pair list: keep that height.
         if (IsListboxKind(kind) && size->currentIndex() >= 0)
-            if (QWidget* list = SelectedPrimersList())
-                GP::Height_LB_selected_primers =
-                    MainWindowPort::mainWindow()->controlRect(list).height();
+            if (const std::optional<int> height = MainWindowPort::primerListHeight())
+                GP::Height_LB_selected_primers = *height;
     }
 
     Bio_Module::AutoCalculate_MW = checked(*this, "CB_AutoCalculate_MW");

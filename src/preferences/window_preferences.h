@@ -84,10 +84,8 @@ private:
     // Help line: entering `control` shows its help text, leaving it empties the line.
     void BindHelpLine(QWidget* control);
     QComboBox* popup(const char* name) const;
-    // The main window's primer-pair list, which the list-box size sizes; nullptr
-    // while the main window has none.
-    static QWidget* SelectedPrimersList();
-    // Gives that list `height`, or what its heading and both rows need when more.
+    // Gives the main window's primer-pair list, which the list-box size sizes,
+    // `height`, or what its heading and both rows need when more.
     static void SetSelectedPrimersHeight(int height);
 
     RB_Allowed_DNA_Characters* members_[3] = {};

@@ -17,6 +17,7 @@
 #include "menubar_resources/menu_item_accessors.h"
 #include "menubar_resources/menubar1.h"
 #include "menubar_resources/web_addresses.h"
+#include "oligolist/document_rows.h"
 #include "preferences/window_adjust_lists.h"
 #include "support/qt_print.h"
 #include "reference/auto_update.h"
@@ -261,7 +262,7 @@ TEST_F(AppCommands, ConcentrationCommandCopiesTheClickedRowsSequence)
         auto* list = main.control<Listbox>("LB_Oligos");
         ASSERT_EQ(list->ColumnCount(), 31);
         for (const char* sequence : {"AAAA", "CCCC", "GGGG"})
-            list->AddRow({"1", "", "name", sequence});
+            oligolisttest::addRow(main.OligoList(), {"1", "", "name", sequence});
         list->SetListIndex(row.selectedRow);
         main.SetStrandwright_OligoListBox_Selected_Row(row.storedRow);
 

@@ -104,10 +104,9 @@ using OligoListboxCounts = AlphabetFixture;
 TEST_F(OligoListboxCounts, CountRowsAndTheLongestSequenceUnderTheAlphabet)
 {
     OligoListbox list(31);
-    list.NumberOfOligosInListbox = 5;
     list.LengthOfLongestOligo = 40;
     list.Update_OligoListBox_Properties();
-    EXPECT_EQ(list.NumberOfOligosInListbox, 0);
+    EXPECT_EQ(list.NumberOfOligosInListbox(), 0);
     EXPECT_EQ(list.LengthOfLongestOligo, 0);
 
     list.AddRow({"1", "", "seven", "GATTACA"});
@@ -121,13 +120,13 @@ TEST_F(OligoListboxCounts, CountRowsAndTheLongestSequenceUnderTheAlphabet)
     for (const Case c : {Case{"GATC", 7}, Case{"IUPAC", 12}}) {
         Bio_Module::AllowedDNAcharacters = c.alphabet;
         list.Update_OligoListBox_Properties();
-        EXPECT_EQ(list.NumberOfOligosInListbox, 4) << c.alphabet;
+        EXPECT_EQ(list.NumberOfOligosInListbox(), 4) << c.alphabet;
         EXPECT_EQ(list.LengthOfLongestOligo, c.longest) << c.alphabet;
     }
 
     list.RemoveRow(1);  // the longest goes: the length falls to the next longest
     list.Update_OligoListBox_Properties();
-    EXPECT_EQ(list.NumberOfOligosInListbox, 3);
+    EXPECT_EQ(list.NumberOfOligosInListbox(), 3);
     EXPECT_EQ(list.LengthOfLongestOligo, 7);
 }
 
@@ -137,17 +136,16 @@ TEST_F(OligoListboxCounts, AListWithoutSequenceColumnIsReported)
     list.AddRow({"1", "", "name"});
     fw::ScriptedDialogs dialogs;
     list.Update_OligoListBox_Properties();
-    EXPECT_EQ(list.NumberOfOligosInListbox, 1);
+    EXPECT_EQ(list.NumberOfOligosInListbox(), 1);
     EXPECT_EQ(list.LengthOfLongestOligo, 0);
     EXPECT_EQ(dialogs.messages(),
               (std::vector<std::string>{
                   "OutOfBoundsException in OligoListBox.Methods.Update_OligoListBox_Properties"}));
 }
 
-TEST(OligoListbox, StartsUnlockedWithNoPrimersAndNoRecords)
+TEST(OligoListbox, StartsWithNoPrimersAndNoRecords)
 {
     const OligoListbox list(9);
-    EXPECT_FALSE(list.locked);
     EXPECT_FALSE(list.forward_oligo_selected);
     EXPECT_FALSE(list.reverse_oligo_selected);
     EXPECT_TRUE(list.Oligos.empty());

@@ -18,6 +18,7 @@
 #include "controls/oligo_listbox.h"
 #include "editor/window_oligo.h"
 #include "framework/core/dialogs.h"
+#include "oligolist/document_rows.h"
 #include "oligolist/oligo_list_document.h"
 #include "plist/plist_document.h"
 #include "science/dna_text.h"
@@ -49,7 +50,7 @@ protected:
         GP::SupplierList = "\nMWG\nSigma";
         GP::prefs = std::make_unique<plist>();
         Bio_Module::AllowedDNAcharacters = "GATC";
-        listbox_.ShowModel(document_.model());
+        document_.showIn(listbox_);
     }
     void TearDown() override
     {
@@ -76,7 +77,14 @@ protected:
         }
         cells[8] = "MWG";
         cells[10] = "HPLC";
-        oligos().AddRow(cells);
+        oligolisttest::addRow(list(), cells);
+    }
+    // A cell of the list's row `r`, read through the list box.
+    std::string cell(int r, OligoColumn column) { return oligos().Cell(r, col(column)); }
+    // Writes a cell of row `r` as the list's file holds it (no change to save).
+    void setCell(int r, OligoColumn column, const std::string& text)
+    {
+        oligolisttest::setCell(list(), r, column, text);
     }
     std::vector<std::string> row(int r)
     {
@@ -88,7 +96,7 @@ protected:
     void startAfresh()
     {
         testsupport::destroyAllWindows();
-        list().model().removeAllRows();
+        oligolisttest::removeAllRows(list());
         list().setEditLocked(false);
     }
     // Opens the editor on row `r`, in edit mode.

@@ -66,7 +66,7 @@ TEST_F(OligoEditorTest, NewWindowShowsAnEmptyUnchangedForm)
 TEST_F(OligoEditorTest, SaveStoresCellsTheFileCanHoldAndTheSavedSequencesGC)
 {
     addOligo("1", "", "alpha", "AAAAAAAAAAAAAAAAAAAT");
-    oligos().SetCell(0, 24, "45.0");
+    setCell(0, OligoColumn::PercentGC, "45.0");
     openRow(0);
     setText("EF_Description", "first line\nsecond line");
     setText("EF_Comments", "x\ty");
@@ -74,14 +74,14 @@ TEST_F(OligoEditorTest, SaveStoresCellsTheFileCanHoldAndTheSavedSequencesGC)
     EXPECT_EQ(label("ST_Percent_GC"), QStringLiteral("50.00"));
     click("PB_SaveOligo");
     ASSERT_EQ(oligos().ListCount(), 1);
-    EXPECT_EQ(oligos().Cell(0, 14), "first line second line");
-    EXPECT_EQ(oligos().Cell(0, 15), "x y");
-    EXPECT_EQ(oligos().Cell(0, 24), "50.00");
+    EXPECT_EQ(cell(0, OligoColumn::Description), "first line second line");
+    EXPECT_EQ(cell(0, OligoColumn::Comments), "x y");
+    EXPECT_EQ(cell(0, OligoColumn::PercentGC), "50.00");
 
     // An emptied sequence has no %GC: the cell is emptied with it.
     setText("EF_OligoSequence", "");
     click("PB_SaveOligo");
-    EXPECT_EQ(oligos().Cell(0, 24), "");
+    EXPECT_EQ(cell(0, OligoColumn::PercentGC), "");
 }
 
 TEST_F(OligoEditorTest, SaveRefusesWhenTheEditedOligoIsGone)
@@ -90,7 +90,7 @@ TEST_F(OligoEditorTest, SaveRefusesWhenTheEditedOligoIsGone)
     addOligo("2", "", "beta", "GGGG");
     openRow(0);
     setText("EF_OligoName", "changed");
-    oligos().RemoveRow(0);
+    list().removeRow(list().rowId(0));  // deleted from the list meanwhile
     const std::vector<std::string> beta = row(0);
     click("PB_SaveOligo");
     EXPECT_EQ(oligos().ListCount(), 1);
@@ -101,7 +101,7 @@ TEST_F(OligoEditorTest, SaveRefusesWhenTheEditedOligoIsGone)
     EXPECT_TRUE(button("PB_SaveOligo")->isEnabled());
     click("PB_SaveAsNew");
     ASSERT_EQ(oligos().ListCount(), 2);
-    EXPECT_EQ(oligos().Cell(1, 2), "changed");
+    EXPECT_EQ(cell(1, OligoColumn::Name), "changed");
 }
 
 TEST_F(OligoEditorTest, EscapeNeverDropsTypedChangesUnasked)
@@ -166,7 +166,7 @@ TEST_F(OligoEditorTest, EscapeNeverDropsTypedChangesUnasked)
     dialogs.answers = {fw::DialogAnswer::Action};
     escape(editor().control<QLineEdit>("EF_Extinction_Coefficient"));
     EXPECT_EQ(Window_Oligo::existing(), nullptr);
-    EXPECT_EQ(oligos().Cell(0, 20), "c209");
+    EXPECT_EQ(cell(0, OligoColumn::ExtinctionCoefficient), "c209");
     EXPECT_EQ(questions(), 4);
 
     // A Save that does not happen (its own question cancelled) keeps the form open.
@@ -176,7 +176,7 @@ TEST_F(OligoEditorTest, EscapeNeverDropsTypedChangesUnasked)
     escape(lineEdit("EF_OligoName"));
     ASSERT_NE(Window_Oligo::existing(), nullptr);
     EXPECT_FALSE(unchangedMark());
-    EXPECT_EQ(oligos().Cell(0, 3), "ACGTACGTAC");
+    EXPECT_EQ(cell(0, OligoColumn::Sequence), "ACGTACGTAC");
 }
 
 // The window manager's close box asks about unsaved changes as Escape does; the
@@ -220,7 +220,7 @@ TEST_F(OligoEditorTest, TheCloseBoxAsksAboutUnsavedChangesAsEscapeDoes)
                       "Do you want to save the changes to this oligo before closing?");
         }
         EXPECT_EQ(Window_Oligo::existing() == nullptr, t.closed);
-        EXPECT_EQ(oligos().Cell(0, 2), t.stored);
+        EXPECT_EQ(cell(0, OligoColumn::Name), t.stored);
         if (!t.closed) {
             EXPECT_EQ(name->Text(), "alpha_X");  // the edit kept in the form
         }
@@ -300,19 +300,19 @@ TEST_F(OligoEditorTest, AnEditBesideTheSequenceKeepsSequenceAndGCAsStored)
         SCOPED_TRACE(sequence);
         startAfresh();
         addOligo("1", "", "primer", sequence);
-        oligos().SetCell(0, 24, "47.3");  // the supplier's figure
+        setCell(0, OligoColumn::PercentGC, "47.3");  // the supplier's figure
         openRow(0);
         setText("EF_OligoName", "primer renamed");
         click("PB_SaveOligo");
         EXPECT_TRUE(dialogs.messages().empty());
-        EXPECT_EQ(oligos().Cell(0, 2), "primer renamed");
-        EXPECT_EQ(oligos().Cell(0, 3), sequence);
-        EXPECT_EQ(oligos().Cell(0, 24), "47.3");
+        EXPECT_EQ(cell(0, OligoColumn::Name), "primer renamed");
+        EXPECT_EQ(cell(0, OligoColumn::Sequence), sequence);
+        EXPECT_EQ(cell(0, OligoColumn::PercentGC), "47.3");
 
         // A copy made with Save as new keeps them as well.
         click("PB_SaveAsNew");
-        EXPECT_EQ(oligos().Cell(oligos().LastIndex(), 3), sequence);
-        EXPECT_EQ(oligos().Cell(oligos().LastIndex(), 24), "47.3");
+        EXPECT_EQ(cell(list().rowCount() - 1, OligoColumn::Sequence), sequence);
+        EXPECT_EQ(cell(list().rowCount() - 1, OligoColumn::PercentGC), "47.3");
     }
 }
 
@@ -321,7 +321,7 @@ TEST_F(OligoEditorTest, AnEditBesideTheSequenceKeepsSequenceAndGCAsStored)
 TEST_F(OligoEditorTest, LettersOutsideTheAlphabetAreRemovedOnlyAfterAsking)
 {
     addOligo("1", "", "primer", "GGGG");
-    oligos().SetCell(0, 24, "99.9");
+    setCell(0, OligoColumn::PercentGC, "99.9");
     openRow(0);
     auto* sequence = editor().control<MW_EditField>("EF_OligoSequence");
     sequence->setText(QString());
@@ -335,15 +335,15 @@ TEST_F(OligoEditorTest, LettersOutsideTheAlphabetAreRemovedOnlyAfterAsking)
               "include: R, Y, N");
     EXPECT_EQ(dialogs.shown[0].dialog.actionCaption, "Save");
     EXPECT_EQ(dialogs.shown[0].dialog.cancelCaption, "Cancel");
-    EXPECT_EQ(oligos().Cell(0, 3), "GGGG");  // nothing written
-    EXPECT_EQ(oligos().Cell(0, 24), "99.9");
+    EXPECT_EQ(cell(0, OligoColumn::Sequence), "GGGG");  // nothing written
+    EXPECT_EQ(cell(0, OligoColumn::PercentGC), "99.9");
     EXPECT_FALSE(unchangedMark());
 
     click("PB_SaveAsNew");  // asks as well; agreed this time
     EXPECT_EQ(dialogs.shown.size(), 2u);
-    EXPECT_EQ(oligos().Cell(1, 3), "ACGTacgt");
-    EXPECT_EQ(oligos().Cell(1, 24), "50.00");
-    EXPECT_EQ(oligos().Cell(0, 3), "GGGG");
+    EXPECT_EQ(cell(1, OligoColumn::Sequence), "ACGTacgt");
+    EXPECT_EQ(cell(1, OligoColumn::PercentGC), "50.00");
+    EXPECT_EQ(cell(0, OligoColumn::Sequence), "GGGG");
     // The form shows what was stored: a later Save finds the sequence untouched.
     EXPECT_EQ(sequence->Text(), "ACGTacgt");
     EXPECT_TRUE(unchangedMark());
@@ -356,7 +356,7 @@ TEST_F(OligoEditorTest, LettersOutsideTheAlphabetAreRemovedOnlyAfterAsking)
     setText("EF_OligoSequence", "ACGTRYN acgt ");
     click("PB_SaveOligo");
     EXPECT_EQ(dialogs.shown.size(), 2u);
-    EXPECT_EQ(oligos().Cell(1, 3), "ACGTRYNacgt");
+    EXPECT_EQ(cell(1, OligoColumn::Sequence), "ACGTRYNacgt");
 }
 
 // Return in the question about leaving letters out keeps them; only Save clicked
@@ -395,7 +395,7 @@ TEST_F(OligoEditorTest, ReturnNeverRemovesTheLettersOfADegeneratePrimer)
             click("PB_SaveOligo");
         }
         EXPECT_TRUE(dialogs.answers.empty());
-        EXPECT_EQ(oligos().Cell(oligos().LastIndex(), 3), t.stored);
+        EXPECT_EQ(cell(list().rowCount() - 1, OligoColumn::Sequence), t.stored);
         EXPECT_EQ(Window_Oligo::existing() != nullptr, t.stillOpen);
         if (t.stillOpen && std::string(t.stored) == "GGGG") {
             EXPECT_EQ(sequence->Text(), "ACGTRYN acgt");  // the form as typed
@@ -487,18 +487,18 @@ TEST_F(OligoEditorTest, FoldEntryOfAnotherTypeReadsUnfoldedAndStaysAsItIs)
 TEST_F(OligoEditorTest, StoredValuesOutsideThePopupsSurviveASave)
 {
     addOligo("1", "", "alpha", "ACGT");
-    oligos().SetCell(0, 9, "");           // empty stays empty
-    oligos().SetCell(0, 10, "hplc");      // case differs from the pick list's "HPLC"
-    oligos().SetCell(0, 27, "Biotin-X");  // not in the catalogue
+    setCell(0, OligoColumn::Scale, "");           // empty stays empty
+    setCell(0, OligoColumn::Purity, "hplc");      // case differs from the pick list's "HPLC"
+    setCell(0, OligoColumn::Modification5, "Biotin-X");  // not in the catalogue
     editor();                             // made with the pick lists as they are now
     GP::PurityList = "\nPAGE\nHPLC";      // and changed afterwards
     openRow(0);
     setText("EF_OligoName", "alpha 2");
     click("PB_SaveOligo");
-    EXPECT_EQ(oligos().Cell(0, 9), "");
-    EXPECT_EQ(oligos().Cell(0, 10), "hplc");
-    EXPECT_EQ(oligos().Cell(0, 27), "Biotin-X");
-    EXPECT_EQ(oligos().Cell(0, 8), "MWG");
+    EXPECT_EQ(cell(0, OligoColumn::Scale), "");
+    EXPECT_EQ(cell(0, OligoColumn::Purity), "hplc");
+    EXPECT_EQ(cell(0, OligoColumn::Modification5), "Biotin-X");
+    EXPECT_EQ(cell(0, OligoColumn::Supplier), "MWG");
 }
 
 }  // namespace

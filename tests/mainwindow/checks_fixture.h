@@ -60,7 +60,7 @@ struct ChecksTest : mainwindowtest::MainWindowTest {
         cells[2] = name;
         cells[3] = sequence;
         cells[23] = tm;
-        oligos().AddRow(cells);
+        addRow(cells);
     }
 
     static void check(const char* button = "PB_Check_GATC")

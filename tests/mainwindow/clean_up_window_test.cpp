@@ -8,6 +8,7 @@
 #include "controls/edit_field.h"
 #include "controls/listbox.h"
 #include "mainwindow/window_strandwright.h"
+#include "oligolist/document_rows.h"
 #include "preferences/window_clean_up.h"
 #include "preferences_window_fixture.h"
 
@@ -28,19 +29,19 @@ protected:
     {
         return *Window_Strandwright::instance().control<Listbox>(QStringLiteral("LB_Oligos"));
     }
-    // An oligo row whose purity cell (10) and supplier cell (8) hold these values.
+    // An oligo row whose purity and supplier cells hold these values.
     static void addOligo(const char* purity, const char* supplier)
     {
         std::vector<std::string> cells(oligos().ColumnCount());
-        cells[8] = supplier;
-        cells[10] = purity;
-        oligos().AddRow(std::span<const std::string>(cells));
+        cells[col(OligoColumn::Supplier)] = supplier;
+        cells[col(OligoColumn::Purity)] = purity;
+        oligolisttest::addRow(oligoList(), cells);
     }
-    static std::vector<std::string> column(int c)
+    static std::vector<std::string> column(OligoColumn c)
     {
         std::vector<std::string> cells;
         for (int row = 0; row < oligos().ListCount(); ++row)
-            cells.push_back(oligos().Cell(row, c));
+            cells.push_back(oligos().Cell(row, col(c)));
         return cells;
     }
     static void choose(const char* popupName, const char* value)
@@ -71,7 +72,7 @@ TEST_F(CleanUpWindow, ShowsItsFormAndChangesNothing)
     }
     QTest::mouseClick(window().control<QPushButton>(QStringLiteral("PB_Do_Replace")),
                       Qt::LeftButton);
-    EXPECT_EQ(column(10), std::vector<std::string>{"HPLC"});
+    EXPECT_EQ(column(OligoColumn::Purity), std::vector<std::string>{"HPLC"});
     EXPECT_EQ(GP::prefs->root().GetString("PurityList"), prefsBefore);
     EXPECT_TRUE(script.messages().empty());
 }
@@ -119,9 +120,9 @@ TEST_F(CleanUpWindow, DoReplaceReplacesWholeCellsOfOneColumnAndDropsTheOldValue)
     choose("PopUp_Find_CurrentValues", "HPLC");
     choose("Popup_Replace_CurrentValues", "PAGE");
 
-    window().DoReplace(oligoList(), 10, field, "PurityList");
-    EXPECT_EQ(column(10), (std::vector<std::string>{"PAGE", "desalted", "PAGE", "HPLC pure"}));
-    EXPECT_EQ(column(8), (std::vector<std::string>{"HPLC", "Acme", "Acme", "Acme"}));
+    window().DoReplace(oligoList(), col(OligoColumn::Purity), field, "PurityList");
+    EXPECT_EQ(column(OligoColumn::Purity), (std::vector<std::string>{"PAGE", "desalted", "PAGE", "HPLC pure"}));
+    EXPECT_EQ(column(OligoColumn::Supplier), (std::vector<std::string>{"HPLC", "Acme", "Acme", "Acme"}));
     const std::string list = eol + "desalted" + eol + "PAGE";
     EXPECT_EQ(field.Text().toStdString(), list);
     EXPECT_EQ(GP::prefs->root().GetString("PurityList"), list);
@@ -129,7 +130,7 @@ TEST_F(CleanUpWindow, DoReplaceReplacesWholeCellsOfOneColumnAndDropsTheOldValue)
     // The last line has no end-of-line after it and stays.
     choose("PopUp_Find_CurrentValues", "PAGE");
     choose("Popup_Replace_CurrentValues", "HPLC");
-    window().DoReplace(oligoList(), 10, field, "PurityList");
+    window().DoReplace(oligoList(), col(OligoColumn::Purity), field, "PurityList");
     EXPECT_EQ(field.Text().toStdString(), list);
 }
 
@@ -140,11 +141,11 @@ TEST_F(CleanUpWindow, DoReplaceWithoutAnOldValueOrWithABadColumnChangesNothing)
     MW_EditField field;
     field.setText(QString::fromStdString(eol + "HPLC"));
     choose("Popup_Replace_CurrentValues", "PAGE");
-    window().DoReplace(oligoList(), 10, field, "PurityList");  // nothing chosen to replace
+    window().DoReplace(oligoList(), col(OligoColumn::Purity), field, "PurityList");  // nothing chosen to replace
     choose("PopUp_Find_CurrentValues", "Acme");
     for (int column : {-1, 31, 1000}) window().DoReplace(oligoList(), column, field, "PurityList");
-    EXPECT_EQ(column(10), std::vector<std::string>{""});
-    EXPECT_EQ(column(8), std::vector<std::string>{"Acme"});
+    EXPECT_EQ(column(OligoColumn::Purity), std::vector<std::string>{""});
+    EXPECT_EQ(column(OligoColumn::Supplier), std::vector<std::string>{"Acme"});
     EXPECT_EQ(field.Text().toStdString(), eol + "HPLC");
 }
 

@@ -68,7 +68,7 @@ TEST_F(ChecksTest, StatusLineCountsRows)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        oligos().DeleteAllRows();
+        removeAllRows();
         templateField().setText(QString::fromStdString(c.templ));
         for (const std::string& s : c.sequences) addOligo("1", "o", s);
         check();

@@ -78,8 +78,8 @@ TEST_F(MainWindowTest, CancelCloseAsksOnlyAboutUnsavedLists)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         dialogs.shown.clear();
-        oligos().DeleteAllRows();
-        if (c.hasRows) oligos().AddRow({"1", "", "a", "AC"});
+        removeAllRows();
+        if (c.hasRows) addRow({"1", "", "a", "AC"});
         w.OligoList().setChanged(c.changed);
         dialogs.answers.push_back(c.answer);
         EXPECT_EQ(w.Event_CancelClose(false), c.staysOpen);
@@ -91,7 +91,7 @@ TEST_F(MainWindowTest, CancelCloseAsksOnlyAboutUnsavedLists)
     const std::string db = write("db.text", line("1", "a", "AC"));
     w.OligoList().setChanged(false);  // the cases' list is dropped unasked
     open(db);
-    oligos().SetCell(0, 2, "b");
+    setCell(0, OligoColumn::Name, "b");
     w.OligoList().setChanged(true);  // as the editor marks its edit
     dialogs.answers.push_back(fw::DialogAnswer::Action);
     EXPECT_FALSE(w.Event_CancelClose(true));
@@ -106,8 +106,8 @@ TEST_F(MainWindowTest, AmplifyExportsWriteOneLinePerOligo)
     cells[2] = "fw";
     cells[3] = "ACGT";
     cells[14] = "desc";
-    oligos().AddRow(cells);
-    oligos().AddRow({"", "", "", "GG"});
+    addRow(cells);
+    addRow({"", "", "", "GG"});
 
     struct Case {
         const char* item;
@@ -141,7 +141,7 @@ TEST_F(MainWindowTest, AmplifyExportsWriteOneLinePerOligo)
 TEST_F(MainWindowTest, AmplifyImportAsksOpenOrImportAndNeverMerges)
 {
     Window_Strandwright& w = window();
-    oligos().AddRow({"1", "Q", "old", "AC"});
+    addRow({"1", "Q", "old", "AC"});
     const std::string file = write("amplify.text", "ACGT\t#12 fw\tdesc\tmore\nTTTT\n");
 
     dialogs.files.push_back(file);
@@ -155,7 +155,7 @@ TEST_F(MainWindowTest, AmplifyImportAsksOpenOrImportAndNeverMerges)
     w.runMenuHandler("Import_Amplify3OligoList");
     ASSERT_EQ(oligos().ListCount(), 3);
     EXPECT_EQ(head(1), (std::vector<std::string>{"", "", "#12 fw", "ACGT"}));
-    EXPECT_EQ(oligos().Cell(1, 14), "desc");
+    EXPECT_EQ(cell(1, OligoColumn::Description), "desc");
     EXPECT_EQ(head(2), (std::vector<std::string>{"", "", "", "TTTT"}));
     EXPECT_EQ(w.windowTitle(), "Strandwright");
     EXPECT_EQ(GP::QualityList, "");  // no pick-list merge
@@ -168,7 +168,7 @@ TEST_F(MainWindowTest, AmplifyImportAsksOpenOrImportAndNeverMerges)
     EXPECT_EQ(dialogs.messages().back(),
               "Do you want to save changes to your oligo list before opening \"amplify.text\"?");
     ASSERT_EQ(oligos().ListCount(), 2);
-    EXPECT_EQ(oligos().Cell(0, 14), "");  // the plain variant does not read field 3
+    EXPECT_EQ(cell(0, OligoColumn::Description), "");  // the plain variant does not read field 3
     EXPECT_EQ(w.windowTitle(), "amplify.text");
     EXPECT_FALSE(w.OligoListChanged());  // opened, not edited
 }

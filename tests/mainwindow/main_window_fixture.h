@@ -22,7 +22,9 @@
 #include "framework/core/dialogs.h"
 #include "framework/window.h"
 #include "mainwindow/window_strandwright.h"
+#include "oligolist/document_rows.h"
 #include "plist/plist_document.h"
+#include "science/oligo_columns.h"
 #include "settings/global_preferences.h"
 
 namespace mainwindowtest {
@@ -61,6 +63,23 @@ struct MainWindowTest : ::testing::Test {
 
     static Window_Strandwright& window() { return Window_Strandwright::instance(); }
     static OligoListbox& oligos() { return *window().control<OligoListbox>("LB_Oligos"); }
+    static OligoListDocument& document() { return window().OligoList(); }
+    // A cell of the oligo list's row, read through its list box.
+    static std::string cell(int row, OligoColumn column) { return oligos().Cell(row, col(column)); }
+    // Rows and cells put in as the list's file holds them (no change to save).
+    static void addRow(std::initializer_list<std::string> cells)
+    {
+        oligolisttest::addRow(document(), cells);
+    }
+    static void addRow(const std::vector<std::string>& cells)
+    {
+        oligolisttest::addRow(document(), cells);
+    }
+    static void setCell(int row, OligoColumn column, const std::string& text)
+    {
+        oligolisttest::setCell(document(), row, column, text);
+    }
+    static void removeAllRows() { oligolisttest::removeAllRows(document()); }
     static QString text(const char* label)
     {
         return window().control<QLabel>(QString::fromLatin1(label))->text();
@@ -105,7 +124,9 @@ struct MainWindowTest : ::testing::Test {
     static std::vector<std::string> head(int row)
     {
         std::vector<std::string> cells;
-        for (int c = 0; c < 4; ++c) cells.push_back(oligos().Cell(row, c));
+        for (OligoColumn c : {OligoColumn::Number, OligoColumn::Quality, OligoColumn::Name,
+                              OligoColumn::Sequence})
+            cells.push_back(cell(row, c));
         return cells;
     }
 

@@ -68,8 +68,8 @@ TEST_F(OligoEditorTest, NewModeSaveAppendsThenRewritesThatRow)
     popup("Popup_3prime_modification")->setCurrentIndex(0);
     click("PB_SaveOligo");
     ASSERT_EQ(oligos().ListCount(), 2);
-    EXPECT_EQ(oligos().Cell(1, 2), "seven b");
-    EXPECT_EQ(oligos().Cell(1, 28), "none");
+    EXPECT_EQ(cell(1, OligoColumn::Name), "seven b");
+    EXPECT_EQ(cell(1, OligoColumn::Modification3), "none");
     EXPECT_EQ(row(0), first);
 }
 
@@ -81,7 +81,7 @@ TEST_F(OligoEditorTest, EditModeSaveRewritesTheEditedRowOnly)
     openRow(1);
     Window_Oligo& w = editor();
     EXPECT_TRUE(w.isVisible());
-    EXPECT_TRUE(oligos().locked);
+    EXPECT_TRUE(list().editLocked());
     EXPECT_TRUE(unchangedMark());
     EXPECT_EQ(label("ST_LengthOfOligo"), QStringLiteral("4 bases"));
     EXPECT_EQ(popup("PopUp_Supplier")->currentText(), QStringLiteral("MWG"));
@@ -95,7 +95,7 @@ TEST_F(OligoEditorTest, EditModeSaveRewritesTheEditedRowOnly)
     oligos().SetSortedColumn(2);
     oligos().SetColumnSortDirection(2, Listbox::SortDirection::Descending);
     oligos().Sort();
-    ASSERT_EQ(oligos().Cell(0, 2), "gamma");
+    ASSERT_EQ(cell(0, OligoColumn::Name), "gamma");
     main().LB_Oligos_CellClick(0, 0, 0, 0);
     const std::vector<std::string> gamma = row(0), alpha = row(2);
 
@@ -137,8 +137,8 @@ TEST_F(OligoEditorTest, SaveAsNewAppendsACopyThatBecomesTheEditedRow)
     setText("EF_OligoName", "copy");
     click("PB_SaveOligo");
     EXPECT_EQ(oligos().ListCount(), 3);
-    EXPECT_EQ(oligos().Cell(2, 2), "copy");
-    EXPECT_EQ(oligos().Cell(0, 2), "alpha");
+    EXPECT_EQ(cell(2, OligoColumn::Name), "copy");
+    EXPECT_EQ(cell(0, OligoColumn::Name), "alpha");
 
     // In new mode too, exactly one row.
     main().Oligo_NewOligo_Action();
@@ -169,7 +169,7 @@ TEST_F(OligoEditorTest, ClearAndCloseWriteNothing)
     EXPECT_EQ(Window_Oligo::existing(), nullptr);
     EXPECT_EQ(row(0), before);
     EXPECT_EQ(oligos().ListCount(), 1);
-    EXPECT_FALSE(oligos().locked);
+    EXPECT_FALSE(list().editLocked());
     EXPECT_FALSE(main().LB_Oligos_HeaderPressed(2));  // sorting allowed again
 
     // Made again while in edit mode, its Close button starts as "Don't save".
@@ -211,8 +211,8 @@ TEST_F(OligoEditorTest, AnEmptiedFormReplacesAStoredOligoOnlyWhenChosen)
     // Save clicked: the empty row is written, once asked.
     dialogs.answers = {fw::DialogAnswer::Action};
     click("PB_SaveOligo");
-    EXPECT_EQ(oligos().Cell(0, 2), "");
-    EXPECT_EQ(oligos().Cell(0, 3), "");
+    EXPECT_EQ(cell(0, OligoColumn::Name), "");
+    EXPECT_EQ(cell(0, OligoColumn::Sequence), "");
     EXPECT_TRUE(unchangedMark());
     EXPECT_EQ(dialogs.shown.size(), 3u);
 
@@ -229,7 +229,7 @@ TEST_F(OligoEditorTest, AnEmptiedFormReplacesAStoredOligoOnlyWhenChosen)
     dialogs.answers = {fw::DialogAnswer::Action};
     escape();
     EXPECT_EQ(Window_Oligo::existing(), nullptr);
-    EXPECT_EQ(oligos().Cell(1, 2), "");
+    EXPECT_EQ(cell(1, OligoColumn::Name), "");
     EXPECT_EQ(dialogs.shown.size(), 4u);
 }
 
@@ -295,19 +295,19 @@ TEST_F(OligoEditorTest, DeliveredAsIsStoredWithTheOligoAndShownAgain)
     QTemporaryDir dir;
     const std::string file = (dir.path() + "/delivered.text").toStdString();
     addOligo("1", "", "alpha", "ACGT");
-    oligos().SetCell(0, 30, "");
+    setCell(0, OligoColumn::DeliveredAs, "");
     newOligo();
     setText("EF_OligoNumber", "2");
     setText("EF_OligoName", "beta");
     popup("PopUp_Delivered_As")->setCurrentText(QStringLiteral("hydrated"));
     click("PB_SaveOligo");
     ASSERT_EQ(oligos().ListCount(), 2);
-    EXPECT_EQ(oligos().Cell(1, 30), "hydrated");
+    EXPECT_EQ(cell(1, OligoColumn::DeliveredAs), "hydrated");
     editor().close();
 
     dialogs.files.push_back(file);
     main().runMenuHandler("File_SaveOligoListAs");
-    oligos().DeleteAllRows();
+    oligolisttest::removeAllRows(list());
     dialogs.files.push_back(file);
     main().runMenuHandler("File_OpenOligoList");
     ASSERT_EQ(oligos().ListCount(), 2);
@@ -321,8 +321,8 @@ TEST_F(OligoEditorTest, DeliveredAsIsStoredWithTheOligoAndShownAgain)
     popup("PopUp_Delivered_As")->setCurrentText(QStringLiteral("lyophilized "));
     EXPECT_FALSE(unchangedMark());
     click("PB_SaveOligo");
-    EXPECT_EQ(oligos().Cell(0, 30), "lyophilized ");
-    EXPECT_EQ(oligos().Cell(1, 30), "hydrated");
+    EXPECT_EQ(cell(0, OligoColumn::DeliveredAs), "lyophilized ");
+    EXPECT_EQ(cell(1, OligoColumn::DeliveredAs), "hydrated");
 }
 
 }  // namespace

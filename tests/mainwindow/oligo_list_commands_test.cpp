@@ -16,13 +16,13 @@ Window_Strandwright& window() { return MainWindowTest::window(); }
 
 void fill(const std::vector<const char*>& numbers)
 {
-    for (const char* n : numbers) oligos().AddRow({n, "", std::string("o") + n, "ACGT"});
+    for (const char* n : numbers) MainWindowTest::addRow({n, "", std::string("o") + n, "ACGT"});
 }
 
 std::vector<std::string> numbers()
 {
     std::vector<std::string> out;
-    for (int r = 0; r < oligos().ListCount(); ++r) out.push_back(oligos().Cell(r, 0));
+    for (int r = 0; r < oligos().ListCount(); ++r) out.push_back(MainWindowTest::cell(r, OligoColumn::Number));
     return out;
 }
 
@@ -50,7 +50,7 @@ TEST_F(MainWindowTest, DeleteRemovesTheClickedOligoOnlyOnce)
 {
     Window_Strandwright& w = window();
     fill({"1", "2", "3", "4", "5"});
-    oligos().SetCell(0, 3, "ACGTACGTACGT");
+    setCell(0, OligoColumn::Sequence, "ACGTACGTACGT");
     click(2);
     EXPECT_EQ(w.Selected_Listbox(), &oligos());
     w.LB_Oligos_EnableMenuItems();
@@ -127,25 +127,25 @@ TEST_F(MainWindowTest, NewOligoAndDoubleClickSetTheEditorMode)
     fill({"1", "2"});
     w.runMenuHandler("Oligo_NewOligo");
     EXPECT_FALSE(w.Strandwright_OligoBox_DoubleClicked());
-    EXPECT_FALSE(oligos().locked);  // the menu command does not lock the list
+    EXPECT_FALSE(document().editLocked());  // the menu command does not lock the list
     ASSERT_NE(Window_Oligo::existing(), nullptr);
 
     w.PB_New_Oligo_Action();
-    EXPECT_TRUE(oligos().locked);
+    EXPECT_TRUE(document().editLocked());
 
     window().OligoList().setEditLocked(false);
     click(1);
     w.LB_Oligos_DoubleClick();
     EXPECT_TRUE(w.Strandwright_OligoBox_DoubleClicked());
-    EXPECT_TRUE(oligos().locked);
+    EXPECT_TRUE(document().editLocked());
     EXPECT_EQ(w.Strandwright_OligoListBox_Selected_Row(), 1);
     EXPECT_EQ(Window_Oligo::instance().EditedRowID(), oligos().RowID(1));
 
     // A double-click on a row that is gone reads nothing and opens nothing.
-    oligos().DeleteAllRows();
+    removeAllRows();
     window().OligoList().setEditLocked(false);
     w.LB_Oligos_DoubleClick();
-    EXPECT_FALSE(oligos().locked);
+    EXPECT_FALSE(document().editLocked());
     EXPECT_TRUE(dialogs.messages().empty());
 }
 
@@ -165,7 +165,7 @@ TEST_F(MainWindowTest, PickListsTakeInNewValuesOnce)
         std::vector<std::string> cells(31);
         cells[10] = c.purity;
         cells[8] = c.supplier;
-        oligos().AddRow(cells);
+        addRow(cells);
     }
     window().UpdatePreferencesLists();
     EXPECT_EQ(GP::PurityList, "\nHPLC purified\nHPLC\ndesalted");

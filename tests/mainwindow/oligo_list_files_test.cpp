@@ -21,7 +21,7 @@ TEST_F(MainWindowTest, OpenReplacesTheListAndMakesTheFileCurrent)
     Window_Strandwright& w = window();
     ASSERT_EQ(oligos().ListCount(), 1);
     EXPECT_EQ(head(0), (std::vector<std::string>{"9", "good", "x", "ACGTACGT"}));
-    EXPECT_EQ(oligos().Cell(0, 30), "");
+    EXPECT_EQ(cell(0, OligoColumn::DeliveredAs), "");
     EXPECT_EQ(w.windowTitle(), "Oligo database.text");
     EXPECT_EQ(GP::Title_of_frontmost_Window, "Oligo database.text");
     EXPECT_EQ(w.CurrentOligoDataBase(), QString::fromStdString(second));
@@ -56,7 +56,7 @@ TEST_F(MainWindowTest, ImportAppendsAndKeepsTheCurrentDatabase)
     window().runMenuHandler("File_ImportOligoList");
 
     EXPECT_EQ(oligos().ListCount(), 3);
-    EXPECT_EQ(oligos().Cell(2, 0), "3");
+    EXPECT_EQ(cell(2, OligoColumn::Number), "3");
     EXPECT_EQ(window().windowTitle(), "base.text");
     EXPECT_EQ(GP::Last_used_oligo_database, path("base.text"));
     EXPECT_EQ(text("ST_Oligos_in_List"), "Oligos in list: 3");
@@ -129,7 +129,7 @@ TEST_F(MainWindowTest, ReadsOldMacFilesAndWideLines)
     for (int i = 0; i < 9; ++i) wide += "\textra";
     open(write("mac.text", mac + wide + "\r"));
     ASSERT_EQ(oligos().ListCount(), 2);
-    EXPECT_EQ(oligos().Cell(0, 2), "caf\xC3\xA9");
+    EXPECT_EQ(cell(0, OligoColumn::Name), "caf\xC3\xA9");
     EXPECT_EQ(oligos().ColumnCount(), 40);
     EXPECT_EQ(oligos().Cell(1, 35), "extra");  // fields beyond the 30th are kept too
 }
@@ -146,7 +146,7 @@ TEST_F(MainWindowTest, OpenThenSaveKeepsEveryField)
     }
     const std::string file = write("wide.text", text);
     open(file);
-    oligos().SetCell(1, 2, "renamed");
+    setCell(1, OligoColumn::Name, "renamed");
     window().runMenuHandler("File_SaveOligoList");
     text.replace("2\t\tn\t", "2\t\trenamed\t");
     EXPECT_EQ(read(file), text);
@@ -212,8 +212,8 @@ TEST_F(MainWindowTest, AUtf8MarkLeavesTheMacRomanLinesOfAFileReadable)
                                                              "2\t\tMac \x8E\xA5\xD0\n"));
     open(file);
     ASSERT_EQ(oligos().ListCount(), 2);
-    EXPECT_EQ(oligos().Cell(0, 2), "caf\xC3\xA9");
-    EXPECT_EQ(oligos().Cell(1, 2), "Mac \xC3\xA9\xE2\x80\xA2\xE2\x80\x93");  // "Mac é•–"
+    EXPECT_EQ(cell(0, OligoColumn::Name), "caf\xC3\xA9");
+    EXPECT_EQ(cell(1, OligoColumn::Name), "Mac \xC3\xA9\xE2\x80\xA2\xE2\x80\x93");  // "Mac é•–"
 }
 
 TEST_F(MainWindowTest, DroppedFilesOpenInTurnAndShowTheLongestOligo)
@@ -246,12 +246,12 @@ TEST_F(MainWindowTest, SaveWritesTheCurrentDatabaseAtomically)
 {
     const std::string file = write("db.text", line("1", "a", "AC"));
     open(file);
-    oligos().SetCell(0, 2, "renamed");
+    setCell(0, OligoColumn::Name, "renamed");
     window().runMenuHandler("File_SaveOligoList");
 
     EXPECT_EQ(read(file), line("1", "renamed", "AC"));
     EXPECT_FALSE(window().OligoListChanged());
-    EXPECT_TRUE(window().OligoListHasBeenSaved());
+    EXPECT_EQ(window().CurrentOligoDataBase(), QString::fromStdString(file));
     EXPECT_TRUE(dialogs.shown.size() == 1);  // only the open dialog: Save asked nothing
     // The settings were saved with the file's path as the last-used database.
     plist saved{std::filesystem::path(GP::PreferenceFile)};
@@ -290,7 +290,7 @@ TEST_F(MainWindowTest, SaveNeverRewritesAFileOfAnotherFormatUnasked)
         const std::string file = write(c.name, c.bytes);
         c.openIt(file);
         ASSERT_EQ(w.CurrentOligoDataBase(), QString::fromStdString(file));
-        oligos().SetCell(0, 2, "edited");
+        setCell(0, OligoColumn::Name, "edited");
         w.OligoList().setChanged(true);
 
         // Ctrl+S asks for a name; cancelled, nothing is written.
@@ -317,7 +317,7 @@ TEST_F(MainWindowTest, SaveNeverRewritesAFileOfAnotherFormatUnasked)
         EXPECT_EQ(read(file), c.bytes);
         EXPECT_EQ(w.CurrentOligoDataBase(), QString::fromStdString(target));
         dialogs.shown.clear();
-        oligos().SetCell(0, 2, "again");
+        setCell(0, OligoColumn::Name, "again");
         w.runMenuHandler("File_SaveOligoList");
         EXPECT_TRUE(dialogs.shown.empty());
         EXPECT_TRUE(read(target).contains("again"));
@@ -340,19 +340,19 @@ TEST_F(MainWindowTest, SaveAsAsksForAFileAndRefusesEmptyLists)
     EXPECT_EQ(dialogs.shown[0].kind, "save");  // the dialog comes first
     EXPECT_EQ(dialogs.shown[0].file.suggestedName, "Oligo database.text");
     EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"Nothing to save!"});
-    EXPECT_FALSE(w.OligoListHasBeenSaved());
+    EXPECT_TRUE(w.CurrentOligoDataBase().isEmpty());
 
-    oligos().AddRow({"5", "", "n", "GATTACA"});
+    addRow({"5", "", "n", "GATTACA"});
     w.OligoList().setChanged(true);
     dialogs.files.push_back(std::nullopt);
     w.runMenuHandler("File_SaveOligoListAs");
-    EXPECT_FALSE(w.OligoListHasBeenSaved());
+    EXPECT_TRUE(w.CurrentOligoDataBase().isEmpty());
     EXPECT_TRUE(w.OligoListChanged());
 
     const std::string target = path("new.text");
     dialogs.files.push_back(target);
     w.runMenuHandler("File_SaveOligoListAs");
-    EXPECT_TRUE(w.OligoListHasBeenSaved());
+    EXPECT_FALSE(w.OligoListChanged());
     EXPECT_EQ(w.windowTitle(), "new.text");
     EXPECT_EQ(GP::Last_used_oligo_database, target);
     EXPECT_EQ(read(target), line("5", "n", "GATTACA"));
@@ -361,7 +361,7 @@ TEST_F(MainWindowTest, SaveAsAsksForAFileAndRefusesEmptyLists)
 TEST_F(MainWindowTest, AFailedSaveIsReportedAndNotTakenForASave)
 {
     Window_Strandwright& w = window();
-    oligos().AddRow({"5", "", "n", "GATTACA"});
+    addRow({"5", "", "n", "GATTACA"});
     const struct {
         const char* what;
         std::string file;
@@ -381,7 +381,6 @@ TEST_F(MainWindowTest, AFailedSaveIsReportedAndNotTakenForASave)
         dialogs.files.push_back(c.file);
         w.runMenuHandler("File_SaveOligoListAs");
         EXPECT_EQ(dialogs.messages(), std::vector<std::string>{c.message});
-        EXPECT_FALSE(w.OligoListHasBeenSaved());
         EXPECT_TRUE(w.OligoListChanged());
         EXPECT_EQ(w.windowTitle(), "Strandwright");
         EXPECT_TRUE(w.CurrentOligoDataBase().isEmpty());
@@ -397,7 +396,7 @@ TEST_F(MainWindowTest, ASaveOnAFullDiskKeepsTheFileAndTheChanges)
     const QByteArray rows = line("1", "a", "AC") + line("2", "b", "GG") + line("3", "c", "TT");
     const std::string file = write("db.text", rows);
     open(file);
-    oligos().SetCell(0, 2, "renamed");
+    setCell(0, OligoColumn::Name, "renamed");
     window().OligoList().setChanged(true);
     dialogs.shown.clear();
     const std::string message = "Could not save \u201Cdb.text\u201D: File too large. The file "
@@ -406,7 +405,6 @@ TEST_F(MainWindowTest, ASaveOnAFullDiskKeepsTheFileAndTheChanges)
         testsupport::FileSizeLimit fullDisk(16);  // the disk takes 16 more bytes
         window().runMenuHandler("File_SaveOligoList");
         EXPECT_EQ(dialogs.messages(), std::vector<std::string>{message});
-        EXPECT_FALSE(window().OligoListHasBeenSaved());
         EXPECT_TRUE(window().OligoListChanged());
 
         dialogs.shown.clear();

@@ -62,7 +62,7 @@ TEST_F(OligoMenuAfterEditorTest, ARowClickedAfterTheEditorClosedCanBeDeleted)
     EXPECT_TRUE(enabled("Oligo_Delete"));
     fw::runMenuCommand(QStringLiteral("Oligo_Delete"));
     ASSERT_EQ(oligos().ListCount(), 2);
-    EXPECT_EQ(oligos().Cell(1, 2), "beta");
+    EXPECT_EQ(cell(1, OligoColumn::Name), "beta");
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST_F(ChecksTest, ProgressWindowCountsRowsFromZeroAndNamesTheCancelKeys)
     templateField().setText(QString::fromStdString(t));
     for (int rows : {1, 11}) {
         SCOPED_TRACE(rows);
-        oligos().DeleteAllRows();
+        removeAllRows();
         for (int i = 0; i < rows; ++i) addOligo(std::to_string(i), "o", "GGGGGGGGGGGGGG");
         std::vector<QString> texts;
         int maximum = 0;

@@ -43,7 +43,7 @@ struct UnsavedListTest : MainWindowTest {
         QTest::mouseClick(editor.control<QPushButton>("PB_SaveOligo"), Qt::LeftButton);
         editor.close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_EQ(oligos().Cell(0, 2), "a_X");
+        ASSERT_EQ(cell(0, OligoColumn::Name), "a_X");
         ASSERT_TRUE(window().OligoListChanged());
         dialogs.shown.clear();
     }
@@ -311,7 +311,7 @@ TEST_F(UnsavedListTest, AFileThatCannotBeReadIsRefusedBeforeTheQuestion)
         dialogs.answers = {fw::DialogAnswer::Alternate};  // Don't save, were it asked
         way.replace();
         EXPECT_EQ(dialogs.messages(), way.refusals);
-        EXPECT_EQ(oligos().Cell(0, 2), "a_X");
+        EXPECT_EQ(cell(0, OligoColumn::Name), "a_X");
         EXPECT_EQ(window().windowTitle(), "db.text");
         // Nothing replaced the edit, so closing still asks about it.
         EXPECT_TRUE(window().OligoListChanged());
@@ -322,7 +322,7 @@ TEST_F(UnsavedListTest, AFileThatCannotBeReadIsRefusedBeforeTheQuestion)
     dialogs.answers = {fw::DialogAnswer::Alternate};
     window().LB_Oligos_DropObject({binary, other});
     EXPECT_EQ(dialogs.messages(), (std::vector<std::string>{notText, opening("other.text")}));
-    EXPECT_EQ(oligos().Cell(0, 0), "9");
+    EXPECT_EQ(cell(0, OligoColumn::Number), "9");
 }
 
 TEST_F(UnsavedListTest, AListWithoutChangesIsReplacedWithoutAQuestion)
@@ -331,7 +331,7 @@ TEST_F(UnsavedListTest, AListWithoutChangesIsReplacedWithoutAQuestion)
     window().LB_Oligos_DropObject({other, db});
     open(other);
     EXPECT_EQ(saveQuestions(), 0);
-    EXPECT_EQ(oligos().Cell(0, 0), "9");
+    EXPECT_EQ(cell(0, OligoColumn::Number), "9");
 }
 
 }  // namespace

@@ -1,27 +1,58 @@
 // The oligo list's document: rows held by identity, the changed mark, the edit
-// lock, and the signals its views observe.
+// lock, and the signals its views observe; its file read, opened, imported and
+// saved by itself, with the list's width.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
+#include <string>
+
+#include "controls/listbox.h"
+#include "framework/convert.h"
+#include "framework/core/exceptions.h"
+#include "framework/text_file.h"
 #include "oligolist/oligo_list_document.h"
 
 namespace {
 
-OligoDatabaseFile::ParsedLines lines(std::string_view text)
+// Files of the tests' own, each in a fresh folder.
+class Files {
+public:
+    QString write(const char* name, std::string_view text)
+    {
+        const QString file = dir_.filePath(QString::fromLatin1(name));
+        EXPECT_TRUE(fw::writeTextFile(fw::fromQt(file), text));
+        return file;
+    }
+    std::string read(const QString& file) const { return fw::readTextFile(fw::fromQt(file)).text; }
+    QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Opens the file's text as the list.
+void openText(OligoListDocument& list, Files& files, const char* name, std::string_view text)
 {
-    return OligoDatabaseFile::ParseLines(text, {}, {});
+    OligoListDocument::FileRows rows = OligoListDocument::read(files.write(name, text));
+    ASSERT_TRUE(rows);
+    list.open(std::move(rows));
 }
 
 TEST(OligoListDocument, RowsKeepTheirIdentityThroughSortingAndRemovals)
 {
+    Files files;
     OligoListDocument list;
-    list.replaceRows(lines("1\tQ\ta\tAAAA\n2\tQ\tb\tCCCC\n3\tQ\tc\tGGGG\n"), "/tmp/x.text",
-                     OligoListDocument::Format::Database);
+    openText(list, files, "x.text", "1\tQ\ta\tAAAA\n2\tQ\tb\tCCCC\n3\tQ\tc\tGGGG\n");
     const std::uint32_t b = list.rowId(1);
-    list.model().sortRows([&](int x, int y) {  // reversed, as a heading press would
-        return list.model().cellView(x, 0) > list.model().cellView(y, 0);
-    });
+    Listbox view(kOligoColumns);
+    list.showIn(view);
+    view.SetColumnSortDirection(0, Listbox::SortDirection::Descending);  // as a heading press
+    view.SetSortedColumn(0);
+    view.Sort();
+    ASSERT_EQ(list.cell(list.rowId(0), OligoColumn::Number), "3");
     EXPECT_EQ(list.rowWithId(b), 1);
     EXPECT_TRUE(list.removeRow(list.rowId(0)));  // "3" goes
     EXPECT_EQ(list.rowWithId(b), 0);
@@ -48,19 +79,21 @@ TEST(OligoListDocument, RowsKeepTheirIdentityThroughSortingAndRemovals)
 // Which operations mark the list changed, and which tell the views of an edit.
 TEST(OligoListDocument, ChangedMarkAndSignalsFollowEachOperation)
 {
+    Files disk;
     OligoListDocument list;
     QSignalSpy marks(&list, &OligoListDocument::changedMarkChanged);
     QSignalSpy edits(&list, &OligoListDocument::rowsEdited);
     QSignalSpy files(&list, &OligoListDocument::fileChanged);
 
-    list.addRows(lines("1\tQ\ta\tAAAA\n"));  // an import is a change
-    EXPECT_TRUE(list.changed());
+    list.import(OligoListDocument::read(disk.write("a.text", "1\tQ\ta\tAAAA\n")));
+    EXPECT_TRUE(list.changed());  // an import is a change
     EXPECT_EQ(edits.count(), 0);  // a file's rows reach the views through the model
+    EXPECT_TRUE(list.file().isEmpty());
 
-    list.replaceRows(lines("2\tQ\tb\tCC\n"), "/tmp/b.text", OligoListDocument::Format::Other);
+    openText(list, disk, "b.text", "2\tQ\tb\n");  // no sequence: another format
     EXPECT_FALSE(list.changed());  // an opened list is its file
     EXPECT_EQ(list.rowCount(), 1);
-    EXPECT_EQ(list.file(), "/tmp/b.text");
+    EXPECT_EQ(list.file(), disk.path("b.text"));
     EXPECT_EQ(list.format(), OligoListDocument::Format::Other);
     EXPECT_EQ(files.count(), 1);
 
@@ -82,9 +115,107 @@ TEST(OligoListDocument, ChangedMarkAndSignalsFollowEachOperation)
     EXPECT_EQ(list.cell(list.rowId(0), OligoColumn::Name), "beta");
     EXPECT_FALSE(list.changed());
 
-    list.setFile("/tmp/b.text", OligoListDocument::Format::Database);  // same file
+    ASSERT_TRUE(list.save(disk.path("b.text")));  // the same file, now in our format
     EXPECT_EQ(files.count(), 1);
     EXPECT_EQ(list.format(), OligoListDocument::Format::Database);
+
+    list.clear();
+    EXPECT_EQ(list.rowCount(), 0);
+    EXPECT_TRUE(list.file().isEmpty());
+    EXPECT_EQ(files.count(), 2);
+}
+
+// An opened list is as wide as its file's widest line and never narrower than an
+// oligo row; an import widens, never narrows; a mapped file (an Amplify list)
+// gives an oligo row's width whatever TABs its lines hold.
+TEST(OligoListDocument, OpenAndImportSetTheWidth)
+{
+    const std::string wide = "1\tQ\tw\tAC" + std::string(32, '\t') + "x\n";  // 36 fields
+    const std::string amplify = "ACGT\tname\tdesc" + std::string(40, '\t') + "\n";
+    const std::vector<int> fields{1, 2}, columns{col(OligoColumn::Sequence), col(OligoColumn::Name)};
+    Files files;
+    const QString wideFile = files.write("wide.text", wide);
+    const QString narrowFile = files.write("narrow.text", "1\tQ\tn\tAC\n");
+    const QString amplifyFile = files.write("amplify.txt", amplify);
+    struct Case {
+        const char* name;
+        QString first;
+        QString second;
+        bool imported;  // the second file is imported, else opened
+        bool mapped;    // the second file is read as an Amplify list
+        int columns;
+    } cases[] = {
+        {"a wide file opened", narrowFile, wideFile, false, false, 36},
+        {"a narrow file opened after a wide one", wideFile, narrowFile, false, false, 31},
+        {"a wide file imported", narrowFile, wideFile, true, false, 36},
+        {"a narrow file imported into a wide list", wideFile, narrowFile, true, false, 36},
+        {"an Amplify list opened", wideFile, amplifyFile, false, true, 31},
+        {"an Amplify list imported", narrowFile, amplifyFile, true, true, 31},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OligoListDocument list;
+        Listbox view(kOligoColumns);
+        list.showIn(view);
+        list.open(OligoListDocument::read(c.first));
+        OligoListDocument::FileRows rows = c.mapped ? OligoListDocument::read(c.second, fields, columns)
+                                                    : OligoListDocument::read(c.second);
+        if (c.imported) list.import(std::move(rows));
+        else list.open(std::move(rows));
+        EXPECT_EQ(list.columnCount(), c.columns);
+        EXPECT_EQ(view.ColumnCount(), c.columns);  // the view follows
+        if (c.mapped && !c.imported)
+            EXPECT_EQ(list.format(), OligoListDocument::Format::Other);
+    }
+    // A wide file opened and saved is written back whole.
+    OligoListDocument list;
+    list.open(OligoListDocument::read(wideFile));
+    ASSERT_TRUE(list.save(wideFile));
+    EXPECT_EQ(files.read(wideFile), wide);
+}
+
+// A file that cannot be read, or is no text, is answered with the reason and
+// changes nothing; a failed save leaves the list unsaved with the reason.
+TEST(OligoListDocument, FailuresAnswerTheirReasonAndChangeNothing)
+{
+    Files files;
+    OligoListDocument list;
+    openText(list, files, "a.text", "1\tQ\ta\tAC\n");
+    list.appendRow({{OligoColumn::Name, "unsaved"}});
+
+    const OligoListDocument::FileRows missing = OligoListDocument::read(files.path("none.text"));
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(missing.status, OligoListDocument::FileRows::Status::CannotRead);
+    EXPECT_FALSE(missing.reason.empty());
+    const OligoListDocument::FileRows binary =
+        OligoListDocument::read(files.write("nul.text", std::string("1\t\0\n", 4)));
+    EXPECT_EQ(binary.status, OligoListDocument::FileRows::Status::Refused);
+    EXPECT_EQ(binary.reason, "is not a text file");
+
+    const OligoListDocument::Saved saved = list.save(files.path("no folder/b.text"));
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(saved.reason.empty());
+    EXPECT_TRUE(list.changed());
+    EXPECT_EQ(list.file(), files.path("a.text"));
+    EXPECT_EQ(list.rowCount(), 2);
+}
+
+// The view shows and sorts the rows but never changes them behind the document.
+TEST(OligoListDocument, AViewCannotChangeTheRows)
+{
+    OligoListDocument list;
+    list.appendRow({{OligoColumn::Name, "a"}});
+    list.setChanged(false);
+    Listbox view(kOligoColumns);
+    list.showIn(view);
+    EXPECT_THROW(view.SetCell(0, 2, "b"), fw::RuntimeException);
+    EXPECT_THROW(view.AddRow("x"), fw::RuntimeException);
+    EXPECT_THROW(view.RemoveRow(0), fw::RuntimeException);
+    EXPECT_THROW(view.DeleteAllRows(), fw::RuntimeException);
+    EXPECT_THROW(view.SetColumnCount(3), fw::RuntimeException);
+    EXPECT_EQ(list.cell(list.rowId(0), OligoColumn::Name), "a");
+    EXPECT_EQ(list.rowCount(), 1);
+    EXPECT_FALSE(list.changed());
 }
 
 TEST(OligoListDocument, EditLockAndShownRowsReachTheViews)
