@@ -167,10 +167,14 @@ void Window_Strandwright::CreateControls0()
     connect(newOligo, &QPushButton::clicked, this, [this] { PB_New_Oligo_Action(); });
     fw::onMouseExit(newOligo, [this] { Set_HelpTextMouseExit(); });
 
-    styleLabel(
+    // The box follows its text (see fitTemplateLengthBox): a wider one would reach
+    // the divider and be hidden while its text still has room.
+    auto* length =
         addControl(new QLabel(kST_Length()), QStringLiteral("ST_Length_of_Sequence_to_check"),
-                   {91, 280, 72, 14}, L | B, fw::ControlKind::StaticText),
-        10, false, Qt::black);
+                   {91, 280, kLengthBoxWidth, 14}, L | B, fw::ControlKind::StaticText);
+    styleLabel(length, 10, false, Qt::black);
+    length->installEventFilter(this);
+    fitTemplateLengthBox();
     styleLabel(addControl(new QLabel(kST_CursorPosition()), QStringLiteral("ST_Selected_Range"),
                           {166, 280, 200, 14}, L | B, fw::ControlKind::StaticText),
                10, false, Qt::black);

@@ -1,11 +1,14 @@
 // The template field and its file commands, the two template checks with the
 // suitable-oligo list, and the primer pair with the PCR product texts.
 #include <QCheckBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+
+#include <algorithm>
 
 #include "checks/pcr_product.h"
 #include "checks/template_checks.h"
@@ -51,7 +54,31 @@ void Window_Strandwright::showTemplateLength()
     templateLetters_ = Bio_Module::AlphabetInUse();
     control<QLabel>(QStringLiteral("ST_Length_of_Sequence_to_check"))
         ->setText(QString::number(templateField().LengthOfSequence()) + QStringLiteral(" bp"));
+    fitTemplateLengthBox();
     control(QStringLiteral("Canvas_PCR"))->update();
+}
+
+void Window_Strandwright::fitTemplateLengthBox()
+{
+    auto* label = control<QLabel>(QStringLiteral("ST_Length_of_Sequence_to_check"));
+    QRect box = controlRect(label);
+    // Measured from the font: the label's own size hint lags a font change.
+    const QMargins around = label->contentsMargins();
+    const int needs = label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->margin() +
+                      around.left() + around.right();
+    const int wide = std::max(scaled(kLengthBoxWidth), needs);
+    if (box.width() == wide) return;
+    box.setWidth(wide);
+    setControlRect(label, box);
+}
+
+bool Window_Strandwright::eventFilter(QObject* watched, QEvent* event)
+{
+    // New text sizes or a new layout scale: the length's box fits its text again.
+    if ((event->type() == QEvent::FontChange || event->type() == QEvent::Resize) &&
+        watched->objectName() == QLatin1String("ST_Length_of_Sequence_to_check"))
+        fitTemplateLengthBox();
+    return fw::Window::eventFilter(watched, event);
 }
 
 void Window_Strandwright::templateAlphabetCheck()

@@ -216,6 +216,7 @@ protected:
     void Layout() override;
     void CreateControls() override;
     void AddMenuHandlers() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     OligoListDocument* document_ = new OligoListDocument(this);
@@ -276,6 +277,10 @@ private:
     // The length label and the ruler for the template's sequence under the
     // alphabet in use, which it remembers.
     void showTemplateLength();
+    // The length label's box: as drawn, widened only as far as its text needs, so
+    // the divider hides it only once it reaches the text.
+    void fitTemplateLengthBox();
+    static constexpr int kLengthBoxWidth = 50;  // as drawn, room for "Length"
     // Reads the template anew when the alphabet in use changed since.
     void templateAlphabetCheck();
     // The alphabet the template was last read with; none before its first change.

@@ -16,6 +16,7 @@
 #include "calculators/window_calculate_radioactive_decay.h"
 #include "checks/template_checks.h"
 #include "checks/window_progress.h"
+#include "controls/dna_sequence_field.h"
 #include "controls/edit_field.h"
 #include "controls/listbox.h"
 #include "editor/window_oligo.h"
@@ -73,7 +74,8 @@ const std::vector<Reachable>& reachableWindows()
                  ->setText(QString::fromStdString(
                      checks::SuitableCountText(67236, {67000, 67236, true, false})));
              // A template of millions of bases, a range selected near its end.
-             w.control<QLabel>("ST_Length_of_Sequence_to_check")->setText("4857000 bp");
+             w.control<EF_DNA_Sequence>("EF_Sequence")
+                 ->setText(QString("GATTACAGCC").repeated(485700));
              w.control<QLabel>("ST_Selected_Range")
                  ->setText(Localization::kST_SelectedRange() + "4856001 - 4857000");
              // Hits far into it, of oligos numbered into the ten thousands.

@@ -4,16 +4,19 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 #include <vector>
 
+#include "controls/dna_sequence_field.h"
 #include "controls/listbox.h"
 #include "controls/little_arrows.h"
 #include "controls/number_field.h"
 #include "controls/smart_splitter.h"
 #include "main_window_fixture.h"
 #include "menubar_resources/menubar1.h"
+#include "settings/fonts.h"
 
 namespace mainwindowtest {
 namespace {
@@ -171,24 +174,54 @@ TEST_F(MainWindowTest, SplitterCarriesTheLeftColumnAndFollowsResizes)
     EXPECT_LE(splitter->position(), splitter->MaxLimit);
 }
 
-// A label beside the divider stays shown while the divider leaves its text room.
+// A label beside the divider stays shown while the divider leaves its text room,
+// whatever the text: the template's length is read from a template of that length.
 TEST_F(MainWindowTest, LabelsLeftOfTheDividerShowUntilItReachesTheirText)
 {
     Window_Strandwright& w = window();
     w.showWindow();
     QApplication::processEvents();
     auto* splitter = w.control<SmartSplitter>("SmartSplitter1");
+    auto* sequence = w.control<EF_DNA_Sequence>("EF_Sequence");
     const struct {
         const char* label;
-        int bar;  // a divider position that leaves the label's text clear
+        int bases;  // the template's length; 0 for none
+        int bar;    // a divider position that leaves the label's text clear
     } rows[] = {
-        {"ST_Oligos_suitable_for_PCR", 383},
-        {"ST_Oligos_suitable_for_PCR", 310},
+        {"ST_Oligos_suitable_for_PCR", 0, 383},
+        {"ST_Oligos_suitable_for_PCR", 0, 310},
+        {"ST_Length_of_Sequence_to_check", 0, 150},
+        {"ST_Length_of_Sequence_to_check", 48502, 150},
+        {"ST_Length_of_Sequence_to_check", 4857000, 160},
     };
     for (const auto& row : rows) {
+        sequence->setText(QString(row.bases, QLatin1Char('A')));
         splitter->moveDistance(row.bar - splitter->position(), false);
         ASSERT_EQ(splitter->position(), row.bar);
-        EXPECT_TRUE(w.control(row.label)->isVisible()) << row.label << " at " << row.bar;
+        auto* label = w.control<QLabel>(row.label);
+        EXPECT_TRUE(label->isVisible()) << row.label << " at " << row.bar;
+        // Shown whole: the box holds the text and ends before the divider.
+        EXPECT_GE(label->contentsRect().width(),
+                  label->fontMetrics().horizontalAdvance(label->text()))
+            << label->text().toStdString();
+        EXPECT_LT(w.controlRect(label).right(), row.bar) << row.label << " at " << row.bar;
+    }
+}
+
+// The template's length shows whole after its text grows larger, yet its box
+// still ends where the text does.
+TEST_F(MainWindowTest, TheLengthBoxFollowsItsTextSize)
+{
+    Window_Strandwright& w = window();
+    w.showWindow();
+    w.control<EF_DNA_Sequence>("EF_Sequence")->setText(QString(4857000, QLatin1Char('A')));
+    auto* label = w.control<QLabel>("ST_Length_of_Sequence_to_check");
+    for (const char* size : {"18", "10"}) {
+        Global_Methods::SetTextFontSize(label, size, "StaticText");
+        QApplication::processEvents();
+        const int needs = label->fontMetrics().horizontalAdvance(label->text());
+        EXPECT_GE(label->contentsRect().width(), needs) << size;
+        EXPECT_LE(label->width(), std::max(w.scaled(50), needs)) << size;
     }
 }
 
