@@ -164,8 +164,9 @@ TEST(OligoListDocument, OpenAndImportSetTheWidth)
         else list.open(std::move(rows));
         EXPECT_EQ(list.columnCount(), c.columns);
         EXPECT_EQ(view.ColumnCount(), c.columns);  // the view follows
-        if (c.mapped && !c.imported)
+        if (c.mapped && !c.imported) {
             EXPECT_EQ(list.format(), OligoListDocument::Format::Other);
+        }
     }
     // A wide file opened and saved is written back whole.
     OligoListDocument list;
