@@ -227,7 +227,7 @@ std::size_t endTagLength(std::string_view text, std::string_view element)
 // Reads an element's text (a key's or a value's) up to its end tag, which may
 // stand lines further on: the lines of a text are joined with the line ends they
 // have in the text (a CR inside a value stays a CR), those of a data value
-// (indented base64) without anything between them. Entities are decoded; a CDATA
+// (indented base64) without its control characters. Entities are decoded; a CDATA
 // section is taken as it stands, and a comment is passed over. A text holds no
 // tag of its own (a writer puts "&lt;" for "<"), so another tag before the end tag
 // (the next key, the node's end) or the end of the text means the element was
@@ -236,16 +236,9 @@ std::size_t endTagLength(std::string_view text, std::string_view element)
 bool readValue(PlistLineReader& in, std::string_view element, std::string& value)
 {
     const bool data = fw::textEquals(element, "data");
-    // Base64 takes no control characters: those before each line's text are layout.
-    const auto skipLayout = [&] {
-        if (!data) return;
-        while (in.pos < in.line.size() && static_cast<unsigned char>(in.line[in.pos]) < 32)
-            ++in.pos;
-    };
     value.clear();
     std::string coded;  // the text since the last CDATA section, entities not yet decoded
     in.pos = std::min(in.pos, in.line.size());
-    skipLayout();
     for (;;) {
         const std::string_view rest = in.line.substr(in.pos);
         const std::size_t open = rest.find('<');
@@ -254,7 +247,6 @@ bool readValue(PlistLineReader& in, std::string_view element, std::string& value
             const std::string_view ending = in.ending;
             if (!in.nextLine()) break;
             if (!data) coded += ending;
-            skipLayout();
             continue;
         }
         coded += rest.substr(0, open);
@@ -263,6 +255,10 @@ bool readValue(PlistLineReader& in, std::string_view element, std::string& value
         if (const std::size_t tag = endTagLength(markup, element)) {
             in.pos += tag;
             value += plistDict::CodeToBrackets(coded);
+            // Base64 takes no control characters: those in a data value are layout
+            // (the indentation of its lines, a line end written as a reference).
+            if (data)
+                std::erase_if(value, [](char c) { return static_cast<unsigned char>(c) < 32; });
             return true;
         }
         if (markup.starts_with("<![CDATA[")) {
