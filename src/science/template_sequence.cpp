@@ -73,9 +73,8 @@ std::string ChangeTemplateBases(std::string_view text, BaseChange change,
         }
     }
 
-    const auto& complement = alphabet::kComplement;
-    const auto paired = [&complement](char c) {
-        return complement[static_cast<unsigned char>(c)];
+    const auto paired = [](char c) {
+        return alphabet::kComplement[static_cast<unsigned char>(c)];
     };
     if (change == BaseChange::Complement) {
         for (std::size_t i = 0; i < n; ++i)
