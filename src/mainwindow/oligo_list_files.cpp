@@ -60,7 +60,10 @@ std::optional<QString> askOpenFile()
 
 bool Window_Strandwright::SaveOligoList(const QString& file)
 {
-    if (OligoList().rowCount() < 1) {
+    // A list whose every row the user deleted is a change like any other: it is
+    // saved, its file then holding no row. Only a list with nothing in it and
+    // nothing changed has nothing to save.
+    if (OligoList().rowCount() < 1 && !OligoList().changed()) {
         fw::MsgBox(fw::fromQt(Localization::k_NothingToSave()));
         return false;
     }

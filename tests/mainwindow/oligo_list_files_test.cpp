@@ -358,6 +358,48 @@ TEST_F(MainWindowTest, SaveAsAsksForAFileAndRefusesEmptyLists)
     EXPECT_EQ(read(target), line("5", "n", "GATTACA"));
 }
 
+// Deleting every row is a change like any other: Save, and the Save of the
+// question before closing, write the list, whose file then holds no row.
+TEST_F(MainWindowTest, AListWhoseEveryRowWasDeletedIsSaved)
+{
+    const QByteArray rows = line("1", "a", "AC") + line("2", "b", "GG") + line("3", "c", "TT");
+    const char* const closing = "Do you want to save changes to your oligo list before closing?";
+    const struct {
+        const char* what;
+        std::function<void()> save;
+        int questions;
+    } ways[] = {
+        {"File > Save", [] { window().runMenuHandler("File_SaveOligoList"); }, 0},
+        {"Save before closing",
+         [this] {
+             dialogs.answers = {fw::DialogAnswer::Action};
+             EXPECT_FALSE(window().Event_CancelClose(false));  // the window closes
+         },
+         1},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        window().OligoList().setChanged(false);  // the last round's list goes unasked
+        const std::string file = write("db.text", rows);
+        open(file);
+        ASSERT_EQ(oligos().ListCount(), 3);
+        for (int n = 0; n < 3; ++n) {
+            oligos().SetListIndex(0);
+            window().LB_Oligos_CellClick(0, 0, 0, 0);
+            window().runMenuHandler("Oligo_Delete");
+        }
+        ASSERT_EQ(oligos().ListCount(), 0);
+        ASSERT_TRUE(window().OligoListChanged());
+        dialogs.shown.clear();
+        way.save();
+        EXPECT_EQ(testsupport::saveQuestions(dialogs, closing), way.questions);
+        EXPECT_EQ(dialogs.messages().size(), std::size_t(way.questions));  // no other message
+        EXPECT_EQ(read(file), QByteArray());
+        EXPECT_FALSE(window().OligoListChanged());
+        EXPECT_EQ(window().windowTitle(), "db.text");
+    }
+}
+
 TEST_F(MainWindowTest, AFailedSaveIsReportedAndNotTakenForASave)
 {
     Window_Strandwright& w = window();
