@@ -30,9 +30,10 @@ bool SaveFile::failWithErrno(int error)
 
 bool SaveFile::open()
 {
-    // QSaveFile would put a plain file in the place of a link that loops.
-    if (const std::string loop = linkLoopError(fromQt(file_.fileName())); !loop.empty())
-        return fail(toQt(loop));
+    // QSaveFile would put a plain file in the place of a link that loops, a named
+    // pipe or a device.
+    if (const std::string refused = saveTargetError(fromQt(file_.fileName())); !refused.empty())
+        return fail(toQt(refused));
     // QSaveFile would rename over a file the user made read-only; that file is
     // meant to stay as it is.
     const QFileInfo target(file_.fileName());

@@ -373,7 +373,11 @@ void plist::Save(bool cleanup)
     if (const std::string loop = fw::linkLoopError(target.string()); !loop.empty()) {
         fail("Could not save " + target.string(), loop);
     } else if (unreadable_.empty() || moveUnreadableAside()) {
-        if (isBinary_) saveBinary();
+        // Checked once a file that could not be read is kept aside: what took the
+        // file's place since (a folder, a pipe, a device) is refused, not replaced.
+        if (const std::string refused = fw::saveTargetError(target.string()); !refused.empty())
+            fail("Could not save " + target.string(), refused);
+        else if (isBinary_) saveBinary();
         else writeAtomically(savePath_, Text());
     }
     if (cleanup) Cleanup();

@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <vector>
 
 #include "framework/text_file.h"
 #include "support/file_size_limit.h"
@@ -92,6 +96,56 @@ TEST(TextFile, OnlyRegularFilesAreReadAndOthersAreRefusedAtOnce)
     const std::string toReal = (dir.path() + "/to-real.txt").toStdString();
     ASSERT_EQ(symlink(real.toStdString().c_str(), toReal.c_str()), 0);
     EXPECT_EQ(fw::readTextFile(toReal).text, "ACGT\n");
+}
+
+// A save renames its finished file over the target: onto a named pipe or a
+// device that would put a plain file in its place, so such a target is refused
+// with the system's words and stays what it was.
+TEST(TextFile, WriteRefusesWhatIsNotARegularFile)
+{
+    QTemporaryDir dir;
+    const auto at = [&](const char* name) { return (dir.path() + "/" + name).toStdString(); };
+    ASSERT_EQ(mkfifo(at("pipe").c_str(), 0600), 0);
+    ASSERT_EQ(symlink(at("pipe").c_str(), at("to-pipe").c_str()), 0);
+    ASSERT_TRUE(QDir().mkdir(dir.path() + "/folder"));
+    struct Row {
+        std::string target;
+        const char* error;
+    };
+    std::vector<Row> rows = {{at("pipe"), "Not a regular file"},
+                             {at("to-pipe"), "Not a regular file"},
+                             {at("folder"), "Is a directory"}};
+    // A device node of the test's own (never the system's /dev/null, which a save
+    // that is not refused would replace), where the system lets it make one (root).
+    if (mknod(at("device").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0) {
+        ASSERT_EQ(symlink(at("device").c_str(), at("to-device").c_str()), 0);
+        rows.push_back({at("device"), "Not a regular file"});
+        rows.push_back({at("to-device"), "Not a regular file"});
+    }
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::System |
+                                                          QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.target);
+        struct stat was {};
+        ASSERT_EQ(lstat(row.target.c_str(), &was), 0);
+        std::string error;
+        EXPECT_FALSE(fw::writeTextFile(row.target, "ACGT\n", &error));
+        EXPECT_EQ(error, row.error);
+        struct stat is {};
+        ASSERT_EQ(lstat(row.target.c_str(), &is), 0);
+        EXPECT_EQ(is.st_mode, was.st_mode);
+        EXPECT_EQ(is.st_ino, was.st_ino);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                         QDir::NoDotAndDotDot),
+              before);  // no temporary file left either
+
+    // A link to a regular file is written through, and stays a link.
+    ASSERT_TRUE(fw::writeTextFile(at("real"), "old\n"));
+    ASSERT_EQ(symlink(at("real").c_str(), at("to-real").c_str()), 0);
+    EXPECT_TRUE(fw::writeTextFile(at("to-real"), "new\n"));
+    EXPECT_EQ(fw::readTextFile(at("real")).text, "new\n");
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(at("to-real"))).isSymLink());
 }
 
 TEST(TextFile, WriteReplacesWholeOrNotAtAll)

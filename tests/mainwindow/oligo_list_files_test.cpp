@@ -2,6 +2,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
 
 #include "main_window_fixture.h"
@@ -428,6 +433,46 @@ TEST_F(MainWindowTest, AFailedSaveIsReportedAndNotTakenForASave)
         EXPECT_TRUE(w.CurrentOligoDataBase().isEmpty());
     }
     EXPECT_TRUE(QFileInfo(QString::fromStdString(path("loop.text"))).isSymLink());
+}
+
+// A save onto something that is not a regular file (a named pipe, a device, a
+// link to one) would put a plain file in its place: every save refuses it with
+// the file's name, and it stays what it was.
+TEST_F(MainWindowTest, SavesRefuseATargetThatIsNotARegularFile)
+{
+    Window_Strandwright& w = window();
+    addRow({"5", "", "n", "GATTACA"});
+    w.control<Listbox>("LB_Suitable_Oligos")->AddRow({"1", "", "ACG", "fw", "+"});
+    std::vector<std::string> targets = {fifo("pipe.text"), path("link.text")};
+    ASSERT_EQ(symlink(targets[0].c_str(), targets[1].c_str()), 0);
+    // A device node of the test's own (never the system's /dev/null, which a save
+    // that is not refused would replace), where the system lets it make one (root).
+    if (mknod(path("device.text").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0)
+        targets.push_back(path("device.text"));
+    struct stat before {};
+    for (const std::string& target : targets) {
+        SCOPED_TRACE(target);
+        ASSERT_EQ(stat(target.c_str(), &before), 0);
+        const std::string message = "Could not save \u201C" +
+                                    std::filesystem::path(target).filename().string() +
+                                    "\u201D: Not a regular file. The file on disk was not changed.";
+        for (const char* command :
+             {"File_SaveOligoListAs", "Export_OligoListForAmplify", "File_ExportSuitableOligos"}) {
+            SCOPED_TRACE(command);
+            dialogs.shown.clear();
+            w.OligoList().setChanged(true);
+            dialogs.files.push_back(target);
+            w.runMenuHandler(command);
+            EXPECT_EQ(dialogs.messages(), std::vector<std::string>{message});
+        }
+        EXPECT_TRUE(w.OligoListChanged());
+        EXPECT_EQ(w.windowTitle(), "Strandwright");
+        struct stat after {};
+        ASSERT_EQ(stat(target.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_rdev, before.st_rdev);
+    }
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(path("link.text"))).isSymLink());
 }
 
 // A save that does not reach the disk whole (the disk is full) is no save: the

@@ -341,7 +341,7 @@ TEST_F(PlistDocument, FailedSavesLeaveTheOldFileAsItWas)
     plist replaced(taken);
     fs::create_directory(taken);  // a folder took the file's place: nothing replaces it
     replaced.Save();
-    EXPECT_EQ(replaced.errorMessage, "Could not replace " + taken.string());
+    EXPECT_EQ(replaced.errorMessage, "Could not save " + taken.string());
     EXPECT_EQ(replaced.errorReason, "Is a directory");
     EXPECT_TRUE(fs::is_empty(taken));
     EXPECT_EQ(filesIn(folder.path()),
@@ -350,6 +350,39 @@ TEST_F(PlistDocument, FailedSavesLeaveTheOldFileAsItWas)
     plist unbound;
     unbound.Save();
     EXPECT_EQ(unbound.errorMessage, "Could not open file for saving");
+}
+
+// Something that took the read file's place since (a named pipe, a link to one)
+// is refused, not replaced by a plain file, in XML and binary alike.
+TEST_F(PlistDocument, ASaveRefusesWhatIsNotARegularFile)
+{
+    const fs::path source = folder / "source.xml";
+    writeFile(source, kHeader + "\t<key>a</key>\n\t<string>old</string>\n" + kClosing);
+    for (const bool binary : {false, true}) {
+        for (const bool pipe : {true, false}) {
+            SCOPED_TRACE(std::string(binary ? "binary, " : "XML, ") +
+                         (pipe ? "a pipe" : "a link to a pipe"));
+            if (binary) ASSERT_TRUE(PlistConverter::ToBinary(source, file));
+            else fs::copy_file(source, file);
+            plist doc(file);
+            ASSERT_FALSE(doc.error) << doc.errorMessage;
+            ASSERT_EQ(doc.isBinary(), binary);
+            doc.root().SetString("a", "new");
+            fs::remove(file);
+            const fs::path elsewhere = folder / "pipe";
+            ASSERT_EQ(mkfifo((pipe ? file : elsewhere).c_str(), 0600), 0);
+            if (!pipe) fs::create_symlink(elsewhere, file);
+            doc.Save();
+            EXPECT_TRUE(doc.error);
+            EXPECT_EQ(doc.errorMessage, "Could not save " + file.string());
+            EXPECT_EQ(doc.errorReason, "Not a regular file");
+            EXPECT_EQ(fs::symlink_status(file).type(),
+                      pipe ? fs::file_type::fifo : fs::file_type::symlink);
+            fs::remove(file);
+            fs::remove(elsewhere);
+            EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{"source.xml"});
+        }
+    }
 }
 
 class BinaryPlist : public PlistDocument {

@@ -11,6 +11,8 @@ namespace fw {
 
 namespace {
 
+constexpr const char* kNotRegularFile = "Not a regular file";
+
 class Descriptor {
 public:
     explicit Descriptor(int fd) : fd_(fd) {}
@@ -47,7 +49,7 @@ FileBytes readFileBytes(const std::string& path)
     if (fstat(file.get(), &info) != 0) return failure(FileBytes::Status::CannotRead, errno);
     if (!S_ISREG(info.st_mode)) {
         FileBytes result = failure(FileBytes::Status::NotRegularFile, EISDIR);
-        if (!S_ISDIR(info.st_mode)) result.error = "Not a regular file";
+        if (!S_ISDIR(info.st_mode)) result.error = kNotRegularFile;
         return result;
     }
     FileBytes result;
@@ -70,6 +72,14 @@ std::string linkLoopError(const std::string& path)
     if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return {};
     if (stat(path.c_str(), &info) == 0 || errno != ELOOP) return {};
     return std::strerror(ELOOP);
+}
+
+std::string saveTargetError(const std::string& path)
+{
+    if (std::string loop = linkLoopError(path); !loop.empty()) return loop;
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return {};
+    return S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : kNotRegularFile;
 }
 
 }  // namespace fw

@@ -23,4 +23,11 @@ FileBytes readFileBytes(const std::string& path);
 // place.
 std::string linkLoopError(const std::string& path);
 
+// Why nothing may be saved at `path`, in the system's words, or empty when a save
+// may go ahead (nothing there yet, or a regular file, reached through any links): a
+// link that loops, a folder ("Is a directory"), a named pipe or a device ("Not a
+// regular file"). A save renames its finished file over the target, which would
+// put a plain file in the place of such a thing and report it as saved.
+std::string saveTargetError(const std::string& path);
+
 }  // namespace fw
