@@ -127,6 +127,22 @@ public:
     std::optional<plistDate> GetDate(std::string_view key, const plistDate& defaultValue);
     std::optional<plistDate> GetDate(std::string_view key);
 
+    // --- Values of a type the caller can hold --------------------------------
+    // The entry's value when it is of a kind the caller can hold, else nothing: for
+    // a missing key and for any other entry, which the caller then leaves to its
+    // own default rather than taking a neutral value for it. They store nothing and
+    // set no error.
+    // A <string> entry's text.
+    std::optional<std::string> StringIfHeld(std::string_view key) const;
+    // A <true/> or <false/> entry, or a <string> holding "true" or "false"
+    // (letter case ignored).
+    std::optional<bool> BooleanIfHeld(std::string_view key) const;
+    // An <integer>, <real> or <string> entry whose text reads as a whole number
+    // that fits 32 bits (blanks around it allowed; "12", "-3", "12.0", "1.2e1").
+    std::optional<std::int32_t> IntegerIfHeld(std::string_view key) const;
+    // An <array> entry whose every element is a <string>: their texts in order.
+    std::optional<std::vector<std::string>> StringsIfHeld(std::string_view key) const;
+
     // The number as two digits ("07", "12").
     static std::string MakeTwo(int number);
     // The stored text of a date: 2008-03-05T14:07:09Z (the year without leading

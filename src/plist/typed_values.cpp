@@ -2,6 +2,7 @@
 // type name, and getters that read the text back, storing the default first when
 // the key is missing.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -47,7 +48,72 @@ double readNumber(plistDict& node, std::string_view key)
     return fw::Val(node.GetValue(key));
 }
 
+// The whole number a text spells, blanks around it allowed; nothing for any other
+// text, a fraction, or a number beyond 32 bits.
+std::optional<std::int32_t> wholeNumberIn(std::string_view text, bool fractionForm)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    if (text.starts_with('+')) text.remove_prefix(1);
+    const char* const end = text.data() + text.size();
+    long long whole = 0;
+    if (const auto read = std::from_chars(text.data(), end, whole);
+        read.ec != std::errc() || read.ptr != end) {
+        // "12.0" or "1.2e1", where the entry's type allows a number written so
+        double number = 0;
+        const auto real = std::from_chars(text.data(), end, number);
+        if (!fractionForm || real.ec != std::errc() || real.ptr != end || !std::isfinite(number) ||
+            number != std::trunc(number) || std::abs(number) > 4e9)
+            return std::nullopt;
+        whole = static_cast<long long>(number);
+    }
+    if (whole < std::numeric_limits<std::int32_t>::min() ||
+        whole > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(whole);
+}
+
 }  // namespace
+
+std::optional<std::string> plistDict::StringIfHeld(std::string_view key) const
+{
+    const Entry* entry = find(key);
+    if (!entry || !fw::textEquals(entry->type, "string")) return std::nullopt;
+    return entry->value;
+}
+
+std::optional<bool> plistDict::BooleanIfHeld(std::string_view key) const
+{
+    const Entry* entry = find(key);
+    if (!entry || !(fw::textEquals(entry->type, "boolean") || fw::textEquals(entry->type, "string")))
+        return std::nullopt;
+    if (fw::textEquals(entry->value, "true")) return true;
+    if (fw::textEquals(entry->value, "false")) return false;
+    return std::nullopt;
+}
+
+std::optional<std::int32_t> plistDict::IntegerIfHeld(std::string_view key) const
+{
+    const Entry* entry = find(key);
+    if (!entry) return std::nullopt;
+    if (fw::textEquals(entry->type, "integer")) return wholeNumberIn(entry->value, false);
+    if (fw::textEquals(entry->type, "real") || fw::textEquals(entry->type, "string"))
+        return wholeNumberIn(entry->value, true);
+    return std::nullopt;
+}
+
+std::optional<std::vector<std::string>> plistDict::StringsIfHeld(std::string_view key) const
+{
+    const Entry* entry = find(key);
+    if (!entry || !entry->node || !entry->node->isArray()) return std::nullopt;
+    std::vector<std::string> texts;
+    for (const auto& element : entry->node->entries()) {
+        if (!fw::textEquals(element->type, "string")) return std::nullopt;
+        texts.push_back(element->value);
+    }
+    return texts;
+}
 
 std::int32_t plistDict::WholeNumber(double number)
 {

@@ -3,10 +3,12 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
@@ -23,6 +25,7 @@
 #include "settings/global_preferences.h"
 #include "settings/localization.h"
 #include "settings/old_preferences.h"
+#include "settings/pick_lists.h"
 #include "settings/settings_windows.h"
 
 namespace GlobalPreferences {
@@ -54,11 +57,16 @@ struct Number {
     Range range;
 };
 
+// A stored pick list (its values one a line, in pick-list form).
+struct PickList {
+    std::string* global;
+};
+
 // One stored setting: its key, what it fills, and for a text the values it may
 // hold (none: any text).
 struct Setting {
     const char* key;
-    std::variant<std::string*, bool*, Number> global;
+    std::variant<std::string*, bool*, Number, PickList> global;
     bool (*holds)(std::string_view text) = nullptr;
 };
 
@@ -95,21 +103,21 @@ const std::array<Setting, 39>& settings()
         {"FontSize_TabPanels", Number{&FontSize_TabPanels, kTextSize}},
         {"FontSize_CheckBoxes", Number{&FontSize_CheckBoxes, kTextSize}},
         {"Height_LB_selected_primers", Number{&Height_LB_selected_primers, kLength}},
-        {"InstituteList", &InstituteList},
+        {"InstituteList", PickList{&InstituteList}},
         {"Last_used_oligo_database", &Last_used_oligo_database},
         {"Last_used_template_sequence", &Last_used_template_sequence},
         {"Last_used_template_sequence_name", &Last_used_template_sequence_name},
         {"LB_Selected_Primers_Height", Number{&LB_Selected_Primers_Height, kLength}},
         {"Load_last_used_oligo_database_on_start", &Load_last_used_oligo_database_on_start},
         {"Load_last_used_template_sequence_on_start", &Load_last_used_template_sequence_on_start},
-        {"Made_Up_In_List", &Made_Up_In_List},
-        {"ModificationsList", &ModificationsList},
-        {"OrderedByList", &OrderedByList},
-        {"PurityList", &PurityList},
-        {"QualityList", &QualityList},
-        {"ScaleList", &ScaleList},
+        {"Made_Up_In_List", PickList{&Made_Up_In_List}},
+        {"ModificationsList", PickList{&ModificationsList}},
+        {"OrderedByList", PickList{&OrderedByList}},
+        {"PurityList", PickList{&PurityList}},
+        {"QualityList", PickList{&QualityList}},
+        {"ScaleList", PickList{&ScaleList}},
         {"Show_tips", &Show_tips},
-        {"SupplierList", &SupplierList},
+        {"SupplierList", PickList{&SupplierList}},
         {"TabPanel_PCR_Top", Number{&TabPanel_PCR_Top, kPlace}},
         {"TabPanel_PCR_Height", Number{&TabPanel_PCR_Height, kLength}},
         {"Window_Preferences_LastOpenTab", Number{&Window_Preferences_LastOpenTab, kTabIndex}},
@@ -152,29 +160,6 @@ bool anythingAt(const std::string& path)
     return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
-// A setting missing from the file keeps the value it has (the program's default),
-// and the document takes that value in, so the next save completes the file; so
-// does a stored value the setting cannot hold.
-void readSettings(plistDict& root)
-{
-    for (const Setting& setting : settings()) {
-        const char* key = setting.key;
-        std::visit(Overloaded{
-                       [&](std::string* text) {
-                           std::string stored = root.GetString(key, *text);
-                           if (!setting.holds || setting.holds(stored)) *text = std::move(stored);
-                       },
-                       [&](bool* flag) { *flag = root.GetBoolean(key, *flag); },
-                       [&](const Number& number) {
-                           const int stored = root.GetInteger(key, *number.global);
-                           if (number.range.holds(stored)) *number.global = stored;
-                       },
-                   },
-                   setting.global);
-    }
-    polymeraseUsed().Name = root.GetString(kPolymeraseKey, kMissingPolymerase);
-}
-
 // A setter leaves an entry of another type as it is, so a setting stored with the
 // wrong type (a hand-edited file) would never be saved again; such an entry goes
 // first and the setting is stored anew with its own type.
@@ -190,24 +175,80 @@ void writeString(plistDict& root, const char* key, const std::string& text)
     root.SetString(key, text);
 }
 
-void writeSettings(plistDict& root)
+void writeSetting(plistDict& root, const Setting& setting)
 {
-    const std::string polymerase = polymeraseUsed().Name;
-    writeString(root, kPolymeraseKey, polymerase);
+    std::visit(Overloaded{
+                   [&](std::string* text) { writeString(root, setting.key, *text); },
+                   [&](const PickList& list) { writeString(root, setting.key, *list.global); },
+                   [&](bool* flag) {
+                       dropOtherType(root, setting.key, "boolean");
+                       root.SetBoolean(setting.key, *flag);
+                   },
+                   [&](const Number& number) {
+                       dropOtherType(root, setting.key, "integer");
+                       root.SetInteger(setting.key, *number.global);
+                   },
+               },
+               setting.global);
+}
+
+// The values in pick-list form; an empty value carries nothing.
+std::string pickListOf(const std::vector<std::string>& values)
+{
+    std::string text;
+    for (const std::string& value : values) text += CR() + value;
+    return Global_Methods::CleanUpList(text);
+}
+
+// A stored value replaces a setting's default only when the setting can hold it:
+// a text from a <string>; a flag from <true/> or <false/>, or a <string> "true" or
+// "false"; a number from an <integer>, or a <real> or <string> that reads as a
+// whole number, within the setting's range; a pick list from a <string>, or from
+// an <array> of <string>s, each a value. Anything else (a number where a text
+// belongs, a dict, a date, data) keeps the default, which the next save writes in
+// its place. A setting missing from the file keeps its default too, and the
+// document takes that in, so the next save completes the file.
+void readSettings(plistDict& root)
+{
     for (const Setting& setting : settings()) {
+        const char* key = setting.key;
+        if (!root.Exists(key)) {
+            writeSetting(root, setting);
+            continue;
+        }
         std::visit(Overloaded{
-                       [&](std::string* text) { writeString(root, setting.key, *text); },
+                       [&](std::string* text) {
+                           std::optional<std::string> stored = root.StringIfHeld(key);
+                           if (stored && (!setting.holds || setting.holds(*stored)))
+                               *text = std::move(*stored);
+                       },
+                       [&](const PickList& list) {
+                           if (std::optional<std::string> stored = root.StringIfHeld(key))
+                               *list.global = std::move(*stored);
+                           else if (const auto values = root.StringsIfHeld(key))
+                               *list.global = pickListOf(*values);
+                       },
                        [&](bool* flag) {
-                           dropOtherType(root, setting.key, "boolean");
-                           root.SetBoolean(setting.key, *flag);
+                           if (const std::optional<bool> stored = root.BooleanIfHeld(key))
+                               *flag = *stored;
                        },
                        [&](const Number& number) {
-                           dropOtherType(root, setting.key, "integer");
-                           root.SetInteger(setting.key, *number.global);
+                           const std::optional<std::int32_t> stored = root.IntegerIfHeld(key);
+                           if (stored && number.range.holds(*stored)) *number.global = *stored;
                        },
                    },
                    setting.global);
     }
+    const std::optional<std::string> polymerase = root.StringIfHeld(kPolymeraseKey);
+    if (!root.Exists(kPolymeraseKey)) root.SetString(kPolymeraseKey, kMissingPolymerase);
+    polymeraseUsed().Name = polymerase.value_or(kMissingPolymerase);
+}
+
+void writeSettings(plistDict& root)
+{
+    const std::string polymerase = polymeraseUsed().Name;
+    writeString(root, kPolymeraseKey, polymerase);
+    for (const Setting& setting : settings()) writeSetting(root, setting);
     writeString(root, kPolymeraseKey, polymerase);
 }
 

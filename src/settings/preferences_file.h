@@ -19,9 +19,13 @@ void LoadAppPreferences();
 
 // Reads the document from PreferenceFile and every setting from it, in a fixed
 // order. A setting whose key is missing, or whose stored value it cannot hold (a
-// number out of its range, an alphabet the program does not know), keeps its
-// default, which the document then holds too; a missing polymerase name reads
-// "Taq". Saves nothing. Ends by rebuilding the Sequences menu.
+// type it does not read, a number out of its range, an alphabet the program does
+// not know), keeps its default; a missing key is then stored with it, and an entry
+// of the wrong type is replaced by it at the next save. A text reads from a
+// <string>, a flag from <true/>, <false/> or a <string> "true" or "false", a number
+// from an <integer>, or a <real> or <string> that reads as a whole number, a pick
+// list from a <string> or an <array> of <string>s. A missing or unreadable
+// polymerase name reads "Taq". Saves nothing. Ends by rebuilding the Sequences menu.
 void LoadPreferences();
 
 // Writes every setting into the document in a fixed order and saves it

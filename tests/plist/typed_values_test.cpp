@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "plist/plist_document.h"
+#include "plist_test_support.h"
 
 namespace {
 
@@ -175,6 +179,70 @@ TEST_F(TypedValues, DatesReadBackFieldByField)
         EXPECT_TRUE(answer.has_value()) << bad;  // the new date object, holding now
         EXPECT_EQ(doc.errorMessage, "Could not create date object from bad(" + std::string(bad) + ")");
     }
+}
+
+// The readers for a caller that keeps its own default: a value only from an entry
+// of a type it can hold, nothing from any other, and no error, no stored default.
+TEST_F(TypedValues, IfHeldReadersAnswerOnlyForTheirTypes)
+{
+    using Int = std::optional<std::int32_t>;
+    using Bool = std::optional<bool>;
+    using Text = std::optional<std::string>;
+    const struct {
+        const char* element;
+        Int integer;
+        Bool flag;
+        Text text;
+    } rows[] = {
+        {"<integer>12</integer>", 12, {}, {}},
+        {"<integer>-2147483648</integer>", -2147483647 - 1, {}, {}},
+        {"<integer>2147483648</integer>", {}, {}, {}},
+        {"<integer>9223372036854775807</integer>", {}, {}, {}},
+        {"<integer>12.0</integer>", {}, {}, {}},  // an integer is written whole
+        {"<real>12.0</real>", 12, {}, {}},
+        {"<real>1.2e1</real>", 12, {}, {}},
+        {"<real>12.5</real>", {}, {}, {}},
+        {"<real>3e9</real>", {}, {}, {}},
+        {"<string> 12 </string>", 12, {}, " 12 "},
+        {"<string>12abc</string>", {}, {}, "12abc"},
+        {"<string>0x10</string>", {}, {}, "0x10"},
+        {"<string>nan</string>", {}, {}, "nan"},
+        {"<string></string>", {}, {}, ""},
+        {"<string>True</string>", {}, true, "True"},
+        {"<string>yes</string>", {}, {}, "yes"},
+        {"<true/>", {}, true, {}},
+        {"<false/>", {}, false, {}},
+        {"<date>2008-03-05T14:07:09Z</date>", {}, {}, {}},
+        {"<data>AAEC</data>", {}, {}, {}},
+        {"<dict/>", {}, {}, {}},
+        {"<array><string>a</string></array>", {}, {}, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.element);
+        plist fresh;
+        ASSERT_TRUE(plisttest::readRoot(fresh, std::string("<key>k</key>") + row.element +
+                                                   "\n</dict>\n"));
+        plistDict& n = fresh.root();
+        EXPECT_EQ(n.IntegerIfHeld("k"), row.integer);
+        EXPECT_EQ(n.BooleanIfHeld("k"), row.flag);
+        EXPECT_EQ(n.StringIfHeld("K"), row.text);  // keys ignore letter case as ever
+        EXPECT_EQ(n.IntegerIfHeld("missing"), std::nullopt);
+        EXPECT_FALSE(n.Exists("missing"));
+        EXPECT_FALSE(fresh.error);
+    }
+
+    plist lists;
+    ASSERT_TRUE(plisttest::readRoot(
+        lists, "<key>texts</key><array><string>a</string><string></string></array>\n"
+               "<key>none</key><array/>\n"
+               "<key>mixed</key><array><string>a</string><integer>1</integer></array>\n"
+               "<key>dict</key><dict><key>a</key><string>b</string></dict>\n"
+               "<key>text</key><string>a</string>\n</dict>\n"));
+    using Texts = std::optional<std::vector<std::string>>;
+    EXPECT_EQ(lists.root().StringsIfHeld("texts"), (Texts{{"a", ""}}));
+    EXPECT_EQ(lists.root().StringsIfHeld("none"), Texts{std::vector<std::string>{}});
+    for (const char* key : {"mixed", "dict", "text", "missing"})
+        EXPECT_EQ(lists.root().StringsIfHeld(key), std::nullopt) << key;
 }
 
 TEST(MakeTwo, PadsToTwoDigits)

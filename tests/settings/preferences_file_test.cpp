@@ -182,10 +182,10 @@ TEST_F(PreferencesTest, ASaveReplacesTheSettingsInPlaceAndKeepsTheWindowsEntries
               "</dict>\n</plist>\n");
     GP::LoadAppPreferences();
     EXPECT_EQ(GP::FontSize_EditFields, 12);
-    EXPECT_FALSE(GP::Show_tips);  // a string is no boolean
+    EXPECT_TRUE(GP::Show_tips);  // a string that is no flag keeps the default
 
     GP::FontSize_EditFields = 9;
-    GP::Show_tips = true;
+    GP::Show_tips = false;
     B::Polymerase_used->Name = "Pfu";
     GP::SavePreferences();
     EXPECT_TRUE(script.messages().empty());
@@ -200,7 +200,7 @@ TEST_F(PreferencesTest, ASaveReplacesTheSettingsInPlaceAndKeepsTheWindowsEntries
     restart();
     GP::LoadAppPreferences();
     EXPECT_EQ(GP::FontSize_EditFields, 9);
-    EXPECT_TRUE(GP::Show_tips);  // stored again, now as a boolean
+    EXPECT_FALSE(GP::Show_tips);  // stored again, now as a boolean
     EXPECT_EQ(B::Polymerase_used->Name, "Pfu");
     EXPECT_EQ(GP::prefs->root().child("Window_Oligo")->GetString("windowName"), "Oligo");
 }
