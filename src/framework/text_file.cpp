@@ -141,6 +141,7 @@ TextFileRead readTextFile(const std::string& path)
     TextFileRead result;
     FileBytes file = readFileBytes(path);
     result.error = std::move(file.error);
+    result.errorNumber = file.errorNumber;
     if (file.status == FileBytes::Status::NotRegularFile)
         result.status = TextFileRead::Status::NotRegularFile;
     if (!file.ok()) return result;

@@ -30,6 +30,7 @@ struct TextFileRead {
     Status status = Status::CannotRead;
     std::string text;   // UTF-8, line ends as in the file
     std::string error;  // the system's reason when the file was not read, or the refusal's
+    int errorNumber = 0;  // the system's error number when the file could not be read
     bool ok() const { return status == Status::Ok; }
     // Why a file that was read was refused, to follow its name in a message
     // ("is not a text file"); empty for a file that was taken or not read.

@@ -6,6 +6,7 @@
 #include "formats/old_preferences_file.h"
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
+#include "framework/core/file_bytes.h"
 #include "framework/text_file.h"
 #include "settings/global_preferences.h"
 #include "settings/localization.h"
@@ -27,27 +28,37 @@ const std::array<std::string*, OldPreferencesFile::kSections>& lists()
 
 }  // namespace
 
-bool LoadOldPreferences()
+OldPreferencesRead LoadOldPreferences()
 {
+    using Status = OldPreferencesRead::Status;
     return Module_Errors::Guard("GlobalPreferences.Methods.LoadOldPreferences", [] {
         const fw::TextFileRead file = fw::readTextFile(PreferenceFile);
         if (!file.ok()) {
             // A file that is not text says why after its name ("is not a text file").
-            const std::string reason =
-                file.status == fw::TextFileRead::Status::NotText ? "it " + file.refusal()
-                                                                 : file.error;
-            fw::MsgBox(fw::fromQt(
-                Localization::Text(
-                    "GlobalPreferences.k_OldPreferencesUnreadable",
-                    "Could not read the old preferences file %1: %2. Its lists were not taken "
-                    "over, and the preferences are not saved in this run, so that the next "
-                    "start tries again.")
-                    .arg(fw::toQt(PreferenceFile), fw::toQt(reason))));
-            return false;
+            OldPreferencesRead read;
+            read.reason = file.status == fw::TextFileRead::Status::NotText
+                              ? "it " + file.refusal()
+                              : file.error;
+            const bool mayPass = file.status == fw::TextFileRead::Status::CannotRead &&
+                                 fw::failureMayPass(file.errorNumber);
+            read.status = mayPass ? Status::NotReadYet : Status::Unreadable;
+            const QString text =
+                mayPass ? Localization::Text(
+                              "GlobalPreferences.k_OldPreferencesNotReadYet",
+                              "Could not read the old preferences file %1: %2. Its lists were "
+                              "not taken over, and the preferences are not saved in this run, "
+                              "so that the next start tries again.")
+                        : Localization::Text(
+                              "GlobalPreferences.k_OldPreferencesUnreadable",
+                              "Could not read the old preferences file %1: %2. Its lists were "
+                              "not taken over; the file is left as it is, and the settings are "
+                              "saved in a new preferences file.");
+            fw::MsgBox(fw::fromQt(text.arg(fw::toQt(PreferenceFile), fw::toQt(read.reason))));
+            return read;
         }
         const auto values = OldPreferencesFile::Read(file.text, CR());
         for (std::size_t i = 0; i < values.size(); ++i) *lists()[i] += values[i];
-        return true;
+        return OldPreferencesRead{};
     });
 }
 

@@ -34,6 +34,9 @@ bool SavesHeldBack = false;
 
 namespace {
 
+// Why the saves are held back: the reason the old file could not be read.
+std::string heldBackReason;
+
 // The numbers a stored integer setting may hold. A number outside, from a file
 // edited by hand or damaged, is not taken: the setting keeps its default, so a
 // text size of two billion cannot make every window unusable.
@@ -275,10 +278,14 @@ void LoadAppPreferences()
     }
     PreferenceFile = inPreferencesFolder(kOldPreferenceFileName);
     // Anything in the old file's place is the old file, a link that loops or leads
-    // nowhere too: read, it says why it cannot be taken over, and the next start
-    // tries again rather than losing its lists to a new file.
+    // nowhere too: read, it says why it cannot be taken over. Only a failure that
+    // may pass (permission denied) holds the new file back, so that the next start
+    // tries again rather than losing its lists to it; one that never passes would
+    // otherwise lose every change of the settings in every run.
     if (anythingAt(PreferenceFile)) {
-        SavesHeldBack = !LoadOldPreferences();
+        const OldPreferencesRead read = LoadOldPreferences();
+        SavesHeldBack = read.status == OldPreferencesRead::Status::NotReadYet;
+        heldBackReason = read.reason;
     } else {
         fw::MsgBox(
             "No preference file could be found. Please adjust the lists. Note that when you "
@@ -289,7 +296,8 @@ void LoadAppPreferences()
     }
     PreferenceFile = inPreferencesFolder(kPreferenceFileName);
     prefs = std::make_unique<plist>(PreferenceFile);
-    SavePreferences();
+    if (SavesHeldBack) writeSettings(prefs->root());  // the migration's message said why
+    else SavePreferences();
 }
 
 void LoadPreferences()
@@ -321,7 +329,16 @@ void SavePreferences()
 void SavePreferencesDocument()
 {
     plist& document = *fw::checked(prefs.get(), "GlobalPreferences.prefs");
-    if (SavesHeldBack) return;
+    if (SavesHeldBack) {
+        fw::MsgBox(fw::fromQt(
+            Localization::Text("GlobalPreferences.k_SettingsNotSaved",
+                               "The settings were not saved: the old preferences file %1 "
+                               "could not be read (%2), and the next start tries to take "
+                               "its lists over again.")
+                .arg(fw::toQt(inPreferencesFolder(kOldPreferenceFileName)),
+                     fw::toQt(heldBackReason))));
+        return;
+    }
     const std::string file = document.savePath().string();
     const std::string_view outcome = fw::saveOutcome(file);
     document.error = false;  // what is left of an earlier read is no fault of this save

@@ -11,10 +11,13 @@ inline constexpr const char* kPreferenceFileName = "Strandwright3Prefs.plist";
 // Run once at start-up. Loads the preferences file when it exists. Otherwise takes
 // the pick lists over from the old preferences file, or on a first run says so
 // and seeds the purity and made-up-in lists, then writes a new file from the
-// settings; an old file that cannot be read holds every save of the run back
-// (SavesHeldBack). A file that exists but cannot be read leaves the settings at
-// their defaults, says so once, and is kept aside (".unreadable") by the first
-// save rather than overwritten. Either way prefs holds the document afterwards.
+// settings. An old file that can never be read as it stands (no text, a folder, a
+// link that loops) is named with the reason and left as it is, and the new file is
+// written; one whose failure may pass (permission denied, an input/output error)
+// holds every save of the run back (SavesHeldBack). A file that exists but cannot
+// be read leaves the settings at their defaults, says so once, and is kept aside
+// (".unreadable") by the first save rather than overwritten. Either way prefs
+// holds the document afterwards.
 void LoadAppPreferences();
 
 // Reads the document from PreferenceFile and every setting from it, in a fixed
@@ -34,12 +37,14 @@ void SavePreferences();
 
 // Saves prefs as it stands, atomically. A failure is reported in one message that
 // names the file and the system's reason; the document stays in memory and the
-// next save tries again. While SavesHeldBack is set, nothing is written.
+// next save tries again. While SavesHeldBack is set, nothing is written, and each
+// save says that the settings were not saved and why.
 void SavePreferencesDocument();
 
 // Set by LoadAppPreferences when the old preferences file is there but could not
-// be read: no preferences file is written in this run, so that the next start
-// finds none and tries the old file again rather than losing its lists for good.
+// be read for a reason that may pass: no preferences file is written in this run,
+// so that the next start finds none and tries the old file again rather than
+// losing its lists for good.
 extern bool SavesHeldBack;
 
 }  // namespace GlobalPreferences

@@ -84,21 +84,16 @@ TEST_F(OldPreferencesTest, AnEmptyOldFileStillGivesANewFile)
     EXPECT_TRUE(fs::exists(prefsFile()));
 }
 
-// A migration that could not happen writes no new file all run, so the next start
-// finds none and takes the lists over once the old file can be read.
-TEST_F(OldPreferencesTest, AnOldFileThatCannotBeReadIsTriedAgainAtTheNextStart)
+// An old file that can never be read as it stands is named with the reason and
+// left exactly as it is; the start goes on as after a migration, so the new file
+// is written and every later save of the settings reaches it.
+TEST_F(OldPreferencesTest, AnOldFileThatCanNeverBeReadIsNamedLeftAsItIsAndTheSettingsSaved)
 {
     const struct {
         const char* name;
         std::function<void(const fs::path&)> make;
         const char* reason;
     } cases[] = {
-        {"no read permission",
-         [](const fs::path& p) {
-             writeFile(p, "purity list:\nHPLC\n");
-             fs::permissions(p, fs::perms::none);
-         },
-         "Permission denied"},
         {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "Is a directory"},
         {"a named pipe", [](const fs::path& p) { mkfifo(p.c_str(), 0600); },
          "Not a regular file"},
@@ -118,25 +113,65 @@ TEST_F(OldPreferencesTest, AnOldFileThatCannotBeReadIsTriedAgainAtTheNextStart)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         startWithOldFile(c.make);
+        const fs::file_type type = fs::symlink_status(oldFile()).type();
+        const std::string bytes = type == fs::file_type::regular ? readFile(oldFile()) : "";
         EXPECT_EQ(script.messages(),
                   std::vector<std::string>{
                       "Could not read the old preferences file " + oldFile().string() + ": " +
-                      c.reason + ". Its lists were not taken over, and the preferences are not "
-                      "saved in this run, so that the next start tries again."});
+                      c.reason + ". Its lists were not taken over; the file is left as it is, "
+                      "and the settings are saved in a new preferences file."});
         EXPECT_EQ(GP::PurityList, "");  // no first-run seeding either
-        EXPECT_FALSE(fs::exists(prefsFile()));
-        GP::SavePreferences();  // as the main window's close does
-        EXPECT_FALSE(fs::exists(prefsFile()));
-        ASSERT_NE(GP::prefs, nullptr);  // the windows still keep their entries in it
+        EXPECT_TRUE(fs::exists(prefsFile()));
 
-        fs::remove_all(oldFile());
-        writeFile(oldFile(), "purity list:\nHPLC\n");
+        script.shown.clear();
+        GP::FontSize_EditFields = 14;
+        GP::SavePreferences();  // as the preferences window's OK does
+        EXPECT_TRUE(script.messages().empty());
         restart();
         GP::LoadAppPreferences();
-        EXPECT_TRUE(script.messages().empty());
-        EXPECT_EQ(GP::PurityList, "\nHPLC");
-        EXPECT_TRUE(fs::exists(prefsFile()));
+        EXPECT_TRUE(script.messages().empty());  // the old file is not tried again
+        EXPECT_EQ(GP::FontSize_EditFields, 14);
+        EXPECT_EQ(fs::symlink_status(oldFile()).type(), type);
+        if (type == fs::file_type::regular) {
+            EXPECT_EQ(readFile(oldFile()), bytes);
+        }
     }
+}
+
+// A failure that may pass writes no new file all run, so the next start finds none
+// and takes the lists over once the old file can be read; meanwhile every save of
+// the settings says that they were not saved, and why.
+TEST_F(OldPreferencesTest, AnOldFileThatMayBeReadLaterHoldsEverySaveBackAndEachSaysSo)
+{
+    startWithOldFile([](const fs::path& p) {
+        writeFile(p, "purity list:\nHPLC\n");
+        fs::permissions(p, fs::perms::none);
+    });
+    EXPECT_EQ(script.messages(),
+              std::vector<std::string>{
+                  "Could not read the old preferences file " + oldFile().string() +
+                  ": Permission denied. Its lists were not taken over, and the preferences are "
+                  "not saved in this run, so that the next start tries again."});
+    EXPECT_EQ(GP::PurityList, "");
+    EXPECT_FALSE(fs::exists(prefsFile()));
+    ASSERT_NE(GP::prefs, nullptr);  // the windows still keep their entries in it
+
+    const std::string notSaved = "The settings were not saved: the old preferences file " +
+                                 oldFile().string() + " could not be read (Permission denied), "
+                                 "and the next start tries to take its lists over again.";
+    for (const auto& save : {GP::SavePreferences, GP::SavePreferencesDocument}) {
+        script.shown.clear();
+        save();  // the main window's close, the preferences window's OK, a window's entries
+        EXPECT_EQ(script.messages(), std::vector<std::string>{notSaved});
+        EXPECT_FALSE(fs::exists(prefsFile()));
+    }
+
+    fs::permissions(oldFile(), fs::perms::owner_read | fs::perms::owner_write);
+    restart();
+    GP::LoadAppPreferences();
+    EXPECT_TRUE(script.messages().empty());
+    EXPECT_EQ(GP::PurityList, "\nHPLC");
+    EXPECT_TRUE(fs::exists(prefsFile()));
 }
 
 }  // namespace

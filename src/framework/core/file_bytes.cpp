@@ -33,6 +33,7 @@ FileBytes failure(FileBytes::Status status, int error)
     FileBytes result;
     result.status = status;
     result.error = std::strerror(error);
+    result.errorNumber = error;
     return result;
 }
 
@@ -64,6 +65,26 @@ FileBytes readFileBytes(const std::string& path)
     }
     result.status = FileBytes::Status::Ok;
     return result;
+}
+
+bool failureMayPass(int errorNumber)
+{
+    switch (errorNumber) {
+    case EACCES:
+    case EPERM:
+    case EIO:
+    case EAGAIN:
+    case EBUSY:
+    case EINTR:
+    case ENOMEM:
+    case EMFILE:
+    case ENFILE:
+    case ETIMEDOUT:
+    case ESTALE:
+        return true;
+    default:
+        return false;
+    }
 }
 
 std::string linkLoopError(const std::string& path)

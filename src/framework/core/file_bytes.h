@@ -12,10 +12,17 @@ struct FileBytes {
     Status status = Status::CannotRead;
     std::string bytes;
     std::string error;  // why the file was not read, in the system's words
+    int errorNumber = 0;  // the system's error number for it
     bool ok() const { return status == Status::Ok; }
 };
 
 FileBytes readFileBytes(const std::string& path);
+
+// A read that failed with this error number may succeed later with the file as it
+// is: permission denied (which its owner may grant), an input/output error, or a
+// resource the system ran short of. Every other failure (no such file, a link
+// that loops, a folder, a file that is not text) stays until someone mends it.
+bool failureMayPass(int errorNumber);
 
 // The system's reason ("Too many levels of symbolic links") when `path` is a
 // symbolic link that leads round in a loop and so to no file at all; empty for
