@@ -90,7 +90,7 @@ void Window_Oligo::OpenOn(OligoListDocument& list, std::uint32_t rowId, bool loc
         // Another oligo would fill the form: the unsaved changes are asked about
         // first, and Cancel (or a Save that did not happen) keeps the form on them.
         const bool sameRow = editing_ && document_ == &list && rowId == editedRowId_;
-        if (sameRow || keepUnsavedChanges()) {
+        if (sameRow || keepUnsavedChanges(Before::AnotherOligo)) {
             showWindow();
             return;
         }
@@ -141,11 +141,11 @@ void Window_Oligo::showRow(const OligoListDocument& list, std::uint32_t rowId)
 void Window_Oligo::rememberShownCells(const OligoListDocument& list, std::uint32_t rowId)
 {
     shown_.clear();
-    shown_[OligoColumn::Number] = {controlText("EF_OligoNumber"),
-                                   list.cell(rowId, OligoColumn::Number)};
+    shown_.remember(OligoColumn::Number, controlText("EF_OligoNumber"),
+                    list.cell(rowId, OligoColumn::Number));
     for (const FormColumn& c : kFormColumns)
         if (findControl(QString::fromUtf8(c.control)))
-            shown_[c.column] = {controlText(c.control), list.cell(rowId, c.column)};
+            shown_.remember(c.column, controlText(c.control), list.cell(rowId, c.column));
 }
 
 QString Window_Oligo::controlText(const char* name) const
@@ -247,12 +247,11 @@ std::optional<Window_Oligo::StoredSequence> Window_Oligo::sequenceToStore(
 OligoCells Window_Oligo::formCells(const StoredSequence& sequence) const
 {
     const auto cellOf = [this](OligoColumn column, const char* control) {
-        const QString text = controlText(control);
-        const auto shown = shown_.find(column);
-        if (shown != shown_.end() && shown->second.text == text) return shown->second.cell;
         // The list shows what the database file will hold: a cell has no TAB and
         // no line break (a multi-line description becomes one line).
-        return OligoDatabaseFile::StorableCell(fw::fromQt(text));
+        return shown_.storedFor(column, controlText(control), [](const QString& text) {
+            return OligoDatabaseFile::StorableCell(fw::fromQt(text));
+        });
     };
     OligoCells cells{{OligoColumn::Number, cellOf(OligoColumn::Number, "EF_OligoNumber")}};
     for (const FormColumn& c : kFormColumns) {
@@ -368,16 +367,23 @@ bool Window_Oligo::hasUnsavedChanges() const { return button("PB_SaveOligo").isE
 
 void Window_Oligo::EscapeKey() { close(); }
 
-bool Window_Oligo::keepUnsavedChanges()
+bool Window_Oligo::keepUnsavedChanges(Before before)
 {
     if (!hasUnsavedChanges()) return false;
+    // The form asking is the one in front, whatever the user was looking at.
+    if (before != Before::Closing) showWindow();
     // Saving an emptied form over a stored oligo is never the default answer.
     const bool emptying = emptiesStoredOligo();
-    fw::MessageDialog question =
-        emptying ? Localization::SaveChangesQuestion(fw::fromQt(k_EmptyFormClosingQuestion()),
-                                                     fw::fromQt(k_EmptyFormClosingExplanation()))
-                 : Localization::SaveChangesQuestion(fw::fromQt(k_SaveChangesQuestion()),
-                                                     fw::fromQt(k_SaveChangesExplanation()));
+    QString ask = k_SaveChangesQuestion();
+    if (emptying)
+        ask = before == Before::Closing ? k_EmptyFormClosingQuestion() : k_EmptyFormQuestion();
+    else if (before == Before::AnotherOligo)
+        ask = k_SaveBeforeAnotherOligoQuestion();
+    else if (before == Before::AnotherList)
+        ask = k_SaveBeforeAnotherListQuestion();
+    fw::MessageDialog question = Localization::SaveChangesQuestion(
+        fw::fromQt(ask), fw::fromQt(emptying ? k_EmptyFormClosingExplanation()
+                                             : k_SaveChangesExplanation()));
     question.cancelIsDefault = emptying;
     return fw::KeepUnsavedWork(question, [this, emptying] {
         // This question has already asked about emptying the oligo.
@@ -390,8 +396,26 @@ bool Window_Oligo::keepUnsavedChanges()
 bool Window_Oligo::Event_CancelClose(bool)
 {
     return Module_Errors::Guard("Window_Oligo.EventHandlers.CancelClose", [&] {
-        return !closeUnasked_ && keepUnsavedChanges();
+        return !closeUnasked_ && keepUnsavedChanges(Before::Closing);
     });
+}
+
+bool Window_Oligo::KeepChangesBeforeListIsReplaced()
+{
+    bool keep = true;  // an error replaces nothing
+    Module_Errors::Guard("Window_Oligo.Methods.KeepChangesBeforeListIsReplaced", [&] {
+        keep = isVisible() && keepUnsavedChanges(Before::AnotherList);
+    });
+    return keep;
+}
+
+void Window_Oligo::ListReplaced()
+{
+    if (!isVisible()) return;
+    // The oligo shown went with the list, and the form's input was saved into it
+    // or given up when asked: the editor closes without asking again.
+    closeUnasked_ = true;
+    close();
 }
 
 void Window_Oligo::keyPressEvent(QKeyEvent* event)

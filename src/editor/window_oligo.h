@@ -9,11 +9,11 @@
 #include <QString>
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <span>
 #include <string>
 
+#include "framework/shown_values.h"
 #include "framework/window.h"
 #include "oligolist/oligo_list_document.h"
 #include "science/oligo_columns.h"
@@ -43,6 +43,16 @@ public:
     // against sorting until the editor closes, unless `lock` is false (a lock set
     // before stays).
     void OpenOn(OligoListDocument& list, std::uint32_t rowId, bool lock = true);
+    // Before the list the editor writes into is replaced by a file's rows (an open,
+    // a drop, a reload): a form with unsaved changes comes to the front and asks
+    // about them (Save / Don't save / Cancel). True keeps them, and the list must
+    // stay (Cancel, or a Save not done); Don't save drops nothing yet, so a Cancel
+    // at the list's own question still finds the form as it was.
+    bool KeepChangesBeforeListIsReplaced();
+    // The list was replaced: its oligo gone, the editor closes without a question.
+    void ListReplaced();
+    // The form holds changes not saved (Save is enabled).
+    bool hasUnsavedChanges() const;
     // Edit mode: Save rewrites the edited row; new mode: Save appends one.
     static bool Editing() { return editing_ && document_; }
     // The identity of the row Save rewrites in edit mode; 0 when none.
@@ -200,6 +210,14 @@ public:
     // Escape's question about unsaved changes.
     SW_LOCALIZED_TEXT(Window_Oligo, k_SaveChangesQuestion,
                       "Do you want to save the changes to this oligo before closing?")
+    // The same question before another oligo fills the form, which stays open,
+    // and before another oligo list replaces the one the form writes into.
+    SW_LOCALIZED_TEXT(Window_Oligo, k_SaveBeforeAnotherOligoQuestion,
+                      "Do you want to save the changes to this oligo before the editor shows "
+                      "another one?")
+    SW_LOCALIZED_TEXT(Window_Oligo, k_SaveBeforeAnotherListQuestion,
+                      "Do you want to save the changes to this oligo before another oligo list "
+                      "is opened?")
     SW_LOCALIZED_TEXT(Window_Oligo, k_SaveChangesExplanation,
                       "If you don't save, your changes will be lost. ")
 
@@ -240,16 +258,16 @@ private:
     void rememberShownCells(const OligoListDocument& list, std::uint32_t rowId);
     // After a Save: the sequence field shows the sequence as stored.
     void showStoredSequence(const StoredSequence& sequence);
-    bool hasUnsavedChanges() const;
     // Save, which asks first when it would empty the stored oligo and
     // `askBeforeEmptying` (the closing question has already asked).
     void saveOligo(bool askBeforeEmptying);
     // Whether Save would write an empty form over a stored oligo that is not empty:
     // every field is empty but what the oligo was delivered as, which Clear leaves.
     bool emptiesStoredOligo() const;
-    // Asks about unsaved changes before they would be dropped; true keeps them
-    // (Cancel, or a Save that did not happen).
-    bool keepUnsavedChanges();
+    // Asks about unsaved changes before they would be dropped, in words for what
+    // comes next; true keeps them (Cancel, or a Save that did not happen).
+    enum class Before { Closing, AnotherOligo, AnotherList };
+    bool keepUnsavedChanges(Before before);
     void markUnchanged();
     QString controlText(const char* name) const;
     QPushButton& button(const char* name) const;
@@ -264,9 +282,5 @@ private:
     static inline bool editing_ = false;
     bool closeUnasked_ = false;  // the Close button was pressed
     // Each field's text as last filled from the list, with the cell it came from.
-    struct ShownCell {
-        QString text;
-        std::string cell;
-    };
-    std::map<OligoColumn, ShownCell> shown_;
+    fw::ShownValues<OligoColumn> shown_;
 };

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "controls/listbox.h"
+#include "editor/window_oligo.h"
 #include "formats/oligo_database_file.h"
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
@@ -47,6 +48,13 @@ void exportRows(const Listbox& list, const QString& file)
     const std::string text =
         OligoDatabaseFile::FormatRows(list.listModel().packedRows(), list.ColumnCount());
     if (!fw::writeTextFile(path, text, &error)) fw::showFileFailure("save", path, error, outcome);
+}
+
+// The oligo editor is open on changes not saved.
+bool editorHoldsChanges()
+{
+    const Window_Oligo* editor = Window_Oligo::existing();
+    return editor && editor->isVisible() && editor->hasUnsavedChanges();
 }
 
 std::optional<QString> askOpenFile()
@@ -165,6 +173,7 @@ bool Window_Strandwright::openOrImportRows(OligoListDocument::FileRows read,
     // imported into a list are a change to it.
     if (open) {
         OligoList().open(std::move(*rows));
+        if (Window_Oligo* editor = Window_Oligo::existing()) editor->ListReplaced();
         SetCurrentDatabaseAndWindowName(file);
         Reset_Data();
     } else {
@@ -178,6 +187,11 @@ bool Window_Strandwright::openOrImportRows(OligoListDocument::FileRows read,
 Window_Strandwright::ReplaceAnswer Window_Strandwright::askBeforeReplacingList(
     const QString& file)
 {
+    // The oligo editor's changes are asked about first: its Save goes into the
+    // list, whose own question comes next.
+    if (Window_Oligo* editor = Window_Oligo::existing();
+        editor && editor->KeepChangesBeforeListIsReplaced())
+        return ReplaceAnswer::Cancelled;
     if (!OligoList().changed()) return ReplaceAnswer::Go;
     switch (askToSaveList(Localization::k_SaveListBeforeOpening().arg(QFileInfo(file).fileName()))) {
     case ListAnswer::Saved:
@@ -250,7 +264,7 @@ bool Window_Strandwright::ImportDroppedOligoList(const std::vector<std::string>&
         for (OligoListDocument::FileRows& rows : readable) {
             if (openOrImportRows(std::move(rows), OligoListDocument::OpenMode::Open, true, {}, {}))
                 opened = true;
-            else if (OligoList().changed())
+            else if (OligoList().changed() || editorHoldsChanges())
                 break;  // Cancel, or a Save that failed: the rest of the drop waits too
         }
         return opened;

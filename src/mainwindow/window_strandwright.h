@@ -246,8 +246,9 @@ private:
     void rememberRow(Listbox& list, int row);
     // "Oligos in list: N", with "   (longest oligo: L nts)" when asked.
     void writeCountLine(bool withLongest);
-    // Before the list is replaced by `file`: unsaved changes get the question
-    // (Save / Don't save / Cancel). Go: nothing to save, or not saved.
+    // Before the list is replaced by `file`: the oligo editor's unsaved changes,
+    // then the list's, get the question (Save / Don't save / Cancel). Go: nothing
+    // to save, or not saved; Cancelled: either question kept its work.
     enum class ReplaceAnswer { Go, Cancelled, Saved };
     ReplaceAnswer askBeforeReplacingList(const QString& file);
     // OpenOrImportOligoList once the file's rows are read.

@@ -222,9 +222,10 @@ void Window_AdjustLists::PB_delete_sequence_Action()
 bool Window_AdjustLists::ST_Link_MouseDown(int, int)
 {
     const std::string link = fw::fromQt(linkLine().text());
-    if (fw::findNoCase(link, "http://") == 0) Global_Methods::OpenLink(link);
+    if (fw::startsWithNoCase(link, "http://") || fw::startsWithNoCase(link, "https://"))
+        Global_Methods::OpenLink(link);
     // The desktop opens addresses, not host names: the scheme goes in front.
-    else if (fw::findNoCase(link, "www.") == 0) Global_Methods::OpenLink("http://" + link);
+    else if (fw::startsWithNoCase(link, "www.")) Global_Methods::OpenLink("http://" + link);
     return false;
 }
 

@@ -8,10 +8,12 @@
 #include <QPushButton>
 
 #include <string>
+#include <utility>
 
 #include "calculators/calculator_window.h"
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
+#include "framework/core/text.h"
 #include "framework/default_button.h"
 #include "menubar_resources/menubar1.h"
 #include "preferences/window_adjust_lists.h"
@@ -32,27 +34,84 @@ std::vector<std::string> cellsOf(const Listbox& list, int row)
     return cells;
 }
 
-const char* const kLinkHelp = "IMPORTANT: The URL must start with http:// or www. ";
+// The help line and the label say the link rule that ShownLink and StoredLink keep.
+const char* const kLinkHelp = "The link gets http://www. in front, or http:// when it starts "
+                              "with www.; one starting with http:// or https:// is kept as typed.";
+const char* const kLinkLabel = "Link:";
+
+// The single-line fields and the cells they show.
+constexpr std::pair<const char*, Cell> kLineFields[] = {
+    {"EF_Accession", kAccession}, {"EF_Name", kName}, {"EF_Comment", kComment}, {"EF_Link", kLink}};
 
 }  // namespace
 
-void Window_Sequences::EditRow(const Listbox& list, int row)
+QString Window_Sequences::ShownLink(const std::string& stored)
 {
+    // Links this editor stored keep their look: the label shows the prefix.
+    if (fw::startsWithNoCase(stored, kLinkPrefix))
+        return fw::toQt(stored.substr(kLinkPrefix.size()));
+    return fw::toQt(stored);  // any other address (another tool's, https) whole
+}
+
+std::string Window_Sequences::StoredLink(const QString& typed)
+{
+    const std::string link = fw::fromQt(typed);
+    if (link.empty()) return link;  // no bare prefix
+    if (fw::startsWithNoCase(link, "http://") || fw::startsWithNoCase(link, "https://"))
+        return link;
+    if (fw::startsWithNoCase(link, "www.")) return "http://" + link;
+    return std::string(kLinkPrefix) + link;
+}
+
+bool Window_Sequences::EditRow(const Listbox& list, int row)
+{
+    // The row being edited again keeps the form as it is; another row asks first
+    // about input not saved, and Cancel (or a Save not done) keeps it.
+    if (DoubleClicked && targetRow(list) == row && holdsUnsavedInput()) return false;
+    if (WindowSupport::KeepOnClosing(
+            "Window_Sequences.Methods.EditRow", [this] { return holdsUnsavedInput(); },
+            k_SaveBeforeAnotherQuestion(), [this] { return save(); }))
+        return false;
     DoubleClicked = true;
     DoubleclickedRow = row;
     editedList_ = &list;
     editedRowID_ = list.RowID(row);
     editedCells_ = cellsOf(list, row);
-    for (const auto& [name, cell] : {std::pair{"EF_Accession", kAccession}, {"EF_Name", kName},
-                                     {"EF_Comment", kComment}})
-        control<QLineEdit>(QString::fromLatin1(name))->setText(fw::toQt(list.Cell(row, cell)));
-    control<QPlainTextEdit>(QStringLiteral("EF_Sequence"))
-        ->setPlainText(fw::toQt(list.Cell(row, kSequence)));
-    const std::string link = list.Cell(row, kLink);
-    control<QLineEdit>(QStringLiteral("EF_Link"))
-        ->setText(link.size() > kLinkPrefix.size() ? fw::toQt(link.substr(kLinkPrefix.size()))
-                                                   : QString());
+    shown_.clear();
+    for (const auto& [name, cell] : kLineFields) {
+        auto* field = control<QLineEdit>(QString::fromLatin1(name));
+        const std::string stored = list.Cell(row, cell);
+        field->setText(cell == kLink ? ShownLink(stored) : fw::toQt(stored));
+        shown_.remember(cell, field->text(), stored);
+    }
+    auto* sequence = control<QPlainTextEdit>(QStringLiteral("EF_Sequence"));
+    sequence->setPlainText(fw::toQt(list.Cell(row, kSequence)));
+    shown_.remember(kSequence, sequence->toPlainText(), list.Cell(row, kSequence));
+    showLinkPrefix();
     openedWith_ = fieldTexts();
+    return true;
+}
+
+std::string Window_Sequences::cellToStore(int cell, const QString& text) const
+{
+    return shown_.storedFor(cell, text, [cell](const QString& typed) {
+        return cell == kLink ? StoredLink(typed) : fw::fromQt(typed);
+    });
+}
+
+void Window_Sequences::showLinkPrefix()
+{
+    // What Save puts before the field's text, where the stored link ends in that
+    // text; an empty field shows what a typed address would get.
+    const QString typed = control<QLineEdit>(QStringLiteral("EF_Link"))->text();
+    const std::string text = fw::fromQt(typed);
+    const std::string stored = cellToStore(kLink, typed);
+    std::string prefix(kLinkPrefix);
+    if (!text.empty())
+        prefix = stored.ends_with(text) ? stored.substr(0, stored.size() - text.size()) : "";
+    control<QLabel>(QStringLiteral("ST_Link"))
+        ->setText(QString::fromLatin1(kLinkLabel) +
+                  (prefix.empty() ? QString() : QStringLiteral("  ") + fw::toQt(prefix)));
 }
 
 std::vector<QString> Window_Sequences::fieldTexts() const
@@ -88,35 +147,35 @@ void Window_Sequences::PB_Save_Action()
 
 bool Window_Sequences::save()
 {
-    const std::string sequence =
-        fw::fromQt(control<QPlainTextEdit>(QStringLiteral("EF_Sequence"))->toPlainText());
-    // Characters the alphabet in use leaves out are named first; Cancel keeps the form.
-    if (const std::vector<std::string> leftOut = Bio_Module::LeftOutCharacters(sequence);
-        !leftOut.empty() &&
-        fw::dialogs().messageDialog(Localization::CharsLeftOutQuestion(
-            Bio_Module::AllowedDNAcharacters, leftOut)) != fw::DialogAnswer::Action)
-        return false;
+    const QString typed = control<QPlainTextEdit>(QStringLiteral("EF_Sequence"))->toPlainText();
+    // A stored sequence left as it is stays whole, whatever the alphabet in use;
+    // characters a typed one would lose are named first, and Cancel keeps the form.
+    std::string sequence = fw::fromQt(typed);
+    if (shown_.shows(kSequence, typed)) {
+        sequence = cellToStore(kSequence, typed);
+    } else {
+        if (const std::vector<std::string> leftOut = Bio_Module::LeftOutCharacters(sequence);
+            !leftOut.empty() &&
+            fw::dialogs().messageDialog(Localization::CharsLeftOutQuestion(
+                Bio_Module::AllowedDNAcharacters, leftOut)) != fw::DialogAnswer::Action)
+            return false;
+        sequence = Bio_Module::KeepOnlyDNA(sequence);
+    }
     // With the lists window open, its Ok or Cancel decides about the edit; with it
     // closed nothing would, so the edit is stored at once.
     const Window_AdjustLists* open = Window_AdjustLists::existing();
     const bool listsShowing = open && open->isVisible();
     Window_AdjustLists& lists = Window_AdjustLists::instance();
     auto* list = lists.control<Listbox>(QStringLiteral("LB_Often_used_sequences"));
-    const auto text = [this](const char* name) {
-        return fw::fromQt(control<QLineEdit>(QString::fromLatin1(name))->text());
-    };
     int row = targetRow(*list);
     if (row < 0) {
-        list->AddRow(text("EF_Accession"));
+        list->AddRow(std::string_view());
         row = list->LastIndex();
-    } else {
-        list->SetCell(row, kAccession, text("EF_Accession"));
     }
-    list->SetCell(row, kName, text("EF_Name"));
-    list->SetCell(row, kComment, text("EF_Comment"));
-    list->SetCell(row, kSequence, Bio_Module::KeepOnlyDNA(sequence));
-    const std::string link = text("EF_Link");
-    list->SetCell(row, kLink, link.empty() ? std::string() : std::string(kLinkPrefix) + link);
+    for (const auto& [name, cell] : kLineFields)
+        list->SetCell(row, cell,
+                      cellToStore(cell, control<QLineEdit>(QString::fromLatin1(name))->text()));
+    list->SetCell(row, kSequence, sequence);
     lists.SequencesHaveChanged = true;
     if (!listsShowing) lists.StoreSequenceRows();
     openedWith_ = fieldTexts();
@@ -211,6 +270,10 @@ void Window_Sequences::CreateControls()
     label("ST_Comment", "Comment:", QRect(10, 85, 70, 20), fw::LockNone);
     label("ST_Sequence", "Sequence:", QRect(10, 120, 70, 20), fw::LockNone);
     label("ST_Link", "Link:  http://www.", QRect(10, 285, 98, 20), fw::LockBottom);
+    // The label follows the link field: it ends in what Save puts before its text.
+    connect(control<QLineEdit>(QStringLiteral("EF_Link")), &QLineEdit::textChanged, this,
+            WindowSupport::Handler("Window_Sequences.Controls.EF_Link.TextChange",
+                                   [this] { showLinkPrefix(); }));
     auto* help = label("Sequence_HelpText", "helptext", QRect(10, 375, 380, 40),
                        fw::LockLeft | fw::LockRight | fw::LockBottom);
     help->setWordWrap(true);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "controls/listbox.h"
+#include "framework/shown_values.h"
 #include "framework/window.h"
 #include "settings/localization.h"
 
@@ -17,19 +18,29 @@ class Window_Sequences : public fw::WindowClass<Window_Sequences> {
 public:
     QString className() const override { return QStringLiteral("Window_Sequences"); }
 
-    // What Save puts in front of the typed link; the label before the field ends in it.
+    // What Save puts in front of a typed link that is no whole address.
     static constexpr std::string_view kLinkPrefix = "http://www.";
+    // The link field's text for a stored link: without the prefix where it begins
+    // with it, else whole (another tool's address, an https one).
+    static QString ShownLink(const std::string& stored);
+    // A typed link as stored: empty stays empty; one starting with http:// or
+    // https:// is kept as typed, one starting with www. gets http:// in front, any
+    // other text the prefix. (A field left as it was shown stores its cell again.)
+    static std::string StoredLink(const QString& typed);
 
     // True: Save rewrites the row DoubleclickedRow; false: it appends a row. Only the
     // lists window sets it, when it opens the editor on a row.
     bool DoubleClicked = false;
     int DoubleclickedRow = 0;
 
-    // Edit mode on `row` of `list`: the five fields from its cells, the link without
-    // its first 11 characters (the prefix Save puts back). Save finds the row again
-    // by its identity, so deleting rows above it meanwhile does not move the target;
-    // once that list is gone (its window closed), by the row's cells as they were.
-    void EditRow(const Listbox& list, int row);
+    // Edit mode on `row` of `list`: the five fields from its cells, the link as
+    // ShownLink shows it. A field Save finds as it was filled writes its cell back
+    // byte for byte. Save finds the row again by its identity, so deleting rows
+    // above it meanwhile does not move the target; once that list is gone (its
+    // window closed), by the row's cells as they were. Input not saved is asked
+    // about first (Save / Don't save / Cancel); false when the form was kept as it
+    // is (Cancel, a Save not done, or the row being edited opened again).
+    bool EditRow(const Listbox& list, int row);
 
     // Save writes the row and closes the editor; Cancel closes it and writes
     // nothing, without a question. Escape, the close box and quitting ask first
@@ -42,6 +53,10 @@ public:
     // The question before typed input is dropped.
     SW_LOCALIZED_TEXT(Window_Sequences, k_SaveChangesQuestion,
                       "Do you want to save the changes to this sequence before closing?")
+    // The question before another row fills the form.
+    SW_LOCALIZED_TEXT(Window_Sequences, k_SaveBeforeAnotherQuestion,
+                      "Do you want to save the changes to this sequence before another one "
+                      "is opened?")
 
 protected:
     void Layout() override;
@@ -61,10 +76,15 @@ private:
 
     // The row Save writes into, or -1 to append one.
     int targetRow(const Listbox& list) const;
+    // What Save writes into `cell` for the field's `text`.
+    std::string cellToStore(int cell, const QString& text) const;
+    // The link's label ends in what Save puts before the link field's text.
+    void showLinkPrefix();
 
     QPointer<const Listbox> editedList_;
     std::uint32_t editedRowID_ = 0;
     std::vector<std::string> editedCells_;  // the row's cells when it was opened
     std::vector<QString> openedWith_;
+    fw::ShownValues<int> shown_;  // by cell
     bool closeUnasked_ = false;  // Save or Cancel closes
 };

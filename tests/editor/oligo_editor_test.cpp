@@ -260,9 +260,11 @@ TEST_F(OligoEditorTest, OpeningAnotherOligoAsksAboutUnsavedChangesFirst)
         dialogs.answers = a.answers;
         openRow(1);
 
+        // Worded for what happens: the editor stays open on the other oligo.
         ASSERT_FALSE(dialogs.shown.empty());
         EXPECT_EQ(dialogs.shown[0].dialog.message,
-                  "Do you want to save the changes to this oligo before closing?");
+                  "Do you want to save the changes to this oligo before the editor shows "
+                  "another one?");
         EXPECT_EQ(oligos().Cell(0, 2), a.stored);
         EXPECT_EQ(oligos().Cell(1, 2), "beta");
         EXPECT_EQ(name->Text(), a.moved ? "beta" : "alpha_X");

@@ -216,12 +216,76 @@ TEST_F(SequencesTest, EditingARowRewritesThatRowOnlyEvenAfterRowsAboveItWent)
                                                      "http://www.example.org"}));
     EXPECT_EQ(rowCells(1)[1], "third");
 
-    // A short stored link shows as an empty field and is stored empty again.
+    // A short stored link without the prefix shows whole and is stored again.
     list.SetCell(1, 4, "www.a.b");
     lists().EditSequenceRow(1);
-    EXPECT_EQ(shown("EF_Link"), "");
+    EXPECT_EQ(shown("EF_Link"), "www.a.b");
     click(editor(), "PB_Save");
-    EXPECT_EQ(list.Cell(1, 4), "");
+    EXPECT_EQ(list.Cell(1, 4), "www.a.b");
+}
+
+// A stored link opens as the field shows it (without the prefix where it begins
+// with it, else whole), the label ending in what Save puts before the field's
+// text; a Save with the field untouched writes the cell back byte for byte, and a
+// typed link is stored by the rule the help line gives.
+TEST_F(SequencesTest, LinksAreShownWholeOrAfterThePrefixAndStoredByOneRule)
+{
+    const struct {
+        std::string stored;
+        const char* shown;  // nullptr: the stored link whole
+        const char* label;
+    } stored[] = {
+        {"http://www.example.org/x", "example.org/x", "Link:  http://www."},
+        {"HTTP://WWW.Example.org", "Example.org", "Link:  HTTP://WWW."},
+        {"https://example.org/x", nullptr, "Link:"},
+        {"http://example.org", nullptr, "Link:"},
+        {"www.a.b", nullptr, "Link:"},
+        {"ftp://example.org/f", nullptr, "Link:"},
+        {"http://www.", "", "Link:  http://www."},
+        {"http://www.http://a.org", "http://a.org", "Link:  http://www."},
+        {"", "", "Link:  http://www."},
+        {"https://" + std::string(40000, 'x'), nullptr, "Link:"},  // longer than Qt's limit
+    };
+    for (const auto& row : stored) {
+        SCOPED_TRACE(row.stored.substr(0, 40));
+        destroyAllWindows();
+        addSequence({"", "one", "", "ACGT", ""});
+        sequenceList().SetCell(0, 4, row.stored);
+        lists().EditSequenceRow(0);
+        EXPECT_EQ(shown("EF_Link"), QString::fromStdString(row.shown ? row.shown : row.stored));
+        EXPECT_EQ(editor().control<QLabel>(QStringLiteral("ST_Link"))->text(), row.label);
+        click(editor(), "PB_Save");
+        EXPECT_EQ(sequenceList().Cell(0, 4), row.stored);
+    }
+
+    const struct {
+        const char* typed;
+        const char* stored;
+        const char* label;
+    } typed[] = {
+        {"example.org/x", "http://www.example.org/x", "Link:  http://www."},
+        {"http://a.org", "http://a.org", "Link:"},
+        {"HTTPS://a.org/x", "HTTPS://a.org/x", "Link:"},
+        {"www.a.org", "http://www.a.org", "Link:  http://"},
+        {"WWW.a.org", "http://WWW.a.org", "Link:  http://"},
+        {"ftp://a.org", "http://www.ftp://a.org", "Link:  http://www."},
+        {"", "", "Link:  http://www."},
+    };
+    for (const auto& row : typed) {
+        SCOPED_TRACE(row.typed);
+        destroyAllWindows();
+        // Typed over a stored link in edit mode, and into a new sequence.
+        addSequence({"", "one", "", "ACGT", "old.org"});
+        lists().EditSequenceRow(0);
+        auto* field = editor().control<QLineEdit>(QStringLiteral("EF_Link"));
+        field->clear();
+        QTest::keyClicks(field, row.typed);
+        EXPECT_EQ(editor().control<QLabel>(QStringLiteral("ST_Link"))->text(), row.label);
+        click(editor(), "PB_Save");
+        EXPECT_EQ(sequenceList().Cell(0, 4), row.stored);
+        addSequence({"", "two", "", "ACGT", row.typed});
+        EXPECT_EQ(sequenceList().Cell(1, 4), row.stored);
+    }
 }
 
 // The lists window is closed by Ok while the editor is open, and its list is read
@@ -260,6 +324,29 @@ TEST_F(SequencesTest, EditingARowSurvivesTheListsWindowClosing)
     ASSERT_EQ(sequenceList().ListCount(), 2);
     EXPECT_EQ(rowCells(0)[2], "edited");
     EXPECT_EQ(rowCells(1)[0], "C3");
+}
+
+// A sequence stored with letters the alphabet in use leaves out (saved under
+// another one, or by another tool) is written back whole and unasked by a Save
+// that leaves its field as shown; typed over, it is filtered after the question.
+TEST_F(SequencesTest, ASequenceLeftAsShownIsStoredAgainWhole)
+{
+    addSequence({"", "one", "", "ACGT", ""});
+    sequenceList().SetCell(0, 3, "ACGTNNRY");
+    lists().EditSequenceRow(0);
+    type("EF_Comment", "note");
+    click(editor(), "PB_Save");
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(rowCells(0), (std::vector<std::string>{"", "one", "note", "ACGTNNRY", ""}));
+
+    lists().EditSequenceRow(0);
+    type("EF_Sequence", "ACGTNNRYA");
+    click(editor(), "PB_Save");  // the question answered Save
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"The sequence holds characters that "
+                                                           "the allowed DNA characters (GATC) "
+                                                           "do not include: N, R, Y"});
+    dialogs.shown.clear();
+    EXPECT_EQ(sequenceList().Cell(0, 3), "ACGTA");
 }
 
 TEST_F(SequencesTest, CancelWritesNothingAndNewBringsAnOpenEditorUpUnchanged)
@@ -311,6 +398,7 @@ TEST_F(SequencesTest, ThePressedLinkLineOpensWebAddressesOnly)
     } rows[] = {
         {"http://www.example.org", "http://www.example.org"},
         {"HTTP://example.org", "HTTP://example.org"},
+        {"https://example.org/x", "https://example.org/x"},
         {"www.example.org", "http://www.example.org"},
         {"ftp://example.org", nullptr},
         {"", nullptr},

@@ -2,10 +2,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <variant>
@@ -62,6 +64,29 @@ struct UnsavedListTest : MainWindowTest {
         return testsupport::saveQuestions(dialogs, message);
     }
 
+    // The ways of replacing the list by `other`, each with the questions of its
+    // own that it asks before any about unsaved work.
+    struct ReplaceWay {
+        const char* what;
+        std::function<void(UnsavedListTest&)> replace;
+        std::size_t asksFirst;
+    };
+    static std::vector<ReplaceWay> replacingWays()
+    {
+        return {
+            {"File > Open", [](UnsavedListTest& t) { t.open(t.other); }, 0},
+            {"a dropped file",
+             [](UnsavedListTest& t) { window().LB_Oligos_DropObject({t.other}); }, 0},
+            {"Amplify import answered Open",
+             [](UnsavedListTest& t) {
+                 t.dialogs.files.push_back(t.other);
+                 t.dialogs.answers.push_front(fw::DialogAnswer::Action);  // Open, asked first
+                 window().runMenuHandler("Import_AmplifyOligoList");
+             },
+             1},
+        };
+    }
+
     // The two ways of ending the program.
     struct Way {
         const char* what;
@@ -76,20 +101,6 @@ struct UnsavedListTest : MainWindowTest {
 
 TEST_F(UnsavedListTest, EveryWayOfReplacingAnEditedListAsksToSaveItFirst)
 {
-    struct Way {
-        const char* what;
-        std::function<void(UnsavedListTest&)> replace;
-    };
-    const Way ways[] = {
-        {"File > Open", [](UnsavedListTest& t) { t.open(t.other); }},
-        {"a dropped file", [](UnsavedListTest& t) { window().LB_Oligos_DropObject({t.other}); }},
-        {"Amplify import answered Open",
-         [](UnsavedListTest& t) {
-             t.dialogs.files.push_back(t.other);
-             t.dialogs.answers.push_front(fw::DialogAnswer::Action);  // Open, asked first
-             window().runMenuHandler("Import_AmplifyOligoList");
-         }},
-    };
     struct Answer {
         const char* what;
         fw::DialogAnswer answer;
@@ -102,7 +113,7 @@ TEST_F(UnsavedListTest, EveryWayOfReplacingAnEditedListAsksToSaveItFirst)
         {"Save", fw::DialogAnswer::Action, true, true},
     };
     const QByteArray stored = read(db);
-    for (const Way& way : ways) {
+    for (const ReplaceWay& way : replacingWays()) {
         for (const Answer& a : answers) {
             SCOPED_TRACE(std::string(way.what) + ", " + a.what);
             window().OligoList().setChanged(false);  // the last round's list goes unasked
@@ -261,6 +272,122 @@ TEST_F(UnsavedListTest, EndingTheProgramAsksEveryWindowWithUnsavedWorkInTurn)
                                       : std::vector<std::string>{});
             fw::Window::setAppQuitting(false);
         }
+    }
+}
+
+// A word typed into the oligo editor and not saved is asked about before any way
+// of replacing the list: the editor's question first (its Save goes into the
+// list), then the list's. Cancel at either keeps the list and the editor's typing;
+// once the list is replaced the editor, whose oligo went with it, closes. An
+// import only adds rows: the edited oligo stays, and so does the typing, unasked.
+TEST_F(UnsavedListTest, ReplacingTheListAsksAboutTheOligoEditorsTypingFirst)
+{
+    using A = fw::DialogAnswer;
+    using K = fw::DialogKey;
+    struct Answers {
+        const char* what;
+        bool listChanged;  // the list held an unsaved change of its own (oligo 2 renamed)
+        std::deque<std::variant<A, K>> answers;  // the editor's, then the list's
+        bool replaced;
+        bool commentInList;  // the typed comment reached the list (the editor's Save)
+        bool commentInFile;
+    };
+    const Answers rows[] = {
+        {"editor Cancel", false, {A::Cancel}, false, false, false},
+        {"editor Escape", false, {K::Escape}, false, false, false},
+        {"editor Don't save", false, {A::Alternate}, true, false, false},
+        {"editor Save, list Save", false, {A::Action, A::Action}, true, true, true},
+        {"editor Return, list Don't save", false, {K::Return, A::Alternate}, true, true, false},
+        {"editor Save, list Cancel", false, {A::Action, A::Cancel}, false, true, false},
+        {"changed list, editor Cancel", true, {A::Cancel}, false, false, false},
+        {"changed list, editor Don't save, list Cancel", true, {A::Alternate, A::Cancel}, false,
+         false, false},
+        {"changed list, editor Don't save, list Don't save", true, {A::Alternate, A::Alternate},
+         true, false, false},
+        {"changed list, editor Save, list Save", true, {A::Action, A::Action}, true, true, true},
+    };
+    const std::string editorQuestion =
+        "Do you want to save the changes to this oligo before another oligo list is opened?";
+    const QByteArray stored = read(db);
+    QPointer<Window_Oligo> editor;
+    MW_EditField* comments = nullptr;
+    // The list opened afresh (with a change of its own when asked), the first
+    // oligo opened in the editor and a comment typed.
+    const auto typeIntoEditor = [&](bool listChanged) {
+        testsupport::destroyAllWindows();
+        write("db.text", stored);
+        open(db);
+        window().showWindow();
+        if (listChanged) document().writeRow(document().rowId(1), {{OligoColumn::Name, "b_X"}});
+        window().LB_Oligos_CellClick(0, 0, 0, 0);
+        window().LB_Oligos_DoubleClick();
+        editor = Window_Oligo::existing();
+        ASSERT_NE(editor, nullptr);
+        comments = editor->control<MW_EditField>("EF_Comments");
+        QTest::keyClicks(comments->editor(), "gel purified");
+        dialogs.shown.clear();
+    };
+    for (const ReplaceWay& way : replacingWays()) {
+        for (const Answers& row : rows) {
+            SCOPED_TRACE(std::string(way.what) + ", " + row.what);
+            typeIntoEditor(row.listChanged);
+            ASSERT_NE(editor, nullptr);
+            dialogs.answers = row.answers;
+            way.replace(*this);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+            // The editor's question first, then the list's when it comes.
+            std::vector<std::string> asked = dialogs.messages();
+            asked.erase(asked.begin(), asked.begin() + std::min<std::size_t>(way.asksFirst,
+                                                                             asked.size()));
+            EXPECT_EQ(saveQuestions(editorQuestion), 1);
+            ASSERT_EQ(asked.size(), row.answers.size());
+            EXPECT_EQ(asked[0], editorQuestion);
+            if (row.answers.size() > 1) {
+                EXPECT_EQ(saveQuestions(opening("other.text")), 1);
+            }
+            if (row.commentInFile) {
+                QList<QByteArray> first = line("1", "a", "ACGT").split('\t');
+                first[col(OligoColumn::Comments)] = "gel purified";
+                EXPECT_EQ(read(db), first.join('\t') + line("2", row.listChanged ? "b_X" : "b",
+                                                            "GGCC"));
+            } else {
+                EXPECT_EQ(read(db), stored);
+            }
+            if (row.replaced) {
+                EXPECT_EQ(oligos().ListCount(), 1);
+                EXPECT_EQ(window().windowTitle(), "other.text");
+                EXPECT_EQ(editor, nullptr);  // its oligo went with the list
+                continue;
+            }
+            // The list and the editor as they were, the typing too.
+            ASSERT_EQ(oligos().ListCount(), 2);
+            EXPECT_EQ(window().windowTitle(), "db.text");
+            EXPECT_EQ(cell(0, OligoColumn::Comments), row.commentInList ? "gel purified" : "");
+            EXPECT_EQ(cell(1, OligoColumn::Name), row.listChanged ? "b_X" : "b");
+            EXPECT_EQ(window().OligoListChanged(), row.listChanged || row.commentInList);
+            ASSERT_NE(editor, nullptr);
+            EXPECT_TRUE(editor->isVisible());
+            EXPECT_EQ(comments->Text(), "gel purified");
+            EXPECT_EQ(editor->control<QPushButton>("PB_SaveOligo")->isEnabled(),
+                      !row.commentInList);  // what is not saved yet
+        }
+    }
+
+    // An import: nothing asked, nothing lost; the editor's Save writes its oligo.
+    for (bool listChanged : {false, true}) {
+        SCOPED_TRACE(listChanged ? "File > Import, changed list" : "File > Import");
+        typeIntoEditor(listChanged);
+        ASSERT_NE(editor, nullptr);
+        dialogs.files.push_back(other);
+        window().runMenuHandler("File_ImportOligoList");
+        EXPECT_TRUE(dialogs.messages().empty());
+        ASSERT_EQ(oligos().ListCount(), 3);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(comments->Text(), "gel purified");
+        QTest::mouseClick(editor->control<QPushButton>("PB_SaveOligo"), Qt::LeftButton);
+        EXPECT_TRUE(dialogs.messages().empty());
+        EXPECT_EQ(cell(0, OligoColumn::Comments), "gel purified");
     }
 }
 

@@ -1,6 +1,7 @@
 // The sequence editor and the lists window never drop typed input unasked: Escape
 // and the close box ask (Save / Don't save / Cancel), Cancel keeps everything; their
 // own Cancel buttons drop it without a question.
+#include <QCursor>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -122,6 +123,78 @@ TEST_F(UnsavedInputTest, TheSequenceEditorAsksBeforeEscapeOrItsCloseBoxDropsType
     end(Window_Sequences::instance(), lists().control(QStringLiteral("TabPanel1")), Way::CloseBox);
     EXPECT_EQ(Window_Sequences::existing(), nullptr);
     EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// A double-click on another row of the lists window's sequences while the sequence
+// editor holds typed input asks first; Cancel, or a Save not done, keeps the form
+// as typed on its row. The row being edited, double-clicked again, keeps the form.
+TEST_F(UnsavedInputTest, TheSequenceEditorAsksBeforeAnotherRowReplacesTypedInput)
+{
+    struct Row {
+        const char* what;
+        const char* sequence;  // typed besides the comment; nullptr: none
+        std::deque<std::variant<A, K>> answers;
+        bool moved;  // the form shows the other row afterwards
+        bool saved;  // the typed comment reached its row
+    };
+    const Row rows[] = {
+        {"Cancel", nullptr, {A::Cancel}, false, false},
+        {"Escape", nullptr, {K::Escape}, false, false},
+        {"Don't save", nullptr, {A::Alternate}, true, false},
+        {"Save", nullptr, {A::Action}, true, true},
+        {"Return", nullptr, {K::Return}, true, true},
+        // Save names the letter it would leave out, and that is cancelled.
+        {"Save not done", "GTAAAACGN", {A::Action, A::Cancel}, false, false},
+    };
+    const char* const question =
+        "Do you want to save the changes to this sequence before another one is opened?";
+    const auto doubleClick = [](int row) {
+        Listbox& list = sequenceList();
+        const QPoint at = list.visualRect(list.model()->index(row, 1)).center();
+        QCursor::setPos(list.viewport()->mapToGlobal(at));
+        QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
+    };
+    const auto comment = [] {
+        return Window_Sequences::instance().control<QLineEdit>(QStringLiteral("EF_Comment"));
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        destroyAllWindows();
+        sequenceList().AddRow(std::vector<std::string>{"A1", "M13", "", "GTAAAACG", ""});
+        sequenceList().AddRow(std::vector<std::string>{"B2", "T7", "", "TAATACGA", ""});
+        doubleClick(0);
+        ASSERT_NE(Window_Sequences::existing(), nullptr);
+        QTest::keyClicks(comment(), "typed");
+        if (r.sequence) {
+            Window_Sequences::instance()
+                .control<QPlainTextEdit>(QStringLiteral("EF_Sequence"))
+                ->setPlainText(QString::fromLatin1(r.sequence));
+        }
+        dialogs.shown.clear();
+        dialogs.answers = r.answers;
+        doubleClick(1);
+
+        EXPECT_EQ(questions(question), 1);
+        EXPECT_EQ(dialogs.shown.size(), r.answers.size());
+        auto* name = Window_Sequences::instance().control<QLineEdit>(QStringLiteral("EF_Name"));
+        EXPECT_EQ(name->text(), r.moved ? "T7" : "M13");
+        EXPECT_EQ(comment()->text(), r.moved ? "" : "typed");
+        EXPECT_EQ(sequenceList().Cell(0, 2), r.saved ? "typed" : "");
+        EXPECT_EQ(sequenceList().Cell(1, 2), "");
+    }
+    dialogs.shown.clear();
+
+    // The row being edited, double-clicked again: no question, the typing stays.
+    doubleClick(0);
+    comment()->setText(QStringLiteral("again"));
+    doubleClick(0);
+    EXPECT_EQ(comment()->text(), "again");
+    EXPECT_TRUE(dialogs.shown.empty());
+    // Escape still asks about it, and Don't save closes.
+    dialogs.answers = {A::Alternate};
+    end(Window_Sequences::instance(), comment(), Way::Escape);
+    EXPECT_EQ(questions(kSequenceQuestion), 1);
+    dialogs.shown.clear();
 }
 
 TEST_F(UnsavedInputTest, TheListsWindowAsksBeforeEscapeOrItsCloseBoxDropsChangesNotTakenWithOk)

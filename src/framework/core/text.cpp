@@ -74,6 +74,11 @@ bool inStr(std::string_view hay, std::string_view needle)
     return findNoCase(hay, needle) != std::string_view::npos;
 }
 
+bool startsWithNoCase(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && textEquals(text.substr(0, prefix.size()), prefix);
+}
+
 std::vector<std::string> splitLines(std::string_view text)
 {
     std::vector<std::string> lines;

@@ -25,6 +25,8 @@ int compareNoCase(std::string_view a, std::string_view b);
 std::size_t findNoCase(std::string_view hay, std::string_view needle, std::size_t from = 0);
 // needle occurs in hay, ignoring case (an empty needle occurs nowhere).
 bool inStr(std::string_view hay, std::string_view needle);
+// text begins with prefix, ignoring case.
+bool startsWithNoCase(std::string_view text, std::string_view prefix);
 
 // Splits on CR, LF or CRLF alike; a trailing line end gives no extra empty line.
 std::vector<std::string> splitLines(std::string_view text);
