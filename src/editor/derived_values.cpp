@@ -42,7 +42,8 @@ Derived FromSequence(std::string_view fieldText)
 
 std::optional<std::string> PercentFullLength(int length, std::string_view coupling)
 {
-    const double c = fw::ValTyped(coupling);
+    const fw::TypedNumber typed = fw::ReadTypedNumberStrict(coupling);
+    const double c = typed.value;  // 0 unless the text is one number
     if (length <= 0 || !(c > 0)) return std::nullopt;
     // A coupling too large for a number gives no figure rather than "inf %".
     const double share = std::pow(c / 100.0, length);

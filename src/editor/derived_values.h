@@ -29,8 +29,9 @@ Derived FromSequence(std::string_view fieldText);
 
 // The share of full-length product after `length` couplings of `coupling` percent
 // ("##.00\ %"); none when either is not above 0. The coupling text is read
-// as typed numbers are (fw::ValTyped: its leading number, a lone comma as the
-// decimal mark; 0 when it starts with none).
+// strictly, as every typed number is (fw::ReadTypedNumberStrict): a text that is
+// no number ("12abc") or could be two ("1,000") gives none, never the number at
+// its start or one of the two.
 std::optional<std::string> PercentFullLength(int length, std::string_view coupling);
 
 }  // namespace OligoValues

@@ -10,17 +10,14 @@
 
 #include <string>
 
+#include "calculators/calculator_window.h"
 #include "controls/edit_field.h"
 #include "controls/speakable_edit_field.h"
 #include "editor/window_oligo.h"
 #include "framework/core/unhandled.h"
 #include "framework/fonts.h"
 #include "menubar_resources/menubar1.h"
-#include "science/modifications.h"
-#include "settings/global_preferences.h"
 #include "settings/pick_lists.h"
-
-namespace GP = GlobalPreferences;
 
 namespace {
 
@@ -64,6 +61,10 @@ void Window_Oligo::CreateControls()
     createOligoInfoGroup();
     createButtons();
     createOrderInfoGroup();
+    for (const ListPopUp& p : ListPopUps()) {
+        auto* popup = control<QComboBox>(QString::fromUtf8(p.control));
+        onOpen(popup, [popup, list = p.list] { Global_Methods::PopulatePopUp(popup, *list); });
+    }
 
     // The fold of the order-information half; it never takes the keyboard focus.
     auto* fold = addControl(new QToolButton, QStringLiteral("DT_Order_Info"),
@@ -147,16 +148,13 @@ struct FormBuilder {
         return f;
     }
 
-    // A pop-up filled when the window is made: from a pick list (the list as it is
-    // then) or from the modification catalogue.
-    QComboBox* popup(const char* name, QRect rect, const std::string* list,
-                     const QString& help = {})
+    // A pop-up; those of Window_Oligo::ListPopUps get their rows when the window
+    // opens.
+    QComboBox* popup(const char* name, QRect rect, const QString& help = {})
     {
         auto* p = window.addControl(new QComboBox, QString::fromUtf8(name), rect, fw::LockNone,
                                     fw::ControlKind::PopupMenu);
         if (!help.isEmpty()) window.setHelpTag(p, help);
-        if (list)
-            window.onOpen(p, [p, list] { Global_Methods::PopulatePopUp(p, *list); });
         QObject::connect(p, &QComboBox::currentIndexChanged, &window,
                          handler(name, [w = &window] { w->MarkChanged(); }));
         return p;
@@ -196,17 +194,19 @@ void Window_Oligo::createOligoGroup()
             handler("Window_Oligo.Controls.EF_OligoSequence.TextChange",
                     [this] { EF_OligoSequence_TextChange(); }));
 
-    // Each value has its own box after its label, wide enough for a 120-mer's.
-    b.label("ST_SequenceInfo", kST_SequenceInfo(), QRect(25, 90, 100, 20), kBlue, g);
-    b.label("ST_Length", kST_Length(), QRect(128, 90, 44, 20), kBlue, g);
-    b.value("ST_LengthOfOligo", QRect(172, 90, 54, 20), g);
-    b.label("ST2", QStringLiteral("% GC:"), QRect(228, 90, 34, 20), kBlue, g);
-    b.value("ST_Percent_GC", QRect(262, 90, 36, 20), g);
-    b.label("ST_ExtCoeff", kST_ExtCoeff(), QRect(300, 90, 122, 20), kBlue, g);
-    b.value("ST_Extinction_Coefficient", QRect(422, 90, 46, 20), g);
-    b.label("ST_MW", QString::fromUtf8("MW [\xC2\xB5g/\xC2\xB5mol]:"), QRect(470, 90, 84, 20),
+    // The derived values in two lines of two, each value in a box of its own after
+    // its label: the four with their labels take more than one line's width, and
+    // each box holds the value of an oligo of 100,000 bases whole.
+    b.label("ST_SequenceInfo", kST_SequenceInfo(), QRect(25, 81, 100, 18), kBlue, g);
+    b.label("ST_Length", kST_Length(), QRect(130, 81, 50, 18), kBlue, g);
+    b.value("ST_LengthOfOligo", QRect(180, 81, 115, 18), g);
+    b.label("ST2", QStringLiteral("% GC:"), QRect(130, 99, 50, 18), kBlue, g);
+    b.value("ST_Percent_GC", QRect(180, 99, 115, 18), g);
+    b.label("ST_ExtCoeff", kST_ExtCoeff(), QRect(300, 81, 127, 18), kBlue, g);
+    b.value("ST_Extinction_Coefficient", QRect(427, 81, 168, 18), g);
+    b.label("ST_MW", QString::fromUtf8("MW [\xC2\xB5g/\xC2\xB5mol]:"), QRect(300, 99, 127, 18),
             kBlue, g, QStringLiteral("MW of naked DNA"));
-    b.value("ST_MW_of_NakedDNA", QRect(554, 90, 48, 20), g);
+    b.value("ST_MW_of_NakedDNA", QRect(427, 99, 168, 18), g);
 
     // One sentence: resuspended in <volume> µl <solvent> to final conc. of <µM>.
     b.label("ST_Resuspended_in", kST_Resuspended_in(), QRect(25, 120, 100, 20), kBlue, g);
@@ -214,7 +214,7 @@ void Window_Oligo::createOligoGroup()
                  kEditFieldSize);
     b.label("ST_\xC2\xB5ll", QString::fromUtf8("\xC2\xB5l"), QRect(172, 120, 20, 20),
             kBlue | kCentred, g);
-    b.popup("PopUp_Made_up_in", QRect(196, 120, 205, 20), &GP::Made_Up_In_List);
+    b.popup("PopUp_Made_up_in", QRect(196, 120, 205, 20));
     b.label("ST_to_final_concentration_of", kST_to_final_concentration_of(),
             QRect(406, 120, 125, 20), kBlue | kCentred, g);
     b.plainField("EF_\xC2\xB5M_concentration", QRect(533, 120, 60, 20), kEF_µM_concentration(),
@@ -225,7 +225,6 @@ void Window_Oligo::createOligoInfoGroup()
 {
     FormBuilder b{*this};
     QGroupBox* g = b.group("GB_Oligo_info", kGB_Oligo_info(), QRect(10, 155, 595, 345));
-    static const std::string& catalogue = Bio_Module::ModificationCatalogue();
 
     b.label("ST_Description", kST_Description(), QRect(25, 180, 115, 20), kPlain, g);
     auto* description = new MW_EditField(MW_EditField::Kind::MultiLine);
@@ -236,11 +235,11 @@ void Window_Oligo::createOligoInfoGroup()
 
     b.label("ST_5prime_modification", kST_5prime_modification(), QRect(25, 320, 120, 20),
             kPlain, g);
-    b.popup("Popup_5prime_modification", QRect(130, 320, 160, 20), &catalogue,
+    b.popup("Popup_5prime_modification", QRect(130, 320, 160, 20),
             kPU_5prime_modification_HelpTag());
     b.label("ST_3prime_modification", kST_3prime_modification(), QRect(320, 320, 100, 20),
             kPlain, g);
-    b.popup("Popup_3prime_modification", QRect(435, 320, 160, 20), &catalogue,
+    b.popup("Popup_3prime_modification", QRect(435, 320, 160, 20),
             kPU_3prime_modification_HelpTag());
 
     b.label("ST_OD", QStringLiteral("OD:"), QRect(25, 350, 50, 20), kPlain, g);
@@ -267,6 +266,12 @@ void Window_Oligo::createOligoInfoGroup()
             handler("Window_Oligo.Controls.EF_Coupling_Efficiency.TextChange",
                     [this] { EF_Coupling_Efficiency_TextChange(); }));
     b.label("ST_Percent", QStringLiteral("%"), QRect(223, 410, 33, 20), kPlain, g);
+    // Why the coupling text gives no figure ("not a number", "could be 1 or 1000"):
+    // beside its field, after the unit, running down into the free room beside the
+    // Tm row rather than over the row below.
+    Calculators::AddFieldHint(*this, QStringLiteral("EF_Coupling_Efficiency_Hint"),
+                              QRect(240, 413, 78, 45), g)
+        ->setWordWrap(true);
     b.label("ST_Percent_FullLenght_Oligos_text", kST_Percent_FullLenght_Oligos_text(),
             QRect(320, 410, 113, 20), kBlue, g, kST_Percent_FullLenght_Oligos_text_HelpText());
     b.value("ST_Percent_FullLenght_Oligos", QRect(435, 410, 90, 20), g, kCentred);
@@ -278,7 +283,7 @@ void Window_Oligo::createOligoInfoGroup()
     b.plainField("EF_TM_50mM", QRect(435, 440, 90, 20), kEF_TM_50mM(), kEditFieldSize);
 
     b.label("ST_Delivered_As", kST_Delivered_As(), QRect(25, 470, 100, 20), kPlain, g);
-    QComboBox* delivered = b.popup("PopUp_Delivered_As", QRect(130, 470, 160, 20), nullptr);
+    QComboBox* delivered = b.popup("PopUp_Delivered_As", QRect(130, 470, 160, 20));
     {
         const QSignalBlocker quiet(delivered);  // the layout's own items are no change
         delivered->addItems({QString(), QStringLiteral("naked DNA"),
@@ -325,31 +330,30 @@ void Window_Oligo::createOrderInfoGroup()
     const auto labelAt = [&](const char* name, const QString& text, int top, int height = 20) {
         b.label(name, text, QRect(633, top, 140, height), kPlain, g);
     };
-    const auto popupAt = [&](const char* name, int top, const std::string& list,
-                             const QString& help = {}) {
-        b.popup(name, QRect(633, top, 140, 20), &list, help);
+    const auto popupAt = [&](const char* name, int top, const QString& help = {}) {
+        b.popup(name, QRect(633, top, 140, 20), help);
     };
     const auto fieldAt = [&](const char* name, int top) {
         b.field(name, QRect(633, top, 140, 20), QString(), kCentred);
     };
     labelAt("ST_Ordered_by", kST_Ordered_by(), 30);
-    popupAt("PopUp_OrderedBy", 50, GP::OrderedByList, kPU_OrderedBy_HelpTag());
+    popupAt("PopUp_OrderedBy", 50, kPU_OrderedBy_HelpTag());
     labelAt("ST_Institute", kST_Institute(), 75);
-    popupAt("PopUp_Institute", 95, GP::InstituteList);
+    popupAt("PopUp_Institute", 95);
     labelAt("ST_Date", kST_Date(), 120);
     fieldAt("EF_Date", 140);
     labelAt("ST_Internal_PO_Number", kST_Internal_PO_Number(), 165, 18);
     fieldAt("EF_Internal_PO_Number", 185);
     labelAt("ST_Supplier", kST_Supplier(), 210);
-    popupAt("PopUp_Supplier", 230, GP::SupplierList);
+    popupAt("PopUp_Supplier", 230);
     labelAt("ST_OrderNumber", kST_OrderNumber(), 255);
     fieldAt("EF_OrderNumber", 275);
     labelAt("ST_OligoOrderNumber", kST_OligoOrderNumber(), 300, 18);
     fieldAt("EF_Primer_Order_Number", 320);
     labelAt("ST_Scale", kST_Scale(), 345);
-    popupAt("PopUp_Scale", 365, GP::ScaleList);
+    popupAt("PopUp_Scale", 365);
     labelAt("ST_Purity", kST_Purity(), 390);
-    popupAt("PopUp_Purity", 410, GP::PurityList);
+    popupAt("PopUp_Purity", 410);
     labelAt("ST_Modifications", kST_Modifications(), 435);
-    popupAt("PopUp_Modifications", 455, GP::ModificationsList, kPU_Modifications_HelpTag());
+    popupAt("PopUp_Modifications", 455, kPU_Modifications_HelpTag());
 }

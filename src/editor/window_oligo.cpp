@@ -6,8 +6,11 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 
+#include "calculators/calculator_window.h"
+#include "calculators/field_number.h"
 #include "controls/edit_field.h"
 #include "editor/derived_values.h"
 #include "formats/oligo_database_file.h"
@@ -19,8 +22,10 @@
 #include "oligolist/oligo_list_document.h"
 #include "plist/plist_document.h"
 #include "science/dna_text.h"
+#include "science/modifications.h"
 #include "settings/global_preferences.h"
 #include "settings/module_errors.h"
+#include "settings/pick_lists.h"
 
 namespace GP = GlobalPreferences;
 
@@ -69,6 +74,34 @@ constexpr Window_Oligo::FormColumn kFormColumns[] = {
 
 std::span<const Window_Oligo::FormColumn> Window_Oligo::FormColumns() { return kFormColumns; }
 
+std::span<const Window_Oligo::ListPopUp> Window_Oligo::ListPopUps()
+{
+    static const ListPopUp popups[] = {
+        {"PopUp_Made_up_in", &GP::Made_Up_In_List},
+        {"Popup_5prime_modification", &Bio_Module::ModificationCatalogue()},
+        {"Popup_3prime_modification", &Bio_Module::ModificationCatalogue()},
+        {"PopUp_OrderedBy", &GP::OrderedByList},
+        {"PopUp_Institute", &GP::InstituteList},
+        {"PopUp_Supplier", &GP::SupplierList},
+        {"PopUp_Scale", &GP::ScaleList},
+        {"PopUp_Purity", &GP::PurityList},
+        {"PopUp_Modifications", &GP::ModificationsList},
+    };
+    return popups;
+}
+
+void Window_Oligo::refillListPopUps()
+{
+    for (const ListPopUp& p : ListPopUps()) {
+        auto* popup = control<QComboBox>(QString::fromUtf8(p.control));
+        const QString shown = popup->currentIndex() < 0 ? QString() : popup->currentText();
+        // The same choice in fresh rows is no change of the user's.
+        const QSignalBlocker quiet(popup);
+        Global_Methods::PopulatePopUp(popup, *p.list);
+        ShowStoredValue(*popup, shown);
+    }
+}
+
 void Window_Oligo::ShowStoredValue(QComboBox& popup, const QString& value)
 {
     if (value.isEmpty()) {
@@ -96,8 +129,14 @@ void Window_Oligo::OpenOn(OligoListDocument& list, std::uint32_t rowId, bool loc
         }
     }
     document_ = &list;
+    // The editor may have been made before a list merged its values into the pick
+    // lists (it is made hidden at start-up): its pop-ups offer them from now on.
+    refillListPopUps();
     if (rowId == 0) {
         editing_ = false;
+        // The Close button says "Don't save" only while the form holds changes: a
+        // form made in the edit mode of an editor closed before holds none.
+        if (!hasUnsavedChanges()) markUnchanged();
         showWindow();
         if (lock) list.setEditLocked(true);
         return;
@@ -129,9 +168,8 @@ void Window_Oligo::showRow(const OligoListDocument& list, std::uint32_t rowId)
         QWidget* control = findControl(QString::fromUtf8(c.control));
         if (!control) continue;
         const QString cell = fw::toQt(list.cell(rowId, c.column));
-        // A pop-up by the value itself: its rows are the pick lists as they were
-        // when the form was made, and a value they lack must come back unchanged
-        // on Save.
+        // A pop-up by the value itself: a value its list lacks must come back
+        // unchanged on Save.
         if (auto* popup = qobject_cast<QComboBox*>(control)) ShowStoredValue(*popup, cell);
         else setControlText(control, cell);
     }
@@ -188,6 +226,12 @@ void Window_Oligo::EF_OligoSequence_TextChange()
 void Window_Oligo::EF_Coupling_Efficiency_TextChange()
 {
     MarkChanged();
+    // A typed number is read strictly; one that is no number, or could be two,
+    // is named beside the field while the full-length share says it has no figure.
+    Calculators::ShowFieldHint(
+        *this, control<QLabel>(QStringLiteral("EF_Coupling_Efficiency_Hint")),
+        Calculators::FieldProblem(
+            Calculators::ReadField(fw::fromQt(controlText("EF_Coupling_Efficiency")))));
     CalculatePercentFullLengthOligos();
 }
 

@@ -247,6 +247,16 @@ private:
     // else the sequence through the alphabet and its %GC, after asking when that
     // leaves characters out. Nothing when the user chose not to save.
     std::optional<StoredSequence> sequenceToStore(const OligoListDocument& list);
+    // The pop-ups whose rows come from a list: the pick lists and, for the two end
+    // modifications, the modification catalogue.
+    struct ListPopUp {
+        const char* control;
+        const std::string* list;
+    };
+    static std::span<const ListPopUp> ListPopUps();
+    // Gives each of them the rows of its list as it stands now (a list opened since
+    // has merged its values into the pick lists), each keeping the value it shows.
+    void refillListPopUps();
     // Fills the form from the row of this identity.
     void showRow(const OligoListDocument& list, std::uint32_t rowId);
     // The form's cells of an oligo row: the number and every column of FormColumns.

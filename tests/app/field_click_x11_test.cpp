@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -134,6 +135,38 @@ TEST_F(StoredLayoutAtEveryScreenSize, AClickInTheAnnealingTemperatureGoesToIt)
     for (const QPoint& at : {hint->rect().topLeft(), hint->rect().center(),
                              hint->rect().bottomRight()})
         EXPECT_EQ(main->childAt(hint->mapTo(main, at)), hint) << at.x() << "," << at.y();
+}
+
+// The pixels the screen shows where the hint lies are the hint's own, at the
+// stored size and maximized: no part of it lies under the graph below its field.
+TEST_F(StoredLayoutAtEveryScreenSize, TheAnnealingHintShowsWholeOnTheScreen)
+{
+    QWidget* annealing = main->control(QStringLiteral("EF_PCR_Temperature"));
+    auto* hint = main->control<QLabel>(QStringLiteral("EF_PCR_Temperature_Hint"));
+    for (const bool maximized : {false, true}) {
+        SCOPED_TRACE(maximized ? "maximized" : "stored size");
+        if (maximized) {
+            main->showMaximized();
+            ASSERT_TRUE(apptest::waitFor([&] { return main->isMaximized(); }));
+        }
+        click(annealing);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), maximized ? "56" : "55");
+        ASSERT_TRUE(apptest::waitFor([&] { return hint->isVisible(); }));
+        ASSERT_EQ(hint->text(), QStringLiteral("above 0"));
+        // Where the window manager has put the window by now.
+        const auto shownWhole = [&] {
+            const QImage own = hint->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QPoint at = hint->mapToGlobal(QPoint(0, 0));
+            const QImage screen = QGuiApplication::primaryScreen()
+                                      ->grabWindow(0, at.x(), at.y(), hint->width(),
+                                                   hint->height())
+                                      .toImage()
+                                      .convertToFormat(QImage::Format_RGB32);
+            return screen.size() == own.size() && screen == own;
+        };
+        EXPECT_TRUE(apptest::waitFor(shownWhole, 3000));
+    }
 }
 
 TEST_F(StoredLayoutAtEveryScreenSize, EveryControlTakesTheClickAtItsCentre)

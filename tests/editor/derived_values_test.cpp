@@ -100,7 +100,15 @@ TEST(DerivedValues, PercentFullLengthFollowsCouplingAndLength)
         {20, "99", "81.79 %"},
         {10, "99.5", "95.11 %"},
         {25, "98", "60.35 %"},
-        {20, "99 %", "81.79 %"},        // the leading number counts
+        // Read strictly: only the whole text as one number counts, never the
+        // number at its start nor one reading of a text that has two.
+        {20, "99 %", std::nullopt},
+        {1, "1,000", std::nullopt},     // 1 or 1000
+        {1, "1,000.00", "1000.00 %"},
+        {1, "1,234,567", "1234567.00 %"},
+        {20, "12abc", std::nullopt},
+        {1, "0,5", ".50 %"},
+        {1, "99.5", "99.50 %"},
         {10, "101", "110.46 %"},        // no upper bound on the coupling
         {1, "50", "50.00 %"},
         {20, "0", std::nullopt},

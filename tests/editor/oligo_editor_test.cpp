@@ -440,6 +440,36 @@ TEST_F(OligoEditorTest, DerivedValuesFollowSequenceAndCoupling)
     EXPECT_FALSE(unchangedMark());
 }
 
+TEST_F(OligoEditorTest, ACouplingTextIsReadStrictlyAndARefusalIsNamedBesideIt)
+{
+    struct Case {
+        const char* coupling;
+        const char* full;  // the full-length share of one base: the coupling itself
+        const char* hint;  // empty: none shown
+    };
+    const Case cases[] = {
+        {"1,000", "Can't calculate", "could be 1 or 1000"},
+        {"1,000.00", "1000.00 %", ""},
+        {"1,234,567", "1234567.00 %", ""},
+        {"12abc", "Can't calculate", "not a number"},
+        {"0,5", ".50 %", ""},
+        {"99.5", "99.50 %", ""},
+        {"", "Can't calculate", ""},
+    };
+    newOligo();
+    setText("EF_OligoSequence", "A");
+    auto* hint = editor().control<QLabel>("EF_Coupling_Efficiency_Hint");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.coupling);
+        setText("EF_Coupling_Efficiency", QString::fromUtf8(c.coupling));
+        EXPECT_EQ(label("ST_Percent_FullLenght_Oligos"), QString::fromUtf8(c.full));
+        EXPECT_EQ(hint->isVisible(), *c.hint != 0);
+        if (*c.hint) {
+            EXPECT_EQ(hint->text(), QString::fromUtf8(c.hint));
+        }
+    }
+}
+
 TEST_F(OligoEditorTest, FoldAndGeometryAreStoredAndRestored)
 {
     // A stored 500 x 600 keeps its place but opens at the fold's width: 800 x 550.
