@@ -15,6 +15,7 @@
 
 #include <algorithm>
 
+#include "controls/listbox_header.h"
 #include "framework/controls_base.h"
 #include "framework/convert.h"
 #include "framework/core/exceptions.h"
@@ -120,6 +121,7 @@ Listbox::Listbox(int columns, QWidget* parent)
     : QTableView(parent), ownModel_(new ListboxModel(columns, this))
 {
     fw::setControlKind(this, fw::ControlKind::Listbox);
+    setHorizontalHeader(new ListboxHeader(this));  // before the model: it shows it too
     attachModel(ownModel_);
     setItemDelegate(new CellDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -140,6 +142,10 @@ Listbox::Listbox(int columns, QWidget* parent)
     horizontalHeader()->setStretchLastSection(false);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { guarded("HeaderPressed", [&] { headerClicked(column); }); });
+    // The heading turns its arrow on a click by itself, before the list has sorted
+    // (or refused to): the arrow is put back over the rows' order at once.
+    connect(horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+            [this] { showSortArrow(); });
     directions_.assign(model_->columns(), SortDirection::Ascending);
     applyRowHeight();
 }
@@ -172,7 +178,7 @@ void Listbox::ShowModel(ListboxModel& model)
 void Listbox::followColumns()
 {
     directions_.resize(model_->columns(), SortDirection::Ascending);
-    if (sortedColumn_ >= model_->columns()) sortedColumn_ = -1;
+    if (sortedColumn_ >= model_->columns()) SetSortedColumn(-1);
     applyColumnModes();
     applyColumnWidths();
 }
@@ -424,7 +430,24 @@ void Listbox::SetSortedColumn(int column)
 {
     if (column < -1 || column >= ColumnCount())
         throw fw::OutOfBoundsException("sorted column " + std::to_string(column));
+    // The arrow shows only over the column the rows are sorted by: Sort puts it
+    // on a new column once it has sorted the rows.
+    if (column != sortedColumn_) arrowShown_ = false;
     sortedColumn_ = column;
+    showSortArrow();
+}
+
+void Listbox::showSortArrow()
+{
+    QHeaderView* header = horizontalHeader();
+    const bool shown = arrowShown_ && sortedColumn_ >= 0;
+    header->setSortIndicatorShown(shown);
+    if (!shown) return;
+    const Qt::SortOrder order = directions_[sortedColumn_] == SortDirection::Descending
+                                    ? Qt::DescendingOrder
+                                    : Qt::AscendingOrder;
+    if (header->sortIndicatorSection() != sortedColumn_ || header->sortIndicatorOrder() != order)
+        header->setSortIndicator(sortedColumn_, order);
 }
 
 Listbox::SortDirection Listbox::ColumnSortDirection(int column) const
@@ -438,7 +461,9 @@ void Listbox::SetColumnSortDirection(int column, SortDirection direction)
 {
     if (column < 0 || column >= ColumnCount())
         throw fw::OutOfBoundsException("column " + std::to_string(column));
+    if (column == sortedColumn_ && direction != directions_[column]) arrowShown_ = false;
     directions_[column] = direction;
+    showSortArrow();
 }
 
 bool Listbox::sortsAfter(int row1, int row2, int column) const
@@ -458,10 +483,8 @@ void Listbox::Sort()
         model_->sortRows([&](int a, int b) { return sortsAfter(b, a, column); });
     else
         model_->sortRows([&](int a, int b) { return sortsAfter(a, b, column); });
-    horizontalHeader()->setSortIndicatorShown(true);
-    horizontalHeader()->setSortIndicator(column, direction == SortDirection::Ascending
-                                                     ? Qt::AscendingOrder
-                                                     : Qt::DescendingOrder);
+    arrowShown_ = true;
+    showSortArrow();
 }
 
 void Listbox::headerClicked(int column)
@@ -469,10 +492,10 @@ void Listbox::headerClicked(int column)
     if (headerPressed_ && headerPressed_(column)) return;
     if (directions_[column] == SortDirection::None) return;
     if (column == sortedColumn_)
-        directions_[column] = directions_[column] == SortDirection::Ascending
-                                  ? SortDirection::Descending
-                                  : SortDirection::Ascending;
-    sortedColumn_ = column;
+        SetColumnSortDirection(column, directions_[column] == SortDirection::Ascending
+                                           ? SortDirection::Descending
+                                           : SortDirection::Ascending);
+    SetSortedColumn(column);
     Sort();
 }
 

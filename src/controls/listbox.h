@@ -108,7 +108,9 @@ public:
     // same heading reverses the order), unless the HeaderPressed handler refuses
     // or the column's direction is None. Sorting is stable: rows that compare
     // equal keep their order.
-    int SortedColumn() const { return sortedColumn_; }  // -1: none yet
+    // The column the rows are sorted by (-1: none); its heading shows the arrow
+    // once Sort has sorted them. Another column (or -1) takes the arrow away.
+    int SortedColumn() const { return sortedColumn_; }
     void SetSortedColumn(int column);
     SortDirection ColumnSortDirection(int column) const;
     void SetColumnSortDirection(int column, SortDirection direction);
@@ -176,6 +178,8 @@ private:
     void applyColumnModes();
     void headerClicked(int column);
     bool sortsAfter(int row1, int row2, int column) const;
+    // The heading's arrow over the column the rows are sorted by, in their order.
+    void showSortArrow();
     bool takesDrop(const QMimeData* mime) const;
     // A guard for the framework's own event code: nothing escapes into Qt.
     template <class F>
@@ -190,6 +194,7 @@ private:
     ListboxModel* model_ = nullptr;
     int lastIndex_ = -1;
     int sortedColumn_ = -1;
+    bool arrowShown_ = false;  // the rows are sorted by sortedColumn_
     std::string widthsText_;
     std::vector<ColumnWidths::Entry> widths_;
     std::vector<SortDirection> directions_;

@@ -23,16 +23,19 @@ namespace {
 
 constexpr fw::Locks L = fw::LockLeft, T = fw::LockTop, R = fw::LockRight, B = fw::LockBottom;
 
-// Widths of the oligo list's columns: only number, name and sequence show.
-std::string oligoColumnWidths()
-{
-    std::string widths = "5*,0,12*,21*";  // number, quality, name, sequence
-    for (int column = col(OligoColumn::Sequence) + 1; column < kOligoColumns; ++column)
-        widths += ",0";
-    return widths;
-}
-
 }  // namespace
+
+void Window_Strandwright::fitOligoColumnWidths()
+{
+    // Only number, name and sequence show. Every other column is data only, also
+    // the further fields of a wider file: they stay hidden, so the shown columns
+    // keep their shares of the list whatever the file's width.
+    OligoListbox& list = oligoList();
+    std::string widths = "5*,0,12*,21*";  // number, quality, name, sequence
+    for (int column = col(OligoColumn::Sequence) + 1; column < list.ColumnCount(); ++column)
+        widths += ",0";
+    if (widths != list.ColumnWidths()) list.SetColumnWidths(widths);
+}
 
 void Window_Strandwright::CreateControls0()
 {
@@ -68,7 +71,7 @@ void Window_Strandwright::CreateControls0()
                 suitable->SetColumnAlignment(col(column), A::Center);
             for (C column : {C::Sequence, C::Name})
                 suitable->SetColumnAlignment(col(column), A::Left);
-            selectedRow_ = -1;
+            selectedRow_ = {0, -1};  // no row chosen
         });
     });
     suitable->onCellTextPaint([](Listbox::CellGraphics& g, int, int, int, int) {
@@ -110,7 +113,7 @@ void Window_Strandwright::CreateControls0()
     setHelpTag(oligos, kLB_Oligos_HelpTag());
     oligos->SetHasHeading(true);
     oligos->SetInitialValue(fw::fromQt(kLB_Oligos_in_List_InitialValue()));
-    oligos->SetColumnWidths(oligoColumnWidths());
+    fitOligoColumnWidths();
     oligos->setShowGrid(false);
     oligos->SetColumnsResizable(true);
     oligos->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -179,6 +179,7 @@ bool Window_Strandwright::openOrImportRows(OligoListDocument::FileRows read,
     } else {
         OligoList().import(std::move(*rows));
     }
+    keepOligoListOrder(open);
     writeCountLine(false);
     if (merge) UpdatePreferencesLists();
     return true;

@@ -30,7 +30,7 @@ void Window_Strandwright::LB_Oligos_Open()
         list.SetColumnAlignment(col(OligoColumn::Quality), Listbox::Alignment::Center);
         list.SetColumnAlignment(col(OligoColumn::Name), Listbox::Alignment::Left);
         list.SetColumnAlignment(col(OligoColumn::Sequence), Listbox::Alignment::Left);
-        selectedRow_ = -1;
+        selectedRow_ = {0, -1};  // no row chosen
         list.AcceptFileDrop("text");
         list.SetColumnResizable(col(OligoColumn::Number), false);
         for (int column = col(OligoColumn::Sequence); column < list.ColumnCount(); ++column)
@@ -71,36 +71,57 @@ bool Window_Strandwright::LB_Oligos_CellClick(int row, int, int, int)
     });
 }
 
+int Window_Strandwright::RememberedRow::in(const Listbox& list) const
+{
+    return id != 0 ? list.RowWithID(id) : before;
+}
+
+void Window_Strandwright::RememberedRow::set(const Listbox& list, int row)
+{
+    before = row;
+    id = row >= 0 && row < list.ListCount() ? list.RowID(row) : 0;
+}
+
 void Window_Strandwright::rememberRow(Listbox& list, int row)
 {
-    selectedRow_ = row;
-    selectedRowID_ = list.RowID(row);
     selectedListbox_ = &list;
-    if (&list == &oligoList()) {
-        oligoListBoxSelectedRow_ = row;
-        oligoListBoxSelectedRowID_ = selectedRowID_;
-    } else {
-        resultBoxSelectedRow_ = row;
-    }
+    selectedRow_.set(list, row);
+    if (&list == &oligoList()) oligoRow_ = selectedRow_;
+    else resultRow_ = selectedRow_;
+}
+
+int Window_Strandwright::Selected_Row() const
+{
+    return selectedListbox_ ? selectedRow_.in(*selectedListbox_) : selectedRow_.before;
 }
 
 int Window_Strandwright::Strandwright_OligoListBox_Selected_Row() const
 {
-    return oligoListBoxSelectedRow_;
-}
-
-std::optional<std::string> Window_Strandwright::SelectedOligoSequence() const
-{
-    const int row = Strandwright_OligoListBox_Selected_Row();
-    const auto* list = control<Listbox>(QStringLiteral("LB_Oligos"));
-    if (row < 0 || row >= list->ListCount() || !list->Selected(row)) return std::nullopt;
-    return list->Cell(row, col(OligoColumn::Sequence));
+    return oligoRow_.in(oligoList());
 }
 
 void Window_Strandwright::SetStrandwright_OligoListBox_Selected_Row(int row)
 {
-    oligoListBoxSelectedRow_ = row;
-    oligoListBoxSelectedRowID_ = 0;
+    oligoRow_.set(oligoList(), row);
+}
+
+int Window_Strandwright::Strandwright_ResultBox_Selected_Row() const
+{
+    return resultRow_.in(*control<Listbox>(QStringLiteral("LB_Suitable_Oligos")));
+}
+
+void Window_Strandwright::SetStrandwright_ResultBox_Selected_Row(int row)
+{
+    resultRow_.set(*control<Listbox>(QStringLiteral("LB_Suitable_Oligos")), row);
+}
+
+std::optional<std::string> Window_Strandwright::SelectedOligoSequence() const
+{
+    // The remembered row by its identity: after a sort it is where the row moved.
+    const int row = Strandwright_OligoListBox_Selected_Row();
+    const OligoListbox& list = oligoList();
+    if (row < 0 || row >= list.ListCount() || !list.Selected(row)) return std::nullopt;
+    return list.Cell(row, col(OligoColumn::Sequence));
 }
 
 bool Window_Strandwright::Strandwright_OligoBox_DoubleClicked() const
@@ -146,10 +167,8 @@ void Window_Strandwright::LB_Oligos_DoubleClick()
 {
     Module_Errors::Guard("Window_Strandwright.Controls.LB_Oligos.DoubleClick", [&] {
         // The clicked row, found by its identity: a sort since the click moves it.
-        int row = oligoListBoxSelectedRow_;
-        if (oligoListBoxSelectedRowID_ != 0) row = OligoList().rowWithId(oligoListBoxSelectedRowID_);
+        const int row = Strandwright_OligoListBox_Selected_Row();
         if (row < 0 || row >= OligoList().rowCount()) return;  // no such oligo: nothing to edit
-        oligoListBoxSelectedRow_ = row;
         openEditor(OligoList().rowId(row));
     });
 }
@@ -180,15 +199,15 @@ bool Window_Strandwright::Oligo_Delete_Action()
         // The remembered row, by identity: a row removed or moved since the click is
         // never mistaken for another one. It follows the highlight (click or
         // keyboard), and only a row the user sees highlighted is deleted.
-        const int row = selectedRowID_ != 0 ? list.RowWithID(selectedRowID_) : -1;
+        const int row = selectedRow_.id != 0 ? list.RowWithID(selectedRow_.id) : -1;
         if (row < 0 || !list.Selected(row)) return false;
         // The oligo list's rows go through its document (which marks the change).
-        if (&list == &oligoList()) OligoList().removeRow(selectedRowID_);
+        if (&list == &oligoList()) OligoList().removeRow(selectedRow_.id);
         else list.RemoveRow(row);
         // The view would move the selection to a neighbour; a removed oligo leaves
         // no row selected, so the next Delete needs a new choice.
         list.SetListIndex(-1);
-        selectedRowID_ = 0;
+        selectedRow_.id = 0;
         if (list.SelCount() == 0)
             if (QAction* item = Oligo_Delete()) item->setEnabled(false);
         writeCountLine(true);
@@ -201,9 +220,25 @@ void Window_Strandwright::observeOligoList()
     OligoListDocument& document = OligoList();
     // An edit through the document (the editor's saves): the count line with the
     // longest oligo. The window's own file commands write their count line.
-    connect(&document, &OligoListDocument::rowsEdited, this, [this] { writeCountLine(true); });
+    connect(&document, &OligoListDocument::rowsEdited, this, [this] {
+        keepOligoListOrder(false);
+        writeCountLine(true);
+    });
     connect(&document, &OligoListDocument::rowShown, this,
             [this](std::uint32_t id, bool highlight) { oligoRowShown(id, highlight); });
+    // A wider file widens the list in one step, as it replaces the rows.
+    connect(&document.model(), &QAbstractItemModel::modelReset, this,
+            [this] { fitOligoColumnWidths(); });
+}
+
+void Window_Strandwright::keepOligoListOrder(bool opened)
+{
+    OligoListbox& list = oligoList();
+    // An opened file shows as the file holds it (so Open then Save writes it back
+    // unchanged), and the sort arrow goes; rows added to the list or edited in it
+    // take their places in the order the user sorted it by, under the arrow.
+    if (opened) list.SetSortedColumn(-1);
+    else list.Sort();
 }
 
 void Window_Strandwright::oligoRowShown(std::uint32_t id, bool highlight)
@@ -212,20 +247,16 @@ void Window_Strandwright::oligoRowShown(std::uint32_t id, bool highlight)
     const int row = list.RowWithID(id);
     if (row < 0) return;
     if (highlight) {
-        const int previousRow =
-            oligoListBoxSelectedRowID_ != 0 ? list.RowWithID(oligoListBoxSelectedRowID_) : -1;
+        const int previousRow = oligoRow_.id != 0 ? list.RowWithID(oligoRow_.id) : -1;
         if (previousRow >= 0 && list.Selected(previousRow)) list.SetListIndex(-1);
     }
-    oligoListBoxSelectedRow_ = row;
-    oligoListBoxSelectedRowID_ = id;
+    oligoRow_.set(list, row);
     if (highlight) {
         list.scrollTo(list.model()->index(row, col(OligoColumn::Number)),
                       QAbstractItemView::PositionAtTop);
         list.SetListIndex(row);
         // The highlighted row is the one the Oligo menu's Delete acts on, as after a click.
-        selectedListbox_ = &list;
-        selectedRow_ = row;
-        selectedRowID_ = id;
+        rememberRow(list, row);
     }
 }
 

@@ -265,7 +265,7 @@ void Window_Strandwright::LB_Selected_Primers_Open()
             primers->SetColumnSortDirection(column, Listbox::SortDirection::None);
         }
         primers->SetColumnAlignmentOffset(col(PrimerColumn::Name), 5);
-        selectedRow_ = -1;
+        selectedRow_ = {0, -1};  // no row chosen
     });
 }
 
@@ -293,7 +293,7 @@ void Window_Strandwright::LB_Suitable_Oligos_DoubleClick()
     Module_Errors::Guard("Window_Strandwright.Controls.LB_Suitable_Oligos.DoubleClick", [&] {
         auto* suitable = control<Listbox>(QStringLiteral("LB_Suitable_Oligos"));
         auto* primers = control<OligoListbox>(QStringLiteral("LB_Selected_Primers"));
-        const int r = resultBoxSelectedRow_;
+        const int r = Strandwright_ResultBox_Selected_Row();  // by identity: sorts move it
         // The row clicked last is gone (a new check or a reset since): nothing to place.
         if (r < 0 || r >= suitable->ListCount()) return;
         const std::string& T = templateField().Sequence();

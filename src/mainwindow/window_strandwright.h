@@ -35,27 +35,31 @@ public:
 
     // The list's state under the names the window has always used; each asks the
     // document or the window's own selection.
-    // The 0-based row of the oligo list that the user clicked last (0 at start-up),
-    // found again by its identity when sorting has moved it.
+    // The 0-based row of the oligo list that the user clicked or highlighted last,
+    // where it stands now: found by its identity, so after a sort it is the row
+    // shown highlighted; -1 once that row is gone; 0 before any (start-up).
     int Strandwright_OligoListBox_Selected_Row() const;
-    // The row as a click would leave it, its identity forgotten (start-up sets 0).
+    // Row `row` becomes the remembered one, by its identity when the list has it
+    // (start-up sets 0).
     void SetStrandwright_OligoListBox_Selected_Row(int row);
     void ResetSelectedOligo() { SetStrandwright_OligoListBox_Selected_Row(0); }
     // The sequence of the oligo list's row the user clicked last while that row is
     // still selected; nothing when no row is (the stored row alone cannot tell the
     // first row from no click at all, and goes stale when rows are removed).
     std::optional<std::string> SelectedOligoSequence() const;
-    int Strandwright_ResultBox_Selected_Row() const { return resultBoxSelectedRow_; }
-    void SetStrandwright_ResultBox_Selected_Row(int row) { resultBoxSelectedRow_ = row; }
+    // The same for the suitable oligos: the row clicked or highlighted last, the one
+    // a double-click (or Return) makes a primer.
+    int Strandwright_ResultBox_Selected_Row() const;
+    void SetStrandwright_ResultBox_Selected_Row(int row);
     // The oligo editor's mode: true edits a row, false makes a new oligo.
     bool Strandwright_OligoBox_DoubleClicked() const;
     bool OligoListChanged() const;
     // The list clicked last (the oligo list or the suitable oligos) and its row;
     // Oligo > Delete removes that row.
     Listbox* Selected_Listbox() const { return selectedListbox_; }
-    int Selected_Row() const { return selectedRow_; }
+    int Selected_Row() const;
     // That row's identity; 0 when none.
-    std::uint32_t Selected_RowID() const { return selectedRowID_; }
+    std::uint32_t Selected_RowID() const { return selectedRow_.id; }
     // The open oligo database file (absolute path); empty while there is none.
     QString CurrentOligoDataBase() const;
 
@@ -220,14 +224,22 @@ protected:
 
 private:
     OligoListDocument* document_ = new OligoListDocument(this);
-    // What the user clicked last: the oligo list's row (by identity), the
+    // A row of a list remembered by its identity: a sort or a removal since never
+    // makes it name another row. Until a row is remembered it answers `before`.
+    struct RememberedRow {
+        std::uint32_t id = 0;
+        int before = 0;
+        // Where the row stands in `list` now; -1 once it is gone.
+        int in(const Listbox& list) const;
+        // Row `row` of `list`; a row the list lacks leaves no identity.
+        void set(const Listbox& list, int row);
+    };
+    // What the user clicked or highlighted last: the oligo list's row, the
     // suitable oligos' row, and the list and row Oligo > Delete acts on.
-    std::uint32_t oligoListBoxSelectedRowID_ = 0;
-    int oligoListBoxSelectedRow_ = 0;
-    int resultBoxSelectedRow_ = 0;
+    RememberedRow oligoRow_;
+    RememberedRow resultRow_;
     Listbox* selectedListbox_ = nullptr;
-    int selectedRow_ = 0;
-    std::uint32_t selectedRowID_ = 0;
+    RememberedRow selectedRow_;
     // The template text was just read from a file: its next change is no edit.
     bool newSequenceDroppedOrOpened_ = false;
 
@@ -235,6 +247,9 @@ private:
     // asks to show.
     void observeOligoList();
     void oligoRowShown(std::uint32_t id, bool highlight);
+    // After the rows changed: the list's sort arrow and its rows agree again.
+    // `opened`: the rows are a file opened in place of the list.
+    void keepOligoListOrder(bool opened);
     // Opens the oligo editor on the list and a row (0: a new oligo), locking the
     // list against sorting unless `lock` is false.
     void openEditor(std::uint32_t rowId, bool lock = true);
@@ -242,6 +257,8 @@ private:
     void CreateControls1();
     void CreateAnalysisTabControls(QWidget* tabPanel);
     OligoListbox& oligoList() const;
+    // The oligo list's column widths for as many columns as it has now.
+    void fitOligoColumnWidths();
     // Row `row` of `list` becomes the one Delete acts on.
     void rememberRow(Listbox& list, int row);
     // "Oligos in list: N", with "   (longest oligo: L nts)" when asked.

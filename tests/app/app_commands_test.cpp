@@ -1,5 +1,7 @@
+#include <QHeaderView>
 #include <QPointer>
 #include <QTabWidget>
+#include <QTest>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -274,6 +276,37 @@ TEST_F(AppCommands, ConcentrationCommandCopiesTheClickedRowsSequence)
                   row.expected);
         apptest::destroyAllWindows();
     }
+    EXPECT_TRUE(dialogs.messages().empty());
+}
+
+// After a sort moved the highlighted oligo, the command still takes that oligo:
+// the list is clicked and sorted with the mouse, as a user does it.
+TEST_F(AppCommands, ConcentrationCommandTakesTheHighlightedOligoAfterASort)
+{
+    Window_Strandwright& main = Window_Strandwright::instance();
+    auto* list = main.control<Listbox>("LB_Oligos");
+    for (const auto& [name, sequence] : {std::pair{"zeta", "GGGGTTTT"}, {"alpha", "AAAACCCC"},
+                                         {"beta", "CCCCAAAA"}})
+        oligolisttest::addRow(main.OligoList(), {"1", "", name, sequence});
+    const auto rowNamed = [&](const char* name) {
+        for (int row = 0; row < list->ListCount(); ++row)
+            if (list->Cell(row, 2) == name) return row;
+        return -1;
+    };
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(rowNamed("zeta"), 2)).center());
+    QHeaderView* header = list->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(2) + header->sectionSize(2) / 2,
+                             header->height() / 2));
+    ASSERT_EQ(rowNamed("zeta"), 2);  // sorted by name: zeta moved to the end...
+    ASSERT_EQ(list->ListIndex(), 2);  // ...and stays highlighted
+    EXPECT_EQ(main.Strandwright_OligoListBox_Selected_Row(), 2);
+
+    EXPECT_FALSE(fw::runMenuCommand("Calculations_MeasureOligoConcentration"));
+    EXPECT_EQ(Window_CalculateOligoConcentration::instance()
+                  .control<MW_EditField>("EF_Sequence")->Text(),
+              "GGGGTTTT");
     EXPECT_TRUE(dialogs.messages().empty());
 }
 

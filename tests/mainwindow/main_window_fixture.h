@@ -8,13 +8,16 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QTemporaryDir>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/gui_fixtures.h"
@@ -80,6 +83,14 @@ struct MainWindowTest : ::testing::Test {
         oligolisttest::setCell(document(), row, column, text);
     }
     static void removeAllRows() { oligolisttest::removeAllRows(document()); }
+    // The arrow the oligo list's headings show: its column and order; nothing when
+    // none shows.
+    static std::optional<std::pair<int, Qt::SortOrder>> sortArrow()
+    {
+        const QHeaderView* header = oligos().horizontalHeader();
+        if (!header->isSortIndicatorShown()) return std::nullopt;
+        return std::pair{header->sortIndicatorSection(), header->sortIndicatorOrder()};
+    }
     static QString text(const char* label)
     {
         return window().control<QLabel>(QString::fromLatin1(label))->text();

@@ -1,6 +1,8 @@
 // Opening, importing, dropping, saving and exporting oligo lists through the window.
 #include <QDir>
 #include <QFileInfo>
+#include <QScrollBar>
+#include <QTest>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -9,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "framework/event_loop.h"
 #include "main_window_fixture.h"
 #include "support/file_size_limit.h"
 
@@ -208,6 +211,43 @@ TEST_F(MainWindowTest, AnOpenedListTakesTheWidthOfItsOwnFile)
     window().runMenuHandler("File_SaveOligoList");
     EXPECT_EQ(read(path("amplify.text")), "\t\tfw\tACGT" + QByteArray(11, '\t') + "desc" +
                                               QByteArray(16, '\t') + "\n");
+}
+
+// The fields past the oligo row's are data only, as its own hidden columns are:
+// a wider file, opened or imported, shows no further columns, and Number, Name
+// and Sequence keep their widths.
+TEST_F(MainWindowTest, AWiderFileShowsOnlyTheOligoRowsColumns)
+{
+    QByteArray wide = line("1", "alpha", "ACGTACGTACGT");
+    wide.chop(1);
+    for (int field = 32; field <= 40; ++field) wide += "\tc" + QByteArray::number(field);
+    const std::string wideFile = write("wide.text", wide + "\n" + wide + "\n");
+    const std::string file = write("db.text", line("2", "beta", "ACGT"));
+    const auto widths = [] {
+        std::vector<int> shown;
+        for (int column = 0; column < oligos().ColumnCount(); ++column)
+            shown.push_back(oligos().ColumnWidth(column));
+        return shown;
+    };
+    window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+    open(file);
+    std::vector<int> expected = widths();
+    ASSERT_EQ(expected.size(), 31u);
+    ASSERT_GT(expected[col(OligoColumn::Number)], 0);
+    expected.resize(40, 0);
+    for (const bool imported : {false, true}) {
+        SCOPED_TRACE(imported ? "imported" : "opened");
+        dialogs.files.push_back(wideFile);
+        window().runMenuHandler(imported ? "File_ImportOligoList" : "File_OpenOligoList");
+        ASSERT_EQ(oligos().ColumnCount(), 40);
+        EXPECT_EQ(widths(), expected);
+        QScrollBar* scrollBar = oligos().horizontalScrollBar();
+        EXPECT_TRUE(fw::RunEventsUntil([&] { return scrollBar->maximum() == 0; }, 10000))
+            << "a horizontal scroll bar of " << scrollBar->maximum() << " pixels";
+        window().OligoList().setChanged(false);
+        open(file);
+    }
 }
 
 TEST_F(MainWindowTest, AUtf8MarkLeavesTheMacRomanLinesOfAFileReadable)

@@ -2,6 +2,7 @@
 // and once both kinds are placed the PCR product, its inverted text, the
 // alignment and the length are built.
 #include <QCheckBox>
+#include <QHeaderView>
 #include <map>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -106,6 +107,24 @@ TEST_F(PrimerPairTest, APairIsPickedFromTheKeyboard)
     EXPECT_EQ(primerRow(0)[4], "up");
     EXPECT_EQ(primerRow(1)[4], "down");
     EXPECT_FALSE(field("EF_PCR_Product").Text().isEmpty());
+}
+
+// Return after a sort moved the highlighted oligo places that oligo, found by its
+// identity, not the row that now stands where it stood.
+TEST_F(PrimerPairTest, ThePrimerPickedAfterASortIsTheHighlightedOne)
+{
+    const int before = rowNamed("up", "+");
+    suitable().SetListIndex(before);
+    QHeaderView* header = suitable().horizontalHeader();
+    const QPoint name(header->sectionViewportPosition(3) + header->sectionSize(3) / 2,
+                      header->height() / 2);
+    for (int press = 0; press < 2 && rowNamed("up", "+") == before; ++press)
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, name);
+    ASSERT_NE(rowNamed("up", "+"), before);
+    ASSERT_EQ(suitable().ListIndex(), rowNamed("up", "+"));
+    QTest::keyClick(&suitable(), Qt::Key_Return);
+    EXPECT_EQ(primerRow(0)[4], "up");
+    EXPECT_EQ(primerRow(1)[4], "");
 }
 
 TEST_F(PrimerPairTest, BothPrimersBuildProductInvertedProductAlignmentAndLength)
