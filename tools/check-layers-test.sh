@@ -3,18 +3,21 @@
 # include that must fail it (an upward include in every form, a cycle between
 # two window folders, a cycle inside one layer, an unlisted folder), each planted
 # link line that must fail it (a link upwards, a header used without its library,
-# a library linked and never used, in src/, bench/, fuzz/ and the shared test
-# support), and the same for the test folders, which --tests checks against their
+# a library linked and never used, in src/, bench/, fuzz/, the shared test
+# support and the top-level CMakeLists.txt, also when a variable names the
+# library), and the same for the test folders, which --tests checks against their
 # own folder's layer.
+# The cases run side by side, each in a folder of its own; their reports follow
+# in order.
 set -uo pipefail
 check="$(cd "$(dirname "$0")" && pwd)/check-layers.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
+base=$(mktemp -d)
+trap 'rm -rf "$base"' EXIT
+cases=0
 
 # A tree that keeps the layers: each folder includes only lower ones.
 fresh_tree() {
-  rm -rf "$work/src"
+  rm -rf "$work/src" "$work/CMakeLists.txt"
   mkdir -p "$work/src"/{framework/core,science,plist,formats,editor,mainwindow}
   echo '#include <QString>'                       > "$work/src/framework/core/text.h"
   echo '#include "core/text.h"'                   > "$work/src/framework/window.h"
@@ -57,30 +60,33 @@ fresh_tests() {
 }
 
 # run_case <src|tests> <pass|fail> <name> [file line]...: plants each line into its
-# file of a fresh tree, runs the check on it.
+# file of a fresh tree and runs the check on it, in the background.
 run_case() {
-  local tree=$1 want=$2 name=$3
-  shift 3
-  if [ "$tree" = src ]; then fresh_tree; else fresh_tests; fi
-  while [ $# -gt 1 ]; do
-    mkdir -p "$(dirname "$work/$tree/$1")"
-    echo "$2" >> "$work/$tree/$1"
-    shift 2
-  done
-  local got=pass
-  if [ "$tree" = src ]; then
-    bash "$check" "$work/src" > "$work/out" 2>&1 || got=fail
-  else
-    bash "$check" --tests "$work/tests" > "$work/out" 2>&1 || got=fail
-  fi
-  if [ "$got" != "$want" ]; then
-    echo "FAILED: $name: expected the check to $want, it did $got"
-    sed 's/^/  /' "$work/out"
-    failures=$((failures + 1))
-  else
-    echo "ok: $name"
-    [ -n "${VERBOSE:-}" ] && sed 's/^/  /' "$work/out"
-  fi
+  cases=$((cases + 1))
+  local work="$base/$cases"
+  (
+    tree=$1 want=$2 name=$3
+    shift 3
+    if [ "$tree" = src ]; then fresh_tree; else fresh_tests; fi
+    while [ $# -gt 1 ]; do
+      mkdir -p "$(dirname "$work/$tree/$1")"
+      echo "$2" >> "$work/$tree/$1"
+      shift 2
+    done
+    got=pass
+    if [ "$tree" = src ]; then
+      bash "$check" "$work/src" > "$work/out" 2>&1 || got=fail
+    else
+      bash "$check" --tests "$work/tests" > "$work/out" 2>&1 || got=fail
+    fi
+    if [ "$got" != "$want" ]; then
+      echo "FAILED: $name: expected the check to $want, it did $got"
+      sed 's/^/  /' "$work/out"
+    else
+      echo "ok: $name"
+      if [ -n "${VERBOSE:-}" ]; then sed 's/^/  /' "$work/out"; fi
+    fi
+  ) > "$base/$cases.report" 2>&1 &
 }
 expect() { run_case src "$@"; }
 expect_tests() { run_case tests "$@"; }
@@ -123,6 +129,20 @@ expect fail "a fuzzer reaching a window header" \
   ../fuzz/readers.cpp '#include "editor/editor.h"'
 expect fail "shared test support linking a window library" \
   ../tests/CMakeLists.txt 'target_link_libraries(sw_test_gui_main PUBLIC sw_editor)'
+expect fail "a link upwards written in the top-level CMakeLists.txt" \
+  ../CMakeLists.txt 'target_link_libraries(sw_science PUBLIC sw_mainwindow)'
+expect fail "a link upwards named through a variable" \
+  science/CMakeLists.txt 'set(up sw_mainwindow)' \
+  science/CMakeLists.txt 'target_link_libraries(sw_science PRIVATE ${up})'
+expect fail "a link upwards through a variable the top-level CMakeLists.txt sets" \
+  ../CMakeLists.txt 'set(windows "sw_editor")' \
+  ../CMakeLists.txt 'add_subdirectory(src/plist)' \
+  plist/CMakeLists.txt 'list(APPEND windows sw_mainwindow)' \
+  plist/CMakeLists.txt 'target_link_libraries(sw_plist PUBLIC ${windows})'
+expect pass "the program, made at the top, linking the highest library" \
+  mainwindow/main.cpp '#include "mainwindow/main.h"' \
+  ../CMakeLists.txt 'add_executable(program src/mainwindow/main.cpp)' \
+  ../CMakeLists.txt 'target_link_libraries(program PRIVATE sw_mainwindow)'
 
 expect_tests pass "test folders that keep their layers"
 expect_tests fail "a test folder including a header of a higher window folder" \
@@ -132,4 +152,10 @@ expect_tests fail "a test folder including a higher test folder's fixture" \
 expect_tests fail "shared test support including a window header" \
   support/fixtures.h '#include "editor/editor.h"'
 
+wait
+failures=0
+for i in $(seq "$cases"); do
+  cat "$base/$i.report"
+  grep -q '^ok: ' "$base/$i.report" || failures=$((failures + 1))
+done
 [ "$failures" -eq 0 ]

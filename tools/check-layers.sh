@@ -53,17 +53,27 @@ normal='
     for (i = 1; i <= k; i++) path = path (i > 1 ? "/" : "") out[i]
     return path
   }'
+# Both start by reading the layers' ranks: rank[folder], and top, the highest.
+ranks='
+  function readRanks(   n, lines, i, m, names, j) {
+    n = split(ENVIRON["LAYERS"], lines, "\n")
+    for (i = 1; i <= n; i++) {
+      m = split(lines[i], names, " ")
+      for (j = 1; j <= m; j++) rank[names[j]] = i
+    }
+    top = n
+  }'
 
 cd "$src"
 edges=$(mktemp)
 trap 'rm -f "$edges"' EXIT
 status=0
+export LAYERS=$layers
 {
-  echo "$layers" | awk '{ for (i = 1; i <= NF; i++) print "layer", $i, NR }'
   for dir in */; do echo "folder ${dir%/}"; done
   grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^>"]+[>"]' . || true
-} | awk -v edges="$edges" -v root="$root" -v tests="$tests" "$normal"'
-  $1 == "layer" { rank[$2] = $3; next }
+} | awk -v edges="$edges" -v root="$root" -v tests="$tests" "$normal$ranks"'
+  BEGIN { readRanks() }
   # Shared test support, which the tests of every layer include, may itself
   # include no layer above the formats.
   tests && !("formats" in supportLimit) && ("formats" in rank) { supportLimit["formats"] = rank["formats"] }
@@ -127,21 +137,21 @@ rm -f "$edges.loop"
 [ "$tests" = 1 ] && exit $status
 
 # ---- Link lines ----------------------------------------------------------
-# Reads, from the folder above src/: every source file of src/, bench/, fuzz/ and
-# tests/, their includes, and each CMake call of their CMakeLists.txt on one line.
+# Reads, from the folder above src/: every source file of src/, bench/, fuzz/,
+# tests/ and tools/, their includes, and every CMake call of the CMakeLists.txt
+# files there and beside them (the top-level one first, as CMake reads it), with
+# the variables that set() and list(APPEND) give expanded in each call.
 cd ..
-dirs=$(for d in src bench fuzz tests; do [ -d "$d" ] && echo "$d"; done)
+dirs=$(for d in src bench fuzz tests tools; do if [ -d "$d" ]; then echo "$d"; fi; done)
+lists=$( ([ -f CMakeLists.txt ] && echo CMakeLists.txt) || true; find $dirs -name CMakeLists.txt)
 {
-  echo "$layers" | awk '{ for (i = 1; i <= NF; i++) print "layer", $i, NR }'
-  find $dirs -type f \( -name '*.h' -o -name '*.cpp' \) | sed 's/^/file /'
+  find $dirs -type f \( -name '*.h' -o -name '*.cpp' \) -printf 'file %p\n'
   grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^>"]+[>"]' $dirs \
-    --include='*.h' --include='*.cpp' | sed 's/^/include /' || true
-  find $dirs -name CMakeLists.txt | while read -r list; do
-    sed 's/#.*//' "$list" | tr '\n' ' ' | sed 's/)/)\n/g' | sed "s|^[[:space:]]*|cmake $list |"
-    echo
-  done
-} | awk "$normal"'
-  function dirOf(path) { sub(/\/[^\/]*$/, "", path); return path }
+    --include='*.h' --include='*.cpp' || true
+} | awk "$normal$ranks"'
+  BEGIN { readRanks() }
+  function dirOf(path) { if (path !~ /\//) return ""; sub(/\/[^\/]*$/, "", path); return path }
+  function join(dir, name) { return dir == "" ? name : dir "/" name }
   # The file an include names, or "" for a system or library header.
   function resolve(from, target,   dir) {
     dir = dirOf(from)
@@ -157,57 +167,91 @@ dirs=$(for d in src bench fuzz tests; do [ -d "$d" ] && echo "$d"; done)
     split(path, p, "/"); return p[2]
   }
   # A target becomes a unit: a src/ folder (all its libraries are one), or a
-  # library or program of bench/, fuzz/ or tests/ made of the files it names.
+  # library or program of another folder made of the files it names.
   function addUnit(target, unit, list) {
     unitOf[target] = unit; cmakeOf[unit] = list
   }
-  $1 == "layer" { rank[$2] = $3; top = $3; next }
-  $1 == "file" { exists[$2] = 1; files[++nfiles] = $2; next }
-  $1 == "include" {
-    text = substr($0, 9)
-    split(text, parts, ":"); from = parts[1]
-    sub(/^[^:]*:[^:]*:/, "", text)
-    target = text; sub(/^[^<"]*[<"]/, "", target); sub(/[>"].*$/, "", target)
-    pending[++npending] = from SUBSEP target
-    next
+  # ${name} replaced by the values set for it so far; an unknown one stays.
+  function expand(text,   out, name) {
+    out = ""
+    while (match(text, /\$\{[A-Za-z0-9_]+\}/)) {
+      name = substr(text, RSTART + 2, RLENGTH - 3)
+      out = out substr(text, 1, RSTART - 1) (name in vars ? vars[name] : "$(" name ")")
+      text = substr(text, RSTART + RLENGTH)
+    }
+    return out text
   }
-  $1 == "cmake" {
-    list = $2; dir = dirOf(list)
-    call = $0; sub(/^cmake [^ ]* /, "", call)
-    if (call !~ /^[A-Za-z_]+[[:space:]]*\(/) next
+  # One CMake call of `list`, on one line.
+  function cmakeCall(list, call,   dir, name, args, n, a, k, i, folder, target, unit, deps, from) {
+    dir = dirOf(list)
+    sub(/^[[:space:]]+/, "", call)
+    if (call !~ /^[A-Za-z_]+[[:space:]]*\(/) return
     name = call; sub(/[[:space:]]*\(.*/, "", name)
     args = call; sub(/^[^(]*\(/, "", args); sub(/\)[[:space:]]*$/, "", args)
+    gsub(/"/, "", args)
+    args = expand(args)
     n = split(args, a, /[[:space:]]+/)
     k = 0; for (i = 1; i <= n; i++) if (a[i] != "") arg[++k] = a[i]
     n = k
-    if (n == 0 || arg[1] ~ /\$/) next
+    if (n == 0) return
+    if (name == "set" || (name == "list" && arg[1] == "APPEND")) {
+      i = name == "set" ? 1 : 2
+      if (name == "set") vars[arg[i]] = ""
+      for (k = i + 1; k <= n; k++)
+        if (arg[k] != "PARENT_SCOPE" && arg[k] != "CACHE") vars[arg[i]] = vars[arg[i]] " " arg[k]
+      return
+    }
+    if (arg[1] ~ /\$/) return
     folder = folderOf(list)
     if (name == "sw_library" || name == "sw_bench") {
       target = (name == "sw_library" ? "sw_" : "bench_") arg[1]
-      unit = folder != "" ? folder : dir "/" arg[1]
+      unit = folder != "" ? folder : join(dir, arg[1])
       addUnit(target, unit, list)
-      if (name == "sw_bench") memberOf[dir "/" arg[1] ".cpp"] = memberOf[dir "/" arg[1] ".cpp"] " " unit
+      if (name == "sw_bench") {
+        target = join(dir, arg[1] ".cpp"); memberOf[target] = memberOf[target] " " unit
+      }
       deps = 0
       for (i = 2; i <= n; i++) {
         if (arg[i] == "DEPS") { deps = 1; continue }
         if (arg[i] == "QT" || arg[i] == "EXCLUDE") { deps = 0; continue }
-        if (deps) linked[++nlinks] = unit SUBSEP arg[i]
+        if (deps) linked[++nlinks] = unit SUBSEP arg[i] SUBSEP list
       }
     } else if (name == "add_library" || name == "add_executable") {
       unit = folder != "" ? folder : arg[1]
       addUnit(arg[1], unit, list)
       if (folder == "")
-        for (i = 2; i <= n; i++)
-          if ((dir "/" arg[i]) in exists) memberOf[dir "/" arg[i]] = memberOf[dir "/" arg[i]] " " unit
+        for (i = 2; i <= n; i++) {
+          target = join(dir, arg[i])
+          if (target in exists) memberOf[target] = memberOf[target] " " unit
+        }
     } else if (name == "target_link_libraries") {
       from = arg[1]
       for (i = 2; i <= n; i++)
         if (arg[i] != "PUBLIC" && arg[i] != "PRIVATE" && arg[i] != "INTERFACE")
-          linked[++nlinks] = "@" from SUBSEP arg[i]
+          linked[++nlinks] = "@" from SUBSEP arg[i] SUBSEP list
     }
+  }
+  # The CMake files are read after the list of sources; their calls run in order.
+  FILENAME != "-" {
+    if (FILENAME != lastList) { lists[++nlists] = FILENAME; lastList = FILENAME }
+    line = $0; sub(/#.*/, "", line)
+    text[FILENAME] = text[FILENAME] " " line
+    next
+  }
+  $1 == "file" { exists[$2] = 1; files[++nfiles] = $2; next }
+  {
+    text_ = $0
+    split(text_, parts, ":"); from = parts[1]
+    sub(/^[^:]*:[^:]*:/, "", text_)
+    target = text_; sub(/^[^<"]*[<"]/, "", target); sub(/[>"].*$/, "", target)
+    pending[++npending] = from SUBSEP target
     next
   }
   END {
+    for (l = 1; l <= nlists; l++) {
+      m = split(text[lists[l]], calls, ")")
+      for (c = 1; c < m; c++) cmakeCall(lists[l], calls[c] ")")
+    }
     # Includes, resolved to files.
     for (i = 1; i <= npending; i++) {
       split(pending[i], p, SUBSEP)
@@ -227,7 +271,9 @@ dirs=$(for d in src bench fuzz tests; do [ -d "$d" ] && echo "$d"; done)
       if (!(p[2] in unitOf)) continue
       to = unitOf[p[2]]
       if (to == from) continue
-      if (!((from, to) in links)) { links[from, to] = p[2]; out[from] = out[from] " " to }
+      if (!((from, to) in links)) {
+        links[from, to] = p[2]; linkAt[from, to] = p[3]; out[from] = out[from] " " to
+      }
     }
     # Every unit: the src/ folders whose headers it reaches, then its links.
     for (unit in cmakeOf) {
@@ -243,11 +289,11 @@ dirs=$(for d in src bench fuzz tests; do [ -d "$d" ] && echo "$d"; done)
           if (!(next_[j] in seen)) { seen[next_[j]] = 1; queue[++qn] = next_[j] }
       }
       own = (unit in rank) ? unit : ""
-      # The fuzzers and shared test support stay with the formats; a benchmark may
-      # measure any layer.
+      # The fuzzers and shared test support stay with the formats; a benchmark, the
+      # program and the tools may reach any layer.
       if (own != "") limit = rank[own]
-      else if (unit ~ /^bench\//) limit = top
-      else limit = rank["formats"]
+      else if (cmakeOf[unit] ~ /^(fuzz|tests)\//) limit = rank["formats"]
+      else limit = top
       list = cmakeOf[unit]
       for (f in reached) {
         if (f == own || !(f in rank)) continue
@@ -273,12 +319,15 @@ dirs=$(for d in src bench fuzz tests; do [ -d "$d" ] && echo "$d"; done)
         to = nx[j]
         if (!(to in rank)) continue
         if (rank[to] > limit) {
-          print list ": " unit " links " links[unit, to] " of the higher layer " to; bad = 1
+          print linkAt[unit, to] ": " unit " links " links[unit, to] " of the higher layer " to
+          bad = 1
         } else if (!(to in reached)) {
-          print list ": " unit " links " links[unit, to] " but includes none of its headers"; bad = 1
+          print linkAt[unit, to] ": " unit " links " links[unit, to] \
+            " but includes none of its headers"
+          bad = 1
         }
       }
     }
     exit bad
-  }' || status=1
+  }' - $lists || status=1
 exit $status

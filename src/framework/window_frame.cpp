@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
+#include <QWindow>
 
 #include <algorithm>
 #include <vector>
@@ -21,12 +22,11 @@ QPointer<Window>& registeredMainWindow()
     return window;
 }
 
+// The frame as the window knows it: QWidget::frameGeometry() may keep the borders
+// it first learned (none) long after the window manager framed the window.
 QMargins marginsOf(const QWidget* w)
 {
-    const QRect frame = w->frameGeometry();
-    const QRect client = w->geometry();
-    return QMargins(client.left() - frame.left(), client.top() - frame.top(),
-                    frame.right() - client.right(), frame.bottom() - client.bottom());
+    return w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins();
 }
 
 bool withoutWindowManager()
@@ -50,7 +50,7 @@ void setMainWindow(Window* window) { registeredMainWindow() = window; }
 
 bool framed(const QWidget* w)
 {
-    return w->isVisible() && w->frameGeometry() != w->geometry();
+    return w->isVisible() && !marginsOf(w).isNull();
 }
 
 QMargins frameMargins(const QWidget* window)

@@ -265,7 +265,7 @@ void Window_Strandwright::CreateControls1()
     // The pair keeps its two rows in place: headings never sort, clicks select nothing.
     primers->onHeaderPressed([](int) {
         return Module_Errors::Guard(
-            "Window_Strandwright.Controls.LB_SelectedPrimers.HeaderPressed", [] { return true; });
+            "Window_Strandwright.Controls.LB_Selected_Primers.HeaderPressed", [] { return true; });
     });
     primers->onCellClick([](int, int, int, int) { return true; });
     addHelpLine(primers, QStringLiteral("LB_Selected_Primers"), kLB_Selected_Primers_HelpTag());

@@ -180,7 +180,7 @@ void Window_Strandwright::openEditor(std::uint32_t rowId, bool lock)
 
 void Window_Strandwright::PB_New_Oligo_Action()
 {
-    Module_Errors::Guard("Window_Strandwright.Controls.PB_Strandwright_New_Oligo.Action",
+    Module_Errors::Guard("Window_Strandwright.Controls.PB_New_Oligo.Action",
                          [&] { openEditor(0); });
 }
 

@@ -211,7 +211,7 @@ void Window_Strandwright::showSuitableCount(const checks::CheckRun& run)
 void Window_Strandwright::PB_Check_GATC_Action()
 {
     QPointer<Window_Strandwright> self(this);
-    Module_Errors::Guard("Window_Strandwright.Controls.PB_Strandwright_Check.Action", [&] {
+    Module_Errors::Guard("Window_Strandwright.Controls.PB_Check_GATC.Action", [&] {
         if (checks::CheckRunning()) return;
         checks::RunGuard guard(control(QStringLiteral("PB_Check_GATC")));
         const checks::CheckRun run =
@@ -225,7 +225,7 @@ void Window_Strandwright::PB_Check_GATC_Action()
 void Window_Strandwright::PB_Check_Degenerate_Action()
 {
     QPointer<Window_Strandwright> self(this);
-    Module_Errors::Guard("Window_Strandwright.Controls.PB_Strandwright_Check.Action", [&] {
+    Module_Errors::Guard("Window_Strandwright.Controls.PB_Check_Degenerate.Action", [&] {
         if (checks::CheckRunning()) return;
         checks::RunGuard guard(control(QStringLiteral("PB_Check_Degenerate")));
         const std::optional<checks::CheckRun> run = checks::RunDegenerateCheck(
@@ -253,7 +253,7 @@ bool Window_Strandwright::LB_Suitable_Oligos_CompareRows(int row1, int row2, int
 
 void Window_Strandwright::LB_Selected_Primers_Open()
 {
-    Module_Errors::Guard("Window_Strandwright.Controls.LB_SelectedPrimers.Open", [&] {
+    Module_Errors::Guard("Window_Strandwright.Controls.LB_Selected_Primers.Open", [&] {
         auto* primers = control<Listbox>(QStringLiteral("LB_Selected_Primers"));
         primers->AddRow("upper:");
         primers->AddRow("lower:");
@@ -345,7 +345,7 @@ void Window_Strandwright::LB_Suitable_Oligos_DoubleClick()
 
 void Window_Strandwright::TabPanel_results_Change()
 {
-    Module_Errors::Guard("Window_Strandwright.Controls.TabPanel_Results.Change", [&] {
+    Module_Errors::Guard("Window_Strandwright.Controls.TabPanel_results.Change", [&] {
         const int tab = control<QTabWidget>(QStringLiteral("TabPanel_results"))->currentIndex();
         if (tab >= 0 && tab < 4) control(QString::fromLatin1(kResultFields[tab]))->setFocus();
     });

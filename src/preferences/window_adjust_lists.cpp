@@ -95,7 +95,7 @@ QLabel& Window_AdjustLists::linkLine() const
 
 void Window_AdjustLists::UpdateEditfieldsFromLists()
 {
-    Module_Errors::Guard("Window_Strandwright.Methods.UpdatePreferencesLists", [&] {
+    Module_Errors::Guard("Window_AdjustLists.Methods.UpdateEditfieldsFromLists", [&] {
         // Quality, Ordered by, Institutes, Suppliers, Scale, Purity, Modifications,
         // Made up in.
         for (int i : {5, 0, 6, 4, 3, 1, 2, 7})

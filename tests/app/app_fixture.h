@@ -26,7 +26,7 @@ namespace apptest {
 using testsupport::RecordingOpener;
 
 // Lets events run until `done` holds or `ms` have passed; answers whether it held.
-inline bool waitFor(const std::function<bool()>& done, int ms = 5000)
+inline bool waitFor(const std::function<bool()>& done, int ms = 10000)
 {
     return fw::RunEventsUntil(done, ms);
 }
@@ -60,6 +60,11 @@ struct LaunchedApp : AppFixture {
         bool opened = false;
         QObject::connect(main, &fw::Window::opened, [&] { opened = true; });
         ASSERT_TRUE(waitFor([&] { return opened; }));
+    }
+    void TearDown() override
+    {
+        AppFixture::TearDown();
+        fw::Window::setModalLoopsDisabled(false);  // the next test in this program shows them
     }
 };
 

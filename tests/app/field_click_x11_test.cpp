@@ -20,6 +20,7 @@
 
 #include "app_fixture.h"
 #include "x11_windows.h"
+#include "support/x11_windows.h"
 #include "controls/edit_field.h"
 #include "framework/menus.h"
 #include "mainwindow/window_strandwright.h"
@@ -40,8 +41,7 @@ struct StoredLayoutAtEveryScreenSize : apptest::LaunchedApp {
                                 prefsFolder.filePath(QStringLiteral("Strandwright3Prefs.plist"))));
         LaunchedApp::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(apptest::waitFor([&] { return apptest::framed(main); }));
-        QTest::qWait(300);
+        ASSERT_TRUE(x11test::waitPlaced(main));
     }
 
     // A click as the window system delivers it: to whatever lies at that point.
@@ -97,16 +97,14 @@ struct StoredLayoutAtEveryScreenSize : apptest::LaunchedApp {
             if (w && std::find(windows.begin(), windows.end(), w) == windows.end())
                 windows.push_back(w);
         }
-        QTest::qWait(300);
+        EXPECT_TRUE(x11test::waitPlaced({windows.begin(), windows.end()}));
         for (QWidget* w : windows) {
             if (!w) continue;
             expectClickable(*w, round + " " + w->windowTitle().toStdString());
-            w->showMaximized();
-            apptest::waitFor([w] { return w->isMaximized(); }, 2000);
-            QTest::qWait(100);
+            EXPECT_TRUE(x11test::showMaximized(w, true));
             expectClickable(*w, round + " maximized " + w->windowTitle().toStdString());
-            w->showNormal();
             if (w != windows.front()) w->close();
+            else EXPECT_TRUE(x11test::showMaximized(w, false));
         }
         QApplication::processEvents();
     }
@@ -178,7 +176,7 @@ TEST_F(StoredLayoutAtEveryScreenSize, EveryControlTakesTheClickAtItsCentre)
         *stored = 14;
     for (const Global_Methods::FontKind& k : Global_Methods::kFontKinds)
         Global_Methods::SetAllTextFontSize(k.kind, "14");
-    QTest::qWait(300);
+    ASSERT_TRUE(x11test::waitPlaced(main));
     expectEveryWindowClickable("size 14");
 }
 

@@ -16,6 +16,7 @@
 
 #include "app_fixture.h"
 #include "x11_windows.h"
+#include "support/x11_windows.h"
 #include "checks/window_progress.h"
 #include "framework/menus.h"
 #include "guistate/window_entries.h"
@@ -32,15 +33,12 @@ namespace GP = GlobalPreferences;
 struct WindowsAtEveryScreenSize : apptest::LaunchedApp {
     QTemporaryDir prefsFolder;  // every test starts with no window placed yet
 
-    static bool framed(const QWidget* w) { return apptest::framed(w); }
-
     void SetUp() override
     {
         qputenv("STRANDWRIGHT_PREFS_DIR", prefsFolder.path().toUtf8());
         LaunchedApp::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(apptest::waitFor([&] { return framed(main); }));
-        QTest::qWait(200);
+        ASSERT_TRUE(x11test::waitPlaced(main));
     }
 
     // Every kind at `size`, as the preferences' Ok leaves it: stored and applied.
@@ -65,8 +63,8 @@ struct WindowsAtEveryScreenSize : apptest::LaunchedApp {
     static void expectReachable(fw::Window& w, const std::string& when)
     {
         const QRect area = w.screen()->availableGeometry();
-        EXPECT_TRUE(area.contains(w.frameGeometry()))
-            << when << ": frame " << text(w.frameGeometry()) << " not inside " << text(area);
+        EXPECT_TRUE(area.contains(x11test::frame(&w)))
+            << when << ": frame " << text(x11test::frame(&w)) << " not inside " << text(area);
         std::vector<std::pair<QTabWidget*, int>> fronts;
         for (QTabWidget* tabs : w.findChildren<QTabWidget*>()) fronts.emplace_back(tabs, -1);
         // A control is wholly inside the content area or wholly beyond it (a folded
@@ -120,12 +118,7 @@ struct WindowsAtEveryScreenSize : apptest::LaunchedApp {
         opened.push_back(&Window_Sequences::instance());
         Window_Progress::instance().showWindow();
         opened.push_back(&Window_Progress::instance());
-        EXPECT_TRUE(apptest::waitFor([&] {
-            for (const fw::Window* w : opened)
-                if (!framed(w)) return false;
-            return true;
-        }));
-        QTest::qWait(300);
+        EXPECT_TRUE(x11test::waitPlaced({opened.begin(), opened.end()}));
         return opened;
     }
 
@@ -156,8 +149,7 @@ TEST_F(WindowsAtEveryScreenSize, EveryWindowAtSize14OpensAndReopensReachable)
     ASSERT_FALSE(GP::prefs->error) << GP::prefs->errorMessage;
     testsupport::destroyAllWindows();
     LaunchedApp::SetUp();
-    ASSERT_TRUE(apptest::waitFor([&] { return framed(main); }));
-    QTest::qWait(300);
+    ASSERT_TRUE(x11test::waitPlaced(main));
     ASSERT_EQ(GP::FontSize_StaticTexts, 14);
     expectReachable(*main, "main window");
     for (const char* round : {"opened", "reopened"}) {
@@ -175,54 +167,52 @@ TEST_F(WindowsAtEveryScreenSize, AWindowMadeLargerKeepsItsSizeWhenTheTextsGrow)
     // The main window made as large as the screen allows, not maximized.
     const QRect area = main->screen()->availableGeometry();
     const QRect content = main->bounds();
-    const QSize around = main->frameGeometry().size() - content.size();
+    const QSize around = x11test::frame(main).size() - content.size();
     main->setBounds(QRect(content.topLeft(), area.size() - around));
-    QTest::qWait(300);
+    ASSERT_TRUE(x11test::waitPlaced(main, [&] {
+        return main->bounds().size() != content.size() && area.contains(x11test::frame(main));
+    }));
     const QSize large = main->bounds().size();
-    ASSERT_TRUE(area.contains(main->frameGeometry())) << text(main->frameGeometry());
+    ASSERT_TRUE(area.contains(x11test::frame(main))) << text(x11test::frame(main));
 
     setTextSizes(14);
-    QTest::qWait(300);
+    ASSERT_TRUE(x11test::waitPlaced(main));
     EXPECT_EQ(main->bounds().size(), large);
-    EXPECT_TRUE(area.contains(main->frameGeometry())) << text(main->frameGeometry());
+    EXPECT_TRUE(area.contains(x11test::frame(main))) << text(x11test::frame(main));
     expectReachable(*main, "main window at 14");
 }
 
 TEST_F(WindowsAtEveryScreenSize, AWindowStoredMaximizedComesBackWithItsFrameOnTheScreen)
 {
-    main->showMaximized();
-    ASSERT_TRUE(apptest::waitFor([&] { return main->isMaximized(); }));
-    QTest::qWait(300);
+    ASSERT_TRUE(x11test::showMaximized(main, true));
     plist stored;
     guistate::SetWindow(stored.root(), "Window_Strandwright", *main);
-    main->showNormal();
-    ASSERT_TRUE(apptest::waitFor([&] { return !main->isMaximized(); }));
-    QTest::qWait(300);
+    ASSERT_TRUE(x11test::showMaximized(main, false));
 
     guistate::GetWindow(stored.root(), "Window_Strandwright", *main);
-    QTest::qWait(300);
     const QRect area = main->screen()->availableGeometry();
-    EXPECT_TRUE(area.contains(main->frameGeometry()))
-        << text(main->frameGeometry()) << " not inside " << text(area);
+    EXPECT_TRUE(x11test::waitPlaced(main, [&] { return area.contains(x11test::frame(main)); }));
+    EXPECT_TRUE(area.contains(x11test::frame(main)))
+        << text(x11test::frame(main)) << " not inside " << text(area);
 }
 
 TEST_F(WindowsAtEveryScreenSize, AWindowRestoredAfterItsTextsGrewWhileMaximizedFitsTheScreen)
 {
     const QRect area = main->screen()->availableGeometry();
     // Its normal place well down the screen: grown, it would reach past the bottom.
-    main->setBounds(main->bounds().translated(0, area.top() + 80 - main->frameGeometry().top()));
-    QTest::qWait(300);
+    const int top = area.top() + 80;
+    main->setBounds(main->bounds().translated(0, top - x11test::frame(main).top()));
+    ASSERT_TRUE(x11test::waitPlaced(main, [&] { return x11test::frame(main).top() == top; }));
     for (int round = 1; round <= 2; ++round) {
-        main->showMaximized();
-        ASSERT_TRUE(apptest::waitFor([&] { return main->isMaximized(); }));
-        QTest::qWait(300);
+        ASSERT_TRUE(x11test::showMaximized(main, true));
         if (round == 1) setTextSizes(14);
-        QTest::qWait(300);
-        main->showNormal();
-        ASSERT_TRUE(apptest::waitFor([&] { return !main->isMaximized(); }));
-        QTest::qWait(500);
+        ASSERT_TRUE(x11test::waitPlaced(main));
+        ASSERT_TRUE(x11test::showMaximized(main, false));
+        // Restored, the window goes back onto the screen once the window manager has
+        // framed it anew.
+        EXPECT_TRUE(x11test::waitPlaced(main, [&] { return area.contains(x11test::frame(main)); }));
         expectReachable(*main, "restored, round " + std::to_string(round));
-        EXPECT_LE(main->frameGeometry().height(), area.height()) << "round " << round;
+        EXPECT_LE(x11test::frame(main).height(), area.height()) << "round " << round;
     }
 }
 

@@ -155,8 +155,8 @@ TEST_F(StartupTest, SplashShowsPictureAndVersionAndItsTimerFiresOnce)
     splash.showModal();  // returns once the timer has closed the splash
 
     EXPECT_EQ(Window_Splash::existing(), nullptr);
-    QThread::msleep(60);
-    QApplication::processEvents();
+    // Once: nothing more by the time the period has passed three times more.
+    ASSERT_TRUE(testsupport::letTimersFallDue(3 * Startup::hooks().SplashPeriodMs));
     EXPECT_EQ(steps, (std::vector<std::string>{"BuildBaseMaskTable (splash up)",
                                                "InitialiseAminoAcids (splash up)"}));
 }

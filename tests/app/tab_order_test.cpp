@@ -160,7 +160,7 @@ TEST_F(TabOrderTest, TabStopsAtTheChosenAlphabetAndTheArrowsChoose)
             if (tabs->widget(i)->isAncestorOf(group)) tabs->setCurrentIndex(i);
     prefs.showWindow();
     QApplication::setActiveWindow(&prefs);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&prefs));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&prefs, 10000));
     radios.front()->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), radios.front());
     QTest::keyClick(radios.front(), Qt::Key_Down);

@@ -5,12 +5,12 @@
 // stays the content area.
 #include <QScreen>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <vector>
 
 #include "app_fixture.h"
 #include "support/qt_print.h"
+#include "support/x11_windows.h"
 #include "x11_windows.h"
 #include "framework/menus.h"
 #include "guistate/stored_geometry.h"
@@ -28,31 +28,28 @@ struct WindowPlacementTest : apptest::LaunchedApp {
         qputenv("STRANDWRIGHT_PREFS_DIR", prefsFolder.path().toUtf8());
         LaunchedApp::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(apptest::waitFor([&] { return framed(main); }));
-        settle();
+        ASSERT_TRUE(x11test::waitPlaced(main));
     }
-
-    static bool framed(const QWidget* w) { return apptest::framed(w); }
-    // The window manager places and frames a window a moment after it is shown.
-    static void settle() { QTest::qWait(300); }
 
     static void expectFrameOnScreen(const fw::Window& w, const std::string& when)
     {
         const QRect area = w.screen()->availableGeometry();
-        EXPECT_TRUE(area.contains(w.frameGeometry()))
-            << when << ": frame " << w.frameGeometry().x() << "," << w.frameGeometry().y()
-            << " " << w.frameGeometry().width() << "x" << w.frameGeometry().height()
+        EXPECT_TRUE(area.contains(x11test::frame(&w)))
+            << when << ": frame " << x11test::frame(&w).x() << "," << x11test::frame(&w).y()
+            << " " << x11test::frame(&w).width() << "x" << x11test::frame(&w).height()
             << " not inside " << area.width() << "x" << area.height();
     }
 
-    // Opens the window of a menu item and waits until the window manager framed it.
+    // Opens the window of a menu item and waits until the window manager placed it
+    // with its frame on the screen.
     static fw::Window* open(const char* item)
     {
         fw::runMenuCommand(item);
         fw::Window* w = fw::frontWindow();
         if (!w || w == Window_Strandwright::existing()) return nullptr;
-        apptest::waitFor([w] { return framed(w); });
-        settle();
+        EXPECT_TRUE(x11test::waitPlaced(w, [w] {
+            return w->screen()->availableGeometry().contains(x11test::frame(w));
+        })) << item;
         return w;
     }
     static void closeAndForget(fw::Window* w)
@@ -76,7 +73,7 @@ TEST_F(WindowPlacementTest, EveryWindowOpensAndReopensWithItsFrameOnTheScreen)
             w->className().toStdString());
         // Opening for the first time, it leaves the main window's title and menu bar free.
         if (keepsPlace) {
-            EXPECT_GE(w->frameGeometry().top(), mainContent.top()) << item;
+            EXPECT_GE(x11test::frame(w).top(), mainContent.top()) << item;
         }
         closeAndForget(w);
         w = open(item);
@@ -97,7 +94,7 @@ TEST_F(WindowPlacementTest, WindowsOpenedOneAfterAnotherLeaveEachOthersTitleBars
         ASSERT_NE(w, nullptr) << item;
         expectFrameOnScreen(*w, item);
         for (const fw::Window* earlier : shown)
-            EXPECT_NE(w->frameGeometry().topLeft(), earlier->frameGeometry().topLeft()) << item;
+            EXPECT_NE(x11test::frame(w).topLeft(), x11test::frame(earlier).topLeft()) << item;
         shown.push_back(w);
     }
 }
@@ -108,22 +105,22 @@ TEST_F(WindowPlacementTest, AWindowLeftPartlyOffTheScreenComesBackByTheLeastMove
     ASSERT_NE(w, nullptr);
     const QRect area = w->screen()->availableGeometry();
     const QRect content = w->bounds();
-    const QMargins frame(content.left() - w->frameGeometry().left(),
-                         content.top() - w->frameGeometry().top(),
-                         w->frameGeometry().right() - content.right(),
-                         w->frameGeometry().bottom() - content.bottom());
+    const QMargins frame(content.left() - x11test::frame(w).left(),
+                         content.top() - x11test::frame(w).top(),
+                         x11test::frame(w).right() - content.right(),
+                         x11test::frame(w).bottom() - content.bottom());
     // Right edge 60 pixels past the screen's, title bar 10 pixels above it.
     w->setBounds(QRect(QPoint(area.right() + 60 - content.width() - frame.right(),
                               area.top() - 10 + frame.top()),
                        content.size()));
-    settle();
+    ASSERT_TRUE(x11test::waitPlaced(w, [&] { return w->bounds().size() == content.size(); }));
     closeAndForget(w);
 
     w = open("Info_GeneticCode");
     ASSERT_NE(w, nullptr);
     expectFrameOnScreen(*w, "reopened");
-    EXPECT_EQ(w->frameGeometry().right(), area.right());
-    EXPECT_EQ(w->frameGeometry().top(), area.top());
+    EXPECT_EQ(x11test::frame(w).right(), area.right());
+    EXPECT_EQ(x11test::frame(w).top(), area.top());
     EXPECT_EQ(w->bounds().size(), content.size());
 }
 
@@ -141,19 +138,18 @@ TEST_F(WindowPlacementTest, WindowsNeverShownOpenBesideTheMainWindowAfterARestar
             << key << " has a stored place";
     testsupport::destroyAllWindows();
     LaunchedApp::SetUp();
-    ASSERT_TRUE(apptest::waitFor([&] { return framed(main); }));
-    settle();
+    ASSERT_TRUE(x11test::waitPlaced(main));
 
     const QRect mainContent = main->bounds();
-    const int step = main->geometry().top() - main->frameGeometry().top();
+    const int step = main->geometry().top() - x11test::frame(main).top();
     for (const char* item : items) {
         fw::Window* w = open(item);
         ASSERT_NE(w, nullptr) << item;
         expectFrameOnScreen(*w, item);
         // Below and right of the main window's title and menu bars, a step or so in
         // (the window manager may add its frame's width), not in the screen's corner.
-        const QPoint at = w->frameGeometry().topLeft();
-        EXPECT_GT(at.x(), main->frameGeometry().left()) << item << " at " << at.x();
+        const QPoint at = x11test::frame(w).topLeft();
+        EXPECT_GT(at.x(), x11test::frame(main).left()) << item << " at " << at.x();
         EXPECT_LE(at.x(), mainContent.left() + 2 * step) << item << " at " << at.x();
         EXPECT_GE(at.y(), mainContent.top()) << item << " at " << at.y();
         EXPECT_LE(at.y(), mainContent.top() + 3 * step) << item << " at " << at.y();

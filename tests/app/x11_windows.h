@@ -1,7 +1,6 @@
 #pragma once
 // What the X-server tests of the application share: the menu items that open a
-// window, and whether the window manager has framed a window yet.
-#include <QWidget>
+// window (support/x11_windows.h waits for the window manager).
 
 namespace apptest {
 
@@ -15,11 +14,5 @@ inline constexpr const char* kWindowMenuItems[] = {
     "Info_OligoModifications", "Info_Polymerases", "Info_DyeMigration", "Menu_About",
     "Extras_ReadMe", "Extras_JobSearch", "Extras_MoreScientificSoftware",
 };
-
-// The window manager frames a window a moment after it is shown.
-inline bool framed(const QWidget* w)
-{
-    return w->isVisible() && w->frameGeometry() != w->geometry();
-}
 
 }  // namespace apptest

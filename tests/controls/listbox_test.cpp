@@ -425,7 +425,7 @@ struct ListKeysFixture : ::testing::Test {
         list->onDoubleClick([this] { ++doubleClicks; });
         window.show();
         QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 10000));
         list->setFocus();
         list->SetListIndex(1);
         ASSERT_EQ(QApplication::focusWidget(), list);

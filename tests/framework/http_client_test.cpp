@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "framework/event_loop.h"
 #include "framework/http_client.h"
 #include "support/file_size_limit.h"
 
@@ -35,8 +36,14 @@ public:
         server_.listen(QHostAddress::LocalHost, 0);
         connect(&server_, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* socket = server_.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [socket] { answer(socket); });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    if (const QByteArray path = answer(socket); !path.isEmpty())
+                        asked_.append(path);
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
+                    hungUp_.append(socket->property("path").toByteArray());
+                    socket->deleteLater();
+                });
             }
         });
     }
@@ -44,14 +51,26 @@ public:
     {
         return "http://127.0.0.1:" + std::to_string(server_.serverPort()) + path;
     }
+    // Whether a whole request for `path` has arrived, and whether the client then
+    // hung up on it.
+    bool asked(const QByteArray& path) const { return asked_.contains(path); }
+    bool hungUp(const QByteArray& path) const { return hungUp_.contains(path); }
 
 private:
-    static void answer(QTcpSocket* socket)
+    // Answers a whole request and says the path it asked for; "" while only a part
+    // has arrived.
+    static QByteArray answer(QTcpSocket* socket)
     {
         const QByteArray request = socket->property("request").toByteArray() + socket->readAll();
         socket->setProperty("request", request);
-        if (!request.contains("\r\n\r\n")) return;
+        if (!request.contains("\r\n\r\n")) return {};
         const QByteArray path = request.split(' ').value(1);
+        socket->setProperty("path", path);
+        reply(socket, path);
+        return path;
+    }
+    static void reply(QTcpSocket* socket, const QByteArray& path)
+    {
         if (path == "/silent") return;
         if (path == "/cut") {  // says 231 bytes, sends 60 and hangs up
             socket->write("HTTP/1.1 200 OK\r\nContent-Length: 231\r\nConnection: close\r\n\r\n" +
@@ -102,6 +121,7 @@ private:
         timer->start(50);
     }
 
+    QByteArrayList asked_, hungUp_;  // before the server: its sockets report as it goes
     QTcpServer server_;
 };
 
@@ -274,10 +294,14 @@ TEST(HttpClient, AFailedOrClosedDownloadLeavesNoFileBehind)
 
     log.errors.clear();
     client.getToFile(server.url("/silent"), dir.filePath("c.zip").toStdString());
-    QTest::qWait(100);
+    ASSERT_TRUE(fw::RunEventsUntil([&] { return server.asked("/silent"); }, 10000));
     client.close();
-    QTest::qWait(100);
-    EXPECT_FALSE(log.ended());  // closing says nothing more
+    // Closing says nothing more, also once the connection is gone and its last
+    // events have run.
+    ASSERT_TRUE(fw::RunEventsUntil([&] { return server.hungUp("/silent"); }, 10000));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(log.ended());
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 

@@ -23,6 +23,7 @@
 #include "framework/fonts.h"
 #include "framework/qt_dialogs.h"
 #include "framework/url_opener.h"
+#include "support/gui_fixtures.h"
 
 namespace {
 
@@ -124,15 +125,15 @@ TEST(Timers, SingleFiresOnceMultipleRepeatsAndBothAreFoundByName)
     EXPECT_EQ(&fw::Timer::find(&owner, "Timer_SplashScreen"), splash);
     EXPECT_THROW(fw::Timer::find(&owner, "Timer_Missing"), fw::NilObjectException);
 
-    QTest::qWait(40);
-    EXPECT_EQ(splashRuns + tickerRuns, 0);  // created off: nothing runs
+    // Created off, nothing runs: not by the time both periods have passed twice.
+    ASSERT_TRUE(testsupport::letTimersFallDue(20));
+    EXPECT_EQ(splashRuns + tickerRuns, 0);
 
     fw::Timer::find(&owner, "Timer_SplashScreen").setMode(fw::Timer::Mode::Single);
     ticker->setMode(fw::Timer::Mode::Multiple);
-    QElapsedTimer clock;
-    clock.start();
-    while ((splashRuns < 1 || tickerRuns < 3) && clock.elapsed() < 5000) QTest::qWait(5);
-    QTest::qWait(50);
+    ASSERT_TRUE(fw::RunEventsUntil([&] { return splashRuns >= 1 && tickerRuns >= 3; }, 10000));
+    // Neither runs again, however long after: five more periods of the longer one.
+    ASSERT_TRUE(testsupport::letTimersFallDue(50));
     EXPECT_EQ(splashRuns, 1);
     EXPECT_EQ(splash->mode(), fw::Timer::Mode::Off);
     EXPECT_EQ(tickerRuns, 3);

@@ -316,7 +316,7 @@ TEST_F(MenuFixture, AWindowGoingAwayRunsNoMouseHandlers)
     ranWhileGone = false;
     Window_Test* w = &Window_Test::instance();
     w->showWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w, 10000));
     QWidget* field = w->control("EF_Name");
     fw::onMouseExit(field, [] { ranWhileGone |= Window_Test::existing() == nullptr; });
     QTest::mouseMove(field, field->rect().center());

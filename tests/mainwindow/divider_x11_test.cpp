@@ -8,9 +8,9 @@
 #include "checks_fixture.h"
 #include "controls/edit_field.h"
 #include "controls/smart_splitter.h"
-#include "framework/event_loop.h"
 #include "science/dna_text.h"
 #include "settings/global_preferences.h"
+#include "support/x11_windows.h"
 
 namespace checkstest {
 namespace {
@@ -23,7 +23,8 @@ struct MaximizedDividerTest : ChecksTest {
     {
         ChecksTest::SetUp();
         window().show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+        ASSERT_TRUE(
+            x11test::waitPlaced(&window(), [] { return window().windowHandle()->isExposed(); }));
         templateField().setText(QString::fromStdString(t));
         addOligo("1", "up", cut(t, 101, 120));
         addOligo("2", "down", Bio_Module::InvertDNASequence(cut(t, 881, 900)));
@@ -32,12 +33,6 @@ struct MaximizedDividerTest : ChecksTest {
         pickPair();
     }
 
-    // Lets the window manager answer: events run until `done` holds, then a little more.
-    static void settle(const std::function<bool()>& done)
-    {
-        fw::RunEventsUntil(done, 5000);
-        QTest::qWait(300);
-    }
     int rowNamed(const std::string& name)
     {
         for (int r = 0; r < suitable().ListCount(); ++r)
@@ -102,8 +97,7 @@ struct MaximizedDividerTest : ChecksTest {
 TEST_F(MaximizedDividerTest, DraggingKeepsTheResultsThatHaveRoom)
 {
     const QSize normal = window().size();
-    window().showMaximized();
-    settle([] { return window().isMaximized() && window().width() > 1000; });
+    ASSERT_TRUE(x11test::showMaximized(&window(), true));
     ASSERT_GT(window().width(), normal.width());
     expectRightColumnShown("maximized");
 
@@ -117,8 +111,7 @@ TEST_F(MaximizedDividerTest, DraggingKeepsTheResultsThatHaveRoom)
     expectRightColumnShown("pair picked again");
     EXPECT_EQ(field("EF_PCR_Product").Text(), product);
 
-    window().showNormal();
-    settle([] { return !window().isMaximized(); });
+    ASSERT_TRUE(x11test::showMaximized(&window(), false));
     // The bar stays within the smaller window, and what has room shows again.
     EXPECT_LT(splitter->position() + splitter->width(), window().width());
     drag(-((splitter->position() - 200) / 2));

@@ -7,6 +7,7 @@
 #include "editor/window_oligo.h"
 #include "framework/event_loop.h"
 #include "framework/menus.h"
+#include "support/x11_windows.h"
 
 namespace checkstest {
 namespace {
@@ -36,7 +37,7 @@ struct OligoMenuAfterEditorTest : ChecksTest {
 TEST_F(OligoMenuAfterEditorTest, ARowClickedAfterTheEditorClosedCanBeDeleted)
 {
     window().show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    ASSERT_TRUE(x11test::waitPlaced(&window(), [] { return window().isActiveWindow(); }));
     addOligo("1", "alpha", "ACGTACGT");
     addOligo("2", "beta", "GGGGCCCC");
     addOligo("3", "gamma", "TTTTAAAA");
@@ -44,7 +45,8 @@ TEST_F(OligoMenuAfterEditorTest, ARowClickedAfterTheEditorClosedCanBeDeleted)
     const auto editorActive = [] {
         return Window_Oligo::existing() && Window_Oligo::existing()->isActiveWindow();
     };
-    ASSERT_TRUE(fw::RunEventsUntil(editorActive, 5000));
+    ASSERT_TRUE(fw::RunEventsUntil(editorActive, x11test::kDeadlineMs));
+    ASSERT_TRUE(x11test::waitPlaced(Window_Oligo::existing()));
     Window_Oligo& editor = *Window_Oligo::existing();
     auto* name = editor.control<MW_EditField>("EF_OligoName");
     clickAt(name, name->rect().center());
@@ -53,8 +55,11 @@ TEST_F(OligoMenuAfterEditorTest, ARowClickedAfterTheEditorClosedCanBeDeleted)
     clickAt(save, save->rect().center());
     auto* close = editor.control<QPushButton>("PB_Close");
     clickAt(close, close->rect().center());
-    ASSERT_TRUE(fw::RunEventsUntil([] { return window().isActiveWindow(); }, 5000));
-    QTest::qWait(200);
+    // The main window in front again, with the focus back in it.
+    ASSERT_TRUE(x11test::waitPlaced(&window(), [] {
+        return window().isActiveWindow() && QApplication::focusWidget() &&
+               QApplication::focusWidget()->window() == &window();
+    }));
 
     // Picked with the mouse: Delete is offered at once, without a key first.
     clickRow(2);

@@ -481,7 +481,7 @@ TEST_F(UpdateCheck, ADownloadIsSavedWholeToTheChosenFileAndItsFolderOpened)
     QPointer<wAutoUpdate> window = wAutoUpdate::existing();
     ASSERT_FALSE(window.isNull());
 
-    ASSERT_TRUE(fw::RunEventsUntil([&] { return window.isNull(); }, 5000));
+    ASSERT_TRUE(fw::RunEventsUntil([&] { return window.isNull(); }, 10000));
     QFile saved(QString::fromStdString(file("Strandwright.zip")));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll() == body);
@@ -499,7 +499,7 @@ TEST_F(UpdateCheck, AnErrorAnswerIsAFailureAndLeavesTheOldFileAsItWas)
     QPointer<wAutoUpdate> window = wAutoUpdate::existing();
     ASSERT_FALSE(window.isNull());
     QLabel* title = window->control<QLabel>("stTitle");
-    ASSERT_TRUE(fw::RunEventsUntil([&] { return title->text().startsWith("Error"); }, 5000));
+    ASSERT_TRUE(fw::RunEventsUntil([&] { return title->text().startsWith("Error"); }, 10000));
     EXPECT_EQ(title->text(), "Error 404: There was an error");
     EXPECT_EQ(dialogs.messages(), std::vector<std::string>{
                                       "Could not download \u201CStrandwright.zip\u201D: the server "

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <string>
 #include <string_view>
@@ -16,6 +18,20 @@
 #include "framework/window.h"
 
 namespace testsupport {
+
+// Lets events run until a timer of `ms` started now has fired. Timers fire in the
+// order they fall due, so every timer due within `ms` has had its turn by then,
+// however busy the machine: a check that a timer did not fire (again) comes after
+// this, never after a fixed sleep. Answers whether the marker fired in time.
+inline bool letTimersFallDue(int ms)
+{
+    QTimer marker;
+    marker.setSingleShot(true);
+    marker.setTimerType(Qt::PreciseTimer);
+    QSignalSpy fired(&marker, &QTimer::timeout);
+    marker.start(ms);
+    return fired.wait(ms + 10000);
+}
 
 // Every window of the program gone, so the next request makes a new one. Closed
 // windows are deleted later; this deletes them, and every other one, now.

@@ -1,0 +1,132 @@
+// The X server's view of a window, read through Qt's own connection: requests on
+// one connection are answered in order, so a reply reflects every change the
+// window manager made before it, and the events telling Qt of those changes are
+// already on their way.
+#include "support/x11_windows.h"
+
+#include <QGuiApplication>
+#include <QRect>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "framework/event_loop.h"
+
+namespace x11test {
+namespace {
+
+template <typename T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+struct ServerView {
+    bool viewable = false;
+    bool reparented = false;  // inside a frame of the window manager
+    QRect client;             // in root coordinates
+    QRect frame;              // the outermost window below the root, border included
+};
+
+std::optional<ServerView> serverView(xcb_window_t window)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11) return std::nullopt;
+    xcb_connection_t* c = x11->connection();
+    Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr),
+        &std::free);
+    if (!attributes) return std::nullopt;
+    ServerView view;
+    view.viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    xcb_window_t top = window;
+    xcb_window_t root = XCB_NONE;
+    for (;;) {
+        Reply<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr), &std::free);
+        if (!tree) return std::nullopt;
+        root = tree->root;
+        if (tree->parent == root || tree->parent == XCB_NONE) break;
+        top = tree->parent;
+    }
+    view.reparented = top != window;
+    Reply<xcb_get_geometry_reply_t> size(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr), &std::free);
+    Reply<xcb_translate_coordinates_reply_t> at(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, root, 0, 0),
+                                        nullptr),
+        &std::free);
+    Reply<xcb_get_geometry_reply_t> frame(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, top), nullptr), &std::free);
+    if (!size || !at || !frame) return std::nullopt;
+    view.client = QRect(at->dst_x, at->dst_y, size->width, size->height);
+    const int border = frame->border_width;
+    view.frame = QRect(frame->x, frame->y, frame->width + 2 * border, frame->height + 2 * border);
+    return view;
+}
+
+}  // namespace
+
+std::string text(const QRect& r)
+{
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
+           "x" + std::to_string(r.height());
+}
+
+std::string notPlaced(const QWidget* w)
+{
+    if (!w) return "no window";
+    const std::string name = w->objectName().toStdString() + " " + w->windowTitle().toStdString();
+    if (!w->isVisible() || !w->windowHandle() || !w->windowHandle()->handle())
+        return name + ": not shown";
+    const std::optional<ServerView> view = serverView(static_cast<xcb_window_t>(w->winId()));
+    if (!view) return name + ": unknown to the X server";
+    if (!view->viewable) return name + ": not mapped";
+    if (!view->reparented) return name + ": not framed";
+    if (view->client != w->geometry())
+        return name + ": at " + text(view->client) + ", Qt says " + text(w->geometry());
+    const QRect frame = w->windowHandle()->frameGeometry();
+    if (view->frame != frame)
+        return name + ": frame " + text(view->frame) + ", Qt says " + text(frame);
+    return "";
+}
+
+::testing::AssertionResult waitPlaced(const std::vector<const QWidget*>& windows,
+                                      const std::function<bool()>& also, int ms)
+{
+    // What the program has posted (a deferred resize) goes out before the first look.
+    QCoreApplication::processEvents();
+    std::string missing;
+    const bool done = fw::RunEventsUntil(
+        [&] {
+            for (const QWidget* w : windows) {
+                missing = notPlaced(w);
+                if (!missing.empty()) return false;
+            }
+            missing = "placed, but the condition did not hold";
+            return !also || also();
+        },
+        ms);
+    if (done) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "after " << ms << " ms: " << missing;
+}
+
+QRect frame(const QWidget* w) { return w->windowHandle()->frameGeometry(); }
+
+::testing::AssertionResult showMaximized(QWidget* w, bool maximized)
+{
+    // A window as large as the screen keeps its frame and changes its borders.
+    const QRect frame = w->windowHandle()->frameGeometry();
+    const QRect content = w->geometry();
+    const bool stays = w->isMaximized() == maximized || w->minimumSize() == w->maximumSize();
+    if (maximized) w->showMaximized();
+    else w->showNormal();
+    return waitPlaced(w, [&] {
+        return w->isMaximized() == maximized &&
+               (stays || w->windowHandle()->frameGeometry() != frame || w->geometry() != content);
+    }) << " (" << w->windowTitle().toStdString() << (maximized ? " maximized)" : " restored)");
+}
+
+}  // namespace x11test

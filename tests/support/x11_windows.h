@@ -1,0 +1,50 @@
+#pragma once
+// Waiting for the window manager in the X-server tests. A window manager frames,
+// places, moves and maximizes a window a moment after the program asks, and Qt
+// learns of it later still; a test that reads a window's frame before then reads
+// a stale place. These waits end once the X server and Qt agree on where the
+// window and its frame are, whatever the machine's load.
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace x11test {
+
+// Generous: a correct run on a busy machine never reaches it.
+inline constexpr int kDeadlineMs = 10000;
+
+// Whether the window manager has placed `w` and Qt knows it: the window is mapped
+// inside the manager's frame, and its geometry and frame geometry are those the X
+// server holds.
+// Why the window manager has not yet placed `w` as far as Qt knows, "" once it
+// has: the window is mapped inside the manager's frame, and its geometry and frame
+// geometry are those the X server holds.
+std::string notPlaced(const QWidget* w);
+
+// Lets events run until every window of `windows` is placed and `also` (when
+// given) holds, at most `ms`; on failure says what was still missing.
+::testing::AssertionResult waitPlaced(const std::vector<const QWidget*>& windows,
+                                      const std::function<bool()>& also = {},
+                                      int ms = kDeadlineMs);
+inline ::testing::AssertionResult waitPlaced(const QWidget* w,
+                                             const std::function<bool()>& also = {},
+                                             int ms = kDeadlineMs)
+{
+    return waitPlaced(std::vector<const QWidget*>{w}, also, ms);
+}
+
+// The frame of `w` as its window knows it, the X server's once `w` is placed.
+// QWidget::frameGeometry() may lag far behind: it keeps the borders it first
+// learned (none, or a maximized window's) until something else moves the widget.
+QRect frame(const QWidget* w);
+
+// Maximizes `w` (or restores it, `maximized` false) and waits until the window
+// manager has done it: the state alone may be told before the frame has moved. A
+// window already so, or one of a fixed size, has its state told and no more.
+::testing::AssertionResult showMaximized(QWidget* w, bool maximized);
+
+}  // namespace x11test
