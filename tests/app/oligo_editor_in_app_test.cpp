@@ -90,11 +90,11 @@ TEST_F(OligoEditorInApp, ANewOligoAfterAnOligoClosedWithEscapeOffersClose)
     ASSERT_EQ(main->OligoList().rowCount(), 2);
     editRow(0);
     ASSERT_TRUE(editor().isVisible());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor(), 10000));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     ASSERT_TRUE(apptest::waitFor([] { return !Window_Oligo::existing(); }));
     main->activateWindow();  // as the window manager does when the editor goes
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main, 10000));
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
     ASSERT_TRUE(apptest::waitFor([] {

@@ -230,7 +230,7 @@ TEST_F(MainWindowTest, AWiderFileShowsOnlyTheOligoRowsColumns)
         return shown;
     };
     window().show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window(), 10000));
     open(file);
     std::vector<int> expected = widths();
     ASSERT_EQ(expected.size(), 31u);

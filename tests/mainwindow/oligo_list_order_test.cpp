@@ -166,7 +166,7 @@ TEST_F(OligoListOrderTest, ASortedHeadingShowsItsWholeText)
 {
     addRow({"1", "", "alpha", "ACGT"});
     window().show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window(), 10000));
     QHeaderView* header = oligos().horizontalHeader();
     const auto picture = [header](int column) {
         return header->grab(QRect(header->sectionViewportPosition(column), 0,

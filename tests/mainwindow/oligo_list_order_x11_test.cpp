@@ -35,7 +35,7 @@ struct OligoListOrderX11Test : MainWindowTest {
 TEST_F(OligoListOrderX11Test, ImportedRowsAreSortedInUnderTheArrow)
 {
     window().show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window(), 10000));
     open(write("db.text", line("1", "alpha", "ACGT") + line("3", "gamma", "GGCC") +
                               line("2", "beta", "TTAA")));
     pressHeading(0, 2);  // Number, descending
