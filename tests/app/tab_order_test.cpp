@@ -105,35 +105,113 @@ struct TabOrderTest : apptest::LaunchedApp {
                 faults.insert(where + ": " + name(w) + " takes a click but not Tab");
     }
 
-    // Every page of every tab panel in turn.
-    static void expectReadingOrderOnEveryPage(QWidget& window, std::set<std::string>& faults)
+    static std::string control(QWidget* stop) { return name(controlAndPlace(stop).first); }
+
+    // Tab from `start` as a user presses it, following the focus: answers the
+    // controls it rests on, `count` presses long.
+    static std::vector<QWidget*> walk(QWidget* start, bool forward, std::size_t count)
+    {
+        std::vector<QWidget*> visited;
+        start->setFocus(Qt::TabFocusReason);
+        for (std::size_t i = 0; i < count; ++i) {
+            QWidget* at = QApplication::focusWidget();
+            if (!at) break;
+            QTest::keyClick(at, forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                            forward ? Qt::NoModifier : Qt::ShiftModifier);
+            visited.push_back(QApplication::focusWidget());
+        }
+        return visited;
+    }
+
+    // Tab from each of several controls, forward and back, visits every stop once
+    // in the chain's order and comes back to where it started.
+    static void expectRing(QWidget& window, const std::string& where,
+                           std::set<std::string>& faults)
+    {
+        const std::vector<QWidget*> ring = stops(window);
+        const std::size_t n = ring.size();
+        if (n == 0) return;
+        for (std::size_t start : {std::size_t{0}, n / 2, n - 1}) {
+            for (bool forward : {true, false}) {
+                const std::vector<QWidget*> visited = walk(ring[start], forward, n);
+                for (std::size_t i = 0; i < n; ++i) {
+                    const std::size_t step = i + 1;
+                    QWidget* expected = ring[forward ? (start + step) % n
+                                                     : (start + n - step % n) % n];
+                    QWidget* got = i < visited.size() ? visited[i] : nullptr;
+                    if (got == expected) continue;
+                    faults.insert(where + ": " + (forward ? "Tab" : "Shift+Tab") + " from " +
+                                  control(ring[start]) + ", press " + std::to_string(step) +
+                                  ", went to " + (got ? control(got) : "nothing") + " for " +
+                                  control(expected));
+                    break;
+                }
+            }
+        }
+    }
+
+    // `check` on every page of every tab panel in turn, named by window and page.
+    template <class Check>
+    static void onEveryPage(QWidget& window, const Check& check)
     {
         const std::string title = window.windowTitle().toStdString();
-        expectReadingOrder(window, title, faults);
+        check(title);
         for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) {
             const int front = tabs->currentIndex();
             for (int i = 0; i < tabs->count(); ++i) {
                 tabs->setCurrentIndex(i);
-                expectReadingOrder(window, title + " / " + tabs->tabText(i).toStdString(), faults);
+                check(title + " / " + tabs->tabText(i).toStdString());
             }
             tabs->setCurrentIndex(front);
         }
+    }
+
+    static void expectReadingOrderOnEveryPage(QWidget& window, std::set<std::string>& faults)
+    {
+        onEveryPage(window, [&](const std::string& where) {
+            expectReadingOrder(window, where, faults);
+        });
+    }
+
+    // Every window the menus open, the main window first and the sequence editor
+    // last, each shown and in front while `check` looks at it.
+    template <class Check>
+    void forEveryWindow(const Check& check)
+    {
+        const auto inFront = [&](fw::Window& w) {
+            w.showWindow();
+            QApplication::setActiveWindow(&w);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+            check(w);
+        };
+        inFront(*main);
+        for (const char* item : apptest::kWindowMenuItems) {
+            fw::runMenuCommand(item);
+            if (fw::Window* w = fw::frontWindow(); w && w != main) {
+                inFront(*w);
+                w->close();
+            }
+        }
+        inFront(Window_Sequences::instance());
     }
 };
 
 TEST_F(TabOrderTest, EveryWindowIsWalkedInReadingOrder)
 {
     std::set<std::string> faults;
-    expectReadingOrderOnEveryPage(*main, faults);
-    for (const char* item : apptest::kWindowMenuItems) {
-        fw::runMenuCommand(item);
-        if (fw::Window* w = fw::frontWindow(); w && w != main) {
-            expectReadingOrderOnEveryPage(*w, faults);
-            w->close();
-        }
-    }
-    Window_Sequences::instance().showWindow();
-    expectReadingOrderOnEveryPage(Window_Sequences::instance(), faults);
+    forEveryWindow([&](fw::Window& w) { expectReadingOrderOnEveryPage(w, faults); });
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+// Tab from the last control goes to the first and Shift+Tab from the first to the
+// last: walked from the first, a middle and the last control, both ways, Tab
+// visits every stop once before it comes back, on every page of every window.
+TEST_F(TabOrderTest, TabAndShiftTabGoRoundEveryWindowFromAnyControl)
+{
+    std::set<std::string> faults;
+    forEveryWindow([&](fw::Window& w) {
+        onEveryPage(w, [&](const std::string& where) { expectRing(w, where, faults); });
+    });
     for (const std::string& f : faults) ADD_FAILURE() << f;
 }
 
