@@ -2,7 +2,6 @@
 #include "framework/fonts.h"
 #include "guistate/stored_geometry.h"
 
-#include <QCursor>
 #include <QMenuBar>
 #include <QEvent>
 #include <QLabel>
@@ -186,9 +185,7 @@ void Window_AdjustLists::LB_Often_used_sequences_Change() { InitialValuesHaveCha
 
 void Window_AdjustLists::LB_Often_used_sequences_DoubleClick()
 {
-    Listbox& list = sequences();
-    const QPoint pointer = list.viewport()->mapFromGlobal(QCursor::pos());
-    EditSequenceRow(list.rowAt(pointer.y()));
+    EditSequenceRow(sequences().DoubleClickRow());
 }
 
 void Window_AdjustLists::EditSequenceRow(int row)
