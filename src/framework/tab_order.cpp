@@ -157,6 +157,24 @@ void collect(QWidget* container, const RectOf& rectOf, std::vector<QWidget*>& ch
 
 }  // namespace
 
+void focusFirstField(QWidget* window)
+{
+    QWidget* first = nullptr;
+    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy() || !w->isEnabled() ||
+            !w->isVisibleTo(window) || w->window() != window)
+            continue;
+        // A tab bar, or one of its scroll arrows.
+        if (!qobject_cast<QTabBar*>(w) && !qobject_cast<QTabBar*>(w->parentWidget())) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (!first) first = w;
+    }
+    // Only tab bars: the first of them.
+    if (first) first->setFocus(Qt::OtherFocusReason);
+}
+
 void keepOneTabStop(QRadioButton* choice)
 {
     // Qt does this itself once a choice has had the focus; until then Tab would

@@ -18,6 +18,7 @@
 #include "framework/convert.h"
 #include "framework/core/text.h"
 #include "framework/default_button.h"
+#include "framework/tab_order.h"
 #include "guistate/list_entries.h"
 #include "menubar_resources/menubar1.h"
 #include "preferences/sequence_menu_item.h"
@@ -148,6 +149,8 @@ void Window_AdjustLists::SetPrefsFromLists()
 void Window_AdjustLists::ShowListTab(int tab)
 {
     control<QTabWidget>(QStringLiteral("TabPanel1"))->setCurrentIndex(tab);
+    // The list chosen from the menu takes the typing at once.
+    fw::focusFirstField(this);
 }
 
 void Window_AdjustLists::UpdateSequencesMenu()

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "tab_walk.h"
 #include "x11_windows.h"
 #include "framework/controls_base.h"
 #include "framework/menus.h"
@@ -23,53 +25,13 @@
 
 namespace {
 
-// Boxes that overlap by no more than this are read as apart.
-constexpr int kSlack = 2;
+using apptest::controlAndPlace;
+using apptest::controlName;
+using apptest::kSlack;
+using apptest::stops;
+using apptest::widgetName;
 
 struct TabOrderTest : apptest::LaunchedApp {
-    static std::string name(const QWidget* w)
-    {
-        return w->objectName().isEmpty() ? w->metaObject()->className()
-                                         : w->objectName().toStdString();
-    }
-
-    // What a stop belongs to: the control placed on a page, in a group box or in the
-    // window's content area (a field's inner editor stands for its field, a tab
-    // bar for its panel), and its group: that place, or the smallest group box
-    // drawn around the control there.
-    static std::pair<QWidget*, QWidget*> controlAndPlace(QWidget* stop)
-    {
-        QWidget* control = stop;
-        QWidget* place = nullptr;
-        for (QWidget* p = stop->parentWidget(); p; control = p, p = p->parentWidget()) {
-            const bool page = p->parentWidget() && qobject_cast<QStackedWidget*>(p->parentWidget());
-            if (page || qobject_cast<QGroupBox*>(p) || p->objectName() == "fwContentArea") {
-                place = p;
-                break;
-            }
-        }
-        if (!place) return {stop, nullptr};
-        QWidget* group = place;
-        for (QWidget* box : place->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
-            if (box != control &&
-                box->geometry().adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(
-                    control->geometry()) &&
-                (group == place || box->width() * box->height() < group->width() * group->height()))
-                group = box;
-        return {control, group};
-    }
-
-    // The Tab stops of the window as it stands, in the order Tab visits them.
-    static std::vector<QWidget*> stops(QWidget& window)
-    {
-        std::vector<QWidget*> list;
-        for (QWidget* w = window.nextInFocusChain(); w != &window; w = w->nextInFocusChain())
-            if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy() &&
-                w->isVisibleTo(&window) && w->isEnabled())
-                list.push_back(w);
-        return list;
-    }
-
     // `b` may follow `a`: below it, or to its right in the same row, or across
     // a splitter from its left side.
     static bool follows(QWidget& window, QWidget* a, QWidget* b)
@@ -96,58 +58,13 @@ struct TabOrderTest : apptest::LaunchedApp {
         const std::vector<QWidget*> list = stops(window);
         for (std::size_t i = 1; i < list.size(); ++i)
             if (!follows(window, list[i - 1], list[i]))
-                faults.insert(where + ": " + name(controlAndPlace(list[i - 1]).first) + " -> " +
-                              name(controlAndPlace(list[i]).first));
+                faults.insert(where + ": " + controlName(list[i - 1]) + " -> " +
+                              controlName(list[i]));
         // A control that takes a click takes Tab as well.
         for (QWidget* w : window.findChildren<QWidget*>())
             if ((w->focusPolicy() & Qt::ClickFocus) && !(w->focusPolicy() & Qt::TabFocus) &&
                 !qobject_cast<QRadioButton*>(w) && w->isVisibleTo(&window) && w->isEnabled())
-                faults.insert(where + ": " + name(w) + " takes a click but not Tab");
-    }
-
-    static std::string control(QWidget* stop) { return name(controlAndPlace(stop).first); }
-
-    // Tab from `start` as a user presses it, following the focus: answers the
-    // controls it rests on, `count` presses long.
-    static std::vector<QWidget*> walk(QWidget* start, bool forward, std::size_t count)
-    {
-        std::vector<QWidget*> visited;
-        start->setFocus(Qt::TabFocusReason);
-        for (std::size_t i = 0; i < count; ++i) {
-            QWidget* at = QApplication::focusWidget();
-            if (!at) break;
-            QTest::keyClick(at, forward ? Qt::Key_Tab : Qt::Key_Backtab,
-                            forward ? Qt::NoModifier : Qt::ShiftModifier);
-            visited.push_back(QApplication::focusWidget());
-        }
-        return visited;
-    }
-
-    // Tab from each of several controls, forward and back, visits every stop once
-    // in the chain's order and comes back to where it started.
-    static void expectRing(QWidget& window, const std::string& where,
-                           std::set<std::string>& faults)
-    {
-        const std::vector<QWidget*> ring = stops(window);
-        const std::size_t n = ring.size();
-        if (n == 0) return;
-        for (std::size_t start : {std::size_t{0}, n / 2, n - 1}) {
-            for (bool forward : {true, false}) {
-                const std::vector<QWidget*> visited = walk(ring[start], forward, n);
-                for (std::size_t i = 0; i < n; ++i) {
-                    const std::size_t step = i + 1;
-                    QWidget* expected = ring[forward ? (start + step) % n
-                                                     : (start + n - step % n) % n];
-                    QWidget* got = i < visited.size() ? visited[i] : nullptr;
-                    if (got == expected) continue;
-                    faults.insert(where + ": " + (forward ? "Tab" : "Shift+Tab") + " from " +
-                                  control(ring[start]) + ", press " + std::to_string(step) +
-                                  ", went to " + (got ? control(got) : "nothing") + " for " +
-                                  control(expected));
-                    break;
-                }
-            }
-        }
+                faults.insert(where + ": " + widgetName(w) + " takes a click but not Tab");
     }
 
     // `check` on every page of every tab panel in turn, named by window and page.
@@ -210,9 +127,41 @@ TEST_F(TabOrderTest, TabAndShiftTabGoRoundEveryWindowFromAnyControl)
 {
     std::set<std::string> faults;
     forEveryWindow([&](fw::Window& w) {
-        onEveryPage(w, [&](const std::string& where) { expectRing(w, where, faults); });
+        onEveryPage(w, [&](const std::string& where) { apptest::expectRing(w, where, faults); });
     });
     for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+// Every window opens with the focus in its first field in reading order: a tab
+// bar only chooses its page, so the field is the chosen page's first control.
+TEST_F(TabOrderTest, EveryWindowOpensWithTheFocusInItsFirstField)
+{
+    std::vector<const char*> items(std::begin(apptest::kWindowMenuItems),
+                                   std::end(apptest::kWindowMenuItems));
+    // Each list of the lists window opens on its own tab.
+    for (const char* list : {"Adjust_PurityList", "Adjust_ModificationsList", "Adjust_ScaleList",
+                             "Adjust_SuppliersList", "Adjust_InstituteList",
+                             "Adjust_MadeUpInList", "Adjust_OftenUsedSequencesList"})
+        items.push_back(list);
+    for (const char* item : items) {
+        fw::runMenuCommand(item);
+        fw::Window* w = fw::frontWindow();
+        if (!w || w == main) continue;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w)) << item;
+        QWidget* first = nullptr;
+        for (QWidget* stop : stops(*w))
+            if (!qobject_cast<QTabBar*>(stop) && !qobject_cast<QTabBar*>(stop->parentWidget())) {
+                first = stop;
+                break;
+            }
+        QWidget* focused = QApplication::focusWidget();
+        if (first) {
+            EXPECT_EQ(focused, first) << item << ": the focus is in "
+                                      << (focused ? controlName(focused) : "nothing")
+                                      << ", the first field is " << controlName(first);
+        }
+        w->close();
+    }
 }
 
 TEST_F(TabOrderTest, TabStopsAtTheChosenAlphabetAndTheArrowsChoose)
