@@ -379,6 +379,7 @@ bool Window_Oligo::keepUnsavedChanges()
                  : Localization::SaveChangesQuestion(fw::fromQt(k_SaveChangesQuestion()),
                                                      fw::fromQt(k_SaveChangesExplanation()));
     question.cancelIsDefault = emptying;
+    showWindow();  // the form asked about is seen
     return fw::KeepUnsavedWork(question, [this, emptying] {
         // This question has already asked about emptying the oligo.
         saveOligo(!emptying);

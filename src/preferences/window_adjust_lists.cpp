@@ -270,8 +270,8 @@ bool Window_AdjustLists::Event_CancelClose(bool)
 {
     if (closeUnasked_) return false;
     return WindowSupport::KeepOnClosing(
-        "Window_AdjustLists.EventHandlers.CancelClose", [this] { return holdsUnsavedChanges(); },
-        k_SaveChangesQuestion(), [this] {
+        *this, "Window_AdjustLists.EventHandlers.CancelClose",
+        [this] { return holdsUnsavedChanges(); }, k_SaveChangesQuestion(), [this] {
             takeChanges();
             return true;
         });
