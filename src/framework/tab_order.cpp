@@ -164,8 +164,9 @@ void focusFirstField(QWidget* window)
         if (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy() || !w->isEnabled() ||
             !w->isVisibleTo(window) || w->window() != window)
             continue;
-        // A tab bar, or one of its scroll arrows.
-        if (!qobject_cast<QTabBar*>(w) && !qobject_cast<QTabBar*>(w->parentWidget())) {
+        // A tab bar, one of its scroll arrows, or a fold only shows or hides fields.
+        if (!qobject_cast<QTabBar*>(w) && !qobject_cast<QTabBar*>(w->parentWidget()) &&
+            controlKind(w) != ControlKind::DisclosureTriangle) {
             w->setFocus(Qt::OtherFocusReason);
             return;
         }

@@ -133,7 +133,8 @@ TEST_F(TabOrderTest, TabAndShiftTabGoRoundEveryWindowFromAnyControl)
 }
 
 // Every window opens with the focus in its first field in reading order: a tab
-// bar only chooses its page, so the field is the chosen page's first control.
+// bar only chooses its page, so the field is the chosen page's first control; a
+// fold only shows or hides fields.
 TEST_F(TabOrderTest, EveryWindowOpensWithTheFocusInItsFirstField)
 {
     std::vector<const char*> items(std::begin(apptest::kWindowMenuItems),
@@ -150,7 +151,8 @@ TEST_F(TabOrderTest, EveryWindowOpensWithTheFocusInItsFirstField)
         ASSERT_TRUE(QTest::qWaitForWindowActive(w)) << item;
         QWidget* first = nullptr;
         for (QWidget* stop : stops(*w))
-            if (!qobject_cast<QTabBar*>(stop) && !qobject_cast<QTabBar*>(stop->parentWidget())) {
+            if (!qobject_cast<QTabBar*>(stop) && !qobject_cast<QTabBar*>(stop->parentWidget()) &&
+                fw::controlKind(stop) != fw::ControlKind::DisclosureTriangle) {
                 first = stop;
                 break;
             }
