@@ -1,6 +1,7 @@
 #include "controls/listbox.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -404,7 +405,11 @@ void Listbox::SetListIndex(int row)
     if (row < 0 || row >= ListCount())
         throw fw::OutOfBoundsException("ListIndex " + std::to_string(row) + " of a list of " +
                                        std::to_string(ListCount()) + " rows");
-    selectionModel()->setCurrentIndex(model_->index(row, 0),
+    // The current cell lies in a column that shows: from a hidden one the arrow
+    // keys move nowhere.
+    int column = 0;
+    while (column + 1 < ColumnCount() && isColumnHidden(column)) ++column;
+    selectionModel()->setCurrentIndex(model_->index(row, column),
                                       QItemSelectionModel::ClearAndSelect |
                                           QItemSelectionModel::Rows);
 }
@@ -574,11 +579,30 @@ void Listbox::keyPressEvent(QKeyEvent* event)
     // none selected, or in a list without a double-click, it goes on to the window.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && modifiers == Qt::NoModifier && doubleClick_ && ListIndex() >= 0) {
+        keyedRow_ = ListIndex();
         guarded("DoubleClick", [&] { doubleClick_(); });
+        keyedRow_ = -1;
+        event->accept();
+        return;
+    }
+    // With no row selected the first arrow selects an end of the list: the first
+    // row for Down, the last for Up. (Qt would step from the row it made current
+    // when the list took the focus, or from a hidden column, and select nothing.)
+    const bool down = event->key() == Qt::Key_Down, up = event->key() == Qt::Key_Up;
+    if ((down || up) && modifiers == Qt::NoModifier && ListIndex() < 0 && ListCount() > 0) {
+        const int row = down ? 0 : ListCount() - 1;
+        SetListIndex(row);
+        scrollTo(currentIndex());
         event->accept();
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+int Listbox::DoubleClickRow() const
+{
+    if (keyedRow_ >= 0) return keyedRow_;
+    return rowAt(viewport()->mapFromGlobal(QCursor::pos()).y());
 }
 
 void Listbox::startDrag(Qt::DropActions)

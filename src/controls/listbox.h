@@ -122,7 +122,11 @@ public:
     // Events the window handles; each replaces the handler set before.
     // CellClick answers true to consume the click (no selection follows).
     void onCellClick(std::function<bool(int row, int column, int x, int y)> handler);
+    // A double-click on a row, or Return or Enter while a row is selected.
     void onDoubleClick(std::function<void()> handler);
+    // The row a double-click acts on: the row under the mouse pointer, or, while
+    // Return or Enter raises the double-click, the selected row. -1: none.
+    int DoubleClickRow() const;
     // The selected row changed.
     void onChange(std::function<void()> handler);
     // Answers true to refuse the sort.
@@ -193,6 +197,7 @@ private:
     ListboxModel* ownModel_ = nullptr;
     ListboxModel* model_ = nullptr;
     int lastIndex_ = -1;
+    int keyedRow_ = -1;  // the selected row while Return raises the double-click
     int sortedColumn_ = -1;
     bool arrowShown_ = false;  // the rows are sorted by sortedColumn_
     std::string widthsText_;

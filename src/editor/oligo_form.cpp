@@ -66,14 +66,15 @@ void Window_Oligo::CreateControls()
         onOpen(popup, [popup, list = p.list] { Global_Methods::PopulatePopUp(popup, *list); });
     }
 
-    // The fold of the order-information half; it never takes the keyboard focus.
+    // The fold of the order-information half. It lies inside the folded width, so
+    // it shows whole either way, and takes Tab as well as a click (Space folds).
     auto* fold = addControl(new QToolButton, QStringLiteral("DT_Order_Info"),
-                            QRect(605, 4, 18, 18), fw::LockNone,
+                            QRect(kFoldedWidth - 20, 4, 18, 18), fw::LockNone,
                             fw::ControlKind::DisclosureTriangle);
     fold->setCheckable(true);
     fold->setAutoRaise(true);
     fold->setArrowType(Qt::DownArrow);
-    fold->setFocusPolicy(Qt::NoFocus);
+    fold->setFocusPolicy(Qt::StrongFocus);
     connect(fold, &QToolButton::clicked, this,
             handler("Window_Oligo.Controls.DT_Order_Info.Action",
                     [this] { DT_Order_Info_Action(); }));

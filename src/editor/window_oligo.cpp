@@ -429,6 +429,7 @@ bool Window_Oligo::keepUnsavedChanges(Before before)
         fw::fromQt(ask), fw::fromQt(emptying ? k_EmptyFormClosingExplanation()
                                              : k_SaveChangesExplanation()));
     question.cancelIsDefault = emptying;
+    showWindow();  // the form asked about is seen
     return fw::KeepUnsavedWork(question, [this, emptying] {
         // This question has already asked about emptying the oligo.
         saveOligo(!emptying);

@@ -157,6 +157,25 @@ void collect(QWidget* container, const RectOf& rectOf, std::vector<QWidget*>& ch
 
 }  // namespace
 
+void focusFirstField(QWidget* window)
+{
+    QWidget* first = nullptr;
+    for (QWidget* w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy() || !w->isEnabled() ||
+            !w->isVisibleTo(window) || w->window() != window)
+            continue;
+        // A tab bar, one of its scroll arrows, or a fold only shows or hides fields.
+        if (!qobject_cast<QTabBar*>(w) && !qobject_cast<QTabBar*>(w->parentWidget()) &&
+            controlKind(w) != ControlKind::DisclosureTriangle) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (!first) first = w;
+    }
+    // Only tab bars: the first of them.
+    if (first) first->setFocus(Qt::OtherFocusReason);
+}
+
 void keepOneTabStop(QRadioButton* choice)
 {
     // Qt does this itself once a choice has had the focus; until then Tab would
@@ -182,9 +201,41 @@ void keepOneTabStop(QRadioButton* choice)
 
 void orderTabChain(QWidget* root, const std::function<QRectF(const QWidget*)>& rectOf)
 {
+    std::vector<QWidget*> stops;
+    collect(root, rectOf, stops);
+    if (stops.empty()) return;
+    // Qt's Tab also visits a control that hands the focus on to another (a tab
+    // panel to its tab bar, a field to its editor, a list's viewport to the list)
+    // and sends the focus to that one from wherever the control lies in the chain.
+    // Such a control therefore sits right before the stop it hands on to: left
+    // where it was made, Tab past the last stop came back to it and went round a
+    // part of the window for ever.
     std::vector<QWidget*> chain;
-    collect(root, rectOf, chain);
-    if (chain.empty()) return;
+    std::vector<std::pair<QWidget*, QWidget*>> handing;  // control, its proxy
+    for (QWidget* stop : stops) {
+        std::vector<QWidget*> before;
+        for (QWidget* w : root->findChildren<QWidget*>()) {
+            QWidget* to = w->focusProxy();
+            while (to && to->focusProxy()) to = to->focusProxy();
+            if (to == stop) before.push_back(w);
+        }
+        // The outer control first (a panel before a field on its page).
+        std::stable_sort(before.begin(), before.end(),
+                         [](const QWidget* a, const QWidget* b) { return a->isAncestorOf(b); });
+        for (QWidget* w : before) {
+            handing.emplace_back(w, w->focusProxy());
+            chain.push_back(w);
+        }
+        chain.push_back(stop);
+    }
+    // Qt moves a control that hands on as one block with its parts, which assumes
+    // they are already together: while linking, each is a plain stop of its own.
+    std::vector<Qt::FocusPolicy> policies;
+    for (const auto& [w, proxy] : handing) {
+        policies.push_back(w->focusPolicy());
+        w->setFocusProxy(nullptr);
+        w->setFocusPolicy(Qt::TabFocus);
+    }
     // The first control read is the first the window's Tab reaches (Qt links only
     // widgets that take the focus, so the window does for a moment).
     QWidget* window = root->window();
@@ -193,6 +244,10 @@ void orderTabChain(QWidget* root, const std::function<QRectF(const QWidget*)>& r
     QWidget::setTabOrder(window, chain.front());
     window->setFocusPolicy(policy);
     for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+    for (std::size_t i = 0; i < handing.size(); ++i) {
+        handing[i].first->setFocusPolicy(policies[i]);
+        handing[i].first->setFocusProxy(handing[i].second);
+    }
 }
 
 }  // namespace fw

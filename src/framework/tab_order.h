@@ -16,6 +16,12 @@ namespace fw {
 // coordinate system shared by the children of one parent).
 void orderTabChain(QWidget* root, const std::function<QRectF(const QWidget*)>& rectOf);
 
+// Gives the focus to the first field of `window` in reading order: the first
+// control Tab reaches that shows, passing over tab bars (which only choose the
+// page: the chosen page's first control is the field) and folds. Nothing happens
+// when the window has no such control.
+void focusFirstField(QWidget* window);
+
 // Of a group of choices that exclude each other, Tab stops at the chosen one only
 // (at each while none is chosen); the arrow keys choose among them.
 void keepOneTabStop(QRadioButton* choice);

@@ -528,6 +528,11 @@ void Window::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     bringToFront(this);
     if (event->spontaneous()) return;
+    // A window opens with the focus in its first field, unless it chose one itself
+    // (left alone, Qt gives it to the first stop, often a tab bar, where typing
+    // lands nowhere).
+    if (QWidget* focused = focusWidget(); !focused || !focused->isVisibleTo(this))
+        focusFirstField(this);
     if (screenBoundsWindows()) {
         // Placed as it shows, with the frame the window manager gives the program's
         // windows: a window built hidden at start-up was placed before any was framed.

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -346,7 +347,10 @@ void Window_Strandwright::LB_Suitable_Oligos_DoubleClick()
 void Window_Strandwright::TabPanel_results_Change()
 {
     Module_Errors::Guard("Window_Strandwright.Controls.TabPanel_results.Change", [&] {
-        const int tab = control<QTabWidget>(QStringLiteral("TabPanel_results"))->currentIndex();
+        auto* tabs = control<QTabWidget>(QStringLiteral("TabPanel_results"));
+        // The arrow keys walk the tabs: the focus stays on the bar they move along.
+        if (tabs->tabBar()->hasFocus()) return;
+        const int tab = tabs->currentIndex();
         if (tab >= 0 && tab < 4) control(QString::fromLatin1(kResultFields[tab]))->setFocus();
     });
 }

@@ -229,6 +229,7 @@ Window_Strandwright::ListAnswer Window_Strandwright::askToSaveList(const QString
 {
     return Module_Errors::Guard("Window_Strandwright.Methods.KeepUnsavedList", [&] {
         if (!OligoList().changed()) return ListAnswer::NotSaved;
+        showWindow();  // the list asked about is seen
         bool saved = false;
         const bool kept = fw::KeepUnsavedWork(
             Localization::SaveChangesQuestion(fw::fromQt(question),

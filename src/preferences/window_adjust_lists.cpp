@@ -2,7 +2,6 @@
 #include "framework/fonts.h"
 #include "guistate/stored_geometry.h"
 
-#include <QCursor>
 #include <QMenuBar>
 #include <QEvent>
 #include <QLabel>
@@ -19,6 +18,7 @@
 #include "framework/convert.h"
 #include "framework/core/text.h"
 #include "framework/default_button.h"
+#include "framework/tab_order.h"
 #include "guistate/list_entries.h"
 #include "menubar_resources/menubar1.h"
 #include "preferences/sequence_menu_item.h"
@@ -149,6 +149,8 @@ void Window_AdjustLists::SetPrefsFromLists()
 void Window_AdjustLists::ShowListTab(int tab)
 {
     control<QTabWidget>(QStringLiteral("TabPanel1"))->setCurrentIndex(tab);
+    // The list chosen from the menu takes the typing at once.
+    fw::focusFirstField(this);
 }
 
 void Window_AdjustLists::UpdateSequencesMenu()
@@ -186,9 +188,7 @@ void Window_AdjustLists::LB_Often_used_sequences_Change() { InitialValuesHaveCha
 
 void Window_AdjustLists::LB_Often_used_sequences_DoubleClick()
 {
-    Listbox& list = sequences();
-    const QPoint pointer = list.viewport()->mapFromGlobal(QCursor::pos());
-    EditSequenceRow(list.rowAt(pointer.y()));
+    EditSequenceRow(sequences().DoubleClickRow());
 }
 
 void Window_AdjustLists::EditSequenceRow(int row)
@@ -271,8 +271,8 @@ bool Window_AdjustLists::Event_CancelClose(bool)
 {
     if (closeUnasked_) return false;
     return WindowSupport::KeepOnClosing(
-        "Window_AdjustLists.EventHandlers.CancelClose", [this] { return holdsUnsavedChanges(); },
-        k_SaveChangesQuestion(), [this] {
+        *this, "Window_AdjustLists.EventHandlers.CancelClose",
+        [this] { return holdsUnsavedChanges(); }, k_SaveChangesQuestion(), [this] {
             takeChanges();
             return true;
         });

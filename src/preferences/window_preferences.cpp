@@ -97,7 +97,7 @@ void Window_Preferences::TabPanel1_Open()
 {
     auto* tabs = control<QTabWidget>(QStringLiteral("TabPanel1"));
     tabs->setCurrentIndex(GP::Window_Preferences_LastOpenTab);
-    control(QStringLiteral("PB_Preferences_Cancel"))->setFocus();
+    // The window opens with the focus in the chosen tab's first field (fw::Window).
 }
 
 void Window_Preferences::TabPanel1_Close()

@@ -192,8 +192,9 @@ bool Window_Sequences::Event_CancelClose(bool)
 {
     if (closeUnasked_) return false;
     return WindowSupport::KeepOnClosing(
-        "Window_Sequences.EventHandlers.CancelClose", [this] { return holdsUnsavedInput(); },
-        k_SaveChangesQuestion(), [this] { return save(); });
+        *this, "Window_Sequences.EventHandlers.CancelClose",
+        [this] { return holdsUnsavedInput(); }, k_SaveChangesQuestion(),
+        [this] { return save(); });
 }
 
 void Window_Sequences::EF_Link_MouseEnter()

@@ -7,12 +7,17 @@
 
 namespace WindowSupport {
 
-bool KeepOnClosing(const char* where, const std::function<bool()>& unsaved,
+bool KeepOnClosing(fw::Window& window, const char* where, const std::function<bool()>& unsaved,
                    const QString& question, const std::function<bool()>& save)
 {
     bool keep = true;  // an error drops nothing
     Module_Errors::Guard(where, [&] {
-        keep = unsaved() && fw::KeepUnsavedWork(
+        if (!unsaved()) {
+            keep = false;
+            return;
+        }
+        window.showWindow();
+        keep = fw::KeepUnsavedWork(
             Localization::SaveChangesQuestion(fw::fromQt(question),
                                               fw::fromQt(Localization::k_UnsavedChangesLost())),
             save);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "framework/core/unhandled.h"
+#include "framework/window.h"
 
 namespace WindowSupport {
 
@@ -25,11 +26,12 @@ auto Handler(const char* where, F handler)
     };
 }
 
-// The closing question of a window whose `unsaved` answers that it holds input not
-// saved yet: `question` (Save / Don't save / Cancel); Save runs `save`, which
-// answers whether the input was kept. True keeps the window open. Errors go to
-// the error reporter under `where`, and keep the window open too.
-bool KeepOnClosing(const char* where, const std::function<bool()>& unsaved,
+// The closing question of `window` when `unsaved` answers that it holds input not
+// saved yet: `question` (Save / Don't save / Cancel), asked with the window in
+// front, so the input it asks about is seen; Save runs `save`, which answers
+// whether the input was kept. True keeps the window open. Errors go to the error
+// reporter under `where`, and keep the window open too.
+bool KeepOnClosing(fw::Window& window, const char* where, const std::function<bool()>& unsaved,
                    const QString& question, const std::function<bool()>& save);
 
 }  // namespace WindowSupport

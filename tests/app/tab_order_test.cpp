@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "tab_walk.h"
 #include "x11_windows.h"
 #include "framework/controls_base.h"
 #include "framework/menus.h"
@@ -23,53 +25,13 @@
 
 namespace {
 
-// Boxes that overlap by no more than this are read as apart.
-constexpr int kSlack = 2;
+using apptest::controlAndPlace;
+using apptest::controlName;
+using apptest::kSlack;
+using apptest::stops;
+using apptest::widgetName;
 
 struct TabOrderTest : apptest::LaunchedApp {
-    static std::string name(const QWidget* w)
-    {
-        return w->objectName().isEmpty() ? w->metaObject()->className()
-                                         : w->objectName().toStdString();
-    }
-
-    // What a stop belongs to: the control placed on a page, in a group box or in the
-    // window's content area (a field's inner editor stands for its field, a tab
-    // bar for its panel), and its group: that place, or the smallest group box
-    // drawn around the control there.
-    static std::pair<QWidget*, QWidget*> controlAndPlace(QWidget* stop)
-    {
-        QWidget* control = stop;
-        QWidget* place = nullptr;
-        for (QWidget* p = stop->parentWidget(); p; control = p, p = p->parentWidget()) {
-            const bool page = p->parentWidget() && qobject_cast<QStackedWidget*>(p->parentWidget());
-            if (page || qobject_cast<QGroupBox*>(p) || p->objectName() == "fwContentArea") {
-                place = p;
-                break;
-            }
-        }
-        if (!place) return {stop, nullptr};
-        QWidget* group = place;
-        for (QWidget* box : place->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
-            if (box != control &&
-                box->geometry().adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(
-                    control->geometry()) &&
-                (group == place || box->width() * box->height() < group->width() * group->height()))
-                group = box;
-        return {control, group};
-    }
-
-    // The Tab stops of the window as it stands, in the order Tab visits them.
-    static std::vector<QWidget*> stops(QWidget& window)
-    {
-        std::vector<QWidget*> list;
-        for (QWidget* w = window.nextInFocusChain(); w != &window; w = w->nextInFocusChain())
-            if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy() &&
-                w->isVisibleTo(&window) && w->isEnabled())
-                list.push_back(w);
-        return list;
-    }
-
     // `b` may follow `a`: below it, or to its right in the same row, or across
     // a splitter from its left side.
     static bool follows(QWidget& window, QWidget* a, QWidget* b)
@@ -96,45 +58,112 @@ struct TabOrderTest : apptest::LaunchedApp {
         const std::vector<QWidget*> list = stops(window);
         for (std::size_t i = 1; i < list.size(); ++i)
             if (!follows(window, list[i - 1], list[i]))
-                faults.insert(where + ": " + name(controlAndPlace(list[i - 1]).first) + " -> " +
-                              name(controlAndPlace(list[i]).first));
+                faults.insert(where + ": " + controlName(list[i - 1]) + " -> " +
+                              controlName(list[i]));
         // A control that takes a click takes Tab as well.
         for (QWidget* w : window.findChildren<QWidget*>())
             if ((w->focusPolicy() & Qt::ClickFocus) && !(w->focusPolicy() & Qt::TabFocus) &&
                 !qobject_cast<QRadioButton*>(w) && w->isVisibleTo(&window) && w->isEnabled())
-                faults.insert(where + ": " + name(w) + " takes a click but not Tab");
+                faults.insert(where + ": " + widgetName(w) + " takes a click but not Tab");
     }
 
-    // Every page of every tab panel in turn.
-    static void expectReadingOrderOnEveryPage(QWidget& window, std::set<std::string>& faults)
+    // `check` on every page of every tab panel in turn, named by window and page.
+    template <class Check>
+    static void onEveryPage(QWidget& window, const Check& check)
     {
         const std::string title = window.windowTitle().toStdString();
-        expectReadingOrder(window, title, faults);
+        check(title);
         for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) {
             const int front = tabs->currentIndex();
             for (int i = 0; i < tabs->count(); ++i) {
                 tabs->setCurrentIndex(i);
-                expectReadingOrder(window, title + " / " + tabs->tabText(i).toStdString(), faults);
+                check(title + " / " + tabs->tabText(i).toStdString());
             }
             tabs->setCurrentIndex(front);
         }
+    }
+
+    static void expectReadingOrderOnEveryPage(QWidget& window, std::set<std::string>& faults)
+    {
+        onEveryPage(window, [&](const std::string& where) {
+            expectReadingOrder(window, where, faults);
+        });
+    }
+
+    // Every window the menus open, the main window first and the sequence editor
+    // last, each shown and in front while `check` looks at it.
+    template <class Check>
+    void forEveryWindow(const Check& check)
+    {
+        const auto inFront = [&](fw::Window& w) {
+            w.showWindow();
+            QApplication::setActiveWindow(&w);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+            check(w);
+        };
+        inFront(*main);
+        for (const char* item : apptest::kWindowMenuItems) {
+            fw::runMenuCommand(item);
+            if (fw::Window* w = fw::frontWindow(); w && w != main) {
+                inFront(*w);
+                w->close();
+            }
+        }
+        inFront(Window_Sequences::instance());
     }
 };
 
 TEST_F(TabOrderTest, EveryWindowIsWalkedInReadingOrder)
 {
     std::set<std::string> faults;
-    expectReadingOrderOnEveryPage(*main, faults);
-    for (const char* item : apptest::kWindowMenuItems) {
-        fw::runMenuCommand(item);
-        if (fw::Window* w = fw::frontWindow(); w && w != main) {
-            expectReadingOrderOnEveryPage(*w, faults);
-            w->close();
-        }
-    }
-    Window_Sequences::instance().showWindow();
-    expectReadingOrderOnEveryPage(Window_Sequences::instance(), faults);
+    forEveryWindow([&](fw::Window& w) { expectReadingOrderOnEveryPage(w, faults); });
     for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+// Tab from the last control goes to the first and Shift+Tab from the first to the
+// last: walked from the first, a middle and the last control, both ways, Tab
+// visits every stop once before it comes back, on every page of every window.
+TEST_F(TabOrderTest, TabAndShiftTabGoRoundEveryWindowFromAnyControl)
+{
+    std::set<std::string> faults;
+    forEveryWindow([&](fw::Window& w) {
+        onEveryPage(w, [&](const std::string& where) { apptest::expectRing(w, where, faults); });
+    });
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+// Every window opens with the focus in its first field in reading order: a tab
+// bar only chooses its page, so the field is the chosen page's first control; a
+// fold only shows or hides fields.
+TEST_F(TabOrderTest, EveryWindowOpensWithTheFocusInItsFirstField)
+{
+    std::vector<const char*> items(std::begin(apptest::kWindowMenuItems),
+                                   std::end(apptest::kWindowMenuItems));
+    // Each list of the lists window opens on its own tab.
+    for (const char* list : {"Adjust_PurityList", "Adjust_ModificationsList", "Adjust_ScaleList",
+                             "Adjust_SuppliersList", "Adjust_InstituteList",
+                             "Adjust_MadeUpInList", "Adjust_OftenUsedSequencesList"})
+        items.push_back(list);
+    for (const char* item : items) {
+        fw::runMenuCommand(item);
+        fw::Window* w = fw::frontWindow();
+        if (!w || w == main) continue;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w)) << item;
+        QWidget* first = nullptr;
+        for (QWidget* stop : stops(*w))
+            if (!qobject_cast<QTabBar*>(stop) && !qobject_cast<QTabBar*>(stop->parentWidget()) &&
+                fw::controlKind(stop) != fw::ControlKind::DisclosureTriangle) {
+                first = stop;
+                break;
+            }
+        QWidget* focused = QApplication::focusWidget();
+        if (first) {
+            EXPECT_EQ(focused, first) << item << ": the focus is in "
+                                      << (focused ? controlName(focused) : "nothing")
+                                      << ", the first field is " << controlName(first);
+        }
+        w->close();
+    }
 }
 
 TEST_F(TabOrderTest, TabStopsAtTheChosenAlphabetAndTheArrowsChoose)

@@ -455,13 +455,48 @@ TEST_F(ListKeysFixture, TabAndCtrlTabLeaveTheListAndKeepItsSelection)
 
 TEST_F(ListKeysFixture, ReturnOnASelectedRowDoesWhatADoubleClickDoes)
 {
+    // The double-click's handler learns the row it acts on: the selected one.
+    std::vector<int> rows;
+    list->onDoubleClick([&] {
+        ++doubleClicks;
+        rows.push_back(list->DoubleClickRow());
+    });
     QTest::keyClick(list, Qt::Key_Return);
     QTest::keyClick(list, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(doubleClicks, 2);
+    EXPECT_EQ(rows, (std::vector<int>{1, 1}));
     // With no row selected it is the window's key (its default button's).
     list->SetListIndex(-1);
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(doubleClicks, 2);
+}
+
+// With no row selected, the first Down selects the first row and the first Up
+// the last, whichever way the list got the focus and whichever columns show.
+TEST_F(ListKeysFixture, TheFirstArrowInAListWithoutASelectionSelectsAnEnd)
+{
+    const struct {
+        const char* widths;
+        Qt::Key key;
+        const char* keyName;
+        int row;
+    } cases[] = {
+        {"*,*,*", Qt::Key_Down, "Down", 0},
+        {"*,*,*", Qt::Key_Up, "Up", 2},
+        {"0,30%,70%", Qt::Key_Down, "Down", 0},  // the first column hidden
+        {"0,30%,70%", Qt::Key_Up, "Up", 2},
+    };
+    for (const auto& c : cases) {
+        list->SetColumnWidths(c.widths);
+        list->SetListIndex(-1);
+        before->setFocus();
+        QTest::keyClick(before, Qt::Key_Tab);  // in by Tab, as a keyboard user comes
+        ASSERT_EQ(QApplication::focusWidget(), list);
+        QTest::keyClick(list, c.key);
+        EXPECT_EQ(list->ListIndex(), c.row) << c.widths << " " << c.keyName;
+        QTest::keyClick(list, c.key);  // the next moves on by one row
+        EXPECT_EQ(list->ListIndex(), 1) << c.widths << " " << c.keyName;
+    }
 }
 
 }  // namespace

@@ -505,6 +505,31 @@ TEST_F(OligoEditorTest, FoldAndGeometryAreStoredAndRestored)
     EXPECT_EQ(again.bounds().size(), QSize(615, 550));
 }
 
+// The fold is reached by Tab and Space folds and unfolds it; folded or not, the
+// window shows the whole of it.
+TEST_F(OligoEditorTest, TheFoldTakesTabAndSpaceAndShowsWholeEitherWay)
+{
+    Window_Oligo& w = editor();
+    w.showWindow();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto* fold = w.control<QToolButton>("DT_Order_Info");
+    // Round the window from the first field until Tab rests on the fold.
+    QWidget* start = QApplication::focusWidget();
+    ASSERT_NE(start, nullptr);
+    for (int press = 0; press < 100 && QApplication::focusWidget() != fold; ++press)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), fold) << "Tab never reached the fold";
+    for (bool folded : {true, false}) {
+        QTest::keyClick(fold, Qt::Key_Space);
+        EXPECT_EQ(fold->isChecked(), folded);
+        EXPECT_EQ(w.bounds().width(), folded ? 615 : 800);
+        const QRect shown(fold->mapTo(w.contentArea(), QPoint(0, 0)), fold->size());
+        EXPECT_TRUE(w.contentArea()->rect().contains(shown)) << (folded ? "folded" : "open");
+        EXPECT_EQ(QApplication::focusWidget(), fold);
+    }
+}
+
 TEST_F(OligoEditorTest, FoldEntryOfAnotherTypeReadsUnfoldedAndStaysAsItIs)
 {
     GP::prefs->root().SetString("DT_Order_Info", "folded");

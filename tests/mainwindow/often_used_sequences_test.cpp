@@ -2,6 +2,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTabWidget>
 
 #include <variant>
 
@@ -286,6 +288,32 @@ TEST_F(SequencesTest, LinksAreShownWholeOrAfterThePrefixAndStoredByOneRule)
         addSequence({"", "two", "", "ACGT", row.typed});
         EXPECT_EQ(sequenceList().Cell(1, 4), row.stored);
     }
+}
+
+// From the keyboard: into the list by Tab, the first Down selects the first row,
+// the next the second, and Return opens the editor on it as a double-click does.
+TEST_F(SequencesTest, ReturnOnARowOpensItsEditorAsADoubleClickDoes)
+{
+    addSequence({"A1", "first", "", "AAAA", ""});
+    addSequence({"B2", "second", "", "CCCC", ""});
+    Listbox& list = sequenceList();
+    list.SetListIndex(-1);
+    lists().ShowListTab(8);
+    lists().showWindow();
+    QApplication::setActiveWindow(&lists());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&lists()));
+    // From the tab bar, Tab goes into the page: the list.
+    lists().control<QTabWidget>(QStringLiteral("TabPanel1"))->tabBar()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), &list);
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(list.ListIndex(), 0);
+    QTest::keyClick(&list, Qt::Key_Down);
+    ASSERT_EQ(list.ListIndex(), 1);
+    QTest::keyClick(&list, Qt::Key_Return);
+    ASSERT_NE(Window_Sequences::existing(), nullptr);
+    EXPECT_TRUE(editor().DoubleClicked);
+    EXPECT_EQ(shown("EF_Name"), "second");
 }
 
 // The lists window is closed by Ok while the editor is open, and its list is read

@@ -294,7 +294,7 @@ TEST_F(PreferencesWindow, HelpLineFollowsThePointer)
 }
 
 // A size chosen with the keyboard and confirmed with Return is kept: Return
-// presses Ok, wherever the focus is (also on Cancel, which the window focuses).
+// presses Ok, wherever the focus is (also on Cancel).
 TEST_F(PreferencesWindow, ReturnPressesOkAndKeepsWhatWasChosen)
 {
     for (const char* focus : {"Popup_FontSize_Editfields", "PB_Preferences_Cancel"}) {

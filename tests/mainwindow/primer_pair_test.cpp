@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <map>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -230,6 +231,26 @@ TEST_F(PrimerPairTest, ResultTabsTakeTheFocus)
         ASSERT_NE(focused, nullptr);
         EXPECT_TRUE(focused == &field(names[tab]) || field(names[tab]).isAncestorOf(focused))
             << tab;
+    }
+}
+
+// The arrow keys walk the results' tab bar as they walk the top one: each Right
+// shows the next tab and the focus stays on the bar.
+TEST_F(PrimerPairTest, ArrowsWalkTheResultTabsAndTheFocusStaysOnTheBar)
+{
+    window().activateWindow();
+    QApplication::setActiveWindow(&window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    for (const char* name : {"TabPanel_PCR", "TabPanel_results"}) {
+        auto* tabs = window().control<QTabWidget>(name);
+        tabs->setCurrentIndex(0);
+        QTabBar* bar = tabs->tabBar();
+        bar->setFocus(Qt::TabFocusReason);
+        for (int tab = 1; tab < tabs->count(); ++tab) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+            EXPECT_EQ(tabs->currentIndex(), tab) << name;
+            EXPECT_EQ(QApplication::focusWidget(), bar) << name << " " << tab;
+        }
     }
 }
 

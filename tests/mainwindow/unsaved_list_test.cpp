@@ -461,5 +461,36 @@ TEST_F(UnsavedListTest, AListWithoutChangesIsReplacedWithoutAQuestion)
     EXPECT_EQ(cell(0, OligoColumn::Number), "9");
 }
 
+// On quit every window that asks is brought to the front first, so the sequence
+// or form its question speaks of is the one the user sees.
+TEST_F(UnsavedListTest, EachWindowAskingOnQuitIsInFrontWhileItAsks)
+{
+    struct FrontAtAsking : fw::ScriptedDialogs {
+        std::vector<std::pair<std::string, std::string>> asked;  // question, front window
+        fw::DialogAnswer messageDialog(const fw::MessageDialog& d) override
+        {
+            fw::Window* front = fw::frontWindow();
+            asked.emplace_back(d.message, front ? front->className().toStdString() : "none");
+            return ScriptedDialogs::messageDialog(d);
+        }
+    } recorder;
+    window().OligoList().setChanged(true);
+    window().LB_Oligos_CellClick(0, 0, 0, 0);
+    window().LB_Oligos_DoubleClick();
+    Window_Oligo::instance().control<MW_EditField>("EF_OligoName")->setText("a_Y");
+    Window_AdjustLists::instance().showWindow();
+    Window_AdjustLists::instance().control<MW_EditField>("EF_Purity")->setText("HPLC");
+    Window_Sequences::instance().showWindow();
+    Window_Sequences::instance().control<QLineEdit>("EF_Name")->setText("lambda");
+    window().showWindow();  // the quit comes from the main window, in front
+    recorder.answers.assign(4, fw::DialogAnswer::Alternate);
+    window().close();
+    ASSERT_EQ(recorder.asked.size(), 4u);
+    const char* askers[] = {"Window_Oligo", "Window_Strandwright", "Window_Sequences",
+                            "Window_AdjustLists"};
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(recorder.asked[i].second, askers[i]) << recorder.asked[i].first;
+}
+
 }  // namespace
 }  // namespace mainwindowtest
