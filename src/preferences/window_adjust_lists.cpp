@@ -270,7 +270,7 @@ bool Window_AdjustLists::holdsUnsavedChanges() const
 bool Window_AdjustLists::Event_CancelClose(bool)
 {
     if (closeUnasked_) return false;
-    return WindowSupport::KeepOnClosing(
+    return WindowSupport::KeepUnsavedInput(
         *this, "Window_AdjustLists.EventHandlers.CancelClose",
         [this] { return holdsUnsavedChanges(); }, k_SaveChangesQuestion(), [this] {
             takeChanges();

@@ -68,8 +68,8 @@ bool Window_Sequences::EditRow(const Listbox& list, int row)
     // The row being edited again keeps the form as it is; another row asks first
     // about input not saved, and Cancel (or a Save not done) keeps it.
     if (DoubleClicked && targetRow(list) == row && holdsUnsavedInput()) return false;
-    if (WindowSupport::KeepOnClosing(
-            "Window_Sequences.Methods.EditRow", [this] { return holdsUnsavedInput(); },
+    if (WindowSupport::KeepUnsavedInput(
+            *this, "Window_Sequences.Methods.EditRow", [this] { return holdsUnsavedInput(); },
             k_SaveBeforeAnotherQuestion(), [this] { return save(); }))
         return false;
     DoubleClicked = true;
@@ -191,7 +191,7 @@ void Window_Sequences::PB_Cancel_Action()
 bool Window_Sequences::Event_CancelClose(bool)
 {
     if (closeUnasked_) return false;
-    return WindowSupport::KeepOnClosing(
+    return WindowSupport::KeepUnsavedInput(
         *this, "Window_Sequences.EventHandlers.CancelClose",
         [this] { return holdsUnsavedInput(); }, k_SaveChangesQuestion(),
         [this] { return save(); });

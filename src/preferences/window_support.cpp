@@ -7,7 +7,7 @@
 
 namespace WindowSupport {
 
-bool KeepOnClosing(fw::Window& window, const char* where, const std::function<bool()>& unsaved,
+bool KeepUnsavedInput(fw::Window& window, const char* where, const std::function<bool()>& unsaved,
                    const QString& question, const std::function<bool()>& save)
 {
     bool keep = true;  // an error drops nothing

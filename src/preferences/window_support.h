@@ -26,12 +26,13 @@ auto Handler(const char* where, F handler)
     };
 }
 
-// The closing question of `window` when `unsaved` answers that it holds input not
-// saved yet: `question` (Save / Don't save / Cancel), asked with the window in
-// front, so the input it asks about is seen; Save runs `save`, which answers
-// whether the input was kept. True keeps the window open. Errors go to the error
-// reporter under `where`, and keep the window open too.
-bool KeepOnClosing(fw::Window& window, const char* where, const std::function<bool()>& unsaved,
+// The question of `window` before its input not saved yet (`unsaved` answers whether
+// there is any) is dropped by closing it or by loading something else into it:
+// `question` (Save / Don't save / Cancel), asked with the window in front, so the
+// input it asks about is seen; Save runs `save`, which answers whether the input
+// was kept. True keeps the input (the window stays open, the form as it is).
+// Errors go to the error reporter under `where`, and keep the input too.
+bool KeepUnsavedInput(fw::Window& window, const char* where, const std::function<bool()>& unsaved,
                    const QString& question, const std::function<bool()>& save);
 
 }  // namespace WindowSupport

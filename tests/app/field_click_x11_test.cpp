@@ -5,12 +5,10 @@
 // 14 and maximized, every enabled control that takes a click is the topmost
 // control at its centre, so no label or picture stretched over it eats the click.
 #include <QApplication>
-#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -18,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app_fixture.h"
+#include "stored_layout_fixture.h"
 #include "x11_windows.h"
 #include "support/x11_windows.h"
 #include "controls/edit_field.h"
@@ -31,19 +29,7 @@ namespace {
 
 namespace GP = GlobalPreferences;
 
-struct StoredLayoutAtEveryScreenSize : apptest::LaunchedApp {
-    QTemporaryDir prefsFolder;
-
-    void SetUp() override
-    {
-        qputenv("STRANDWRIGHT_PREFS_DIR", prefsFolder.path().toUtf8());
-        ASSERT_TRUE(QFile::copy(QStringLiteral(SW_TEST_DATA_DIR "/annealing-click-prefs.plist"),
-                                prefsFolder.filePath(QStringLiteral("Strandwright3Prefs.plist"))));
-        LaunchedApp::SetUp();
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(x11test::waitPlaced(main));
-    }
-
+struct StoredLayoutAtEveryScreenSize : apptest::StoredLayoutApp {
     // A click as the window system delivers it: to whatever lies at that point.
     static void click(QWidget* target)
     {

@@ -3,14 +3,12 @@
 // Tab goes round the main window and the oligo editor both ways, and a list
 // chosen from the Lists menu takes what is typed at once.
 #include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <set>
 #include <string>
 
-#include "app_fixture.h"
+#include "stored_layout_fixture.h"
 #include "tab_walk.h"
 #include "x11_windows.h"
 #include "controls/edit_field.h"
@@ -20,19 +18,7 @@
 
 namespace {
 
-struct KeyboardWithAStoredLayoutAtEveryScreenSize : apptest::LaunchedApp {
-    QTemporaryDir prefsFolder;
-
-    void SetUp() override
-    {
-        qputenv("STRANDWRIGHT_PREFS_DIR", prefsFolder.path().toUtf8());
-        ASSERT_TRUE(QFile::copy(QStringLiteral(SW_TEST_DATA_DIR "/annealing-click-prefs.plist"),
-                                prefsFolder.filePath(QStringLiteral("Strandwright3Prefs.plist"))));
-        LaunchedApp::SetUp();
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(apptest::waitFor([&] { return apptest::framed(main); }));
-    }
-
+struct KeyboardWithAStoredLayoutAtEveryScreenSize : apptest::StoredLayoutApp {
     // Brought to the front as a click on it would, and active.
     static void toFront(fw::Window& w)
     {
