@@ -19,6 +19,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "framework/convert.h"
 #include "framework/fonts.h"
@@ -357,7 +358,9 @@ void Window::setLayoutScale(double wanted)
 
 void Window::setAwaitingFirstPlace(bool awaiting) { awaitingFirstPlace_ = awaiting; }
 
-void Window::keepOnScreen()
+void Window::keepOnScreen() { placeOnScreen(std::nullopt); }
+
+void Window::placeOnScreen(std::optional<QPoint> at)
 {
     if (!screenBoundsWindows() || isMaximized() || isFullScreen() || isMinimized()) return;
     const QMargins margins = frameMargins(this);
@@ -365,7 +368,7 @@ void Window::keepOnScreen()
     QRect frame = geometry().marginsAdded(margins);
     // Nobody placed a window that is not shown yet: the window manager places it,
     // unless it has a first place of its own.
-    bool place = testAttribute(Qt::WA_Moved) || framed(this);
+    bool place = testAttribute(Qt::WA_Moved) || framed(this) || at;
     // A window showing for the first time that nobody placed would be left to the
     // window manager, which puts it in the screen's corner.
     if (awaitingFirstPlace_ || (!shownOnce_ && !testAttribute(Qt::WA_Moved))) {
@@ -374,12 +377,22 @@ void Window::keepOnScreen()
             place = true;
         }
     }
-    const QRect client = movedOnto(frame, availableAreaFor(frame), true).marginsRemoved(margins);
+    QRect client = movedOnto(frame, availableAreaFor(frame), true).marginsRemoved(margins);
     if (client == geometry()) return;
+    if (at) {
+        // Qt's report of the place is not to be trusted until the frame came: fit the
+        // frame round the place the program gave the window instead.
+        frame = QRect(*at, size()).marginsAdded(margins);
+        client = movedOnto(frame, availableAreaFor(frame), true).marginsRemoved(margins);
+    }
     const int extraW = width() - content_->width();
     const int extraH = height() - content_->height();
-    if (place && client.topLeft() != geometry().topLeft()) setGeometry(client);
-    else resize(client.size());
+    if (place && client.topLeft() != geometry().topLeft()) {
+        setGeometry(client);
+        if (placedAt_) placedAt_ = client.topLeft();  // the window's place is this now
+    } else {
+        resize(client.size());
+    }
     content_->resize(size() - QSize(extraW, extraH));
 }
 
@@ -394,7 +407,7 @@ void Window::checkFraming(int triesLeft)
 {
     if (!isVisible()) return;
     if (framed(this)) {
-        keepOnScreen();
+        placeOnScreen(std::exchange(placedAt_, std::nullopt));
         return;
     }
     // The window is the timer's context: a window gone takes its next look with it.
@@ -485,12 +498,14 @@ void Window::setBounds(const QRect& b)
     const QRect client(b.topLeft() - content_->pos(), QSize(b.width() + extraW, b.height() + extraH));
     // A change of size alone is no placement: a window not placed yet stays free
     // for its first placement (setGeometry would mark it as placed).
-    if (client.topLeft() == geometry().topLeft())
+    if (client.topLeft() == geometry().topLeft()) {
         resize(client.size());
-    else
+    } else {
         // setGeometry places the client area (move() would place the frame, and a
         // stored position would creep by the frame's width at every reopening).
         setGeometry(client);
+        if (placedAt_) placedAt_ = client.topLeft();  // the first frame goes round this
+    }
     // A hidden window hears of its new size only when shown: the content follows
     // now (to the size the window's limits allowed), so the next bounds() and
     // setBounds() measure it.
@@ -538,6 +553,8 @@ void Window::showEvent(QShowEvent* event)
         // windows: a window built hidden at start-up was placed before any was framed.
         keepOnScreen();
         awaitingFirstPlace_ = false;
+        placedAt_.reset();
+        if (testAttribute(Qt::WA_Moved)) placedAt_ = geometry().topLeft();
         watchFraming();
     }
     shownOnce_ = true;

@@ -13,6 +13,7 @@
 #include <QRectF>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,8 @@ private:
     QRectF drawn(const QRect& pixels) const;
     void watchFraming();
     void checkFraming(int triesLeft);
+    // keepOnScreen for the window's content at `at` when given.
+    void placeOnScreen(std::optional<QPoint> at);
 
     QWidget* content_ = nullptr;
     std::vector<QPointer<QWidget>> order_;
@@ -208,6 +211,11 @@ private:
     QSizeF layoutSize_;  // the content size the layout was drawn for, in drawn units
     bool awaitingFirstPlace_ = false;
     bool shownOnce_ = false;
+    // Where the program put the window as it showed, until the window manager has
+    // framed it: the first frame is fitted around that place, whatever Qt reports of
+    // the window's place meanwhile (on a busy machine it may report the place inside
+    // the frame, 0,0, and the window would be moved into the screen's corner).
+    std::optional<QPoint> placedAt_;
     QMargins normalFrame_;  // the window manager's frame of the window when not maximized
     bool built_ = false;
     bool openPending_ = false;
