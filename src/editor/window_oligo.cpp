@@ -14,6 +14,7 @@
 #include "controls/edit_field.h"
 #include "editor/derived_values.h"
 #include "formats/oligo_database_file.h"
+#include "framework/ask_in_front.h"
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/text.h"
@@ -414,8 +415,6 @@ void Window_Oligo::EscapeKey() { close(); }
 bool Window_Oligo::keepUnsavedChanges(Before before)
 {
     if (!hasUnsavedChanges()) return false;
-    // The form asking is the one in front, whatever the user was looking at.
-    if (before != Before::Closing) showWindow();
     // Saving an emptied form over a stored oligo is never the default answer.
     const bool emptying = emptiesStoredOligo();
     QString ask = k_SaveChangesQuestion();
@@ -429,8 +428,8 @@ bool Window_Oligo::keepUnsavedChanges(Before before)
         fw::fromQt(ask), fw::fromQt(emptying ? k_EmptyFormClosingExplanation()
                                              : k_SaveChangesExplanation()));
     question.cancelIsDefault = emptying;
-    showWindow();  // the form asked about is seen
-    return fw::KeepUnsavedWork(question, [this, emptying] {
+    // The form asking is the one in front, whatever the user was looking at.
+    return fw::KeepUnsavedWorkInFront(*this, question, [this, emptying] {
         // This question has already asked about emptying the oligo.
         saveOligo(!emptying);
         // A Save that was refused or cancelled keeps the form with its changes.
