@@ -125,6 +125,9 @@ void Window_Oligo::OpenOn(OligoListDocument& list, std::uint32_t rowId, bool loc
         // first, and Cancel (or a Save that did not happen) keeps the form on them.
         const bool sameRow = editing_ && document_ == &list && rowId == editedRowId_;
         if (sameRow || keepUnsavedChanges(Before::AnotherOligo)) {
+            // The highlight goes back to the oligo the form still edits: a command on
+            // the highlighted oligo acts on that one, not on the row clicked.
+            if (editing_ && document_ == &list) list.showRow(editedRowId_, true);
             showWindow();
             return;
         }
