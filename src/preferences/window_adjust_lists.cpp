@@ -283,6 +283,22 @@ bool Window_AdjustLists::Event_CancelClose(bool)
         });
 }
 
+bool Window_AdjustLists::HoldsTypedLists() const
+{
+    return isVisible() && listTexts() != listsAsHeld_;
+}
+
+bool Window_AdjustLists::KeepTypingBeforeListsGrow()
+{
+    return WindowSupport::KeepUnsavedInput(
+        *this, "Window_AdjustLists.Methods.KeepTypingBeforeListsGrow",
+        [this] { return HoldsTypedLists(); },
+        k_SaveBeforeListsGrowQuestion(), [this] {
+            takeChanges();
+            return true;
+        });
+}
+
 // ---- window --------------------------------------------------------------------
 
 void Window_AdjustLists::Set_HelpTextMouseExit()
