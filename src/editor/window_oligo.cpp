@@ -103,8 +103,19 @@ void Window_Oligo::refillListPopUps()
     }
 }
 
+namespace {
+
+// Marks the row a pop-up got for a shown oligo's own value, so that the next oligo
+// shown does not find it offered.
+constexpr int kOwnValueRole = Qt::UserRole + 1;
+
+}  // namespace
+
 void Window_Oligo::ShowStoredValue(QComboBox& popup, const QString& value)
 {
+    // The previous oligo's own value is no choice for this one.
+    for (int row = popup.count() - 1; row >= 0; --row)
+        if (popup.itemData(row, kOwnValueRole).toBool()) popup.removeItem(row);
     if (value.isEmpty()) {
         popup.setCurrentIndex(-1);
         return;
@@ -113,6 +124,7 @@ void Window_Oligo::ShowStoredValue(QComboBox& popup, const QString& value)
     if (row < 0) {
         popup.addItem(value);
         row = popup.count() - 1;
+        popup.setItemData(row, true, kOwnValueRole);
     }
     popup.setCurrentIndex(row);
 }
