@@ -100,6 +100,7 @@ TEST_F(AskingInFrontTest, TheWindowAskingAboutItsTypingIsInFrontOnEveryPath)
     };
     const auto typeInSequenceEditor = [&] {
         listsInFront().EditSequenceRow(0);
+        toFront(Window_Sequences::instance());  // the user types once it shows
         Window_Sequences::instance().control<QLineEdit>("EF_Comment")->setText("typed");
     };
     const auto oligoEditor = []() -> fw::Window& { return Window_Oligo::instance(); };
@@ -116,6 +117,7 @@ TEST_F(AskingInFrontTest, TheWindowAskingAboutItsTypingIsInFrontOnEveryPath)
          [] {
              window().LB_Oligos_CellClick(0, 0, 0, 0);
              window().LB_Oligos_DoubleClick();
+             toFront(Window_Oligo::instance());
              Window_Oligo::instance().control<MW_EditField>("EF_OligoName")->setText("typed");
              toFront(window());
          },
