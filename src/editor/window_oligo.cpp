@@ -14,6 +14,7 @@
 #include "controls/edit_field.h"
 #include "editor/derived_values.h"
 #include "formats/oligo_database_file.h"
+#include "framework/ask_in_front.h"
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/text.h"
@@ -102,8 +103,19 @@ void Window_Oligo::refillListPopUps()
     }
 }
 
+namespace {
+
+// Marks the row a pop-up got for a shown oligo's own value, so that the next oligo
+// shown does not find it offered.
+constexpr int kOwnValueRole = Qt::UserRole + 1;
+
+}  // namespace
+
 void Window_Oligo::ShowStoredValue(QComboBox& popup, const QString& value)
 {
+    // The previous oligo's own value is no choice for this one.
+    for (int row = popup.count() - 1; row >= 0; --row)
+        if (popup.itemData(row, kOwnValueRole).toBool()) popup.removeItem(row);
     if (value.isEmpty()) {
         popup.setCurrentIndex(-1);
         return;
@@ -112,6 +124,7 @@ void Window_Oligo::ShowStoredValue(QComboBox& popup, const QString& value)
     if (row < 0) {
         popup.addItem(value);
         row = popup.count() - 1;
+        popup.setItemData(row, true, kOwnValueRole);
     }
     popup.setCurrentIndex(row);
 }
@@ -124,6 +137,9 @@ void Window_Oligo::OpenOn(OligoListDocument& list, std::uint32_t rowId, bool loc
         // first, and Cancel (or a Save that did not happen) keeps the form on them.
         const bool sameRow = editing_ && document_ == &list && rowId == editedRowId_;
         if (sameRow || keepUnsavedChanges(Before::AnotherOligo)) {
+            // The highlight goes back to the oligo the form still edits: a command on
+            // the highlighted oligo acts on that one, not on the row clicked.
+            if (editing_ && document_ == &list) list.showRow(editedRowId_, true);
             showWindow();
             return;
         }
@@ -414,8 +430,6 @@ void Window_Oligo::EscapeKey() { close(); }
 bool Window_Oligo::keepUnsavedChanges(Before before)
 {
     if (!hasUnsavedChanges()) return false;
-    // The form asking is the one in front, whatever the user was looking at.
-    if (before != Before::Closing) showWindow();
     // Saving an emptied form over a stored oligo is never the default answer.
     const bool emptying = emptiesStoredOligo();
     QString ask = k_SaveChangesQuestion();
@@ -429,8 +443,8 @@ bool Window_Oligo::keepUnsavedChanges(Before before)
         fw::fromQt(ask), fw::fromQt(emptying ? k_EmptyFormClosingExplanation()
                                              : k_SaveChangesExplanation()));
     question.cancelIsDefault = emptying;
-    showWindow();  // the form asked about is seen
-    return fw::KeepUnsavedWork(question, [this, emptying] {
+    // The form asking is the one in front, whatever the user was looking at.
+    return fw::KeepUnsavedWorkInFront(*this, question, [this, emptying] {
         // This question has already asked about emptying the oligo.
         saveOligo(!emptying);
         // A Save that was refused or cancelled keeps the form with its changes.

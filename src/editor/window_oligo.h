@@ -69,7 +69,9 @@ public:
     // Shows a stored cell in a pop-up: the row holding exactly that text. A value
     // the pop-up has no row for (a pick list changed since the window was made, or
     // a value never in it) gets a row of its own, so that Save writes it back
-    // unchanged rather than as the empty text or another value. An empty cell
+    // unchanged rather than as the empty text or another value; that row goes
+    // again when the pop-up shows another value, so no oligo is offered the value
+    // of one shown before. An empty cell
     // selects no row (Save writes the empty text again).
     static void ShowStoredValue(QComboBox& popup, const QString& value);
 

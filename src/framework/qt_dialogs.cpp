@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "framework/ask_in_front.h"
 #include "framework/convert.h"
 #include "framework/core/yield.h"
 
@@ -20,7 +21,13 @@ QString filterFor(const std::string& filter)
     return toQt(filter);
 }
 
-QWidget* dialogParent() { return QApplication::activeWindow(); }
+// A question about a window's work belongs to that window; any other dialog to the
+// window the user works in.
+QWidget* dialogParent()
+{
+    if (QWidget* asking = askingWindow(); asking && asking->isVisible()) return asking;
+    return QApplication::activeWindow();
+}
 
 // Message texts show as they are: a text from a file or a web page may hold
 // markup, which must neither render nor offer links.

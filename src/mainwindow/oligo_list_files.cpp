@@ -57,6 +57,13 @@ bool editorHoldsChanges()
     return editor && editor->isVisible() && editor->hasUnsavedChanges();
 }
 
+// The lists window is open on typing not taken yet.
+bool listsHoldTyping()
+{
+    const Window_AdjustLists* lists = Window_AdjustLists::existing();
+    return lists && lists->HoldsTypedLists();
+}
+
 std::optional<QString> askOpenFile()
 {
     const std::optional<std::string> file = fw::dialogs().openFile(fw::FileDialog{});
@@ -162,6 +169,12 @@ bool Window_Strandwright::openOrImportRows(OligoListDocument::FileRows read,
         if (!chosen) return false;  // cancelled
         mode = *chosen;
     }
+    // The grown pick lists replace what the lists window's fields hold: typing
+    // there is asked about first (Cancel keeps it, and nothing is opened).
+    if (merge)
+        if (Window_AdjustLists* lists = Window_AdjustLists::existing();
+            lists && lists->KeepTypingBeforeListsGrow())
+            return false;
     const bool open = mode == Mode::Open;
     const ReplaceAnswer answer = open ? askBeforeReplacingList(file) : ReplaceAnswer::Go;
     if (answer == ReplaceAnswer::Cancelled) return false;
@@ -265,7 +278,7 @@ bool Window_Strandwright::ImportDroppedOligoList(const std::vector<std::string>&
         for (OligoListDocument::FileRows& rows : readable) {
             if (openOrImportRows(std::move(rows), OligoListDocument::OpenMode::Open, true, {}, {}))
                 opened = true;
-            else if (OligoList().changed() || editorHoldsChanges())
+            else if (OligoList().changed() || editorHoldsChanges() || listsHoldTyping())
                 break;  // Cancel, or a Save that failed: the rest of the drop waits too
         }
         return opened;

@@ -12,6 +12,7 @@
 #include "controls/edit_field.h"
 #include "controls/oligo_listbox.h"
 #include "editor/window_oligo.h"
+#include "framework/ask_in_front.h"
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
 #include "framework/text_file.h"
@@ -229,9 +230,9 @@ Window_Strandwright::ListAnswer Window_Strandwright::askToSaveList(const QString
 {
     return Module_Errors::Guard("Window_Strandwright.Methods.KeepUnsavedList", [&] {
         if (!OligoList().changed()) return ListAnswer::NotSaved;
-        showWindow();  // the list asked about is seen
         bool saved = false;
-        const bool kept = fw::KeepUnsavedWork(
+        const bool kept = fw::KeepUnsavedWorkInFront(  // the list asked about is seen
+            *this,
             Localization::SaveChangesQuestion(fw::fromQt(question),
                                               fw::fromQt(Localization::k_UnsavedChangesLost())),
             [this, &saved] {

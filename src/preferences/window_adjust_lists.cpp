@@ -198,7 +198,12 @@ void Window_AdjustLists::EditSequenceRow(int row)
     if (row < 0 || row >= list.ListCount()) return;
     Window_Sequences& editor = Window_Sequences::instance();
     editor.showWindow();
-    editor.EditRow(list, row);
+    // The form kept (Cancel): the highlight goes back to the row it edits, so a
+    // command on the highlighted row acts on that one, not on the row clicked.
+    if (!editor.EditRow(list, row)) {
+        const int edited = editor.EditedRow(list);
+        if (edited >= 0) sequences().SetListIndex(edited);
+    }
 }
 
 void Window_AdjustLists::PB_New_Sequence_Action() { Window_Sequences::instance().showWindow(); }
@@ -273,6 +278,22 @@ bool Window_AdjustLists::Event_CancelClose(bool)
     return WindowSupport::KeepUnsavedInput(
         *this, "Window_AdjustLists.EventHandlers.CancelClose",
         [this] { return holdsUnsavedChanges(); }, k_SaveChangesQuestion(), [this] {
+            takeChanges();
+            return true;
+        });
+}
+
+bool Window_AdjustLists::HoldsTypedLists() const
+{
+    return isVisible() && listTexts() != listsAsHeld_;
+}
+
+bool Window_AdjustLists::KeepTypingBeforeListsGrow()
+{
+    return WindowSupport::KeepUnsavedInput(
+        *this, "Window_AdjustLists.Methods.KeepTypingBeforeListsGrow",
+        [this] { return HoldsTypedLists(); },
+        k_SaveBeforeListsGrowQuestion(), [this] {
             takeChanges();
             return true;
         });

@@ -26,6 +26,14 @@ public:
     // The list fields from the pick lists, as held. Guarded: the main window calls
     // it after merging oligo values into the pick lists.
     void UpdateEditfieldsFromLists();
+    // Before an oligo list's values are merged into the pick lists (which replaces
+    // the fields' texts): fields holding typing not taken yet bring the window to
+    // the front and ask (Save / Don't save / Cancel). Save takes the typing as
+    // "Ok" does; Don't save leaves it for the merge to replace. True keeps it, and
+    // nothing may be merged (Cancel).
+    bool KeepTypingBeforeListsGrow();
+    // The window is open with list fields other than the pick lists they showed.
+    bool HoldsTypedLists() const;
     // The eight pick lists (not the fields) into the preferences document; the file
     // itself is written at the next save of the preferences.
     void SetPrefsFromLists();
@@ -64,6 +72,10 @@ public:
     // The question before changes not taken with "Ok" are dropped.
     SW_LOCALIZED_TEXT(Window_AdjustLists, k_SaveChangesQuestion,
                       "Do you want to save the changes to your lists before closing?")
+    // The question before an oligo list's values replace the fields' texts.
+    SW_LOCALIZED_TEXT(Window_AdjustLists, k_SaveBeforeListsGrowQuestion,
+                      "Do you want to save the changes to your lists before the values of "
+                      "the oligo list are added to them?")
 
 protected:
     void Layout() override;

@@ -41,6 +41,9 @@ public:
     // about first (Save / Don't save / Cancel); false when the form was kept as it
     // is (Cancel, a Save not done, or the row being edited opened again).
     bool EditRow(const Listbox& list, int row);
+    // The row of `list` the form edits (where Save writes), or -1: a new sequence,
+    // or a row of another list.
+    int EditedRow(const Listbox& list) const { return targetRow(list); }
 
     // Save writes the row and closes the editor; Cancel closes it and writes
     // nothing, without a question. Escape, the close box and quitting ask first

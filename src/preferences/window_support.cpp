@@ -1,5 +1,6 @@
 #include "preferences/window_support.h"
 
+#include "framework/ask_in_front.h"
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
 #include "settings/localization.h"
@@ -16,9 +17,8 @@ bool KeepUnsavedInput(fw::Window& window, const char* where, const std::function
             keep = false;
             return;
         }
-        window.showWindow();
-        keep = fw::KeepUnsavedWork(
-            Localization::SaveChangesQuestion(fw::fromQt(question),
+        keep = fw::KeepUnsavedWorkInFront(
+            window, Localization::SaveChangesQuestion(fw::fromQt(question),
                                               fw::fromQt(Localization::k_UnsavedChangesLost())),
             save);
     });

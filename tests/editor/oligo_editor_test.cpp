@@ -558,4 +558,41 @@ TEST_F(OligoEditorTest, StoredValuesOutsideThePopupsSurviveASave)
     EXPECT_EQ(cell(0, OligoColumn::Supplier), "MWG");
 }
 
+// Each pop-up offers its pick list and the shown oligo's own value when no list
+// holds it: a value of an oligo shown before (or picked in the form before) is no
+// choice, so a value deleted from the pick list cannot be picked and stored again.
+TEST_F(OligoEditorTest, PopUpsOfferTheirListAndTheShownOligosOwnValueOnly)
+{
+    const auto rows = [](const char* name) {
+        std::vector<std::string> texts;
+        for (int r = 0; r < popup(name)->count(); ++r)
+            texts.push_back(popup(name)->itemText(r).toStdString());
+        return texts;
+    };
+    using Rows = std::vector<std::string>;
+    addOligo("1", "", "foo", "ACGT");
+    setCell(0, OligoColumn::Supplier, "Foo");
+    setCell(0, OligoColumn::Purity, "gel");
+    addOligo("2", "", "mwg", "ACGT");  // supplier MWG, purity HPLC
+    newOligo();
+    popup("PopUp_Supplier")->setCurrentIndex(popup("PopUp_Supplier")->findText("Sigma"));
+    // The lists window's Ok took Sigma out of the supplier list meanwhile.
+    GP::SupplierList = "\nMWG";
+    dialogs.answers = {fw::DialogAnswer::Alternate};  // the picked Sigma is not saved
+    openRow(0);
+    EXPECT_EQ(rows("PopUp_Supplier"), (Rows{"", "MWG", "Foo"}));
+    EXPECT_EQ(popup("PopUp_Supplier")->currentText(), "Foo");
+    EXPECT_EQ(rows("PopUp_Purity"), (Rows{"", "HPLC", "desalted", "gel"}));
+    openRow(1);
+    EXPECT_EQ(rows("PopUp_Supplier"), (Rows{"", "MWG"}));
+    EXPECT_EQ(rows("PopUp_Purity"), (Rows{"", "HPLC", "desalted"}));
+    EXPECT_EQ(popup("PopUp_Purity")->currentText(), "HPLC");
+    // Back on the first oligo, its own values are offered (and saved) again.
+    openRow(0);
+    setText("EF_OligoName", "foo 2");
+    click("PB_SaveOligo");
+    EXPECT_EQ(cell(0, OligoColumn::Supplier), "Foo");
+    EXPECT_EQ(cell(0, OligoColumn::Purity), "gel");
+}
+
 }  // namespace

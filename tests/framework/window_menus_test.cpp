@@ -5,12 +5,16 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
+#include "framework/ask_in_front.h"
 #include "framework/core/dialogs.h"
 #include "framework/fonts.h"
 #include "framework/menus.h"
+#include "framework/qt_dialogs.h"
 #include "framework/window.h"
 
 namespace {
@@ -395,6 +399,44 @@ TEST_F(MenuFixture, ResizingAWindowNotPlacedYetDoesNotPlaceIt)
     w.showWindow();
     QApplication::processEvents();
     EXPECT_EQ(w.bounds(), placed);
+}
+
+// A question about a window's work is asked with that window shown in front, and
+// the question box belongs to it (not to the window the command came from), so the
+// window manager keeps the window right under its question.
+TEST_F(MenuFixture, AQuestionAboutAWindowsWorkIsAskedWithThatWindowInFront)
+{
+    Window_Test& asking = Window_Test::instance();
+    asking.hide();
+    QWidget other;  // the window the user clicked in
+    other.show();
+    other.activateWindow();
+    fw::DialogProvider& before = fw::dialogs();
+    fw::QtDialogs boxes;
+    fw::setDialogProvider(&boxes);
+    const QWidget* parent = nullptr;
+    const fw::Window* front = nullptr;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        parent = box->parentWidget();
+        front = fw::frontWindow();
+        box->reject();
+    });
+    fw::MessageDialog question;
+    question.message = "Save the changes?";
+    question.actionCaption = "Save";
+    question.cancelCaption = "Cancel";
+    question.alternateCaption = "Don't save";
+    bool saved = false;
+    const bool kept = fw::KeepUnsavedWorkInFront(asking, question, [&] { return saved = true; });
+    fw::setDialogProvider(&before);
+    EXPECT_TRUE(kept);
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(asking.isVisible());
+    EXPECT_EQ(front, &asking);
+    EXPECT_EQ(parent, &asking);
+    EXPECT_EQ(fw::askingWindow(), nullptr);  // later dialogs belong to whoever is active
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
+#include <variant>
+
 #include "controls/oligo_listbox.h"
 #include "editor/oligo_editor_fixture.h"
 #include "editor/window_oligo.h"
@@ -323,6 +325,41 @@ TEST_F(OligoEditorTest, DeliveredAsIsStoredWithTheOligoAndShownAgain)
     click("PB_SaveOligo");
     EXPECT_EQ(cell(0, OligoColumn::DeliveredAs), "lyophilized ");
     EXPECT_EQ(cell(1, OligoColumn::DeliveredAs), "hydrated");
+}
+
+// Another oligo double-clicked while the form holds typing: when the form keeps
+// its oligo (Cancel, Escape), the highlight goes back to that oligo, so Delete or
+// a measurement acts on the oligo being edited, not on the row clicked.
+TEST_F(OligoEditorTest, TheHighlightStaysWithTheOligoTheFormKeeps)
+{
+    using A = fw::DialogAnswer;
+    struct Answer {
+        const char* what;
+        std::variant<A, fw::DialogKey> answer;
+        int highlighted;  // the row highlighted afterwards
+    };
+    const Answer answers[] = {
+        {"Cancel", A::Cancel, 0},
+        {"Escape", fw::DialogKey::Escape, 0},
+        {"Don't save", A::Alternate, 2},
+    };
+    for (const Answer& a : answers) {
+        SCOPED_TRACE(a.what);
+        startAfresh();
+        addOligo("1030", "", "alpha", "ACGTACGTAC");
+        addOligo("1031", "", "beta", "GGGGCCCC");
+        addOligo("1025", "", "gamma", "TTTTAAAA");
+        oligos().SetListIndex(0);
+        openRow(0);
+        setText("EF_OligoName", "alpha_X");
+        dialogs.answers = {a.answer};
+        oligos().SetListIndex(2);  // the click's highlight, then the double-click
+        openRow(2);
+        EXPECT_EQ(oligos().ListIndex(), a.highlighted);
+        EXPECT_EQ(oligos().SelCount(), 1);
+        EXPECT_EQ(main().Strandwright_OligoListBox_Selected_Row(), a.highlighted);
+        EXPECT_EQ(Window_Oligo::EditedRowID(), list().rowId(a.highlighted));
+    }
 }
 
 }  // namespace

@@ -492,5 +492,111 @@ TEST_F(UnsavedListTest, EachWindowAskingOnQuitIsInFrontWhileItAsks)
         EXPECT_EQ(recorder.asked[i].second, askers[i]) << recorder.asked[i].first;
 }
 
+// Typing in the lists window is never dropped unasked by a list whose values are
+// merged into the pick lists: the lists window comes to the front and asks first
+// (before the list's own question), Cancel keeps the list shown and the typing,
+// Save takes the typing before the merge. An Amplify list is merged into no pick
+// list: nothing to ask.
+TEST_F(UnsavedListTest, AListMergedIntoThePickListsAsksAboutTypingInTheListsWindowFirst)
+{
+    QByteArray purity = "7\t\tp\tACGT";
+    for (int column = 4; column < 31; ++column) purity += column == 10 ? "\tPAGE" : "\t";
+    const std::string withPurity = write("purity.text", purity + "\n");
+    const std::string amplify = write("amplify.text", "TTTT\t#5\n");
+    // Records which window is in front at each question.
+    struct Recorder : fw::ScriptedDialogs {
+        std::vector<std::string> front;
+        fw::DialogAnswer messageDialog(const fw::MessageDialog& d) override
+        {
+            fw::Window* w = fw::frontWindow();
+            front.push_back(w ? w->className().toStdString() : "none");
+            return ScriptedDialogs::messageDialog(d);
+        }
+    };
+    const auto menu = [](fw::ScriptedDialogs& d, const std::string& file, const char* item) {
+        d.files.push_back(file);
+        window().runMenuHandler(QString::fromLatin1(item));
+    };
+    struct Way {
+        const char* what;
+        std::function<void(fw::ScriptedDialogs&)> bring;
+        const char* firstNumber;  // the first row's number once the list came in
+        bool merges;
+    };
+    const Way ways[] = {
+        {"File > Open", [&](auto& d) { menu(d, withPurity, "File_OpenOligoList"); }, "7", true},
+        {"File > Import", [&](auto& d) { menu(d, withPurity, "File_ImportOligoList"); }, "1",
+         true},
+        {"a dropped file", [&](auto&) { window().LB_Oligos_DropObject({withPurity}); }, "7",
+         true},
+        {"Amplify import answered Import",
+         [&](auto& d) {
+             d.answers.push_front(fw::DialogAnswer::Alternate);  // Import, asked first
+             menu(d, amplify, "Import_AmplifyOligoList");
+         },
+         "1", false},
+    };
+    struct Answer {
+        const char* what;
+        fw::DialogAnswer answer;
+        bool brought;  // the list came in
+        bool stored;   // the typed entry is in the pick list
+    };
+    const Answer answers[] = {
+        {"Cancel", fw::DialogAnswer::Cancel, false, false},
+        {"Don't save", fw::DialogAnswer::Alternate, true, false},
+        {"Save", fw::DialogAnswer::Action, true, true},
+    };
+    const std::string question = "Do you want to save the changes to your lists before the "
+                                 "values of the oligo list are added to them?";
+    for (const Way& way : ways) {
+        for (const Answer& a : answers) {
+            SCOPED_TRACE(std::string(way.what) + ", " + a.what);
+            GP::PurityList = "HPLC";
+            open(db);
+            Window_AdjustLists& lists = Window_AdjustLists::instance();
+            lists.UpdateEditfieldsFromLists();
+            lists.showWindow();
+            auto* field = lists.control<MW_EditField>("EF_Purity");
+            field->setText(QStringLiteral("HPLC\ntyped entry"));
+            window().showWindow();  // the command comes from the main window
+            Recorder recorder;
+            recorder.answers = {a.answer};
+            way.bring(recorder);
+
+            const std::vector<std::string> messages = recorder.messages();
+            const std::size_t ownQuestions = way.merges ? 0 : 1;
+            ASSERT_EQ(messages.size(), ownQuestions + (way.merges ? 1 : 0));
+            if (way.merges) {
+                EXPECT_EQ(messages.back(), question);
+                EXPECT_EQ(recorder.front.back(), "Window_AdjustLists");
+            }
+            const bool came = !way.merges || a.brought;
+            EXPECT_EQ(cell(0, OligoColumn::Number), came ? way.firstNumber : "1");
+            EXPECT_TRUE(lists.isVisible());
+            const bool typingLeft = !way.merges || !a.brought || a.stored;
+            EXPECT_EQ(field->Text().contains(QStringLiteral("typed entry")), typingLeft);
+            EXPECT_EQ(GP::PurityList.find("typed entry") != std::string::npos, a.stored &&
+                                                                                   way.merges);
+            EXPECT_EQ(GP::PurityList.find("PAGE") != std::string::npos, came && way.merges);
+            lists.PB_Cancel_Action();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            window().OligoList().setChanged(false);
+        }
+    }
+
+    // With the list changed too, the lists window asks first, then the list.
+    open(db);
+    Window_AdjustLists::instance().showWindow();
+    Window_AdjustLists::instance().control<MW_EditField>("EF_Purity")->setText("typed");
+    window().OligoList().setChanged(true);
+    dialogs.shown.clear();
+    dialogs.answers = {fw::DialogAnswer::Action, fw::DialogAnswer::Cancel};
+    open(withPurity);
+    EXPECT_EQ(dialogs.messages(), (std::vector<std::string>{question, opening("purity.text")}));
+    EXPECT_EQ(cell(0, OligoColumn::Number), "1");                 // the list's own Cancel
+    EXPECT_NE(GP::PurityList.find("typed"), std::string::npos);  // taken before
+}
+
 }  // namespace
 }  // namespace mainwindowtest

@@ -181,6 +181,8 @@ TEST_F(UnsavedInputTest, TheSequenceEditorAsksBeforeAnotherRowReplacesTypedInput
         EXPECT_EQ(comment()->text(), r.moved ? "" : "typed");
         EXPECT_EQ(sequenceList().Cell(0, 2), r.saved ? "typed" : "");
         EXPECT_EQ(sequenceList().Cell(1, 2), "");
+        // The highlight is on the row the form edits, the one Delete would remove.
+        EXPECT_EQ(sequenceList().ListIndex(), r.moved ? 1 : 0);
     }
     dialogs.shown.clear();
 

@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/event_loop.h"
 
@@ -30,6 +32,20 @@ struct ServerView {
     QRect frame;              // the outermost window below the root, border included
 };
 
+// The outermost window below the root that holds `window` (its frame once framed).
+xcb_window_t outermost(xcb_connection_t* c, xcb_window_t window, xcb_window_t& root)
+{
+    xcb_window_t top = window;
+    for (;;) {
+        Reply<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr), &std::free);
+        if (!tree) return XCB_NONE;
+        root = tree->root;
+        if (tree->parent == root || tree->parent == XCB_NONE) return top;
+        top = tree->parent;
+    }
+}
+
 std::optional<ServerView> serverView(xcb_window_t window)
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -41,16 +57,9 @@ std::optional<ServerView> serverView(xcb_window_t window)
     if (!attributes) return std::nullopt;
     ServerView view;
     view.viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-    xcb_window_t top = window;
     xcb_window_t root = XCB_NONE;
-    for (;;) {
-        Reply<xcb_query_tree_reply_t> tree(
-            xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr), &std::free);
-        if (!tree) return std::nullopt;
-        root = tree->root;
-        if (tree->parent == root || tree->parent == XCB_NONE) break;
-        top = tree->parent;
-    }
+    const xcb_window_t top = outermost(c, window, root);
+    if (top == XCB_NONE) return std::nullopt;
     view.reparented = top != window;
     Reply<xcb_get_geometry_reply_t> size(
         xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr), &std::free);
@@ -68,6 +77,30 @@ std::optional<ServerView> serverView(xcb_window_t window)
 }
 
 }  // namespace
+
+const QWidget* topmost(const std::vector<const QWidget*>& windows)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11) return nullptr;
+    xcb_connection_t* c = x11->connection();
+    std::vector<std::pair<xcb_window_t, const QWidget*>> frames;
+    xcb_window_t root = XCB_NONE;
+    for (const QWidget* w : windows) {
+        if (!w || !w->isVisible() || !w->windowHandle() || !w->windowHandle()->handle()) continue;
+        const xcb_window_t top = outermost(c, static_cast<xcb_window_t>(w->winId()), root);
+        if (top != XCB_NONE) frames.emplace_back(top, w);
+    }
+    if (root == XCB_NONE) return nullptr;
+    // The root's children come bottom to top.
+    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr),
+                                       &std::free);
+    if (!tree) return nullptr;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = xcb_query_tree_children_length(tree.get()) - 1; i >= 0; --i)
+        for (const auto& [frame, w] : frames)
+            if (frame == children[i]) return w;
+    return nullptr;
+}
 
 std::string text(const QRect& r)
 {

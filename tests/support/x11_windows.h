@@ -42,6 +42,10 @@ inline ::testing::AssertionResult waitPlaced(const QWidget* w,
 // learned (none, or a maximized window's) until something else moves the widget.
 QRect frame(const QWidget* w);
 
+// Of `windows`, the one whose frame the X server stacks highest (shown and framed
+// ones only), nullptr when none is.
+const QWidget* topmost(const std::vector<const QWidget*>& windows);
+
 // Maximizes `w` (or restores it, `maximized` false) and waits until the window
 // manager has done it: the state alone may be told before the frame has moved. A
 // window already so, or one of a fixed size, has its state told and no more.
