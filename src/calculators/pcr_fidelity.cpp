@@ -15,14 +15,23 @@ constexpr double kUnknownRate = 1.0;
 const char* const kPercentPrefix = "% clones with mutations after amplification: ";
 const char* const kNotCalculated = "could not be calculated";
 
-// Why a field gives no whole number of 0 or more up to `largest`, or nullptr.
-const char* noWholeNumber(const fw::TypedNumber& number, const char* needs,
-                          const char* negative, double largest)
+// What the result line says a field needs when it gives no whole number of 0 or
+// more up to `largest`.
+struct Needs {
+    const char* wholeNumber;  // "needs a whole number of bp"
+    const char* oneNumber;    // for a text that reads as two numbers, as its hint says
+    const char* negative;
+    double largest;
+};
+
+// Why a field gives no whole number of 0 or more up to its largest, or nullptr.
+const char* noWholeNumber(const fw::TypedNumber& number, const Needs& needs)
 {
-    if (const char* why = Calculators::MissingNumber(number, needs)) return why;
-    if (number.value < 0) return negative;
-    if (std::floor(number.value) != number.value) return needs;
-    return number.value > largest ? "out of range" : nullptr;
+    if (number.kind == fw::TypedNumber::Kind::Ambiguous) return needs.oneNumber;
+    if (const char* why = Calculators::MissingNumber(number, needs.wholeNumber)) return why;
+    if (number.value < 0) return needs.negative;
+    if (std::floor(number.value) != number.value) return needs.wholeNumber;
+    return number.value > needs.largest ? "out of range" : nullptr;
 }
 
 }  // namespace
@@ -73,12 +82,13 @@ Texts PercentageOfMutationsFromFields(double errorRate, std::string_view sizeTex
 {
     const fw::TypedNumber size = Calculators::ReadField(sizeText);
     const fw::TypedNumber cycles = Calculators::ReadField(cyclesText);
-    const char* why = noWholeNumber(size, "needs a whole number of bp",
-                                    "needs a size of 0 bp or more",
-                                    std::numeric_limits<double>::max());
+    const char* why = noWholeNumber(
+        size, {"needs a whole number of bp", "needs one number of bp",
+               "needs a size of 0 bp or more", std::numeric_limits<double>::max()});
     if (!why)
-        why = noWholeNumber(cycles, "needs a whole number of cycles", "needs 0 cycles or more",
-                            std::numeric_limits<int>::max());
+        why = noWholeNumber(cycles, {"needs a whole number of cycles",
+                                     "needs one number of cycles",
+                                     "needs 0 cycles or more", std::numeric_limits<int>::max()});
     if (!why || errorRate == kUnknownRate)
         return PercentageOfMutationsTexts(errorRate, size.value, CycleCount(cycles.value));
     Texts texts = PercentageOfMutationsTexts(errorRate, 0, 0);

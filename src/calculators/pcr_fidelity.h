@@ -27,8 +27,9 @@ Texts PercentageOfMutationsTexts(double errorRate, double size, int cycles);
 
 // The two lines from the texts of the size and cycle fields as typed. Only a whole
 // number of 0 or more is a size or a cycle count: for any other text the result
-// line says what it needs ("needs a whole number of bp"), never a figure of the
-// number at the text's start or of another that its characters spell.
+// line says what it needs ("needs a whole number of bp", or "needs one number of
+// bp" for a text that reads as two), never a figure of the number at the text's
+// start or of another that its characters spell.
 Texts PercentageOfMutationsFromFields(double errorRate, std::string_view sizeText,
                                       std::string_view cyclesText);
 

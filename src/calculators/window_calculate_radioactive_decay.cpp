@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <cmath>
+
 #include "calculators/calculator_window.h"
 #include "calculators/field_number.h"
 #include "calculators/radioactive_decay.h"
@@ -249,10 +251,12 @@ void Window_CalculateRadioactiveDecay::DoCalculations()
                          : VolumeMissing ? VolumeMissing
                          : Volume > 0    ? nullptr
                                          : "needs a volume";
+    const double left = ReferenceActivity * ResidualActivityFactor;
+    // A volume for 1 µCi taken from a residual activity out of range would read 0.
     const char* oneMicroCurie = volume                   ? volume
                                 : ReferenceActivity == 0 ? "activity is 0"
+                                : !std::isfinite(left)   ? "out of range"
                                                          : nullptr;
-    const double left = ReferenceActivity * ResidualActivityFactor;
     show("ST_ResidualActivityInPercent", rowText(noDate, 100 * ResidualActivityFactor));
     show("ST_ResidualActivityInMicroCurie", rowText(activity, left));
     show("ST_ResidualActivityInMicroCuriePerMicroLiter",

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "framework/convert.h"
+#include "framework/core/text.h"
 #include "framework/fonts.h"
 #include "preferences/layout_fonts.h"
 #include "preferences/window_preferences.h"
@@ -95,17 +96,49 @@ void Window_Preferences::CreateFontBlock(const PreferencesFontKind& kind, QWidge
                fw::LockLeft | fw::LockTop, fw::ControlKind::StaticText, page);
 }
 
+namespace {
+
+// A stored font shows in its pop-up: an installed one on its row, applied as it
+// shows; one not installed on a row of its own, applied to nothing (the windows
+// keep the fonts the start left them); the system's font as no selection.
+void showStoredFont(QComboBox* font, const std::string& stored)
+{
+    {
+        const QSignalBlocker quiet(font);
+        font->setCurrentIndex(-1);
+    }
+    if (Window_Preferences::IsSystemFont(stored)) return;
+    Global_Methods::SetPopupToText(font, stored);
+    const QSignalBlocker quiet(font);
+    if (font->currentIndex() < 0) Global_Methods::ShowValueInPopup(font, stored);
+}
+
+// A stored size shows in its pop-up, also one the six rows do not offer (as a row
+// of its own); 0, the system's size, shows as no selection.
+void showStoredSize(QComboBox* size, int stored)
+{
+    if (stored == 0) size->setCurrentIndex(-1);
+    else Global_Methods::ShowValueInPopup(size, std::to_string(stored));
+}
+
+}  // namespace
+
+bool Window_Preferences::IsSystemFont(std::string_view font)
+{
+    return font.empty() || fw::textEquals(font, fw::kSystemFontName);
+}
+
 void Window_Preferences::Popup_Font_Open(const PreferencesFontKind& kind)
 {
     QComboBox* font = popup(kind.fontPopup);
     {
         // Filling would select (and apply) the first font: the pop-up starts without
-        // a choice, so a stored font that is not installed leaves the system's.
+        // a choice.
         const QSignalBlocker quiet(font);
         for (const std::string& family : fw::installedFonts()) font->addItem(fw::toQt(family));
         font->setCurrentIndex(-1);
     }
-    Global_Methods::SetPopupToText(font, *kind.font);
+    showStoredFont(font, *kind.font);
 }
 
 void Window_Preferences::ShowStoredFont(const PreferencesFontKind& kind)
@@ -114,17 +147,13 @@ void Window_Preferences::ShowStoredFont(const PreferencesFontKind& kind)
     QComboBox* size = popup(kind.sizePopup);
     const QSignalBlocker quietFont(font);
     const QSignalBlocker quietSize(size);
-    font->setCurrentIndex(-1);
-    Global_Methods::SetPopupToText(font, *kind.font);
-    if (*kind.size == 0) size->setCurrentIndex(-1);
-    else Global_Methods::SetPopupToText(size, std::to_string(*kind.size));
+    showStoredFont(font, *kind.font);
+    showStoredSize(size, *kind.size);
 }
 
 void Window_Preferences::Popup_FontSize_Open(const PreferencesFontKind& kind)
 {
-    QComboBox* size = popup(kind.sizePopup);
-    if (*kind.size != 0) Global_Methods::SetPopupToText(size, std::to_string(*kind.size));
-    else size->setCurrentIndex(-1);
+    showStoredSize(popup(kind.sizePopup), *kind.size);
 }
 
 void Window_Preferences::KeepFontsBeforeFirstChoice()

@@ -109,8 +109,10 @@ void Window_Preferences::CreateControls()
                                             0),
                               name("Popup_DNA_ladder_used"), QRect(27, 50, 250, 20), kTopLeft,
                               fw::ControlKind::PopupMenu, markers);
+    // No marker chosen yet shows the prompt row, any other stored name its row.
     onOpen(ladder, [ladder] {
-        Global_Methods::SetPopupToText(ladder, Bio_Module::DNA_ladder_used);
+        if (!Bio_Module::DNA_ladder_used.empty())
+            Global_Methods::ShowValueInPopup(ladder, Bio_Module::DNA_ladder_used);
     });
     BindHelpLine(ladder);
     auto* gel = addControl(new QLabel, name("IW_GelMarkers"), QRect(300, 50, 205, 400), kTopLeft,

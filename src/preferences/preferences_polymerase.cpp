@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include <memory>
+#include <string>
 
 #include "framework/convert.h"
 #include "framework/core/numbers.h"
@@ -16,9 +17,10 @@ Window_Preferences::Window_Preferences()
 {
     // A new working copy for every window, from the current polymerase; before the
     // controls exist, since their Open handlers show it.
+    // Before the preferences are loaded there is no current polymerase: Taq then.
     auto copy = std::make_shared<Polymerase>();
-    if (Bio_Module::Polymerase_used) copy->Name = Bio_Module::Polymerase_used->Name;
-    Bio_Module::SetPolymeraseProperties(*copy);
+    Bio_Module::FillPolymerase(
+        *copy, Bio_Module::Polymerase_used ? Bio_Module::Polymerase_used->Name : "Taq");
     Bio_Module::PolymerasePreferences = std::move(copy);
 }
 
@@ -39,17 +41,18 @@ void Window_Preferences::CB_Polymerase_adds_terminal_A_Open()
 
 void Window_Preferences::Popup_Polymerase_Used_Open()
 {
-    Global_Methods::SetPopupToText(popup("Popup_Polymerase_Used"),
-                                   Bio_Module::PolymerasePreferences->Name);
+    // An enzyme the rows do not list (stored by another version) shows as a row of
+    // its own, so that "Ok" keeps it.
+    Global_Methods::ShowValueInPopup(popup("Popup_Polymerase_Used"),
+                                     Bio_Module::PolymerasePreferences->Name);
     ShowChosenPolymerase();
 }
 
 void Window_Preferences::Popup_Polymerase_Used_Change()
 {
-    Polymerase& chosen = *Bio_Module::PolymerasePreferences;
-    // The empty first row gives the empty name, which the table makes "Taq".
-    chosen.Name = fw::fromQt(popup("Popup_Polymerase_Used")->currentText());
-    Bio_Module::SetPolymeraseProperties(chosen);
+    // The empty first row names no enzyme: Taq's properties, under the empty name.
+    Bio_Module::FillPolymerase(*Bio_Module::PolymerasePreferences,
+                               fw::fromQt(popup("Popup_Polymerase_Used")->currentText()));
     ShowChosenPolymerase();
 }
 

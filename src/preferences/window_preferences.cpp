@@ -12,6 +12,7 @@
 #include "framework/convert.h"
 #include "framework/core/numbers.h"
 #include "framework/core/text.h"
+#include "framework/fonts.h"
 #include "guistate/window_entries.h"
 #include "menubar_resources/menu_item_accessors.h"
 #include "preferences/main_window_port.h"
@@ -136,7 +137,12 @@ void Window_Preferences::PB_Preferences_Ok_Action()
     for (const PreferencesFontKind& kind : PreferencesFontKinds()) {
         const QComboBox* font = popup(kind.fontPopup);
         const QComboBox* size = popup(kind.sizePopup);
-        *kind.font = font->currentIndex() < 0 ? "System" : fw::fromQt(font->currentText());
+        // What the pop-ups still show as stored is kept as stored, letter case and
+        // all; no selection is the system's font or size.
+        if (font->currentIndex() >= 0)
+            *kind.font = Global_Methods::StoredOrChosen(font, *kind.font);
+        else if (!IsSystemFont(*kind.font))
+            *kind.font = fw::kSystemFontName;
         *kind.size = size->currentIndex() < 0
                          ? 0
                          : static_cast<int>(fw::Val(fw::fromQt(size->currentText())));
@@ -154,16 +160,20 @@ void Window_Preferences::PB_Preferences_Ok_Action()
     Bio_Module::AutoCalculate_PercentGC = checked(*this, "CB_AutoCalculate_PercentGC");
     Bio_Module::AutoCalculate_Length = checked(*this, "CB_AutoCalculate_Length");
 
-    // The current polymerase is refilled only when another enzyme was chosen.
+    // The current polymerase is refilled only when another enzyme was chosen (the
+    // start filled it from its stored name).
     const std::string& chosen = Bio_Module::PolymerasePreferences->Name;
     if (!Bio_Module::Polymerase_used) Bio_Module::Polymerase_used = std::make_shared<Polymerase>();
     if (!fw::textEquals(Bio_Module::Polymerase_used->Name, chosen)) {
-        Bio_Module::Polymerase_used->Name = chosen;
-        Bio_Module::SetPolymeraseProperties(*Bio_Module::Polymerase_used);
+        Bio_Module::FillPolymerase(*Bio_Module::Polymerase_used, chosen);
         if (GP::prefs) GP::prefs->root().SetString("Polymerase_used", chosen);
     }
 
-    Bio_Module::DNA_ladder_used = fw::fromQt(popup("Popup_DNA_ladder_used")->currentText());
+    // The prompt row stands for a marker not chosen yet, which stays unchosen.
+    const QComboBox* ladder = popup("Popup_DNA_ladder_used");
+    if (!Bio_Module::DNA_ladder_used.empty() || ladder->currentIndex() != 0)
+        Bio_Module::DNA_ladder_used =
+            Global_Methods::StoredOrChosen(ladder, Bio_Module::DNA_ladder_used);
 
     GP::SavePreferences();
     close();

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -45,6 +46,9 @@ public:
     // The error-rate line for a rate in errors per base; exactly 1.0 means unknown.
     static std::string SetErrorRateText(double rate);
 
+    // A stored font that stands for the system's: "System" or none.
+    static bool IsSystemFont(std::string_view font);
+
     // The help line's text on entering the control (empty for most of them).
     static QString HelpText(const QString& controlName);
 
@@ -73,8 +77,9 @@ private:
     void Popup_Font_Open(const PreferencesFontKind& kind);
     void Popup_Font_Change(const PreferencesFontKind& kind);
     void Popup_FontSize_Open(const PreferencesFontKind& kind);
-    // Shows the kind's stored font and size in its pop-ups without applying them;
-    // a stored value with no row ("System", size 0) shows as no selection.
+    // Shows the kind's stored font and size in its pop-ups without applying them:
+    // the system's font and size 0 as no selection, a value with no row as a row
+    // of its own.
     void ShowStoredFont(const PreferencesFontKind& kind);
     void Popup_FontSize_Change(const PreferencesFontKind& kind);
     void PB_RevertToDefault_Action();

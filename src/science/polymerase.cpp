@@ -1,6 +1,7 @@
 #include "science/polymerase.h"
 
 #include <cmath>
+#include <utility>
 
 #include "framework/core/text.h"
 
@@ -62,6 +63,13 @@ void SetPolymeraseProperties(Polymerase& polymerase)
     const std::string name = found ? polymerase.Name : row->Name;
     polymerase = *row;
     polymerase.Name = name;
+}
+
+void FillPolymerase(Polymerase& polymerase, std::string name)
+{
+    polymerase.Name = name;
+    SetPolymeraseProperties(polymerase);
+    polymerase.Name = std::move(name);
 }
 
 std::string GetPolymeraseInfoText(const Polymerase& polymerase)

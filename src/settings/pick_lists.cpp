@@ -38,16 +38,44 @@ void PopulatePopUp(QComboBox* popup, std::string_view text)
     });
 }
 
+namespace {
+
+// The last row equal to the text (letter case ignored), or -1.
+int lastRowHolding(const QComboBox& box, std::string_view text)
+{
+    int last = -1;
+    for (int row = 0; row < box.count(); ++row)
+        if (fw::textEquals(fw::fromQt(box.itemText(row)), text)) last = row;
+    return last;
+}
+
+}  // namespace
+
 void SetPopupToText(QComboBox* popup, std::string_view text)
 {
     Module_Errors::Guard("Global_Methods.Methods.SetPopupToText", [&] {
         QComboBox& box = *fw::checked(popup);
-        int last = -1;
-        const int count = box.count();
-        for (int row = 0; row < count; ++row)
-            if (fw::textEquals(fw::fromQt(box.itemText(row)), text)) last = row;
-        if (last >= 0) box.setCurrentIndex(last);
+        if (const int last = lastRowHolding(box, text); last >= 0) box.setCurrentIndex(last);
     });
+}
+
+void ShowValueInPopup(QComboBox* popup, std::string_view text)
+{
+    Module_Errors::Guard("Global_Methods.Methods.ShowValueInPopup", [&] {
+        QComboBox& box = *fw::checked(popup);
+        int row = lastRowHolding(box, text);
+        if (row < 0) {
+            box.addItem(fw::toQt(text));
+            row = box.count() - 1;
+        }
+        box.setCurrentIndex(row);
+    });
+}
+
+std::string StoredOrChosen(const QComboBox* popup, const std::string& stored)
+{
+    const std::string shown = fw::fromQt(fw::checked(popup)->currentText());
+    return fw::textEquals(shown, stored) ? stored : shown;
 }
 
 std::string CleanUpList(std::string_view text)

@@ -244,7 +244,9 @@ void readSettings(plistDict& root)
     }
     const std::optional<std::string> polymerase = root.StringIfHeld(kPolymeraseKey);
     if (!root.Exists(kPolymeraseKey)) root.SetString(kPolymeraseKey, kMissingPolymerase);
-    polymeraseUsed().Name = polymerase.value_or(kMissingPolymerase);
+    // The record is filled from the name as a choice in the preferences fills it:
+    // the name alone would leave a blunt-ending enzyme adding an A.
+    Bio_Module::FillPolymerase(polymeraseUsed(), polymerase.value_or(kMissingPolymerase));
 }
 
 void writeSettings(plistDict& root)

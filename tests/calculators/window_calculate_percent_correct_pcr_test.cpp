@@ -144,6 +144,11 @@ TEST_F(FidelityWindow, EveryTypingGivesItsOwnNumberOrSaysWhatItNeeds)
         {"EF_SizeOfAmplifiedRegion", "4000 bp", "not a number", bp},
         {"EF_SizeOfAmplifiedRegion", "inf", "not a number", bp},
         {"EF_SizeOfAmplifiedRegion", "-1", "below 0", prefix + "needs a size of 0 bp or more"},
+        // A text that reads as two numbers needs one, as the line beside it says.
+        {"EF_SizeOfAmplifiedRegion", "1,000", "could be 1 or 1000",
+         prefix + "needs one number of bp"},
+        {"EF_NumberOfCycles", "2,500", "could be 2.5 or 2500",
+         prefix + "needs one number of cycles"},
         {"EF_NumberOfCycles", "-5", "below 0", prefix + "needs 0 cycles or more"},
         {"EF_NumberOfCycles", "1e9", "", prefix + "100.000%"},
         {"EF_NumberOfCycles", "1e10", "", range},

@@ -202,6 +202,21 @@ TEST_F(DecayWindow, TextsThatAreNoNumbersSaySoAndGiveNoFigure)
     }
 }
 
+// A residual activity out of range (an activity near the largest number, still
+// growing toward a reference date ahead) gives no figure in the rows taken from
+// it, the volume for 1 µCi among them.
+TEST_F(DecayWindow, RowsTakenFromAResidualActivityOutOfRangeSaySo)
+{
+    choose("32 P");
+    type(field("EF_ReferenceDate"), date(100));
+    type(field("EF_ReferenceActivity"), "1e308");
+    type(field("EF_Volume"), "10");
+    const std::vector<QString> rows = results();
+    EXPECT_NE(rows[0], "out of range");  // the percentage itself is a figure
+    EXPECT_EQ(std::vector<QString>(rows.begin() + 1, rows.end()),
+              std::vector<QString>(3, "out of range"));
+}
+
 // The date the window writes into today's field is one it reads, whatever the
 // system's date format, and no hint shows on opening, also once the window has
 // laid out its controls on screen.

@@ -44,13 +44,16 @@ TEST_F(PolymeraseSettings, ChoosingAnEnzymeShowsWhatTheTableKnowsOfIt)
         EXPECT_EQ(box("CB_Polymerase_adds_terminal_A")->isChecked(), expected.AddsTerminalA);
         EXPECT_EQ(B::PolymerasePreferences->Name, name);
     }
-    // The empty row stands for Taq, though the pop-up stays on it.
+    // The empty row has Taq's properties, and is stored as it shows.
     choose("Popup_Polymerase_Used", "");
     EXPECT_EQ(popup("Popup_Polymerase_Used")->currentText(), "");
     EXPECT_EQ(fw::fromQt(text("ST_Info_Polymerase")), B::GetPolymeraseInfoText(fromTable("Taq")));
     EXPECT_EQ(B::Polymerase_used->Name, "Pfu");  // nothing current changes before "Ok"
     press("PB_Preferences_Ok");
-    EXPECT_EQ(B::Polymerase_used->Name, "Taq");
+    EXPECT_EQ(B::Polymerase_used->Name, "");
+    EXPECT_EQ(B::GetPolymeraseInfoText(*B::Polymerase_used),
+              B::GetPolymeraseInfoText(fromTable("Taq")));
+    EXPECT_TRUE(B::Polymerase_used->AddsTerminalA);
 }
 
 TEST_F(PolymeraseSettings, TheTerminalABoxOnlyShows)
@@ -84,11 +87,14 @@ TEST_F(PolymeraseSettings, CancelKeepsTheCurrentEnzymeAndTheNextWindowShowsIt)
     EXPECT_EQ(B::PolymerasePreferences->Name, "Pfu");
 }
 
-TEST_F(PolymeraseSettings, AnUnknownOrMissingCurrentEnzymeShowsTaq)
+TEST_F(PolymeraseSettings, AnUnlistedEnzymeShowsAsItsOwnRowAndAMissingOneAsTaq)
 {
-    B::Polymerase_used->Name = "Homemade";
-    EXPECT_EQ(popup("Popup_Polymerase_Used")->currentText(), "Taq");
-    press("PB_Preferences_Cancel");
+    // An enzyme the rows do not list is shown, with what the table has for Taq.
+    B::FillPolymerase(*B::Polymerase_used, "Homemade");
+    EXPECT_EQ(popup("Popup_Polymerase_Used")->currentText(), "Homemade");
+    EXPECT_EQ(fw::fromQt(text("ST_Info_Polymerase")), B::GetPolymeraseInfoText(fromTable("Taq")));
+    press("PB_Preferences_Ok");
+    EXPECT_EQ(B::Polymerase_used->Name, "Homemade");
 
     // Before the application made a current polymerase, "Ok" makes one.
     B::Polymerase_used.reset();
@@ -96,6 +102,27 @@ TEST_F(PolymeraseSettings, AnUnknownOrMissingCurrentEnzymeShowsTaq)
     press("PB_Preferences_Ok");
     ASSERT_NE(B::Polymerase_used, nullptr);
     EXPECT_EQ(B::Polymerase_used->Name, "Taq");
+}
+
+// The start fills the current polymerase from its stored name as a choice in this
+// window does: a blunt-ending enzyme adds no A after a restart.
+TEST_F(PolymeraseSettings, AStoredEnzymeComesBackWholeAfterARestart)
+{
+    for (const char* name : {"Pfu", "Phusion", "Taq", "", "KOD Xtreme Hot Start"}) {
+        SCOPED_TRACE(name);
+        B::FillPolymerase(*B::Polymerase_used, name);
+        prefs();
+        press("PB_Preferences_Ok");  // what the file holds, as the window stored it
+        reloadSettingsFromFile();
+        Polymerase expected;
+        B::FillPolymerase(expected, name);
+        const Polymerase& used = *B::Polymerase_used;
+        EXPECT_EQ(used.Name, name);
+        EXPECT_EQ(used.AddsTerminalA, expected.AddsTerminalA);
+        EXPECT_EQ(used.ErrorRate, expected.ErrorRate);
+        EXPECT_EQ(B::GetPolymeraseInfoText(used), B::GetPolymeraseInfoText(expected));
+    }
+    EXPECT_FALSE(fromTable("Pfu").AddsTerminalA);
 }
 
 }  // namespace

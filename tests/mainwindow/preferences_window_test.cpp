@@ -9,6 +9,7 @@
 
 #include "framework/fonts.h"
 #include "menubar_resources/menu_item_accessors.h"
+#include "plist/plist_document.h"
 #include "preferences/window_adjust_lists.h"
 #include "preferences_window_fixture.h"
 #include "science/dna_chemistry.h"
@@ -101,32 +102,19 @@ TEST_F(PreferencesWindow, OkStoresEveryControlSavesTheFileAndCloses)
     EXPECT_TRUE(script.messages().empty());
 }
 
-TEST_F(PreferencesWindow, OkWithoutChangesKeepsSettingsButValuesWithoutARowChange)
+TEST_F(PreferencesWindow, OkWithoutChangesKeepsEverySetting)
 {
     const struct {
         const char* alphabet;  // stored before, and expected after "Ok"
-        const char* ladder;
-        const char* ladderAfter;
-    } rows[] = {
-        {"extendedIUPAC", "NEB PCR marker", "NEB PCR marker"},
-        {"RNA", "", "select Marker"},  // no member selected: the setting stays
-        {"", "nonsense", "select Marker"},
-    };
+    } rows[] = {{"extendedIUPAC"}, {"RNA"} /* no member selected: the setting stays */, {""}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.alphabet);
         B::AllowedDNAcharacters = row.alphabet;
-        B::DNA_ladder_used = row.ladder;
-        GP::Font_EditFields = "No Such Font Anywhere";
-        GP::FontSize_EditFields = 11;  // no such row
         GP::FontSize_Listboxes = 12;
         GP::Height_LB_selected_primers = 50;
         prefs();
         press("PB_Preferences_Ok");
         EXPECT_EQ(B::AllowedDNAcharacters, row.alphabet);
-        EXPECT_EQ(B::DNA_ladder_used, row.ladderAfter);
-        EXPECT_EQ(GP::Font_EditFields, "System");
-        // A size with no row leaves its pop-up on the row it was made with.
-        EXPECT_EQ(GP::FontSize_EditFields, 7);
         EXPECT_EQ(GP::FontSize_Listboxes, 12);
         // The list-box size row sized the primer-pair list to its heading and both
         // rows; "Ok" keeps that height.
@@ -134,6 +122,133 @@ TEST_F(PreferencesWindow, OkWithoutChangesKeepsSettingsButValuesWithoutARowChang
                   mainList("LB_Selected_Primers")->HeightShowingRows(2));
         EXPECT_TRUE(GP::Load_last_used_oligo_database_on_start);
     }
+}
+
+// A stored value as the preferences file holds it: a pop-up, its key, the entry's
+// text, whether it is an <integer>, and what the pop-up shows for it.
+struct StoredChoice {
+    const char* popup;
+    const char* key;
+    std::string text;
+    bool number;
+    QString shown;
+};
+
+class StoredChoices : public PreferencesWindow {
+protected:
+    // A preferences file holding these entries alone, read as a new start reads it.
+    void startWith(const std::vector<StoredChoice>& stored)
+    {
+        std::string file = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n"
+                           "<dict>\n";
+        for (const StoredChoice& s : stored)
+            file += std::string("\t<key>") + s.key + "</key>\n\t" + entry(s) + "\n";
+        settingstest::writeFile(GP::PreferenceFile, file + "</dict>\n</plist>\n");
+        reloadSettingsFromFile();
+    }
+    static std::string entry(const StoredChoice& s)
+    {
+        return s.number ? "<integer>" + s.text + "</integer>" : "<string>" + s.text + "</string>";
+    }
+    // Each entry as the file now holds it.
+    static void expectFileHolds(const std::vector<StoredChoice>& stored)
+    {
+        plist saved{std::filesystem::path(GP::PreferenceFile)};
+        for (const StoredChoice& s : stored) {
+            SCOPED_TRACE(s.key);
+            if (s.number)
+                EXPECT_EQ(saved.root().IntegerIfHeld(s.key), std::stoi(s.text));
+            else
+                EXPECT_EQ(saved.root().StringIfHeld(s.key), s.text);
+        }
+    }
+};
+
+// Every pop-up shows its stored value, also one it has no row for (a size the six
+// rows do not offer, a font not installed, an enzyme or marker not listed: each
+// as a row of its own), and "Ok" without a choice writes every one back as the
+// file held it; a value the pop-up shows in another letter case stays as stored.
+TEST_F(StoredChoices, OkWritesBackWhatTheUserDidNotTouch)
+{
+    const std::string lowerFont = QString::fromStdString(fw::installedFonts().at(0))
+                                      .toLower().toStdString();
+    const std::vector<StoredChoice> rounds[] = {
+        {
+            {"Popup_FontSize_StaticTexts", "FontSize_StaticTexts", "16", true, "16"},
+            {"Popup_FontSize_Editfields", "FontSize_EditFields", "11", true, "11"},
+            {"Popup_FontSize_Listboxes", "FontSize_Listboxes", "13", true, "13"},
+            {"Popup_FontSize_Tabpanels", "FontSize_TabPanels", "18", true, "18"},
+            {"Popup_FontSize_PushButton", "FontSize_PushButtons", "24", true, "24"},
+            {"Popup_FontSize_CheckBoxes", "FontSize_CheckBoxes", "72", true, "72"},
+            {"Popup_Font_StaticTexts", "Font_StaticTexts", "No Such Font", false, "No Such Font"},
+            {"Popup_Font_EditFields", "Font_EditFields", "Gone Mono", false, "Gone Mono"},
+            {"Popup_Font_Listboxes", "Font_Listboxes", "Gone Sans", false, "Gone Sans"},
+            {"Popup_Font_Tabpanels", "Font_TabPanels", "Gone Serif", false, "Gone Serif"},
+            {"Popup_Font_PushButton", "Font_PushButtons", "Gone", false, "Gone"},
+            {"Popup_Font_CheckBoxes", "Font_CheckBoxes", "Gone Too", false, "Gone Too"},
+            {"Popup_Polymerase_Used", "Polymerase_used", "KOD Xtreme Hot Start", false,
+             "KOD Xtreme Hot Start"},
+            {"Popup_DNA_ladder_used", "DNA_ladder_used", "Homemade 50 bp ladder", false,
+             "Homemade 50 bp ladder"},
+        },
+        {
+            // No marker chosen yet shows the prompt; no font the system's.
+            {"Popup_DNA_ladder_used", "DNA_ladder_used", "", false, "select Marker"},
+            {"Popup_Font_CheckBoxes", "Font_CheckBoxes", "", false, ""},
+            {"Popup_Font_Listboxes", "Font_Listboxes", lowerFont, false,
+             QString::fromStdString(fw::installedFonts().at(0))},
+            {"Popup_Polymerase_Used", "Polymerase_used", "pfu", false, "Pfu"},
+            {"Popup_FontSize_Listboxes", "FontSize_Listboxes", "0", true, ""},
+        },
+        {
+            {"Popup_DNA_ladder_used", "DNA_ladder_used", "neb pcr marker", false,
+             "NEB PCR marker"},
+            {"Popup_Polymerase_Used", "Polymerase_used", "", false, ""},
+        },
+    };
+    for (const auto& stored : rounds) {
+        SCOPED_TRACE(stored.front().text);
+        startWith(stored);
+        for (const StoredChoice& s : stored)
+            EXPECT_EQ(popup(s.popup)->currentText(), s.shown) << s.popup;
+        press("PB_Preferences_Ok");
+        expectFileHolds(stored);
+    }
+}
+
+// A row chosen over a stored value without a row of its own is stored; the other
+// stored values stay, and the next window offers them again.
+TEST_F(StoredChoices, AChosenRowIsStoredOverAValueWithoutARow)
+{
+    const QString font = QString::fromStdString(fw::installedFonts().at(0));
+    const std::vector<StoredChoice> stored = {
+        {"Popup_FontSize_Editfields", "FontSize_EditFields", "16", true, "16"},
+        {"Popup_FontSize_Listboxes", "FontSize_Listboxes", "13", true, "13"},
+        {"Popup_Font_Listboxes", "Font_Listboxes", "No Such Font", false, "No Such Font"},
+        {"Popup_Polymerase_Used", "Polymerase_used", "KOD Xtreme Hot Start", false, ""},
+        {"Popup_DNA_ladder_used", "DNA_ladder_used", "Homemade 50 bp ladder", false, ""},
+    };
+    startWith(stored);
+    choose("Popup_FontSize_Editfields", "12");
+    choose("Popup_Font_Listboxes", font);
+    choose("Popup_Polymerase_Used", "Pfu");
+    choose("Popup_DNA_ladder_used", "NEB 100 bp ladder");
+    press("PB_Preferences_Ok");
+    expectFileHolds({
+        {"", "FontSize_EditFields", "12", true, ""},
+        {"", "FontSize_Listboxes", "13", true, ""},
+        {"", "Font_Listboxes", font.toStdString(), false, ""},
+        {"", "Polymerase_used", "Pfu", false, ""},
+        {"", "DNA_ladder_used", "NEB 100 bp ladder", false, ""},
+    });
+    EXPECT_FALSE(B::Polymerase_used->AddsTerminalA);  // filled as Pfu
+
+    // The enzyme chosen back from its own row is stored by its name again.
+    startWith(stored);
+    choose("Popup_Polymerase_Used", "Taq");
+    choose("Popup_Polymerase_Used", "KOD Xtreme Hot Start");
+    press("PB_Preferences_Ok");
+    expectFileHolds(stored);
 }
 
 TEST_F(PreferencesWindow, CancelWritesNothingAndAStoredSizeWinsAgain)

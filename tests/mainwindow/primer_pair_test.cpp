@@ -3,6 +3,7 @@
 // alignment and the length are built.
 #include <QCheckBox>
 #include <QHeaderView>
+#include <fstream>
 #include <map>
 #include <QScrollBar>
 #include <QTabBar>
@@ -17,6 +18,7 @@
 #include "science/alignment_text.h"
 #include "science/polymerase.h"
 #include "settings/global_preferences.h"
+#include "settings/preferences_file.h"
 
 namespace checkstest {
 namespace {
@@ -165,6 +167,30 @@ TEST_F(PrimerPairTest, BothPrimersBuildProductInvertedProductAlignmentAndLength)
     }
     // Neither the shown tab nor the template changed.
     EXPECT_EQ(window().control<QTabWidget>("TabPanel_results")->currentIndex(), 0);
+}
+
+// An enzyme stored in the preferences comes back with its properties, not by name
+// only: after a restart with Pfu, which leaves blunt ends, the product between two
+// primers at the template's ends is the template itself, with no A added.
+TEST_F(PrimerPairTest, AStoredBluntEnzymeAddsNoAAfterARestart)
+{
+    std::ofstream(GlobalPreferences::PreferenceFile)
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+           "\t<key>Polymerase_used</key>\n\t<string>Pfu</string>\n</dict>\n</plist>\n";
+    Bio_Module::Polymerase_used = std::make_shared<Polymerase>();  // as the start makes it
+    GlobalPreferences::LoadPreferences();
+    ASSERT_EQ(Bio_Module::Polymerase_used->Name, "Pfu");
+
+    const std::string ends = cut(t, 1, 80);
+    addOligo("9", "left", cut(ends, 1, 20));
+    addOligo("10", "right", Bio_Module::InvertDNASequence(cut(ends, 61, 80)));
+    templateField().setText(QString::fromStdString(ends));
+    check();
+    doubleClick(rowNamed("left", "+"));
+    doubleClick(rowNamed("right", "-"));
+    EXPECT_EQ(field("EF_PCR_Product").TextUtf8(), ends);
+    EXPECT_EQ(field("EF_Info").TextUtf8(), "Length of PCR product: 80 bp" +
+                                               GlobalPreferences::CR() + GlobalPreferences::CR());
 }
 
 TEST_F(PrimerPairTest, OnePrimerKindAloneLeavesTheResultsAndTheLastOfAKindWins)

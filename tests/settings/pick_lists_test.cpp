@@ -55,6 +55,33 @@ TEST(PickLists, FirstEqualValueAnswersButTheLastEqualRowIsSelected)
     EXPECT_EQ(box.currentIndex(), 3);
 }
 
+// A stored value shows in its pop-up: on its row (letter case ignored), or on a row
+// of its own added once; while it shows, the value stays as stored.
+TEST(PickLists, AStoredValueShowsWithOrWithoutARowAndStaysAsStored)
+{
+    QComboBox box;
+    box.addItems({"7", "8", "Pfu"});
+    const struct {
+        const char* stored;
+        std::vector<std::string> rows;
+        int selected;
+    } cases[] = {
+        {"8", {"7", "8", "Pfu"}, 1},
+        {"pfu", {"7", "8", "Pfu"}, 2},
+        {"16", {"7", "8", "Pfu", "16"}, 3},
+        {"16", {"7", "8", "Pfu", "16"}, 3},  // shown again: no second row
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Global_Methods::ShowValueInPopup(&box, c.stored);
+        EXPECT_EQ(rowsOf(box), c.rows);
+        EXPECT_EQ(box.currentIndex(), c.selected);
+        EXPECT_EQ(Global_Methods::StoredOrChosen(&box, c.stored), c.stored);
+    }
+    box.setCurrentIndex(2);  // another row chosen
+    EXPECT_EQ(Global_Methods::StoredOrChosen(&box, "16"), "Pfu");
+}
+
 TEST(PickLists, ListsWithAnyLineEndsGiveTheSameFields)
 {
     const std::vector<std::string> expected{"", "A", "B"};
@@ -139,10 +166,12 @@ TEST(PickLists, AMissingPopUpIsReportedWithItsLocation)
     fw::ScriptedDialogs script;
     Global_Methods::PopulatePopUp(nullptr, "\nA");
     Global_Methods::SetPopupToText(nullptr, "A");
+    Global_Methods::ShowValueInPopup(nullptr, "A");
     EXPECT_EQ(script.messages(),
               (std::vector<std::string>{
                   "NilObjectException in Global_Methods.Methods.PopulatePopUp",
-                  "NilObjectException in Global_Methods.Methods.SetPopupToText"}));
+                  "NilObjectException in Global_Methods.Methods.SetPopupToText",
+                  "NilObjectException in Global_Methods.Methods.ShowValueInPopup"}));
 }
 
 }  // namespace
