@@ -45,13 +45,13 @@ function(sw_test folder)
     # keyboard library hands strndup a buffer without a terminating NUL, which
     # AddressSanitizer's strict string checks report although strndup stops at n.
     gtest_discover_tests(test_${folder}_x11
-      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
       TEST_SUFFIX _x11
       PROPERTIES LABELS x11 TIMEOUT 300
         ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::strict_string_checks=0"
       DISCOVERY_TIMEOUT 60)
     gtest_discover_tests(test_${folder}_x11
-      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
       TEST_FILTER "*AtEveryScreenSize.*"
       TEST_SUFFIX _1366x768_x11
       TEST_LIST x11_small_screen_tests
@@ -69,8 +69,10 @@ function(sw_test folder)
   else()
     target_link_libraries(test_${folder} PRIVATE GTest::gtest_main GTest::gmock ${ARG_DEPS})
   endif()
+  # A case of a parameterised suite is named by the suite's name generator alone:
+  # GoogleTest's print of the parameter (bytes, addresses) would change between builds.
   gtest_discover_tests(test_${folder}
-    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
 endfunction()

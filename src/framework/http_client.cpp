@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "framework/convert.h"
+#include "framework/limit_clock.h"
 #include "framework/save_file.h"
 
 namespace fw {
@@ -68,10 +69,10 @@ PageAnswer HttpClient::get(const std::string& url, const PageLimits& limits)
 {
     QNetworkReply* reply = network_.get(requestFor(url));
     QEventLoop loop;
-    QTimer idle;
-    QTimer overall;
-    idle.setSingleShot(true);
-    overall.setSingleShot(true);
+    const auto quit = [&loop] { loop.quit(); };
+    const std::unique_ptr<LimitClock::Timer> idle = limitClock().timer(quit);
+    const std::unique_ptr<LimitClock::Timer> overall = limitClock().timer(quit);
+    const auto restartIdle = [&] { idle->start(limits.idleTimeoutMs); };
     QByteArray bytes;
     PageAnswer answer;
     const auto refuseWhenTooLarge = [&](qint64 size) {
@@ -80,21 +81,19 @@ PageAnswer HttpClient::get(const std::string& url, const PageLimits& limits)
         loop.quit();
     };
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    connect(&idle, &QTimer::timeout, &loop, &QEventLoop::quit);
-    connect(&overall, &QTimer::timeout, &loop, &QEventLoop::quit);
     // Whatever arrives restarts the wait, so a slow server is not taken for a silent
     // one; the page is taken as it comes, so its size is checked as it grows.
     connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
-        idle.start();
+        restartIdle();
         refuseWhenTooLarge(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
     });
     connect(reply, &QNetworkReply::readyRead, &loop, [&] {
-        idle.start();
+        restartIdle();
         bytes += reply->read(limits.maxBytes + 1 - bytes.size());
         refuseWhenTooLarge(bytes.size() + reply->bytesAvailable());
     });
-    idle.start(std::max(0, limits.idleTimeoutMs));
-    overall.start(std::max(0, limits.totalTimeoutMs));
+    restartIdle();
+    overall->start(limits.totalTimeoutMs);
     // User input waits until the page is in, so no second command starts meanwhile.
     if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
     answer.status = httpStatus(reply);

@@ -149,7 +149,7 @@ TEST_F(StoredLayoutAtEveryScreenSize, TheAnnealingHintShowsWholeOnTheScreen)
                                       .convertToFormat(QImage::Format_RGB32);
             return screen.size() == own.size() && screen == own;
         };
-        EXPECT_TRUE(apptest::waitFor(shownWhole, 3000));
+        EXPECT_TRUE(apptest::waitFor(shownWhole));
     }
 }
 

@@ -98,7 +98,7 @@ struct TabOrderTest : apptest::LaunchedApp {
         const auto inFront = [&](fw::Window& w) {
             w.showWindow();
             QApplication::setActiveWindow(&w);
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 10000));
             check(w);
         };
         inFront(*main);
@@ -148,7 +148,7 @@ TEST_F(TabOrderTest, EveryWindowOpensWithTheFocusInItsFirstField)
         fw::runMenuCommand(item);
         fw::Window* w = fw::frontWindow();
         if (!w || w == main) continue;
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w)) << item;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w, 10000)) << item;
         QWidget* first = nullptr;
         for (QWidget* stop : stops(*w))
             if (!qobject_cast<QTabBar*>(stop) && !qobject_cast<QTabBar*>(stop->parentWidget()) &&

@@ -27,7 +27,15 @@ struct KindFixture : FieldFixture, ::testing::WithParamInterface<Kind> {
 };
 
 INSTANTIATE_TEST_SUITE_P(AllEditors, KindFixture,
-                         ::testing::Values(Kind::SingleLine, Kind::MultiLine, Kind::Sequence));
+                         ::testing::Values(Kind::SingleLine, Kind::MultiLine, Kind::Sequence),
+                         [](const ::testing::TestParamInfo<Kind>& info) {
+                             switch (info.param) {
+                             case Kind::SingleLine: return "SingleLine";
+                             case Kind::MultiLine: return "MultiLine";
+                             case Kind::Sequence: return "Sequence";
+                             }
+                             return "Unknown";
+                         });
 
 TEST_P(KindFixture, CaseCommandsChangeOnlyTheSelection)
 {

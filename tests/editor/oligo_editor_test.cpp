@@ -512,7 +512,7 @@ TEST_F(OligoEditorTest, TheFoldTakesTabAndSpaceAndShowsWholeEitherWay)
     Window_Oligo& w = editor();
     w.showWindow();
     QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 10000));
     auto* fold = w.control<QToolButton>("DT_Order_Info");
     // Round the window from the first field until Tab rests on the fold.
     QWidget* start = QApplication::focusWidget();

@@ -15,6 +15,7 @@
 #include "framework/event_loop.h"
 #include "framework/http_client.h"
 #include "support/file_size_limit.h"
+#include "support/manual_clock.h"
 
 namespace {
 
@@ -55,11 +56,18 @@ public:
     // hung up on it.
     bool asked(const QByteArray& path) const { return asked_.contains(path); }
     bool hungUp(const QByteArray& path) const { return hungUp_.contains(path); }
+    // "/trickle" sends kTrickledPage, and "/endless" characters without end, a
+    // character at each call (owed until the request is in).
+    void sendNextCharacter()
+    {
+        ++owed_;
+        sendOwed();
+    }
 
 private:
     // Answers a whole request and says the path it asked for; "" while only a part
     // has arrived.
-    static QByteArray answer(QTcpSocket* socket)
+    QByteArray answer(QTcpSocket* socket)
     {
         const QByteArray request = socket->property("request").toByteArray() + socket->readAll();
         socket->setProperty("request", request);
@@ -69,7 +77,7 @@ private:
         reply(socket, path);
         return path;
     }
-    static void reply(QTcpSocket* socket, const QByteArray& path)
+    void reply(QTcpSocket* socket, const QByteArray& path)
     {
         if (path == "/silent") return;
         if (path == "/cut") {  // says 231 bytes, sends 60 and hangs up
@@ -78,7 +86,7 @@ private:
             socket->disconnectFromHost();
             return;
         }
-        if (path == "/trickle" || path == "/endless") return trickle(socket, path == "/endless");
+        if (path == "/trickle" || path == "/endless") return startTrickle(socket, path);
         if (path == "/partial") {  // the first bytes of the page, as if asked for a range
             socket->write("HTTP/1.1 206 Partial Content\r\nContent-Length: 10\r\n"
                           "Content-Range: bytes 0-9/55\r\nConnection: close\r\n\r\n<version>2");
@@ -105,22 +113,34 @@ private:
         }
         socket->disconnectFromHost();
     }
-    // kTrickledPage a character every 50 ms (about 1.1 s), or characters without end.
-    static void trickle(QTcpSocket* socket, bool endless)
+    // The head, then the pieces owed so far.
+    void startTrickle(QTcpSocket* socket, const QByteArray& path)
+    {
+        endless_ = path == "/endless";
+        const QByteArray length =
+            endless_ ? QByteArray()
+                     : "Content-Length: " + QByteArray::number(qstrlen(kTrickledPage)) + "\r\n";
+        socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n" + length + "\r\n");
+        trickling_ = socket;
+        sent_ = 0;
+        sendOwed();
+    }
+    void sendOwed()
     {
         const QByteArray page(kTrickledPage);
-        const QByteArray length =
-            endless ? QByteArray() : "Content-Length: " + QByteArray::number(page.size()) + "\r\n";
-        socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n" + length + "\r\n");
-        auto* timer = new QTimer(socket);
-        const auto next = [socket, page, endless, sent = 0]() mutable {
-            socket->write(page.mid(sent % page.size(), 1));
-            if (++sent == page.size() && !endless) socket->disconnectFromHost();
-        };
-        QObject::connect(timer, &QTimer::timeout, socket, next);
-        timer->start(50);
+        for (; trickling_ && owed_ > 0; --owed_) {
+            trickling_->write(page.mid(sent_ % page.size(), 1));
+            if (++sent_ == page.size() && !endless_) {
+                trickling_->disconnectFromHost();
+                trickling_ = nullptr;
+            }
+        }
     }
 
+    QPointer<QTcpSocket> trickling_;
+    bool endless_ = false;
+    int sent_ = 0;
+    int owed_ = 0;
     QByteArrayList asked_, hungUp_;  // before the server: its sockets report as it goes
     QTcpServer server_;
 };
@@ -179,6 +199,8 @@ std::string get(fw::HttpClient& client, const std::string& url, fw::PageLimits l
     return answer.tooLarge ? "<too large>" : answer.body;
 }
 
+// A silent server is given up on when the wait for data has passed, not before;
+// the test's clock lets the time pass once the request is in.
 TEST(HttpClient, GetAnswersThePageTheErrorPageOrNothingWithinTheTimeout)
 {
     LoopbackServer server;
@@ -187,11 +209,18 @@ TEST(HttpClient, GetAnswersThePageTheErrorPageOrNothingWithinTheTimeout)
               "<version>2.2.0</version>\n<name>Strandwright 2.2</name>");
     EXPECT_EQ(get(client, server.url("/nothing-here")), "<html>not here</html>");
 
-    QElapsedTimer clock;
-    clock.start();
+    testsupport::ManualClock clock;
+    std::vector<int> steps{299, 1, 100000};  // the last only ends a GET that missed its wait
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (!server.asked("/silent") || steps.empty()) return;
+        clock.advance(steps.front());
+        steps.erase(steps.begin());
+    });
+    driver.start(0);
     EXPECT_EQ(get(client, server.url("/silent"), {.idleTimeoutMs = 300}), "");
-    EXPECT_GE(clock.elapsed(), 250);
-    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(clock.now(), 300);
+    driver.stop();
 
     // The client still works after a timed-out request.
     EXPECT_EQ(get(client, server.url("/page")).substr(0, 9), "<version>");
@@ -199,21 +228,23 @@ TEST(HttpClient, GetAnswersThePageTheErrorPageOrNothingWithinTheTimeout)
 
 // The wait for data restarts with every piece: a page trickling in for longer
 // than that wait is read whole; a server trickling without end is cut off at the
-// overall limit.
+// overall limit. The test's clock lets 300 ms pass each time the client starts its
+// wait of 400 ms anew, and the server then sends its next character.
 TEST(HttpClient, GetWaitsWhileDataArriveUpToItsOverallLimit)
 {
     LoopbackServer server;
     fw::HttpClient client;
-    QElapsedTimer clock;
-    clock.start();
+    testsupport::ManualClock clock;
+    clock.stepAfterEachStart(400, 300, [&] {
+        if (clock.now() < 60000) server.sendNextCharacter();  // a GET past its limits ends
+    });
     EXPECT_EQ(get(client, server.url("/trickle"), {.idleTimeoutMs = 400}), kTrickledPage);
-    EXPECT_GE(clock.elapsed(), 800);  // took longer than one wait for data
+    EXPECT_GE(clock.now(), 22 * 300);  // far longer than one wait for data
 
-    clock.restart();
+    const std::int64_t start = clock.now();
     EXPECT_EQ(get(client, server.url("/endless"), {.idleTimeoutMs = 400, .totalTimeoutMs = 900}),
               "");
-    EXPECT_GE(clock.elapsed(), 850);
-    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_EQ(clock.now() - start, 900);
 }
 
 // A page beyond the size limit is refused whether or not the server states its

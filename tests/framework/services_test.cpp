@@ -213,11 +213,20 @@ TEST(EventLoop, YieldRunsPendingEventsAtMostEveryTwentyMilliseconds)
     fw::SetYieldHook(nullptr);
     fw::setDialogProvider(nullptr);  // no later test may meet a real message box
 
+    // The ticks between two readings count 60 a second of the time between them,
+    // which lies between the times measured just inside and just outside the
+    // readings (however long a busy machine holds the test between them); each
+    // reading is rounded down, so one tick either way.
     clock.restart();
     const std::int64_t before = fw::Ticks();
+    const qint64 afterBefore = clock.nsecsElapsed();
     QTest::qSleep(100);
-    const double expected = clock.elapsed() * 60.0 / 1000.0;  // 60 ticks a second
-    EXPECT_NEAR(static_cast<double>(fw::Ticks() - before), expected, 1.5);
+    const qint64 beforeAfter = clock.nsecsElapsed();
+    const std::int64_t ticks = fw::Ticks() - before;
+    const qint64 outside = clock.nsecsElapsed();
+    EXPECT_GE(ticks, (beforeAfter - afterBefore) * 60 / 1000000000 - 1);
+    EXPECT_LE(ticks, outside * 60 / 1000000000 + 1);
+    EXPECT_GE(ticks, 5);  // the 100 ms slept
 }
 
 }  // namespace

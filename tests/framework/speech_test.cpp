@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-#include <QTest>
+#include <QTimer>
 
+#include "framework/event_loop.h"
 #include "framework/speech.h"
 
 namespace {
@@ -30,26 +30,27 @@ TEST(Speech, AnInstalledServiceReplacesTheEngineUntilRemoved)
 }
 
 // Whatever the machine offers (flite with or without a sound device, or no engine),
-// speaking returns at once, and the queue of speech drains to silence, also on a
-// second round, when an engine without a device is already in its error state.
+// speaking hands the text over and returns without running the event loop (an
+// event posted before is still waiting), so it never waits for the speech; and
+// the queue of speech drains to silence, also on a second round, when an engine
+// without a device is already in its error state.
 TEST(Speech, TheEngineServiceNeverBlocksAndFallsSilent)
 {
     fw::SpeechService& engine = fw::speech();
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
-        QElapsedTimer clock;
-        clock.start();
+        bool eventRan = false;
+        QTimer::singleShot(0, [&] { eventRan = true; });
         engine.speak("There is nothing to read back!", false);
         engine.speak("G", false);
         engine.speak("A", false);
         engine.speak("C", true);
         engine.speak("  ", false);  // blank: nothing to say, must not wedge the queue
-        EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_FALSE(eventRan);
         if (!engine.available()) {
             EXPECT_FALSE(engine.isSpeaking());
         }
-        while (engine.isSpeaking() && clock.elapsed() < 20000) QTest::qWait(20);
-        EXPECT_FALSE(engine.isSpeaking());
+        EXPECT_TRUE(fw::RunEventsUntil([&] { return eventRan && !engine.isSpeaking(); }, 20000));
     }
 }
 

@@ -301,7 +301,7 @@ TEST_F(SequencesTest, ReturnOnARowOpensItsEditorAsADoubleClickDoes)
     lists().ShowListTab(8);
     lists().showWindow();
     QApplication::setActiveWindow(&lists());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&lists()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&lists(), 10000));
     // From the tab bar, Tab goes into the page: the list.
     lists().control<QTabWidget>(QStringLiteral("TabPanel1"))->tabBar()->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -266,7 +266,7 @@ TEST_F(PrimerPairTest, ArrowsWalkTheResultTabsAndTheFocusStaysOnTheBar)
 {
     window().activateWindow();
     QApplication::setActiveWindow(&window());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window(), 10000));
     for (const char* name : {"TabPanel_PCR", "TabPanel_results"}) {
         auto* tabs = window().control<QTabWidget>(name);
         tabs->setCurrentIndex(0);

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -29,6 +28,7 @@
 #include "reference/auto_update.h"
 #include "reference/window_auto_update.h"
 #include "support/gui_fixtures.h"
+#include "support/manual_clock.h"
 #include "support/test_support.h"
 #include "update_test_support.h"
 
@@ -403,9 +403,11 @@ TEST_F(ProgressWindow, ASecondDownloadTakesTheWindowOverAndEndsTheFirst)
 // A server on 127.0.0.1 that answers every request with one fixed answer.
 class LoopbackServer {
 public:
-    // With trickleMs, the answer's body goes out in eight pieces that many ms apart.
-    explicit LoopbackServer(QByteArray answer, int trickleMs = 0)
-        : answer_(std::move(answer)), trickleMs_(trickleMs)
+    // A trickling server sends the answer's head at once and its body in eight
+    // pieces, one at each sendNextPiece() (owed until the request is in).
+    enum class Pace { Whole, Trickle };
+    explicit LoopbackServer(QByteArray answer, Pace pace = Pace::Whole)
+        : answer_(std::move(answer)), pace_(pace)
     {
         server_.listen(QHostAddress::LocalHost);
         QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
@@ -413,29 +415,22 @@ public:
             QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
                 request_ += socket->readAll();
                 if (!request_.contains("\r\n\r\n")) return;
-                if (trickleMs_ == 0) {
+                if (pace_ == Pace::Whole) {
                     socket->write(answer_);
                     socket->disconnectFromHost();
                     return;
                 }
-                // The head at once, then the body in pieces trickleMs_ apart.
-                const qsizetype head = answer_.indexOf("\r\n\r\n") + 4;
-                socket->write(answer_.left(head));
-                socket->setProperty("sent", head);
-                auto* timer = new QTimer(socket);
-                QObject::connect(timer, &QTimer::timeout, socket, [this, socket, timer, head] {
-                    const qsizetype sent = socket->property("sent").toLongLong();
-                    const qsizetype piece = std::max<qsizetype>(1, (answer_.size() - head) / 8);
-                    socket->write(answer_.mid(sent, piece));
-                    socket->setProperty("sent", sent + piece);
-                    if (sent + piece >= answer_.size()) {
-                        timer->stop();
-                        socket->disconnectFromHost();
-                    }
-                });
-                timer->start(trickleMs_);
+                sent_ = answer_.indexOf("\r\n\r\n") + 4;
+                socket->write(answer_.left(sent_));
+                trickling_ = socket;
+                sendOwed();
             });
         });
+    }
+    void sendNextPiece()
+    {
+        ++owed_;
+        sendOwed();
     }
     std::string url(const char* path) const
     {
@@ -449,10 +444,27 @@ public:
     }
 
 private:
+    void sendOwed()
+    {
+        const qsizetype head = answer_.indexOf("\r\n\r\n") + 4;
+        const qsizetype piece = std::max<qsizetype>(1, (answer_.size() - head) / 8);
+        for (; trickling_ && owed_ > 0; --owed_) {
+            trickling_->write(answer_.mid(sent_, piece));
+            sent_ += piece;
+            if (sent_ >= answer_.size()) {
+                trickling_->disconnectFromHost();
+                trickling_ = nullptr;
+            }
+        }
+    }
+
     QTcpServer server_;
     QByteArray answer_;
-    int trickleMs_ = 0;
+    Pace pace_ = Pace::Whole;
     QByteArray request_;
+    QPointer<QTcpSocket> trickling_;
+    qsizetype sent_ = 0;
+    int owed_ = 0;
 };
 
 // Starts a download as the check does once the user chose the file. The server
@@ -514,7 +526,9 @@ TEST_F(UpdateCheck, AnErrorAnswerIsAFailureAndLeavesTheOldFileAsItWas)
 
 // The page through the network client, from a server on 127.0.0.1, with the
 // waits shortened: a page trickling in for longer than the wait for data is read,
-// since each piece restarts the wait; one beyond the size limit is refused.
+// since each piece restarts the wait; one beyond the size limit is refused. The
+// test's clock lets 300 ms pass each time the client starts its wait of 500 ms
+// anew, and the server then sends its next piece.
 TEST_F(UpdateCheck, ATricklingPageIsReadWholeAndAnOversizedOneIsRefused)
 {
     fw::setHttpClientFactory(nullptr);
@@ -522,7 +536,13 @@ TEST_F(UpdateCheck, ATricklingPageIsReadWholeAndAnOversizedOneIsRefused)
         return LoopbackServer::answer(
             "200 OK", "<version>0.0.1</version><name>Slow</name>" + QByteArray(padding, ' '));
     };
-    LoopbackServer trickling(page(0), 150);  // about 1.2 s in all
+    using Pace = LoopbackServer::Pace;
+    LoopbackServer trickling(page(0), Pace::Trickle);
+    testsupport::ManualClock clock;
+    LoopbackServer* server = &trickling;
+    clock.stepAfterEachStart(500, 300, [&] {
+        if (clock.now() < 60000) server->sendNextPiece();  // a GET past its limits ends
+    });
     auto updater = std::make_shared<cAutoUpdate>();
     updater->PageURL = trickling.url("/Update.html");
     updater->PageLimits.idleTimeoutMs = 500;
@@ -530,16 +550,17 @@ TEST_F(UpdateCheck, ATricklingPageIsReadWholeAndAnOversizedOneIsRefused)
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].dialog.message, "No update available: ");
     EXPECT_EQ(updater->UpdateName, "Slow");
+    EXPECT_GE(clock.now(), 8 * 300);  // far longer than one wait for data
 
     // A server that would trickle past the overall limit gets that long, no more.
     dialogs.shown.clear();
-    LoopbackServer endless(page(4000), 150);
+    LoopbackServer endless(page(4000), Pace::Trickle);
+    server = &endless;
     updater->PageURL = endless.url("/Update.html");
-    updater->PageLimits.totalTimeoutMs = 700;
-    QElapsedTimer clock;
-    clock.start();
+    updater->PageLimits.totalTimeoutMs = 900;
+    const std::int64_t start = clock.now();
     updater->CheckVersion();
-    EXPECT_LT(clock.elapsed(), 1100);
+    EXPECT_EQ(clock.now() - start, 900);
     EXPECT_EQ(dialogs.messages(), std::vector<std::string>{
                                       "The update could not be checked: the server did not "
                                       "finish its answer in time."});

@@ -1,0 +1,30 @@
+#pragma once
+// The clock that time limits are measured by (a GET's wait for data and its
+// overall limit). The program's runs on Qt's timers; a test installs one whose
+// time passes only when the test says, so a limit is tested by its value and a
+// busy machine cannot eat the margin between a wait and its limit.
+#include <functional>
+#include <memory>
+
+namespace fw {
+
+class LimitClock {
+public:
+    // Runs its action once `ms` have passed since it was last started; starting
+    // it again begins the period anew. Dropping it cancels it.
+    class Timer {
+    public:
+        virtual ~Timer() = default;
+        virtual void start(int ms) = 0;
+    };
+
+    virtual ~LimitClock() = default;
+    virtual std::unique_ptr<Timer> timer(std::function<void()> expired) = 0;
+};
+
+// The clock in force (the machine's unless a test installed another).
+LimitClock& limitClock();
+// nullptr puts the machine's clock back.
+void setLimitClock(LimitClock* clock);
+
+}  // namespace fw
