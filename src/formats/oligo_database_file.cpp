@@ -8,7 +8,8 @@ namespace OligoDatabaseFile {
 
 namespace {
 
-// The lines of the text, without their ends; a last line end adds no line.
+// The lines of the text, without their ends; a last line end adds no line, and a
+// text of no bytes holds none.
 std::vector<std::string_view> lines(std::string_view text)
 {
     std::vector<std::string_view> out;
@@ -16,7 +17,7 @@ std::vector<std::string_view> lines(std::string_view text)
     while (true) {
         const std::size_t end = text.find_first_of("\r\n", start);
         if (end == std::string_view::npos) {
-            if (start < text.size() || out.empty()) out.push_back(text.substr(start));
+            if (start < text.size()) out.push_back(text.substr(start));
             break;
         }
         out.push_back(text.substr(start, end - start));

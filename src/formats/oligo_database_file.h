@@ -32,8 +32,8 @@ bool HoldsOligoRows(const ParsedLines& parsed);
 // One row per line: cell columns[i] holds field fields[i] of the line (empty
 // beyond the line's last field); every other cell is empty. Empty `fields` and
 // `columns` keep every field of the line, field k in column k-1 (the database's
-// own layout, however wide). An empty text is one empty line; a line end after
-// the last line adds no row.
+// own layout, however wide). A text of no bytes is no row (a saved list of no
+// rows reopens as one); a line end after the last line adds no row.
 ParsedLines ParseLines(std::string_view text, const std::vector<int>& fields,
                        const std::vector<int>& columns);
 

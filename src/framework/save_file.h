@@ -1,46 +1,42 @@
 #pragma once
-// A file saved whole or not at all. The bytes go to a temporary file beside the
-// target (Qt's QSaveFile) that replaces the target only once every byte has reached
-// the disk. QSaveFile alone is not enough: a text small enough to stay in its
-// buffer is first written when it commits, and a failure there (a full disk) is
-// not seen, so the target is replaced by a cut file. Here every write goes to the
-// system at once, a short write counts as a failure, and the data are synced and
-// the device's error checked before the temporary file is renamed.
+// A file saved whole or not at all: the Qt face of fw::SafeSave (see
+// framework/core/safe_save.h for its rules on links, modes and read-only targets),
+// for the callers that hold their bytes in Qt's types.
 #include <QByteArrayView>
-#include <QSaveFile>
 #include <QString>
 
 #include <string>
+
+#include "framework/core/safe_save.h"
 
 namespace fw {
 
 class SaveFile {
 public:
     explicit SaveFile(const QString& path);
-    ~SaveFile();  // without a commit, the temporary file goes and the target stays
     SaveFile(const SaveFile&) = delete;
     SaveFile& operator=(const SaveFile&) = delete;
 
     // Each answers false on failure, with the reason in error(); after a failure
     // nothing more is written and commit() fails.
-    bool open();
-    bool write(QByteArrayView bytes);
+    bool open() { return file_.open(); }
+    bool write(QByteArrayView bytes)
+    {
+        return file_.write(std::string_view(bytes.data(), std::size_t(bytes.size())));
+    }
     // Syncs the data to the disk and puts the file in the target's place.
-    bool commit();
+    bool commit() { return file_.commit(); }
     // Drops what was written; the target stays as it was.
-    void cancel();
+    void cancel() { file_.cancel(); }
 
-    QString fileName() const { return file_.fileName(); }
+    QString fileName() const { return fileName_; }
     // The system's reason for the first failure ("No space left on device").
-    const std::string& error() const { return error_; }
-    bool failed() const { return !error_.empty(); }
+    const std::string& error() const { return file_.error(); }
+    bool failed() const { return file_.failed(); }
 
 private:
-    bool fail(const QString& reason);
-    bool failWithErrno(int error);
-
-    QSaveFile file_;
-    std::string error_;
+    QString fileName_;
+    SafeSave file_;
 };
 
 }  // namespace fw

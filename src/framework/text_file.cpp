@@ -6,7 +6,7 @@
 
 #include "framework/convert.h"
 #include "framework/core/file_bytes.h"
-#include "framework/save_file.h"
+#include "framework/core/safe_save.h"
 
 namespace fw {
 
@@ -159,12 +159,7 @@ TextFileRead readTextFile(const std::string& path)
 
 bool writeTextFile(const std::string& path, std::string_view text, std::string* error)
 {
-    SaveFile file(toQt(path));
-    const bool written = file.open() &&
-                         file.write(QByteArrayView(text.data(), qsizetype(text.size()))) &&
-                         file.commit();
-    if (!written && error) *error = file.error();
-    return written;
+    return saveWhole(path, text, error);
 }
 
 }  // namespace fw

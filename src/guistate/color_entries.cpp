@@ -51,7 +51,7 @@ QColor GetColor(plistDict& node, std::string_view key, const QColor& defaultColo
     const std::string type = node.GetType(key);
     if (!fw::textEquals(type, "string")) {
         node.SetError(true, "Type Mismatch: " + std::string(key) + " is a " + type);
-        return kBlack;
+        return defaultColor;  // as a setting of the wrong type keeps its default
     }
     return colorFromText(node.GetValue(key));
 }

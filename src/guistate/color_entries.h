@@ -13,7 +13,7 @@ namespace guistate {
 // ("Type Mismatch: <key> is a <type>").
 void SetColor(plistDict& node, std::string_view key, const QColor& color);
 // The stored colour; a missing key first stores the default (black in the
-// one-argument form). A key that is no "string" gives black with "Type Mismatch:
+// one-argument form). A key that is no "string" gives the default with "Type Mismatch:
 // <key> is a <type>". A pair of characters that is no hexadecimal number reads as
 // far as its hexadecimal digits go (none: 0).
 QColor GetColor(plistDict& node, std::string_view key, const QColor& defaultColor);

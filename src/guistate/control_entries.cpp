@@ -6,6 +6,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <optional>
+#include <string>
+
 #include "controls/edit_field.h"
 #include "framework/convert.h"
 #include "guistate/entry_lookup.h"
@@ -15,9 +18,22 @@ namespace guistate {
 
 namespace {
 
+// The stored values are read as the settings are: an entry of a type the control
+// cannot hold leaves it as it is. A missing entry is stored with the control's value.
 QString storedText(plistDict& node, const QWidget& control, const QString& current)
 {
-    return fw::toQt(node.GetString(controlName(control), fw::fromQt(current)));
+    const std::string key = controlName(control);
+    if (!node.Exists(key)) node.SetString(key, fw::fromQt(current));
+    const std::optional<std::string> stored = node.StringIfHeld(key);
+    return stored ? fw::toQt(*stored) : current;
+}
+
+// <true/>, <false/>, or a <string> "true" or "false".
+bool storedFlag(plistDict& node, const QWidget& control, bool current)
+{
+    const std::string key = controlName(control);
+    if (!node.Exists(key)) node.SetBoolean(key, current);
+    return node.BooleanIfHeld(key).value_or(current);
 }
 
 // Sets a radio button's value as given: an exclusive button refuses to be turned
@@ -77,7 +93,7 @@ void SetCheckbox(plistDict& node, const QCheckBox& box)
 
 void GetCheckbox(plistDict& node, QCheckBox& box)
 {
-    box.setChecked(node.GetBoolean(controlName(box), box.isChecked()));
+    box.setChecked(storedFlag(node, box, box.isChecked()));
 }
 
 void SetRadio(plistDict& node, const QRadioButton& button)
@@ -87,7 +103,7 @@ void SetRadio(plistDict& node, const QRadioButton& button)
 
 void GetRadio(plistDict& node, QRadioButton& button)
 {
-    setRadioValue(button, node.GetBoolean(controlName(button), button.isChecked()));
+    setRadioValue(button, storedFlag(node, button, button.isChecked()));
 }
 
 }  // namespace guistate

@@ -4,7 +4,9 @@
 // caption as "string", a check box's and a radio button's value as "boolean".
 //
 // Each getter passes the control's current value as the default, so a missing
-// key stores that value and leaves the control as it was.
+// key stores that value and leaves the control as it was. A stored value is read
+// as the settings are: a text from a <string>, a flag from <true/>, <false/> or a
+// <string> "true" or "false"; an entry of any other type leaves the control as it is.
 class MW_EditField;
 class QCheckBox;
 class QLabel;

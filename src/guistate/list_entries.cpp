@@ -4,6 +4,9 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "controls/listbox.h"
 #include "framework/convert.h"
@@ -36,7 +39,7 @@ plistDict* storedRows(plistDict& node, Control& control, Store store, std::strin
     if (!node.Exists(key)) store(node, control);
     plistDict* entry = entryNode(node, key);
     if (!entry) return nullptr;
-    defaultText = entry->GetString("default");
+    defaultText = entry->StringIfHeld("default").value_or("");
     return entryNode(*entry, "elements");
 }
 
@@ -63,9 +66,9 @@ std::vector<std::string> rowCells(plistDict& elements, int i, int columns)
     if (plistDict* row = elements.index(i)) {
         const int stored = std::min(row->count(), columns);
         for (int j = 0; j < stored; ++j)
-            cells[static_cast<std::size_t>(j)] = row->GetString(elementKey(j));
+            cells[static_cast<std::size_t>(j)] = row->StringIfHeld(elementKey(j)).value_or("");
     } else {
-        cells[0] = elements.GetString(elementKey(i));
+        cells[0] = elements.StringIfHeld(elementKey(i)).value_or("");
     }
     return cells;
 }
@@ -105,7 +108,9 @@ void GetListbox(plistDict& node, Listbox& listbox, bool select)
     for (int i = 0; i < elements->count(); ++i) {
         std::string text;
         if (columns < 2) {
-            text = elements->GetString(elementKey(i));
+            const std::optional<std::string> stored = elements->StringIfHeld(elementKey(i));
+            if (!stored) continue;  // an element that holds no text is no row
+            text = *stored;
             listbox.AddRow(text);
         } else {
             const std::vector<std::string> cells = rowCells(*elements, i, columns);
@@ -129,9 +134,10 @@ void GetPopup(plistDict& node, QComboBox& popup, bool select)
     {
         const QSignalBlocker quiet(popup);
         for (int i = 0; i < elements->count(); ++i) {
-            const std::string text = elements->GetString(elementKey(i));
-            popup.addItem(fw::toQt(text));
-            if (select && fw::textEquals(text, defaultText)) selected = popup.count() - 1;
+            const std::optional<std::string> text = elements->StringIfHeld(elementKey(i));
+            if (!text) continue;  // an element that holds no text is no row
+            popup.addItem(fw::toQt(*text));
+            if (select && fw::textEquals(*text, defaultText)) selected = popup.count() - 1;
         }
         popup.setCurrentIndex(before);
     }
@@ -161,7 +167,9 @@ std::vector<std::string> GetList(plistDict& node, std::string_view key, int base
     if (base != 0) texts.emplace_back();
     plistDict* list = entryNode(node, key);
     if (!list) return texts;
-    for (int i = 0; i < list->count(); ++i) texts.push_back(list->GetString(elementKey(i)));
+    for (int i = 0; i < list->count(); ++i)
+        if (std::optional<std::string> text = list->StringIfHeld(elementKey(i)))
+            texts.push_back(std::move(*text));
     return texts;
 }
 

@@ -23,8 +23,9 @@ void SetPopup(plistDict& node, const QComboBox& popup);
 // whose text (column 0) equals "default", ignoring case, is selected. A missing
 // entry first stores the control as it is. Stored cells beyond the list box's
 // columns are skipped; a row stored as one text where cells are expected fills
-// column 0. A plain value where the entry or "elements" should be adds nothing
-// and sets the document's error.
+// column 0. An element that is no <string> adds no row (a cell of another type
+// stays empty), and a "default" that is no <string> selects nothing. A plain value
+// where the entry or "elements" should be adds nothing and sets the document's error.
 void GetListbox(plistDict& node, Listbox& listbox, bool select);
 void GetPopup(plistDict& node, QComboBox& popup, bool select);
 // Array node: the entry goes into it under the control key.
@@ -37,8 +38,8 @@ void AppendPopup(plistDict& node, const QComboBox& popup);
 void SetList(plistDict& node, std::string_view key, const std::vector<std::string>& texts,
              int first, int last);
 // The texts of the entry under the key, after one empty text when base is not 0.
-// A missing key is made an empty dict; a plain value gives no stored texts, with
-// the document's error.
+// An element that is no <string> is left out. A missing key is made an empty
+// dict; a plain value gives no stored texts, with the document's error.
 std::vector<std::string> GetList(plistDict& node, std::string_view key, int base);
 // Array node: appends an array element of the texts from `first` to `last`.
 void AppendList(plistDict& node, const std::vector<std::string>& texts, int first, int last);

@@ -73,7 +73,7 @@ void GetWindow(plistDict& node, std::string_view key, fw::GeometryHolder& window
     if (!entry) return;
     const fw::WindowGeometry now = window.windowGeometry();
     fw::WindowGeometry stored;
-    stored.title = entry->GetString("windowName");
+    stored.title = entry->StringIfHeld("windowName").value_or(now.title);
     const auto give = [&](const QRect& bounds) {
         stored.left = bounds.left();
         stored.top = bounds.top();
@@ -98,11 +98,13 @@ void GetWindow(plistDict& node, std::string_view key, fw::GeometryHolder& window
     }
     plistDict* pos = entryNode(*entry, "WindowPos");
     if (!pos) return;
-    // A number beyond any screen (a damaged or hand-edited file) is no geometry:
-    // the window keeps its own place or size for it.
+    // A number beyond any screen, or a value that is no whole number (a damaged or
+    // hand-edited file), is no geometry: the window keeps its own place or size for
+    // it. A missing one is stored as 0.
     const auto number = [&](const char* name, int least, int own) {
-        const int n = pos->GetInteger(name);
-        return n >= least && n <= fw::kLargestStoredLength ? n : own;
+        if (!pos->Exists(name)) pos->SetInteger(name, 0);
+        const std::optional<std::int32_t> n = pos->IntegerIfHeld(name);
+        return n && *n >= least && *n <= fw::kLargestStoredLength ? *n : own;
     };
     const QRect wanted(number("left", -fw::kLargestStoredLength, now.left),
                        number("top", -fw::kLargestStoredLength, now.top),

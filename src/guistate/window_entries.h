@@ -28,7 +28,9 @@ void SetWindow(plistDict& node, std::string_view key, const fw::GeometryHolder& 
 // shows. Missing values of a stored place are stored as 0. A stored width or
 // height below 1 keeps the window's own. The window's whole frame goes onto the
 // screen (UsableBounds). A stored number further than fw::kLargestStoredLength
-// either way keeps the window's own place or size for it. A plain value where the
+// either way, or a value that is no whole number (read as the settings' numbers
+// are: IntegerIfHeld), keeps the window's own place or size for it, and a title
+// that is no <string> its own title. A plain value where the
 // entry or "WindowPos" should be leaves the window as it is, with the error.
 void GetWindow(plistDict& node, std::string_view key, fw::GeometryHolder& window);
 // Array node: appends a window-geometry dict element.

@@ -60,6 +60,7 @@ void OligoListDocument::open(FileRows&& rows)
 
 void OligoListDocument::import(FileRows&& rows)
 {
+    if (rows.lines.rows.size() == 0) return;  // a file of no rows changes nothing
     widen(rows.lines.columns);  // a mapped file: only the columns it fills
     model_.appendRows(std::move(rows.lines.rows));
     setChanged(true);

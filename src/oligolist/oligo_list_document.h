@@ -84,7 +84,7 @@ public:
     // `rows` must have been read.
     void open(FileRows&& rows);
     // The file's rows are added to the list, which counts as a change; the list
-    // widens to keep their fields, never narrows.
+    // widens to keep their fields, never narrows. A file of no rows changes nothing.
     void import(FileRows&& rows);
     // Writes every row, every column, to `file` (the old file stays whole on a
     // failure); once written, the list is that file in the database format with

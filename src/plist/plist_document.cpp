@@ -1,6 +1,5 @@
 #include "plist/plist_document.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +8,7 @@
 #include <utility>
 
 #include "framework/core/file_bytes.h"
+#include "framework/core/safe_save.h"
 #include "framework/core/text.h"
 #include "plist/plist_converter.h"
 #include "plist/xml_text.h"
@@ -16,9 +16,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr auto kNewFilePermissions = fs::perms::owner_read | fs::perms::owner_write |
-                                     fs::perms::group_read | fs::perms::others_read;
 
 // The whole file, or none when it is no regular file or cannot be read.
 std::optional<std::string> readWholeFile(const fs::path& file)
@@ -121,74 +118,10 @@ private:
     int error_ = 0;
 };
 
-// The file a symbolic link finally names (the path itself when it is no link), so a
-// save replaces the file the link stands for and the link stays. A relative link
-// counts from the link's folder; a loop of links gives up on the path itself.
-fs::path followLinks(fs::path path)
-{
-    constexpr int kMostLinks = 40;  // the system's own limit on links in one path
-    std::error_code ec;
-    for (int hops = 0; hops < kMostLinks && fs::is_symlink(fs::symlink_status(path, ec)); ++hops) {
-        const fs::path next = fs::read_symlink(path, ec);
-        if (ec) break;
-        path = next.is_absolute() ? next : path.parent_path() / next;
-    }
-    return path;
-}
-
-// A new, empty file beside `target` whose name no other file has; empty on failure,
-// with the system's error number in `error`.
-fs::path makeTemporaryBeside(const fs::path& target, int& error)
-{
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string name(1, '.');  // hidden while it is being written
-    name += target.filename().string();
-    name += ".XXXXXX";
-    std::string pattern = (folder / name).string();
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0) {
-        error = errno;
-        return {};
-    }
-    close(fd);
-    return pattern;
-}
-
-bool writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n == 0) errno = ENOSPC;  // nothing taken and no error: the device is full
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Writes `text` (when given) into the file, made when missing, and syncs it to the
-// disk. The system's error number when any of it did not get there, 0 when all
-// of it did.
-int writeWhole(const fs::path& file, std::optional<std::string_view> text)
-{
-    const int fd = open(file.c_str(),
-                        (text ? O_WRONLY | O_TRUNC | O_CREAT : O_RDONLY) | O_CLOEXEC, 0600);
-    if (fd < 0) return errno;
-    int error = 0;
-    if ((text && !writeAll(fd, *text)) || fsync(fd) != 0) error = errno != 0 ? errno : EIO;
-    if (close(fd) != 0 && error == 0) error = errno;
-    return error;
-}
-
 std::string reasonOf(int error) { return std::strerror(error); }
 
-// Gives the new file the permissions of the one it replaces.
-void takePermissions(const fs::path& file, const fs::path& replaced)
-{
-    std::error_code ec;
-    const auto status = fs::status(replaced, ec);
-    fs::permissions(file, fs::exists(status) ? status.permissions() : kNewFilePermissions, ec);
-}
+// The reason of a "Not a plist file", for the user's message.
+constexpr const char* kNotAPlist = "it is not a property list";
 
 }  // namespace
 
@@ -234,7 +167,13 @@ void plist::Load(const fs::path& file, const fs::path& templateFile)
     }
     fw::FileBytes read = fw::readFileBytes(source.string());
     if (!read.ok()) {
-        startOver("Could not read " + source.string(), fileExists, read.error);
+        // A failure that may pass (permission denied, an input/output error) leaves
+        // the file where it is, untouched by any save; only one that never passes
+        // keeps it aside for a new file.
+        const bool mayPass = read.status == fw::FileBytes::Status::CannotRead &&
+                             fw::failureMayPass(read.errorNumber);
+        startOver("Could not read " + source.string(), fileExists && !mayPass, read.error);
+        if (fileExists && mayPass) heldBack_ = read.error;
         return;
     }
     std::optional<std::string> text = std::move(read.bytes);
@@ -246,7 +185,7 @@ void plist::Load(const fs::path& file, const fs::path& templateFile)
         const bool converted =
             !copy.empty() && PlistConverter::ToXml(source, copy) && (text = readWholeFile(copy));
         if (!converted) {
-            startOver("Not a plist file", fileExists);
+            startOver("Not a plist file", fileExists, kNotAPlist);
             return;
         }
         isBinary_ = true;
@@ -274,7 +213,7 @@ void plist::Load(const fs::path& file, const fs::path& templateFile)
     isBinary_ = false;
     org_.clear();
     savePath_ = file;
-    startOver("Not a plist file", fileExists);
+    startOver("Not a plist file", fileExists, kNotAPlist);
 }
 
 void plist::startOver(const std::string& message, bool keepFileAside, const std::string& reason)
@@ -311,56 +250,42 @@ bool plist::fail(const std::string& message, const std::string& reason)
     return false;
 }
 
-bool plist::replace(const fs::path& temporary, const fs::path& target)
+bool plist::failSave(const fw::SafeSave& file)
 {
-    std::error_code ec;
-    takePermissions(temporary, target);  // the link's target: status follows links
-    fs::rename(temporary, target, ec);
-    if (!ec) return true;
-    const std::string reason = ec.message();
-    fs::remove(temporary, ec);
-    return fail("Could not replace " + target.string(), reason);
-}
-
-bool plist::writeAtomically(const fs::path& file, const std::string& text)
-{
-    const fs::path target = followLinks(file);
-    if (target.empty()) return fail("Could not open file for saving", "the document has no file");
-    int why = 0;
-    const fs::path temporary = makeTemporaryBeside(target, why);
-    if (temporary.empty()) return fail("Could not open file for saving", reasonOf(why));
-    if ((why = writeWhole(temporary, text)) != 0) {
-        std::error_code ec;
-        fs::remove(temporary, ec);
-        return fail("Could not write " + target.string(), reasonOf(why));
+    using Step = fw::SafeSave::Step;
+    switch (file.failedStep()) {
+    case Step::Target:
+        return fail("Could not save " + file.path(), file.error());
+    case Step::Temporary:
+        return fail("Could not open file for saving", file.error());
+    case Step::Write:
+        return fail("Could not write " + file.target(), file.error());
+    case Step::Replace:
+        return fail("Could not replace " + file.target(), file.error());
+    case Step::None:
+        break;
     }
-    return replace(temporary, target);
+    return true;
 }
 
-bool plist::saveBinary()
+bool plist::saveBinary(fw::SafeSave& file)
 {
     // The XML goes into a copy in a folder of the program's own, which the
-    // converter turns into a file beside the target under a name no other file
-    // has; that file then replaces the target. Neither copy stays.
-    const fs::path target = followLinks(org_);
+    // converter turns into a binary copy there; its bytes then replace the target
+    // as any save does. Neither copy stays.
     const ScratchFolder scratch;
     const fs::path xml = scratch.file("copy.xml");
-    int why = scratch.error();
-    const fs::path binary = xml.empty() ? fs::path() : makeTemporaryBeside(target, why);
-    bool saved = false;
-    if (binary.empty()) fail("Could not open file for saving", reasonOf(why));
-    else if ((why = writeWhole(xml, Text())) != 0)
-        fail("Could not write " + target.string(), reasonOf(why));
-    else if (!PlistConverter::ToBinary(xml, binary))
-        fail("Could not convert " + target.string() + " to a binary property list",
-             "plistutil could not convert it to a binary property list");
-    else if ((why = writeWhole(binary, std::nullopt)) != 0)
-        fail("Could not convert " + target.string() + " to a binary property list",
-             reasonOf(why));
-    else saved = replace(binary, target);
-    std::error_code ec;
-    if (!saved && !binary.empty()) fs::remove(binary, ec);
-    return saved;
+    const fs::path binary = scratch.file("copy.bplist");
+    const std::string notConverted =
+        "Could not convert " + file.target() + " to a binary property list";
+    if (xml.empty()) return fail("Could not open file for saving", reasonOf(scratch.error()));
+    if (std::string why; !fw::saveWhole(xml.string(), Text(), &why))
+        return fail("Could not write " + file.target(), why);
+    if (!PlistConverter::ToBinary(xml, binary))
+        return fail(notConverted, "plistutil could not convert it to a binary property list");
+    const fw::FileBytes converted = fw::readFileBytes(binary.string());
+    if (!converted.ok()) return fail(notConverted, converted.error);
+    return (file.write(converted.bytes) && file.commit()) || failSave(file);
 }
 
 void plist::Save() { Save(false); }
@@ -370,15 +295,18 @@ void plist::Save(bool cleanup)
     errorReason.clear();
     // A link that loops leads to no file: it is refused, not replaced by one.
     const fs::path& target = isBinary_ ? org_ : savePath_;
-    if (const std::string loop = fw::linkLoopError(target.string()); !loop.empty()) {
+    if (!heldBack_.empty()) {
+        fail("Could not save " + target.string(),
+             "it could not be read (" + heldBack_ + ") and is left as it is");
+    } else if (const std::string loop = fw::linkLoopError(target.string()); !loop.empty()) {
         fail("Could not save " + target.string(), loop);
     } else if (unreadable_.empty() || moveUnreadableAside()) {
-        // Checked once a file that could not be read is kept aside: what took the
+        // Opened once a file that could not be read is kept aside: what took the
         // file's place since (a folder, a pipe, a device) is refused, not replaced.
-        if (const std::string refused = fw::saveTargetError(target.string()); !refused.empty())
-            fail("Could not save " + target.string(), refused);
-        else if (isBinary_) saveBinary();
-        else writeAtomically(savePath_, Text());
+        fw::SafeSave file(target.string());
+        if (!file.open()) failSave(file);
+        else if (isBinary_) saveBinary(file);
+        else if (!file.write(Text()) || !file.commit()) failSave(file);
     }
     if (cleanup) Cleanup();
 }

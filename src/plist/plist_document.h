@@ -21,16 +21,21 @@
 //    then replaces it, so no copy stays;
 //  - new, because the file does not exist: error set ("<path> does not exist"),
 //    the default header lines, an empty root; the first save creates the file;
-//  - the file exists but could not be read, or is "Not a plist file" (no top-level
+//  - the file exists but could not be read for a reason that may pass (permission
+//    denied, an input/output error: fw::failureMayPass): error set, the default
+//    header lines, an empty root; every save is refused (savesHeldBack), and the
+//    file stays exactly as it is;
+//  - the file exists but can never be read as it is, or is "Not a plist file" (no top-level
 //    dict, or one that is not read whole: an element left open, the text cut
 //    short, a tag after the dict's end other than the plist element's closing
 //    tag, a key without its value, a value without its key): error set, the
 //    default header lines, an empty root. The file is never overwritten: the
 //    first save keeps it beside the new one, byte for byte, with ".unreadable"
 //    appended.
-// Saves are atomic: a temporary file in the same folder renamed over the target,
-// so a failed save leaves the old file exactly as it was. A file reached through a
-// symbolic link is saved in the link's target, and the link stays.
+// Saves go through the framework's one safe save (fw::SafeSave): a temporary file
+// in the same folder renamed over the target, so a failed save leaves the old file
+// exactly as it was; a file reached through a symbolic link is saved in the link's
+// target, and the link stays; a read-only file is refused.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -38,6 +43,10 @@
 #include <vector>
 
 #include "plist/plist_dict.h"
+
+namespace fw {
+class SafeSave;
+}
 
 class plist {
 public:
@@ -89,6 +98,10 @@ public:
 
     // The file a save writes: the document's file.
     const std::filesystem::path& savePath() const { return savePath_; }
+    // The file is there but could not be read for a reason that may pass
+    // (permission denied, an input/output error): every save is refused, so that
+    // the file stays as it is for a later run to read.
+    bool savesHeldBack() const { return !heldBack_.empty(); }
     // The file was a binary property list; org() is that file.
     bool isBinary() const { return isBinary_; }
     const std::filesystem::path& org() const { return org_; }
@@ -115,15 +128,12 @@ private:
     void startOver(const std::string& message, bool keepFileAside,
                    const std::string& reason = {});
     bool moveUnreadableAside();
-    // Writes a temporary file beside the file (the target of a symbolic link, for
-    // a link) and renames it over that file.
-    bool writeAtomically(const std::filesystem::path& file, const std::string& text);
-    // Puts a finished temporary file in the target's place, with its permissions.
-    bool replace(const std::filesystem::path& temporary, const std::filesystem::path& target);
     // Sets the error, its message and reason, and answers false.
     bool fail(const std::string& message, const std::string& reason);
-    // Writes the document as a binary property list over org.
-    bool saveBinary();
+    // The error of a failed safe save, worded for the step that failed.
+    bool failSave(const fw::SafeSave& file);
+    // Writes the document as a binary property list through the opened save of org.
+    bool saveBinary(fw::SafeSave& file);
     bool ReadStructure(plistDict& node, std::string_view text);
     std::string compose(bool searchMarks) const;
 
@@ -132,4 +142,5 @@ private:
     std::filesystem::path org_;
     bool isBinary_ = false;
     std::filesystem::path unreadable_;  // a file to keep aside before the first save
+    std::string heldBack_;  // why the file could not be read this time, when that may pass
 };

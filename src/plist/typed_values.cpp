@@ -48,14 +48,18 @@ double readNumber(plistDict& node, std::string_view key)
     return fw::Val(node.GetValue(key));
 }
 
-// The whole number a text spells, blanks around it allowed; nothing for any other
-// text, a fraction, or a number beyond 32 bits.
+// The whole number a text spells, blanks around it and one sign allowed; nothing
+// for any other text, a fraction, or a number beyond 32 bits.
 std::optional<std::int32_t> wholeNumberIn(std::string_view text, bool fractionForm)
 {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
     while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    if (text.starts_with('+')) text.remove_prefix(1);
+    // One sign at most: "+-5" is no number, not -5.
+    if (text.starts_with('+')) {
+        text.remove_prefix(1);
+        if (text.starts_with('-') || text.starts_with('+')) return std::nullopt;
+    }
     const char* const end = text.data() + text.size();
     long long whole = 0;
     if (const auto read = std::from_chars(text.data(), end, whole);

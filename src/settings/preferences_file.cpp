@@ -34,8 +34,9 @@ bool SavesHeldBack = false;
 
 namespace {
 
-// Why the saves are held back: the reason the old file could not be read.
-std::string heldBackReason;
+// What each save says while the saves are held back: which file could not be read,
+// and why.
+std::string heldBackMessage;
 
 // The numbers a stored integer setting may hold. A number outside, from a file
 // edited by hand or damaged, is not taken: the setting keeps its default, so a
@@ -287,7 +288,12 @@ void LoadAppPreferences()
     if (anythingAt(PreferenceFile)) {
         const OldPreferencesRead read = LoadOldPreferences();
         SavesHeldBack = read.status == OldPreferencesRead::Status::NotReadYet;
-        heldBackReason = read.reason;
+        heldBackMessage = fw::fromQt(
+            Localization::Text("GlobalPreferences.k_SettingsNotSaved",
+                               "The settings were not saved: the old preferences file %1 "
+                               "could not be read (%2), and the next start tries to take "
+                               "its lists over again.")
+                .arg(fw::toQt(PreferenceFile), fw::toQt(read.reason)));
     } else {
         fw::MsgBox(
             "No preference file could be found. Please adjust the lists. Note that when you "
@@ -305,19 +311,40 @@ void LoadAppPreferences()
 void LoadPreferences()
 {
     prefs = std::make_unique<plist>(PreferenceFile);
+    const QString file = fw::toQt(PreferenceFile);
+    const QString reason =
+        fw::toQt(prefs->errorReason.empty() ? prefs->errorMessage : prefs->errorReason);
     if (!prefs->error) {
         readSettings(prefs->root());
+    } else if (prefs->savesHeldBack()) {
+        // A failure that may pass (permission denied, an input/output error): the
+        // file stays as it is and no save of this run replaces it, so the next start
+        // reads it again rather than losing every setting to the defaults.
+        SavesHeldBack = true;
+        heldBackMessage = fw::fromQt(
+            Localization::Text("GlobalPreferences.k_PreferencesNotSaved",
+                               "The settings were not saved: the preferences file %1 could "
+                               "not be read (%2). It is left as it is, and the next start "
+                               "reads it again.")
+                .arg(file, reason));
+        fw::MsgBox(fw::fromQt(
+            Localization::Text("GlobalPreferences.k_PreferencesNotReadYet",
+                               "The preferences file %1 could not be read: %2. The program "
+                               "starts with its default settings and leaves the file as it "
+                               "is; the settings are not saved in this run, so that the next "
+                               "start reads it again.")
+                .arg(file, reason)));
     } else {
         // The document starts empty and its first save keeps the bad file aside, so
         // the user's file is never overwritten and the settings stay at their
         // defaults rather than at the fallbacks of a file that lacks every key.
         fw::MsgBox(fw::fromQt(
             Localization::Text("GlobalPreferences.k_PreferencesUnreadable",
-                               "The preferences file %1 could not be read, so the program "
+                               "The preferences file %1 could not be read: %2. The program "
                                "starts with its default settings. When the settings are next "
                                "saved, that file is kept beside the new one with "
                                "\".unreadable\" added to its name.")
-                .arg(fw::toQt(PreferenceFile))));
+                .arg(file, reason)));
     }
     if (const auto& loaded = SettingsWindows::registry().preferencesLoaded) loaded();
 }
@@ -332,13 +359,7 @@ void SavePreferencesDocument()
 {
     plist& document = *fw::checked(prefs.get(), "GlobalPreferences.prefs");
     if (SavesHeldBack) {
-        fw::MsgBox(fw::fromQt(
-            Localization::Text("GlobalPreferences.k_SettingsNotSaved",
-                               "The settings were not saved: the old preferences file %1 "
-                               "could not be read (%2), and the next start tries to take "
-                               "its lists over again.")
-                .arg(fw::toQt(inPreferencesFolder(kOldPreferenceFileName)),
-                     fw::toQt(heldBackReason))));
+        fw::MsgBox(heldBackMessage);
         return;
     }
     const std::string file = document.savePath().string();

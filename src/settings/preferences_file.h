@@ -14,10 +14,13 @@ inline constexpr const char* kPreferenceFileName = "Strandwright3Prefs.plist";
 // settings. An old file that can never be read as it stands (no text, a folder, a
 // link that loops) is named with the reason and left as it is, and the new file is
 // written; one whose failure may pass (permission denied, an input/output error)
-// holds every save of the run back (SavesHeldBack). A file that exists but cannot
-// be read leaves the settings at their defaults, says so once, and is kept aside
-// (".unreadable") by the first save rather than overwritten. Either way prefs
-// holds the document afterwards.
+// holds every save of the run back (SavesHeldBack). A preferences file that exists
+// but cannot be read leaves the settings at their defaults and says so once, with
+// the system's reason: when the failure may pass (permission denied, an
+// input/output error: fw::failureMayPass) the file stays as it is and every save of
+// the run is held back, so the next start reads it again; otherwise the first save
+// keeps it aside (".unreadable") rather than overwriting it. Either way prefs holds
+// the document afterwards.
 void LoadAppPreferences();
 
 // Reads the document from PreferenceFile and every setting from it, in a fixed
@@ -41,10 +44,10 @@ void SavePreferences();
 // save says that the settings were not saved and why.
 void SavePreferencesDocument();
 
-// Set by LoadAppPreferences when the old preferences file is there but could not
-// be read for a reason that may pass: no preferences file is written in this run,
-// so that the next start finds none and tries the old file again rather than
-// losing its lists for good.
+// Set by LoadAppPreferences when the preferences file, or the old one in its
+// absence, is there but could not be read for a reason that may pass: no
+// preferences file is written in this run, so that the next start reads that file
+// again rather than losing its settings or lists for good.
 extern bool SavesHeldBack;
 
 }  // namespace GlobalPreferences

@@ -61,7 +61,9 @@ TEST(OligoDatabaseFile, ReadsLinesWhateverTheirEnds)
         std::vector<Row> rows;
     };
     const Case cases[] = {
-        {"empty file: one empty row", "", {{"", "", "", ""}}},
+        // A saved list whose every row was deleted reopens as it was saved.
+        {"file of no bytes: no row", "", {}},
+        {"one line break: one empty row", "\n", {{"", "", "", ""}}},
         {"last line end adds no row", "1\tQ\tfw\tACGT\n", {{"1", "Q", "fw", "ACGT"}}},
         {"blank line in the middle",
          "1\n\n2\n",

@@ -50,10 +50,10 @@ TEST_F(ColorTest, AMissingKeyStoresTheDefault)
     EXPECT_EQ(root.GetValue("Back"), "010203");
 }
 
-TEST_F(ColorTest, AKeyOfAnotherTypeGivesBlackAndIsNotOverwritten)
+TEST_F(ColorTest, AKeyOfAnotherTypeKeepsTheDefaultAndIsNotOverwritten)
 {
     root.SetInteger("Hover", 5);
-    EXPECT_EQ(guistate::GetColor(root, "Hover", Qt::white), QColor(0, 0, 0));
+    EXPECT_EQ(guistate::GetColor(root, "Hover", Qt::white), QColor(Qt::white));
     expectError("Type Mismatch: Hover is a integer");
 
     doc.error = false;

@@ -5,6 +5,9 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "controls/edit_field.h"
 #include "guistate/control_entries.h"
 #include "guistate/entry_lookup.h"
@@ -104,6 +107,67 @@ TEST_F(ControlEntryTest, StoredValuesTurnBoxesAndButtonsOnAndOff)
     EXPECT_TRUE(group.exclusive());
     gatc->setChecked(true);  // the group is still exclusive afterwards
     EXPECT_FALSE(iupac->isChecked());
+}
+
+// The stored values are read as the settings are: a flag from <true/>, <false/> or
+// a text "true" or "false"; a text from a <string>. Any other type leaves the
+// control as it is.
+TEST_F(ControlEntryTest, AStoredValueOfATypeTheControlCannotHoldLeavesItAsItIs)
+{
+    using Store = void (*)(plistDict&, const char*);
+    const struct {
+        const char* name;
+        Store store;
+        std::optional<bool> flag;          // what a box reads; none: it stays as it is
+        std::optional<const char*> text;  // what a field reads
+    } rows[] = {
+        {"false", [](plistDict& n, const char* k) { n.SetBoolean(k, false); }, false, {}},
+        {"a text true", [](plistDict& n, const char* k) { n.SetString(k, "true"); }, true,
+         "true"},
+        {"a text FALSE", [](plistDict& n, const char* k) { n.SetString(k, "FALSE"); }, false,
+         "FALSE"},
+        {"a text yes", [](plistDict& n, const char* k) { n.SetString(k, "yes"); }, {}, "yes"},
+        {"an empty text", [](plistDict& n, const char* k) { n.SetString(k, ""); }, {}, ""},
+        {"an integer", [](plistDict& n, const char* k) { n.SetInteger(k, 0); }, {}, {}},
+        {"a real", [](plistDict& n, const char* k) { n.SetReal(k, 1.5); }, {}, {}},
+        {"a dict", [](plistDict& n, const char* k) { n.AddChild(k); }, {}, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const bool before : {true, false}) {
+            plist fresh;
+            QCheckBox box;
+            QRadioButton button;
+            name(box, "CB_Flag");
+            name(button, "RB_Flag");
+            box.setChecked(before);
+            button.setChecked(before);
+            row.store(fresh.root(), "CB_Flag");
+            row.store(fresh.root(), "RB_Flag");
+            guistate::GetCheckbox(fresh.root(), box);
+            guistate::GetRadio(fresh.root(), button);
+            EXPECT_EQ(box.isChecked(), row.flag.value_or(before));
+            EXPECT_EQ(button.isChecked(), row.flag.value_or(before));
+        }
+        plist fresh;
+        MW_EditField field;
+        QLineEdit line;
+        QLabel label;
+        name(field, "EF_Text");
+        name(line, "EF_Line");
+        name(label, "ST_Text");
+        field.setText("own");
+        line.setText("own");
+        label.setText("own");
+        for (const char* key : {"EF_Text", "EF_Line", "ST_Text"}) row.store(fresh.root(), key);
+        guistate::GetEditField(fresh.root(), field);
+        guistate::GetEditField(fresh.root(), line);
+        guistate::GetStaticText(fresh.root(), label);
+        const std::string expected = row.text.value_or("own");
+        EXPECT_EQ(field.Text().toStdString(), expected);
+        EXPECT_EQ(line.text().toStdString(), expected);
+        EXPECT_EQ(label.text().toStdString(), expected);
+    }
 }
 
 }  // namespace

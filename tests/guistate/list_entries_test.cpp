@@ -244,6 +244,47 @@ TEST_F(ListEntryTest, PopupRowsAndSelectionSurviveAStoreAndRestore)
     EXPECT_EQ(plain.currentIndex(), -1);
 }
 
+// Stored rows are read as the settings are: an element that holds no text adds no
+// row (a cell of another type stays empty), and a "default" that is no text
+// selects nothing.
+TEST_F(ListEntryTest, StoredElementsThatHoldNoTextAddNoRow)
+{
+    plistDict& entry = storedEntry("5", {{"a"}}, false);
+    plistDict& elements = *entry.child("elements");
+    elements.AppendInteger(5);
+    elements.AppendBoolean(true);
+    elements.AppendString("b");
+    QComboBox popup;
+    popup.setObjectName("LB_Test");
+    guistate::GetPopup(root, popup, true);
+    ASSERT_EQ(popup.count(), 2);
+    EXPECT_EQ(popup.itemText(1), "b");
+    auto box = listbox(1);
+    guistate::GetListbox(root, *box, true);
+    EXPECT_EQ(rowsOf(*box), (Texts{"a", "b"}));
+    EXPECT_EQ(guistate::GetList(entry, "elements", 0),
+              (Texts{"a", "b"}));
+
+    entry.Remove("default");
+    entry.SetInteger("default", 5);
+    QComboBox selecting;
+    selecting.setObjectName("LB_Test");
+    guistate::GetPopup(root, selecting, true);
+    EXPECT_EQ(selecting.currentIndex(), -1);
+
+    plist fresh;
+    plistDict& wide = *fresh.root().child("LB_Test.-1");
+    wide.AddArray("elements");
+    wide.child("elements")->AppendArray();
+    plistDict& row = *wide.child("elements")->index(0);
+    row.AppendString("x");
+    row.AppendInteger(7);
+    row.AppendString("z");
+    auto cells = listbox(3);
+    guistate::GetListbox(fresh.root(), *cells, false);
+    EXPECT_EQ(rowsOf(*cells), (Texts{"x\t\tz"}));
+}
+
 TEST_F(ListEntryTest, SetListStoresTheTextsWithinBounds)
 {
     const Texts abc{"a", "b", "c"};

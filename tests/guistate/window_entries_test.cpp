@@ -166,6 +166,43 @@ TEST_F(WindowEntryTest, NumbersBeyondAnyScreenKeepTheWindowsOwnPlaceOrSize)
     }
 }
 
+// The stored place is read as the settings are: a value of a type that holds no
+// whole number keeps the window's own left edge (and title), never reads as 0.
+TEST_F(WindowEntryTest, AStoredValueThatIsNoWholeNumberKeepsTheWindowsOwnPlace)
+{
+    const struct {
+        const char* name;
+        void (*store)(plistDict& pos);
+        int left;  // the window stands at 110
+    } rows[] = {
+        {"an integer", [](plistDict& p) { p.SetInteger("left", 120); }, 120},
+        {"a whole real", [](plistDict& p) { p.SetReal("left", 120.0); }, 120},
+        {"a text of a number", [](plistDict& p) { p.SetString("left", "120"); }, 120},
+        {"a text of letters", [](plistDict& p) { p.SetString("left", "abc"); }, 110},
+        {"a text with two signs", [](plistDict& p) { p.SetString("left", "+-5"); }, 110},
+        {"an empty text", [](plistDict& p) { p.SetString("left", ""); }, 110},
+        {"a fraction", [](plistDict& p) { p.SetReal("left", 12.5); }, 110},
+        {"a flag", [](plistDict& p) { p.SetBoolean("left", true); }, 110},
+        {"a dict", [](plistDict& p) { p.AddChild("left"); }, 110},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        place({"Oligo editor", 110, 90, 320, 240});
+        plist fresh;
+        plistDict& entry = *fresh.root().child("W");
+        entry.SetInteger("windowName", 5);  // no title: the window keeps its own
+        plistDict& pos = *entry.child("WindowPos");
+        row.store(pos);
+        pos.SetInteger("top", 100);
+        pos.SetInteger("width", 300);
+        pos.SetInteger("height", 200);
+        guistate::GetWindow(fresh.root(), "W", w);
+        QApplication::processEvents();
+        EXPECT_EQ(boundsOf(now()), QRect(row.left, 100, 300, 200));
+        EXPECT_EQ(now().title, "Oligo editor");
+    }
+}
+
 TEST_F(WindowEntryTest, UsableBoundsPutsTheWholeFrameOnTheScreenByTheLeastMove)
 {
     const QRect a = availableArea();

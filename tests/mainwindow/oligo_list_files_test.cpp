@@ -445,6 +445,26 @@ TEST_F(MainWindowTest, AListWhoseEveryRowWasDeletedIsSaved)
     }
 }
 
+// A file of no bytes (what that save writes) is a list of no rows: it opens as
+// none and a Save leaves it as it is; imported, it adds none and changes nothing.
+TEST_F(MainWindowTest, AFileOfNoBytesIsAListOfNoRows)
+{
+    const std::string empty = write("empty.text", QByteArray());
+    open(empty);
+    EXPECT_EQ(oligos().ListCount(), 0);
+    EXPECT_FALSE(window().OligoListChanged());
+    window().runMenuHandler("File_SaveOligoList");
+    EXPECT_EQ(read(empty), QByteArray());
+
+    open(write("three.text", line("1", "a", "AC") + line("2", "b", "GG") + line("3", "c", "TT")));
+    window().OligoList().setChanged(false);
+    dialogs.files.push_back(empty);
+    window().runMenuHandler("File_ImportOligoList");
+    EXPECT_EQ(oligos().ListCount(), 3);
+    EXPECT_FALSE(window().OligoListChanged());
+    EXPECT_EQ(window().windowTitle(), "three.text");
+}
+
 TEST_F(MainWindowTest, AFailedSaveIsReportedAndNotTakenForASave)
 {
     Window_Strandwright& w = window();

@@ -314,6 +314,61 @@ TEST_F(PlistDocument, UnreadableFileIsKeptUnderTheNextFreeName)
     EXPECT_EQ(readFile(file), kHeader + kClosing);
 }
 
+// A file that cannot be read now but may be later (permission denied) is neither
+// kept aside nor replaced: every save is refused and says why, and the file stays
+// exactly as it is for a later run to read.
+TEST_F(PlistDocument, AFileThatMayBeReadLaterIsNeverReplaced)
+{
+    const std::string content = kHeader + "\t<key>size</key>\n\t<integer>24</integer>\n" + kClosing;
+    writeFile(file, content);
+    fs::permissions(file, fs::perms::none);
+    {
+        const testsupport::FileModesBindRoot bound;
+        plist doc(file);
+        EXPECT_TRUE(doc.error);
+        EXPECT_EQ(doc.errorMessage, "Could not read " + file.string());
+        EXPECT_EQ(doc.errorReason, "Permission denied");
+        EXPECT_TRUE(doc.savesHeldBack());
+        EXPECT_EQ(doc.root().count(), 0);
+
+        doc.root().SetInteger("size", 10);
+        doc.Save();
+        EXPECT_EQ(doc.errorMessage, "Could not save " + file.string());
+        EXPECT_EQ(doc.errorReason,
+                  "it could not be read (Permission denied) and is left as it is");
+    }
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::none);
+    EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{"Prefs.plist"});
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readFile(file), content);
+    plist later(file);
+    EXPECT_FALSE(later.error) << later.errorMessage;
+    EXPECT_EQ(later.root().GetInteger("size"), 24);
+}
+
+// A read-only file is refused as every save of the program refuses it: it stays as
+// it is, and the save says why.
+TEST_F(PlistDocument, AReadOnlyFileIsRefusedAndStaysAsItIs)
+{
+    const std::string content = kHeader + "\t<key>a</key>\n\t<string>old</string>\n" + kClosing;
+    writeFile(file, content);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
+    plist doc(file);
+    ASSERT_FALSE(doc.error) << doc.errorMessage;
+    doc.root().SetString("a", "new");
+    {
+        const testsupport::FileModesBindRoot bound;
+        doc.Save();
+    }
+    EXPECT_TRUE(doc.error);
+    EXPECT_EQ(doc.errorMessage, "Could not save " + file.string());
+    EXPECT_EQ(doc.errorReason, "Permission denied");
+    EXPECT_EQ(readFile(file), content);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{"Prefs.plist"});
+}
+
 TEST_F(PlistDocument, FailedSavesLeaveTheOldFileAsItWas)
 {
     const fs::path sub = folder / "sub";

@@ -11,6 +11,7 @@
 #include "plist/plist_document.h"
 #include "preferences_fixture.h"
 #include "settings/preferences_file.h"
+#include "support/file_modes.h"
 #include "support/test_support.h"
 
 namespace {
@@ -227,8 +228,12 @@ TEST_F(PreferencesTest, AnUnreadableFileLeavesTheDefaultsAndIsKeptAsideNotOverwr
         fs::remove(prefsFile().string() + ".unreadable");
         writeFile(prefsFile(), content);
         GP::LoadAppPreferences();
-        ASSERT_EQ(script.messages().size(), 1u);
-        EXPECT_NE(script.messages()[0].find("could not be read"), std::string::npos);
+        EXPECT_EQ(script.messages(),
+                  std::vector<std::string>{
+                      "The preferences file " + prefsFile().string() +
+                      " could not be read: it is not a property list. The program starts with "
+                      "its default settings. When the settings are next saved, that file is "
+                      "kept beside the new one with \".unreadable\" added to its name."});
         EXPECT_TRUE(GP::Show_tips);
         EXPECT_EQ(GP::FontSize_StaticTexts, 10);
         EXPECT_EQ(GP::Font_EditFields, "System");
@@ -245,12 +250,74 @@ TEST_F(PreferencesTest, AnUnreadableFileLeavesTheDefaultsAndIsKeptAsideNotOverwr
     }
 }
 
+// A failure that may pass (here: permission denied) leaves the file where it is,
+// untouched; every save of the run is held back and says why, and the next start
+// reads the file again with every setting it holds.
+TEST_F(PreferencesTest, AFileThatMayBeReadLaterIsLeftAsItIsAndNoSaveReplacesIt)
+{
+    const std::string content =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+        "\t<key>FontSize_EditFields</key>\n\t<integer>24</integer>\n</dict>\n</plist>\n";
+    writeFile(prefsFile(), content);
+    fs::permissions(prefsFile(), fs::perms::none);
+    const std::string notSaved = "The settings were not saved: the preferences file " +
+                                 prefsFile().string() + " could not be read (Permission "
+                                 "denied). It is left as it is, and the next start reads it "
+                                 "again.";
+    {
+        const testsupport::FileModesBindRoot bound;
+        GP::LoadAppPreferences();
+        EXPECT_EQ(script.messages(),
+                  std::vector<std::string>{
+                      "The preferences file " + prefsFile().string() +
+                      " could not be read: Permission denied. The program starts with its "
+                      "default settings and leaves the file as it is; the settings are not "
+                      "saved in this run, so that the next start reads it again."});
+        EXPECT_EQ(GP::FontSize_EditFields, 10);
+        ASSERT_NE(GP::prefs, nullptr);  // the windows still keep their entries in it
+        for (const auto& save : {GP::SavePreferences, GP::SavePreferencesDocument}) {
+            script.shown.clear();
+            save();  // the main window's close, the preferences window's OK, a window's entries
+            EXPECT_EQ(script.messages(), std::vector<std::string>{notSaved});
+        }
+    }
+    EXPECT_EQ(fs::status(prefsFile()).permissions() & fs::perms::all, fs::perms::none);
+    EXPECT_FALSE(fs::exists(prefsFile().string() + ".unreadable"));
+    EXPECT_EQ(readFile(prefsFile()), content);
+
+    fs::permissions(prefsFile(), fs::perms::owner_read | fs::perms::owner_write);
+    restart();
+    GP::LoadAppPreferences();
+    EXPECT_TRUE(script.messages().empty());
+    EXPECT_EQ(GP::FontSize_EditFields, 24);
+}
+
+// A read-only preferences file is refused as every save of the program refuses
+// one, in the same words as a list's save: it stays as it is.
+TEST_F(PreferencesTest, AReadOnlyFileIsNotReplacedAndTheSaveSaysWhy)
+{
+    GP::LoadAppPreferences();
+    const std::string before = readFile(prefsFile());
+    fs::permissions(prefsFile(), fs::perms::owner_read | fs::perms::group_read);
+    script.shown.clear();
+    GP::FontSize_EditFields = 14;
+    {
+        const testsupport::FileModesBindRoot bound;
+        GP::SavePreferences();
+    }
+    EXPECT_EQ(script.messages(), std::vector<std::string>{
+                                     "Could not save \u201CStrandwright3Prefs.plist\u201D: "
+                                     "Permission denied. The file on disk was not changed."});
+    EXPECT_EQ(readFile(prefsFile()), before);
+}
+
 TEST_F(PreferencesTest, APipeInThePlaceOfTheFileIsRefusedAtOnce)
 {
     ASSERT_EQ(mkfifo(prefsFile().c_str(), 0600), 0);  // read plainly, it would wait for ever
     GP::LoadAppPreferences();
     ASSERT_EQ(script.messages().size(), 1u);
-    EXPECT_NE(script.messages()[0].find(prefsFile().string() + " could not be read"),
+    EXPECT_NE(script.messages()[0].find(prefsFile().string() +
+                                        " could not be read: Not a regular file."),
               std::string::npos);
     EXPECT_EQ(GP::FontSize_StaticTexts, 10);
 }

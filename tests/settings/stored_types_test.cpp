@@ -128,6 +128,8 @@ TEST_F(PreferencesTest, AStoredValueOfATypeTheSettingCannotHoldKeepsItsDefault)
         {"a text of letters", "<string>abc</string>", kFlag | kNumber},
         {"a text of a number", "<string>12</string>", kFlag},
         {"a text of a flag", "<string>true</string>", kNumber},
+        {"a text of a number with two signs", "<string>+-5</string>", kFlag | kNumber},
+        {"an integer with two signs", "<integer>+-5</integer>", kAll},
         {"an empty text", "<string></string>", kFlag | kNumber},
         {"an integer", "<integer>7</integer>", kText | kPickList | kFlag},
         {"a 64-bit integer", "<integer>9223372036854775807</integer>", kAll},

@@ -1,0 +1,149 @@
+#include "framework/core/safe_save.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <utility>
+
+#include "framework/core/file_bytes.h"
+
+namespace fw {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The file a symbolic link finally names (the path itself when it is no link), so a
+// save replaces the file the link stands for and the link stays. A relative link
+// counts from the link's folder.
+std::string followLinks(fs::path path)
+{
+    constexpr int kMostLinks = 40;  // the system's own limit on links in one path
+    std::error_code ec;
+    for (int hops = 0; hops < kMostLinks && fs::is_symlink(fs::symlink_status(path, ec)); ++hops) {
+        const fs::path next = fs::read_symlink(path, ec);
+        if (ec) break;
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return path.string();
+}
+
+// The permission bits a new file gets: those of the file it replaces, or for a
+// first save what the user's umask leaves of 0666, as for any file a program makes.
+mode_t modeFor(const std::string& target)
+{
+    struct stat info {};
+    if (stat(target.c_str(), &info) == 0) return info.st_mode & 07777;
+    const mode_t mask = umask(0);  // umask can only be read by setting it
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = ENOSPC;  // nothing taken and no error: the device is full
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Makes the rename itself durable; a folder that cannot be synced changes nothing.
+void syncFolderOf(const std::string& file)
+{
+    const fs::path folder = fs::path(file).has_parent_path() ? fs::path(file).parent_path()
+                                                             : fs::path(".");
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+SafeSave::SafeSave(std::string path) : path_(std::move(path)) {}
+
+SafeSave::~SafeSave() { cancel(); }
+
+bool SafeSave::fail(Step step, int errorNumber)
+{
+    return fail(step, std::strerror(errorNumber != 0 ? errorNumber : EIO));
+}
+
+bool SafeSave::fail(Step step, std::string reason)
+{
+    if (failedStep_ == Step::None) {
+        failedStep_ = step;
+        error_ = std::move(reason);
+    }
+    cancel();
+    return false;
+}
+
+bool SafeSave::open()
+{
+    if (failed()) return false;
+    if (path_.empty()) return fail(Step::Temporary, ENOENT);
+    if (std::string refused = saveTargetError(path_); !refused.empty())
+        return fail(Step::Target, std::move(refused));
+    target_ = followLinks(path_);
+    // The folder would let the file be replaced, but a file the user made read-only
+    // is meant to stay as it is. (The effective ids count, as for a real write.)
+    if (access(target_.c_str(), F_OK) == 0 &&
+        faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)
+        return fail(Step::Target, errno);
+    const fs::path target(target_);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string name(1, '.');  // hidden while it is being written
+    name += target.filename().string();
+    name += ".XXXXXX";
+    std::string pattern = (folder / name).string();
+    fd_ = mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd_ < 0) return fail(Step::Temporary, errno);
+    temporary_ = std::move(pattern);
+    if (fchmod(fd_, modeFor(target_)) != 0) return fail(Step::Temporary, errno);
+    return true;
+}
+
+bool SafeSave::write(std::string_view bytes)
+{
+    if (failed() || fd_ < 0) return false;
+    if (!writeAll(fd_, bytes)) return fail(Step::Write, errno);
+    return true;
+}
+
+bool SafeSave::commit()
+{
+    if (failed() || fd_ < 0) return false;
+    // A file system that cannot sync (EINVAL) or is read-only has nothing to flush.
+    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) return fail(Step::Write, errno);
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0) return fail(Step::Write, errno);
+    if (std::rename(temporary_.c_str(), target_.c_str()) != 0) return fail(Step::Replace, errno);
+    temporary_.clear();
+    syncFolderOf(target_);
+    return true;
+}
+
+void SafeSave::cancel()
+{
+    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+    if (!temporary_.empty()) ::unlink(std::exchange(temporary_, std::string()).c_str());
+}
+
+bool saveWhole(const std::string& path, std::string_view bytes, std::string* error)
+{
+    SafeSave file(path);
+    const bool saved = file.open() && file.write(bytes) && file.commit();
+    if (!saved && error) *error = file.error();
+    return saved;
+}
+
+}  // namespace fw

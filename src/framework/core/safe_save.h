@@ -1,0 +1,72 @@
+#pragma once
+// The one way the program writes a file (lists, exports, preferences, downloads):
+// whole or not at all. The bytes go to a new file beside the target, every one of
+// them must reach the system (a short write is a failure), the file is synced to
+// the disk, and only then is it renamed over the target, so a crash or a full disk
+// never leaves a cut or emptied file and a failure is never taken for a save.
+//
+// The rules every save keeps:
+//  - the target must be a regular file or nothing yet: a folder, a named pipe, a
+//    device or a link that loops is refused (renaming over it would put a plain
+//    file in its place);
+//  - a symbolic link stays a link: the file it finally leads to is replaced;
+//  - the new file takes the old one's permission bits (a new file: 0666 less the
+//    umask);
+//  - a file the user may not write (read-only) is refused with "Permission
+//    denied" and stays as it is, although its folder would let it be replaced;
+//  - the new file is a new file: another hard link to the old one keeps the old
+//    content.
+#include <string>
+#include <string_view>
+
+namespace fw {
+
+class SafeSave {
+public:
+    // Where a save failed, for a caller that words each step on its own.
+    enum class Step {
+        None,
+        Target,     // the target may not be saved (see above)
+        Temporary,  // no file could be made beside the target
+        Write,      // the bytes or the sync did not reach the disk
+        Replace,    // the finished file could not take the target's place
+    };
+
+    explicit SafeSave(std::string path);
+    ~SafeSave();  // without a commit, the temporary file goes and the target stays
+    SafeSave(const SafeSave&) = delete;
+    SafeSave& operator=(const SafeSave&) = delete;
+
+    // Each answers false on failure, with the reason in error(); after a failure
+    // nothing more is written and commit() fails.
+    bool open();
+    bool write(std::string_view bytes);
+    // Syncs the file to the disk and renames it over the target.
+    bool commit();
+    // Drops what was written; the target stays as it was.
+    void cancel();
+
+    const std::string& path() const { return path_; }
+    // The file that a commit replaces: the path with its links followed.
+    const std::string& target() const { return target_; }
+    // The system's reason for the first failure ("No space left on device").
+    const std::string& error() const { return error_; }
+    Step failedStep() const { return failedStep_; }
+    bool failed() const { return failedStep_ != Step::None; }
+
+private:
+    bool fail(Step step, int errorNumber);
+    bool fail(Step step, std::string reason);
+
+    std::string path_;
+    std::string target_;
+    std::string temporary_;
+    int fd_ = -1;
+    std::string error_;
+    Step failedStep_ = Step::None;
+};
+
+// Writes `bytes` to `path` with a SafeSave; on failure the reason goes to `error`.
+bool saveWhole(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+
+}  // namespace fw

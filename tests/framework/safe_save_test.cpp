@@ -1,0 +1,119 @@
+// The one safe save under every file the program writes: what it does to the
+// target's links, mode and other names, and its rule for a read-only target.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "framework/core/safe_save.h"
+#include "support/file_modes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const fs::path& file, const std::string& bytes)
+{
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+mode_t modeOf(const fs::path& file)
+{
+    struct stat info {};
+    stat(file.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+std::size_t entriesIn(const fs::path& folder)
+{
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++n;
+    return n;
+}
+
+TEST(SafeSave, KeepsLinksAndModesAndGivesOtherHardLinksTheOldContent)
+{
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    const fs::path real = folder / "real.text";
+    writeFile(real, "old\n");
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("real.text", folder / "link.text");
+    fs::create_hard_link(real, folder / "second name.text");
+
+    std::string error;
+    ASSERT_TRUE(fw::saveWhole((folder / "link.text").string(), "new\n", &error)) << error;
+    EXPECT_TRUE(fs::is_symlink(folder / "link.text"));  // written through, still a link
+    EXPECT_EQ(readFile(real), "new\n");
+    EXPECT_EQ(modeOf(real), mode_t(0640));
+    // The save makes a new file: the other name keeps the old one.
+    EXPECT_EQ(readFile(folder / "second name.text"), "old\n");
+    EXPECT_EQ(entriesIn(folder), 3u);  // no temporary file left
+
+    // A first save: what the umask leaves of 0666, as for any new file.
+    const mode_t mask = umask(027);
+    ASSERT_TRUE(fw::saveWhole((folder / "new.text").string(), "x"));
+    umask(mask);
+    EXPECT_EQ(modeOf(folder / "new.text"), mode_t(0640));
+}
+
+// A file the user may not write is refused with the system's reason and stays as
+// it is, although its folder would let a save replace it; one the user may write
+// is replaced. The rule is the same under every save.
+TEST(SafeSave, AReadOnlyTargetIsRefusedAndStaysAsItIs)
+{
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    const struct {
+        const char* name;
+        fs::perms mode;
+        bool saved;
+    } rows[] = {
+        {"read-only", fs::perms::owner_read | fs::perms::group_read, false},
+        {"no permissions at all", fs::perms::none, false},
+        {"writable", fs::perms::owner_read | fs::perms::owner_write, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path file = folder / "db.text";
+        fs::remove(file);
+        writeFile(file, "old\n");
+        fs::permissions(file, row.mode);
+        fs::create_symlink("db.text", folder / "to-db.text");
+        for (const fs::path& target : {file, folder / "to-db.text"}) {
+            std::string error;
+            bool saved = false;
+            {
+                const testsupport::FileModesBindRoot bound;
+                saved = fw::saveWhole(target.string(), "new\n", &error);
+            }
+            EXPECT_EQ(saved, row.saved) << target;
+            EXPECT_EQ(error, row.saved ? "" : "Permission denied");
+            fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write,
+                            fs::perm_options::add);
+            EXPECT_EQ(readFile(file), row.saved ? "new\n" : "old\n");
+            writeFile(file, "old\n");
+            fs::permissions(file, row.mode);
+        }
+        fs::remove(folder / "to-db.text");
+        EXPECT_EQ(entriesIn(folder), 1u);
+    }
+}
+
+}  // namespace
