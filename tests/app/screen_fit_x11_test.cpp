@@ -58,15 +58,16 @@ struct WindowsAtEveryScreenSize : apptest::LaunchedApp {
                std::to_string(r.width()) + "x" + std::to_string(r.height());
     }
 
-    // The frame on the available area, and every push button of every tab page
-    // inside the window, and no control cut by the window's edge.
-    static void expectReachable(fw::Window& w, const std::string& when)
+    // What keeps `w` from being reachable, "" when nothing does: the frame on the
+    // available area, every push button of every tab page inside the window, and no
+    // control cut by the window's edge.
+    static std::string unreachable(fw::Window& w)
     {
+        std::string problems;
+        const auto problem = [&](const std::string& text) { problems += text + "; "; };
         const QRect area = w.screen()->availableGeometry();
-        EXPECT_TRUE(area.contains(x11test::frame(&w)))
-            << when << ": frame " << text(x11test::frame(&w)) << " not inside " << text(area);
-        std::vector<std::pair<QTabWidget*, int>> fronts;
-        for (QTabWidget* tabs : w.findChildren<QTabWidget*>()) fronts.emplace_back(tabs, -1);
+        if (!area.contains(x11test::frame(&w)))
+            problem("frame " + text(x11test::frame(&w)) + " not inside " + text(area));
         // A control is wholly inside the content area or wholly beyond it (a folded
         // half); one cut by the window's edge shows only part of itself.
         const QRect content(w.contentArea()->mapTo(&w, QPoint(0, 0)), w.contentArea()->size());
@@ -74,32 +75,47 @@ struct WindowsAtEveryScreenSize : apptest::LaunchedApp {
             for (QWidget* c : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
                 if (!c->isVisibleTo(&w) || c->objectName().startsWith("qt_")) continue;
                 const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
-                EXPECT_TRUE(content.contains(r) || !content.intersects(r))
-                    << when << ": control " << c->objectName().toStdString() << " at " << text(r)
-                    << " cut by the content area's edge " << text(content);
+                if (!content.contains(r) && content.intersects(r))
+                    problem("control " + c->objectName().toStdString() + " at " + text(r) +
+                            " cut by the content area's edge " + text(content));
             }
         };
         const auto buttonsInside = [&] {
             for (QPushButton* b : w.findChildren<QPushButton*>()) {
                 if (!b->isVisibleTo(&w) || b->objectName().startsWith("qt_")) continue;
                 const QRect r(b->mapTo(&w, QPoint(0, 0)), b->size());
-                EXPECT_TRUE(w.rect().contains(r))
-                    << when << ": button " << b->objectName().toStdString() << " at " << text(r)
-                    << " outside the window's " << w.width() << "x" << w.height();
+                if (!w.rect().contains(r))
+                    problem("button " + b->objectName().toStdString() + " at " + text(r) +
+                            " outside the window's " + std::to_string(w.width()) + "x" +
+                            std::to_string(w.height()));
             }
             notCut(w.contentArea());
             for (QTabWidget* tabs : w.findChildren<QTabWidget*>())
                 if (QWidget* page = tabs->currentWidget()) notCut(page);
         };
         buttonsInside();
-        for (auto& [tabs, front] : fronts) {
-            front = tabs->currentIndex();
+        for (QTabWidget* tabs : w.findChildren<QTabWidget*>()) {
+            const int front = tabs->currentIndex();
             for (int i = 0; i < tabs->count(); ++i) {
                 tabs->setCurrentIndex(i);
                 buttonsInside();
             }
             tabs->setCurrentIndex(front);
         }
+        return problems;
+    }
+
+    // Waits until the window manager has placed `w` and `w` is reachable: a window
+    // resized a moment ago is laid out again only when the window manager's answer
+    // comes, which on a busy machine may be after the X server and Qt first agree on
+    // an earlier size.
+    static void expectReachable(fw::Window& w, const std::string& when)
+    {
+        std::string problems;
+        EXPECT_TRUE(x11test::waitPlaced(&w, [&] {
+            problems = unreachable(w);
+            return problems.empty();
+        })) << when << ": " << problems;
     }
 
     // Opens each window as its menu item or button does, then lets the window

@@ -128,6 +128,7 @@ TEST_F(WindowPlacementTest, WindowsNeverShownOpenBesideTheMainWindowAfterARestar
 {
     const char* items[] = {"Oligo_NewOligo", "Adjust_OrderedByList", "AppPreferences",
                            "Adjust_CleanUp", "Menu_About"};
+    const QRect mainContent = main->bounds();
     // Quit at once: windows built hidden for the settings were never on the screen.
     fw::runMenuCommand("File_Quit");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -138,21 +139,26 @@ TEST_F(WindowPlacementTest, WindowsNeverShownOpenBesideTheMainWindowAfterARestar
             << key << " has a stored place";
     testsupport::destroyAllWindows();
     LaunchedApp::SetUp();
-    ASSERT_TRUE(x11test::waitPlaced(main));
-
-    const QRect mainContent = main->bounds();
+    // The main window shows before the preferences are read, then goes to its stored
+    // place: what the window manager reports first may be the place before.
+    ASSERT_TRUE(x11test::waitPlaced(main, [&] { return main->bounds() == mainContent; }))
+        << "the main window at " << main->bounds().x() << "," << main->bounds().y();
     const int step = main->geometry().top() - x11test::frame(main).top();
+    // Below and right of the main window's title and menu bars, a step or so in (the
+    // window manager may add its frame's width), not in the screen's corner.
+    const auto beside = [&](const fw::Window* w) {
+        const QPoint at = x11test::frame(w).topLeft();
+        return at.x() > x11test::frame(main).left() && at.x() <= mainContent.left() + 2 * step &&
+               at.y() >= mainContent.top() && at.y() <= mainContent.top() + 3 * step;
+    };
     for (const char* item : items) {
         fw::Window* w = open(item);
         ASSERT_NE(w, nullptr) << item;
         expectFrameOnScreen(*w, item);
-        // Below and right of the main window's title and menu bars, a step or so in
-        // (the window manager may add its frame's width), not in the screen's corner.
-        const QPoint at = x11test::frame(w).topLeft();
-        EXPECT_GT(at.x(), x11test::frame(main).left()) << item << " at " << at.x();
-        EXPECT_LE(at.x(), mainContent.left() + 2 * step) << item << " at " << at.x();
-        EXPECT_GE(at.y(), mainContent.top()) << item << " at " << at.y();
-        EXPECT_LE(at.y(), mainContent.top() + 3 * step) << item << " at " << at.y();
+        EXPECT_TRUE(x11test::waitPlaced({main, w}, [&] { return beside(w); }))
+            << item << " at " << x11test::frame(w).x() << "," << x11test::frame(w).y()
+            << ", the main window's content at " << mainContent.x() << "," << mainContent.y();
+        EXPECT_EQ(main->bounds(), mainContent) << item << ": the main window stays";
         closeAndForget(w);
     }
 }
