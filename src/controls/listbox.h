@@ -139,7 +139,8 @@ public:
     // Answers true when it set `result` (> 0: row1 sorts after row2); false leaves
     // the pair to the list, which compares the cells as text ignoring case. Only
     // "row1 after row2" (result > 0) is taken from it, so a handler that answers
-    // -1 for equal rows still gives a well-defined, stable order.
+    // -1 for equal rows still gives a well-defined, stable order. It orders the
+    // list's own rows; a shown model's owner sorts by its own rule.
     void onCompareRows(std::function<bool(int row1, int row2, int column, int& result)> handler);
     // Runs before a cell's text is drawn; answers true when it drew the text itself.
     // x and y give where the text would start (its left edge and baseline, relative
