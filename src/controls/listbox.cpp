@@ -161,16 +161,34 @@ void Listbox::attachModel(ListboxModel* model)
     // A document's rows may change width (a wider file opened): the columns'
     // sort directions, modes and widths follow.
     connect(model_, &QAbstractItemModel::modelReset, this, [this, model] {
-        if (model_ == model && static_cast<int>(directions_.size()) != model_->columns())
-            followColumns();
+        if (model_ != model) return;
+        if (static_cast<int>(directions_.size()) != model_->columns()) followColumns();
+        rowsUnsorted();
     });
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this, model] {
+        if (model_ == model) rowsUnsorted();
+    });
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, [this, model] {
+        if (model_ == model && model_->rows() == 0) rowsUnsorted();  // no rows, no order
+    });
+    connect(model_, &QAbstractItemModel::dataChanged, this,
+            [this, model](const QModelIndex& from, const QModelIndex& to,
+                          const QList<int>& roles) {
+                const bool texts = roles.isEmpty() || roles.contains(Qt::DisplayRole);
+                if (model_ == model && texts && from.column() <= sortedColumn_ &&
+                    sortedColumn_ <= to.column())
+                    rowsUnsorted();
+            });
 }
 
-void Listbox::ShowModel(ListboxModel& model)
+void Listbox::ShowModel(ListboxModel& model, RowSorter sort)
 {
     attachModel(&model);
+    sortShown_ = std::move(sort);
     connect(&model, &QObject::destroyed, this, [this, gone = &model] {
-        if (model_ == gone) attachModel(ownModel_);
+        if (model_ != gone) return;
+        sortShown_ = nullptr;
+        attachModel(ownModel_);
     });
     lastIndex_ = model_->rows() - 1;
     followColumns();
@@ -407,11 +425,16 @@ void Listbox::SetListIndex(int row)
                                        std::to_string(ListCount()) + " rows");
     // The current cell lies in a column that shows: from a hidden one the arrow
     // keys move nowhere.
-    int column = 0;
-    while (column + 1 < ColumnCount() && isColumnHidden(column)) ++column;
-    selectionModel()->setCurrentIndex(model_->index(row, column),
+    selectionModel()->setCurrentIndex(model_->index(row, firstShownColumn()),
                                       QItemSelectionModel::ClearAndSelect |
                                           QItemSelectionModel::Rows);
+}
+
+int Listbox::firstShownColumn() const
+{
+    int column = 0;
+    while (column + 1 < ColumnCount() && isColumnHidden(column)) ++column;
+    return column;
 }
 
 int Listbox::SelCount() const { return static_cast<int>(selectionModel()->selectedRows().size()); }
@@ -478,18 +501,34 @@ bool Listbox::sortsAfter(int row1, int row2, int column) const
     return fw::compareNoCase(model_->cellView(row1, column), model_->cellView(row2, column)) > 0;
 }
 
+void Listbox::rowsUnsorted()
+{
+    if (!arrowShown_) return;
+    arrowShown_ = false;
+    showSortArrow();
+}
+
 void Listbox::Sort()
 {
     const int column = sortedColumn_;
     if (column < 0 || column >= ColumnCount()) return;
     const SortDirection direction = directions_[column];
     if (direction == SortDirection::None) return;
-    if (direction == SortDirection::Ascending)
-        model_->sortRows([&](int a, int b) { return sortsAfter(b, a, column); });
-    else
-        model_->sortRows([&](int a, int b) { return sortsAfter(a, b, column); });
-    arrowShown_ = true;
+    if (model_ != ownModel_) {
+        // The rows are the owner's: it alone puts them in order.
+        if (!sortShown_) return;
+        sortShown_(column, direction == SortDirection::Ascending ? Qt::AscendingOrder
+                                                                 : Qt::DescendingOrder);
+    } else if (direction == SortDirection::Ascending) {
+        ownModel_->sortRows([&](int a, int b) { return sortsAfter(b, a, column); });
+    } else {
+        ownModel_->sortRows([&](int a, int b) { return sortsAfter(a, b, column); });
+    }
+    arrowShown_ = ListCount() > 0;  // an empty list shows no arrow
     showSortArrow();
+    // The highlighted row stays in sight wherever the sort took it.
+    if (const int row = ListIndex(); row >= 0)
+        scrollTo(model_->index(row, firstShownColumn()));
 }
 
 void Listbox::headerClicked(int column)

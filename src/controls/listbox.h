@@ -109,11 +109,16 @@ public:
     // or the column's direction is None. Sorting is stable: rows that compare
     // equal keep their order.
     // The column the rows are sorted by (-1: none); its heading shows the arrow
-    // once Sort has sorted them. Another column (or -1) takes the arrow away.
+    // once Sort has sorted them, and only while the rows are in its order: rows
+    // added, replaced or changed in that column, or a list emptied, take it away
+    // until Sort sorts them again. Another column (or -1) takes it away too.
     int SortedColumn() const { return sortedColumn_; }
     void SetSortedColumn(int column);
     SortDirection ColumnSortDirection(int column) const;
     void SetColumnSortDirection(int column, SortDirection direction);
+    // Sorts the rows by the sorted column in its direction: the list's own rows
+    // itself, through the CompareRows handler; a shown model's by asking its
+    // owner. The highlighted row is then scrolled into view, wherever it went.
     void Sort();
 
     // Accepts files dropped on the list; they reach the DropObject handler.
@@ -134,7 +139,8 @@ public:
     // Answers true when it set `result` (> 0: row1 sorts after row2); false leaves
     // the pair to the list, which compares the cells as text ignoring case. Only
     // "row1 after row2" (result > 0) is taken from it, so a handler that answers
-    // -1 for equal rows still gives a well-defined, stable order.
+    // -1 for equal rows still gives a well-defined, stable order. It orders the
+    // list's own rows; a shown model's owner sorts by its own rule.
     void onCompareRows(std::function<bool(int row1, int row2, int column, int& result)> handler);
     // Runs before a cell's text is drawn; answers true when it drew the text itself.
     // x and y give where the text would start (its left edge and baseline, relative
@@ -148,12 +154,15 @@ public:
 
     // The rows as a Qt model (for a clipboard copy of the table, for instance).
     const ListboxModel& listModel() const { return *model_; }
+    // How the owner of a shown model sorts its rows: stably, by `column`, in `order`.
+    using RowSorter = std::function<void(int column, Qt::SortOrder order)>;
     // Shows the rows of a model owned elsewhere (a document's) in place of the
     // list's own; the list goes back to its own, empty, if that model goes away.
-    // The headings, alignments and cell types are the model's. The list then
-    // sorts the rows and sets how they look, but never changes a cell or the
-    // number of rows or columns: the owner does (each such call throws).
-    void ShowModel(ListboxModel& model);
+    // The headings, alignments and cell types are the model's. The list sets how
+    // the rows look, but never changes a cell, their order or the number of rows
+    // or columns: the owner does (each such call throws), and a heading press
+    // asks the owner, through `sort`, to sort its rows.
+    void ShowModel(ListboxModel& model, RowSorter sort);
 
 protected:
     // The rows, to change them; throws while they belong to another owner.
@@ -184,6 +193,10 @@ private:
     bool sortsAfter(int row1, int row2, int column) const;
     // The heading's arrow over the column the rows are sorted by, in their order.
     void showSortArrow();
+    // The rows may have left the arrow's order (rows came in or changed).
+    void rowsUnsorted();
+    // The first column that shows (0 when none does).
+    int firstShownColumn() const;
     bool takesDrop(const QMimeData* mime) const;
     // A guard for the framework's own event code: nothing escapes into Qt.
     template <class F>
@@ -196,6 +209,7 @@ private:
 
     ListboxModel* ownModel_ = nullptr;
     ListboxModel* model_ = nullptr;
+    RowSorter sortShown_;  // the shown model's owner sorts its rows
     int lastIndex_ = -1;
     int keyedRow_ = -1;  // the selected row while Return raises the double-click
     int sortedColumn_ = -1;

@@ -251,7 +251,8 @@ void ListboxModel::setAlignment(int column, Alignment alignment)
     if (static_cast<int>(alignments_.size()) <= column)
         alignments_.resize(column + 1, Alignment::Default);
     alignments_[column] = alignment;
-    if (rows() > 0) emit dataChanged(index(0, column), index(rows() - 1, column));
+    if (rows() > 0)
+        emit dataChanged(index(0, column), index(rows() - 1, column), {Qt::TextAlignmentRole});
     emit headerDataChanged(Qt::Horizontal, column, column);
 }
 

@@ -129,9 +129,6 @@ void Window_Strandwright::CreateControls0()
     });
     onOpen(oligos, [this] { LB_Oligos_Open(); });
     oligos->onDoubleClick([this] { LB_Oligos_DoubleClick(); });
-    oligos->onCompareRows([this](int row1, int row2, int column, int& result) {
-        return LB_Oligos_CompareRows(row1, row2, column, result);
-    });
     fw::onMouseEnter(oligos, [this] { LB_Oligos_MouseEnter(); });
     oligos->onCellClick([this](int row, int column, int x, int y) {
         return LB_Oligos_CellClick(row, column, x, y);

@@ -13,7 +13,6 @@
 #include "editor/window_oligo.h"
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
-#include "framework/core/numbers.h"
 #include "mainwindow/window_strandwright.h"
 #include "science/oligo_columns.h"
 #include "settings/global_preferences.h"
@@ -35,18 +34,6 @@ void Window_Strandwright::LB_Oligos_Open()
         list.SetColumnResizable(col(OligoColumn::Number), false);
         for (int column = col(OligoColumn::Sequence); column < list.ColumnCount(); ++column)
             list.SetColumnResizable(column, false);
-    });
-}
-
-bool Window_Strandwright::LB_Oligos_CompareRows(int row1, int row2, int column, int& result)
-{
-    return Module_Errors::Guard("Window_Strandwright.Controls.LB_Oligos.CompareRows", [&] {
-        if (column != col(OligoColumn::Number)) return false;
-        const OligoListbox& list = oligoList();
-        // Numbers sort by value, not as text: 9 before 10 before 100.
-        const int number = col(OligoColumn::Number);
-        result = fw::Val(list.Cell(row1, number)) > fw::Val(list.Cell(row2, number)) ? 1 : -1;
-        return true;
     });
 }
 

@@ -202,9 +202,12 @@ void Window_Strandwright::reloadTemplateSequence()
 
 // ---- The two checks ----
 
-void Window_Strandwright::showSuitableCount(const checks::CheckRun& run)
+void Window_Strandwright::showCheckResults(const checks::CheckRun& run)
 {
     auto* suitable = control<Listbox>(QStringLiteral("LB_Suitable_Oligos"));
+    // The rows came in the order of the oligo list, without the heading's arrow:
+    // they take the order the user sorted the suitable list by, under the arrow.
+    suitable->Sort();
     control<QLabel>(QStringLiteral("ST_Oligos_suitable_for_PCR"))
         ->setText(fw::toQt(checks::SuitableCountText(suitable->ListCount(), run)));
 }
@@ -219,7 +222,7 @@ void Window_Strandwright::PB_Check_GATC_Action()
             checks::RunFastCheck(oligoList(), templateField().SharedSequence(),
                                  *control<Listbox>(QStringLiteral("LB_Suitable_Oligos")));
         if (!self || run.listsGone) return;  // the window went away meanwhile
-        showSuitableCount(run);
+        showCheckResults(run);
     });
 }
 
@@ -233,7 +236,7 @@ void Window_Strandwright::PB_Check_Degenerate_Action()
             oligoList(), templateField().Sequence(),
             *control<OligoListbox>(QStringLiteral("LB_Suitable_Oligos")));
         if (!run || !self || run->listsGone) return;
-        showSuitableCount(*run);
+        showCheckResults(*run);
     });
 }
 

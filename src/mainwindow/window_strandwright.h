@@ -102,7 +102,6 @@ public:
 
     // The oligo list's events.
     void LB_Oligos_Open();
-    bool LB_Oligos_CompareRows(int row1, int row2, int column, int& result);
     bool LB_Oligos_HeaderPressed(int column);
     bool LB_Oligos_CellClick(int row, int column, int x, int y);
     // The highlighted row changed (also by the keyboard): it becomes the row the
@@ -291,7 +290,9 @@ private:
     void putTemplateText(const std::string& file, const std::string& text);
     // Reads `file` as the template, its lines joined, and remembers it.
     void openTemplateFile(const std::string& file);
-    void showSuitableCount(const checks::CheckRun& run);
+    // A check's rows sorted in the order the user chose for the suitable list, and
+    // their count.
+    void showCheckResults(const checks::CheckRun& run);
     // The length label and the ruler for the template's sequence under the
     // alphabet in use, which it remembers.
     void showTemplateLength();

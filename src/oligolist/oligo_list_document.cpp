@@ -3,10 +3,12 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "controls/listbox.h"
 #include "framework/convert.h"
+#include "framework/core/numbers.h"
 #include "framework/core/text.h"
 #include "framework/text_file.h"
 
@@ -22,7 +24,31 @@ std::string OligoListDocument::cell(std::uint32_t id, OligoColumn column) const
     return std::string(model_.cellView(row, col(column)));
 }
 
-void OligoListDocument::showIn(Listbox& view) { view.ShowModel(model_); }
+void OligoListDocument::showIn(Listbox& view)
+{
+    view.ShowModel(model_, [this](int column, Qt::SortOrder order) { sort(column, order); });
+}
+
+void OligoListDocument::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= model_.columns()) return;
+    // `after(a, b)`: row a belongs after row b when sorting up.
+    std::function<bool(int, int)> after;
+    std::vector<double> numbers;
+    if (column == col(OligoColumn::Number)) {
+        // Each number read once, not once per comparison.
+        numbers.reserve(model_.rows());
+        for (int row = 0; row < model_.rows(); ++row)
+            numbers.push_back(fw::Val(model_.cellView(row, column)));
+        after = [&numbers](int a, int b) { return numbers[a] > numbers[b]; };
+    } else {
+        after = [this, column](int a, int b) {
+            return fw::compareNoCase(model_.cellView(a, column), model_.cellView(b, column)) > 0;
+        };
+    }
+    if (order == Qt::AscendingOrder) model_.sortRows([&](int a, int b) { return after(b, a); });
+    else model_.sortRows([&](int a, int b) { return after(a, b); });
+}
 
 OligoListDocument::FileRows OligoListDocument::read(const QString& file,
                                                     const std::vector<int>& fields,

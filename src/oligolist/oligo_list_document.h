@@ -4,9 +4,9 @@
 // their width, the file they came from and its format, the changed mark and the
 // edit lock. It reads its rows from a file and writes them to one through the
 // formats library; the main window asks it and shows the questions and messages.
-// The main window's list control shows the rows (showIn) and may sort them; the
-// oligo editor is opened on the document and a row's identity and writes back
-// through it. Every change of the rows goes through the operations below, which
+// The main window's list control shows the rows (showIn) and asks the document
+// to sort them; the oligo editor is opened on the document and a row's identity
+// and writes back through it. Every change of the rows goes through the operations below, which
 // keep the changed mark and the signals; windows observe the signals.
 #include <QObject>
 #include <QString>
@@ -58,9 +58,9 @@ public:
 
     // The rows, read-only: views read them here.
     const ListboxModel& model() const { return model_; }
-    // `view` shows the rows from now on. It may sort them and set how they look
-    // (headings, alignments); their cells and count change only through the
-    // document.
+    // `view` shows the rows from now on and sets how they look (headings,
+    // alignments); a press on its heading asks `sort`. Their cells, count and
+    // order change only through the document.
     void showIn(Listbox& view);
 
     int rowCount() const { return model_.rows(); }
@@ -99,6 +99,12 @@ public:
     std::uint32_t appendRow(const OligoCells& cells);
     // False when no row has this identity.
     bool removeRow(std::uint32_t id);
+    // Puts the rows in order by `column`, stably (rows that compare equal keep
+    // their order): numbers by value (9 before 10 before 100), every other column
+    // as text ignoring letter case. The order is what a save writes; it is no
+    // change of the rows, so the changed mark stays as it was. A column the list
+    // lacks changes nothing.
+    void sort(int column, Qt::SortOrder order);
     // In `column`, every cell equal to `find` (ignoring letter case) becomes
     // `replacement`; a column the list lacks changes nothing. (The clean-up's
     // replacement: it leaves the changed mark as it was.)

@@ -14,6 +14,7 @@
 
 #include "calculators/calculator_window.h"
 #include "controls/edit_field.h"
+#include "controls/link_line.h"
 #include "controls/listbox.h"
 #include "framework/convert.h"
 #include "framework/core/text.h"
@@ -88,9 +89,9 @@ Listbox& Window_AdjustLists::sequences() const
     return *control<Listbox>(QStringLiteral("LB_Often_used_sequences"));
 }
 
-QLabel& Window_AdjustLists::linkLine() const
+LinkLine& Window_AdjustLists::linkLine() const
 {
-    return *control<QLabel>(QStringLiteral("ST_Link"));
+    return *control<LinkLine>(QStringLiteral("ST_Link"));
 }
 
 void Window_AdjustLists::UpdateEditfieldsFromLists()
@@ -178,13 +179,18 @@ void Window_AdjustLists::StoreSequenceRows()
     UpdateSequencesMenu();
 }
 
-bool Window_AdjustLists::LB_Often_used_sequences_CellClick(int row, int, int, int)
+void Window_AdjustLists::showHighlightedLink()
 {
-    linkLine().setText(fw::toQt(sequences().Cell(row, kLink)));
-    return false;
+    const Listbox& list = sequences();
+    const int row = list.ListIndex();
+    linkLine().setLink(row >= 0 ? fw::toQt(list.Cell(row, kLink)) : QString());
 }
 
-void Window_AdjustLists::LB_Often_used_sequences_Change() { InitialValuesHaveChanged = true; }
+void Window_AdjustLists::LB_Often_used_sequences_Change()
+{
+    InitialValuesHaveChanged = true;
+    showHighlightedLink();
+}
 
 void Window_AdjustLists::LB_Often_used_sequences_DoubleClick()
 {
@@ -221,12 +227,14 @@ void Window_AdjustLists::PB_delete_sequence_Action()
         SequencesHaveChanged = true;
         InitialValuesHaveChanged = true;
     }
-    if (list.ListIndex() < 0) linkLine().clear();
 }
 
 bool Window_AdjustLists::ST_Link_MouseDown(int, int)
 {
-    const std::string link = fw::fromQt(linkLine().text());
+    const Listbox& list = sequences();
+    const int row = list.ListIndex();
+    if (row < 0) return false;
+    const std::string link = list.Cell(row, kLink);
     if (fw::startsWithNoCase(link, "http://") || fw::startsWithNoCase(link, "https://"))
         Global_Methods::OpenLink(link);
     // The desktop opens addresses, not host names: the scheme goes in front.
@@ -380,10 +388,12 @@ void Window_AdjustLists::CreateControls()
     list->SetColumnsResizable(false);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    list->onCellClick([this](int row, int column, int x, int y) {
-        return LB_Often_used_sequences_CellClick(row, column, x, y);
-    });
     list->onChange([this] { LB_Often_used_sequences_Change(); });
+    // The highlighted row's link changed or went with its row (rows read again).
+    connect(&list->listModel(), &QAbstractItemModel::dataChanged, this,
+            [this] { showHighlightedLink(); });
+    connect(&list->listModel(), &QAbstractItemModel::modelReset, this,
+            [this] { showHighlightedLink(); });
     list->onDoubleClick([this] { LB_Often_used_sequences_DoubleClick(); });
     addHelp(list, L::kST_InfoText10);
 
@@ -405,17 +415,17 @@ void Window_AdjustLists::CreateControls()
                                    [this] { PB_delete_sequence_Action(); }));
     addHelp(remove, L::kPB_DeleteSequence_InfoText);
 
-    // Under the list, with the buttons beside it: kept in place, the growing list
-    // would pass under it and lose its clicks there.
-    auto* link = addControl(new QLabel, QStringLiteral("ST_Link"), QRect(20, 256, 490, 20),
+    // Under the list, ending before the buttons beside it: kept in place, the
+    // growing list would pass under it and lose its clicks there.
+    auto* link = addControl(new LinkLine, QStringLiteral("ST_Link"), QRect(20, 256, 480, 20),
                             fw::LockBottom, fw::ControlKind::StaticText, sequencesTab);
     sized(link, 10);
-    link->setTextFormat(Qt::PlainText);
-    onOpen(link, [link] {
+    onOpen(link, [this, link] {
         Calculators::SetHelpLine(link, QString(), 0x0000FF);  // the colour of a link
         QFont font = link->font();
         font.setUnderline(true);
         link->setFont(font);
+        showHighlightedLink();
     });
     link->installEventFilter(new PressFilter(link, [this](int x, int y) {
         WindowSupport::Handler("Window_AdjustLists.Controls.ST_Link.MouseDown",

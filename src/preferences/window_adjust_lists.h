@@ -8,9 +8,9 @@
 #include "framework/window.h"
 #include "settings/localization.h"
 
+class LinkLine;
 class Listbox;
 class MW_EditField;
-class QLabel;
 
 class Window_AdjustLists : public fw::WindowClass<Window_AdjustLists> {
 public:
@@ -59,11 +59,12 @@ public:
     // yet taken (Save, which is "Ok" / Don't save / Cancel).
     void PB_Ok_Action();
     void PB_Cancel_Action();
-    bool LB_Often_used_sequences_CellClick(int row, int column, int x, int y);
+    // The highlighted row changed, by a click or the keyboard.
     void LB_Often_used_sequences_Change();
     void LB_Often_used_sequences_DoubleClick();
     void PB_New_Sequence_Action();
     void PB_delete_sequence_Action();
+    // Opens the highlighted row's link, the one the link line shows.
     bool ST_Link_MouseDown(int x, int y);
 
     // The sequence editor opened on `row` of the sequences list (a double-click on it).
@@ -87,7 +88,9 @@ protected:
 private:
     MW_EditField* listField(const char* name) const;
     Listbox& sequences() const;
-    QLabel& linkLine() const;
+    LinkLine& linkLine() const;
+    // The link line shows the highlighted row's link; nothing when none is.
+    void showHighlightedLink();
     // Shows `text` in the help line when the pointer enters `control`.
     void addHelp(QWidget* control, QString (*text)());
     // Stores the sequence rows in the preferences document (replacing the entry).

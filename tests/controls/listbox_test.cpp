@@ -17,6 +17,7 @@
 #include "framework/core/dialogs.h"
 #include "framework/core/exceptions.h"
 #include "framework/core/numbers.h"
+#include "framework/event_loop.h"
 
 namespace {
 
@@ -277,6 +278,72 @@ TEST_F(ListFixture, HeadingPressesSortAndReverseUnlessRefused)
     pressHeading(1);
     EXPECT_EQ(column(0), (std::vector<std::string>{"3", "2", "1"}));
     EXPECT_EQ(pressed, (std::vector<int>{0, 0, 1, 1}));
+}
+
+// A heading press that sorts the highlighted row away to the bottom of a long
+// list brings it into view there.
+TEST_F(ListFixture, ASortScrollsTheHighlightedRowIntoView)
+{
+    list.show();
+    ListboxRows rows;
+    for (int i = 0; i < 300; ++i) rows.add({std::to_string(i), "name", "ACGT"});
+    list.AddRows(std::move(rows));
+    list.SetListIndex(0);  // "0", at the top
+    const auto highlightedInView = [&] {
+        const QRect cell = list.visualRect(list.model()->index(list.ListIndex(), 0));
+        return list.viewport()->rect().contains(cell);
+    };
+    ASSERT_TRUE(fw::RunEventsUntil(highlightedInView, 10000));
+    QHeaderView* header = list.horizontalHeader();
+    for (int press = 0; press < 2; ++press)  // up, then down: "0" sorts last
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(0) + 5, header->height() / 2));
+    ASSERT_EQ(list.Text(), "0");
+    ASSERT_EQ(list.ListIndex(), 299);
+    EXPECT_TRUE(fw::RunEventsUntil(highlightedInView, 10000));
+}
+
+// The heading's arrow shows only while the rows are in its order: whatever may
+// put a row out of it takes the arrow away until the next sort, and a list with
+// no rows shows none.
+TEST_F(ListFixture, TheArrowShowsOnlyWhileTheRowsAreInItsOrder)
+{
+    const struct {
+        const char* what;
+        std::function<void(Listbox&)> change;
+        bool arrow;  // still shown after the change
+    } cases[] = {
+        {"a row added", [](Listbox& l) { l.AddRow({"0", "z"}); }, false},
+        {"rows added at once",
+         [](Listbox& l) {
+             ListboxRows rows;
+             rows.add({"0", "z"});
+             l.AddRows(std::move(rows));
+         },
+         false},
+        {"a cell of the sorted column written", [](Listbox& l) { l.SetCell(0, 1, "z"); }, false},
+        {"a cell of another column written", [](Listbox& l) { l.SetCell(0, 2, "AC"); }, true},
+        {"the sorted column aligned",
+         [](Listbox& l) { l.SetColumnAlignment(1, Listbox::Alignment::Right); }, true},
+        {"a row removed", [](Listbox& l) { l.RemoveRow(0); }, true},
+        {"every row removed", [](Listbox& l) { l.DeleteAllRows(); }, false},
+    };
+    QHeaderView* header = list.horizontalHeader();
+    const auto arrow = [&] { return header->isSortIndicatorShown(); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        list.DeleteAllRows();
+        addRows({{"2", "b"}, {"1", "a"}, {"3", "c"}});
+        list.SetSortedColumn(1);
+        list.Sort();
+        ASSERT_TRUE(arrow());
+        ASSERT_EQ(header->sortIndicatorSection(), 1);
+        c.change(list);
+        EXPECT_EQ(arrow(), c.arrow);
+        list.Sort();  // sorted again: the arrow is back over rows, never over none
+        EXPECT_EQ(arrow(), list.ListCount() > 0);
+        EXPECT_EQ(list.SortedColumn(), 1);
+    }
 }
 
 TEST_F(ListFixture, ClicksReachTheWindowAndMaySwallowTheSelection)

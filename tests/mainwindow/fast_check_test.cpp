@@ -1,6 +1,9 @@
 // The fast check and the degenerate check: the rows they list, the status line,
 // cancelling, one check at a time, and the window going away mid-run.
+#include <QHeaderView>
 #include <QProgressBar>
+
+#include <functional>
 
 #include "checks_fixture.h"
 #include "checks/template_checks.h"
@@ -93,6 +96,54 @@ TEST_F(ChecksTest, SortingByPositionIsByValueAndByNameByText)
     EXPECT_TRUE(window().LB_Suitable_Oligos_CompareRows(1, 0, 5, result));
     EXPECT_EQ(result, 1);
     EXPECT_FALSE(window().LB_Suitable_Oligos_CompareRows(0, 1, 3, result));
+}
+
+// Sorted by a heading, the suitable list shows the rows of every later check
+// in that order under the arrow, whichever check runs; emptied (another oligo
+// list opened), it shows no arrow.
+TEST_F(ChecksTest, ANewChecksRowsAreSortedUnderTheArrowAndAnEmptiedListShowsNone)
+{
+    const std::string t = randomTemplate(200);
+    templateField().setText(QString::fromStdString(t));
+    addOligo("1", "middle", cut(t, 101, 120));
+    addOligo("2", "early", cut(t, 30, 49));
+    addOligo("3", "late", cut(t, 150, 169));
+    window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window(), 10000));
+    QHeaderView* header = suitable().horizontalHeader();
+    const int position = col(SuitableColumn::Position);
+    const auto names = [] {
+        std::vector<std::string> out;
+        for (int r = 0; r < suitable().ListCount(); ++r)
+            out.push_back(suitable().Cell(r, col(SuitableColumn::Name)));
+        return out;
+    };
+    using Names = std::vector<std::string>;
+    check();
+    ASSERT_EQ(names(), (Names{"middle", "early", "late"}));  // the oligo list's order
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(position) + 5, header->height() / 2));
+    ASSERT_EQ(names(), (Names{"early", "middle", "late"}));
+
+    const struct {
+        const char* what;
+        std::function<void()> run;
+    } checks[] = {
+        {"Check (fast)", [] { check(); }},
+        {"the degenerate check", [] { window().PB_Check_Degenerate_Action(); }},
+    };
+    for (const auto& c : checks) {
+        SCOPED_TRACE(c.what);
+        c.run();
+        EXPECT_EQ(names(), (Names{"early", "middle", "late"}));
+        EXPECT_TRUE(header->isSortIndicatorShown());
+        EXPECT_EQ(header->sortIndicatorSection(), position);
+        EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    }
+
+    open(write("other.text", line("7", "other", "ACGT")));
+    EXPECT_EQ(suitable().ListCount(), 0);
+    EXPECT_FALSE(header->isSortIndicatorShown());
 }
 
 TEST_F(ChecksTest, CancelStopsBeforeTheShownRowAndSaysHowFarItGot)

@@ -14,7 +14,9 @@
 #include "mainwindow/window_strandwright.h"
 #include "preferences/sequence_menu_item.h"
 #include "preferences/window_sequences.h"
+#include "settings/fonts.h"
 #include "settings/localization.h"
+#include "settings/settings_windows.h"
 
 namespace {
 
@@ -431,14 +433,86 @@ TEST_F(SequencesTest, ThePressedLinkLineOpensWebAddressesOnly)
         {"ftp://example.org", nullptr},
         {"", nullptr},
     };
+    Listbox& list = sequenceList();
+    for (const auto& row : rows) list.AddRow({"", "name", "", "ACGT", row.link});
     auto& link = *lists().control<QLabel>(QStringLiteral("ST_Link"));
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.link);
+    for (int i = 0; i < static_cast<int>(std::size(rows)); ++i) {
+        SCOPED_TRACE(rows[i].link);
         opener.urls.clear();
-        link.setText(QString::fromUtf8(row.link));
+        list.SetListIndex(i);
         QTest::mousePress(&link, Qt::LeftButton);
-        EXPECT_EQ(opener.urls, row.opened ? std::vector<std::string>{row.opened}
-                                          : std::vector<std::string>{});
+        EXPECT_EQ(opener.urls, rows[i].opened ? std::vector<std::string>{rows[i].opened}
+                                              : std::vector<std::string>{});
+    }
+    // With no row highlighted the line is empty and opens nothing.
+    opener.urls.clear();
+    list.SetListIndex(-1);
+    EXPECT_EQ(link.text(), "");
+    QTest::mousePress(&link, Qt::LeftButton);
+    EXPECT_TRUE(opener.urls.empty());
+}
+
+// The link line shows the highlighted row's link however the highlight moved (a
+// click, the arrow keys) and when the row's link is saved anew; a press on it
+// opens that row's link.
+TEST_F(SequencesTest, TheLinkLineFollowsTheHighlightedRow)
+{
+    Listbox& list = sequenceList();
+    list.AddRow({"", "one", "", "A", "http://one.org"});
+    list.AddRow({"", "two", "", "C", "http://two.org"});
+    list.AddRow({"", "three", "", "G", ""});
+    auto& link = *lists().control<QLabel>(QStringLiteral("ST_Link"));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                      list.visualRect(list.model()->index(0, 1)).center());
+    EXPECT_EQ(link.text(), "http://one.org");
+    QTest::keyClick(&list, Qt::Key_Down);
+    ASSERT_EQ(list.ListIndex(), 1);
+    EXPECT_EQ(link.text(), "http://two.org");
+    QTest::mousePress(&link, Qt::LeftButton);
+    EXPECT_EQ(opener.urls, std::vector<std::string>{"http://two.org"});
+
+    lists().EditSequenceRow(1);
+    type("EF_Link", "two.net");
+    click(editor(), "PB_Save");
+    EXPECT_EQ(link.text(), "http://www.two.net");
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(link.text(), "");
+    QTest::keyClick(&list, Qt::Key_Up);
+    EXPECT_EQ(link.text(), "http://www.two.net");
+}
+
+// At every text size a long link ends before the buttons beside it, cut at its
+// end with "…", and its tip holds the whole address.
+TEST_F(SequencesTest, ALongLinkEndsBeforeTheButtonsWithTheWholeAddressInItsTip)
+{
+    // The text sizes reach the lists window as the preferences' Ok sends them.
+    SettingsWindows::registry().fontWindows = {
+        {[]() -> fw::Window& { return Window_AdjustLists::instance(); },
+         []() -> fw::Window* { return Window_AdjustLists::existing(); }}};
+    struct Unregister {
+        ~Unregister() { SettingsWindows::registry() = {}; }
+    } unregister;
+    const QString address =
+        QStringLiteral("http://www.example.org/") + QString(200, QLatin1Char('x')) + "/end";
+    sequenceList().AddRow({"", "long", "", "ACGT", address.toStdString()});
+    lists().ShowListTab(8);
+    sequenceList().SetListIndex(0);
+    auto& link = *lists().control<QLabel>(QStringLiteral("ST_Link"));
+    const auto inWindow = [](QWidget* control) {
+        return QRect(control->mapTo(&lists(), QPoint(0, 0)), control->size());
+    };
+    for (const int size : {10, 14}) {
+        SCOPED_TRACE(size);
+        for (const Global_Methods::FontKind& k : Global_Methods::kFontKinds)
+            Global_Methods::SetAllTextFontSize(k.kind, std::to_string(size));
+        for (const char* button : {"PB_New_Sequence", "PB_delete_sequence"})
+            EXPECT_LT(inWindow(&link).right(),
+                      inWindow(lists().control(QString::fromLatin1(button))).left())
+                << button;
+        EXPECT_TRUE(link.text().endsWith(QChar(0x2026))) << link.text().toStdString();
+        EXPECT_TRUE(address.startsWith(link.text().chopped(1)));
+        EXPECT_LE(link.fontMetrics().horizontalAdvance(link.text()), link.contentsRect().width());
+        EXPECT_EQ(link.toolTip(), address);
     }
 }
 

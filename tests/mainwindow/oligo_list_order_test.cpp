@@ -12,6 +12,7 @@
 
 #include "controls/edit_field.h"
 #include "editor/window_oligo.h"
+#include "framework/event_loop.h"
 #include "main_window_fixture.h"
 
 namespace mainwindowtest {
@@ -157,6 +158,31 @@ TEST_F(OligoListOrderTest, ARefusedSortLeavesTheArrowWhereItWas)
         EXPECT_EQ(sortArrow(), std::pair(0, Qt::DescendingOrder));
     }
     EXPECT_EQ(dialogs.messages().size(), 2u);
+}
+
+// A heading press that sorts the highlighted oligo of a long list to its bottom
+// scrolls the list there, so the oligo stays in sight.
+TEST_F(OligoListOrderTest, TheHighlightedOligoStaysInViewThroughASort)
+{
+    QByteArray rows;
+    for (int i = 1; i <= 300; ++i) {
+        const QByteArray number = QByteArray::number(i);
+        rows += line(number, "n" + number, "ACGT");
+    }
+    open(write("long.text", rows));
+    window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window(), 10000));
+    oligos().SetListIndex(0);  // oligo 1, at the top
+    const auto highlightedInView = [] {
+        const QRect cell = oligos().visualRect(oligos().model()->index(oligos().ListIndex(), 0));
+        return oligos().viewport()->rect().contains(cell);
+    };
+    ASSERT_TRUE(fw::RunEventsUntil(highlightedInView, 10000));
+    pressHeading(col(OligoColumn::Number));  // up: oligo 1 stays first
+    pressHeading(col(OligoColumn::Number));  // down: oligo 1 goes last
+    ASSERT_EQ(oligos().ListIndex(), 299);
+    ASSERT_EQ(cell(299, OligoColumn::Number), "1");
+    EXPECT_TRUE(fw::RunEventsUntil(highlightedInView, 10000));
 }
 
 // The arrow never takes the heading's room: each heading the user can sort by

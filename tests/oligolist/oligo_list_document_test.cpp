@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QHeaderView>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -74,6 +75,49 @@ TEST(OligoListDocument, RowsKeepTheirIdentityThroughSortingAndRemovals)
     EXPECT_NE(added, 0u);
     EXPECT_EQ(list.rowWithId(added), 1);
     EXPECT_EQ(list.cell(added, OligoColumn::Sequence), "");
+}
+
+// Sorting is the document's own operation: a view's heading asks it, and it
+// puts numbers in order by value and other columns as text ignoring case, keeps
+// rows that compare equal in their order, and leaves the changed mark as it was.
+TEST(OligoListDocument, TheDocumentSortsItsRowsWhenTheViewAsks)
+{
+    Files files;
+    OligoListDocument list;
+    openText(list, files, "x.text",
+             "10\tQ\tbeta\tA\n9\tQ\tAlpha\tC\n100\tQ\talpha\tG\n9\tQ\tgamma\tT\n");
+    const auto column = [&](OligoColumn c) {
+        std::vector<std::string> cells;
+        for (int r = 0; r < list.rowCount(); ++r) cells.push_back(list.cell(list.rowId(r), c));
+        return cells;
+    };
+    using Cells = std::vector<std::string>;
+    const struct {
+        const char* what;
+        OligoColumn column;
+        Qt::SortOrder order;
+        Cells sequences;  // the rows' order, by their sequence
+    } cases[] = {
+        {"numbers up, by value", OligoColumn::Number, Qt::AscendingOrder, {"C", "T", "A", "G"}},
+        {"numbers down, ties kept", OligoColumn::Number, Qt::DescendingOrder, {"G", "A", "C", "T"}},
+        {"names up, ignoring case", OligoColumn::Name, Qt::AscendingOrder, {"G", "C", "A", "T"}},
+        {"names down, ties kept", OligoColumn::Name, Qt::DescendingOrder, {"T", "A", "G", "C"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        list.sort(col(c.column), c.order);
+        EXPECT_EQ(column(OligoColumn::Sequence), c.sequences);
+        EXPECT_FALSE(list.changed());
+    }
+
+    // A heading press on the view: the document's order, numbers by value.
+    Listbox view(kOligoColumns);
+    list.showIn(view);
+    view.SetSortedColumn(col(OligoColumn::Number));
+    view.Sort();
+    EXPECT_EQ(column(OligoColumn::Number), (Cells{"9", "9", "10", "100"}));
+    EXPECT_TRUE(view.horizontalHeader()->isSortIndicatorShown());
+    EXPECT_FALSE(list.changed());
 }
 
 // Which operations mark the list changed, and which tell the views of an edit.
