@@ -294,9 +294,9 @@ TEST(MenuBar1, ItemsWaitForAHandlerInReachAndOligoDeleteForItsEnabler)
 
     QStringList titles;
     for (QAction* m : w.menuBar()->actions()) titles << m->text();
-    EXPECT_EQ(titles, QStringList({"&File", "&Edit", "Lists", "Oligo", "Sequences", "Import",
-                                   "Export", "Calculations", "Info", "Software", "Companies",
-                                   "Extras"}));
+    QStringList expected;
+    for (const Menu& m : expectedMenus()) expected << QString::fromUtf8(m.text);
+    EXPECT_EQ(titles, expected);
     w.close();
     QApplication::processEvents();
 }
