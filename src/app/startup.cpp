@@ -7,6 +7,7 @@
 
 #include "app/app.h"
 #include "app/file_types.h"
+#include "framework/focus_style.h"
 #include "framework/fonts.h"
 #include "framework/qt_dialogs.h"
 #include "mainwindow/settings_windows_wiring.h"
@@ -53,6 +54,7 @@ void run(const std::function<void()>& hook)
 
 void Launch()
 {
+    fw::applyFocusStyle(*qApp);
     MainWindowWiring::RegisterSettingsWindows();
     run(hooks().DeclareFileTypes);
     App::Create();

@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "framework/convert.h"
+#include "framework/typed_keys.h"
 
 namespace {
 
@@ -62,14 +63,6 @@ const QKeySequence::StandardKey kOwnShortcuts[] = {
     QKeySequence::Copy, QKeySequence::Cut,  QKeySequence::Paste,     QKeySequence::Undo,
     QKeySequence::Redo, QKeySequence::Delete, QKeySequence::SelectAll,
 };
-
-bool isTypedText(const QString& text)
-{
-    if (text.isEmpty()) return false;
-    for (QChar c : text)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f) return false;
-    return true;
-}
 
 bool isWordChar(QChar c) { return c.isLetterOrNumber(); }
 
@@ -502,10 +495,8 @@ bool SequenceView::event(QEvent* event)
         const bool own =
             std::any_of(std::begin(kOwnShortcuts), std::end(kOwnShortcuts),
                         [key](QKeySequence::StandardKey k) { return key->matches(k); });
-        // Plain typing is the view's; with Alt it may be a menu's mnemonic.
-        const bool typed = isTypedText(key->text()) &&
-                           !(key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
-        if (own || typed) {
+        // Typing is the view's; a key with Alt may be a menu's mnemonic.
+        if (own || fw::typesText(*key)) {
             key->accept();
             return true;
         }
@@ -566,8 +557,7 @@ void SequenceView::keyPressEvent(QKeyEvent* event)
         if (!readOnly_) edit(selectionStart(), selectionLength(), QStringLiteral("\n"), true);
         return;
     }
-    if (isTypedText(event->text()) &&
-        !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
+    if (fw::typesText(*event)) {
         if (!readOnly_) edit(selectionStart(), selectionLength(), event->text(), true);
         return;
     }

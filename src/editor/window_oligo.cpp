@@ -512,13 +512,18 @@ void Window_Oligo::DT_Order_Info_Open()
     bool folded = false;
     if (GP::prefs) folded = GP::prefs->root().GetBoolean("DT_Order_Info", false);
     control<QToolButton>(QStringLiteral("DT_Order_Info"))->setChecked(folded);
-    setContentSize(folded ? kFoldedWidth : kFullWidth, kHeight);
+    DT_Order_Info_Action();
 }
 
 void Window_Oligo::DT_Order_Info_Action()
 {
     const bool folded = control<QToolButton>(QStringLiteral("DT_Order_Info"))->isChecked();
     setContentSize(folded ? kFoldedWidth : kFullWidth, kHeight);
+    // The folded half is hidden, not only cut off by the window's edge: its fields
+    // are no Tab stop and take no typing until it unfolds.
+    const QRect half = controlRect(control(QStringLiteral("GB_Order_Info")));
+    for (const QPointer<QWidget>& c : controls())
+        if (c && half.contains(controlRect(c))) setControlVisible(c, !folded);
 }
 
 void Window_Oligo::DT_Order_Info_Close()

@@ -5,6 +5,8 @@
 #include <QEventLoop>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QPointer>
 #include <QHideEvent>
 #include <QResizeEvent>
 #include <QRadioButton>
@@ -24,6 +26,7 @@
 #include "framework/convert.h"
 #include "framework/fonts.h"
 #include "framework/tab_order.h"
+#include "framework/typed_keys.h"
 #include "framework/window_frame.h"
 
 namespace fw {
@@ -63,6 +66,25 @@ void forget(Window* w)
             s.end());
 }
 
+// The control that had the focus when the menu bar took it (Alt+letter, F10):
+// the menus serve that control until the bar gives the focus back.
+QPointer<QWidget>& focusBeforeMenuBar()
+{
+    static QPointer<QWidget> control;
+    return control;
+}
+
+void watchMenuBarFocus()
+{
+    static QPointer<QApplication> watching;
+    if (watching == qApp || !qApp) return;
+    watching = qApp;
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* old, QWidget* now) {
+        if (qobject_cast<QMenuBar*>(now) && old && !qobject_cast<QMenuBar*>(old))
+            focusBeforeMenuBar() = old;
+    });
+}
+
 }  // namespace
 
 Window::Window(QWidget* parent) : QMainWindow(parent)
@@ -70,6 +92,8 @@ Window::Window(QWidget* parent) : QMainWindow(parent)
     content_ = new QWidget(this);
     content_->setObjectName(QStringLiteral("fwContentArea"));
     setCentralWidget(content_);
+    watchMenuBarFocus();
+    keepCommandKeysFromTyping();
 }
 
 Window::~Window()
@@ -95,6 +119,14 @@ void Window::build(bool holdOpen)
     relayout();
     if (layoutSize_.isEmpty()) layoutSize_ = QSizeF(content_->size()) / scale_;
     if (const auto& hook = builtHook()) hook(*this);
+    // Tab walks the controls as they are read, whatever order they were made in;
+    // ordered before the window first shows, which gives the first of them the focus
+    // (also where the window shows before its Open, as the main window does).
+    orderTabChain(content_, [this](const QWidget* c) {
+        const auto it = placements_.constFind(c);
+        if (it != placements_.constEnd()) return QRectF(lockedRect(*it));
+        return QRectF(QRect(c->mapTo(content_, QPoint(0, 0)), c->size()));
+    });
     openPending_ = true;
     if (!holdOpen) raiseOpen();
 }
@@ -103,12 +135,6 @@ void Window::raiseOpen()
 {
     if (!openPending_) return;
     openPending_ = false;
-    // Tab walks the controls as they are read, whatever order they were made in.
-    orderTabChain(content_, [this](const QWidget* c) {
-        const auto it = placements_.constFind(c);
-        if (it != placements_.constEnd()) return QRectF(lockedRect(*it));
-        return QRectF(QRect(c->mapTo(content_, QPoint(0, 0)), c->size()));
-    });
     // Controls open in creation order, then the window itself.
     const auto created = order_;
     for (const auto& c : created) {
@@ -646,11 +672,15 @@ std::string frontWindowTitle()
 
 QWidget* focusedControl()
 {
-    if (Window* w = frontWindow()) {
-        QWidget* f = w->focusWidget();
-        if (f) return f;
+    QWidget* f = nullptr;
+    if (Window* w = frontWindow()) f = w->focusWidget();
+    if (!f) f = QApplication::focusWidget();
+    if (qobject_cast<QMenuBar*>(f)) {
+        QWidget* before = focusBeforeMenuBar();
+        f = before && before->window() == f->window() ? before : nullptr;
     }
-    return QApplication::focusWidget();
+    // A control out of sight (on a page not shown) takes no command.
+    return f && f->isVisible() ? f : nullptr;
 }
 
 }  // namespace fw

@@ -209,7 +209,6 @@ void Window_Strandwright::CreateAnalysisTabControls(QWidget* tabPanel)
         primerAnalysis->SetColumnAlignment(0, Listbox::Alignment::Left);
         primerAnalysis->SetColumnAlignment(1, Listbox::Alignment::Center);
         primerAnalysis->SetColumnAlignment(2, Listbox::Alignment::Center);
-        selectedRow_ = {0, -1};  // no row chosen
     });
 
     field("EF_percent_agarose", "LA_percent_agarose", kGel, {530, 143, 35, 20}, fw::LockNone, "1",

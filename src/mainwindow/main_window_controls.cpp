@@ -71,7 +71,6 @@ void Window_Strandwright::CreateControls0()
                 suitable->SetColumnAlignment(col(column), A::Center);
             for (C column : {C::Sequence, C::Name})
                 suitable->SetColumnAlignment(col(column), A::Left);
-            selectedRow_ = {0, -1};  // no row chosen
         });
     });
     suitable->onCellTextPaint([](Listbox::CellGraphics& g, int, int, int, int) {
@@ -136,7 +135,6 @@ void Window_Strandwright::CreateControls0()
     oligos->onChange([this] { LB_Oligos_Change(); });
     fw::onMouseExit(oligos, [this] { Set_HelpTextMouseExit(); });
     oligos->onHeaderPressed([this](int column) { return LB_Oligos_HeaderPressed(column); });
-    fw::setControlEnableMenuItems(oligos, [this] { LB_Oligos_EnableMenuItems(); });
     oligos->onDragRow([this](int row) { return LB_Oligos_DragRow(row); });
 
     // The template field registers its own sequence and case commands.
@@ -232,6 +230,7 @@ void Window_Strandwright::CreateControls1()
                                  QString::fromLatin1(f.name), {f.left, 331, 367, 150}, L | R | B,
                                  fw::ControlKind::EditField, page);
         fw::setMultiLine(field, true);
+        field->setReadOnly(true);  // the program's output: selected and copied, never typed into
         field->setTextFont(QStringLiteral("courier"));
         field->setTextSize(10);
         setHelpTag(field, QString::fromUtf8(f.helpTag));

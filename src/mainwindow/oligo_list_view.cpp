@@ -29,7 +29,6 @@ void Window_Strandwright::LB_Oligos_Open()
         list.SetColumnAlignment(col(OligoColumn::Quality), Listbox::Alignment::Center);
         list.SetColumnAlignment(col(OligoColumn::Name), Listbox::Alignment::Left);
         list.SetColumnAlignment(col(OligoColumn::Sequence), Listbox::Alignment::Left);
-        selectedRow_ = {0, -1};  // no row chosen
         list.AcceptFileDrop("text");
         list.SetColumnResizable(col(OligoColumn::Number), false);
         for (int column = col(OligoColumn::Sequence); column < list.ColumnCount(); ++column)
@@ -71,15 +70,27 @@ void Window_Strandwright::RememberedRow::set(const Listbox& list, int row)
 
 void Window_Strandwright::rememberRow(Listbox& list, int row)
 {
-    selectedListbox_ = &list;
-    selectedRow_.set(list, row);
-    if (&list == &oligoList()) oligoRow_ = selectedRow_;
-    else resultRow_ = selectedRow_;
+    (&list == &oligoList() ? oligoRow_ : resultRow_).set(list, row);
+}
+
+Listbox* Window_Strandwright::Selected_Listbox() const
+{
+    auto* suitable = control<Listbox>(QStringLiteral("LB_Suitable_Oligos"));
+    const QWidget* focused = fw::focusedControl();
+    if (focused && (focused == suitable || suitable->isAncestorOf(focused))) return suitable;
+    return &oligoList();
+}
+
+const Window_Strandwright::RememberedRow& Window_Strandwright::selectedRow() const
+{
+    return Selected_Listbox() == &oligoList() ? oligoRow_ : resultRow_;
 }
 
 int Window_Strandwright::Selected_Row() const
 {
-    return selectedListbox_ ? selectedRow_.in(*selectedListbox_) : selectedRow_.before;
+    const Listbox& list = *Selected_Listbox();
+    const int row = selectedRow().id != 0 ? list.RowWithID(selectedRow().id) : -1;
+    return row >= 0 && list.Selected(row) ? row : -1;
 }
 
 int Window_Strandwright::Strandwright_OligoListBox_Selected_Row() const
@@ -136,11 +147,6 @@ void Window_Strandwright::LB_Suitable_Oligos_Change()
     });
 }
 
-void Window_Strandwright::LB_Oligos_EnableMenuItems()
-{
-    if (oligoList().SelCount() > 0)
-        if (QAction* item = Oligo_Delete()) item->setEnabled(true);
-}
 
 void Window_Strandwright::LB_Oligos_MouseEnter()
 {
@@ -182,21 +188,20 @@ bool Window_Strandwright::Oligo_NewOligo_Action()
 bool Window_Strandwright::Oligo_Delete_Action()
 {
     return Module_Errors::Guard("Window_Strandwright.MenuHandlers.Oligo_Delete", [&] {
-        Listbox& list = *fw::checked(selectedListbox_, "Selected_Listbox");
+        Listbox& list = *Selected_Listbox();
         // The remembered row, by identity: a row removed or moved since the click is
         // never mistaken for another one. It follows the highlight (click or
         // keyboard), and only a row the user sees highlighted is deleted.
-        const int row = selectedRow_.id != 0 ? list.RowWithID(selectedRow_.id) : -1;
-        if (row < 0 || !list.Selected(row)) return false;
+        const int row = Selected_Row();
+        if (row < 0) return false;
         // The oligo list's rows go through its document (which marks the change).
-        if (&list == &oligoList()) OligoList().removeRow(selectedRow_.id);
+        if (&list == &oligoList()) OligoList().removeRow(selectedRow().id);
         else list.RemoveRow(row);
         // The view would move the selection to a neighbour; a removed oligo leaves
         // no row selected, so the next Delete needs a new choice.
         list.SetListIndex(-1);
-        selectedRow_.id = 0;
-        if (list.SelCount() == 0)
-            if (QAction* item = Oligo_Delete()) item->setEnabled(false);
+        rememberRow(list, -1);
+        if (QAction* item = Oligo_Delete()) item->setEnabled(false);
         writeCountLine(true);
         return false;
     });

@@ -269,7 +269,6 @@ void Window_Strandwright::LB_Selected_Primers_Open()
             primers->SetColumnSortDirection(column, Listbox::SortDirection::None);
         }
         primers->SetColumnAlignmentOffset(col(PrimerColumn::Name), 5);
-        selectedRow_ = {0, -1};  // no row chosen
     });
 }
 

@@ -187,8 +187,8 @@ void Window_Strandwright::Event_Open()
 void Window_Strandwright::Event_Activate()
 {
     Module_Errors::Guard("Window_Strandwright.EventHandlers.Activate", [&] {
-        if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
-            focused->clearFocus();
+        // The focus stays where the user left it (at the start: in the oligo list),
+        // so a keyboard user coming back finds it, and sees it.
         GP::Title_of_frontmost_Window = fw::fromQt(windowTitle());
         templateAlphabetCheck();
     });
@@ -198,6 +198,8 @@ void Window_Strandwright::Event_EnableMenuItems()
 {
     Module_Errors::Guard("Window_Strandwright.EventHandlers.EnableMenuItems", [&] {
         if (QAction* copy = EditCopy()) copy->setEnabled(true);
+        // However the menu was opened, and whichever list the highlight moved in.
+        if (QAction* item = Oligo_Delete()) item->setEnabled(Selected_Row() >= 0);
     });
 }
 

@@ -54,12 +54,13 @@ public:
     // The oligo editor's mode: true edits a row, false makes a new oligo.
     bool Strandwright_OligoBox_DoubleClicked() const;
     bool OligoListChanged() const;
-    // The list clicked last (the oligo list or the suitable oligos) and its row;
-    // Oligo > Delete removes that row.
-    Listbox* Selected_Listbox() const { return selectedListbox_; }
+    // The list whose highlight is current: the focused one of the oligo list and
+    // the suitable oligos, or the oligo list when neither has the focus. Oligo >
+    // Delete acts on its highlighted row (-1: none) and is enabled by the same rule.
+    Listbox* Selected_Listbox() const;
     int Selected_Row() const;
-    // That row's identity; 0 when none.
-    std::uint32_t Selected_RowID() const { return selectedRow_.id; }
+    // The identity of the row clicked or highlighted last in that list; 0 when none.
+    std::uint32_t Selected_RowID() const { return selectedRow().id; }
     // The open oligo database file (absolute path); empty while there is none.
     QString CurrentOligoDataBase() const;
 
@@ -108,7 +109,6 @@ public:
     // Oligo menu's Delete acts on, as after a click.
     void LB_Oligos_Change();
     void LB_Oligos_DoubleClick();
-    void LB_Oligos_EnableMenuItems();
     bool LB_Oligos_DragRow(int row) { (void)row; return false; }
     void LB_Oligos_MouseEnter();
     void LB_Oligos_DropObject(const std::vector<std::string>& files);
@@ -233,12 +233,11 @@ private:
         // Row `row` of `list`; a row the list lacks leaves no identity.
         void set(const Listbox& list, int row);
     };
-    // What the user clicked or highlighted last: the oligo list's row, the
-    // suitable oligos' row, and the list and row Oligo > Delete acts on.
+    // What the user clicked or highlighted last: the oligo list's row and the
+    // suitable oligos' row.
     RememberedRow oligoRow_;
     RememberedRow resultRow_;
-    Listbox* selectedListbox_ = nullptr;
-    RememberedRow selectedRow_;
+    const RememberedRow& selectedRow() const;  // Selected_Listbox's
     // The template text was just read from a file: its next change is no edit.
     bool newSequenceDroppedOrOpened_ = false;
 

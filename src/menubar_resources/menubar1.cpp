@@ -103,7 +103,7 @@ void MenuBar1::Untitled3()
 void MenuBar1::Untitled4()
 {
     const QString m = QStringLiteral("OligoMenu");
-    addMenu(m, "Oligo");
+    addMenu(m, "&Oligo");
     addItem(m, "Oligo_NewOligo", L::kMenu_Oligo_NewOligo(), "Cmd+N");
     // Enabled only by the oligo list while it has a selected row, never by the
     // mere presence of the main window's handler.
@@ -154,7 +154,7 @@ void MenuBar1::Untitled8()
 void MenuBar1::Untitled9()
 {
     const QString m = QStringLiteral("InfoMenu");
-    addMenu(m, "Info");
+    addMenu(m, "I&nfo");
     addItem(m, "Info_IUPAC_CodesForDNA", L::kMenu_Info_IUPAC_CodesForDNA());
     addItem(m, "Info_GeneticCode", L::kMenu_Info_GeneticCode());
     addItem(m, "Info_AminooAcidCode", L::kMenu_Info_AminooAcidCode());
@@ -201,7 +201,7 @@ void MenuBar1::Untitled11()
 void MenuBar1::Untitled12()
 {
     const QString m = QStringLiteral("ExtrasMenu");
-    addMenu(m, "Extras");
+    addMenu(m, "Ext&ras");
     addItem(m, "Extras_ReadMe", L::kMenu_Extras_ReadMe());
     addItem(m, "Extras_EmailSuggestion", L::kMenu_Extras_EmailSuggestion());
     addItem(m, "Extras_InformMeAboutNewReleases", L::kMenu_Extras_AddMeToMailingList());

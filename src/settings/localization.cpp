@@ -96,7 +96,7 @@ SW_TEXT(kMenu_Edit_InvertSelectedSequence, "Invert Selected Sequence (GGAAT -> A
 SW_TEXT(kMenu_Edit_SpeakOnEntry, "Speak on Entry")
 SW_TEXT(kMenu_Edit_ReadBack, "Read Back")
 
-SW_TEXT(kMenu_AdjustLists, "Lists")
+SW_TEXT(kMenu_AdjustLists, "&Lists")
 SW_TEXT(kMenu_Adjust_OrderedBy, "Ordered by")
 SW_TEXT(kMenu_Adjust_PurityList, "Purity")
 SW_TEXT(kMenu_Adjust_ModificationsList, "Modifications")
@@ -111,13 +111,13 @@ SW_TEXT(kMenu_CleanUp, "Clean Up Oligo Data and Lists")
 SW_TEXT(kMenu_Oligo_NewOligo, "New Oligo")
 SW_TEXT(kMenu_Oligo_Delete, "Delete Oligo")
 
-SW_TEXT(kMenu_SequencesMenu, "Sequences")
+SW_TEXT(kMenu_SequencesMenu, "&Sequences")
 
-SW_TEXT(kMenu_Import, "Import")
+SW_TEXT(kMenu_Import, "&Import")
 SW_TEXT(kMenu_Import_AmplifyOligoList, "Import Amplify Oligo List")
 SW_TEXT(kMenu_Import_Amplify3OligoList, "Import Amplify 3 (MacOS X) Oligo List")
 
-SW_TEXT(kMenu_Export, "Export")
+SW_TEXT(kMenu_Export, "E&xport")
 SW_TEXT(kMenu_Export_OligoListForAmplify, "Full Oligo List for Amplify")
 SW_TEXT(kMenu_Export_OligoListForAmplify3, "Full Oligo List for Amplify 3 (MacOS X)")
 SW_TEXT(kMenu_File_ExportSuitableOligos,
@@ -125,7 +125,7 @@ SW_TEXT(kMenu_File_ExportSuitableOligos,
 SW_TEXT(kMenu_Export_SuitablePrimersForAmplify, "Suitable Primers for Amplify")
 SW_TEXT(kMenu_Export_SuitablePrimersForAmplify3, "Suitable Primers for Amplify 3")
 
-SW_TEXT(kMenu_Calculations, "Calculations")
+SW_TEXT(kMenu_Calculations, "&Calculations")
 SW_TEXT(kMenu_Calculations_MeasureOligoConcentration, "Measure Oligo Concentration")
 SW_TEXT(kMenu_Calculations_PercentCorrectPCR, "Calculate % Correct PCR Product")
 SW_TEXT(kMenu_Calculations_EffectOfSingleBaseMutations, "Effect of Single Base Mutations")
@@ -143,8 +143,8 @@ SW_TEXT(kMenu_Info_DyeMigration, "Dye Migration")
 SW_TEXT(kMenu_Adjust_ShowTips, "Show Tips")
 SW_TEXT(kMenu_About, "About Strandwright")
 
-SW_TEXT(kMenu_Software, "Software")
-SW_TEXT(kMenu_Companies, "Companies")
+SW_TEXT(kMenu_Software, "Soft&ware")
+SW_TEXT(kMenu_Companies, "Com&panies")
 
 SW_TEXT(kMenu_Extras_ReadMe, "Read Me")
 SW_TEXT(kMenu_Extras_EmailSuggestion, "Email Suggestion")

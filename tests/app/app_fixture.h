@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QTest>
 #include <QThread>
 
 #include <functional>
@@ -32,6 +33,14 @@ inline bool waitFor(const std::function<bool()>& done, int ms = 10000)
 }
 
 using testsupport::destroyAllWindows;
+
+// Shown, in front and active, as a click on it would leave it.
+inline void toFront(fw::Window& w)
+{
+    w.showWindow();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 10000));
+}
 
 struct AppFixture : ::testing::Test {
     RecordingOpener opener;

@@ -57,7 +57,7 @@ TEST_F(MainWindowTest, BuildsItsControlsWithTheirStartingState)
     EXPECT_EQ(analysis->ColumnAlignment(1), Listbox::Alignment::Center);
     EXPECT_EQ(analysis->ColumnAlignment(2), Listbox::Alignment::Center);
 
-    EXPECT_EQ(w.Selected_Listbox(), nullptr);
+    EXPECT_EQ(w.Selected_Listbox(), w.control<Listbox>("LB_Oligos"));
     EXPECT_EQ(w.Selected_Row(), -1);
     EXPECT_EQ(w.Strandwright_OligoListBox_Selected_Row(), 0);
 }

@@ -1,10 +1,12 @@
 // The oligo list's sorting, clicks and commands (new, edit, delete), and the pick
 // lists that take in its values.
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QTest>
 
 #include "editor/window_oligo.h"
+#include "framework/menus.h"
 #include "preferences/window_clean_up.h"
 #include "main_window_fixture.h"
 
@@ -53,7 +55,7 @@ TEST_F(MainWindowTest, DeleteRemovesTheClickedOligoOnlyOnce)
     setCell(0, OligoColumn::Sequence, "ACGTACGTACGT");
     click(2);
     EXPECT_EQ(w.Selected_Listbox(), &oligos());
-    w.LB_Oligos_EnableMenuItems();
+    w.Event_EnableMenuItems();
     EXPECT_TRUE(w.Oligo_Delete()->isEnabled());
 
     w.runMenuHandler("Oligo_Delete");
@@ -96,29 +98,61 @@ TEST_F(MainWindowTest, DeleteActsOnTheHighlightedRowWhateverMovedTheHighlight)
     EXPECT_TRUE(dialogs.messages().empty());
 }
 
-TEST_F(MainWindowTest, DeleteActsOnTheListClickedLast)
+// Delete follows the list whose highlight is current, and so does its enabled
+// state: the focused one of the two lists, or the oligo list when neither has the
+// focus. Clicking back into the oligo list after a suitable oligo deletes an oligo.
+TEST_F(MainWindowTest, DeleteActsOnTheListWhoseHighlightIsCurrent)
 {
     Window_Strandwright& w = window();
-    w.runMenuHandler("Oligo_Delete");  // nothing clicked yet
-    EXPECT_EQ(dialogs.messages(),
-              std::vector<std::string>{"NilObjectException in "
-                                       "Window_Strandwright.MenuHandlers.Oligo_Delete"});
+    w.showWindow();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 10000));
+    const auto deleteEnabled = [&] {
+        fw::menuBar()->update();  // as before the menu shows
+        return w.Oligo_Delete()->isEnabled();
+    };
+    EXPECT_FALSE(deleteEnabled());
+    w.runMenuHandler("Oligo_Delete");  // nothing highlighted: nothing happens
+    EXPECT_TRUE(dialogs.messages().empty());
 
-    fill({"1"});
+    fill({"1", "2"});
     auto* suitable = w.control<Listbox>("LB_Suitable_Oligos");
     suitable->AddRow({"1", "", "ACGT", "o1", "+"});
     suitable->AddRow({"2", "", "ACGT", "o2", "-"});
-    click(0);
+    const auto clickRow = [](Listbox& list, int row) {
+        const QRect cell = list.visualRect(list.model()->index(row, 0));
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    clickRow(oligos(), 1);
     w.OligoList().setChanged(false);
-    const QRect cell = suitable->visualRect(suitable->model()->index(1, 0));
-    QTest::mouseClick(suitable->viewport(), Qt::LeftButton, {}, cell.center());
+    clickRow(*suitable, 0);
+    ASSERT_EQ(QApplication::focusWidget(), suitable);
     EXPECT_EQ(w.Selected_Listbox(), suitable);
-    EXPECT_EQ(w.Strandwright_ResultBox_Selected_Row(), 1);
-    EXPECT_EQ(w.Strandwright_OligoListBox_Selected_Row(), 0);  // the oligo list's click stays
+    EXPECT_EQ(w.Strandwright_OligoListBox_Selected_Row(), 1);  // the oligo list's click stays
+
+    // Back into the oligo list with Shift+Tab: its highlighted row is the one deleted.
+    for (int i = 0; i < 20 && QApplication::focusWidget() != &oligos(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), &oligos());
+    EXPECT_TRUE(deleteEnabled());
+    w.runMenuHandler("Oligo_Delete");
+    EXPECT_EQ(numbers(), (std::vector<std::string>{"1"}));
+    EXPECT_EQ(suitable->ListCount(), 2);
+    EXPECT_TRUE(w.OligoListChanged());
+    EXPECT_FALSE(deleteEnabled());  // no row highlighted in the oligo list now
+
+    // In the focused suitable list, its highlighted row goes, and no oligo.
+    clickRow(*suitable, 1);
+    EXPECT_TRUE(deleteEnabled());
     w.runMenuHandler("Oligo_Delete");
     EXPECT_EQ(suitable->ListCount(), 1);
     EXPECT_EQ(oligos().ListCount(), 1);
-    EXPECT_FALSE(w.OligoListChanged());
+
+    // Neither list focused: the oligo list's highlight counts.
+    clickRow(oligos(), 0);
+    w.control<QWidget>("EF_Sequence")->setFocus();
+    EXPECT_EQ(w.Selected_Listbox(), &oligos());
+    EXPECT_TRUE(deleteEnabled());
 }
 
 TEST_F(MainWindowTest, NewOligoAndDoubleClickSetTheEditorMode)

@@ -66,7 +66,7 @@ const std::vector<Menu>& expectedMenus()
           {"Separator10", "-"},
           {"Edit_SpeakOnEntry", "Speak on Entry"},
           {"Edit_ReadBack", "Read Back"}}},
-        {"AdjustListsMenu", "Lists",
+        {"AdjustListsMenu", "&Lists",
          {{"Adjust_OrderedByList", "Ordered by"},
           {"Adjust_PurityList", "Purity"},
           {"Adjust_ModificationsList", "Modifications"},
@@ -79,13 +79,13 @@ const std::vector<Menu>& expectedMenus()
           {"Adjust_RestrictionEnzymesList", "Restriction Enzymes"},
           {"UntitledSeparator0", "-"},
           {"Adjust_CleanUp", "Clean Up Oligo Data and Lists"}}},
-        {"OligoMenu", "Oligo",
+        {"OligoMenu", "&Oligo",
          {{"Oligo_NewOligo", "New Oligo", "Ctrl+N"}, {"Oligo_Delete", "Delete Oligo"}}},
-        {"SequencesMenu", "Sequences", {}},
-        {"ImportMenu", "Import",
+        {"SequencesMenu", "&Sequences", {}},
+        {"ImportMenu", "&Import",
          {{"Import_AmplifyOligoList", "Import Amplify Oligo List"},
           {"Import_Amplify3OligoList", "Import Amplify 3 (MacOS X) Oligo List"}}},
-        {"ExportMenu", "Export",
+        {"ExportMenu", "E&xport",
          {{"Export_OligoListForAmplify", "Full Oligo List for Amplify"},
           {"Export_OligoListForAmplify3", "Full Oligo List for Amplify 3 (MacOS X)"},
           {"Separator12", "-"},
@@ -94,14 +94,14 @@ const std::vector<Menu>& expectedMenus()
           {"Separator3", "-"},
           {"Export_SuitablePrimersForAmplify", "Suitable Primers for Amplify"},
           {"Export_SuitablePrimersForAmplify3", "Suitable Primers for Amplify 3"}}},
-        {"CalculationsMenu", "Calculations",
+        {"CalculationsMenu", "&Calculations",
          {{"Calculations_MeasureOligoConcentration", "Measure Oligo Concentration"},
           {"Calculations_PercentCorrectPCR", "Calculate % Correct PCR Product"},
           {"Calculations_EffectOfSingleBaseMutations", "Effect of Single Base Mutations"},
           {"UntitledSeparator1", "-"},
           {"Calculations_Mix", "Mixing of two solutions"},
           {"Calculations_RadioactiveDecay", "Radioactive Decay"}}},
-        {"InfoMenu", "Info",
+        {"InfoMenu", "I&nfo",
          {{"Info_IUPAC_CodesForDNA", "IUPAC Codes for DNA"},
           {"Info_GeneticCode", "Genetic Code"},
           {"Info_AminooAcidCode", "Amino Acid Code"},
@@ -113,7 +113,7 @@ const std::vector<Menu>& expectedMenus()
           {"UntitledItem", "-"},
           {"Adjust_ShowTips", "Show Tips"},
           {"Menu_About", "About Strandwright"}}},
-        {"SoftwareMenu", "Software",
+        {"SoftwareMenu", "Soft&ware",
          {{"Website_Primer3", "Primer3"},
           {"Website_Primer3download", "Primer3 download"},
           {"UntitledMenu3", "-"},
@@ -125,13 +125,13 @@ const std::vector<Menu>& expectedMenus()
           {"Websites_APE", "APE (A Plasmid Editor)"},
           {"UntitledSeparator", "-"},
           {"Websites_XPlasMap", "XPlasMap"}}},
-        {"CompaniesMenu", "Companies",
+        {"CompaniesMenu", "Com&panies",
          {{"Website_GIBCO", "GIBCO"},
           {"Website_Invitrogen", "Invitrogen"},
           {"Website_MWG", "MWG-Biotech"},
           {"Website_OSWEL", "OSWEL"},
           {"Website_Sigma", "Sigma"}}},
-        {"ExtrasMenu", "Extras",
+        {"ExtrasMenu", "Ext&ras",
          {{"Extras_ReadMe", "Read Me"},
           {"Extras_EmailSuggestion", "Email Suggestion"},
           {"Extras_InformMeAboutNewReleases", "Email \"Inform me about new versions\""},
@@ -294,9 +294,9 @@ TEST(MenuBar1, ItemsWaitForAHandlerInReachAndOligoDeleteForItsEnabler)
 
     QStringList titles;
     for (QAction* m : w.menuBar()->actions()) titles << m->text();
-    EXPECT_EQ(titles, QStringList({"&File", "&Edit", "Lists", "Oligo", "Sequences", "Import",
-                                   "Export", "Calculations", "Info", "Software", "Companies",
-                                   "Extras"}));
+    QStringList expected;
+    for (const Menu& m : expectedMenus()) expected << QString::fromUtf8(m.text);
+    EXPECT_EQ(titles, expected);
     w.close();
     QApplication::processEvents();
 }
