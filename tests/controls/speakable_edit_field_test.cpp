@@ -1,5 +1,7 @@
 // The speaking field: typed keys spoken while "Speak on Entry" is checked, the
 // letter-by-letter read-back, and a read-back that ends when it must.
+#include <functional>
+
 #include <QTimer>
 
 #include "controls/speakable_edit_field.h"
@@ -85,15 +87,24 @@ TEST_F(SpeakFixture, FocusEnablesAndDisablesTheSpeechItems)
     EXPECT_TRUE(fw::menuItem("Edit_SpeakOnEntry")->isEnabled());
 }
 
+// Runs `act` from the event loop in the pause after `reading` speaks its second
+// letter: tied to the read-back's own steps, not to a time a busy machine can stretch.
+static void atSecondLetter(SpeakableEditField* reading, QObject* context, std::function<void()> act)
+{
+    QObject::connect(reading, &MW_EditField::SelChange, context, [reading, context, act] {
+        if (reading->SelStart() == 1) QTimer::singleShot(0, context, act);
+    });
+}
+
 TEST_F(SpeakFixture, ReadBackEndsOnCancelAndWhenTheWindowGoesAway)
 {
     field->setText("GATTACA");
     field->delay = 0.05;
-    QTimer::singleShot(120, field, [this] { field->cancel = true; });
+    atSecondLetter(field, field, [this] { field->cancel = true; });
     field->speakText();
-    EXPECT_GE(speech.said.size(), 2u);
-    EXPECT_LT(speech.said.size(), 7u);
+    EXPECT_EQ(speech.texts(), (std::vector<QString>{"G", "A"}));
     EXPECT_FALSE(field->isReadingBack());
+    field->disconnect(field, &MW_EditField::SelChange, nullptr, nullptr);
 
     speech.said.clear();  // still cancelled: a new read-back stops at its first pause
     field->speakText();
@@ -104,14 +115,15 @@ TEST_F(SpeakFixture, ReadBackEndsOnCancelAndWhenTheWindowGoesAway)
     auto* doomed = place(new SpeakableEditField, "EF_Doomed", {10, 80, 300, 60});
     doomed->setText("GATTACA");
     doomed->delay = 0.05;
-    QTimer::singleShot(120, window, [doomed] { delete doomed; });
+    atSecondLetter(doomed, window, [doomed] { delete doomed; });
     doomed->speakText();  // returns at once, touching nothing of the deleted field
-    EXPECT_LT(speech.said.size(), 7u);
+    EXPECT_EQ(speech.said.size(), 2u);
 
     speech.said.clear();
-    QTimer::singleShot(120, window, [this] { window->close(); });
+    field->select(0, 0);  // the whole text, not the letter the last read-back left selected
+    atSecondLetter(field, window, [this] { window->close(); });
     field->speakText();  // returns although the window and the field are gone
-    EXPECT_LT(speech.said.size(), 7u);
+    EXPECT_EQ(speech.said.size(), 2u);
 }
 
 TEST_F(SpeakFixture, ReadBackChosenDuringAReadBackIsIgnored)
