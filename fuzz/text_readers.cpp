@@ -18,9 +18,11 @@ namespace FuzzEntry {
 
 namespace {
 
-// The lines ParseLines makes of a text: a line end after the last line adds none.
+// The lines ParseLines makes of a text: a text of no bytes holds none, and a line
+// end after the last line adds none.
 std::size_t lineCount(std::string_view text)
 {
+    if (text.empty()) return 0;
     std::size_t lines = 1;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '\r' && text[i] != '\n') continue;
