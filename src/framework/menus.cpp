@@ -16,7 +16,7 @@
 
 #include "framework/core/unhandled.h"
 #include "framework/window.h"
-#include "framework/window_frame.h"
+#include "framework/window_placement.h"
 
 namespace fw {
 

@@ -10,24 +10,20 @@
 #include <QHideEvent>
 #include <QResizeEvent>
 #include <QRadioButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTimer>
-#include <QWindowStateChangeEvent>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <optional>
 #include <utility>
 
 #include "framework/convert.h"
 #include "framework/fonts.h"
 #include "framework/tab_order.h"
 #include "framework/typed_keys.h"
-#include "framework/window_frame.h"
+#include "framework/window_placement.h"
 
 namespace fw {
 
@@ -94,6 +90,7 @@ Window::Window(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(content_);
     watchMenuBarFocus();
     keepCommandKeysFromTyping();
+    placement_ = new WindowPlacement(*this);
 }
 
 Window::~Window()
@@ -101,6 +98,9 @@ Window::~Window()
     // A window going away lays out nothing more and raises no events (its class's
     // part is gone already).
     built_ = false;
+    // The placement watches no more: the window's own part is gone already.
+    delete placement_;
+    placement_ = nullptr;
     dropMouseHandlers(this);
     forget(this);
     if (modalLoop_) modalLoop_->quit();
@@ -337,8 +337,8 @@ void Window::setLayoutScale(double wanted)
         // A maximized window grows for the day it is restored: the room is that of
         // its normal frame (the window manager draws a maximized one thinner).
         const bool filling = isMaximized() || isFullScreen();
-        const QMargins frame =
-            filling && !normalFrame_.isNull() ? normalFrame_ : frameMargins(this);
+        const QMargins normal = placement_->normalFrame();
+        const QMargins frame = filling && !normal.isNull() ? normal : frameMargins(this);
         const QRect area = availableAreaFor(geometry().marginsAdded(frame));
         if (!area.isEmpty())
             room = area.size() - QSize(frame.left() + frame.right(), frame.top() + frame.bottom()) -
@@ -382,63 +382,9 @@ void Window::setLayoutScale(double wanted)
     if (isVisible()) keepOnScreen();
 }
 
-void Window::setAwaitingFirstPlace(bool awaiting) { awaitingFirstPlace_ = awaiting; }
-
-void Window::keepOnScreen() { placeOnScreen(std::nullopt); }
-
-void Window::placeOnScreen(std::optional<QPoint> at)
+void Window::keepOnScreen()
 {
-    if (!screenBoundsWindows() || isMaximized() || isFullScreen() || isMinimized()) return;
-    const QMargins margins = frameMargins(this);
-    if (framed(this)) normalFrame_ = margins;
-    QRect frame = geometry().marginsAdded(margins);
-    // Nobody placed a window that is not shown yet: the window manager places it,
-    // unless it has a first place of its own.
-    bool place = testAttribute(Qt::WA_Moved) || framed(this) || at;
-    // A window showing for the first time that nobody placed would be left to the
-    // window manager, which puts it in the screen's corner.
-    if (awaitingFirstPlace_ || (!shownOnce_ && !testAttribute(Qt::WA_Moved))) {
-        if (const std::optional<QPoint> first = firstFramePlace(*this)) {
-            frame.moveTopLeft(*first);
-            place = true;
-        }
-    }
-    QRect client = movedOnto(frame, availableAreaFor(frame), true).marginsRemoved(margins);
-    if (client == geometry()) return;
-    if (at) {
-        // Qt's report of the place is not to be trusted until the frame came: fit the
-        // frame round the place the program gave the window instead.
-        frame = QRect(*at, size()).marginsAdded(margins);
-        client = movedOnto(frame, availableAreaFor(frame), true).marginsRemoved(margins);
-    }
-    const int extraW = width() - content_->width();
-    const int extraH = height() - content_->height();
-    if (place && client.topLeft() != geometry().topLeft()) {
-        setGeometry(client);
-        if (placedAt_) placedAt_ = client.topLeft();  // the window's place is this now
-    } else {
-        resize(client.size());
-    }
-    content_->resize(size() - QSize(extraW, extraH));
-}
-
-void Window::watchFraming()
-{
-    // The window manager frames a shown window a moment later; its real frame may
-    // differ from the one the window was placed with.
-    QTimer::singleShot(0, this, [this] { checkFraming(80); });
-}
-
-void Window::checkFraming(int triesLeft)
-{
-    if (!isVisible()) return;
-    if (framed(this)) {
-        placeOnScreen(std::exchange(placedAt_, std::nullopt));
-        return;
-    }
-    // The window is the timer's context: a window gone takes its next look with it.
-    if (triesLeft > 0)
-        QTimer::singleShot(25, this, [this, triesLeft] { checkFraming(triesLeft - 1); });
+    if (placement_) placement_->keepOnScreen();
 }
 
 void Window::onOpen(QWidget* control, std::function<void()> handler)
@@ -528,9 +474,11 @@ void Window::setBounds(const QRect& b)
         resize(client.size());
     } else {
         // setGeometry places the client area (move() would place the frame, and a
-        // stored position would creep by the frame's width at every reopening).
+        // stored position would creep by the frame's width at every reopening). The
+        // placement hears of the place first: the move may bring the window manager's
+        // frame, which then goes round this place, not the one before.
+        placement_->placedAt(client.topLeft());
         setGeometry(client);
-        if (placedAt_) placedAt_ = client.topLeft();  // the first frame goes round this
     }
     // A hidden window hears of its new size only when shown: the content follows
     // now (to the size the window's limits allowed), so the next bounds() and
@@ -547,8 +495,10 @@ WindowGeometry Window::windowGeometry() const
 void Window::setWindowGeometry(const WindowGeometry& g)
 {
     setWindowTitle(toQt(g.title));
-    setBounds(QRect(g.left, g.top, g.width, g.height));
+    setBounds(placement_->onScreen(QRect(g.left, g.top, g.width, g.height)));
 }
+
+void Window::setStoredTitle(const std::string& title) { setWindowTitle(toQt(title)); }
 
 bool Window::appQuitting() { return quitting; }
 void Window::setAppQuitting(bool q) { quitting = q; }
@@ -574,15 +524,7 @@ void Window::showEvent(QShowEvent* event)
     // lands nowhere).
     if (QWidget* focused = focusWidget(); !focused || !focused->isVisibleTo(this))
         focusFirstField(this);
-    if (screenBoundsWindows()) {
-        // Placed as it shows, with the frame the window manager gives the program's
-        // windows: a window built hidden at start-up was placed before any was framed.
-        keepOnScreen();
-        awaitingFirstPlace_ = false;
-        placedAt_.reset();
-        if (testAttribute(Qt::WA_Moved)) placedAt_ = geometry().topLeft();
-        watchFraming();
-    }
+    // The placement placed the window as it showed (it watches the window's events).
     shownOnce_ = true;
 }
 
@@ -614,18 +556,6 @@ void Window::closeEvent(QCloseEvent* event)
 void Window::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange) {
-        const auto* change = static_cast<const QWindowStateChangeEvent*>(event);
-        const Qt::WindowStates filling = Qt::WindowMaximized | Qt::WindowFullScreen;
-        // Restored from maximized: the normal size and place the window manager
-        // gives back are from before the layout grew; they go onto the screen too,
-        // once the window manager has framed the window anew.
-        if ((change->oldState() & filling) && !(windowState() & filling) && isVisible()) {
-            keepOnScreen();
-            QTimer::singleShot(100, this, [this] { keepOnScreen(); });
-        }
-        return;
-    }
     if (event->type() != QEvent::ActivationChange) return;
     if (isActiveWindow()) {
         bringToFront(this);

@@ -6,14 +6,12 @@
 // locks when the window is resized.
 #include <QEventLoop>
 #include <QHash>
-#include <QMargins>
 #include <QMainWindow>
 #include <QPointer>
 #include <QRect>
 #include <QRectF>
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +22,7 @@
 namespace fw {
 
 using MenuHandler = std::function<bool()>;
+class WindowPlacement;
 
 class Window : public QMainWindow, public GeometryHolder {
     Q_OBJECT
@@ -83,16 +82,11 @@ public:
     // window.cpp); the window's frame then stays on the screen.
     void setLayoutScale(double wanted);
 
-    // Places the window by the rule every window follows: one waiting for its first
-    // place (or shown for the first time and placed by nobody) goes beside the main
-    // window; the whole frame lies on the available area
-    // of its screen, moved by the least amount and never larger than it. Runs when
-    // the window shows, once the window manager has framed it, and after its layout
-    // grew; does nothing where the screen bounds no window (offscreen).
+    // Places the window by its placement's rule (window_placement.h): beside the main
+    // window at its first showing, the whole frame on the screen's available area.
+    // Runs when the window shows, once the window manager has framed it, and after
+    // its layout grew.
     void keepOnScreen();
-    // The window has no place of its own yet: showing it places it beside the main
-    // window (with the frames as they are then).
-    void setAwaitingFirstPlace(bool awaiting);
     // Runs for every window once its controls exist, before their Open events.
     static void setBuiltHook(std::function<void(Window&)> hook);
 
@@ -128,9 +122,11 @@ public:
     // setBounds(bounds()) leaves the window where it is, shown or not yet.
     QRect bounds() const;
     void setBounds(const QRect& bounds);
-    // Title and bounds, as the preferences store them.
+    // Title and bounds, as the preferences store them. Restored, the bounds move by
+    // the least amount that puts the whole frame on the screen.
     WindowGeometry windowGeometry() const override;
     void setWindowGeometry(const WindowGeometry& geometry) override;
+    void setStoredTitle(const std::string& title) override;
     bool hasBeenShown() const override { return shownOnce_; }
 
     // The hooks the framework calls; public so the framework's own code can.
@@ -195,10 +191,6 @@ private:
     void relayout();
     QRect lockedRect(const Placement& p) const;
     QRectF drawn(const QRect& pixels) const;
-    void watchFraming();
-    void checkFraming(int triesLeft);
-    // keepOnScreen for the window's content at `at` when given.
-    void placeOnScreen(std::optional<QPoint> at);
 
     QWidget* content_ = nullptr;
     std::vector<QPointer<QWidget>> order_;
@@ -209,14 +201,8 @@ private:
     bool helpTagsActive_ = true;
     double scale_ = 1.0;
     QSizeF layoutSize_;  // the content size the layout was drawn for, in drawn units
-    bool awaitingFirstPlace_ = false;
     bool shownOnce_ = false;
-    // Where the program put the window as it showed, until the window manager has
-    // framed it: the first frame is fitted around that place, whatever Qt reports of
-    // the window's place meanwhile (on a busy machine it may report the place inside
-    // the frame, 0,0, and the window would be moved into the screen's corner).
-    std::optional<QPoint> placedAt_;
-    QMargins normalFrame_;  // the window manager's frame of the window when not maximized
+    WindowPlacement* placement_ = nullptr;  // a child of the window
     bool built_ = false;
     bool openPending_ = false;
     QEventLoop* modalLoop_ = nullptr;

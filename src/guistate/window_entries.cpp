@@ -1,12 +1,6 @@
 #include "guistate/window_entries.h"
 
-#include <QWidget>
-
-#include <algorithm>
-#include <optional>
-
-#include "framework/window.h"
-#include "framework/window_frame.h"
+#include <QRect>
 
 #include "guistate/entry_lookup.h"
 #include "plist/plist_dict.h"
@@ -26,33 +20,7 @@ void writeGeometry(plistDict& entry, const fw::WindowGeometry& geometry)
     pos->SetInteger("height", geometry.height);
 }
 
-// What the window's frame (title bar, borders) and its menu bar add around its
-// content rectangle, also before the window manager has framed it.
-QMargins frameAround(const fw::GeometryHolder& window, const fw::WindowGeometry& now)
-{
-    const auto* widget = dynamic_cast<const QWidget*>(&window);
-    if (!widget) return {};
-    const QRect client = widget->geometry();
-    const QRect content(now.left, now.top, now.width, now.height);
-    const QMargins inClient(std::max(0, content.left() - client.left()),
-                            std::max(0, content.top() - client.top()),
-                            std::max(0, client.right() - content.right()),
-                            std::max(0, client.bottom() - content.bottom()));
-    return inClient + fw::frameMargins(widget);
-}
-
 }  // namespace
-
-QRect UsableBounds(const QRect& stored, const QSize& current, const QMargins& frame,
-                   std::optional<QPoint> firstFrame)
-{
-    const QSize size(stored.width() >= 1 ? stored.width() : current.width(),
-                     stored.height() >= 1 ? stored.height() : current.height());
-    QRect outer = QRect(stored.topLeft(), size).marginsAdded(frame);
-    if (stored.topLeft() == QPoint(0, 0) && firstFrame) outer.moveTopLeft(*firstFrame);
-    return fw::movedOnto(outer, fw::availableAreaFor(outer), fw::screenBoundsWindows())
-        .marginsRemoved(frame);
-}
 
 void SetWindow(plistDict& node, std::string_view key, const fw::GeometryHolder& window)
 {
@@ -81,19 +49,10 @@ void GetWindow(plistDict& node, std::string_view key, fw::GeometryHolder& window
         stored.height = bounds.height();
         window.setWindowGeometry(stored);
     };
-    // No place stored and the window never shown: it keeps its own place, and one
-    // that nobody placed yet takes its first place beside the main window when it
-    // shows (one already shown keeps where the window manager put it).
+    // No place stored and the window never shown: it keeps its own place (the
+    // framework places one that nobody placed beside the main window as it shows).
     if (!(entered && entry->Exists("WindowPos")) && !window.hasBeenShown()) {
-        QRect own(now.left, now.top, now.width, now.height);
-        std::optional<QPoint> first;
-        auto* widget = dynamic_cast<fw::Window*>(&window);
-        if (widget && !widget->testAttribute(Qt::WA_Moved)) {
-            own.moveTopLeft(QPoint(0, 0));
-            widget->setAwaitingFirstPlace(true);
-            first = fw::firstFramePlace(*widget);
-        }
-        give(UsableBounds(own, own.size(), frameAround(window, now), first));
+        window.setStoredTitle(stored.title);
         return;
     }
     plistDict* pos = entryNode(*entry, "WindowPos");
@@ -109,7 +68,7 @@ void GetWindow(plistDict& node, std::string_view key, fw::GeometryHolder& window
     const QRect wanted(number("left", -fw::kLargestStoredLength, now.left),
                        number("top", -fw::kLargestStoredLength, now.top),
                        number("width", 1, now.width), number("height", 1, now.height));
-    give(UsableBounds(wanted, QSize(now.width, now.height), frameAround(window, now)));
+    give(wanted);  // the window puts its whole frame on the screen
 }
 
 void AppendWindow(plistDict& node, const fw::GeometryHolder& window)

@@ -3,12 +3,6 @@
 // class name): a dict of "windowName" and "WindowPos", the latter holding the
 // integers "left", "top", "width" and "height" of the window's content rectangle
 // on the screen.
-#include <QMargins>
-#include <QPoint>
-#include <QRect>
-#include <QSize>
-
-#include <optional>
 #include <string_view>
 
 #include "framework/core/window_geometry.h"
@@ -26,24 +20,14 @@ void SetWindow(plistDict& node, std::string_view key, const fw::GeometryHolder& 
 // stores the window as it is (SetWindow); a window that nobody placed and that
 // finds no stored place takes its first place beside the main window when it
 // shows. Missing values of a stored place are stored as 0. A stored width or
-// height below 1 keeps the window's own. The window's whole frame goes onto the
-// screen (UsableBounds). A stored number further than fw::kLargestStoredLength
-// either way, or a value that is no whole number (read as the settings' numbers
-// are: IntegerIfHeld), keeps the window's own place or size for it, and a title
-// that is no <string> its own title. A plain value where the
+// height below 1 keeps the window's own. The window puts its whole frame onto the
+// screen (fw::Window::setWindowGeometry). A stored number further than
+// fw::kLargestStoredLength either way, or a value that is no whole number (read as
+// the settings' numbers are: IntegerIfHeld), keeps the window's own place or size
+// for it, and a title that is no <string> its own title. A plain value where the
 // entry or "WindowPos" should be leaves the window as it is, with the error.
 void GetWindow(plistDict& node, std::string_view key, fw::GeometryHolder& window);
 // Array node: appends a window-geometry dict element.
 void AppendWindow(plistDict& node, const fw::GeometryHolder& window);
-
-// The content rectangle a window restored to `stored` gets, given its size now and
-// what its frame (title bar, borders, menu bar) adds around the content: the whole
-// frame lies on the available area of the screen that holds most of it, moved by
-// the least amount; a frame larger than the area shrinks to it where the screen
-// bounds windows (fw::screenBoundsWindows), else keeps its top-left corner on it.
-// A window stored at 0, 0 has not been placed yet: its frame starts at `firstFrame`
-// when given. The result stays the content rectangle.
-QRect UsableBounds(const QRect& stored, const QSize& current, const QMargins& frame = {},
-                   std::optional<QPoint> firstFrame = std::nullopt);
 
 }  // namespace guistate

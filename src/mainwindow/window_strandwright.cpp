@@ -16,7 +16,7 @@
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
 #include "framework/text_file.h"
-#include "framework/window_frame.h"
+#include "framework/window_placement.h"
 #include "guistate/window_entries.h"
 #include "menubar_resources/menubar1.h"
 #include "preferences/main_window_port.h"

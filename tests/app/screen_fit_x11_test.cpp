@@ -5,11 +5,13 @@
 // by its edge (the oligo editor's order half shown whole); a window the
 // user made larger keeps its size when the texts grow, and a window restored from
 // a maximized one keeps its frame on the screen.
+#include <QDeadlineTimer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <string>
 #include <vector>
@@ -230,6 +232,29 @@ TEST_F(WindowsAtEveryScreenSize, AWindowRestoredAfterItsTextsGrewWhileMaximizedF
         expectReachable(*main, "restored, round " + std::to_string(round));
         EXPECT_LE(x11test::frame(main).height(), area.height()) << "round " << round;
     }
+}
+
+// A program too busy to look while the window manager restores its window: every
+// step of the restore waits in the queue, told with the frame as Qt learns it then.
+TEST_F(WindowsAtEveryScreenSize, AWindowRestoredWhileTheProgramWasBusyFitsTheScreen)
+{
+    const QRect area = main->screen()->availableGeometry();
+    const int top = area.top() + 80;
+    main->setBounds(main->bounds().translated(0, top - x11test::frame(main).top()));
+    ASSERT_TRUE(x11test::waitPlaced(main, [&] { return x11test::frame(main).top() == top; }));
+    ASSERT_TRUE(x11test::showMaximized(main, true));
+    setTextSizes(14);
+    ASSERT_TRUE(x11test::waitPlaced(main));
+    const QSize filled = main->size();
+    main->showNormal();
+    // No event runs until the X server holds the restored size.
+    QDeadlineTimer deadline(x11test::kDeadlineMs);
+    while (x11test::serverClient(main).size() == filled && !deadline.hasExpired())
+        QThread::msleep(5);
+    ASSERT_NE(x11test::serverClient(main).size(), filled);
+    EXPECT_TRUE(x11test::waitPlaced(main, [&] { return area.contains(x11test::frame(main)); }))
+        << text(x11test::frame(main)) << " not inside " << text(area);
+    expectReachable(*main, "restored");
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include "support/qt_print.h"
 #include "support/x11_windows.h"
 #include "x11_windows.h"
+#include "framework/event_loop.h"
 #include "framework/menus.h"
+#include "framework/window_placement.h"
 #include "guistate/stored_geometry.h"
 #include "mainwindow/window_strandwright.h"
 #include "reference/window_info_genetic_code.h"
@@ -122,6 +124,43 @@ TEST_F(WindowPlacementTest, AWindowLeftPartlyOffTheScreenComesBackByTheLeastMove
     EXPECT_EQ(x11test::frame(w).right(), area.right());
     EXPECT_EQ(x11test::frame(w).top(), area.top());
     EXPECT_EQ(w->bounds().size(), content.size());
+}
+
+// On a busy machine the window manager may have framed a window before any of its
+// move, resize or exposure events came: a place the program gives the window then
+// is where its frame goes (moved onto the screen), not the place it showed at.
+TEST_F(WindowPlacementTest, APlaceGivenBeforeTheFramesEventsCameIsKept)
+{
+    auto& w = Window_Info_GeneticCode::instance();
+    // Holds back the events that tell the window of its frame, as a slow event queue
+    // would (the application's filter sees them before the window's own filters).
+    struct HoldFrameEvents : QObject {
+        QWidget* window = nullptr;
+        bool eventFilter(QObject* to, QEvent* e) override
+        {
+            const QEvent::Type t = e->type();
+            return (to == window || to == window->windowHandle()) &&
+                   (t == QEvent::Move || t == QEvent::Resize || t == QEvent::Expose);
+        }
+    } hold;
+    hold.window = &w;
+    qApp->installEventFilter(&hold);
+    w.showWindow();
+    const bool framed = fw::RunEventsUntil([&] { return fw::framed(&w); }, x11test::kDeadlineMs);
+    qApp->removeEventFilter(&hold);
+    ASSERT_TRUE(framed);
+
+    const QRect area = w.screen()->availableGeometry();
+    const QRect content = w.bounds();
+    // Right edge 60 pixels past the screen's, top at the screen's.
+    w.setBounds(QRect(QPoint(area.right() + 60 - content.width(), area.top() + 200),
+                      content.size()));
+    EXPECT_TRUE(x11test::waitPlaced(&w, [&] {
+        return x11test::frame(&w).right() == area.right() &&
+               x11test::frame(&w).top() > area.top() + 100;
+    })) << "frame at " << x11test::frame(&w).x() << "," << x11test::frame(&w).y();
+    expectFrameOnScreen(w, "placed");
+    EXPECT_EQ(w.bounds().size(), content.size());
 }
 
 TEST_F(WindowPlacementTest, WindowsNeverShownOpenBesideTheMainWindowAfterARestart)

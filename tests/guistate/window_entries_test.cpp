@@ -4,8 +4,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include "framework/window.h"
 #include "guistate/window_entries.h"
 #include "support/plist_document_fixture.h"
@@ -201,60 +199,6 @@ TEST_F(WindowEntryTest, AStoredValueThatIsNoWholeNumberKeepsTheWindowsOwnPlace)
         EXPECT_EQ(boundsOf(now()), QRect(row.left, 100, 300, 200));
         EXPECT_EQ(now().title, "Oligo editor");
     }
-}
-
-TEST_F(WindowEntryTest, UsableBoundsPutsTheWholeFrameOnTheScreenByTheLeastMove)
-{
-    const QRect a = availableArea();
-    const QSize current(320, 240);
-    const QMargins none;
-    const QMargins frame(3, 20, 3, 3);  // borders of 3 pixels and a title bar of 20
-    const QPoint first = a.topLeft() + QPoint(50, 60);
-    struct Row {
-        const char* name;
-        QRect stored;
-        QMargins frame;
-        std::optional<QPoint> firstFrame;
-        QRect expected;
-    };
-    const Row rows[] = {
-        {"on screen", QRect(a.left() + 10, a.top() + 10, 200, 100), none, {},
-         QRect(a.left() + 10, a.top() + 10, 200, 100)},
-        {"one pixel over the right edge", QRect(a.right() - 198, a.top(), 200, 100), none, {},
-         QRect(a.right() + 1 - 200, a.top(), 200, 100)},
-        {"mostly off at the right", QRect(a.right() - 20, a.top(), 200, 100), none, {},
-         QRect(a.right() + 1 - 200, a.top(), 200, 100)},
-        {"above the screen", QRect(a.left() + 5, a.top() - 500, 200, 100), none, {},
-         QRect(a.left() + 5, a.top(), 200, 100)},
-        {"left of the screen", QRect(a.left() - 5000, a.top() + 7, 200, 100), none, {},
-         QRect(a.left(), a.top() + 7, 200, 100)},
-        {"zero size keeps the current", QRect(a.left() + 3, a.top() + 4, 0, 0), none, {},
-         QRect(a.left() + 3, a.top() + 4, 320, 240)},
-        {"negative height", QRect(a.left() + 1, a.top(), 200, -5), none, {},
-         QRect(a.left() + 1, a.top(), 200, 240)},
-        {"zero size far away", QRect(a.right() + 900, a.bottom() + 900, 0, 0), none, {},
-         QRect(a.right() + 1 - 320, a.bottom() + 1 - 240, 320, 240)},
-        {"title bar above the screen", QRect(a.left() + 10, a.top() + 5, 200, 100), frame, {},
-         QRect(a.left() + 10, a.top() + 20, 200, 100)},
-        {"frame far off", QRect(a.left() - 900, a.top() - 900, 200, 100), frame, {},
-         QRect(a.left() + 3, a.top() + 20, 200, 100)},
-        {"bottom border below the screen", QRect(a.left() + 40, a.bottom() - 100, 200, 100),
-         frame, {}, QRect(a.left() + 40, a.bottom() + 1 - 103, 200, 100)},
-        {"wider than the screen keeps its left edge on it",
-         QRect(a.left() + 50, a.top() + 50, a.width() + 100, 100), frame, {},
-         QRect(a.left() + 3, a.top() + 50, a.width() + 100, 100)},
-        {"first opening", QRect(0, 0, 200, 100), frame, first,
-         QRect(first + QPoint(3, 20), QSize(200, 100))},
-        {"first opening near the corner", QRect(0, 0, 200, 100), frame,
-         a.bottomRight() - QPoint(10, 10),
-         QRect(a.right() + 1 - 203, a.bottom() + 1 - 103, 200, 100)},
-        {"a placed window ignores the first place", QRect(a.left() + 9, a.top() + 30, 200, 100),
-         frame, first, QRect(a.left() + 9, a.top() + 30, 200, 100)},
-    };
-    for (const Row& row : rows)
-        EXPECT_EQ(guistate::UsableBounds(row.stored, current, row.frame, row.firstFrame),
-                  row.expected)
-            << row.name;
 }
 
 TEST_F(WindowEntryTest, APlainValueWhereAnEntryBelongsLeavesTheWindowAlone)

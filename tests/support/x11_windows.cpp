@@ -108,6 +108,12 @@ std::string text(const QRect& r)
            "x" + std::to_string(r.height());
 }
 
+QRect serverClient(const QWidget* w)
+{
+    const std::optional<ServerView> view = serverView(static_cast<xcb_window_t>(w->winId()));
+    return view ? view->client : QRect();
+}
+
 std::string notPlaced(const QWidget* w)
 {
     if (!w) return "no window";

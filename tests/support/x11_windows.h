@@ -37,6 +37,10 @@ inline ::testing::AssertionResult waitPlaced(const QWidget* w,
     return waitPlaced(std::vector<const QWidget*>{w}, also, ms);
 }
 
+// The client rectangle of `w` as the X server holds it now, in root coordinates;
+// null when the server cannot tell. Asks the server, whatever Qt has yet to learn.
+QRect serverClient(const QWidget* w);
+
 // The frame of `w` as its window knows it, the X server's once `w` is placed.
 // QWidget::frameGeometry() may lag far behind: it keeps the borders it first
 // learned (none, or a maximized window's) until something else moves the widget.

@@ -24,6 +24,9 @@ public:
     virtual ~GeometryHolder() = default;
     virtual WindowGeometry windowGeometry() const = 0;
     virtual void setWindowGeometry(const WindowGeometry& geometry) = 0;
+    // A stored title without a stored place: the window keeps its own place (the
+    // framework places one that nobody placed beside the main window as it shows).
+    virtual void setStoredTitle(const std::string& title) = 0;
     // Whether the window has been on the screen: one never shown has no place of
     // its own to store.
     virtual bool hasBeenShown() const { return true; }
