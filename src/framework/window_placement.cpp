@@ -59,6 +59,20 @@ bool framed(const QWidget* w)
     return w->isVisible() && !marginsOf(w).isNull();
 }
 
+namespace {
+
+// Whether Qt tells a frame the window manager is still putting together: at the
+// program's own move the window may still lie at the frame's top-left corner, all
+// the borders on the right and bottom. The window manager's own events tell the
+// whole frame.
+bool halfFramed(const QWidget* w)
+{
+    const QMargins m = marginsOf(w);
+    return m.left() == 0 && m.top() == 0;
+}
+
+}  // namespace
+
 QMargins frameMargins(const QWidget* window)
 {
     if (window && framed(window)) return marginsOf(window);
@@ -220,7 +234,7 @@ void WindowPlacement::stateChanged(Qt::WindowStates old)
     // window still has its maximized geometry, the window manager's move or resize
     // that brings the restored one comes later.
     awaitingRestore_ = !filled_.isNull() && !restored();
-    if (!awaitingRestore_) keepOnScreen();
+    if (!awaitingRestore_) placeRestored();
 }
 
 bool WindowPlacement::restored() const
@@ -237,6 +251,13 @@ bool WindowPlacement::restored() const
     return size == normal && window_.geometry().topLeft() != filled_.topLeft();
 }
 
+void WindowPlacement::placeRestored()
+{
+    // Right after a restore the window manager may still tell the maximized frame.
+    place(std::nullopt, framed(&window_) && !normalFrame_.isNull() ? std::optional(normalFrame_)
+                                                                   : std::nullopt);
+}
+
 void WindowPlacement::frameEvent(bool spontaneous)
 {
     if (!window_.isVisible()) return;
@@ -244,7 +265,7 @@ void WindowPlacement::frameEvent(bool spontaneous)
         if (spontaneous) filled_ = window_.geometry();
         return;
     }
-    if (awaitingFrame_ && framed(&window_)) {
+    if (awaitingFrame_ && framed(&window_) && (spontaneous || !halfFramed(&window_))) {
         awaitingFrame_ = false;
         place(std::exchange(placedAt_, std::nullopt));
         return;
@@ -252,11 +273,7 @@ void WindowPlacement::frameEvent(bool spontaneous)
     if (awaitingRestore_) {
         if (spontaneous && restored()) {
             awaitingRestore_ = false;
-            // Right after a restore the window manager may still tell the
-            // maximized frame.
-            place(std::nullopt, framed(&window_) && !normalFrame_.isNull()
-                                    ? std::optional(normalFrame_)
-                                    : std::nullopt);
+            placeRestored();
         }
         return;
     }

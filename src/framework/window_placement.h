@@ -88,6 +88,8 @@ private:
     // Whether the window manager has brought the restored size of a window
     // restored from maximized.
     bool restored() const;
+    // Places a window restored from maximized, with its normal frame.
+    void placeRestored();
     // keepOnScreen, with the frame fitted round `at` (where the program put the
     // client area) when given: Qt's report of the place is not to be trusted until
     // the frame came (on a busy machine it may report the place inside the frame,
