@@ -35,6 +35,16 @@ QMargins marginsOf(const QWidget* w)
     return m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0 ? QMargins() : m;
 }
 
+// Whether Qt tells a frame the window manager is still putting together: at the
+// program's own move the window may still lie at the frame's top-left corner, all
+// the borders on the right and bottom. The window manager's own events tell the
+// whole frame.
+bool halfFramed(const QWidget* w)
+{
+    const QMargins m = marginsOf(w);
+    return m.left() == 0 && m.top() == 0;
+}
+
 bool withoutWindowManager()
 {
     const QString platform = QGuiApplication::platformName();
@@ -59,19 +69,6 @@ bool framed(const QWidget* w)
     return w->isVisible() && !marginsOf(w).isNull();
 }
 
-namespace {
-
-// Whether Qt tells a frame the window manager is still putting together: at the
-// program's own move the window may still lie at the frame's top-left corner, all
-// the borders on the right and bottom. The window manager's own events tell the
-// whole frame.
-bool halfFramed(const QWidget* w)
-{
-    const QMargins m = marginsOf(w);
-    return m.left() == 0 && m.top() == 0;
-}
-
-}  // namespace
 
 QMargins frameMargins(const QWidget* window)
 {
