@@ -10,7 +10,6 @@
 #include <QToolButton>
 
 #include "calculators/calculator_window.h"
-#include "calculators/field_number.h"
 #include "controls/edit_field.h"
 #include "editor/derived_values.h"
 #include "formats/oligo_database_file.h"
@@ -242,12 +241,12 @@ void Window_Oligo::EF_OligoSequence_TextChange()
 void Window_Oligo::EF_Coupling_Efficiency_TextChange()
 {
     MarkChanged();
-    // A typed number is read strictly; one that is no number, or could be two,
-    // is named beside the field while the full-length share says it has no figure.
+    // A typed number is read strictly; one that is no number, could be two or is
+    // above 100 is named beside the field while the full-length share says it has
+    // no figure.
     Calculators::ShowFieldHint(
         *this, control<QLabel>(QStringLiteral("EF_Coupling_Efficiency_Hint")),
-        Calculators::FieldProblem(
-            Calculators::ReadField(fw::fromQt(controlText("EF_Coupling_Efficiency")))));
+        OligoValues::CouplingProblem(fw::fromQt(controlText("EF_Coupling_Efficiency"))));
     CalculatePercentFullLengthOligos();
 }
 

@@ -449,8 +449,11 @@ TEST_F(OligoEditorTest, ACouplingTextIsReadStrictlyAndARefusalIsNamedBesideIt)
     };
     const Case cases[] = {
         {"1,000", "Can't calculate", "could be 1 or 1000"},
-        {"1,000.00", "1000.00 %", ""},
-        {"1,234,567", "1234567.00 %", ""},
+        // A share cannot pass 100 %: a coupling above 100 is refused.
+        {"1,000.00", "Can't calculate", "above 100"},
+        {"1,234,567", "Can't calculate", "above 100"},
+        {"100.01", "Can't calculate", "above 100"},
+        {"100", "100.00 %", ""},
         {"12abc", "Can't calculate", "not a number"},
         {"0,5", ".50 %", ""},
         {"99.5", "99.50 %", ""},
