@@ -119,13 +119,10 @@ void Window_Oligo::ShowStoredValue(QComboBox& popup, const QString& value)
         popup.setCurrentIndex(-1);
         return;
     }
-    int row = popup.findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (row < 0) {
-        popup.addItem(value);
-        row = popup.count() - 1;
-        popup.setItemData(row, true, kOwnValueRole);
-    }
-    popup.setCurrentIndex(row);
+    // A row that differs only in letter case shows the value; Save writes the stored
+    // value back as stored while the pop-up still shows that row (shown_).
+    if (Global_Methods::ShowValueInPopup(&popup, fw::fromQt(value)))
+        popup.setItemData(popup.count() - 1, true, kOwnValueRole);
 }
 
 void Window_Oligo::OpenOn(OligoListDocument& list, std::uint32_t rowId, bool lock)

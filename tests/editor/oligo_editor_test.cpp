@@ -577,6 +577,9 @@ TEST_F(OligoEditorTest, PopUpsOfferTheirListAndTheShownOligosOwnValueOnly)
     setCell(0, OligoColumn::Supplier, "Foo");
     setCell(0, OligoColumn::Purity, "gel");
     addOligo("2", "", "mwg", "ACGT");  // supplier MWG, purity HPLC
+    addOligo("3", "", "sigma", "ACGT");
+    setCell(2, OligoColumn::Supplier, "mwg");  // a list entry but for letter case
+    setCell(2, OligoColumn::Purity, "hplc");
     newOligo();
     popup("PopUp_Supplier")->setCurrentIndex(popup("PopUp_Supplier")->findText("Sigma"));
     // The lists window's Ok took Sigma out of the supplier list meanwhile.
@@ -596,6 +599,17 @@ TEST_F(OligoEditorTest, PopUpsOfferTheirListAndTheShownOligosOwnValueOnly)
     click("PB_SaveOligo");
     EXPECT_EQ(cell(0, OligoColumn::Supplier), "Foo");
     EXPECT_EQ(cell(0, OligoColumn::Purity), "gel");
+    // A value that differs from an entry only in letter case is shown by that entry,
+    // no row of its own, and saved back as stored.
+    openRow(2);
+    EXPECT_EQ(rows("PopUp_Supplier"), (Rows{"", "MWG"}));
+    EXPECT_EQ(popup("PopUp_Supplier")->currentText(), "MWG");
+    EXPECT_EQ(rows("PopUp_Purity"), (Rows{"", "HPLC", "desalted"}));
+    EXPECT_EQ(popup("PopUp_Purity")->currentText(), "HPLC");
+    setText("EF_OligoName", "sigma 2");
+    click("PB_SaveOligo");
+    EXPECT_EQ(cell(2, OligoColumn::Supplier), "mwg");
+    EXPECT_EQ(cell(2, OligoColumn::Purity), "hplc");
 }
 
 }  // namespace
