@@ -252,15 +252,16 @@ void Window_CalculateRadioactiveDecay::DoCalculations()
                          : Volume > 0    ? nullptr
                                          : "needs a volume";
     const double left = ReferenceActivity * ResidualActivityFactor;
-    // A volume for 1 µCi taken from a residual activity out of range would read 0.
-    const char* oneMicroCurie = volume                   ? volume
-                                : ReferenceActivity == 0 ? "activity is 0"
-                                : !std::isfinite(left)   ? "out of range"
-                                                         : nullptr;
+    const double perMicroLiter = volume ? 0 : left / Volume;
+    // The volume for 1 µCi is the reciprocal of the activity per µl: taken from a
+    // residual activity, or an activity per µl, out of range it would read 0.
+    const char* oneMicroCurie = volume                          ? volume
+                                : ReferenceActivity == 0        ? "activity is 0"
+                                : !std::isfinite(perMicroLiter) ? "out of range"
+                                                                : nullptr;
     show("ST_ResidualActivityInPercent", rowText(noDate, 100 * ResidualActivityFactor));
     show("ST_ResidualActivityInMicroCurie", rowText(activity, left));
-    show("ST_ResidualActivityInMicroCuriePerMicroLiter",
-         rowText(volume, volume ? 0 : left / Volume));
+    show("ST_ResidualActivityInMicroCuriePerMicroLiter", rowText(volume, perMicroLiter));
     show("ST_ForOneMicroCurieUse", rowText(oneMicroCurie, oneMicroCurie ? 0 : Volume / left));
 }
 

@@ -33,7 +33,6 @@ EF_DNA_Sequence::EF_DNA_Sequence(QWidget* parent) : MW_EditField(Kind::Sequence,
                               [this] { return Edit_InvertSelectedSequence_Action(); });
     fw::addControlMenuHandler(this, "Edit_RevertSelectedSequence",
                               [this] { return Edit_RevertSelectedSequence_Action(); });
-    fw::setControlEnableMenuItems(this, [this] { Event_EnableMenuItems(); });
     // Connected before the field raises TextChange, so its owner reads new counts.
     connect(sequenceView(), &SequenceView::contentsChange, this, &EF_DNA_Sequence::contentsChange);
 }
@@ -88,7 +87,8 @@ void EF_DNA_Sequence::Event_EnableMenuItems()
 {
     // Enabled whatever the selection, an empty field included.
     for (const char* name : kSequenceItems)
-        if (QAction* item = fw::menuItem(QString::fromLatin1(name))) item->setEnabled(true);
+        if (QAction* item = fw::menuItem(QString::fromLatin1(name))) item->setEnabled(!ReadOnly());
+    MW_EditField::Event_EnableMenuItems();
 }
 
 Bio_Module::TemplateReader::State EF_DNA_Sequence::stateAtSelection() const

@@ -35,8 +35,9 @@ public:
     bool Circular = false;
     QString SequenceFile;       // path of the file the text was last read from; empty: none
 
-    // The field's menu-enabling event: enables the six sequence commands.
-    void Event_EnableMenuItems();
+    // The field's menu-enabling event: enables the six sequence commands unless
+    // the field is read-only.
+    void Event_EnableMenuItems() override;
 
     bool Edit_KeepOnlyGATC_Action();
     bool Edit_KeepOnlyIUPACcodes_Action();

@@ -1,6 +1,7 @@
 #include "controls/edit_field.h"
 
 #include <QAbstractScrollArea>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -120,6 +121,7 @@ void MW_EditField::build()
                               [this] { return Edit_AllLowerCase_Action(); });
     fw::addControlMenuHandler(this, "Edit_AllUpperCase",
                               [this] { return Edit_AllUpperCase_Action(); });
+    fw::setControlEnableMenuItems(this, [this] { Event_EnableMenuItems(); });
 }
 
 QWidget* MW_EditField::editor() const
@@ -224,7 +226,7 @@ void MW_EditField::setSelText(const QString& text)
 
 void MW_EditField::transformSelection(const std::function<QString(const QString&)>& fn)
 {
-    setSelText(fn(SelText()));
+    if (!ReadOnly()) setSelText(fn(SelText()));
 }
 
 // ---- styled text and appearance ------------------------------------------------
@@ -450,6 +452,13 @@ bool MW_EditField::eventFilter(QObject* watched, QEvent* event)
 }
 
 // ---- Edit-menu commands ----------------------------------------------------------
+
+void MW_EditField::Event_EnableMenuItems()
+{
+    if (!ReadOnly()) return;
+    for (const char* name : {"Edit_AllLowerCase", "Edit_AllUpperCase"})
+        if (QAction* item = fw::menuItem(QString::fromLatin1(name))) item->setEnabled(false);
+}
 
 bool MW_EditField::Edit_SelectAll_Action()
 {

@@ -74,6 +74,10 @@ public:
     // answering true refuses the key.
     void setKeyDownHandler(std::function<bool(const QString& key)> handler);
 
+    // The field's menu-enabling event, run while it has the focus: the text of a
+    // read-only field cannot change, so the commands that would change it are off.
+    virtual void Event_EnableMenuItems();
+
     // Edit-menu commands (registered on the field by its constructor).
     bool Edit_SelectAll_Action();
     bool Edit_AllLowerCase_Action();
@@ -104,7 +108,8 @@ protected:
     virtual bool acceptsPaste(const QString& text) const;
     bool raiseKeyDown(const QString& key);  // the owner's handler, false without one
 
-    // Reads the selected text, applies `fn`, and writes the result over the selection.
+    // Reads the selected text, applies `fn`, and writes the result over the
+    // selection; nothing in a read-only field.
     void transformSelection(const std::function<QString(const QString&)>& fn);
 
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -14,6 +14,8 @@
 
 class SequenceView : public QAbstractScrollArea {
     Q_OBJECT
+    // Read by the Edit menu, which offers a read-only view nothing that changes it.
+    Q_PROPERTY(bool readOnly READ isReadOnly WRITE setReadOnly)
 
 public:
     explicit SequenceView(QWidget* parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "calculators/field_number.h"
 #include "framework/core/numbers.h"
 #include "science/dna_chemistry.h"
 #include "science/dna_text.h"
@@ -20,6 +21,9 @@ int charactersWithoutBlanks(std::string_view text)
     }
     return count;
 }
+
+// A coupling efficiency is a share of the chains each step extends.
+constexpr double kMostCoupling = 100.0;
 
 // The unmasked figures: two decimals at most, which is all the chemistry gives.
 std::string figure(double value) { return fw::Str(std::round(value * 100.0) / 100.0); }
@@ -40,14 +44,21 @@ Derived FromSequence(std::string_view fieldText)
     return d;
 }
 
+std::string CouplingProblem(std::string_view coupling)
+{
+    const fw::TypedNumber typed = Calculators::ReadField(coupling);
+    std::string problem = Calculators::FieldProblem(typed);
+    if (problem.empty() && typed.isNumber() && typed.value > kMostCoupling)
+        problem = "above " + fw::Str(kMostCoupling);
+    return problem;
+}
+
 std::optional<std::string> PercentFullLength(int length, std::string_view coupling)
 {
     const fw::TypedNumber typed = fw::ReadTypedNumberStrict(coupling);
     const double c = typed.value;  // 0 unless the text is one number
-    if (length <= 0 || !(c > 0)) return std::nullopt;
-    // A coupling too large for a number gives no figure rather than "inf %".
+    if (length <= 0 || !(c > 0) || c > kMostCoupling) return std::nullopt;
     const double share = std::pow(c / 100.0, length);
-    if (!std::isfinite(share)) return std::nullopt;
     return fw::Format(share, "##.00\\ %");
 }
 

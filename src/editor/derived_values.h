@@ -27,8 +27,14 @@ struct Derived {
 // Everything that follows from the sequence field's text.
 Derived FromSequence(std::string_view fieldText);
 
+// What the line beside the coupling-efficiency field says about its text, or
+// nothing: the calculators' field problems ("not a number", "below 0", ...) and
+// "above 100", as no step can couple more than all of the chain.
+std::string CouplingProblem(std::string_view coupling);
+
 // The share of full-length product after `length` couplings of `coupling` percent
-// ("##.00\ %"); none when either is not above 0. The coupling text is read
+// ("##.00\ %"); none when either is not above 0 or the coupling is above 100
+// (a share cannot pass 100 %). The coupling text is read
 // strictly, as every typed number is (fw::ReadTypedNumberStrict): a text that is
 // no number ("12abc") or could be two ("1,000") gives none, never the number at
 // its start or one of the two.

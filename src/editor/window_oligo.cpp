@@ -10,7 +10,6 @@
 #include <QToolButton>
 
 #include "calculators/calculator_window.h"
-#include "calculators/field_number.h"
 #include "controls/edit_field.h"
 #include "editor/derived_values.h"
 #include "formats/oligo_database_file.h"
@@ -120,13 +119,10 @@ void Window_Oligo::ShowStoredValue(QComboBox& popup, const QString& value)
         popup.setCurrentIndex(-1);
         return;
     }
-    int row = popup.findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (row < 0) {
-        popup.addItem(value);
-        row = popup.count() - 1;
-        popup.setItemData(row, true, kOwnValueRole);
-    }
-    popup.setCurrentIndex(row);
+    // A row that differs only in letter case shows the value; Save writes the stored
+    // value back as stored while the pop-up still shows that row (shown_).
+    if (Global_Methods::ShowValueInPopup(&popup, fw::fromQt(value)))
+        popup.setItemData(popup.count() - 1, true, kOwnValueRole);
 }
 
 void Window_Oligo::OpenOn(OligoListDocument& list, std::uint32_t rowId, bool lock)
@@ -242,12 +238,12 @@ void Window_Oligo::EF_OligoSequence_TextChange()
 void Window_Oligo::EF_Coupling_Efficiency_TextChange()
 {
     MarkChanged();
-    // A typed number is read strictly; one that is no number, or could be two,
-    // is named beside the field while the full-length share says it has no figure.
+    // A typed number is read strictly; one that is no number, could be two or is
+    // above 100 is named beside the field while the full-length share says it has
+    // no figure.
     Calculators::ShowFieldHint(
         *this, control<QLabel>(QStringLiteral("EF_Coupling_Efficiency_Hint")),
-        Calculators::FieldProblem(
-            Calculators::ReadField(fw::fromQt(controlText("EF_Coupling_Efficiency")))));
+        OligoValues::CouplingProblem(fw::fromQt(controlText("EF_Coupling_Efficiency"))));
     CalculatePercentFullLengthOligos();
 }
 

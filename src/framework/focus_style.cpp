@@ -3,8 +3,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QStyleOption>
+#include <QTextEdit>
 
 namespace fw {
 
@@ -34,6 +36,19 @@ private:
     QStyle::State before_;
 };
 
+bool isReadOnlyText(const QWidget* widget)
+{
+    if (const auto* text = qobject_cast<const QTextEdit*>(widget)) return text->isReadOnly();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(widget)) return text->isReadOnly();
+    return false;
+}
+
+// A focused control whose content shows no focus of its own.
+bool framesItsFocus(const QWidget* widget)
+{
+    return qobject_cast<const QAbstractItemView*>(widget) || isReadOnlyText(widget);
+}
+
 class FocusStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
@@ -62,9 +77,10 @@ public:
             painter->restore();
         }
         // A list marks the focus on its current row only; with none it would show
-        // nothing, so its frame carries the focus.
+        // nothing, and a read-only text pane shows no caret: their frame carries
+        // the focus.
         if (element == CE_ShapedFrame && option && (option->state & State_HasFocus) &&
-            qobject_cast<const QAbstractItemView*>(widget)) {
+            framesItsFocus(widget)) {
             painter->save();
             painter->setRenderHint(QPainter::Antialiasing, false);
             painter->setPen(QPen(option->palette.color(QPalette::Highlight), 2));

@@ -4,7 +4,8 @@
 // only as the default's own highlight; here a focused button, pop-up, check box or
 // field shows its focus frame from the moment it has the focus (also when its
 // window opened with the focus there), and a focused list or table shows an
-// outline even while it has no current row.
+// outline even while it has no current row, as does a read-only text pane, which
+// shows no caret.
 class QApplication;
 
 namespace fw {

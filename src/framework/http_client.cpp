@@ -50,6 +50,8 @@ QString statusReason(const QNetworkReply* reply)
     return reason;
 }
 
+const char* const kTooLate = "the server did not finish its answer in time";
+
 // Lets go of a reply without hearing from it again.
 void drop(QNetworkReply* reply, QObject* listener)
 {
@@ -108,7 +110,7 @@ PageAnswer HttpClient::get(const std::string& url, const PageLimits& limits)
         else if (reply->error() != QNetworkReply::NoError)
             answer.failure = fromQt(reply->errorString());
     } else if (!answer.tooLarge) {
-        answer.failure = "the server did not finish its answer in time";
+        answer.failure = kTooLate;
     }
     drop(reply, &loop);
     return answer;
@@ -126,7 +128,12 @@ void HttpClient::getToFile(const std::string& url, const std::string& path)
         return;
     }
     download_ = network_.get(requestFor(url));
+    waitForData();
+    // Whatever arrives restarts the wait, so a slow server is not taken for a silent one.
+    connect(download_, &QNetworkReply::metaDataChanged, this,
+            [this] { idle_->start(kDownloadIdleTimeoutMs); });
     connect(download_, &QNetworkReply::readyRead, this, [this] {
+        idle_->start(kDownloadIdleTimeoutMs);
         if (!file_->write(download_->readAll())) failFile();
     });
     connect(download_, &QNetworkReply::downloadProgress, this,
@@ -134,6 +141,19 @@ void HttpClient::getToFile(const std::string& url, const std::string& path)
                 emit receiveProgress(received, std::max<qint64>(total, 0));
             });
     connect(download_, &QNetworkReply::finished, this, &HttpClient::finishDownload);
+}
+
+void HttpClient::waitForData()
+{
+    idle_ = limitClock().timer([this, reply = download_.data()] {
+        // Failed from the event loop: closing drops the timer, which must not end
+        // inside its own call. A download that finished meanwhile stands.
+        QTimer::singleShot(0, this, [this, reply] {
+            if (download_ == reply)
+                failDownload(QNetworkReply::TimeoutError, QString::fromUtf8(kTooLate));
+        });
+    });
+    idle_->start(kDownloadIdleTimeoutMs);
 }
 
 void HttpClient::finishDownload()
@@ -150,6 +170,7 @@ void HttpClient::finishDownload()
     const QString url = reply->url().toString();
     const QString path = file_->fileName();
     file_.reset();
+    idle_.reset();
     download_ = nullptr;
     reply->deleteLater();
     emit downloadComplete(url, status, path);
@@ -167,6 +188,7 @@ void HttpClient::close()
 {
     drop(download_, this);
     download_ = nullptr;
+    idle_.reset();
     file_.reset();  // an uncommitted save file removes its temporary file
 }
 

@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "framework/limit_clock.h"
+
 class QNetworkReply;
 
 namespace fw {
@@ -26,6 +28,11 @@ struct PageLimits {
     int totalTimeoutMs = 60000;  // the whole GET, however steadily data arrive
     qint64 maxBytes = 1 << 20;   // a larger page is refused
 };
+
+// How long a download waits for its next data: as long as a page GET does. It has
+// no overall limit, as a large file on a slow line may rightly take long; its
+// progress shows, and the user can stop it.
+inline constexpr int kDownloadIdleTimeoutMs = PageLimits{}.idleTimeoutMs;
 
 struct PageAnswer {
     std::string body;  // empty when nothing arrived in time or the page was refused
@@ -58,7 +65,8 @@ public:
     // Starts a GET of `url` into the file at `path` and returns at once; the
     // signals below tell how it goes. The file appears only when the whole answer
     // has arrived: a failed or closed download leaves an existing file as it was
-    // and no partial one.
+    // and no partial one. A server that sends nothing for kDownloadIdleTimeoutMs
+    // fails the download.
     virtual void getToFile(const std::string& url, const std::string& path);
 
     // Ends the connection: a running download stops, and no signal follows.
@@ -68,9 +76,10 @@ signals:
     // `totalBytes` is 0 while the server has not said how much will come.
     void receiveProgress(qint64 bytesReceived, qint64 totalBytes);
     // The HTTP status for an answer other than 200, QNetworkReply's error code
-    // for a failed connection, kFileError when the file cannot be created or not
-    // every byte reached it; `reason` says why in words ("No space left on device",
-    // "Connection closed", "the server answered 404 Not Found").
+    // for a failed connection (TimeoutError for a server that stopped sending),
+    // kFileError when the file cannot be created or not every byte reached it;
+    // `reason` says why in words ("No space left on device", "Connection closed",
+    // "the server answered 404 Not Found").
     void error(int code, const QString& reason);
     void downloadComplete(const QString& url, int httpStatus, const QString& path);
 
@@ -78,10 +87,12 @@ private:
     void finishDownload();
     void failDownload(int code, const QString& reason);
     void failFile();
+    void waitForData();
 
     QNetworkAccessManager network_;
     QPointer<QNetworkReply> download_;
     std::unique_ptr<SaveFile> file_;
+    std::unique_ptr<LimitClock::Timer> idle_;  // the download's wait for its next data
 };
 
 // Makes the clients the program uses: the network one unless a test installed

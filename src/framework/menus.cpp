@@ -137,7 +137,11 @@ bool editOn(QWidget* f, EditCommand command, bool run)
 {
     const char* slot = slotNames[static_cast<int>(command)];
     const std::optional<TextState> state = textState(f);
-    if (!state) return slot && hasSlot(f, slot) && (!run || QMetaObject::invokeMethod(f, slot));
+    if (!state) {
+        // A widget that says it is read-only takes nothing that would change its text.
+        if (command != EditCommand::Copy && f->property("readOnly").toBool()) return false;
+        return slot && hasSlot(f, slot) && (!run || QMetaObject::invokeMethod(f, slot));
+    }
     if (!allowed(command, *state)) return false;
     if (!run) return true;
     if (command == EditCommand::Clear) {

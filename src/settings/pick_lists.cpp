@@ -59,16 +59,18 @@ void SetPopupToText(QComboBox* popup, std::string_view text)
     });
 }
 
-void ShowValueInPopup(QComboBox* popup, std::string_view text)
+bool ShowValueInPopup(QComboBox* popup, std::string_view text)
 {
-    Module_Errors::Guard("Global_Methods.Methods.ShowValueInPopup", [&] {
+    return Module_Errors::Guard("Global_Methods.Methods.ShowValueInPopup", [&] {
         QComboBox& box = *fw::checked(popup);
         int row = lastRowHolding(box, text);
-        if (row < 0) {
+        const bool added = row < 0;
+        if (added) {
             box.addItem(fw::toQt(text));
             row = box.count() - 1;
         }
         box.setCurrentIndex(row);
+        return added;
     });
 }
 

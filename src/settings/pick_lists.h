@@ -22,8 +22,8 @@ void PopulatePopUp(QComboBox* popup, std::string_view text);
 void SetPopupToText(QComboBox* popup, std::string_view text);
 // Shows a stored value: selects the last row equal to the text, and with none adds
 // the text as a row of its own and selects that, so a value the rows do not offer
-// is shown as it is and can be stored back unchanged.
-void ShowValueInPopup(QComboBox* popup, std::string_view text);
+// is shown as it is and can be stored back unchanged. True when it added that row.
+bool ShowValueInPopup(QComboBox* popup, std::string_view text);
 // What a pop-up that was shown `stored` holds now: `stored` itself, letter case and
 // all, while a row equal to it is selected; otherwise the selected row's text.
 std::string StoredOrChosen(const QComboBox* popup, const std::string& stored);

@@ -12,18 +12,23 @@
 
 #include "app_fixture.h"
 #include "tab_walk.h"
+#include "controls/edit_field.h"
 #include "controls/listbox.h"
 #include "framework/menus.h"
 
 namespace {
 
 struct FocusShownTest : apptest::LaunchedApp {
-    // `control` looks different with the focus than with the focus on `elsewhere`,
-    // the focus put there as a window opening puts it (no Tab pressed yet).
+    // `control` looks different with the focus than with the focus on `elsewhere`
+    // (nullptr: on no control of the window), the focus put there as a window
+    // opening puts it (no Tab pressed yet).
     static void expectFocusShows(QWidget* control, QWidget* elsewhere)
     {
-        elsewhere->setFocus(Qt::OtherFocusReason);
-        ASSERT_TRUE(apptest::waitFor([&] { return elsewhere->hasFocus(); }));
+        if (elsewhere) elsewhere->setFocus(Qt::OtherFocusReason);
+        else control->clearFocus();
+        ASSERT_TRUE(apptest::waitFor([&] {
+            return elsewhere ? elsewhere->hasFocus() : !control->hasFocus();
+        }));
         const QImage without = control->grab().toImage();
         control->setFocus(Qt::OtherFocusReason);
         ASSERT_TRUE(apptest::waitFor([&] { return control->hasFocus(); }));
@@ -61,6 +66,31 @@ TEST_F(FocusShownTest, DefaultButtonsListsAndPopUpsShowTheFocus)
     ASSERT_NE(other, nullptr);
     SCOPED_TRACE("pop-up");
     expectFocusShows(popup, other);
+}
+
+// A read-only text pane shows no caret: its frame shows the focus, as a list's does.
+TEST_F(FocusShownTest, ReadOnlyTextPanesShowTheFocus)
+{
+    struct Case {
+        const char* command;  // opens the window; nullptr: the main window
+        const char* pane;
+        const char* elsewhere;  // nullptr: the pane is the window's only Tab stop
+    };
+    const Case cases[] = {
+        {nullptr, "EF_PCR_Product", "PB_Check_GATC"},
+        {"Info_OligoModifications", "EF_ModificationsInfo", "Popup_5prime_modification"},
+        {"Extras_ReadMe", "EF_license", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pane);
+        if (c.command) fw::runMenuCommand(c.command);
+        fw::Window* window = c.command ? fw::frontWindow() : main;
+        ASSERT_NE(window, nullptr);
+        apptest::toFront(*window);
+        QWidget* pane = window->control(c.pane);
+        if (auto* field = qobject_cast<MW_EditField*>(pane)) pane = field->editor();
+        expectFocusShows(pane, c.elsewhere ? window->control(c.elsewhere) : nullptr);
+    }
 }
 
 }  // namespace

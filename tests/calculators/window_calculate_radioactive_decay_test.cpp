@@ -202,19 +202,37 @@ TEST_F(DecayWindow, TextsThatAreNoNumbersSaySoAndGiveNoFigure)
     }
 }
 
-// A residual activity out of range (an activity near the largest number, still
-// growing toward a reference date ahead) gives no figure in the rows taken from
-// it, the volume for 1 µCi among them.
-TEST_F(DecayWindow, RowsTakenFromAResidualActivityOutOfRangeSaySo)
+// A figure out of range (a residual activity near the largest number, still
+// growing toward a reference date ahead; an activity per µl past the largest
+// number) gives no figure in the rows taken from it, the volume for 1 µCi among them.
+TEST_F(DecayWindow, RowsTakenFromAFigureOutOfRangeSaySo)
 {
+    struct Case {
+        int referenceDays;
+        const char* activity;
+        const char* volume;
+        int firstOutOfRange;  // the rows from here on say "out of range"
+    };
+    const Case cases[] = {
+        {100, "1e308", "10", 1},
+        {-30, "1e300", "1e-300", 2},
+    };
     choose("32 P");
-    type(field("EF_ReferenceDate"), date(100));
-    type(field("EF_ReferenceActivity"), "1e308");
-    type(field("EF_Volume"), "10");
-    const std::vector<QString> rows = results();
-    EXPECT_NE(rows[0], "out of range");  // the percentage itself is a figure
-    EXPECT_EQ(std::vector<QString>(rows.begin() + 1, rows.end()),
-              std::vector<QString>(3, "out of range"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.activity) + " in " + c.volume);
+        type(field("EF_ReferenceDate"), date(c.referenceDays));
+        type(field("EF_ReferenceActivity"), c.activity);
+        type(field("EF_Volume"), c.volume);
+        const std::vector<QString> rows = results();
+        for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+            SCOPED_TRACE(row);
+            if (row < c.firstOutOfRange) {
+                EXPECT_NE(rows[row], "out of range");
+            } else {
+                EXPECT_EQ(rows[row], "out of range");
+            }
+        }
+    }
 }
 
 // The date the window writes into today's field is one it reads, whatever the

@@ -65,6 +65,28 @@ TEST_P(KindFixture, CaseCommandsChangeOnlyTheSelection)
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
+// A read-only field (the PCR result panes) is selected and copied, never changed:
+// the Edit menu offers nothing that would change its text, and a case command run
+// anyway changes nothing.
+TEST_P(KindFixture, AReadOnlyFieldOffersOnlyWhatLeavesItsTextAsItIs)
+{
+    const char* changing[] = {"EditUndo", "EditCut", "EditPaste", "EditClear",
+                              "Edit_AllLowerCase", "Edit_AllUpperCase"};
+    field->setText("aaacccggg");
+    field->select(0, 3);
+    fw::runMenuCommand("Edit_AllUpperCase");  // something to undo
+    field->select(3, 3);
+    QApplication::clipboard()->setText("TT");
+    for (const char* item : changing) EXPECT_TRUE(enabled(item)) << item;
+
+    field->setReadOnly(true);
+    for (const char* item : changing) EXPECT_FALSE(enabled(item)) << item;
+    EXPECT_TRUE(enabled("EditCopy"));
+    EXPECT_TRUE(enabled("Edit_SelectAll"));
+    for (const char* item : changing) fw::runMenuCommand(item);
+    EXPECT_EQ(field->Text(), "AAAcccggg");
+}
+
 TEST_P(KindFixture, EventsReachTheOwnerOncePerChange)
 {
     QSignalSpy textChanges(field, &MW_EditField::TextChange);
@@ -213,6 +235,9 @@ TEST_F(FieldFixture, SequenceItemsFollowTheFocus)
     focus(sequence);  // empty, and still enabled
     for (const char* item : sequenceItems) EXPECT_TRUE(enabled(item)) << item;
     EXPECT_TRUE(enabled("Edit_SelectAll"));
+    sequence->setReadOnly(true);  // but never where they cannot change the text
+    for (const char* item : sequenceItems) EXPECT_FALSE(enabled(item)) << item;
+    sequence->setReadOnly(false);
 
     focus(plain);
     for (const char* item : sequenceItems) EXPECT_FALSE(enabled(item)) << item;

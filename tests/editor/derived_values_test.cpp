@@ -104,12 +104,13 @@ TEST(DerivedValues, PercentFullLengthFollowsCouplingAndLength)
         // number at its start nor one reading of a text that has two.
         {20, "99 %", std::nullopt},
         {1, "1,000", std::nullopt},     // 1 or 1000
-        {1, "1,000.00", "1000.00 %"},
-        {1, "1,234,567", "1234567.00 %"},
+        {1, "1,000.00", std::nullopt},  // above 100: no share passes 100 %
+        {1, "1,234,567", std::nullopt},
         {20, "12abc", std::nullopt},
         {1, "0,5", ".50 %"},
         {1, "99.5", "99.50 %"},
-        {10, "101", "110.46 %"},        // no upper bound on the coupling
+        {64, "120", std::nullopt},
+        {64, "100", "100.00 %"},
         {1, "50", "50.00 %"},
         {20, "0", std::nullopt},
         {20, "", std::nullopt},

@@ -449,8 +449,11 @@ TEST_F(OligoEditorTest, ACouplingTextIsReadStrictlyAndARefusalIsNamedBesideIt)
     };
     const Case cases[] = {
         {"1,000", "Can't calculate", "could be 1 or 1000"},
-        {"1,000.00", "1000.00 %", ""},
-        {"1,234,567", "1234567.00 %", ""},
+        // A share cannot pass 100 %: a coupling above 100 is refused.
+        {"1,000.00", "Can't calculate", "above 100"},
+        {"1,234,567", "Can't calculate", "above 100"},
+        {"100.01", "Can't calculate", "above 100"},
+        {"100", "100.00 %", ""},
         {"12abc", "Can't calculate", "not a number"},
         {"0,5", ".50 %", ""},
         {"99.5", "99.50 %", ""},
@@ -574,6 +577,9 @@ TEST_F(OligoEditorTest, PopUpsOfferTheirListAndTheShownOligosOwnValueOnly)
     setCell(0, OligoColumn::Supplier, "Foo");
     setCell(0, OligoColumn::Purity, "gel");
     addOligo("2", "", "mwg", "ACGT");  // supplier MWG, purity HPLC
+    addOligo("3", "", "sigma", "ACGT");
+    setCell(2, OligoColumn::Supplier, "mwg");  // a list entry but for letter case
+    setCell(2, OligoColumn::Purity, "hplc");
     newOligo();
     popup("PopUp_Supplier")->setCurrentIndex(popup("PopUp_Supplier")->findText("Sigma"));
     // The lists window's Ok took Sigma out of the supplier list meanwhile.
@@ -593,6 +599,17 @@ TEST_F(OligoEditorTest, PopUpsOfferTheirListAndTheShownOligosOwnValueOnly)
     click("PB_SaveOligo");
     EXPECT_EQ(cell(0, OligoColumn::Supplier), "Foo");
     EXPECT_EQ(cell(0, OligoColumn::Purity), "gel");
+    // A value that differs from an entry only in letter case is shown by that entry,
+    // no row of its own, and saved back as stored.
+    openRow(2);
+    EXPECT_EQ(rows("PopUp_Supplier"), (Rows{"", "MWG"}));
+    EXPECT_EQ(popup("PopUp_Supplier")->currentText(), "MWG");
+    EXPECT_EQ(rows("PopUp_Purity"), (Rows{"", "HPLC", "desalted"}));
+    EXPECT_EQ(popup("PopUp_Purity")->currentText(), "HPLC");
+    setText("EF_OligoName", "sigma 2");
+    click("PB_SaveOligo");
+    EXPECT_EQ(cell(2, OligoColumn::Supplier), "mwg");
+    EXPECT_EQ(cell(2, OligoColumn::Purity), "hplc");
 }
 
 }  // namespace

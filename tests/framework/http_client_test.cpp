@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
+#include <QNetworkReply>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -334,6 +335,43 @@ TEST(HttpClient, AFailedOrClosedDownloadLeavesNoFileBehind)
     QCoreApplication::processEvents();
     EXPECT_FALSE(log.ended());
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+// A download waits for its next data as long as a page read does: a server that
+// stops sending fails it then, not before, with the page read's words, and the
+// old file stays with no temporary one beside it; data arriving restart the wait,
+// so a download trickling in far longer than one wait is whole. The test's clock
+// lets the time pass.
+TEST(HttpClient, ADownloadGivesUpOnAServerThatStopsSending)
+{
+    constexpr int wait = fw::kDownloadIdleTimeoutMs;
+    LoopbackServer server;
+    QTemporaryDir dir;
+    const QString target = olderDownloadIn(dir);
+    testsupport::ManualClock clock;
+    fw::HttpClient client;
+    DownloadLog log(client);
+    client.getToFile(server.url("/silent"), target.toStdString());
+    ASSERT_TRUE(fw::RunEventsUntil([&] { return server.asked("/silent"); }, 10000));
+    clock.advance(wait - 1);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(log.ended());
+    clock.advance(1);
+    log.wait();
+    EXPECT_EQ(log.errors, std::vector<int>{QNetworkReply::TimeoutError});
+    EXPECT_EQ(log.reason, "the server did not finish its answer in time");
+    EXPECT_EQ(contents(target), "an older download");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"Strandwright.zip"});
+
+    log.errors.clear();
+    const std::int64_t start = clock.now();
+    clock.stepAfterEachStart(wait, wait - 1, [&] { server.sendNextCharacter(); });
+    client.getToFile(server.url("/trickle"), target.toStdString());
+    log.wait();
+    EXPECT_EQ(log.errors, std::vector<int>{});
+    EXPECT_EQ(contents(target), kTrickledPage);
+    EXPECT_GE(clock.now() - start, 22 * (wait - 1));
 }
 
 // A download whose bytes did not all reach the disk (here the disk takes 61,440 of
