@@ -7,7 +7,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "framework/convert.h"
 #include "framework/core/numbers.h"
@@ -154,6 +156,21 @@ PreferencesValues Window_Preferences::ShownValues(const PreferencesValues& store
     return v;
 }
 
+void Window_Preferences::ApplyChangedFonts(const PreferencesValues& from,
+                                           const PreferencesValues& to)
+{
+    const std::vector<std::string> installed = fw::installedFonts();
+    const auto& kinds = PreferencesFontKinds();
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        const std::string& font = to.fonts[i];
+        // A font that is not installed is applied to nothing, as at the start.
+        if (from.fonts[i] != font &&
+            (IsSystemFont(font) || std::find(installed.begin(), installed.end(), font) !=
+                                       installed.end()))
+            Global_Methods::SetAllTextFont(kinds[i].kind, font);
+    }
+}
+
 bool Window_Preferences::ApplyChangedSizes(const PreferencesValues& from,
                                            const PreferencesValues& to)
 {
@@ -179,15 +196,12 @@ void Window_Preferences::PB_Preferences_Ok_Action()
     }
     // Every window shows what is stored, also one made since the choice (it was
     // given the stored fonts as it was made).
-    const auto& kinds = PreferencesFontKinds();
-    for (std::size_t i = 0; i < kinds.size(); ++i)
-        if (shown.fonts[i] != stored.fonts[i])
-            Global_Methods::SetAllTextFont(kinds[i].kind, shown.fonts[i]);
+    ApplyChangedFonts(stored, shown);
     if (ApplyChangedSizes(stored, shown)) {
         // The list-box size decides the primer-pair list's height: fitted to its
         // heading and both rows when that size changed, otherwise kept at what it
         // shows (still showing both rows where another kind scaled the layout).
-        const std::size_t listbox = &ListboxKind() - kinds.data();
+        const std::size_t listbox = &ListboxKind() - PreferencesFontKinds().data();
         if (shown.sizes[listbox] != stored.sizes[listbox]) {
             SetSelectedPrimersHeight(0);
             if (const std::optional<int> height = MainWindowPort::primerListHeight())
@@ -203,12 +217,14 @@ void Window_Preferences::PB_Preferences_Ok_Action()
 
 void Window_Preferences::PB_Preferences_Cancel_Action()
 {
-    // Only what the user changed goes back: the sizes to their settings (the
-    // windows' layouts fit them again), and every control the choices reached to
-    // the font it showed before them, which the settings alone would not give back
-    // (the template field's fixed-width font under the system font setting).
+    // Only what the user changed goes back: its fonts and sizes to their settings
+    // (the windows' layouts fit them again), then every control the choices
+    // reached to the font it showed before them, which the settings alone would not
+    // give back (the template field's fixed-width font under the system font).
     const PreferencesValues stored = PreferencesValues::FromSettings();
-    const bool sizesChanged = ApplyChangedSizes(ShownValues(stored), stored);
+    const PreferencesValues shown = ShownValues(stored);
+    ApplyChangedFonts(shown, stored);
+    const bool sizesChanged = ApplyChangedSizes(shown, stored);
     RestoreFontsBeforeFirstChoice();
     // After the sizes, so the stored height wins over the list-box size's.
     if (sizesChanged) SetSelectedPrimersHeight(GP::Height_LB_selected_primers);

@@ -69,6 +69,9 @@ private:
     // stored (in another letter case, or one the controls cannot show, such as an
     // alphabet no button stands for) reads back as stored.
     PreferencesValues ShownValues(const PreferencesValues& stored) const;
+    // Gives every window the fonts that differ between the two values, as `to`
+    // holds them (one not installed is applied to nothing).
+    static void ApplyChangedFonts(const PreferencesValues& from, const PreferencesValues& to);
     // Gives every window the text sizes that differ between the two values, as
     // `to` holds them; answers whether there were any.
     static bool ApplyChangedSizes(const PreferencesValues& from, const PreferencesValues& to);
