@@ -1,31 +1,21 @@
 #include "settings/preferences_file.h"
 
-#include <array>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <variant>
-#include <vector>
 
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/exceptions.h"
 #include "framework/core/file_bytes.h"
-#include "framework/core/text.h"
-#include "framework/core/window_geometry.h"
 #include "framework/file_failure.h"
 #include "framework/folders.h"
 #include "plist/plist_document.h"
-#include "science/dna_chemistry.h"
-#include "science/dna_text.h"
 #include "science/polymerase.h"
 #include "settings/global_preferences.h"
 #include "settings/localization.h"
 #include "settings/old_preferences.h"
-#include "settings/pick_lists.h"
 #include "settings/settings_windows.h"
 #include "settings/stored_settings.h"
 
@@ -68,7 +58,7 @@ void readSettings(plistDict& root)
 
 void writeSettings(plistDict& root)
 {
-    Store(root, Bio_Module::Polymerase_used);  // first in a new file, as ever
+    Store(root, Bio_Module::Polymerase_used);  // the name leads a new file
     for (const Setting& setting : StoredSettings()) StoreSetting(root, setting);
 }
 
