@@ -18,7 +18,8 @@
 #include "framework/core/dialogs.h"
 #include "framework/core/text.h"
 #include "framework/core/unhandled.h"
-#include "guistate/window_entries.h"
+#include "guistate/control_entries.h"
+#include "guistate/stored_geometry.h"
 #include "oligolist/oligo_list_document.h"
 #include "plist/plist_document.h"
 #include "science/dna_text.h"
@@ -505,9 +506,11 @@ void Window_Oligo::setContentSize(int width, int height)
 
 void Window_Oligo::DT_Order_Info_Open()
 {
-    bool folded = false;
-    if (GP::prefs) folded = GP::prefs->root().GetBoolean("DT_Order_Info", false);
-    control<QToolButton>(QStringLiteral("DT_Order_Info"))->setChecked(folded);
+    // Stored under the triangle's name and read as every stored flag is; the
+    // triangle starts unfolded.
+    auto* fold = control<QToolButton>(QStringLiteral("DT_Order_Info"));
+    fold->setChecked(false);
+    if (GP::prefs) guistate::GetCheckbox(GP::prefs->root(), *fold);
     DT_Order_Info_Action();
 }
 
@@ -524,14 +527,14 @@ void Window_Oligo::DT_Order_Info_Action()
 
 void Window_Oligo::DT_Order_Info_Close()
 {
-    if (!GP::prefs) return;
-    GP::prefs->root().SetBoolean(
-        "DT_Order_Info", control<QToolButton>(QStringLiteral("DT_Order_Info"))->isChecked());
+    if (GP::prefs)
+        guistate::SetCheckbox(GP::prefs->root(),
+                              *control<QToolButton>(QStringLiteral("DT_Order_Info")));
 }
 
 void Window_Oligo::Event_Open()
 {
-    if (GP::prefs) guistate::GetWindow(GP::prefs->root(), "Window_Oligo", *this);
+    StoredGeometry::Restore(*this);
     // The stored place is kept, but the size is the fold's alone at the layout's
     // scale: a width stored at other text sizes would cut the order half or hide it
     // while the triangle says it is open.
@@ -545,6 +548,6 @@ void Window_Oligo::Event_Open()
 void Window_Oligo::Event_Close()
 {
     DT_Order_Info_Close();
-    if (GP::prefs) guistate::SetWindow(GP::prefs->root(), "Window_Oligo", *this);
+    StoredGeometry::Store(*this);
     if (document_) document_->setEditLocked(false);
 }

@@ -1,18 +1,20 @@
 #include "guistate/control_entries.h"
 
 #include <QButtonGroup>
-#include <QCheckBox>
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "controls/edit_field.h"
 #include "framework/convert.h"
 #include "guistate/entry_lookup.h"
 #include "plist/plist_dict.h"
+#include "settings/stored_settings.h"
 
 namespace guistate {
 
@@ -54,11 +56,25 @@ void setRadioValue(QRadioButton& button, bool value)
     if (groupExclusive) group->setExclusive(true);
 }
 
+void storeText(plistDict& node, const QWidget& control, std::string_view text)
+{
+    const std::string key = controlName(control);
+    GlobalPreferences::ReplaceOtherType(node, key, "string");
+    node.SetString(key, text);
+}
+
+void storeFlag(plistDict& node, const QWidget& control, bool value)
+{
+    const std::string key = controlName(control);
+    GlobalPreferences::ReplaceOtherType(node, key, "boolean");
+    node.SetBoolean(key, value);
+}
+
 }  // namespace
 
 void SetEditField(plistDict& node, const MW_EditField& field)
 {
-    node.SetString(controlName(field), field.TextUtf8());
+    storeText(node, field, field.TextUtf8());
 }
 
 void GetEditField(plistDict& node, MW_EditField& field)
@@ -68,7 +84,7 @@ void GetEditField(plistDict& node, MW_EditField& field)
 
 void SetEditField(plistDict& node, const QLineEdit& field)
 {
-    node.SetString(controlName(field), fw::fromQt(field.text()));
+    storeText(node, field, fw::fromQt(field.text()));
 }
 
 void GetEditField(plistDict& node, QLineEdit& field)
@@ -78,7 +94,7 @@ void GetEditField(plistDict& node, QLineEdit& field)
 
 void SetStaticText(plistDict& node, const QLabel& label)
 {
-    node.SetString(controlName(label), fw::fromQt(label.text()));
+    storeText(node, label, fw::fromQt(label.text()));
 }
 
 void GetStaticText(plistDict& node, QLabel& label)
@@ -86,19 +102,19 @@ void GetStaticText(plistDict& node, QLabel& label)
     label.setText(storedText(node, label, label.text()));
 }
 
-void SetCheckbox(plistDict& node, const QCheckBox& box)
+void SetCheckbox(plistDict& node, const QAbstractButton& box)
 {
-    node.SetBoolean(controlName(box), box.isChecked());
+    storeFlag(node, box, box.isChecked());
 }
 
-void GetCheckbox(plistDict& node, QCheckBox& box)
+void GetCheckbox(plistDict& node, QAbstractButton& box)
 {
     box.setChecked(storedFlag(node, box, box.isChecked()));
 }
 
 void SetRadio(plistDict& node, const QRadioButton& button)
 {
-    node.SetBoolean(controlName(button), button.isChecked());
+    storeFlag(node, button, button.isChecked());
 }
 
 void GetRadio(plistDict& node, QRadioButton& button)

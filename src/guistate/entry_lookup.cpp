@@ -4,7 +4,9 @@
 #include <QWidget>
 
 #include "framework/convert.h"
+#include "framework/core/text.h"
 #include "plist/plist_dict.h"
+#include "settings/stored_settings.h"
 
 namespace guistate {
 
@@ -13,6 +15,22 @@ plistDict* entryNode(plistDict& node, std::string_view key)
     if (plistDict* found = node.child(key)) return found;
     node.SetError(true, "Type Mismatch: " + std::string(key) + " is a " + node.GetType(key));
     return nullptr;
+}
+
+plistDict* dictNode(plistDict& node, std::string_view key)
+{
+    const std::string type = node.GetType(key);
+    if (!type.empty() && !fw::textEquals(type, "dict")) {
+        node.SetError(true, "Type Mismatch: " + std::string(key) + " is a " + type);
+        return nullptr;
+    }
+    return entryNode(node, key);
+}
+
+plistDict* ownDict(plistDict& node, std::string_view key)
+{
+    GlobalPreferences::ReplaceOtherType(node, key, "dict");
+    return node.child(key);
 }
 
 int controlSetIndex(const QWidget& control)

@@ -15,6 +15,14 @@ namespace guistate {
 // A plain value under the key is no node: nullptr, with the document's error
 // "Type Mismatch: <key> is a <type>", and the caller stops there.
 plistDict* entryNode(plistDict& node, std::string_view key);
+// For reading an entry that must be a dict: as entryNode, but an array is no such
+// entry either (nullptr, with the error); nothing is read from it.
+plistDict* dictNode(plistDict& node, std::string_view key);
+// For writing an entry that must be a dict: the dict under the key, made when
+// missing; anything else there (a plain value, an array) is replaced by an empty
+// dict, so an entry of the wrong shape is mended by the next store and never grows.
+// nullptr only where no child can be made (the node nested too deeply).
+plistDict* ownDict(plistDict& node, std::string_view key);
 
 // The Qt property that holds a control's index in its control set (the members of
 // one set share a name). A control without it belongs to no set.

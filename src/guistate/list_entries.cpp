@@ -37,7 +37,7 @@ plistDict* storedRows(plistDict& node, Control& control, Store store, std::strin
 {
     const std::string key = ControlKey(control);
     if (!node.Exists(key)) store(node, control);
-    plistDict* entry = entryNode(node, key);
+    plistDict* entry = dictNode(node, key);
     if (!entry) return nullptr;
     defaultText = entry->StringIfHeld("default").value_or("");
     return entryNode(*entry, "elements");

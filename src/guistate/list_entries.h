@@ -25,7 +25,8 @@ void SetPopup(plistDict& node, const QComboBox& popup);
 // columns are skipped; a row stored as one text where cells are expected fills
 // column 0. An element that is no <string> adds no row (a cell of another type
 // stays empty), and a "default" that is no <string> selects nothing. A plain value
-// where the entry or "elements" should be adds nothing and sets the document's error.
+// where the entry or "elements" should be, or an array where the entry should be,
+// adds nothing and sets the document's error; the next Set replaces it.
 void GetListbox(plistDict& node, Listbox& listbox, bool select);
 void GetPopup(plistDict& node, QComboBox& popup, bool select);
 // Array node: the entry goes into it under the control key.

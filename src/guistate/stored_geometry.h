@@ -1,6 +1,7 @@
 #pragma once
 // A window's title, position and size, kept in the preferences document under the
-// window's class name.
+// window's class name: every window stores and reads its place through here, so
+// no key is typed beside the class that names it.
 namespace fw {
 class Window;
 }

@@ -2,42 +2,58 @@
 
 #include <QRect>
 
+#include <string>
+#include <utility>
+
 #include "guistate/entry_lookup.h"
 #include "plist/plist_dict.h"
+#include "settings/stored_settings.h"
 
 namespace guistate {
 
 namespace {
 
+// A value of another type under the key goes first: the typed setters leave it as it
+// is, and a place stored as a text or a fraction would never be written again.
+void storeTitle(plistDict& entry, const std::string& title)
+{
+    GlobalPreferences::ReplaceOtherType(entry, "windowName", "string");
+    entry.SetString("windowName", title);
+}
+
 void writeGeometry(plistDict& entry, const fw::WindowGeometry& geometry)
 {
-    entry.SetString("windowName", geometry.title);
-    plistDict* pos = entryNode(entry, "WindowPos");
+    storeTitle(entry, geometry.title);
+    plistDict* pos = ownDict(entry, "WindowPos");
     if (!pos) return;
-    pos->SetInteger("left", geometry.left);
-    pos->SetInteger("top", geometry.top);
-    pos->SetInteger("width", geometry.width);
-    pos->SetInteger("height", geometry.height);
+    const std::pair<const char*, int> values[] = {{"left", geometry.left},
+                                                   {"top", geometry.top},
+                                                   {"width", geometry.width},
+                                                   {"height", geometry.height}};
+    for (const auto& [name, value] : values) {
+        GlobalPreferences::ReplaceOtherType(*pos, name, "integer");
+        pos->SetInteger(name, value);
+    }
 }
 
 }  // namespace
 
 void SetWindow(plistDict& node, std::string_view key, const fw::GeometryHolder& window)
 {
-    plistDict* entry = entryNode(node, key);
+    plistDict* entry = ownDict(node, key);
     if (!entry) return;
     const fw::WindowGeometry geometry = window.windowGeometry();
     // A window never shown has no place: storing where it was built would bring it
     // back at the screen's corner instead of beside the main window.
     if (window.hasBeenShown()) writeGeometry(*entry, geometry);
-    else entry->SetString("windowName", geometry.title);
+    else storeTitle(*entry, geometry.title);
 }
 
 void GetWindow(plistDict& node, std::string_view key, fw::GeometryHolder& window)
 {
     const bool entered = node.Exists(key);
     if (!entered) SetWindow(node, key, window);
-    plistDict* entry = entryNode(node, key);
+    plistDict* entry = dictNode(node, key);
     if (!entry) return;
     const fw::WindowGeometry now = window.windowGeometry();
     fw::WindowGeometry stored;
@@ -55,7 +71,7 @@ void GetWindow(plistDict& node, std::string_view key, fw::GeometryHolder& window
         window.setStoredTitle(stored.title);
         return;
     }
-    plistDict* pos = entryNode(*entry, "WindowPos");
+    plistDict* pos = dictNode(*entry, "WindowPos");
     if (!pos) return;
     // A number beyond any screen, or a value that is no whole number (a damaged or
     // hand-edited file), is no geometry: the window keeps its own place or size for

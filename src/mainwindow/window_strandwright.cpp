@@ -17,7 +17,7 @@
 #include "framework/core/dialogs.h"
 #include "framework/text_file.h"
 #include "framework/window_placement.h"
-#include "guistate/window_entries.h"
+#include "guistate/stored_geometry.h"
 #include "menubar_resources/menubar1.h"
 #include "preferences/main_window_port.h"
 #include "preferences/window_adjust_lists.h"
@@ -168,7 +168,7 @@ void Window_Strandwright::Reset_Data()
 void Window_Strandwright::Event_Open()
 {
     Module_Errors::Guard("Window_Strandwright.EventHandlers.Open", [&] {
-        if (GP::prefs) guistate::GetWindow(GP::prefs->root(), "Window_Strandwright", *this);
+        StoredGeometry::Restore(*this);
         if (QAction* tips = Adjust_ShowTips()) tips->setChecked(GP::Show_tips);
         if (GP::Show_tips) ActivateHelpTags();
         else DeactivateHelpTags();
@@ -250,15 +250,8 @@ Window_Strandwright::ListAnswer Window_Strandwright::askToSaveList(const QString
 void Window_Strandwright::Event_Close()
 {
     if (GP::prefs) {
-        plistDict& root = GP::prefs->root();
-        guistate::SetWindow(root, "Window_Strandwright", *this);
-        root.SetBoolean("Load_last_used_oligo_database_on_start",
-                        GP::Load_last_used_oligo_database_on_start);
-        root.SetBoolean("Load_last_used_template_sequence_on_start",
-                        GP::Load_last_used_template_sequence_on_start);
-        root.SetString("Last_used_oligo_database", GP::Last_used_oligo_database);
-        root.SetString("Last_used_template_sequence", GP::Last_used_template_sequence);
-        GP::SavePreferences();
+        StoredGeometry::Store(*this);
+        GP::SavePreferences();  // every setting, the last-used list and template too
     }
     // Closing the main window is the only way the program ends.
     QApplication::quit();

@@ -141,16 +141,6 @@ void Window_Preferences::Popup_Font_Open(const PreferencesFontKind& kind)
     showStoredFont(font, *kind.font);
 }
 
-void Window_Preferences::ShowStoredFont(const PreferencesFontKind& kind)
-{
-    QComboBox* font = popup(kind.fontPopup);
-    QComboBox* size = popup(kind.sizePopup);
-    const QSignalBlocker quietFont(font);
-    const QSignalBlocker quietSize(size);
-    showStoredFont(font, *kind.font);
-    showStoredSize(size, *kind.size);
-}
-
 void Window_Preferences::Popup_FontSize_Open(const PreferencesFontKind& kind)
 {
     showStoredSize(popup(kind.sizePopup), *kind.size);

@@ -22,7 +22,5 @@ struct PreferencesFontKind {
 const std::array<PreferencesFontKind, 6>& PreferencesFontKinds();
 
 // The list-box kind, whose size also sets the primer-pair list's height.
-inline bool IsListboxKind(const PreferencesFontKind& kind)
-{
-    return &kind == &PreferencesFontKinds()[2];
-}
+inline const PreferencesFontKind& ListboxKind() { return PreferencesFontKinds()[2]; }
+inline bool IsListboxKind(const PreferencesFontKind& kind) { return &kind == &ListboxKind(); }

@@ -29,6 +29,7 @@
 #include "settings/module_errors.h"
 #include "settings/open_links.h"
 #include "settings/pick_lists.h"
+#include "settings/stored_settings.h"
 
 namespace GP = GlobalPreferences;
 namespace L = Localization;
@@ -136,13 +137,7 @@ void Window_AdjustLists::CleanUp_EF_Lists()
 void Window_AdjustLists::SetPrefsFromLists()
 {
     plistDict& root = fw::checked(GP::prefs.get(), "GlobalPreferences.prefs")->root();
-    const std::pair<const char*, const std::string*> keys[] = {
-        {"OrderedByList", &GP::OrderedByList}, {"PurityList", &GP::PurityList},
-        {"ModificationsList", &GP::ModificationsList}, {"ScaleList", &GP::ScaleList},
-        {"SupplierList", &GP::SupplierList}, {"QualityList", &GP::QualityList},
-        {"InstituteList", &GP::InstituteList}, {"Made_Up_In_List", &GP::Made_Up_In_List},
-    };
-    for (const auto& [key, list] : keys) root.SetString(key, *list);
+    for (const ListField& f : kListFields) GP::Store(root, *f.list);
 }
 
 // ---- the often-used sequences ----------------------------------------------------

@@ -7,13 +7,15 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "framework/convert.h"
 #include "framework/core/numbers.h"
 #include "framework/core/text.h"
 #include "framework/fonts.h"
-#include "guistate/window_entries.h"
+#include "guistate/stored_geometry.h"
 #include "menubar_resources/menu_item_accessors.h"
 #include "preferences/main_window_port.h"
 #include "preferences/preferences_fonts.h"
@@ -85,13 +87,13 @@ void Window_Preferences::BindHelpLine(QWidget* control)
 
 void Window_Preferences::Event_Open()
 {
-    if (GP::prefs) guistate::GetWindow(GP::prefs->root(), "Window_Preferences", *this);
+    StoredGeometry::Restore(*this);
 }
 
 void Window_Preferences::Event_Close()
 {
     TabPanel1_Close();
-    if (GP::prefs) guistate::SetWindow(GP::prefs->root(), "Window_Preferences", *this);
+    StoredGeometry::Store(*this);
 }
 
 void Window_Preferences::TabPanel1_Open()
@@ -118,62 +120,96 @@ void Window_Preferences::RB_Allowed_DNA_Characters_Open(RB_Allowed_DNA_Character
         }
 }
 
-void Window_Preferences::PB_Preferences_Ok_Action()
+PreferencesValues Window_Preferences::ShownValues(const PreferencesValues& stored) const
 {
-    GP::Load_last_used_oligo_database_on_start =
-        checked(*this, "CB_load_last_oligo_database_on_start");
-    GP::Load_last_used_template_sequence_on_start =
-        checked(*this, "CB_load_last_template_sequence_on_start");
-    GP::Show_tips = checked(*this, "CB_Show_Tips");
-    if (QAction* showTips = Adjust_ShowTips()) showTips->setChecked(GP::Show_tips);
-    MainWindowPort::showHelpTags(GP::Show_tips);
-
+    PreferencesValues v = stored;
+    // A choice that names the stored value in another letter case is no change.
+    const auto asStored = [](const std::string& shown, const std::string& kept) {
+        return fw::textEquals(shown, kept) ? kept : shown;
+    };
+    v.loadLastOligoList = checked(*this, "CB_load_last_oligo_database_on_start");
+    v.loadLastTemplate = checked(*this, "CB_load_last_template_sequence_on_start");
+    v.showTips = checked(*this, "CB_Show_Tips");
+    // No button checked: the stored alphabet is none of the three, and stays.
     for (int i = 0; i < 3; ++i)
-        if (members_[i] && members_[i]->isChecked()) {
-            Bio_Module::AllowedDNAcharacters = kAlphabets[i];
-            break;
-        }
+        if (members_[i] && members_[i]->isChecked())
+            v.alphabet = asStored(kAlphabets[i], stored.alphabet);
 
-    for (const PreferencesFontKind& kind : PreferencesFontKinds()) {
-        const QComboBox* font = popup(kind.fontPopup);
-        const QComboBox* size = popup(kind.sizePopup);
-        // What the pop-ups still show as stored is kept as stored, letter case and
-        // all; no selection is the system's font or size.
+    const auto& kinds = PreferencesFontKinds();
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        const QComboBox* font = popup(kinds[i].fontPopup);
+        const QComboBox* size = popup(kinds[i].sizePopup);
+        // No selection is the system's font or size.
         if (font->currentIndex() >= 0)
-            *kind.font = Global_Methods::StoredOrChosen(font, *kind.font);
-        else if (!IsSystemFont(*kind.font))
-            *kind.font = fw::kSystemFontName;
-        *kind.size = size->currentIndex() < 0
+            v.fonts[i] = Global_Methods::StoredOrChosen(font, stored.fonts[i]);
+        else if (!IsSystemFont(stored.fonts[i]))
+            v.fonts[i] = fw::kSystemFontName;
+        v.sizes[i] = size->currentIndex() < 0
                          ? 0
                          : static_cast<int>(fw::Val(fw::fromQt(size->currentText())));
-        // The size pop-up has already sized the primer-pair list: keep that height.
-        if (IsListboxKind(kind) && size->currentIndex() >= 0)
-            if (const std::optional<int> height = MainWindowPort::primerListHeight())
-                GP::Height_LB_selected_primers = *height;
     }
-
-    Bio_Module::AutoCalculate_MW = checked(*this, "CB_AutoCalculate_MW");
-    Bio_Module::AutoCalculate_Extinction_Coefficient =
-        checked(*this, "CB_AutoCalculate_Extinction_Coefficient");
-    Bio_Module::AutoCalculate_TM_1M_NaCl = checked(*this, "CB_AutoCalculate_TM_1M_NaCl");
-    Bio_Module::AutoCalculate_TM_50mM_NaCl = checked(*this, "CB_AutoCalculate_TM_50mM_NaCl");
-    Bio_Module::AutoCalculate_PercentGC = checked(*this, "CB_AutoCalculate_PercentGC");
-    Bio_Module::AutoCalculate_Length = checked(*this, "CB_AutoCalculate_Length");
-
-    // The current polymerase is refilled only when another enzyme was chosen (the
-    // start filled it from its stored name).
-    const std::string& chosen = Bio_Module::PolymerasePreferences->Name;
-    if (!Bio_Module::Polymerase_used) Bio_Module::Polymerase_used = std::make_shared<Polymerase>();
-    if (!fw::textEquals(Bio_Module::Polymerase_used->Name, chosen)) {
-        Bio_Module::FillPolymerase(*Bio_Module::Polymerase_used, chosen);
-        if (GP::prefs) GP::prefs->root().SetString("Polymerase_used", chosen);
-    }
-
+    v.polymerase = asStored(Bio_Module::PolymerasePreferences->Name, stored.polymerase);
     // The prompt row stands for a marker not chosen yet, which stays unchosen.
     const QComboBox* ladder = popup("Popup_DNA_ladder_used");
-    if (!Bio_Module::DNA_ladder_used.empty() || ladder->currentIndex() != 0)
-        Bio_Module::DNA_ladder_used =
-            Global_Methods::StoredOrChosen(ladder, Bio_Module::DNA_ladder_used);
+    if (!stored.ladder.empty() || ladder->currentIndex() != 0)
+        v.ladder = Global_Methods::StoredOrChosen(ladder, stored.ladder);
+    return v;
+}
+
+void Window_Preferences::ApplyChangedFonts(const PreferencesValues& from,
+                                           const PreferencesValues& to)
+{
+    const std::vector<std::string> installed = fw::installedFonts();
+    const auto& kinds = PreferencesFontKinds();
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        const std::string& font = to.fonts[i];
+        // A font that is not installed is applied to nothing, as at the start.
+        if (from.fonts[i] != font &&
+            (IsSystemFont(font) || std::find(installed.begin(), installed.end(), font) !=
+                                       installed.end()))
+            Global_Methods::SetAllTextFont(kinds[i].kind, font);
+    }
+}
+
+bool Window_Preferences::ApplyChangedSizes(const PreferencesValues& from,
+                                           const PreferencesValues& to)
+{
+    bool changed = false;
+    const auto& kinds = PreferencesFontKinds();
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        if (from.sizes[i] == to.sizes[i]) continue;
+        Global_Methods::SetAllTextFontSize(kinds[i].kind, std::to_string(to.sizes[i]));
+        changed = true;
+    }
+    return changed;
+}
+
+void Window_Preferences::PB_Preferences_Ok_Action()
+{
+    const PreferencesValues stored = PreferencesValues::FromSettings();
+    const PreferencesValues shown = ShownValues(stored);
+    shown.ToSettings();  // what the user did not change is written back as stored
+
+    if (shown.showTips != stored.showTips) {
+        if (QAction* showTips = Adjust_ShowTips()) showTips->setChecked(GP::Show_tips);
+        MainWindowPort::showHelpTags(GP::Show_tips);
+    }
+    // Every window shows what is stored, also one made since the choice (it was
+    // given the stored fonts as it was made).
+    ApplyChangedFonts(stored, shown);
+    if (ApplyChangedSizes(stored, shown)) {
+        // The list-box size decides the primer-pair list's height: fitted to its
+        // heading and both rows when that size changed, otherwise kept at what it
+        // shows (still showing both rows where another kind scaled the layout).
+        const std::size_t listbox = &ListboxKind() - PreferencesFontKinds().data();
+        if (shown.sizes[listbox] != stored.sizes[listbox]) {
+            SetSelectedPrimersHeight(0);
+            if (const std::optional<int> height = MainWindowPort::primerListHeight())
+                GP::Height_LB_selected_primers = *height;
+        } else if (const std::optional<int> height = MainWindowPort::primerListHeight()) {
+            SetSelectedPrimersHeight(*height);
+        }
+    }
 
     GP::SavePreferences();
     close();
@@ -181,19 +217,16 @@ void Window_Preferences::PB_Preferences_Ok_Action()
 
 void Window_Preferences::PB_Preferences_Cancel_Action()
 {
-    // Every font and size goes back to its stored setting, also one the pop-ups
-    // have no row for ("System", size 0): the pop-ups show the stored values
-    // quietly, and the settings themselves are applied to the windows again.
-    for (const PreferencesFontKind& kind : PreferencesFontKinds()) {
-        ShowStoredFont(kind);
-        Global_Methods::SetAllTextFont(kind.kind, *kind.font);
-        Global_Methods::SetAllTextFontSize(kind.kind, std::to_string(*kind.size));
-    }
-    // The settings alone do not give back a font a control had from its layout
-    // (the template field's fixed-width font under the system font setting):
-    // every control the choices reached shows again what it showed before them.
+    // Only what the user changed goes back: its fonts and sizes to their settings
+    // (the windows' layouts fit them again), then every control the choices
+    // reached to the font it showed before them, which the settings alone would not
+    // give back (the template field's fixed-width font under the system font).
+    const PreferencesValues stored = PreferencesValues::FromSettings();
+    const PreferencesValues shown = ShownValues(stored);
+    ApplyChangedFonts(shown, stored);
+    const bool sizesChanged = ApplyChangedSizes(shown, stored);
     RestoreFontsBeforeFirstChoice();
     // After the sizes, so the stored height wins over the list-box size's.
-    SetSelectedPrimersHeight(GP::Height_LB_selected_primers);
+    if (sizesChanged) SetSelectedPrimersHeight(GP::Height_LB_selected_primers);
     close();
 }

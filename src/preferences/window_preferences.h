@@ -2,14 +2,15 @@
 // The preferences dialog: start-up options, alphabet, fonts and sizes, automatic
 // calculations, polymerase and size marker.
 //
-// The window keeps no copy of the settings: each control shows its setting from
-// the moment the window is built (hidden, at start-up) and only "Ok" copies the
-// controls back into the settings and saves the preferences file. The font and
-// size pop-ups are the exception in the other direction: whatever they show is
-// applied at once to the four windows that follow the font settings, and "Cancel"
-// selects the stored settings again and puts back every control's font as it was
-// before the first choice. Closing the window ends it; the next use
-// builds a new one from the settings as they then stand.
+// Each control shows its setting from the moment the window is built (hidden, at
+// start-up). "Ok" reads the settings back from the controls as one value
+// (PreferencesValues) and, where it differs from the settings, writes the setting,
+// applies it to every window it reaches, and saves the preferences file; what the
+// user did not change stays as stored. The font and size pop-ups also apply a choice at once to the four
+// windows that follow the font settings; "Cancel" puts back the sizes the user
+// changed and every control's font as it was before the first choice, and nothing
+// else. Closing the window ends it; the next use builds a new one from the settings
+// as they then stand.
 #include <QFont>
 #include <QPointer>
 #include <QRadioButton>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "framework/window.h"
+#include "preferences/preferences_values.h"
 
 class QComboBox;
 class QLabel;
@@ -63,6 +65,16 @@ private:
     void TabPanel1_Close();
     void PB_Preferences_Ok_Action();
     void PB_Preferences_Cancel_Action();
+    // What the controls show, as the settings would hold it: a value shown as
+    // stored (in another letter case, or one the controls cannot show, such as an
+    // alphabet no button stands for) reads back as stored.
+    PreferencesValues ShownValues(const PreferencesValues& stored) const;
+    // Gives every window the fonts that differ between the two values, as `to`
+    // holds them (one not installed is applied to nothing).
+    static void ApplyChangedFonts(const PreferencesValues& from, const PreferencesValues& to);
+    // Gives every window the text sizes that differ between the two values, as
+    // `to` holds them; answers whether there were any.
+    static bool ApplyChangedSizes(const PreferencesValues& from, const PreferencesValues& to);
 
     // General, Oligo and Markers tabs.
     void RB_Allowed_DNA_Characters_Open(RB_Allowed_DNA_Characters* member);
@@ -77,10 +89,6 @@ private:
     void Popup_Font_Open(const PreferencesFontKind& kind);
     void Popup_Font_Change(const PreferencesFontKind& kind);
     void Popup_FontSize_Open(const PreferencesFontKind& kind);
-    // Shows the kind's stored font and size in its pop-ups without applying them:
-    // the system's font and size 0 as no selection, a value with no row as a row
-    // of its own.
-    void ShowStoredFont(const PreferencesFontKind& kind);
     void Popup_FontSize_Change(const PreferencesFontKind& kind);
     void PB_RevertToDefault_Action();
     // The kind label, "Font:" and "Font size:" labels and the two pop-ups of a kind.

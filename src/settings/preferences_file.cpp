@@ -1,32 +1,23 @@
 #include "settings/preferences_file.h"
 
-#include <array>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <variant>
-#include <vector>
 
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
 #include "framework/core/exceptions.h"
 #include "framework/core/file_bytes.h"
-#include "framework/core/text.h"
-#include "framework/core/window_geometry.h"
 #include "framework/file_failure.h"
 #include "framework/folders.h"
 #include "plist/plist_document.h"
-#include "science/dna_chemistry.h"
-#include "science/dna_text.h"
 #include "science/polymerase.h"
 #include "settings/global_preferences.h"
 #include "settings/localization.h"
 #include "settings/old_preferences.h"
-#include "settings/pick_lists.h"
 #include "settings/settings_windows.h"
+#include "settings/stored_settings.h"
 
 namespace GlobalPreferences {
 
@@ -37,114 +28,6 @@ namespace {
 // What each save says while the saves are held back: which file could not be read,
 // and why.
 std::string heldBackMessage;
-
-// The numbers a stored integer setting may hold. A number outside, from a file
-// edited by hand or damaged, is not taken: the setting keeps its default, so a
-// text size of two billion cannot make every window unusable.
-struct Range {
-    int least = 0;
-    int most = 0;
-    bool zeroToo = false;
-    bool holds(int n) const { return (n >= least && n <= most) || (zeroToo && n == 0); }
-};
-
-// A text size; 0 stands for the system's size.
-constexpr Range kTextSize{7, 72, true};
-constexpr Range kLength{0, fw::kLargestStoredLength};
-constexpr Range kPlace{-fw::kLargestStoredLength, fw::kLargestStoredLength};
-// The window shows its first tab for an index beyond its last.
-constexpr Range kTabIndex{0, 99};
-
-// A stored integer setting: the global it fills and the range it is held to.
-struct Number {
-    int* global;
-    Range range;
-};
-
-// A stored pick list (its values one a line, in pick-list form).
-struct PickList {
-    std::string* global;
-};
-
-// One stored setting: its key, what it fills, and for a text the values it may
-// hold (none: any text).
-struct Setting {
-    const char* key;
-    std::variant<std::string*, bool*, Number, PickList> global;
-    bool (*holds)(std::string_view text) = nullptr;
-};
-
-// The alphabets the sequence filters know; another stored value keeps the default.
-bool knownAlphabet(std::string_view text)
-{
-    return fw::textEquals(text, "GATC") || fw::textEquals(text, "IUPAC") ||
-           fw::textEquals(text, "extendedIUPAC");
-}
-
-// Every setting but the polymerase name, in the order of reading and of writing.
-const std::array<Setting, 39>& settings()
-{
-    namespace B = Bio_Module;
-    static const std::array<Setting, 39> table{{
-        {"AllowedDNAcharacters", &B::AllowedDNAcharacters, knownAlphabet},
-        {"AutoCalculate_Extinction_Coefficient", &B::AutoCalculate_Extinction_Coefficient},
-        {"AutoCalculate_Length", &B::AutoCalculate_Length},
-        {"AutoCalculate_MW", &B::AutoCalculate_MW},
-        {"AutoCalculate_PercentGC", &B::AutoCalculate_PercentGC},
-        {"AutoCalculate_TM_1M_NaCl", &B::AutoCalculate_TM_1M_NaCl},
-        {"AutoCalculate_TM_50mM_NaCl", &B::AutoCalculate_TM_50mM_NaCl},
-        {"DNA_ladder_used", &B::DNA_ladder_used},
-        {"Font_EditFields", &Font_EditFields},
-        {"Font_Listboxes", &Font_Listboxes},
-        {"Font_PushButtons", &Font_PushButtons},
-        {"Font_StaticTexts", &Font_StaticTexts},
-        {"Font_TabPanels", &Font_TabPanels},
-        {"Font_CheckBoxes", &Font_CheckBoxes},
-        {"FontSize_EditFields", Number{&FontSize_EditFields, kTextSize}},
-        {"FontSize_Listboxes", Number{&FontSize_Listboxes, kTextSize}},
-        {"FontSize_PushButtons", Number{&FontSize_PushButtons, kTextSize}},
-        {"FontSize_StaticTexts", Number{&FontSize_StaticTexts, kTextSize}},
-        {"FontSize_TabPanels", Number{&FontSize_TabPanels, kTextSize}},
-        {"FontSize_CheckBoxes", Number{&FontSize_CheckBoxes, kTextSize}},
-        {"Height_LB_selected_primers", Number{&Height_LB_selected_primers, kLength}},
-        {"InstituteList", PickList{&InstituteList}},
-        {"Last_used_oligo_database", &Last_used_oligo_database},
-        {"Last_used_template_sequence", &Last_used_template_sequence},
-        {"Last_used_template_sequence_name", &Last_used_template_sequence_name},
-        {"LB_Selected_Primers_Height", Number{&LB_Selected_Primers_Height, kLength}},
-        {"Load_last_used_oligo_database_on_start", &Load_last_used_oligo_database_on_start},
-        {"Load_last_used_template_sequence_on_start", &Load_last_used_template_sequence_on_start},
-        {"Made_Up_In_List", PickList{&Made_Up_In_List}},
-        {"ModificationsList", PickList{&ModificationsList}},
-        {"OrderedByList", PickList{&OrderedByList}},
-        {"PurityList", PickList{&PurityList}},
-        {"QualityList", PickList{&QualityList}},
-        {"ScaleList", PickList{&ScaleList}},
-        {"Show_tips", &Show_tips},
-        {"SupplierList", PickList{&SupplierList}},
-        {"TabPanel_PCR_Top", Number{&TabPanel_PCR_Top, kPlace}},
-        {"TabPanel_PCR_Height", Number{&TabPanel_PCR_Height, kLength}},
-        {"Window_Preferences_LastOpenTab", Number{&Window_Preferences_LastOpenTab, kTabIndex}},
-    }};
-    return table;
-}
-
-constexpr const char* kPolymeraseKey = "Polymerase_used";
-// A file without the key names the most common enzyme.
-constexpr const char* kMissingPolymerase = "Taq";
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
-
-Polymerase& polymeraseUsed()
-{
-    if (!Bio_Module::Polymerase_used) Bio_Module::Polymerase_used = std::make_shared<Polymerase>();
-    return *Bio_Module::Polymerase_used;
-}
 
 std::string inPreferencesFolder(const char* name)
 {
@@ -164,98 +47,19 @@ bool anythingAt(const std::string& path)
     return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 
-// A setter leaves an entry of another type as it is, so a setting stored with the
-// wrong type (a hand-edited file) would never be saved again; such an entry goes
-// first and the setting is stored anew with its own type.
-void dropOtherType(plistDict& root, const char* key, std::string_view type)
-{
-    const std::string stored = root.GetType(key);
-    if (!stored.empty() && stored != type) root.Remove(key);
-}
-
-void writeString(plistDict& root, const char* key, const std::string& text)
-{
-    dropOtherType(root, key, "string");
-    root.SetString(key, text);
-}
-
-void writeSetting(plistDict& root, const Setting& setting)
-{
-    std::visit(Overloaded{
-                   [&](std::string* text) { writeString(root, setting.key, *text); },
-                   [&](const PickList& list) { writeString(root, setting.key, *list.global); },
-                   [&](bool* flag) {
-                       dropOtherType(root, setting.key, "boolean");
-                       root.SetBoolean(setting.key, *flag);
-                   },
-                   [&](const Number& number) {
-                       dropOtherType(root, setting.key, "integer");
-                       root.SetInteger(setting.key, *number.global);
-                   },
-               },
-               setting.global);
-}
-
-// The values in pick-list form; an empty value carries nothing.
-std::string pickListOf(const std::vector<std::string>& values)
-{
-    std::string text;
-    for (const std::string& value : values) text += CR() + value;
-    return Global_Methods::CleanUpList(text);
-}
-
-// A stored value replaces a setting's default only when the setting can hold it:
-// a text from a <string>; a flag from <true/> or <false/>, or a <string> "true" or
-// "false"; a number from an <integer>, or a <real> or <string> that reads as a
-// whole number, within the setting's range; a pick list from a <string>, or from
-// an <array> of <string>s, each a value. Anything else (a number where a text
-// belongs, a dict, a date, data) keeps the default, which the next save writes in
-// its place. A setting missing from the file keeps its default too, and the
-// document takes that in, so the next save completes the file.
+// Reads every setting the file holds in a form it can use. A setting missing from
+// the file keeps its default too, and the document takes that in, so the next save
+// completes the file.
 void readSettings(plistDict& root)
 {
-    for (const Setting& setting : settings()) {
-        const char* key = setting.key;
-        if (!root.Exists(key)) {
-            writeSetting(root, setting);
-            continue;
-        }
-        std::visit(Overloaded{
-                       [&](std::string* text) {
-                           std::optional<std::string> stored = root.StringIfHeld(key);
-                           if (stored && (!setting.holds || setting.holds(*stored)))
-                               *text = std::move(*stored);
-                       },
-                       [&](const PickList& list) {
-                           if (std::optional<std::string> stored = root.StringIfHeld(key))
-                               *list.global = std::move(*stored);
-                           else if (const auto values = root.StringsIfHeld(key))
-                               *list.global = pickListOf(*values);
-                       },
-                       [&](bool* flag) {
-                           if (const std::optional<bool> stored = root.BooleanIfHeld(key))
-                               *flag = *stored;
-                       },
-                       [&](const Number& number) {
-                           const std::optional<std::int32_t> stored = root.IntegerIfHeld(key);
-                           if (stored && number.range.holds(*stored)) *number.global = *stored;
-                       },
-                   },
-                   setting.global);
-    }
-    const std::optional<std::string> polymerase = root.StringIfHeld(kPolymeraseKey);
-    if (!root.Exists(kPolymeraseKey)) root.SetString(kPolymeraseKey, kMissingPolymerase);
-    // The record is filled from the name as a choice in the preferences fills it:
-    // the name alone would leave a blunt-ending enzyme adding an A.
-    Bio_Module::FillPolymerase(polymeraseUsed(), polymerase.value_or(kMissingPolymerase));
+    for (const Setting& setting : StoredSettings())
+        if (!ReadSetting(root, setting)) StoreSetting(root, setting);
 }
 
 void writeSettings(plistDict& root)
 {
-    const std::string polymerase = polymeraseUsed().Name;
-    writeString(root, kPolymeraseKey, polymerase);
-    for (const Setting& setting : settings()) writeSetting(root, setting);
-    writeString(root, kPolymeraseKey, polymerase);
+    Store(root, Bio_Module::Polymerase_used);  // the name leads a new file
+    for (const Setting& setting : StoredSettings()) StoreSetting(root, setting);
 }
 
 }  // namespace

@@ -533,15 +533,35 @@ TEST_F(OligoEditorTest, TheFoldTakesTabAndSpaceAndShowsWholeEitherWay)
     }
 }
 
-TEST_F(OligoEditorTest, FoldEntryOfAnotherTypeReadsUnfoldedAndStaysAsItIs)
+// The fold's entry is read as every stored flag is: <true/>, <false/> or a text
+// "true" or "false". Anything else reads unfolded, and closing stores the fold's
+// state in its own type over it.
+TEST_F(OligoEditorTest, TheFoldEntryIsReadAsEveryStoredFlagAndStoredInItsOwnType)
 {
-    GP::prefs->root().SetString("DT_Order_Info", "folded");
-    Window_Oligo& w = editor();
-    EXPECT_FALSE(w.control<QToolButton>("DT_Order_Info")->isChecked());
-    EXPECT_EQ(w.bounds().size(), QSize(800, 550));
-    w.close();
-    EXPECT_EQ(GP::prefs->root().GetType("DT_Order_Info"), "string");
-    EXPECT_EQ(GP::prefs->root().GetString("DT_Order_Info"), "folded");
+    const struct {
+        const char* name;
+        void (*store)(plistDict& root);
+        bool folded;
+    } rows[] = {
+        {"a text true", [](plistDict& r) { r.SetString("DT_Order_Info", "true"); }, true},
+        {"a text FALSE", [](plistDict& r) { r.SetString("DT_Order_Info", "FALSE"); }, false},
+        {"a text folded", [](plistDict& r) { r.SetString("DT_Order_Info", "folded"); }, false},
+        {"an integer", [](plistDict& r) { r.SetInteger("DT_Order_Info", 1); }, false},
+        {"a dict", [](plistDict& r) { r.AddChild("DT_Order_Info"); }, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        plistDict& root = GP::prefs->root();
+        root.Remove("DT_Order_Info");
+        row.store(root);
+        Window_Oligo& w = editor();
+        EXPECT_EQ(w.control<QToolButton>("DT_Order_Info")->isChecked(), row.folded);
+        EXPECT_EQ(w.bounds().width(), row.folded ? 615 : 800);
+        w.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(root.GetType("DT_Order_Info"), "boolean");
+        EXPECT_EQ(root.BooleanIfHeld("DT_Order_Info"), row.folded);
+    }
 }
 
 TEST_F(OligoEditorTest, StoredValuesOutsideThePopupsSurviveASave)

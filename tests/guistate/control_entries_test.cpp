@@ -111,7 +111,7 @@ TEST_F(ControlEntryTest, StoredValuesTurnBoxesAndButtonsOnAndOff)
 
 // The stored values are read as the settings are: a flag from <true/>, <false/> or
 // a text "true" or "false"; a text from a <string>. Any other type leaves the
-// control as it is.
+// control as it is, and storing the control replaces it.
 TEST_F(ControlEntryTest, AStoredValueOfATypeTheControlCannotHoldLeavesItAsItIs)
 {
     using Store = void (*)(plistDict&, const char*);
@@ -148,6 +148,13 @@ TEST_F(ControlEntryTest, AStoredValueOfATypeTheControlCannotHoldLeavesItAsItIs)
             guistate::GetRadio(fresh.root(), button);
             EXPECT_EQ(box.isChecked(), row.flag.value_or(before));
             EXPECT_EQ(button.isChecked(), row.flag.value_or(before));
+            // Storing writes the value in its own type over whatever stood there.
+            guistate::SetCheckbox(fresh.root(), box);
+            guistate::SetRadio(fresh.root(), button);
+            for (const char* key : {"CB_Flag", "RB_Flag"}) {
+                EXPECT_EQ(fresh.root().GetType(key), "boolean") << key;
+                EXPECT_EQ(fresh.root().BooleanIfHeld(key), row.flag.value_or(before)) << key;
+            }
         }
         plist fresh;
         MW_EditField field;
@@ -167,6 +174,11 @@ TEST_F(ControlEntryTest, AStoredValueOfATypeTheControlCannotHoldLeavesItAsItIs)
         EXPECT_EQ(field.Text().toStdString(), expected);
         EXPECT_EQ(line.text().toStdString(), expected);
         EXPECT_EQ(label.text().toStdString(), expected);
+        guistate::SetEditField(fresh.root(), field);
+        guistate::SetEditField(fresh.root(), line);
+        guistate::SetStaticText(fresh.root(), label);
+        for (const char* key : {"EF_Text", "EF_Line", "ST_Text"})
+            EXPECT_EQ(fresh.root().StringIfHeld(key), expected) << key;
     }
 }
 

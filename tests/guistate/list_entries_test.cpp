@@ -201,6 +201,13 @@ TEST_F(ListEntryTest, APlainValueWhereTheEntryBelongsAddsNothing)
          "Type Mismatch: LB_Test.-1 is a string"},
         {"elements", [](plistDict& r) { r.child("LB_Test.-1")->SetInteger("elements", 1); },
          "Type Mismatch: elements is a integer"},
+        // An array is no list entry either: nothing is read from it or added to it.
+        {"entry an array",
+         [](plistDict& r) {
+             r.AddArray("LB_Test.-1");
+             r.child("LB_Test.-1")->AppendString("x");
+         },
+         "Type Mismatch: LB_Test.-1 is a array"},
     };
     for (const Row& row : rows) {
         plist fresh;
@@ -215,6 +222,9 @@ TEST_F(ListEntryTest, APlainValueWhereTheEntryBelongsAddsNothing)
         guistate::GetPopup(fresh.root(), popup, true);
         EXPECT_EQ(popup.count(), 0) << row.name;
         EXPECT_EQ(fresh.errorMessage, row.message) << row.name;
+        if (plistDict* entry = fresh.root().child("LB_Test.-1")) {  // nothing grew in it
+            EXPECT_EQ(entry->count(), 1) << row.name;
+        }
     }
 }
 

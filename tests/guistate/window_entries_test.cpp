@@ -4,6 +4,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "framework/window.h"
 #include "guistate/window_entries.h"
 #include "support/plist_document_fixture.h"
@@ -201,29 +205,80 @@ TEST_F(WindowEntryTest, AStoredValueThatIsNoWholeNumberKeepsTheWindowsOwnPlace)
     }
 }
 
-TEST_F(WindowEntryTest, APlainValueWhereAnEntryBelongsLeavesTheWindowAlone)
+// An entry of a shape or type the window cannot use (a hand-edited or damaged
+// file) gives the window nothing and is replaced by a sound one when the window
+// stores its place: nothing grows from one save to the next, and the place is
+// remembered again.
+TEST_F(WindowEntryTest, AnEntryOfTheWrongShapeIsReadAsNothingAndReplacedByTheNextStore)
 {
-    struct Row {
+    const auto dictWith = [](const std::string& title, const std::string& pos) {
+        return "<dict><key>windowName</key>" + title + "<key>WindowPos</key>" + pos + "</dict>";
+    };
+    const auto posWith = [](const std::string& left) {
+        return "<dict><key>left</key>" + left +
+               "<key>top</key><integer>100</integer><key>width</key><integer>300</integer>"
+               "<key>height</key><integer>200</integer></dict>";
+    };
+    const std::string title = "<string>T</string>";
+    const struct {
         const char* name;
-        void (*prepare)(plistDict&);
-        const char* message;
+        std::string entry;
+        QRect read;  // where the window stands after reading (it stands at 110, 90)
+    } rows[] = {
+        {"the entry a text", "<string>x</string>", QRect(110, 90, 320, 240)},
+        {"the entry an array", "<array><integer>1</integer></array>", QRect(110, 90, 320, 240)},
+        {"the entry an empty array", "<array/>", QRect(110, 90, 320, 240)},
+        {"the place an array", dictWith(title, "<array/>"), QRect(110, 90, 320, 240)},
+        {"the place an integer", dictWith(title, "<integer>4</integer>"),
+         QRect(110, 90, 320, 240)},
+        {"the title a number", dictWith("<integer>5</integer>", posWith("<integer>7</integer>")),
+         QRect(7, 100, 300, 200)},
+        {"the left edge a text", dictWith(title, posWith("<string>abc</string>")),
+         QRect(110, 100, 300, 200)},
+        {"the left edge nan", dictWith(title, posWith("<real>nan</real>")),
+         QRect(110, 100, 300, 200)},
+        {"the left edge a dict", dictWith(title, posWith("<dict/>")), QRect(110, 100, 300, 200)},
     };
-    const Row rows[] = {
-        {"entry", [](plistDict& r) { r.SetString("W", "x"); }, "Type Mismatch: W is a string"},
-        {"WindowPos", [](plistDict& r) { r.child("W")->SetInteger("WindowPos", 3); },
-         "Type Mismatch: WindowPos is a integer"},
-    };
-    for (const Row& row : rows) {
-        plist fresh;
-        row.prepare(fresh.root());
-        guistate::GetWindow(fresh.root(), "W", w);
-        EXPECT_TRUE(fresh.error) << row.name;
-        EXPECT_EQ(fresh.errorMessage, row.message) << row.name;
-        EXPECT_EQ(now().title, "Oligo editor") << row.name;
-        EXPECT_EQ(boundsOf(now()), QRect(110, 90, 320, 240)) << row.name;
+    QTemporaryDir folder;
+    const std::string file = folder.filePath("prefs.plist").toStdString();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        place({"Oligo editor", 110, 90, 320, 240});
+        {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n"
+                   "<dict>\n<key>W</key>"
+                << row.entry << "\n</dict>\n</plist>\n";
+        }
+        std::string saved[2];
+        for (int start = 0; start < 2; ++start) {  // each reads and stores
+            plist prefs{std::filesystem::path(file)};
+            ASSERT_FALSE(prefs.error) << prefs.errorMessage;
+            guistate::GetWindow(prefs.root(), "W", w);
+            QApplication::processEvents();
+            if (start == 0) {
+                EXPECT_EQ(boundsOf(now()), row.read);
+            }
+            guistate::SetWindow(prefs.root(), "W", w);
+            prefs.Save();
+            ASSERT_FALSE(prefs.error) << prefs.errorMessage;
+            saved[start] = prefs.Text();
+        }
+        EXPECT_EQ(saved[1], saved[0]);  // nothing grows
 
-        guistate::SetWindow(fresh.root(), "W", w);
-        EXPECT_EQ(fresh.errorMessage, row.message) << row.name;
+        plist reread{std::filesystem::path(file)};
+        plistDict& root = reread.root();
+        ASSERT_EQ(root.GetType("W"), "dict");
+        plistDict& entry = *root.child("W");
+        EXPECT_EQ(entry.StringIfHeld("windowName"), now().title);
+        ASSERT_EQ(entry.GetType("WindowPos"), "dict");
+        plistDict& pos = *entry.child("WindowPos");
+        EXPECT_EQ(pos.count(), 4);
+        const QRect at = boundsOf(now());
+        EXPECT_EQ(pos.GetType("left"), "integer");
+        EXPECT_EQ(QRect(pos.GetInteger("left"), pos.GetInteger("top"), pos.GetInteger("width"),
+                        pos.GetInteger("height")),
+                  at);
     }
 }
 

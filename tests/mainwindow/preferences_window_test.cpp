@@ -5,9 +5,15 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <QFontInfo>
+#include <QPointer>
+
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "framework/fonts.h"
+#include "editor/window_oligo.h"
 #include "menubar_resources/menu_item_accessors.h"
 #include "plist/plist_document.h"
 #include "preferences/window_adjust_lists.h"
@@ -102,26 +108,44 @@ TEST_F(PreferencesWindow, OkStoresEveryControlSavesTheFileAndCloses)
     EXPECT_TRUE(script.messages().empty());
 }
 
+// Ok writes a value only where the user changed what decides it: an alphabet in
+// another letter case stays as stored, and so does the primer-pair list's height,
+// which only a new list-box size decides.
 TEST_F(PreferencesWindow, OkWithoutChangesKeepsEverySetting)
 {
     const struct {
         const char* alphabet;  // stored before, and expected after "Ok"
-    } rows[] = {{"extendedIUPAC"}, {"RNA"} /* no member selected: the setting stays */, {""}};
+        int height;
+    } rows[] = {{"extendedIUPAC", 300}, {"RNA", 50} /* no member selected: it stays */,
+                {"", 1},               {"iupac", 60},
+                {"gatc", 42}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.alphabet);
         B::AllowedDNAcharacters = row.alphabet;
         GP::FontSize_Listboxes = 12;
-        GP::Height_LB_selected_primers = 50;
+        GP::Height_LB_selected_primers = row.height;
         prefs();
         press("PB_Preferences_Ok");
         EXPECT_EQ(B::AllowedDNAcharacters, row.alphabet);
         EXPECT_EQ(GP::FontSize_Listboxes, 12);
-        // The list-box size row sized the primer-pair list to its heading and both
-        // rows; "Ok" keeps that height.
-        EXPECT_EQ(GP::Height_LB_selected_primers,
-                  mainList("LB_Selected_Primers")->HeightShowingRows(2));
+        EXPECT_EQ(GP::Height_LB_selected_primers, row.height);
         EXPECT_TRUE(GP::Load_last_used_oligo_database_on_start);
+        plist saved{std::filesystem::path(GP::PreferenceFile)};
+        EXPECT_EQ(saved.root().StringIfHeld("AllowedDNAcharacters"), row.alphabet);
+        EXPECT_EQ(saved.root().IntegerIfHeld("Height_LB_selected_primers"), row.height);
     }
+}
+
+// A new list-box size decides the primer-pair list's height: Ok stores the height
+// that fits its heading and both rows in that size.
+TEST_F(PreferencesWindow, ANewListBoxSizeStoresThePrimerListsFittedHeight)
+{
+    GP::Height_LB_selected_primers = 300;
+    prefs();
+    choose("Popup_FontSize_Listboxes", "14");
+    press("PB_Preferences_Ok");
+    EXPECT_EQ(GP::Height_LB_selected_primers, primerRowsHeight());
+    EXPECT_EQ(selectedPrimersHeight(), primerRowsHeight());
 }
 
 // A stored value as the preferences file holds it: a pop-up, its key, the entry's
@@ -287,6 +311,47 @@ TEST_F(PreferencesWindow, CancelWritesNothingAndAStoredSizeWinsAgain)
     EXPECT_TRUE(box("CB_Show_Tips")->isChecked());
     EXPECT_EQ(popup("Popup_Polymerase_Used")->currentText(), "Pfu");
     EXPECT_EQ(find<QTabWidget>("TabPanel1")->currentIndex(), 1);
+}
+
+// Cancel with nothing chosen changes no font anywhere: not the template field's
+// fixed-width one, and not by applying a stored font that is not installed.
+TEST_F(PreferencesWindow, CancelWithNothingChosenChangesNoFont)
+{
+    GP::Font_StaticTexts = "No Such Font";
+    GP::Font_EditFields = "System";
+    Window_Strandwright& main = Window_Strandwright::instance();
+    std::vector<std::pair<QPointer<QWidget>, QFont>> before;
+    for (QWidget* control : main.controls()) before.emplace_back(control, control->font());
+    ASSERT_TRUE(QFontInfo(mainControl("EF_Sequence")->font()).fixedPitch());
+
+    prefs().showWindow();
+    press("PB_Preferences_Cancel");
+    for (const auto& [control, font] : before) {
+        ASSERT_TRUE(control);
+        EXPECT_EQ(control->font(), font) << control->objectName().toStdString();
+    }
+}
+
+// Every window open when Ok is pressed shows what Ok stores, also one closed and
+// made again while the window held a size the user had chosen but not confirmed.
+TEST_F(PreferencesWindow, OkGivesEveryOpenWindowWhatItStores)
+{
+    const auto editorFieldSize = [] {
+        return Window_Oligo::instance().control(QStringLiteral("EF_OligoName"))->font()
+            .pixelSize();
+    };
+    GP::FontSize_EditFields = 10;
+    Window_Oligo::instance();
+    prefs().showWindow();
+    choose("Popup_FontSize_Editfields", "14");
+    EXPECT_EQ(editorFieldSize(), 14);
+    delete &Window_Oligo::instance();  // closed, and made again at the stored size
+    EXPECT_EQ(editorFieldSize(), 10);
+
+    press("PB_Preferences_Ok");
+    EXPECT_EQ(GP::FontSize_EditFields, 14);
+    EXPECT_EQ(editorFieldSize(), 14);
+    EXPECT_EQ(mainControl("EF_Sequence")->font().pixelSize(), 14);
 }
 
 TEST_F(PreferencesWindow, ThePrimerListShowsBothRowsAgainWhenTheSizesFallBack)
