@@ -4,9 +4,10 @@
 #include "qt_bench_main.h"
 #include <benchmark/benchmark.h>
 
-#include <random>
 #include <memory>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "checks/template_checks.h"
@@ -53,8 +54,11 @@ void BM_FastCheckInTheWindow(benchmark::State& state)
     OligoListbox oligos(31), suitable(9);
     fillOligos(oligos, *t);
     for (auto _ : state) {
-        const checks::CheckRun run = checks::RunFastCheck(oligos, t, suitable);
+        // As the window runs it: the list emptied, the check, its rows shown.
+        suitable.DeleteAllRows();
+        checks::CheckResult run = checks::RunFastCheck(oligos.listModel(), t);
         benchmark::DoNotOptimize(run.checked);
+        suitable.AddRows(std::move(run.rows));
     }
     state.SetItemsProcessed(state.iterations() * kOligos);
 }

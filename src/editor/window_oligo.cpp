@@ -136,7 +136,7 @@ void Window_Oligo::OpenOn(OligoListDocument& list, std::uint32_t rowId, bool loc
         if (sameRow || keepUnsavedChanges(Before::AnotherOligo)) {
             // The highlight goes back to the oligo the form still edits: a command on
             // the highlighted oligo acts on that one, not on the row clicked.
-            if (editing_ && document_ == &list) list.showRow(editedRowId_, true);
+            if (editing_ && document_ == &list) list.showRow(editedRowId_);
             showWindow();
             return;
         }
@@ -369,7 +369,7 @@ void Window_Oligo::saveOligo(bool askBeforeEmptying)
     if (!sequence) return;
     if (!editing_) {
         editedRowId_ = list.appendRow(formCells(*sequence));
-        list.showRow(editedRowId_, false);
+        list.showRow(editedRowId_);
         editing_ = true;
     } else if (!list.writeRow(editedRowId_, formCells(*sequence))) {
         fw::MsgBox(fw::fromQt(k_EditedOligoGone()));  // went while the question was open
@@ -388,7 +388,7 @@ void Window_Oligo::PB_SaveAsNew_Action()
         const std::optional<StoredSequence> sequence = sequenceToStore(list);
         if (!sequence) return;
         editedRowId_ = list.appendRow(formCells(*sequence));
-        list.showRow(editedRowId_, true);
+        list.showRow(editedRowId_);
         editing_ = true;
         showStoredSequence(*sequence);
         rememberShownCells(list, editedRowId_);

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "controls/oligo_listbox.h"
+#include "controls/listbox.h"
 #include "formats/amplify_file.h"
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
@@ -32,11 +32,10 @@ std::optional<std::string> askTarget()
     return fw::dialogs().saveFile(dialog);
 }
 
-void writeAmplifyFile(const std::string& path, const Listbox& list, int format, Columns c)
+void writeAmplifyFile(const std::string& path, const ListboxModel& model, int format, Columns c)
 {
     std::string text;
-    const ListboxModel& model = list.listModel();
-    for (int row = 0; row < list.ListCount(); ++row) {
+    for (int row = 0; row < model.rows(); ++row) {
         text += AmplifyFile::Line(format, model.cellView(row, c.sequence),
                                   model.cellView(row, c.number), model.cellView(row, c.name),
                                   c.description < 0 ? std::string_view()
@@ -56,7 +55,7 @@ void Window_Strandwright::exportWholeListToAmplify(int format, const char* locat
         const std::optional<std::string> file = askTarget();
         if (!file) return;
         using C = OligoColumn;
-        writeAmplifyFile(*file, oligoList(), format,
+        writeAmplifyFile(*file, OligoList().model(), format,
                          {col(C::Sequence), col(C::Number), col(C::Name), col(C::Description)});
     });
 }
@@ -84,7 +83,7 @@ void Window_Strandwright::ExportSuitableOligosToAmplify(int format)
         const std::optional<std::string> file = askTarget();
         if (!file) return;
         using S = SuitableColumn;
-        writeAmplifyFile(*file, suitable, format == 3 ? 3 : 1,
+        writeAmplifyFile(*file, suitable.listModel(), format == 3 ? 3 : 1,
                          {col(S::Sequence), col(S::Number), col(S::Name), -1});
     });
 }

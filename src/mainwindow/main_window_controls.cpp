@@ -30,7 +30,7 @@ void Window_Strandwright::fitOligoColumnWidths()
     // Only number, name and sequence show. Every other column is data only, also
     // the further fields of a wider file: they stay hidden, so the shown columns
     // keep their shares of the list whatever the file's width.
-    OligoListbox& list = oligoList();
+    OligoListbox& list = oligoListView();
     std::string widths = "5*,0,12*,21*";  // number, quality, name, sequence
     for (int column = col(OligoColumn::Sequence) + 1; column < list.ColumnCount(); ++column)
         widths += ",0";
@@ -88,14 +88,14 @@ void Window_Strandwright::CreateControls0()
         "This field will display the results of your analysis. Select an oligo for PCR by "
         "clicking on it. Click on the column headers to sort the list ascending or descending. "
         "You can export the result for use in Amplify."));
-    suitable->onCellClick([this, suitable](int row, int, int, int) {
+    suitable->onCellClick([this](int row, int, int, int) {
         return Module_Errors::Guard("Window_Strandwright.Controls.LB_Suitable_Oligos.CellClick",
                                     [&] {
-            rememberRow(*suitable, row);
+            // The clicked row is the current one (the click goes on to highlight it).
+            SetStrandwright_ResultBox_Selected_Row(row);
             return false;
         });
     });
-    suitable->onChange([this] { LB_Suitable_Oligos_Change(); });
 
     auto* check = addControl(new QPushButton(Localization::kPB_CheckFast()),
                              QStringLiteral("PB_Check_GATC"), {145, 500, 110, 20}, L | B,
@@ -132,7 +132,6 @@ void Window_Strandwright::CreateControls0()
     oligos->onCellClick([this](int row, int column, int x, int y) {
         return LB_Oligos_CellClick(row, column, x, y);
     });
-    oligos->onChange([this] { LB_Oligos_Change(); });
     fw::onMouseExit(oligos, [this] { Set_HelpTextMouseExit(); });
     oligos->onHeaderPressed([this](int column) { return LB_Oligos_HeaderPressed(column); });
     oligos->onDragRow([this](int row) { return LB_Oligos_DragRow(row); });

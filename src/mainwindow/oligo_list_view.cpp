@@ -24,7 +24,7 @@ namespace GP = GlobalPreferences;
 void Window_Strandwright::LB_Oligos_Open()
 {
     Module_Errors::Guard("Window_Strandwright.Controls.LB_Oligos.Open", [&] {
-        OligoListbox& list = oligoList();
+        OligoListbox& list = oligoListView();
         list.SetColumnAlignment(col(OligoColumn::Number), Listbox::Alignment::Center);
         list.SetColumnAlignment(col(OligoColumn::Quality), Listbox::Alignment::Center);
         list.SetColumnAlignment(col(OligoColumn::Name), Listbox::Alignment::Left);
@@ -47,9 +47,9 @@ bool Window_Strandwright::LB_Oligos_HeaderPressed(int)
 bool Window_Strandwright::LB_Oligos_CellClick(int row, int, int, int)
 {
     return Module_Errors::Guard("Window_Strandwright.Controls.LB_Oligos.CellClick", [&] {
-        OligoListbox& list = oligoList();
-        rememberRow(list, row);
-
+        // The clicked row is the current one (the click goes on to highlight it).
+        SetStrandwright_OligoListBox_Selected_Row(row);
+        OligoListbox& list = oligoListView();
         if (auto* calculator = Window_CalculateOligoConcentration::existing())
             calculator->FollowClickedOligo(fw::toQt(list.Cell(row, col(OligoColumn::Name))),
                                            fw::toQt(list.Cell(row, col(OligoColumn::Sequence))));
@@ -57,69 +57,64 @@ bool Window_Strandwright::LB_Oligos_CellClick(int row, int, int, int)
     });
 }
 
-int Window_Strandwright::RememberedRow::in(const Listbox& list) const
+namespace {
+
+// Row `row` of `list` becomes its highlighted row; a row the list lacks leaves
+// none highlighted.
+void highlightRow(Listbox& list, int row)
 {
-    return id != 0 ? list.RowWithID(id) : before;
+    list.SetListIndex(row >= 0 && row < list.ListCount() ? row : -1);
 }
 
-void Window_Strandwright::RememberedRow::set(const Listbox& list, int row)
-{
-    before = row;
-    id = row >= 0 && row < list.ListCount() ? list.RowID(row) : 0;
-}
+}  // namespace
 
-void Window_Strandwright::rememberRow(Listbox& list, int row)
+Listbox& Window_Strandwright::suitableListView() const
 {
-    (&list == &oligoList() ? oligoRow_ : resultRow_).set(list, row);
+    return *control<Listbox>(QStringLiteral("LB_Suitable_Oligos"));
 }
 
 Listbox* Window_Strandwright::Selected_Listbox() const
 {
-    auto* suitable = control<Listbox>(QStringLiteral("LB_Suitable_Oligos"));
+    Listbox* suitable = &suitableListView();
     const QWidget* focused = fw::focusedControl();
     if (focused && (focused == suitable || suitable->isAncestorOf(focused))) return suitable;
-    return &oligoList();
+    return &oligoListView();
 }
 
-const Window_Strandwright::RememberedRow& Window_Strandwright::selectedRow() const
-{
-    return Selected_Listbox() == &oligoList() ? oligoRow_ : resultRow_;
-}
+int Window_Strandwright::Selected_Row() const { return Selected_Listbox()->ListIndex(); }
 
-int Window_Strandwright::Selected_Row() const
+std::uint32_t Window_Strandwright::Selected_RowID() const
 {
     const Listbox& list = *Selected_Listbox();
-    const int row = selectedRow().id != 0 ? list.RowWithID(selectedRow().id) : -1;
-    return row >= 0 && list.Selected(row) ? row : -1;
+    const int row = list.ListIndex();
+    return row >= 0 ? list.RowID(row) : 0;
 }
 
 int Window_Strandwright::Strandwright_OligoListBox_Selected_Row() const
 {
-    return oligoRow_.in(oligoList());
+    return oligoListView().ListIndex();
 }
 
 void Window_Strandwright::SetStrandwright_OligoListBox_Selected_Row(int row)
 {
-    oligoRow_.set(oligoList(), row);
+    highlightRow(oligoListView(), row);
 }
 
 int Window_Strandwright::Strandwright_ResultBox_Selected_Row() const
 {
-    return resultRow_.in(*control<Listbox>(QStringLiteral("LB_Suitable_Oligos")));
+    return suitableListView().ListIndex();
 }
 
 void Window_Strandwright::SetStrandwright_ResultBox_Selected_Row(int row)
 {
-    resultRow_.set(*control<Listbox>(QStringLiteral("LB_Suitable_Oligos")), row);
+    highlightRow(suitableListView(), row);
 }
 
 std::optional<std::string> Window_Strandwright::SelectedOligoSequence() const
 {
-    // The remembered row by its identity: after a sort it is where the row moved.
     const int row = Strandwright_OligoListBox_Selected_Row();
-    const OligoListbox& list = oligoList();
-    if (row < 0 || row >= list.ListCount() || !list.Selected(row)) return std::nullopt;
-    return list.Cell(row, col(OligoColumn::Sequence));
+    if (row < 0) return std::nullopt;
+    return OligoList().cell(OligoList().rowId(row), OligoColumn::Sequence);
 }
 
 bool Window_Strandwright::Strandwright_OligoBox_DoubleClicked() const
@@ -130,23 +125,6 @@ bool Window_Strandwright::Strandwright_OligoBox_DoubleClicked() const
 bool Window_Strandwright::OligoListChanged() const { return OligoList().changed(); }
 
 QString Window_Strandwright::CurrentOligoDataBase() const { return OligoList().file(); }
-
-void Window_Strandwright::LB_Oligos_Change()
-{
-    Module_Errors::Guard("Window_Strandwright.Controls.LB_Oligos.Change", [&] {
-        OligoListbox& list = oligoList();
-        if (list.ListIndex() >= 0) rememberRow(list, list.ListIndex());
-    });
-}
-
-void Window_Strandwright::LB_Suitable_Oligos_Change()
-{
-    Module_Errors::Guard("Window_Strandwright.Controls.LB_Suitable_Oligos.Change", [&] {
-        auto& list = *control<Listbox>(QStringLiteral("LB_Suitable_Oligos"));
-        if (list.ListIndex() >= 0) rememberRow(list, list.ListIndex());
-    });
-}
-
 
 void Window_Strandwright::LB_Oligos_MouseEnter()
 {
@@ -159,9 +137,9 @@ void Window_Strandwright::LB_Oligos_MouseEnter()
 void Window_Strandwright::LB_Oligos_DoubleClick()
 {
     Module_Errors::Guard("Window_Strandwright.Controls.LB_Oligos.DoubleClick", [&] {
-        // The clicked row, found by its identity: a sort since the click moves it.
+        // The highlighted row: after a sort or a removal it is still the oligo shown.
         const int row = Strandwright_OligoListBox_Selected_Row();
-        if (row < 0 || row >= OligoList().rowCount()) return;  // no such oligo: nothing to edit
+        if (row < 0) return;  // no oligo highlighted: nothing to edit
         openEditor(OligoList().rowId(row));
     });
 }
@@ -189,18 +167,15 @@ bool Window_Strandwright::Oligo_Delete_Action()
 {
     return Module_Errors::Guard("Window_Strandwright.MenuHandlers.Oligo_Delete", [&] {
         Listbox& list = *Selected_Listbox();
-        // The remembered row, by identity: a row removed or moved since the click is
-        // never mistaken for another one. It follows the highlight (click or
-        // keyboard), and only a row the user sees highlighted is deleted.
-        const int row = Selected_Row();
+        // Only a row the user sees highlighted is deleted; none highlighted, none.
+        const int row = list.ListIndex();
         if (row < 0) return false;
         // The oligo list's rows go through its document (which marks the change).
-        if (&list == &oligoList()) OligoList().removeRow(selectedRow().id);
+        if (&list == &oligoListView()) OligoList().removeRow(list.RowID(row));
         else list.RemoveRow(row);
-        // The view would move the selection to a neighbour; a removed oligo leaves
-        // no row selected, so the next Delete needs a new choice.
+        // The view would move the highlight to a neighbour; a removed oligo leaves
+        // no row highlighted, so the next Delete needs a new choice.
         list.SetListIndex(-1);
-        rememberRow(list, -1);
         if (QAction* item = Oligo_Delete()) item->setEnabled(false);
         writeCountLine(true);
         return false;
@@ -217,7 +192,7 @@ void Window_Strandwright::observeOligoList()
         writeCountLine(true);
     });
     connect(&document, &OligoListDocument::rowShown, this,
-            [this](std::uint32_t id, bool highlight) { oligoRowShown(id, highlight); });
+            [this](std::uint32_t id) { oligoRowShown(id); });
     // A wider file widens the list in one step, as it replaces the rows.
     connect(&document.model(), &QAbstractItemModel::modelReset, this,
             [this] { fitOligoColumnWidths(); });
@@ -225,7 +200,7 @@ void Window_Strandwright::observeOligoList()
 
 void Window_Strandwright::keepOligoListOrder(bool opened)
 {
-    OligoListbox& list = oligoList();
+    OligoListbox& list = oligoListView();
     // An opened file shows as the file holds it (so Open then Save writes it back
     // unchanged), and the sort arrow goes; rows added to the list or edited in it
     // take their places in the order the user sorted it by, under the arrow.
@@ -233,28 +208,19 @@ void Window_Strandwright::keepOligoListOrder(bool opened)
     else list.Sort();
 }
 
-void Window_Strandwright::oligoRowShown(std::uint32_t id, bool highlight)
+void Window_Strandwright::oligoRowShown(std::uint32_t id)
 {
-    OligoListbox& list = oligoList();
+    OligoListbox& list = oligoListView();
     const int row = list.RowWithID(id);
     if (row < 0) return;
-    if (highlight) {
-        const int previousRow = oligoRow_.id != 0 ? list.RowWithID(oligoRow_.id) : -1;
-        if (previousRow >= 0 && list.Selected(previousRow)) list.SetListIndex(-1);
-    }
-    oligoRow_.set(list, row);
-    if (highlight) {
-        list.scrollTo(list.model()->index(row, col(OligoColumn::Number)),
-                      QAbstractItemView::PositionAtTop);
-        list.SetListIndex(row);
-        // The highlighted row is the one the Oligo menu's Delete acts on, as after a click.
-        rememberRow(list, row);
-    }
+    list.SetListIndex(row);
+    list.scrollTo(list.model()->index(row, col(OligoColumn::Number)),
+                  QAbstractItemView::PositionAtTop);
 }
 
 void Window_Strandwright::writeCountLine(bool withLongest)
 {
-    OligoListbox& list = oligoList();
+    OligoListbox& list = oligoListView();
     QString line = kST_Oligos_in_List();
     if (withLongest) {
         list.Update_OligoListBox_Properties();

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "controls/oligo_listbox.h"
+#include "controls/listbox_model.h"
 #include "framework/core/text.h"
 #include "framework/core/yield.h"
 #include "mainwindow/window_strandwright.h"
@@ -139,8 +139,9 @@ void Window_Strandwright::UpdatePreferencesLists()
 void Window_Strandwright::ImportIntoPreferencesList(std::string& list, int column)
 {
     QPointer<Window_Strandwright> self(this);
-    const OligoListbox& oligos = oligoList();  // a child: it lives as long as the window
-    int rows = column < oligos.ColumnCount() ? oligos.ListCount() : 0;
+    // The document's rows: the document is the window's, it lives as long as the window.
+    const ListboxModel& oligos = OligoList().model();
+    int rows = column < oligos.columns() ? oligos.rows() : 0;
     // Whole entries are compared, letter case ignored, through a set: a list of
     // 100,000 distinct values merges in one pass instead of one search per row.
     std::optional<EntrySet> held;
@@ -149,7 +150,7 @@ void Window_Strandwright::ImportIntoPreferencesList(std::string& list, int colum
         // Events ran meanwhile and changed the pick list: take it in afresh.
         if (!held || list.size() != expectedLength)
             held.emplace(list, static_cast<std::size_t>(rows - row));
-        const std::string_view value = trimmed(oligos.listModel().cellView(row, column));
+        const std::string_view value = trimmed(oligos.cellView(row, column));
         if (!value.empty() && held->insert(value)) {
             list += GP::CR();
             list += value;
@@ -158,7 +159,7 @@ void Window_Strandwright::ImportIntoPreferencesList(std::string& list, int colum
         fw::Yield();
         if (!self) return;
         // Rows removed meanwhile are not read.
-        rows = std::min(rows, column < oligos.ColumnCount() ? oligos.ListCount() : 0);
+        rows = std::min(rows, column < oligos.columns() ? oligos.rows() : 0);
     }
     GP::RemoveEmptyLines(list);
 }

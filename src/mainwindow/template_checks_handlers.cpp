@@ -10,6 +10,7 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <utility>
 
 #include "checks/pcr_product.h"
 #include "checks/template_checks.h"
@@ -202,9 +203,10 @@ void Window_Strandwright::reloadTemplateSequence()
 
 // ---- The two checks ----
 
-void Window_Strandwright::showCheckResults(const checks::CheckRun& run)
+void Window_Strandwright::showCheckResults(checks::CheckResult&& run)
 {
     auto* suitable = control<Listbox>(QStringLiteral("LB_Suitable_Oligos"));
+    suitable->AddRows(std::move(run.rows));
     // The rows came in the order of the oligo list, without the heading's arrow:
     // they take the order the user sorted the suitable list by, under the arrow.
     suitable->Sort();
@@ -218,11 +220,11 @@ void Window_Strandwright::PB_Check_GATC_Action()
     Module_Errors::Guard("Window_Strandwright.Controls.PB_Check_GATC.Action", [&] {
         if (checks::CheckRunning()) return;
         checks::RunGuard guard(control(QStringLiteral("PB_Check_GATC")));
-        const checks::CheckRun run =
-            checks::RunFastCheck(oligoList(), templateField().SharedSequence(),
-                                 *control<Listbox>(QStringLiteral("LB_Suitable_Oligos")));
+        control<Listbox>(QStringLiteral("LB_Suitable_Oligos"))->DeleteAllRows();
+        checks::CheckResult run =
+            checks::RunFastCheck(OligoList().model(), templateField().SharedSequence());
         if (!self || run.listsGone) return;  // the window went away meanwhile
-        showCheckResults(run);
+        showCheckResults(std::move(run));
     });
 }
 
@@ -232,11 +234,16 @@ void Window_Strandwright::PB_Check_Degenerate_Action()
     Module_Errors::Guard("Window_Strandwright.Controls.PB_Check_Degenerate.Action", [&] {
         if (checks::CheckRunning()) return;
         checks::RunGuard guard(control(QStringLiteral("PB_Check_Degenerate")));
-        const std::optional<checks::CheckRun> run = checks::RunDegenerateCheck(
-            oligoList(), templateField().Sequence(),
-            *control<OligoListbox>(QStringLiteral("LB_Suitable_Oligos")));
+        auto* suitable = control<OligoListbox>(QStringLiteral("LB_Suitable_Oligos"));
+        // A refused template leaves the rows but not the records kept for them.
+        suitable->Oligos.clear();
+        std::optional<checks::DegenerateRun> run =
+            checks::RunDegenerateCheck(OligoList().model(), templateField().Sequence());
         if (!run || !self || run->listsGone) return;
-        showCheckResults(*run);
+        suitable->DeleteAllRows();
+        suitable->Oligos = std::move(run->records);
+        suitable->SetInitialValue(checks::kDegenerateHeadings);
+        showCheckResults(std::move(*run));
     });
 }
 

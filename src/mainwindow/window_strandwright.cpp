@@ -119,7 +119,7 @@ void Window_Strandwright::AddMenuHandlers()
                        [this, h = b.handler] { return (this->*h)(); });
 }
 
-OligoListbox& Window_Strandwright::oligoList() const
+OligoListbox& Window_Strandwright::oligoListView() const
 {
     return *control<OligoListbox>(QStringLiteral("LB_Oligos"));
 }

@@ -23,7 +23,7 @@ class QPainter;
 class EF_DNA_Sequence;
 class Listbox;
 class OligoListbox;
-namespace checks { struct CheckRun; }
+namespace checks { struct CheckResult; }
 
 class Window_Strandwright : public fw::WindowClass<Window_Strandwright> {
 public:
@@ -33,22 +33,21 @@ public:
     // control shows its rows; the oligo editor is opened on it.
     OligoListDocument& OligoList() const { return *document_; }
 
-    // The list's state under the names the window has always used; each asks the
-    // document or the window's own selection.
-    // The 0-based row of the oligo list that the user clicked or highlighted last,
-    // where it stands now: found by its identity, so after a sort it is the row
-    // shown highlighted; -1 once that row is gone; 0 before any (start-up).
+    // The current row of each list is its highlighted row: every command on "the
+    // selected oligo" (Return, a double-click, Measure, Delete, a primer picked)
+    // takes that row, and making a row current highlights it. The highlight keeps
+    // to its row through sorts and removals of other rows, so no row number is
+    // remembered.
+    // The oligo list's highlighted row (0-based), -1 when none is; setting a row
+    // the list lacks leaves none highlighted.
     int Strandwright_OligoListBox_Selected_Row() const;
-    // Row `row` becomes the remembered one, by its identity when the list has it
-    // (start-up sets 0).
     void SetStrandwright_OligoListBox_Selected_Row(int row);
-    void ResetSelectedOligo() { SetStrandwright_OligoListBox_Selected_Row(0); }
-    // The sequence of the oligo list's row the user clicked last while that row is
-    // still selected; nothing when no row is (the stored row alone cannot tell the
-    // first row from no click at all, and goes stale when rows are removed).
+    // Start-up: no oligo is current until the user picks one.
+    void ResetSelectedOligo() { SetStrandwright_OligoListBox_Selected_Row(-1); }
+    // The highlighted oligo's sequence; nothing when no oligo is highlighted.
     std::optional<std::string> SelectedOligoSequence() const;
-    // The same for the suitable oligos: the row clicked or highlighted last, the one
-    // a double-click (or Return) makes a primer.
+    // The same for the suitable oligos: the row a double-click (or Return) makes a
+    // primer.
     int Strandwright_ResultBox_Selected_Row() const;
     void SetStrandwright_ResultBox_Selected_Row(int row);
     // The oligo editor's mode: true edits a row, false makes a new oligo.
@@ -59,8 +58,8 @@ public:
     // Delete acts on its highlighted row (-1: none) and is enabled by the same rule.
     Listbox* Selected_Listbox() const;
     int Selected_Row() const;
-    // The identity of the row clicked or highlighted last in that list; 0 when none.
-    std::uint32_t Selected_RowID() const { return selectedRow().id; }
+    // The identity of that row; 0 when none.
+    std::uint32_t Selected_RowID() const;
     // The open oligo database file (absolute path); empty while there is none.
     QString CurrentOligoDataBase() const;
 
@@ -105,9 +104,6 @@ public:
     void LB_Oligos_Open();
     bool LB_Oligos_HeaderPressed(int column);
     bool LB_Oligos_CellClick(int row, int column, int x, int y);
-    // The highlighted row changed (also by the keyboard): it becomes the row the
-    // Oligo menu's Delete acts on, as after a click.
-    void LB_Oligos_Change();
     void LB_Oligos_DoubleClick();
     bool LB_Oligos_DragRow(int row) { (void)row; return false; }
     void LB_Oligos_MouseEnter();
@@ -186,7 +182,6 @@ public:
     void PB_Check_Degenerate_Action();
     bool LB_Suitable_Oligos_CompareRows(int row1, int row2, int column, int& result);
     void LB_Suitable_Oligos_DoubleClick();
-    void LB_Suitable_Oligos_Change();
 
     // The primer pair and the result fields.
     void LB_Selected_Primers_Open();
@@ -223,28 +218,13 @@ protected:
 
 private:
     OligoListDocument* document_ = new OligoListDocument(this);
-    // A row of a list remembered by its identity: a sort or a removal since never
-    // makes it name another row. Until a row is remembered it answers `before`.
-    struct RememberedRow {
-        std::uint32_t id = 0;
-        int before = 0;
-        // Where the row stands in `list` now; -1 once it is gone.
-        int in(const Listbox& list) const;
-        // Row `row` of `list`; a row the list lacks leaves no identity.
-        void set(const Listbox& list, int row);
-    };
-    // What the user clicked or highlighted last: the oligo list's row and the
-    // suitable oligos' row.
-    RememberedRow oligoRow_;
-    RememberedRow resultRow_;
-    const RememberedRow& selectedRow() const;  // Selected_Listbox's
     // The template text was just read from a file: its next change is no edit.
     bool newSequenceDroppedOrOpened_ = false;
 
     // The document's signals: an edit by the oligo editor, its lock, a row it
     // asks to show.
     void observeOligoList();
-    void oligoRowShown(std::uint32_t id, bool highlight);
+    void oligoRowShown(std::uint32_t id);
     // After the rows changed: the list's sort arrow and its rows agree again.
     // `opened`: the rows are a file opened in place of the list.
     void keepOligoListOrder(bool opened);
@@ -254,11 +234,11 @@ private:
     void CreateControls0();
     void CreateControls1();
     void CreateAnalysisTabControls(QWidget* tabPanel);
-    OligoListbox& oligoList() const;
+    // The controls that show the oligo list's rows and the suitable oligos.
+    OligoListbox& oligoListView() const;
+    Listbox& suitableListView() const;
     // The oligo list's column widths for as many columns as it has now.
     void fitOligoColumnWidths();
-    // Row `row` of `list` becomes the one Delete acts on.
-    void rememberRow(Listbox& list, int row);
     // "Oligos in list: N", with "   (longest oligo: L nts)" when asked.
     void writeCountLine(bool withLongest);
     // Before the list is replaced by `file`: the oligo editor's unsaved changes,
@@ -289,9 +269,9 @@ private:
     void putTemplateText(const std::string& file, const std::string& text);
     // Reads `file` as the template, its lines joined, and remembers it.
     void openTemplateFile(const std::string& file);
-    // A check's rows sorted in the order the user chose for the suitable list, and
-    // their count.
-    void showCheckResults(const checks::CheckRun& run);
+    // A check's rows in the suitable list, sorted in the order the user chose for
+    // it, and their count.
+    void showCheckResults(checks::CheckResult&& run);
     // The length label and the ruler for the template's sequence under the
     // alphabet in use, which it remembers.
     void showTemplateLength();

@@ -123,9 +123,9 @@ public:
     bool editLocked() const { return editLocked_; }
     void setEditLocked(bool locked);
 
-    // Asks the views to make this row the current one; `highlight` also selects
-    // it, scrolled into view.
-    void showRow(std::uint32_t id, bool highlight) { emit rowShown(id, highlight); }
+    // Asks the views to make this row the current one: highlighted, scrolled into
+    // view, and the row every command on the selected oligo takes.
+    void showRow(std::uint32_t id) { emit rowShown(id); }
 
 signals:
     // One row was written, appended or removed (a file's rows are not: the
@@ -134,7 +134,7 @@ signals:
     void changedMarkChanged(bool changed);
     void editLockChanged(bool locked);
     void fileChanged(const QString& file);
-    void rowShown(std::uint32_t id, bool highlight);
+    void rowShown(std::uint32_t id);
 
 private:
     void edited();

@@ -240,23 +240,21 @@ TEST_F(AppCommands, PreferencesAndUpdateCheckAreEnabledWhateverWindowIsInFront)
     EXPECT_TRUE(CheckForUpdates()->isEnabled());
 }
 
-// The oligo-concentration command copies the sequence of the row last clicked in
-// the oligo list, as long as that row is still the list's selected row.
-TEST_F(AppCommands, ConcentrationCommandCopiesTheClickedRowsSequence)
+// The oligo-concentration command copies the sequence of the oligo list's current
+// row, the highlighted one; with none highlighted it copies nothing.
+TEST_F(AppCommands, ConcentrationCommandCopiesTheHighlightedRowsSequence)
 {
     struct Row {
         const char* what;
-        int storedRow;
-        int selectedRow;  // -1: none
+        int currentRow;  // as set through the main window
+        int highlighted;  // -1: none
         const char* expected;
     };
     const Row rows[] = {
-        {"first row clicked", 0, 0, "AAAA"},
-        {"last row clicked", 2, 2, "GGGG"},
-        {"nothing clicked since start-up", 0, -1, ""},
-        {"stored row no longer selected", 1, 2, ""},
-        {"stored row beyond the list", 7, -1, ""},
-        {"negative stored row", -1, -1, ""},
+        {"first row", 0, 0, "AAAA"},
+        {"last row", 2, 2, "GGGG"},
+        {"none", -1, -1, ""},
+        {"a row beyond the list", 7, -1, ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -265,8 +263,9 @@ TEST_F(AppCommands, ConcentrationCommandCopiesTheClickedRowsSequence)
         ASSERT_EQ(list->ColumnCount(), 31);
         for (const char* sequence : {"AAAA", "CCCC", "GGGG"})
             oligolisttest::addRow(main.OligoList(), {"1", "", "name", sequence});
-        list->SetListIndex(row.selectedRow);
-        main.SetStrandwright_OligoListBox_Selected_Row(row.storedRow);
+        list->SetListIndex(1);
+        main.SetStrandwright_OligoListBox_Selected_Row(row.currentRow);
+        EXPECT_EQ(list->ListIndex(), row.highlighted);
 
         EXPECT_FALSE(fw::runMenuCommand("Calculations_MeasureOligoConcentration"));
         auto* calculator = Window_CalculateOligoConcentration::existing();

@@ -44,7 +44,7 @@ TEST(Fonts, StartUpAppliesEachKindsSizeToTheFourWindows)
     GP::FontSize_TabPanels = 15;
 
     GP::InitiateValues();
-    EXPECT_EQ(main.Strandwright_OligoListBox_Selected_Row(), 0);
+    EXPECT_EQ(main.Strandwright_OligoListBox_Selected_Row(), -1);  // no oligo current
     EXPECT_EQ(label->font().pixelSize(), 12);
     EXPECT_EQ(field->font().pixelSize(), 9);
     auto& lists = Window_AdjustLists::instance();

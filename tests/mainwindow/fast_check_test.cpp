@@ -197,8 +197,8 @@ TEST_F(ChecksTest, EditingTheTemplateMidCheckLeavesTheRunningCheckOnItsText)
         }
     });
     check();
-    // The edit empties the list of what was found before it; what comes after it
-    // is found in the text the check started with.
+    // The oligos checked after the edit are found in the text the check started
+    // with.
     bool lastFound = false;
     for (int r = 0; r < suitable().ListCount(); ++r)
         lastFound = lastFound

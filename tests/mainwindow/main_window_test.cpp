@@ -59,7 +59,7 @@ TEST_F(MainWindowTest, BuildsItsControlsWithTheirStartingState)
 
     EXPECT_EQ(w.Selected_Listbox(), w.control<Listbox>("LB_Oligos"));
     EXPECT_EQ(w.Selected_Row(), -1);
-    EXPECT_EQ(w.Strandwright_OligoListBox_Selected_Row(), 0);
+    EXPECT_EQ(w.Strandwright_OligoListBox_Selected_Row(), -1);  // no oligo highlighted
 }
 
 TEST_F(MainWindowTest, NumericFieldsStartFilledAndArePairedWithTheirArrows)

@@ -277,10 +277,9 @@ TEST(OligoListDocument, EditLockAndShownRowsReachTheViews)
     EXPECT_EQ(locks[1][0].toBool(), false);
 
     const std::uint32_t id = list.appendRow({{OligoColumn::Name, "a"}});
-    list.showRow(id, true);
+    list.showRow(id);
     ASSERT_EQ(shown.count(), 1);
     EXPECT_EQ(shown[0][0].value<std::uint32_t>(), id);
-    EXPECT_EQ(shown[0][1].toBool(), true);
 }
 
 }  // namespace

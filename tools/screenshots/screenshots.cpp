@@ -104,6 +104,7 @@ int main(int argc, char** argv)
         main->SetStrandwright_ResultBox_Selected_Row(firstOn(suitable, strand));
         main->LB_Suitable_Oligos_DoubleClick();
     }
+    main->SetStrandwright_ResultBox_Selected_Row(-1);  // the picture shows no highlight
 
     bool ok = save(*main, folder, QStringLiteral("main-window"));
     if (all) {
