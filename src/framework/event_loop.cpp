@@ -35,12 +35,6 @@ void Timer::setMode(Mode mode)
     timer_.start(period_);
 }
 
-void Timer::setPeriod(int periodMs)
-{
-    period_ = periodMs;
-    if (timer_.isActive()) timer_.start(period_);
-}
-
 Timer& Timer::find(const QObject* owner, const QString& name)
 {
     auto* timer = owner ? owner->findChild<Timer*>(name) : nullptr;

@@ -23,8 +23,6 @@ public:
     Mode mode() const { return mode_; }
     void setMode(Mode mode);
     int period() const { return period_; }
-    // A new period applies at once to a running timer, which starts counting anew.
-    void setPeriod(int periodMs);
     void setAction(std::function<void()> action) { action_ = std::move(action); }
 
     // The timer of this name among `owner`'s children (at any depth); throws

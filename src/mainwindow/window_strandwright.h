@@ -33,8 +33,9 @@ public:
     // control shows its rows; the oligo editor is opened on it.
     OligoListDocument& OligoList() const { return *document_; }
 
-    // The list's state under the names the window has always used; each asks the
-    // document or the window's own selection.
+    // What the window's commands read of the list: the rows clicked last, the
+    // editor's mode and the changed mark; each asks the document or the window's
+    // own selection.
     // The 0-based row of the oligo list that the user clicked or highlighted last,
     // where it stands now: found by its identity, so after a sort it is the row
     // shown highlighted; -1 once that row is gone; 0 before any (start-up).
