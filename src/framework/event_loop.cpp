@@ -3,8 +3,6 @@
 #include "framework/core/unhandled.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
 
 #include <chrono>
 
@@ -64,17 +62,5 @@ std::int64_t Ticks()
 }
 
 void DoEvents() { QCoreApplication::processEvents(); }
-
-bool RunEventsUntil(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 }  // namespace fw

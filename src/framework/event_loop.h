@@ -44,8 +44,4 @@ std::int64_t Ticks();
 // Lets the pending events run once, from inside a running handler.
 void DoEvents();
 
-// Lets events run until `done` holds or `ms` have passed; answers whether it held.
-// For tools and tests that drive the program from outside its event loop.
-bool RunEventsUntil(const std::function<bool()>& done, int ms);
-
 }  // namespace fw

@@ -19,7 +19,6 @@
 #include <sstream>
 
 #include "framework/core/dialogs.h"
-#include "framework/event_loop.h"
 #include "framework/qt_dialogs.h"
 #include "menubar_resources/menubar1.h"
 #include "menubar_resources/program_version.h"
@@ -28,6 +27,7 @@
 #include "support/gui_fixtures.h"
 #include "support/loopback_server.h"
 #include "support/manual_clock.h"
+#include "support/run_events.h"
 #include "support/test_support.h"
 #include "update_test_support.h"
 
