@@ -13,7 +13,6 @@
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextEdit>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -155,6 +154,33 @@ void MW_EditField::showFromStartWhenShown()
     // shown and may keep a scroll position from that: start again at the top when
     // it shows.
     if (!rich_->isVisible()) showFromStart_ = true;
+}
+
+void MW_EditField::keepTopInView()
+{
+    // The editor lays its text out for the shown size in steps, each of which may
+    // change a scroll bar's range: the top is brought back at every step, until the
+    // user scrolls or the caret moves.
+    stopKeepingTopInView();
+    const auto toStart = [editor = rich_] {
+        editor->verticalScrollBar()->setValue(0);
+        editor->horizontalScrollBar()->setValue(0);
+        editor->viewport()->update();
+    };
+    toStart();
+    for (QScrollBar* bar : {rich_->verticalScrollBar(), rich_->horizontalScrollBar()}) {
+        keepingTop_.push_back(connect(bar, &QScrollBar::rangeChanged, rich_, toStart));
+        keepingTop_.push_back(connect(bar, &QScrollBar::actionTriggered, this,
+                                      &MW_EditField::stopKeepingTopInView));
+    }
+    keepingTop_.push_back(connect(rich_, &QTextEdit::cursorPositionChanged, this,
+                                  &MW_EditField::stopKeepingTopInView));
+}
+
+void MW_EditField::stopKeepingTopInView()
+{
+    for (const QMetaObject::Connection& c : keepingTop_) disconnect(c);
+    keepingTop_.clear();
 }
 
 std::string MW_EditField::TextUtf8() const
@@ -308,7 +334,6 @@ void MW_EditField::setTextFont(const QString& family)
     setFont(f);
 }
 
-int MW_EditField::TextSize() const { return fw::textSize(font()); }
 
 void MW_EditField::setTextSize(int points)
 {
@@ -422,13 +447,7 @@ bool MW_EditField::eventFilter(QObject* watched, QEvent* event)
     if (filterPasteEvent(watched, event)) return true;
     if (watched == rich_ && event->type() == QEvent::Show && showFromStart_) {
         showFromStart_ = false;
-        const auto toStart = [editor = rich_] {
-            editor->verticalScrollBar()->setValue(0);
-            editor->horizontalScrollBar()->setValue(0);
-            editor->viewport()->update();
-        };
-        toStart();
-        QTimer::singleShot(0, rich_, toStart);  // and once its layout has settled
+        keepTopInView();
     }
     switch (event->type()) {
     case QEvent::KeyPress: {

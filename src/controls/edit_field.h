@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "framework/core/styled_text.h"
 
@@ -67,7 +68,6 @@ public:
     // "System" (or empty) and size 0 mean the system's font and size.
     QString TextFont() const;
     void setTextFont(const QString& family);
-    int TextSize() const;
     void setTextSize(int points);
 
     // The owner's KeyDown: the key as one character, before it is applied;
@@ -120,6 +120,8 @@ private:
     void editorSelectionChanged();
     bool filterPasteEvent(QObject* watched, QEvent* event);
     void showFromStartWhenShown();
+    void keepTopInView();
+    void stopKeepingTopInView();
 
     Kind kind_;
     QLineEdit* line_ = nullptr;
@@ -129,4 +131,5 @@ private:
     int lastSelStart_ = 0;
     int lastSelLength_ = 0;
     bool showFromStart_ = false;  // text set while hidden: show it from its top
+    std::vector<QMetaObject::Connection> keepingTop_;  // while shown from its top
 };

@@ -478,13 +478,6 @@ void Listbox::showSortArrow()
         header->setSortIndicator(sortedColumn_, order);
 }
 
-Listbox::SortDirection Listbox::ColumnSortDirection(int column) const
-{
-    if (column < 0 || column >= ColumnCount())
-        throw fw::OutOfBoundsException("column " + std::to_string(column));
-    return directions_[column];
-}
-
 void Listbox::SetColumnSortDirection(int column, SortDirection direction)
 {
     if (column < 0 || column >= ColumnCount())

@@ -114,7 +114,6 @@ public:
     // until Sort sorts them again. Another column (or -1) takes it away too.
     int SortedColumn() const { return sortedColumn_; }
     void SetSortedColumn(int column);
-    SortDirection ColumnSortDirection(int column) const;
     void SetColumnSortDirection(int column, SortDirection direction);
     // Sorts the rows by the sorted column in its direction: the list's own rows
     // itself, through the CompareRows handler; a shown model's by asking its

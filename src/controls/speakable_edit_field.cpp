@@ -1,7 +1,6 @@
 #include "controls/speakable_edit_field.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <cmath>
@@ -13,9 +12,6 @@
 #include "settings/module_errors.h"
 
 namespace {
-
-// How often a pause looks at `cancel`: one tick of the old 60-a-second clock.
-constexpr int kPausePollMs = 16;
 
 QAction* item(const char* name)
 {
@@ -101,7 +97,9 @@ void SpeakableEditField::speakText()
     for (int pos = first; pos <= last; ++pos) {
         select(pos, 1);
         fw::speech().speak(SelText(), true);
-        const int ticks = static_cast<int>(std::lround(60 * delay));  // read afresh every letter
+        // A whole number of ticks of the program's 60-a-second counter (fw::Ticks),
+        // with `delay` read afresh for every letter.
+        const int ticks = static_cast<int>(std::lround(60 * delay));
         if (!pause(ticks * 1000 / 60)) {
             if (self) reading_ = false;
             return;  // the field may be gone: touch nothing of it
@@ -115,22 +113,24 @@ void SpeakableEditField::speakText()
 
 bool SpeakableEditField::pause(int ms)
 {
+    // Ends when its time is up, or at once when the read-back must end: setCancel
+    // and hideEvent quit the loop, and so does the field's destruction.
     QPointer<SpeakableEditField> self(this);
-    const auto mustEnd = [&] { return !self || self->cancel || self->stopped_; };
-    QElapsedTimer clock;
-    clock.start();
-    if (ms > 0 && !mustEnd()) {
+    const auto mayGoOn = [&] { return self && !cancel_ && !stopped_; };
+    if (ms > 0 && mayGoOn()) {
         QEventLoop loop;
         pauseLoop_ = &loop;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (mustEnd() || clock.elapsed() >= ms) loop.quit();
-        });
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
         connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
-        poll.start(std::min(ms, kPausePollMs));
         loop.exec();
     }
-    return !mustEnd();
+    return mayGoOn();
+}
+
+void SpeakableEditField::setCancel(bool cancel)
+{
+    cancel_ = cancel;
+    if (cancel && pauseLoop_) pauseLoop_->quit();
 }
 
 void SpeakableEditField::hideEvent(QHideEvent* event)

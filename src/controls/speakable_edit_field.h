@@ -16,8 +16,12 @@ public:
     explicit SpeakableEditField(QWidget* parent = nullptr);  // multi-line
     explicit SpeakableEditField(Kind kind, QWidget* parent = nullptr);
 
-    double delay = 0.5;   // pause after each letter of a read-back, in seconds
-    bool cancel = false;  // while true, a read-back stops at its next pause
+    double delay = 0.5;  // pause after each letter of a read-back, in seconds
+
+    // While set, a read-back ends at its next pause; setting it ends a running
+    // pause at once. The read-back never clears it.
+    bool cancel() const { return cancel_; }
+    void setCancel(bool cancel);
 
     bool Edit_ReadBack_Action();
     bool Edit_SpeakOnEntry_Action();
@@ -37,7 +41,8 @@ private:
     // (cancelled, the field hidden, or the field destroyed meanwhile).
     bool pause(int ms);
 
+    bool cancel_ = false;
     bool reading_ = false;
-    bool stopped_ = false;
+    bool stopped_ = false;  // its window hid it: the running read-back ends
     QPointer<QEventLoop> pauseLoop_;
 };

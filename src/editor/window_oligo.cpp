@@ -73,8 +73,6 @@ constexpr Window_Oligo::FormColumn kFormColumns[] = {
     {C::DeliveredAs, "PopUp_Delivered_As"},
 };
 
-std::span<const Window_Oligo::FormColumn> Window_Oligo::FormColumns() { return kFormColumns; }
-
 std::span<const Window_Oligo::ListPopUp> Window_Oligo::ListPopUps()
 {
     static const ListPopUp popups[] = {

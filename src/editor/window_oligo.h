@@ -58,13 +58,12 @@ public:
     // The identity of the row Save rewrites in edit mode; 0 when none.
     static std::uint32_t EditedRowID() { return document_ ? editedRowId_ : 0; }
 
-    // The form's control for each column of an oligo row from the name on, in
-    // column order; the number is EF_OligoNumber's, the quality has no control.
+    // The form's control for a column of an oligo row from the name on; the number
+    // is EF_OligoNumber's, the quality has no control.
     struct FormColumn {
         OligoColumn column;
         const char* control;
     };
-    static std::span<const FormColumn> FormColumns();
 
     // Shows a stored cell in a pop-up: the row holding exactly that text. A value
     // the pop-up has no row for (a pick list changed since the window was made, or

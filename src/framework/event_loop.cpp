@@ -3,8 +3,6 @@
 #include "framework/core/unhandled.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
 
 #include <chrono>
 
@@ -33,12 +31,6 @@ void Timer::setMode(Mode mode)
     }
     timer_.setSingleShot(mode == Mode::Single);
     timer_.start(period_);
-}
-
-void Timer::setPeriod(int periodMs)
-{
-    period_ = periodMs;
-    if (timer_.isActive()) timer_.start(period_);
 }
 
 Timer& Timer::find(const QObject* owner, const QString& name)
@@ -70,17 +62,5 @@ std::int64_t Ticks()
 }
 
 void DoEvents() { QCoreApplication::processEvents(); }
-
-bool RunEventsUntil(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 }  // namespace fw

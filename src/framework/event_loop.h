@@ -23,8 +23,6 @@ public:
     Mode mode() const { return mode_; }
     void setMode(Mode mode);
     int period() const { return period_; }
-    // A new period applies at once to a running timer, which starts counting anew.
-    void setPeriod(int periodMs);
     void setAction(std::function<void()> action) { action_ = std::move(action); }
 
     // The timer of this name among `owner`'s children (at any depth); throws
@@ -45,9 +43,5 @@ std::int64_t Ticks();
 
 // Lets the pending events run once, from inside a running handler.
 void DoEvents();
-
-// Lets events run until `done` holds or `ms` have passed; answers whether it held.
-// For tools and tests that drive the program from outside its event loop.
-bool RunEventsUntil(const std::function<bool()>& done, int ms);
 
 }  // namespace fw

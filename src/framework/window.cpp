@@ -560,7 +560,6 @@ void Window::changeEvent(QEvent* event)
     if (isActiveWindow()) {
         bringToFront(this);
         Event_Activate();
-        emit activated();
     } else {
         Event_Deactivate();
     }

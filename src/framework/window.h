@@ -107,7 +107,6 @@ public:
     void setHelpTag(QWidget* control, const QString& text);
     QString helpTag(const QWidget* control) const;
     void setHelpTagsActive(bool active);
-    bool helpTagsActive() const { return helpTagsActive_; }
 
     // Shows the window and brings it to the front.
     void showWindow();
@@ -141,7 +140,6 @@ public:
 
 signals:
     void opened();
-    void activated();
     void resized();
 
 protected:

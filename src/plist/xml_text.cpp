@@ -132,7 +132,7 @@ std::string plistDict::CodeToBrackets(std::string_view text)
                 continue;
             }
         }
-        out += '&';  // a lone "&", as files of older versions hold it
+        out += '&';  // a lone "&" is kept as text: hand-edited files hold it
     }
     return out;
 }
@@ -272,7 +272,7 @@ bool readValue(PlistLineReader& in, std::string_view element, std::string& value
         } else if (const std::size_t close = markup.find('>');
                    close == std::string_view::npos || markup.find('<', 1) < close) {
             // A "<" that opens no tag (the line ends, or another "<" comes, before
-            // a ">") is text, as older versions wrote it in keys.
+            // a ">") is text: some writers leave it unescaped in keys.
             coded += '<';
             ++in.pos;
         } else {

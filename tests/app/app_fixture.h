@@ -15,12 +15,12 @@
 
 #include "app/startup.h"
 #include "framework/core/dialogs.h"
-#include "framework/event_loop.h"
 #include "framework/url_opener.h"
 #include "framework/window.h"
 #include "mainwindow/window_strandwright.h"
 #include "menubar_resources/app_resources.h"
 #include "support/gui_fixtures.h"
+#include "support/run_events.h"
 
 namespace apptest {
 

@@ -10,9 +10,9 @@
 
 #include "app_fixture.h"
 #include "support/qt_print.h"
+#include "support/run_events.h"
 #include "support/x11_windows.h"
 #include "x11_windows.h"
-#include "framework/event_loop.h"
 #include "framework/menus.h"
 #include "framework/window_placement.h"
 #include "guistate/stored_geometry.h"

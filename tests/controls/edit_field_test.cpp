@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <QUrl>
@@ -132,6 +133,31 @@ TEST_P(KindFixture, LocalFilesDroppedOnTheFieldGoToTheOwner)
     QApplication::sendEvent(target, &drop);
     EXPECT_EQ(dropped, QStringList{"/tmp/template.txt"});
     EXPECT_EQ(field->Text(), "");
+}
+
+// Text set while a field is hidden (its tab behind another) shows from its top
+// once the field shows, however the editor's layout for the shown size comes in;
+// once the user scrolls, a later layout leaves the text where the user put it.
+TEST_F(FieldFixture, TextSetWhileHiddenShowsFromItsTopUntilTheUserScrolls)
+{
+    auto* field = place(new MW_EditField(Kind::MultiLine), "EF_Results", {10, 10, 300, 80});
+    field->setText(QString("line\n").repeated(200));
+    QApplication::processEvents();
+    QScrollBar* bar = field->textEditor()->verticalScrollBar();
+    bar->setValue(bar->maximum());  // read down to its end
+    field->hide();
+    field->setText(QString("a longer line of the new result\n").repeated(300));
+    field->show();
+    QApplication::processEvents();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), 0);
+
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    const int scrolled = bar->value();
+    ASSERT_GT(scrolled, 0);
+    window->setControlRect(field, {10, 10, 200, 120});
+    QApplication::processEvents();
+    EXPECT_GT(bar->value(), 0);
 }
 
 TEST_F(FieldFixture, StyledTextRoundTripsInStyledEditors)

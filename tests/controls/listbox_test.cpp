@@ -17,7 +17,7 @@
 #include "framework/core/dialogs.h"
 #include "framework/core/exceptions.h"
 #include "framework/core/numbers.h"
-#include "framework/event_loop.h"
+#include "support/run_events.h"
 
 namespace {
 

@@ -87,30 +87,43 @@ TEST_F(SpeakFixture, FocusEnablesAndDisablesTheSpeechItems)
     EXPECT_TRUE(fw::menuItem("Edit_SpeakOnEntry")->isEnabled());
 }
 
-// Runs `act` from the event loop in the pause after `reading` speaks its second
-// letter: tied to the read-back's own steps, not to a time a busy machine can stretch.
+// Runs `act` once from the event loop, in the pause after `reading` speaks its
+// second letter: tied to the read-back's own steps, not to a time a busy machine
+// can stretch.
 static void atSecondLetter(SpeakableEditField* reading, QObject* context, std::function<void()> act)
 {
-    QObject::connect(reading, &MW_EditField::SelChange, context, [reading, context, act] {
-        if (reading->SelStart() == 1) QTimer::singleShot(0, context, act);
-    });
+    QObject::connect(reading, &MW_EditField::SelChange, context,
+                     [reading, context, act, posted = false]() mutable {
+                         if (posted || reading->SelStart() != 1) return;
+                         posted = true;
+                         QTimer::singleShot(0, context, act);
+                     });
 }
 
 TEST_F(SpeakFixture, ReadBackEndsOnCancelAndWhenTheWindowGoesAway)
 {
     field->setText("GATTACA");
     field->delay = 0.05;
-    atSecondLetter(field, field, [this] { field->cancel = true; });
+    bool laterRanInThePause = true;
+    atSecondLetter(field, field, [this, &laterRanInThePause] {
+        field->setCancel(true);
+        // The pause ends at once: what is asked after the cancel runs only once
+        // the read-back has returned.
+        QTimer::singleShot(0, field, [this, &laterRanInThePause] {
+            laterRanInThePause = field->isReadingBack();
+        });
+    });
     field->speakText();
     EXPECT_EQ(speech.texts(), (std::vector<QString>{"G", "A"}));
     EXPECT_FALSE(field->isReadingBack());
-    field->disconnect(field, &MW_EditField::SelChange, nullptr, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(laterRanInThePause);
 
     speech.said.clear();  // still cancelled: a new read-back stops at its first pause
     field->speakText();
     EXPECT_EQ(speech.said.size(), 1u);
 
-    field->cancel = false;
+    field->setCancel(false);
     speech.said.clear();
     auto* doomed = place(new SpeakableEditField, "EF_Doomed", {10, 80, 300, 60});
     doomed->setText("GATTACA");
@@ -129,9 +142,13 @@ TEST_F(SpeakFixture, ReadBackEndsOnCancelAndWhenTheWindowGoesAway)
 TEST_F(SpeakFixture, ReadBackChosenDuringAReadBackIsIgnored)
 {
     field->setText("GATC");
-    field->delay = 0.05;
-    QTimer::singleShot(60, field, [this] { fw::runMenuCommand("Edit_ReadBack"); });
+    bool chosenWhileReading = false;
+    atSecondLetter(field, field, [this, &chosenWhileReading] {
+        chosenWhileReading = field->isReadingBack();
+        fw::runMenuCommand("Edit_ReadBack");
+    });
     field->speakText();
+    EXPECT_TRUE(chosenWhileReading);
     EXPECT_EQ(speech.texts(), (std::vector<QString>{"G", "A", "T", "C"}));
 }
 

@@ -13,10 +13,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "framework/event_loop.h"
 #include "framework/http_client.h"
 #include "support/file_size_limit.h"
 #include "support/manual_clock.h"
+#include "support/run_events.h"
 
 namespace {
 

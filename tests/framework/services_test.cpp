@@ -24,6 +24,7 @@
 #include "framework/qt_dialogs.h"
 #include "framework/url_opener.h"
 #include "support/gui_fixtures.h"
+#include "support/run_events.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <QTimer>
 
-#include "framework/event_loop.h"
 #include "framework/speech.h"
+#include "support/run_events.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "framework/event_loop.h"
 #include "main_window_fixture.h"
 #include "support/file_size_limit.h"
+#include "support/run_events.h"
 
 namespace mainwindowtest {
 namespace {

@@ -12,8 +12,8 @@
 
 #include "controls/edit_field.h"
 #include "editor/window_oligo.h"
-#include "framework/event_loop.h"
 #include "main_window_fixture.h"
+#include "support/run_events.h"
 
 namespace mainwindowtest {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "checks_fixture.h"
 #include "editor/window_oligo.h"
-#include "framework/event_loop.h"
 #include "framework/menus.h"
+#include "support/run_events.h"
 #include "support/x11_windows.h"
 
 namespace checkstest {

@@ -10,8 +10,9 @@ namespace {
 
 using plisttest::TempFolder;
 
-// Prints every entry of a property-list file as "path type value", containers
-// with their entry count, values as Python's repr.
+// For each file named, a line "==> <file>", then every entry of the property list
+// as "path type value", containers with their entry count, values as Python's
+// repr (or "error: ..." when plistlib refuses the file).
 constexpr const char* kListing = R"(
 import datetime, plistlib, sys
 def show(path, v):
@@ -25,8 +26,13 @@ def show(path, v):
         kind = {bool: "boolean", int: "integer", float: "real", str: "string",
                 datetime.datetime: "date", bytes: "data"}[type(v)]
         print(path, kind, v.isoformat() if kind == "date" else repr(v))
-with open(sys.argv[1], "rb") as f:
-    for k, x in plistlib.load(f).items(): show(k, x)
+for name in sys.argv[1:]:
+    print("==>", name)
+    try:
+        with open(name, "rb") as f:
+            for k, x in plistlib.load(f).items(): show(k, x)
+    except Exception as e:
+        print("error:", e)
 )";
 
 constexpr const char* kWriter = R"(
@@ -42,15 +48,42 @@ with open(sys.argv[1], "wb") as f:
     plistlib.dump(value, f, fmt=plistlib.FMT_BINARY if binary else plistlib.FMT_XML)
 )";
 
-std::string python(const char* script, const std::filesystem::path& file, bool binary = false)
+std::string python(const std::vector<std::string>& args)
 {
-    std::vector<std::string> args = {"-c", script, file.string()};
-    if (binary) args.push_back("binary");
     const auto result = fw::RunCommand("python3", args);
     EXPECT_TRUE(result.started);
     EXPECT_EQ(result.exitCode, 0) << result.output;
     return result.output;
 }
+
+void writeWithPlistlib(const std::filesystem::path& file, bool binary = false)
+{
+    std::vector<std::string> args = {"-c", kWriter, file.string()};
+    if (binary) args.push_back("binary");
+    python(args);
+}
+
+// The listings of `files`, in their order, from one python3 for them all: each
+// start of python3 costs far more than a file's listing.
+std::vector<std::string> listings(const std::vector<std::filesystem::path>& files)
+{
+    std::vector<std::string> args = {"-c", kListing};
+    for (const auto& file : files) args.push_back(file.string());
+    const std::string output = python(args);
+    const auto head = [&](std::size_t i) { return "==> " + files[i].string() + "\n"; };
+    std::vector<std::string> out(files.size());
+    std::size_t at = output.find(head(0));
+    for (std::size_t i = 0; i < files.size() && at != output.npos; ++i) {
+        at += head(i).size();
+        const std::size_t next = i + 1 < files.size() ? output.find(head(i + 1), at) : output.size();
+        out[i] = output.substr(at, next - at);
+        at = next;
+    }
+    if (at == output.npos) ADD_FAILURE() << "a listing is missing from:\n" << output;
+    return out;
+}
+
+std::string listing(const std::filesystem::path& file) { return listings({file}).front(); }
 
 TEST(PlistInterop, PlistlibReadsWhatWeWrite)
 {
@@ -79,7 +112,7 @@ TEST(PlistInterop, PlistlibReadsWhatWeWrite)
     root.SetString("blank", "");
 
     doc.Save();
-    EXPECT_EQ(python(kListing, file),
+    EXPECT_EQ(listing(file),
               "name string 'Tom & Jerry <3>'\n"
               "multi string 'l1\\nl2'\n"
               "count integer -42\n"
@@ -175,19 +208,26 @@ TEST(PlistInterop, ValidListsAreReadAndSavedAsWholeLists)
         {"a bare dict", entry, "a integer 1\n"},
         {"an empty root on the plist line", "<plist version=\"1.0\"><dict /></plist>", ""},
     };
+    TempFolder folder;
+    std::vector<std::filesystem::path> files;
+    std::vector<std::string> saved;  // each list's text as we saved it
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TempFolder folder;
-        const auto file = folder / "theirs.plist";
-        plisttest::writeFile(file, c.bytes);
-        plist doc(file);
+        files.push_back(folder / ("theirs" + std::to_string(files.size()) + ".plist"));
+        plisttest::writeFile(files.back(), c.bytes);
+        plist doc(files.back());
         EXPECT_FALSE(doc.error) << doc.errorMessage;
         doc.Save();
         EXPECT_FALSE(doc.error) << doc.errorMessage;
-        EXPECT_EQ(python(kListing, file), c.listing) << plisttest::readFile(file);
-        plist again(file);
+        saved.push_back(doc.Text());
+    }
+    const std::vector<std::string> theirs = listings(files);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(theirs[i], cases[i].listing) << plisttest::readFile(files[i]);
+        plist again(files[i]);
         EXPECT_FALSE(again.error) << again.errorMessage;
-        EXPECT_EQ(again.Text(), doc.Text());
+        EXPECT_EQ(again.Text(), saved[i]);
     }
 }
 
@@ -195,7 +235,7 @@ TEST(PlistInterop, WeReadWhatPlistlibWrites)
 {
     TempFolder folder;
     const auto file = folder / "theirs.plist";
-    python(kWriter, file);
+    writeWithPlistlib(file);
     plist doc(file);
     EXPECT_FALSE(doc.error) << doc.errorMessage;
     expectTheWrittenValues(doc);
@@ -205,7 +245,7 @@ TEST(PlistInterop, BinaryFilesOfPlistlibAreEditedAndSavedBackAsBinary)
 {
     TempFolder folder;
     const auto file = folder / "theirs.plist";
-    python(kWriter, file, true);
+    writeWithPlistlib(file, true);
     {
         plist doc(file);
         EXPECT_TRUE(doc.isBinary());
@@ -215,10 +255,10 @@ TEST(PlistInterop, BinaryFilesOfPlistlibAreEditedAndSavedBackAsBinary)
         doc.Save(true);
         EXPECT_FALSE(doc.error) << doc.errorMessage;
     }
-    const std::string listing = python(kListing, file);
-    EXPECT_NE(listing.find("count integer 43\n"), std::string::npos) << listing;
-    EXPECT_NE(listing.find("nested/added string 'new'\n"), std::string::npos) << listing;
-    EXPECT_NE(listing.find("when date 2008-03-05T14:07:09\n"), std::string::npos) << listing;
+    const std::string theirs = listing(file);
+    EXPECT_NE(theirs.find("count integer 43\n"), std::string::npos) << theirs;
+    EXPECT_NE(theirs.find("nested/added string 'new'\n"), std::string::npos) << theirs;
+    EXPECT_NE(theirs.find("when date 2008-03-05T14:07:09\n"), std::string::npos) << theirs;
     EXPECT_EQ(plisttest::readFile(file).substr(0, 8), "bplist00");
 }
 

@@ -8,8 +8,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -21,20 +19,22 @@
 #include <sstream>
 
 #include "framework/core/dialogs.h"
-#include "framework/event_loop.h"
 #include "framework/qt_dialogs.h"
 #include "menubar_resources/menubar1.h"
 #include "menubar_resources/program_version.h"
 #include "reference/auto_update.h"
 #include "reference/window_auto_update.h"
 #include "support/gui_fixtures.h"
+#include "support/loopback_server.h"
 #include "support/manual_clock.h"
+#include "support/run_events.h"
 #include "support/test_support.h"
 #include "update_test_support.h"
 
 namespace {
 
 using AutoUpdate::Megabytes;
+using testsupport::LoopbackServer;
 
 // The update page the formats' tests read too.
 std::string fixturePage()
@@ -399,73 +399,6 @@ TEST_F(ProgressWindow, ASecondDownloadTakesTheWindowOverAndEndsTheFirst)
     EXPECT_EQ(label("stProgress"), "");
     EXPECT_EQ(bar()->value(), 0);
 }
-
-// A server on 127.0.0.1 that answers every request with one fixed answer.
-class LoopbackServer {
-public:
-    // A trickling server sends the answer's head at once and its body in eight
-    // pieces, one at each sendNextPiece() (owed until the request is in).
-    enum class Pace { Whole, Trickle };
-    explicit LoopbackServer(QByteArray answer, Pace pace = Pace::Whole)
-        : answer_(std::move(answer)), pace_(pace)
-    {
-        server_.listen(QHostAddress::LocalHost);
-        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
-            QTcpSocket* socket = server_.nextPendingConnection();
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                request_ += socket->readAll();
-                if (!request_.contains("\r\n\r\n")) return;
-                if (pace_ == Pace::Whole) {
-                    socket->write(answer_);
-                    socket->disconnectFromHost();
-                    return;
-                }
-                sent_ = answer_.indexOf("\r\n\r\n") + 4;
-                socket->write(answer_.left(sent_));
-                trickling_ = socket;
-                sendOwed();
-            });
-        });
-    }
-    void sendNextPiece()
-    {
-        ++owed_;
-        sendOwed();
-    }
-    std::string url(const char* path) const
-    {
-        return "http://127.0.0.1:" + std::to_string(server_.serverPort()) + path;
-    }
-
-    static QByteArray answer(const char* status, const QByteArray& body)
-    {
-        return QByteArray("HTTP/1.1 ") + status + "\r\nContent-Length: " +
-               QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-    }
-
-private:
-    void sendOwed()
-    {
-        const qsizetype head = answer_.indexOf("\r\n\r\n") + 4;
-        const qsizetype piece = std::max<qsizetype>(1, (answer_.size() - head) / 8);
-        for (; trickling_ && owed_ > 0; --owed_) {
-            trickling_->write(answer_.mid(sent_, piece));
-            sent_ += piece;
-            if (sent_ >= answer_.size()) {
-                trickling_->disconnectFromHost();
-                trickling_ = nullptr;
-            }
-        }
-    }
-
-    QTcpServer server_;
-    QByteArray answer_;
-    Pace pace_ = Pace::Whole;
-    QByteArray request_;
-    QPointer<QTcpSocket> trickling_;
-    qsizetype sent_ = 0;
-    int owed_ = 0;
-};
 
 // Starts a download as the check does once the user chose the file. The server
 // here speaks plain http, which the check itself refuses (see above).

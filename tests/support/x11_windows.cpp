@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/event_loop.h"
+#include "support/run_events.h"
 
 namespace x11test {
 namespace {

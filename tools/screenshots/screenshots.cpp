@@ -11,10 +11,12 @@
 // tab in front.
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +26,6 @@
 #include "controls/oligo_listbox.h"
 #include "editor/window_oligo.h"
 #include "framework/core/dialogs.h"
-#include "framework/event_loop.h"
 #include "framework/fonts.h"
 #include "framework/folders.h"
 #include "mainwindow/window_strandwright.h"
@@ -79,9 +80,11 @@ int main(int argc, char** argv)
     Startup::hooks().SplashPeriodMs = 20;
     Startup::Launch();
     Window_Strandwright* main = Window_Strandwright::existing();
-    bool opened = false;
-    QObject::connect(main, &fw::Window::opened, [&] { opened = true; });
-    if (!fw::RunEventsUntil([&] { return opened; }, 10000)) return 1;
+    // Waits for the main window's Open, 10 s at most.
+    QEventLoop untilOpened;
+    QObject::connect(main, &fw::Window::opened, &untilOpened, &QEventLoop::quit);
+    QTimer::singleShot(10000, &untilOpened, [&] { untilOpened.exit(1); });
+    if (untilOpened.exec() != 0) return 1;
 
     const QString samples = QStringLiteral(SW_SAMPLE_DIR);
     main->OpenOrImportOligoList(samples + QStringLiteral("/oligos.txt"),
@@ -97,9 +100,9 @@ int main(int argc, char** argv)
         if (!line.startsWith('>')) sequence += QString::fromLatin1(line.trimmed());
     main->control<EF_DNA_Sequence>(QStringLiteral("EF_Sequence"))->setText(sequence);
 
+    // The check runs to its end inside the click.
     main->control<QPushButton>(QStringLiteral("PB_Check_GATC"))->click();
     auto& suitable = *main->control<Listbox>(QStringLiteral("LB_Suitable_Oligos"));
-    fw::RunEventsUntil([&] { return suitable.ListCount() > 0; }, 10000);
     for (const char* strand : {"+", "-"}) {
         main->SetStrandwright_ResultBox_Selected_Row(firstOn(suitable, strand));
         main->LB_Suitable_Oligos_DoubleClick();

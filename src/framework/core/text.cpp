@@ -31,13 +31,6 @@ std::string lowerAscii(std::string_view s)
     return out;
 }
 
-std::string upperAscii(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out) c = toUpperAscii(c);
-    return out;
-}
-
 bool textEquals(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size()) return false;

@@ -15,7 +15,6 @@ const std::string& Tab();
 char toLowerAscii(char c);
 char toUpperAscii(char c);
 std::string lowerAscii(std::string_view s);
-std::string upperAscii(std::string_view s);
 
 // a = b, ignoring ASCII letter case.
 bool textEquals(std::string_view a, std::string_view b);
