@@ -163,13 +163,19 @@ bool managing(const Manager& manager, const std::string& display)
 
 pid_t startManager(const Manager& manager, const std::string& display)
 {
-    const pid_t pid = spawn(manager.command);
-    for (int waited = 0; waited < 20000; waited += 20) {
-        if (managing(manager, display)) return pid;
-        if (waitpid(pid, nullptr, WNOHANG) == pid) return -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // A manager may give up at its start on a busy machine (metacity, icewm now and
+    // then): it is started again, a few times.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const pid_t pid = spawn(manager.command);
+        bool ended = false;
+        for (int waited = 0; waited < 20000 && !ended; waited += 20) {
+            if (managing(manager, display)) return pid;
+            ended = waitpid(pid, nullptr, WNOHANG) == pid;
+            if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (!ended) return pid;
     }
-    return pid;
+    return -1;
 }
 
 }  // namespace
