@@ -213,4 +213,61 @@ TEST(PlacementMachine, AMinimizedWindowBroughtToTheFrontComesBackUnderEveryManag
     for (const Row& row : rows) run(row);
 }
 
+// A window opened for the first time goes beside the main window with the frame
+// the main window has; the program then puts it partly off the screen, and,
+// reopened, it shows at its stored place moved whole onto the screen before it
+// shows, so the manager's frame needs no further place.
+TEST(PlacementMachine, AWindowFirstShownBesideTheMainWindowAndReopenedAtItsStoredPlace)
+{
+    const Row rows[] = {
+        {"openbox", QRect(0, 0, 1366, 768), QMargins(1, 20, 1, 5), {
+         {Kind::Shown, QRect{0, 0, 340, 360}, QMargins{0, 0, 0, 0}, "", QSize{340, 360}, QRect{29, 93, 340, 360}, true, false, QPoint(28, 73)},  // hidden -> awaiting the frame
+         {Kind::Moved, QRect{29, 93, 340, 360}, QMargins{0, 0, 0, 0}, "p", QSize{340, 360}},  // awaiting the frame -> awaiting the frame
+         {Kind::Exposed, QRect{29, 93, 340, 360}, QMargins{1, 20, 1, 1}, "wp", QSize{340, 360}},  // awaiting the frame -> placed
+         {Kind::Exposed, QRect{29, 93, 340, 360}, QMargins{1, 20, 1, 1}, "wp", QSize{340, 360}},  // placed -> placed
+         {Kind::Exposed, QRect{29, 93, 340, 360}, QMargins{1, 20, 1, 1}, "wp", QSize{340, 360}},  // placed -> placed
+         {Kind::Moved, QRect{1084, 10, 340, 360}, QMargins{1, 20, 1, 1}, "p", QSize{340, 360}},  // placed -> placed
+         {Kind::Hidden, QRect{1084, 10, 340, 360}, QMargins{0, 0, 0, 0}, "p", QSize{340, 360}},  // placed -> hidden
+         {Kind::Shown, QRect{1025, 20, 340, 360}, QMargins{0, 0, 0, 0}, "p", QSize{340, 360}},  // hidden -> awaiting the frame
+         }, State::AwaitingFrame},
+        {"icewm", QRect(0, 0, 1366, 742), QMargins(5, 24, 5, 5), {
+         {Kind::Shown, QRect{0, 0, 340, 360}, QMargins{0, 0, 0, 0}, "", QSize{340, 360}, QRect{37, 101, 340, 360}, true, false, QPoint(32, 77)},  // hidden -> awaiting the frame
+         {Kind::Moved, QRect{37, 101, 340, 360}, QMargins{0, 0, 0, 0}, "p", QSize{340, 360}},  // awaiting the frame -> awaiting the frame
+         {Kind::Exposed, QRect{37, 101, 340, 360}, QMargins{5, 24, 5, 5}, "wp", QSize{340, 360}},  // awaiting the frame -> placed
+         {Kind::Exposed, QRect{37, 101, 340, 360}, QMargins{5, 24, 5, 5}, "wp", QSize{340, 360}},  // placed -> placed
+         {Kind::Moved, QRect{1080, 14, 340, 360}, QMargins{5, 24, 5, 5}, "p", QSize{340, 360}},  // placed -> placed
+         {Kind::Moved, QRect{1026, 14, 340, 360}, QMargins{5, 24, 5, 5}, "wp", QSize{340, 360}},  // placed -> placed
+         {Kind::Hidden, QRect{1026, 14, 340, 360}, QMargins{0, 0, 0, 0}, "p", QSize{340, 360}},  // placed -> hidden
+         {Kind::Shown, QRect{1021, 24, 340, 360}, QMargins{0, 0, 0, 0}, "p", QSize{340, 360}},  // hidden -> awaiting the frame
+         {Kind::Exposed, QRect{1021, 24, 340, 360}, QMargins{5, 24, 5, 5}, "wp", QSize{340, 360}},  // awaiting the frame -> placed
+         {Kind::Exposed, QRect{1021, 24, 340, 360}, QMargins{5, 24, 5, 5}, "wp", QSize{340, 360}},  // placed -> placed
+         }, State::Placed},
+        {"metacity", QRect(0, 0, 1366, 768), QMargins(0, 37, 0, 0), {
+         {Kind::Shown, QRect{0, 0, 340, 360}, QMargins{0, 0, 0, 0}, "", QSize{340, 360}, QRect{45, 132, 340, 360}, true, false, QPoint(45, 95)},  // hidden -> awaiting the frame
+         {Kind::Moved, QRect{45, 132, 340, 360}, QMargins{0, 0, 0, 0}, "p", QSize{340, 360}},  // awaiting the frame -> awaiting the frame
+         {Kind::Exposed, QRect{45, 132, 340, 360}, QMargins{0, 37, 0, 0}, "wp", QSize{340, 360}},  // awaiting the frame -> placed
+         {Kind::Exposed, QRect{45, 132, 340, 360}, QMargins{0, 37, 0, 0}, "wp", QSize{340, 360}},  // placed -> placed
+         {Kind::Moved, QRect{1085, 27, 340, 360}, QMargins{0, 37, 0, 0}, "p", QSize{340, 360}},  // placed -> placed
+         {Kind::Moved, QRect{1026, 37, 340, 360}, QMargins{0, 37, 0, 0}, "wp", QSize{340, 360}},  // placed -> placed
+         {Kind::Hidden, QRect{1026, 37, 340, 360}, QMargins{0, 0, 0, 0}, "p", QSize{340, 360}},  // placed -> hidden
+         {Kind::Shown, QRect{1026, 37, 340, 360}, QMargins{0, 0, 0, 0}, "p", QSize{340, 360}},  // hidden -> awaiting the frame
+         {Kind::Exposed, QRect{1026, 37, 340, 360}, QMargins{0, 37, 0, 0}, "wp", QSize{340, 360}},  // awaiting the frame -> placed
+         {Kind::Exposed, QRect{1026, 37, 340, 360}, QMargins{0, 37, 0, 0}, "wp", QSize{340, 360}},  // placed -> placed
+         }, State::Placed},
+        {"xfwm4", QRect(0, 0, 1366, 768), QMargins(5, 29, 5, 5), {
+         {Kind::Shown, QRect{0, 0, 340, 360}, QMargins{0, 0, 0, 0}, "", QSize{340, 360}, QRect{42, 111, 340, 360}, true, false, QPoint(37, 82)},  // hidden -> awaiting the frame
+         {Kind::Moved, QRect{42, 111, 340, 360}, QMargins{0, 0, 0, 0}, "p", QSize{340, 360}},  // awaiting the frame -> awaiting the frame
+         {Kind::Exposed, QRect{42, 111, 340, 360}, QMargins{5, 29, 5, 5}, "wp", QSize{340, 360}},  // awaiting the frame -> placed
+         {Kind::Exposed, QRect{42, 111, 340, 360}, QMargins{5, 29, 5, 5}, "wp", QSize{340, 360}},  // placed -> placed
+         {Kind::Moved, QRect{1080, 19, 340, 360}, QMargins{5, 29, 5, 5}, "p", QSize{340, 360}},  // placed -> placed
+         {Kind::Moved, QRect{1080, 29, 340, 360}, QMargins{5, 29, 5, 5}, "wp", QSize{340, 360}},  // placed -> placed
+         {Kind::Hidden, QRect{1080, 29, 340, 360}, QMargins{0, 0, 0, 0}, "p", QSize{340, 360}},  // placed -> hidden
+         {Kind::Shown, QRect{1021, 29, 340, 360}, QMargins{0, 0, 0, 0}, "p", QSize{340, 360}},  // hidden -> awaiting the frame
+         {Kind::Exposed, QRect{1021, 29, 340, 360}, QMargins{5, 29, 5, 5}, "wp", QSize{340, 360}},  // awaiting the frame -> placed
+         {Kind::Exposed, QRect{1021, 29, 340, 360}, QMargins{5, 29, 5, 5}, "wp", QSize{340, 360}},  // placed -> placed
+         }, State::Placed},
+    };
+    for (const Row& row : rows) run(row);
+}
+
 }  // namespace
