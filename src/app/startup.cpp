@@ -59,12 +59,16 @@ void Launch()
     run(hooks().DeclareFileTypes);
     App::Create();
     App()->AddMenuHandlers();
-    // The main window is there, with its frame, from now on; its Open reads the
-    // preferences, so it waits for the application's Open to load them.
-    Window_Strandwright::instanceHoldingOpen().showWindow();
+    // The main window is there from now on; its Open reads the preferences, so it
+    // waits for the application's Open to load them. It shows once its Open has put
+    // it at its stored place and size, so it appears where it was left.
+    Window_Strandwright::instanceHoldingOpen();
     QTimer::singleShot(0, QCoreApplication::instance(), [] {
         if (class App* app = App()) app->Event_Open();
-        if (Window_Strandwright* main = Window_Strandwright::existing()) main->raiseOpen();
+        if (Window_Strandwright* main = Window_Strandwright::existing()) {
+            main->raiseOpen();
+            main->showWindow();
+        }
     });
 }
 

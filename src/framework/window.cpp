@@ -334,11 +334,9 @@ void Window::setLayoutScale(double wanted)
     const QSize extra = size() - content_->size();
     QSize room(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);  // for the content
     if (screenBoundsWindows()) {
-        // A maximized window grows for the day it is restored: the room is that of
-        // its normal frame (the window manager draws a maximized one thinner).
-        const bool filling = isMaximized() || isFullScreen();
-        const QMargins normal = placement_->normalFrame();
-        const QMargins frame = filling && !normal.isNull() ? normal : frameMargins(this);
+        // A maximized window grows for the day it is restored (the placement says
+        // which frame counts).
+        const QMargins frame = placement_->frameForRoom();
         const QRect area = availableAreaFor(geometry().marginsAdded(frame));
         if (!area.isEmpty())
             room = area.size() - QSize(frame.left() + frame.right(), frame.top() + frame.bottom()) -
@@ -363,21 +361,24 @@ void Window::setLayoutScale(double wanted)
     const auto growLimit = [&](int limit, int frame) {
         return limit - frame <= 0 || limit >= QWIDGETSIZE_MAX ? limit : grow(limit - frame) + frame;
     };
-    const QSize minimum = minimumSize();
-    const QSize maximum = maximumSize();
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    if (!isMaximized() && !isFullScreen()) {
+    const QSize minimum = heldLimits_ ? heldLimits_->first : minimumSize();
+    const QSize maximum = heldLimits_ ? heldLimits_->second : maximumSize();
+    const std::pair<QSize, QSize> limits{
+        {growLimit(minimum.width(), extra.width()), growLimit(minimum.height(), extra.height())},
+        {growLimit(maximum.width(), extra.width()), growLimit(maximum.height(), extra.height())}};
+    if (isMaximized() || isFullScreen()) {
+        // Held until the restore: a window manager told new limits while the window
+        // is maximized may take the maximized size as the one to restore (icewm).
+        heldLimits_ = limits;
+    } else {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         const QSize content(length(content_->width(), layoutSize_.width(), room.width()),
                             length(content_->height(), layoutSize_.height(), room.height()));
-        resize(content + extra);
-        // A hidden window hears of its new size only when shown: the content follows now.
-        content_->resize(content);
+        setClient(QRect(geometry().topLeft(), content + extra), false);
+        setMinimumSize(limits.first);
+        setMaximumSize(limits.second);
     }
-    setMinimumSize(growLimit(minimum.width(), extra.width()),
-                   growLimit(minimum.height(), extra.height()));
-    setMaximumSize(growLimit(maximum.width(), extra.width()),
-                   growLimit(maximum.height(), extra.height()));
     relayout();
     if (isVisible()) keepOnScreen();
 }
@@ -428,6 +429,7 @@ void Window::setHelpTagsActive(bool active)
 
 void Window::showWindow()
 {
+    placement_->broughtToFront();  // back from minimized first
     show();
     raise();
     activateWindow();
@@ -470,20 +472,24 @@ void Window::setBounds(const QRect& b)
     const QRect client(b.topLeft() - content_->pos(), QSize(b.width() + extraW, b.height() + extraH));
     // A change of size alone is no placement: a window not placed yet stays free
     // for its first placement (setGeometry would mark it as placed).
-    if (client.topLeft() == geometry().topLeft()) {
-        resize(client.size());
-    } else {
-        // setGeometry places the client area (move() would place the frame, and a
-        // stored position would creep by the frame's width at every reopening). The
-        // placement hears of the place first: the move may bring the window manager's
-        // frame, which then goes round this place, not the one before.
-        placement_->placedAt(client.topLeft());
-        setGeometry(client);
-    }
+    const bool move = client.topLeft() != geometry().topLeft();
+    // The placement hears of the place first: the move may bring the window
+    // manager's frame, which then goes round this place, not the one before.
+    if (move) placement_->placedAt(client.topLeft());
+    setClient(client, move);
+}
+
+void Window::setClient(const QRect& client, bool move)
+{
+    const QSize extra = size() - content_->size();
+    // setGeometry places the client area (move() would place the frame, and a stored
+    // position would creep by the frame's width at every reopening).
+    if (move) setGeometry(client);
+    else resize(client.size());
     // A hidden window hears of its new size only when shown: the content follows
     // now (to the size the window's limits allowed), so the next bounds() and
     // setBounds() measure it.
-    content_->resize(size() - QSize(extraW, extraH));
+    content_->resize(size() - extra);
 }
 
 WindowGeometry Window::windowGeometry() const
@@ -556,6 +562,14 @@ void Window::closeEvent(QCloseEvent* event)
 void Window::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && heldLimits_ && !isMaximized() &&
+        !isFullScreen()) {
+        // Restored: the limits the layout grew to while maximized hold now (the
+        // placement gives the restored window at least the minimum).
+        const std::pair<QSize, QSize> limits = *std::exchange(heldLimits_, std::nullopt);
+        setMinimumSize(limits.first);
+        setMaximumSize(limits.second);
+    }
     if (event->type() != QEvent::ActivationChange) return;
     if (isActiveWindow()) {
         bringToFront(this);

@@ -12,7 +12,9 @@
 #include <QRectF>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/controls_base.h"
@@ -121,6 +123,10 @@ public:
     // setBounds(bounds()) leaves the window where it is, shown or not yet.
     QRect bounds() const;
     void setBounds(const QRect& bounds);
+    // Puts the client area (menu bar included) at `client`, moving the window when
+    // `move` (a change of size alone is no placement: a window not placed yet stays
+    // free for its first placement), and sizes the content area to follow.
+    void setClient(const QRect& client, bool move);
     // Title and bounds, as the preferences store them. Restored, the bounds move by
     // the least amount that puts the whole frame on the screen.
     WindowGeometry windowGeometry() const override;
@@ -200,6 +206,9 @@ private:
     double scale_ = 1.0;
     QSizeF layoutSize_;  // the content size the layout was drawn for, in drawn units
     bool shownOnce_ = false;
+    // The size limits (minimum, maximum) the layout grew to while the window was
+    // maximized, set when it is restored.
+    std::optional<std::pair<QSize, QSize>> heldLimits_;
     WindowPlacement* placement_ = nullptr;  // a child of the window
     bool built_ = false;
     bool openPending_ = false;

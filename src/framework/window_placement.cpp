@@ -7,7 +7,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QWindow>
-#include <QWindowStateChangeEvent>
+#include <QLoggingCategory>
 
 #include <algorithm>
 #include <utility>
@@ -26,36 +26,16 @@ QPointer<Window>& registeredMainWindow()
 }
 
 // The frame as the window knows it: QWidget::frameGeometry() may keep the borders
-// it first learned (none) long after the window manager framed the window. While
-// the window manager is putting the frame round the window, Qt may tell borders
-// below zero, which are no frame yet.
+// it first learned (none) long after the window manager framed the window.
 QMargins marginsOf(const QWidget* w)
 {
-    const QMargins m = w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins();
-    return m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0 ? QMargins() : m;
-}
-
-// Whether Qt tells a frame the window manager is still putting together: at the
-// program's own move the window may still lie at the frame's top-left corner, all
-// the borders on the right and bottom. The window manager's own events tell the
-// whole frame.
-bool halfFramed(const QWidget* w)
-{
-    const QMargins m = marginsOf(w);
-    return m.left() == 0 && m.top() == 0;
+    return wholeFrame(w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins());
 }
 
 bool withoutWindowManager()
 {
     const QString platform = QGuiApplication::platformName();
     return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
-}
-
-// The nearest start at which the length lies within the area; a length longer
-// than the area starts with it.
-int clampedStart(int start, int length, int areaStart, int areaLength)
-{
-    return std::max(areaStart, std::min(start, areaStart + areaLength - length));
 }
 
 }  // namespace
@@ -102,20 +82,13 @@ QRect availableAreaFor(const QRect& frame)
     return primary ? primary->availableGeometry() : QRect();
 }
 
-QRect movedOnto(const QRect& frame, const QRect& area, bool shrink)
-{
-    if (area.isEmpty()) return frame;
-    QRect r = frame;
-    if (shrink) r.setSize(r.size().boundedTo(area.size()));
-    r.moveTo(clampedStart(r.left(), r.width(), area.left(), area.width()),
-             clampedStart(r.top(), r.height(), area.top(), area.height()));
-    return r;
-}
-
 std::optional<QPoint> firstFramePlace(const Window& window)
 {
     const Window* main = mainWindow();
-    if (!main || !main->isVisible() || main == &window) return std::nullopt;
+    // The main window itself starts at the top-left corner of the available area,
+    // whatever the window manager would choose.
+    if (main == &window) return availableAreaFor(window.geometry()).topLeft();
+    if (!main || !main->isVisible()) return std::nullopt;
     const int step = std::max(1, frameMargins(main).top());
     QPoint place = main->bounds().topLeft() + QPoint(step, step);
     const std::vector<Window*> open = openWindows();
@@ -143,22 +116,29 @@ QRect contentOnScreen(const QRect& content, const QMargins& around)
 // One window's placement
 
 namespace {
-
-constexpr Qt::WindowStates kFilling = Qt::WindowMaximized | Qt::WindowFullScreen;
-
+Q_LOGGING_CATEGORY(placementLog, "strandwright.placement", QtInfoMsg)
 }  // namespace
 
-WindowPlacement::WindowPlacement(Window& window) : QObject(&window), window_(window)
+WindowPlacement::WindowPlacement(Window& window)
+    : QObject(&window), window_(window), machine_(availableAreaFor, screenBoundsWindows())
 {
     window.installEventFilter(this);
 }
 
-void WindowPlacement::keepOnScreen() { place(std::nullopt); }
+void WindowPlacement::keepOnScreen() { feed(PlacementMachine::Kind::KeepOnScreen); }
+
+void WindowPlacement::broughtToFront() { feed(PlacementMachine::Kind::BroughtToFront); }
 
 void WindowPlacement::placedAt(QPoint topLeft)
 {
-    if (awaitingFrame_) placedAt_ = topLeft;
+    PlacementMachine::Event e;
+    e.kind = PlacementMachine::Kind::PlacedAt;
+    e.window = told();
+    e.at = topLeft;
+    carryOut(machine_.handle(e));
 }
+
+QMargins WindowPlacement::frameForRoom() const { return machine_.frameForRoom(told()); }
 
 QRect WindowPlacement::onScreen(const QRect& bounds) const
 {
@@ -173,25 +153,50 @@ QRect WindowPlacement::onScreen(const QRect& bounds) const
     return contentOnScreen(bounds, inClient + frameMargins(&window_));
 }
 
+PlacementMachine::Window WindowPlacement::told() const
+{
+    const Window& w = window_;
+    PlacementMachine::Window t;
+    t.client = w.geometry();
+    t.frame = w.windowHandle() && w.isVisible() ? w.windowHandle()->frameMargins() : QMargins();
+    t.otherFrame = frameMargins(&w);
+    t.minimum = w.minimumSize();
+    t.maximum = w.maximumSize();
+    t.maximized = w.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    t.minimized = w.windowState() & Qt::WindowMinimized;
+    t.placedByProgram = w.testAttribute(Qt::WA_Moved);
+    return t;
+}
+
 bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
 {
+    using Kind = PlacementMachine::Kind;
     switch (event->type()) {
     case QEvent::Show:
-        if (watched == &window_ && !event->spontaneous()) shown();
+        if (watched == &window_ && !event->spontaneous()) {
+            feed(Kind::Shown);
+            // The window's exposure tells when the window manager has mapped it in
+            // its frame.
+            if (QWindow* handle = window_.windowHandle(); handle && handle != watchedHandle_) {
+                handle->installEventFilter(this);
+                watchedHandle_ = handle;
+            }
+        }
         break;
     case QEvent::Hide:
-        if (watched == &window_ && !event->spontaneous()) awaitingFrame_ = awaitingRestore_ = false;
+        if (watched == &window_ && !event->spontaneous()) feed(Kind::Hidden);
         break;
     case QEvent::WindowStateChange:
-        if (watched == &window_)
-            stateChanged(static_cast<const QWindowStateChangeEvent*>(event)->oldState());
+        if (watched == &window_) feed(Kind::StateChanged);
         break;
     case QEvent::Move:
     case QEvent::Resize:
-        if (watched == &window_) frameEvent(event->spontaneous());
+        // Qt's spontaneous events are those the window manager's changes brought.
+        if (watched == &window_ && window_.isVisible())
+            feed(Kind::Moved, event->spontaneous());
         break;
-    case QEvent::Expose:  // the window manager mapped the window, inside its frame
-        if (watched == watchedHandle_) frameEvent(true);
+    case QEvent::Expose:
+        if (watched == watchedHandle_ && window_.isVisible()) feed(Kind::Exposed, true);
         break;
     default:
         break;
@@ -199,122 +204,61 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void WindowPlacement::shown()
+void WindowPlacement::feed(PlacementMachine::Kind kind, bool fromWindowManager)
 {
-    if (!screenBoundsWindows()) return;
-    // Placed as it shows, with the frame the window manager gives the program's
-    // windows: a window built hidden at start-up was placed before any was framed.
-    placedAt_.reset();
-    awaitingRestore_ = false;
-    keepOnScreen();
-    if (window_.testAttribute(Qt::WA_Moved)) placedAt_ = window_.geometry().topLeft();
-    awaitingFrame_ = true;
-    // The window's exposure tells when the window manager has mapped it in its frame.
-    if (QWindow* handle = window_.windowHandle(); handle && handle != watchedHandle_) {
-        handle->installEventFilter(this);
-        watchedHandle_ = handle;
-    }
+    PlacementMachine::Event e;
+    e.kind = kind;
+    e.window = told();
+    e.fromWindowManager = fromWindowManager;
+    // Only a window never shown that nobody placed has a first place.
+    if (kind == PlacementMachine::Kind::Shown && !window_.hasBeenShown() &&
+        !e.window.placedByProgram)
+        e.firstPlace = firstFramePlace(window_);
+    const PlacementMachine::State before = machine_.state();
+    const PlacementMachine::Answer answer = machine_.handle(e);
+    // QT_LOGGING_RULES="strandwright.placement.debug=true" logs the order of events
+    // a window manager sends and what each brought, one line each.
+    if (placementLog().isDebugEnabled()) log(e, before, answer);
+    carryOut(answer);
 }
 
-void WindowPlacement::stateChanged(Qt::WindowStates old)
+void WindowPlacement::log(const PlacementMachine::Event& e, PlacementMachine::State before,
+                          const PlacementMachine::Answer& answer) const
 {
-    if (window_.windowState() & kFilling) {
-        // Its geometry comes with the window manager's next move or resize (the
-        // state may be told twice: by the program, then by the window manager).
-        if (!(old & kFilling)) filled_ = QRect();
-        awaitingRestore_ = false;
-        return;
-    }
-    if (!(old & kFilling) || !window_.isVisible()) return;
-    // Restored from maximized: the normal size and place the window manager gives
-    // back are from before the layout grew; they go onto the screen too. Where the
-    // window still has its maximized geometry, the window manager's move or resize
-    // that brings the restored one comes later.
-    awaitingRestore_ = !filled_.isNull() && !restored();
-    if (!awaitingRestore_) placeRestored();
+    const auto rect = [](const QRect& r) {
+        return QStringLiteral("{%1, %2, %3, %4}").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    const auto margins = [](const QMargins& m) {
+        return QStringLiteral("{%1, %2, %3, %4}").arg(m.left()).arg(m.top()).arg(m.right()).arg(
+            m.bottom());
+    };
+    const PlacementMachine::Window& w = e.window;
+    QString flags;
+    if (w.maximized) flags += QLatin1Char('M');
+    if (w.minimized) flags += QLatin1Char('m');
+    if (e.fromWindowManager) flags += QLatin1Char('w');
+    if (w.placedByProgram) flags += QLatin1Char('p');
+    qCDebug(placementLog).noquote()
+        << window_.className() << int(e.kind) << rect(w.client) << margins(w.frame)
+        << margins(w.otherFrame) << QStringLiteral("{%1, %2}").arg(w.minimum.width()).arg(
+               w.minimum.height())
+        << flags << (e.kind == PlacementMachine::Kind::PlacedAt
+                         ? QStringLiteral("at %1,%2").arg(e.at.x()).arg(e.at.y())
+                         : QString())
+        << (e.firstPlace ? QStringLiteral("first %1,%2").arg(e.firstPlace->x()).arg(
+                               e.firstPlace->y())
+                         : QString())
+        << "|" << QString::fromStdString(PlacementMachine::name(before)) << "->"
+        << QString::fromStdString(PlacementMachine::name(machine_.state())) << "|"
+        << (answer.client ? rect(*answer.client) : QString()) << (answer.move ? "move" : "")
+        << (answer.unminimize ? "unminimize" : "");
 }
 
-bool WindowPlacement::restored() const
+void WindowPlacement::carryOut(const PlacementMachine::Answer& answer)
 {
-    // The window manager restores in steps, each told by its own event: the frame
-    // moves to the normal place first, at the maximized size and with the frame
-    // still told as the maximized one, and the normal size comes last. The normal
-    // size is the one before maximizing grown to the layout's minimum now, and may
-    // be the maximized size itself.
-    const QSize size = window_.size();
-    if (size != filled_.size()) return true;
-    const QSize normal =
-        beforeFilling_.expandedTo(window_.minimumSize()).boundedTo(window_.maximumSize());
-    return size == normal && window_.geometry().topLeft() != filled_.topLeft();
-}
-
-void WindowPlacement::placeRestored()
-{
-    // Right after a restore the window manager may still tell the maximized frame.
-    place(std::nullopt, framed(&window_) && !normalFrame_.isNull() ? std::optional(normalFrame_)
-                                                                   : std::nullopt);
-}
-
-void WindowPlacement::frameEvent(bool spontaneous)
-{
-    if (!window_.isVisible()) return;
-    if (window_.windowState() & kFilling) {
-        if (spontaneous) filled_ = window_.geometry();
-        return;
-    }
-    if (awaitingFrame_ && framed(&window_) && (spontaneous || !halfFramed(&window_))) {
-        awaitingFrame_ = false;
-        place(std::exchange(placedAt_, std::nullopt));
-        return;
-    }
-    if (awaitingRestore_) {
-        if (spontaneous && restored()) {
-            awaitingRestore_ = false;
-            placeRestored();
-        }
-        return;
-    }
-    // The window manager's frame and size of the window when not maximized (not
-    // while a restore is on its way: the frame told then may be the maximized one).
-    if (spontaneous && framed(&window_)) {
-        normalFrame_ = marginsOf(&window_);
-        beforeFilling_ = window_.size();
-    }
-}
-
-void WindowPlacement::place(std::optional<QPoint> at, std::optional<QMargins> knownFrame)
-{
-    Window& w = window_;
-    if (!screenBoundsWindows() || w.isMaximized() || w.isFullScreen() || w.isMinimized()) return;
-    const QMargins margins = knownFrame.value_or(frameMargins(&w));
-    QRect frame = w.geometry().marginsAdded(margins);
-    // Nobody placed a window that is not shown yet: the window manager places it,
-    // unless it has a first place of its own.
-    bool move = w.testAttribute(Qt::WA_Moved) || framed(&w) || at;
-    // A window showing for the first time that nobody placed would be left to the
-    // window manager, which puts it in the screen's corner.
-    if (!w.hasBeenShown() && !w.testAttribute(Qt::WA_Moved)) {
-        if (const std::optional<QPoint> first = firstFramePlace(w)) {
-            frame.moveTopLeft(*first);
-            move = true;
-        }
-    }
-    QRect client = movedOnto(frame, availableAreaFor(frame), true).marginsRemoved(margins);
-    if (client == w.geometry()) return;
-    if (at) {
-        // Fit the frame round the place the program gave the window instead.
-        frame = QRect(*at, w.size()).marginsAdded(margins);
-        client = movedOnto(frame, availableAreaFor(frame), true).marginsRemoved(margins);
-    }
-    const QSize extra = w.size() - w.contentArea()->size();
-    if (move && client.topLeft() != w.geometry().topLeft()) {
-        // The window's place is this now, also for a frame its move brings.
-        if (placedAt_) placedAt_ = client.topLeft();
-        w.setGeometry(client);
-    } else {
-        w.resize(client.size());
-    }
-    w.contentArea()->resize(w.size() - extra);
+    if (answer.unminimize)
+        window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
+    if (answer.client) window_.setClient(*answer.client, answer.move);
 }
 
 }  // namespace fw

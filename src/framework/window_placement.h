@@ -12,6 +12,8 @@
 
 #include <optional>
 
+#include "framework/placement_machine.h"
+
 class QWidget;
 class QWindow;
 
@@ -38,14 +40,11 @@ bool screenBoundsWindows();
 // The available area of the screen that holds most of `frame`, else the primary
 // screen's (empty when there is no screen).
 QRect availableAreaFor(const QRect& frame);
-// `frame` moved by the least amount so that it lies on `area`. A frame larger than
-// the area first shrinks to it when `shrink` holds; otherwise it keeps its top-left
-// corner on the area (so its title bar stays reachable).
-QRect movedOnto(const QRect& frame, const QRect& area, bool shrink);
 // Where a window opening for the first time puts its frame's top-left corner:
 // below and right of the main window's title and menu bars, so neither is covered,
 // and a step further for each open window already there, so none hides another's
-// title bar. None while no main window is shown, and for the main window itself.
+// title bar. None while no main window is shown; the main window itself starts at
+// the available area's top-left corner.
 std::optional<QPoint> firstFramePlace(const Window& window);
 // The content rectangle `content` moved by the least amount so that it lies, with
 // what `around` adds (the frame, title and menu bars), on the available area of the
@@ -53,12 +52,10 @@ std::optional<QPoint> firstFramePlace(const Window& window);
 // screen bounds windows, else keeps its top-left corner on it.
 QRect contentOnScreen(const QRect& content, const QMargins& around);
 
-// The placement of one window. It places the window as it shows, with the frame
-// the program's windows have then, and places it again when the window manager's
-// events bring the real frame: the first move, resize or exposure after showing
-// that finds the window framed, and, after a restore from maximized, the first move
-// or resize that carries the restored geometry. No timer and no time limit: on a
-// busy machine the events come late, and the placement with them.
+// The placement of one window: it feeds the window's events to its
+// PlacementMachine (placement_machine.h), which holds the rules, and carries out
+// the machine's answers. Moves and resizes tell whether the window manager made
+// them; an exposure tells that it mapped the window in its frame.
 class WindowPlacement : public QObject {
 public:
     explicit WindowPlacement(Window& window);  // a child of the window, watching it
@@ -69,11 +66,15 @@ public:
     // than it. Does nothing where the screen bounds no window (offscreen), and for a
     // maximized, full-screen or minimized window.
     void keepOnScreen();
+    // The program shows the window or brings it to the front: a minimized one
+    // comes back.
+    void broughtToFront();
     // The program put the window's client area at `topLeft` (Window::setBounds): a
     // frame that has yet to come goes round this place.
     void placedAt(QPoint topLeft);
-    // The window manager's frame of the window when not maximized, null until known.
-    QMargins normalFrame() const { return normalFrame_; }
+    // The frame the window's room on the screen is measured with (the normal one
+    // while maximized).
+    QMargins frameForRoom() const;
     // The content rectangle `bounds` (a stored one) moved onto the screen with the
     // window's frame, title and menu bars around it (contentOnScreen).
     QRect onScreen(const QRect& bounds) const;
@@ -82,29 +83,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void shown();
-    void stateChanged(Qt::WindowStates old);
-    void frameEvent(bool spontaneous);
-    // Whether the window manager has brought the restored size of a window
-    // restored from maximized.
-    bool restored() const;
-    // Places a window restored from maximized, with its normal frame.
-    void placeRestored();
-    // keepOnScreen, with the frame fitted round `at` (where the program put the
-    // client area) when given: Qt's report of the place is not to be trusted until
-    // the frame came (on a busy machine it may report the place inside the frame,
-    // 0,0, and the window would be moved into the screen's corner). With `knownFrame`,
-    // the window's frame is taken to be that one.
-    void place(std::optional<QPoint> at, std::optional<QMargins> knownFrame = std::nullopt);
+    PlacementMachine::Window told() const;
+    void feed(PlacementMachine::Kind kind, bool fromWindowManager = false);
+    void carryOut(const PlacementMachine::Answer& answer);
+    void log(const PlacementMachine::Event& e, PlacementMachine::State before,
+             const PlacementMachine::Answer& answer) const;
 
     Window& window_;
     QPointer<QWindow> watchedHandle_;
-    bool awaitingFrame_ = false;   // shown, the window manager's frame not seen yet
-    bool awaitingRestore_ = false; // restored from maximized, its geometry not seen yet
-    std::optional<QPoint> placedAt_;
-    QRect filled_;                 // the window's geometry when last maximized
-    QSize beforeFilling_;          // its size before, told by the window manager
-    QMargins normalFrame_;
+    PlacementMachine machine_;
 };
 
 }  // namespace fw

@@ -220,7 +220,11 @@ TEST_F(WindowsAtEveryScreenSize, AWindowRestoredAfterItsTextsGrewWhileMaximizedF
     // Its normal place well down the screen: grown, it would reach past the bottom.
     const int top = area.top() + 80;
     main->setBounds(main->bounds().translated(0, top - x11test::frame(main).top()));
-    ASSERT_TRUE(x11test::waitPlaced(main, [&] { return x11test::frame(main).top() == top; }));
+    // (A manager that keeps every frame on the work area, metacity, stops it at the
+    // bottom.)
+    ASSERT_TRUE(x11test::waitPlaced(main, [&] {
+        return x11test::frame(main).top() == top || x11test::frame(main).bottom() == area.bottom();
+    }));
     for (int round = 1; round <= 2; ++round) {
         ASSERT_TRUE(x11test::showMaximized(main, true));
         if (round == 1) setTextSizes(14);
@@ -241,7 +245,11 @@ TEST_F(WindowsAtEveryScreenSize, AWindowRestoredWhileTheProgramWasBusyFitsTheScr
     const QRect area = main->screen()->availableGeometry();
     const int top = area.top() + 80;
     main->setBounds(main->bounds().translated(0, top - x11test::frame(main).top()));
-    ASSERT_TRUE(x11test::waitPlaced(main, [&] { return x11test::frame(main).top() == top; }));
+    // (A manager that keeps every frame on the work area, metacity, stops it at the
+    // bottom.)
+    ASSERT_TRUE(x11test::waitPlaced(main, [&] {
+        return x11test::frame(main).top() == top || x11test::frame(main).bottom() == area.bottom();
+    }));
     ASSERT_TRUE(x11test::showMaximized(main, true));
     setTextSizes(14);
     ASSERT_TRUE(x11test::waitPlaced(main));
@@ -252,6 +260,24 @@ TEST_F(WindowsAtEveryScreenSize, AWindowRestoredWhileTheProgramWasBusyFitsTheScr
     while (x11test::serverClient(main).size() == filled && !deadline.hasExpired())
         QThread::msleep(5);
     ASSERT_NE(x11test::serverClient(main).size(), filled);
+    EXPECT_TRUE(x11test::waitPlaced(main, [&] { return area.contains(x11test::frame(main)); }))
+        << text(x11test::frame(main)) << " not inside " << text(area);
+    expectReachable(*main, "restored");
+}
+
+// The texts made smaller and larger again while the window is maximized: the
+// window manager may then give back the maximized size as the restored one
+// (icewm), which goes onto the work area too.
+TEST_F(WindowsAtEveryScreenSize, AWindowRestoredAfterItsTextsShrankAndGrewWhileMaximizedFitsTheScreen)
+{
+    const QRect area = main->screen()->availableGeometry();
+    setTextSizes(14);
+    ASSERT_TRUE(x11test::waitPlaced(main));
+    ASSERT_TRUE(x11test::showMaximized(main, true));
+    setTextSizes(10);
+    setTextSizes(14);
+    ASSERT_TRUE(x11test::waitPlaced(main));
+    ASSERT_TRUE(x11test::showMaximized(main, false));
     EXPECT_TRUE(x11test::waitPlaced(main, [&] { return area.contains(x11test::frame(main)); }))
         << text(x11test::frame(main)) << " not inside " << text(area);
     expectReachable(*main, "restored");

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 
+#include <optional>
 #include <vector>
 
 #include "app_fixture.h"
@@ -200,6 +201,61 @@ TEST_F(WindowPlacementTest, WindowsNeverShownOpenBesideTheMainWindowAfterARestar
         EXPECT_EQ(main->bounds(), mainContent) << item << ": the main window stays";
         closeAndForget(w);
     }
+}
+
+// A minimized window comes back (shown, raised) by every way the program brings
+// it to the front: its menu command, Measure… among them.
+TEST_F(WindowPlacementTest, AMinimizedWindowComesBackByItsMenuCommand)
+{
+    for (const char* item :
+         {"Adjust_OrderedByList", "Calculations_Mix", "Calculations_MeasureOligoConcentration"}) {
+        fw::Window* w = open(item);
+        ASSERT_NE(w, nullptr) << item;
+        // The window manager has made it the active window (an activation still on
+        // its way would bring it back by itself).
+        ASSERT_TRUE(fw::RunEventsUntil([w] { return w->isActiveWindow(); }, x11test::kDeadlineMs))
+            << item;
+        w->showMinimized();
+        ASSERT_TRUE(fw::RunEventsUntil(
+            [w] { return w->isMinimized() && !x11test::notPlaced(w).empty(); },
+            x11test::kDeadlineMs))
+            << item << " not minimized";
+        fw::runMenuCommand(item);
+        EXPECT_TRUE(x11test::waitPlaced(w, [w] { return !w->isMinimized(); }))
+            << item << " stays minimized";
+        closeAndForget(w);
+    }
+}
+
+// Started with a stored place, the main window shows there at once: it does not
+// show elsewhere first and jump.
+TEST_F(WindowPlacementTest, TheMainWindowFirstShowsAtItsStoredPlace)
+{
+    const QRect area = main->screen()->availableGeometry();
+    const QRect stored(area.topLeft() + QPoint(300, 120), main->bounds().size());
+    main->setBounds(stored);
+    ASSERT_TRUE(x11test::waitPlaced(main, [&] { return main->bounds() == stored; }));
+    fw::runMenuCommand("File_Quit");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    testsupport::destroyAllWindows();
+    // Where the main window is as it first shows (the program's own Show event).
+    struct FirstShow : QObject {
+        std::optional<QRect> bounds;
+        bool eventFilter(QObject* to, QEvent* e) override
+        {
+            if (auto* w = dynamic_cast<Window_Strandwright*>(to);
+                w && e->type() == QEvent::Show && !e->spontaneous() && !bounds)
+                bounds = w->bounds();
+            return false;
+        }
+    } firstShow;
+    qApp->installEventFilter(&firstShow);
+    LaunchedApp::SetUp();
+    qApp->removeEventFilter(&firstShow);
+    ASSERT_TRUE(firstShow.bounds.has_value());
+    EXPECT_EQ(*firstShow.bounds, stored);
+    EXPECT_TRUE(x11test::waitPlaced(main, [&] { return main->bounds() == stored; }));
 }
 
 }  // namespace

@@ -401,42 +401,51 @@ TEST_F(MenuFixture, ResizingAWindowNotPlacedYetDoesNotPlaceIt)
     EXPECT_EQ(w.bounds(), placed);
 }
 
-// A question about a window's work is asked with that window shown in front, and
-// the question box belongs to it (not to the window the command came from), so the
-// window manager keeps the window right under its question.
+// A question about a window's work is asked with that window shown in front (also
+// when it was minimized), and the question box belongs to it (not to the window the
+// command came from), so the window manager keeps the window right under its
+// question.
 TEST_F(MenuFixture, AQuestionAboutAWindowsWorkIsAskedWithThatWindowInFront)
 {
-    Window_Test& asking = Window_Test::instance();
-    asking.hide();
-    QWidget other;  // the window the user clicked in
-    other.show();
-    other.activateWindow();
-    fw::DialogProvider& before = fw::dialogs();
-    fw::QtDialogs boxes;
-    fw::setDialogProvider(&boxes);
-    const QWidget* parent = nullptr;
-    const fw::Window* front = nullptr;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        parent = box->parentWidget();
-        front = fw::frontWindow();
-        box->reject();
-    });
-    fw::MessageDialog question;
-    question.message = "Save the changes?";
-    question.actionCaption = "Save";
-    question.cancelCaption = "Cancel";
-    question.alternateCaption = "Don't save";
-    bool saved = false;
-    const bool kept = fw::KeepUnsavedWorkInFront(asking, question, [&] { return saved = true; });
-    fw::setDialogProvider(&before);
-    EXPECT_TRUE(kept);
-    EXPECT_FALSE(saved);
-    EXPECT_TRUE(asking.isVisible());
-    EXPECT_EQ(front, &asking);
-    EXPECT_EQ(parent, &asking);
-    EXPECT_EQ(fw::askingWindow(), nullptr);  // later dialogs belong to whoever is active
+    for (const bool minimized : {false, true}) {
+        SCOPED_TRACE(minimized ? "minimized" : "hidden");
+        Window_Test& asking = Window_Test::instance();
+        asking.hide();
+        if (minimized) asking.showMinimized();
+        QWidget other;  // the window the user clicked in
+        other.show();
+        other.activateWindow();
+        fw::DialogProvider& before = fw::dialogs();
+        fw::QtDialogs boxes;
+        fw::setDialogProvider(&boxes);
+        const QWidget* parent = nullptr;
+        const fw::Window* front = nullptr;
+        bool minimizedWhileAsking = true;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            parent = box->parentWidget();
+            front = fw::frontWindow();
+            minimizedWhileAsking = asking.isMinimized();
+            box->reject();
+        });
+        fw::MessageDialog question;
+        question.message = "Save the changes?";
+        question.actionCaption = "Save";
+        question.cancelCaption = "Cancel";
+        question.alternateCaption = "Don't save";
+        bool saved = false;
+        const bool kept =
+            fw::KeepUnsavedWorkInFront(asking, question, [&] { return saved = true; });
+        fw::setDialogProvider(&before);
+        EXPECT_TRUE(kept);
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(asking.isVisible());
+        EXPECT_FALSE(minimizedWhileAsking);
+        EXPECT_EQ(front, &asking);
+        EXPECT_EQ(parent, &asking);
+        EXPECT_EQ(fw::askingWindow(), nullptr);  // later dialogs belong to whoever is active
+    }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // main() of the test programs that need a real X server and window manager: what
 // a window manager does to frames, maximizing and placement does not happen on
 // the offscreen platform. The program starts its own Xvfb (on a free display
-// number) and openbox, waits until openbox manages the screen, runs its tests on
-// Qt's xcb platform and stops both at the end. Listing the tests starts nothing.
-// The screen is 1600x1000 pixels, or the size SW_X11_SCREEN gives ("1366x768").
+// number) and window manager (openbox, or the one SW_X11_WM names: openbox,
+// metacity, xfwm4 or icewm), waits until the manager manages the screen, runs its
+// tests on Qt's xcb platform and stops both at the end. Listing the tests starts
+// nothing. The screen is 1600x1000 pixels, or the size SW_X11_SCREEN gives
+// ("1366x768").
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -19,8 +21,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <memory>
 #include <thread>
 #include <vector>
+
+#include <xcb/xcb.h>
 
 #include "framework/fonts.h"
 
@@ -87,18 +92,90 @@ int startXvfb(pid_t& pid)
     return number.empty() ? -1 : std::atoi(number.c_str());
 }
 
-// openbox runs its start-up command once it manages the screen: that command
-// leaves a file behind, which this waits for.
-pid_t startOpenbox(const QString& readyFile)
+// The window managers a test may ask for (SW_X11_WM; openbox when unset), each
+// with its command line. xfwm4 needs a D-Bus session of its own; metacity takes
+// the screen over from any manager before it.
+struct Manager {
+    const char* name;
+    std::vector<std::string> command;
+    bool panel;  // it keeps a task bar off the work area
+};
+
+const std::vector<Manager>& managers()
 {
-    const pid_t pid = spawn({"openbox", "--sm-disable", "--startup",
-                             "touch " + readyFile.toStdString()});
-    for (int waited = 0; waited < 20000; waited += 20) {
-        if (access(readyFile.toLocal8Bit().constData(), F_OK) == 0) return pid;
-        if (waitpid(pid, nullptr, WNOHANG) == pid) return -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    static const std::vector<Manager> list{
+        {"openbox", {"openbox", "--sm-disable"}, false},
+        {"metacity", {"metacity", "--replace", "--sm-disable"}, false},
+        {"xfwm4",
+         {"env", "NO_AT_BRIDGE=1", "dbus-run-session", "--", "xfwm4", "--compositor=off",
+          "--sm-client-disable"},
+         false},
+        {"icewm", {"icewm"}, true},
+    };
+    return list;
+}
+
+const Manager* managerAsked()
+{
+    const char* asked = getenv("SW_X11_WM");
+    const std::string name = asked && *asked ? asked : "openbox";
+    for (const Manager& m : managers())
+        if (name == m.name) return &m;
+    return nullptr;
+}
+
+template <typename T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+// The 32-bit values of a property of the root window (none while it is not set).
+std::vector<uint32_t> rootProperty(xcb_connection_t* c, xcb_window_t root, const char* name)
+{
+    Reply<xcb_intern_atom_reply_t> atom(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr),
+        &std::free);
+    if (!atom) return {};
+    Reply<xcb_get_property_reply_t> value(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, root, atom->atom, XCB_ATOM_ANY, 0, 64),
+                               nullptr),
+        &std::free);
+    if (!value || value->format != 32) return {};
+    const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(value.get()));
+    return {data, data + xcb_get_property_value_length(value.get()) / 4};
+}
+
+// Whether the manager manages the screen: it names its check window on the root
+// window and tells the work area, one smaller than the screen where it keeps a
+// task bar.
+bool managing(const Manager& manager, const std::string& display)
+{
+    xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
+    bool ready = false;
+    if (!xcb_connection_has_error(c)) {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+        const std::vector<uint32_t> area = rootProperty(c, screen->root, "_NET_WORKAREA");
+        ready = !rootProperty(c, screen->root, "_NET_SUPPORTING_WM_CHECK").empty() &&
+                area.size() >= 4 &&
+                (!manager.panel || area[3] < screen->height_in_pixels);
     }
-    return pid;
+    xcb_disconnect(c);
+    return ready;
+}
+
+pid_t startManager(const Manager& manager, const std::string& display)
+{
+    // A manager may give up at its start on a busy machine (metacity, icewm now and
+    // then): it is started again, a few times.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const pid_t pid = spawn(manager.command);
+        bool ended = false;
+        for (int waited = 0; waited < 20000 && !ended; waited += 20) {
+            if (managing(manager, display)) return pid;
+            ended = waitpid(pid, nullptr, WNOHANG) == pid;
+            if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (!ended) return pid;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -107,7 +184,7 @@ int main(int argc, char** argv)
 {
     QTemporaryDir prefsDir;
     setenv("STRANDWRIGHT_PREFS_DIR", prefsDir.path().toUtf8().constData(), 1);
-    pid_t xvfb = 0, openbox = 0;
+    pid_t xvfb = 0, wm = 0;
     if (!listingOnly(argc, argv)) {
         const int display = startXvfb(xvfb);
         if (display < 0) {
@@ -115,10 +192,16 @@ int main(int argc, char** argv)
             stop(xvfb);
             return 1;
         }
-        setenv("DISPLAY", (":" + std::to_string(display)).c_str(), 1);
-        openbox = startOpenbox(prefsDir.filePath(QStringLiteral("openbox-ready")));
-        if (openbox < 0) {
-            std::fprintf(stderr, "openbox did not start (Debian package openbox)\n");
+        setenv("DISPLAY", (QByteArray(":") + QByteArray::number(display)).constData(), 1);
+        const Manager* manager = managerAsked();
+        if (!manager) {
+            std::fprintf(stderr, "SW_X11_WM names no window manager these tests know\n");
+            stop(xvfb);
+            return 1;
+        }
+        wm = startManager(*manager, getenv("DISPLAY"));
+        if (wm < 0) {
+            std::fprintf(stderr, "%s did not start (its Debian package)\n", manager->name);
             stop(xvfb);
             return 1;
         }
@@ -133,7 +216,13 @@ int main(int argc, char** argv)
         ::testing::InitGoogleTest(&argc, argv);
         result = RUN_ALL_TESTS();
     }
-    stop(openbox);
+    // The manager ends with its X server (xfwm4's D-Bus session with it).
     stop(xvfb);
+    bool ended = wm <= 0;
+    for (int waited = 0; !ended && waited < 10000; waited += 20) {
+        ended = waitpid(wm, nullptr, WNOHANG) == wm;
+        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!ended) stop(wm);
     return result;
 }

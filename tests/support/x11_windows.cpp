@@ -5,6 +5,7 @@
 #include "support/x11_windows.h"
 
 #include <QGuiApplication>
+#include <QMargins>
 #include <QRect>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -46,6 +47,25 @@ xcb_window_t outermost(xcb_connection_t* c, xcb_window_t window, xcb_window_t& r
     }
 }
 
+// The frame's borders the manager tells in _NET_FRAME_EXTENTS (left, right, top,
+// bottom), none when it tells none.
+std::optional<QMargins> frameExtents(xcb_connection_t* c, xcb_window_t window)
+{
+    static const char name[] = "_NET_FRAME_EXTENTS";
+    Reply<xcb_intern_atom_reply_t> atom(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof name - 1, name), nullptr),
+        &std::free);
+    if (!atom || atom->atom == XCB_NONE) return std::nullopt;
+    Reply<xcb_get_property_reply_t> value(
+        xcb_get_property_reply(
+            c, xcb_get_property(c, 0, window, atom->atom, XCB_ATOM_CARDINAL, 0, 4), nullptr),
+        &std::free);
+    if (!value || value->format != 32 || xcb_get_property_value_length(value.get()) != 16)
+        return std::nullopt;
+    const auto* e = static_cast<const uint32_t*>(xcb_get_property_value(value.get()));
+    return QMargins(int(e[0]), int(e[2]), int(e[1]), int(e[3]));
+}
+
 std::optional<ServerView> serverView(xcb_window_t window)
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -73,6 +93,10 @@ std::optional<ServerView> serverView(xcb_window_t window)
     view.client = QRect(at->dst_x, at->dst_y, size->width, size->height);
     const int border = frame->border_width;
     view.frame = QRect(frame->x, frame->y, frame->width + 2 * border, frame->height + 2 * border);
+    // A manager whose frame window holds invisible borders for resizing (metacity)
+    // tells the frame seen in _NET_FRAME_EXTENTS, as Qt reads it.
+    if (const std::optional<QMargins> extents = frameExtents(c, window))
+        view.frame = view.client.marginsAdded(*extents);
     return view;
 }
 
