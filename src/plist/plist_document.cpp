@@ -322,7 +322,7 @@ std::string plist::compose(bool searchMarks) const
 {
     const std::string& eol = fw::EndOfLine();
     std::string text;
-    for (const auto& line : headers) text += line + eol;
+    for (const auto& line : headers) text += XmlStorable(line) + eol;
     if (searchMarks) text += root_->Dump(1);
     else root_->Write(text, 1);
     text += "</dict>" + eol + "</plist>" + eol;

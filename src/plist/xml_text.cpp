@@ -139,11 +139,28 @@ std::string plistDict::CodeToBrackets(std::string_view text)
 
 namespace {
 
+// The length of the character at the start of the text that XML 1.0 cannot hold,
+// or 0 when it can hold it (or the bytes are no UTF-8 character at all).
+std::size_t unholdableLength(std::string_view text)
+{
+    const auto byte = [&](std::size_t at) {
+        return at < text.size() ? static_cast<unsigned char>(text[at]) : 0u;
+    };
+    const unsigned first = byte(0);
+    if (first < 0x20) return first == '\t' || first == '\n' || first == '\r' ? 0 : 1;
+    const bool continued = byte(2) >= 0x80 && byte(2) <= 0xBF;
+    // U+D800 to U+DFFF: ED A0..BF xx.
+    if (first == 0xED && byte(1) >= 0xA0 && byte(1) <= 0xBF && continued) return 3;
+    // U+FFFE and U+FFFF: EF BF BE and EF BF BF.
+    if (first == 0xEF && byte(1) == 0xBF && (byte(2) == 0xBE || byte(2) == 0xBF)) return 3;
+    return 0;
+}
+
 // A key as its line holds it: a line end in it is written as a character
 // reference, so the key's line stays one line.
 std::string keyText(std::string_view key)
 {
-    std::string out = plistDict::BracketsToCode(key);
+    std::string out = plistDict::BracketsToCode(XmlStorable(key));
     for (std::size_t at = out.find_first_of("\r\n"); at != std::string::npos;
          at = out.find_first_of("\r\n", at)) {
         const std::string reference = out[at] == '\r' ? "&#13;" : "&#10;";
@@ -154,6 +171,21 @@ std::string keyText(std::string_view key)
 }
 
 }  // namespace
+
+std::string XmlStorable(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        if (const std::size_t dropped = unholdableLength(text.substr(at))) {
+            at += dropped;
+        } else {
+            out += text[at];
+            ++at;
+        }
+    }
+    return out;
+}
 
 void plistDict::Write(std::string& out, int indent) const { writeLines(out, indent, false); }
 
@@ -184,13 +216,14 @@ void plistDict::writeLines(std::string& out, int indent, bool searchMarks) const
             }
             continue;
         }
-        const std::string text = BracketsToCode(entry->value);
-        if (fw::textEquals(entry->type, "data")) {
+        const std::string text = BracketsToCode(XmlStorable(entry->value));
+        const std::string type = XmlStorable(entry->type);
+        if (fw::textEquals(type, "data")) {
             out += tabs + "<data>" + eol + tabs + text + eol + tabs + "</data>" + eol;
-        } else if (fw::textEquals(entry->type, "boolean")) {
+        } else if (fw::textEquals(type, "boolean")) {
             out += tabs + (fw::textEquals(text, "true") ? "<true/>" : "<false/>") + eol;
         } else {
-            out += tabs + "<" + entry->type + ">" + text + "</" + entry->type + ">" + eol;
+            out += tabs + "<" + type + ">" + text + "</" + type + ">" + eol;
         }
     }
 }

@@ -80,6 +80,41 @@ TEST(XmlWriter, WholeDocumentHasHeaderAndClosingLines)
               "</plist>\n");
 }
 
+// Whatever a key or a value holds, the file holds only what XML 1.0 can: a
+// character it cannot hold goes, in a key, a value and an array element alike, and
+// its neighbours stay.
+TEST(XmlWriter, LeavesOutEveryCharacterXmlCannotHold)
+{
+    const std::pair<const char*, std::string> dropped[] = {
+        {"NUL", std::string(1, '\0')}, {"U+0001", "\x01"}, {"backspace", "\b"},
+        {"vertical tab", "\v"}, {"form feed", "\f"}, {"U+001F", "\x1F"},
+        {"U+FFFE", "\xEF\xBF\xBE"}, {"U+FFFF", "\xEF\xBF\xBF"},
+        {"a high surrogate alone", "\xED\xA0\x80"}, {"a low surrogate alone", "\xED\xBF\xBF"},
+    };
+    for (const auto& [name, c] : dropped) {
+        SCOPED_TRACE(name);
+        plist doc;
+        doc.root().SetString("k" + c + "ey", "a" + c + "b" + c);
+        doc.root().AddArray("list");
+        doc.root().child("list")->SetString("0", c + "x");
+        EXPECT_EQ(rootLines(doc), "\t<key>key</key>\n\t<string>ab</string>\n"
+                                  "\t<key>list</key>\n\t<array>\n\t\t<string>x</string>\n"
+                                  "\t</array>\n");
+    }
+    const std::pair<const char*, const char*> kept[] = {
+        {"TAB", "\t"}, {"DEL", "\x7F"}, {"U+0085", "\xC2\x85"}, {"U+D7FF", "\xED\x9F\xBF"},
+        {"U+E000", "\xEE\x80\x80"}, {"U+FFFD", "\xEF\xBF\xBD"}, {"U+10000", "\xF0\x90\x80\x80"},
+        {"U+10FFFF", "\xF4\x8F\xBF\xBF"},
+    };
+    for (const auto& [name, c] : kept) {
+        SCOPED_TRACE(name);
+        plist doc;
+        doc.root().SetString(std::string("k") + c, std::string("a") + c + "b");
+        EXPECT_EQ(rootLines(doc),
+                  std::string("\t<key>k") + c + "</key>\n\t<string>a" + c + "b</string>\n");
+    }
+}
+
 TEST(XmlReader, WrittenTreesReadBackUnchanged)
 {
     plist doc;
