@@ -293,16 +293,14 @@ void plist::Save() { Save(false); }
 void plist::Save(bool cleanup)
 {
     errorReason.clear();
-    // A link that loops leads to no file: it is refused, not replaced by one.
     const fs::path& target = isBinary_ ? org_ : savePath_;
     if (!heldBack_.empty()) {
         fail("Could not save " + target.string(),
              "it could not be read (" + heldBack_ + ") and is left as it is");
-    } else if (const std::string loop = fw::linkLoopError(target.string()); !loop.empty()) {
-        fail("Could not save " + target.string(), loop);
     } else if (unreadable_.empty() || moveUnreadableAside()) {
         // Opened once a file that could not be read is kept aside: what took the
-        // file's place since (a folder, a pipe, a device) is refused, not replaced.
+        // file's place since (a folder, a pipe, a device, a link that loops) is
+        // refused, not replaced.
         fw::SafeSave file(target.string());
         if (!file.open()) failSave(file);
         else if (isBinary_) saveBinary(file);
