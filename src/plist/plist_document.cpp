@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -205,8 +206,12 @@ void plist::Load(const fs::path& file, const fs::path& templateFile)
         root_->Load(&in, "root", false, nullptr, this, !found.emptyRoot);
         if (!in.malformed && readDocumentEnd(in, found.plistOpened)) {
             // Saves write a whole list: a header that does not open the plist
-            // element, or that declares UTF-16, gives way to the standard lines.
-            if (!found.plistOpened || utf16) headers = DefaultHeaders();
+            // element, that declares UTF-16 or that holds a character XML cannot
+            // hold (left out, it could end a comment early) gives way to the
+            // standard lines.
+            const bool unholdable = std::any_of(headers.begin(), headers.end(),
+                [](const std::string& line) { return XmlStorable(line) != line; });
+            if (!found.plistOpened || utf16 || unholdable) headers = DefaultHeaders();
             return;
         }
     }
@@ -320,7 +325,7 @@ std::string plist::compose(bool searchMarks) const
 {
     const std::string& eol = fw::EndOfLine();
     std::string text;
-    for (const auto& line : headers) text += XmlStorable(line) + eol;
+    for (const auto& line : headers) text += line + eol;
     if (searchMarks) text += root_->Dump(1);
     else root_->Write(text, 1);
     text += "</dict>" + eol + "</plist>" + eol;

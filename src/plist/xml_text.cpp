@@ -160,7 +160,7 @@ std::size_t unholdableLength(std::string_view text)
 // reference, so the key's line stays one line.
 std::string keyText(std::string_view key)
 {
-    std::string out = plistDict::BracketsToCode(XmlStorable(key));
+    std::string out = plistDict::BracketsToCode(key);
     for (std::size_t at = out.find_first_of("\r\n"); at != std::string::npos;
          at = out.find_first_of("\r\n", at)) {
         const std::string reference = out[at] == '\r' ? "&#13;" : "&#10;";
@@ -217,13 +217,12 @@ void plistDict::writeLines(std::string& out, int indent, bool searchMarks) const
             continue;
         }
         const std::string text = BracketsToCode(XmlStorable(entry->value));
-        const std::string type = XmlStorable(entry->type);
-        if (fw::textEquals(type, "data")) {
+        if (fw::textEquals(entry->type, "data")) {
             out += tabs + "<data>" + eol + tabs + text + eol + tabs + "</data>" + eol;
-        } else if (fw::textEquals(type, "boolean")) {
+        } else if (fw::textEquals(entry->type, "boolean")) {
             out += tabs + (fw::textEquals(text, "true") ? "<true/>" : "<false/>") + eol;
         } else {
-            out += tabs + "<" + type + ">" + text + "</" + type + ">" + eol;
+            out += tabs + "<" + entry->type + ">" + text + "</" + entry->type + ">" + eol;
         }
     }
 }

@@ -219,19 +219,18 @@ TEST_F(PlistDocument, CharactersXmlCannotHoldReadAsBeforeAndNoSaveWritesThem)
 {
     writeFile(file, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- by \x02 hand -->\n"
                     "<plist version=\"1.0\">\n<dict>\n"
-                    "\t<key>raw\x01</key>\n\t<string>Smith\x1FJones\xED\xA0\x80</string>\n"
+                    "\t<key>raw</key>\n\t<string>Smith\x1FJones\xED\xA0\x80</string>\n"
                     "\t<key>references</key>\n\t<string>a&#1;b&#xFFFE;c&#xffff;d</string>\n"
                     "\t<key>n</key>\n\t<integer>7</integer>\n" + kClosing);
     plist doc(file);
     ASSERT_FALSE(doc.error) << doc.errorMessage;
-    EXPECT_EQ(doc.root().GetString("raw\x01"), "Smith\x1FJones\xED\xA0\x80");
+    EXPECT_EQ(doc.root().GetString("raw"), "Smith\x1FJones\xED\xA0\x80");
     EXPECT_EQ(doc.root().GetString("references"), "a\x01" "b\xEF\xBF\xBE" "c\xEF\xBF\xBF" "d");
 
     doc.Save();
     ASSERT_FALSE(doc.error) << doc.errorMessage;
-    const std::string saved = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- by  hand -->\n"
-                              "<plist version=\"1.0\">\n<dict>\n"
-                              "\t<key>raw</key>\n\t<string>SmithJones</string>\n"
+    // A header holding one gives way to the standard lines.
+    const std::string saved = kHeader + "\t<key>raw</key>\n\t<string>SmithJones</string>\n"
                               "\t<key>references</key>\n\t<string>abcd</string>\n"
                               "\t<key>n</key>\n\t<integer>7</integer>\n" + kClosing;
     EXPECT_EQ(readFile(file), saved);

@@ -80,9 +80,9 @@ TEST(XmlWriter, WholeDocumentHasHeaderAndClosingLines)
               "</plist>\n");
 }
 
-// Whatever a key or a value holds, the file holds only what XML 1.0 can: a
-// character it cannot hold goes, in a key, a value and an array element alike, and
-// its neighbours stay.
+// Whatever a value holds, the file holds only what XML 1.0 can: a character it
+// cannot hold goes, in a dict's value and an array's element alike, and its
+// neighbours stay. (Keys are the program's own names.)
 TEST(XmlWriter, LeavesOutEveryCharacterXmlCannotHold)
 {
     const std::pair<const char*, std::string> dropped[] = {
@@ -94,7 +94,7 @@ TEST(XmlWriter, LeavesOutEveryCharacterXmlCannotHold)
     for (const auto& [name, c] : dropped) {
         SCOPED_TRACE(name);
         plist doc;
-        doc.root().SetString("k" + c + "ey", "a" + c + "b" + c);
+        doc.root().SetString("key", "a" + c + "b" + c);
         doc.root().AddArray("list");
         doc.root().child("list")->SetString("0", c + "x");
         EXPECT_EQ(rootLines(doc), "\t<key>key</key>\n\t<string>ab</string>\n"
@@ -109,9 +109,8 @@ TEST(XmlWriter, LeavesOutEveryCharacterXmlCannotHold)
     for (const auto& [name, c] : kept) {
         SCOPED_TRACE(name);
         plist doc;
-        doc.root().SetString(std::string("k") + c, std::string("a") + c + "b");
-        EXPECT_EQ(rootLines(doc),
-                  std::string("\t<key>k") + c + "</key>\n\t<string>a" + c + "b</string>\n");
+        doc.root().SetString("key", std::string("a") + c + "b");
+        EXPECT_EQ(rootLines(doc), std::string("\t<key>key</key>\n\t<string>a") + c + "b</string>\n");
     }
 }
 
