@@ -139,20 +139,21 @@ std::string plistDict::CodeToBrackets(std::string_view text)
 
 namespace {
 
-// The length of the character at the start of the text that XML 1.0 cannot hold,
-// or 0 when it can hold it (or the bytes are no UTF-8 character at all).
-std::size_t unholdableLength(std::string_view text)
+// The length of the character that the text ends in when XML 1.0 cannot hold it,
+// else 0.
+std::size_t unholdableEnd(std::string_view text)
 {
-    const auto byte = [&](std::size_t at) {
-        return at < text.size() ? static_cast<unsigned char>(text[at]) : 0u;
-    };
-    const unsigned first = byte(0);
-    if (first < 0x20) return first == '\t' || first == '\n' || first == '\r' ? 0 : 1;
-    const bool continued = byte(2) >= 0x80 && byte(2) <= 0xBF;
-    // U+D800 to U+DFFF: ED A0..BF xx.
-    if (first == 0xED && byte(1) >= 0xA0 && byte(1) <= 0xBF && continued) return 3;
+    const std::size_t n = text.size();
+    const auto last = static_cast<unsigned char>(text.back());
+    if (last < 0x20) return last == '\t' || last == '\n' || last == '\r' ? 0 : 1;
+    if (n < 3) return 0;
+    const auto first = static_cast<unsigned char>(text[n - 3]);
+    const auto second = static_cast<unsigned char>(text[n - 2]);
+    // U+D800 to U+DFFF: ED A0..BF 80..BF.
+    if (first == 0xED && second >= 0xA0 && second <= 0xBF && last >= 0x80 && last <= 0xBF)
+        return 3;
     // U+FFFE and U+FFFF: EF BF BE and EF BF BF.
-    if (first == 0xEF && byte(1) == 0xBF && (byte(2) == 0xBE || byte(2) == 0xBF)) return 3;
+    if (first == 0xEF && second == 0xBF && (last == 0xBE || last == 0xBF)) return 3;
     return 0;
 }
 
@@ -174,15 +175,14 @@ std::string keyText(std::string_view key)
 
 std::string XmlStorable(std::string_view text)
 {
+    // Each byte goes on, and a character it completes that XML cannot hold comes off
+    // at once: bytes on either side of one never join into another, so the text
+    // written reads back as the same text.
     std::string out;
     out.reserve(text.size());
-    for (std::size_t at = 0; at < text.size();) {
-        if (const std::size_t dropped = unholdableLength(text.substr(at))) {
-            at += dropped;
-        } else {
-            out += text[at];
-            ++at;
-        }
+    for (const char c : text) {
+        out += c;
+        out.resize(out.size() - unholdableEnd(out));
     }
     return out;
 }

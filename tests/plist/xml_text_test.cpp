@@ -6,6 +6,7 @@
 
 namespace {
 
+using namespace std::string_literals;
 using plisttest::readRoot;
 using plisttest::rootLines;
 
@@ -90,6 +91,8 @@ TEST(XmlWriter, LeavesOutEveryCharacterXmlCannotHold)
         {"vertical tab", "\v"}, {"form feed", "\f"}, {"U+001F", "\x1F"},
         {"U+FFFE", "\xEF\xBF\xBE"}, {"U+FFFF", "\xEF\xBF\xBF"},
         {"a high surrogate alone", "\xED\xA0\x80"}, {"a low surrogate alone", "\xED\xBF\xBF"},
+        // The bytes around a dropped character would make another.
+        {"U+FFFF around U+0001", "\xEF\xBF\x01\xBF"}, {"a surrogate around NUL", "\xED\xA0\0\x80"s},
     };
     for (const auto& [name, c] : dropped) {
         SCOPED_TRACE(name);
