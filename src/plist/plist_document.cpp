@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -205,8 +206,12 @@ void plist::Load(const fs::path& file, const fs::path& templateFile)
         root_->Load(&in, "root", false, nullptr, this, !found.emptyRoot);
         if (!in.malformed && readDocumentEnd(in, found.plistOpened)) {
             // Saves write a whole list: a header that does not open the plist
-            // element, or that declares UTF-16, gives way to the standard lines.
-            if (!found.plistOpened || utf16) headers = DefaultHeaders();
+            // element, that declares UTF-16 or that holds a character XML cannot
+            // hold (left out, it could end a comment early) gives way to the
+            // standard lines.
+            const bool unholdable = std::any_of(headers.begin(), headers.end(),
+                [](const std::string& line) { return XmlStorable(line) != line; });
+            if (!found.plistOpened || utf16 || unholdable) headers = DefaultHeaders();
             return;
         }
     }
@@ -293,16 +298,14 @@ void plist::Save() { Save(false); }
 void plist::Save(bool cleanup)
 {
     errorReason.clear();
-    // A link that loops leads to no file: it is refused, not replaced by one.
     const fs::path& target = isBinary_ ? org_ : savePath_;
     if (!heldBack_.empty()) {
         fail("Could not save " + target.string(),
              "it could not be read (" + heldBack_ + ") and is left as it is");
-    } else if (const std::string loop = fw::linkLoopError(target.string()); !loop.empty()) {
-        fail("Could not save " + target.string(), loop);
     } else if (unreadable_.empty() || moveUnreadableAside()) {
         // Opened once a file that could not be read is kept aside: what took the
-        // file's place since (a folder, a pipe, a device) is refused, not replaced.
+        // file's place since (a folder, a pipe, a device, a link that loops) is
+        // refused, not replaced.
         fw::SafeSave file(target.string());
         if (!file.open()) failSave(file);
         else if (isBinary_) saveBinary(file);

@@ -10,8 +10,11 @@
 // sections and comments. Nothing after the root dict's end is read: a missing
 // "</plist>" or text after it changes nothing. Header lines that open the plist
 // element are kept verbatim; any other header (a bare "<dict>", a UTF-16
-// declaration) gives way to the four standard lines, so every save writes a whole
-// list in UTF-8 that reads back.
+// declaration, a character XML cannot hold) gives way to the four standard lines,
+// so every save writes a whole list in UTF-8 that reads back. A file holding NUL
+// is refused; a character XML cannot hold that a file gave a text in another way
+// (another control character, a reference to one) is read as it stands, and no
+// save writes it in a value (XmlStorable).
 //
 // After loading, a document is in one of these states:
 //  - read from an XML file: saves write that file;

@@ -139,6 +139,24 @@ std::string plistDict::CodeToBrackets(std::string_view text)
 
 namespace {
 
+// The length of the character that the text ends in when XML 1.0 cannot hold it,
+// else 0.
+std::size_t unholdableEnd(std::string_view text)
+{
+    const std::size_t n = text.size();
+    const auto last = static_cast<unsigned char>(text.back());
+    if (last < 0x20) return last == '\t' || last == '\n' || last == '\r' ? 0 : 1;
+    if (n < 3) return 0;
+    const auto first = static_cast<unsigned char>(text[n - 3]);
+    const auto second = static_cast<unsigned char>(text[n - 2]);
+    // U+D800 to U+DFFF: ED A0..BF 80..BF.
+    if (first == 0xED && second >= 0xA0 && second <= 0xBF && last >= 0x80 && last <= 0xBF)
+        return 3;
+    // U+FFFE and U+FFFF: EF BF BE and EF BF BF.
+    if (first == 0xEF && second == 0xBF && (last == 0xBE || last == 0xBF)) return 3;
+    return 0;
+}
+
 // A key as its line holds it: a line end in it is written as a character
 // reference, so the key's line stays one line.
 std::string keyText(std::string_view key)
@@ -154,6 +172,20 @@ std::string keyText(std::string_view key)
 }
 
 }  // namespace
+
+std::string XmlStorable(std::string_view text)
+{
+    // Each byte goes on, and a character it completes that XML cannot hold comes off
+    // at once: bytes on either side of one never join into another, so the text
+    // written reads back as the same text.
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        out += c;
+        out.resize(out.size() - unholdableEnd(out));
+    }
+    return out;
+}
 
 void plistDict::Write(std::string& out, int indent) const { writeLines(out, indent, false); }
 
@@ -184,7 +216,7 @@ void plistDict::writeLines(std::string& out, int indent, bool searchMarks) const
             }
             continue;
         }
-        const std::string text = BracketsToCode(entry->value);
+        const std::string text = BracketsToCode(XmlStorable(entry->value));
         if (fw::textEquals(entry->type, "data")) {
             out += tabs + "<data>" + eol + tabs + text + eol + tabs + "</data>" + eol;
         } else if (fw::textEquals(entry->type, "boolean")) {

@@ -46,6 +46,14 @@ private:
 // end, and the text is no property list this program takes.
 bool readDocumentEnd(PlistLineReader& in, bool plistOpened);
 
+// The UTF-8 text without the characters XML 1.0 cannot hold: NUL and the other
+// control characters but TAB, LF and CR, U+FFFE, U+FFFF and a surrogate (which
+// UTF-8 holds only as the three bytes of a broken character). Other bytes stay as
+// they are. Every value the writer writes goes through it (a key is a name the
+// program or a file gave), so whatever a stored text holds, the file stays one
+// that this reader and every other reads.
+std::string XmlStorable(std::string_view text);
+
 // Whether the bytes are XML in UTF-16: a byte-order mark, or "<" as the first
 // two-byte unit.
 bool IsUtf16Xml(std::string_view bytes);

@@ -130,7 +130,8 @@ void Window_AdjustLists::CleanUp_EF_Lists()
 {
     for (const ListField& f : kListFields) {
         MW_EditField* field = listField(f.name);
-        field->setText(fw::toQt(Global_Methods::CleanUpList(fw::fromQt(field->Text()))));
+        field->setText(
+            fw::toQt(Global_Methods::CleanUpList(WindowSupport::StorableText(field->Text()))));
     }
 }
 

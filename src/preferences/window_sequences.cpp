@@ -55,7 +55,7 @@ QString Window_Sequences::ShownLink(const std::string& stored)
 
 std::string Window_Sequences::StoredLink(const QString& typed)
 {
-    const std::string link = fw::fromQt(typed);
+    const std::string link = WindowSupport::StorableText(typed);
     if (link.empty()) return link;  // no bare prefix
     if (fw::startsWithNoCase(link, "http://") || fw::startsWithNoCase(link, "https://"))
         return link;
@@ -95,7 +95,7 @@ bool Window_Sequences::EditRow(const Listbox& list, int row)
 std::string Window_Sequences::cellToStore(int cell, const QString& text) const
 {
     return shown_.storedFor(cell, text, [cell](const QString& typed) {
-        return cell == kLink ? StoredLink(typed) : fw::fromQt(typed);
+        return cell == kLink ? StoredLink(typed) : WindowSupport::StorableText(typed);
     });
 }
 
@@ -104,7 +104,7 @@ void Window_Sequences::showLinkPrefix()
     // What Save puts before the field's text, where the stored link ends in that
     // text; an empty field shows what a typed address would get.
     const QString typed = control<QLineEdit>(QStringLiteral("EF_Link"))->text();
-    const std::string text = fw::fromQt(typed);
+    const std::string text = WindowSupport::StorableText(typed);
     const std::string stored = cellToStore(kLink, typed);
     std::string prefix(kLinkPrefix);
     if (!text.empty())
@@ -150,7 +150,7 @@ bool Window_Sequences::save()
     const QString typed = control<QPlainTextEdit>(QStringLiteral("EF_Sequence"))->toPlainText();
     // A stored sequence left as it is stays whole, whatever the alphabet in use;
     // characters a typed one would lose are named first, and Cancel keeps the form.
-    std::string sequence = fw::fromQt(typed);
+    std::string sequence = WindowSupport::StorableText(typed);
     if (shown_.shows(kSequence, typed)) {
         sequence = cellToStore(kSequence, typed);
     } else {

@@ -23,9 +23,10 @@ public:
     // The link field's text for a stored link: without the prefix where it begins
     // with it, else whole (another tool's address, an https one).
     static QString ShownLink(const std::string& stored);
-    // A typed link as stored: empty stays empty; one starting with http:// or
-    // https:// is kept as typed, one starting with www. gets http:// in front, any
-    // other text the prefix. (A field left as it was shown stores its cell again.)
+    // A typed link as stored, without what no stored text holds (StorableText):
+    // empty stays empty; one starting with http:// or https:// is kept as typed, one
+    // starting with www. gets http:// in front, any other text the prefix. (A field
+    // left as it was shown stores its cell again.)
     static std::string StoredLink(const QString& typed);
 
     // True: Save rewrites the row DoubleclickedRow; false: it appends a row. Only the

@@ -3,6 +3,7 @@
 #include "framework/ask_in_front.h"
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
+#include "plist/xml_text.h"
 #include "settings/localization.h"
 #include "settings/module_errors.h"
 
@@ -23,6 +24,22 @@ bool KeepUnsavedInput(fw::Window& window, const char* where, const std::function
             save);
     });
     return keep;
+}
+
+std::string StorableText(const QString& typed)
+{
+    QString whole;
+    whole.reserve(typed.size());
+    for (qsizetype at = 0; at < typed.size(); ++at) {
+        const QChar c = typed[at];
+        if (c.isHighSurrogate() && at + 1 < typed.size() && typed[at + 1].isLowSurrogate()) {
+            whole += c;
+            whole += typed[++at];
+        } else if (!c.isSurrogate()) {
+            whole += c;
+        }
+    }
+    return XmlStorable(fw::fromQt(whole));
 }
 
 }  // namespace WindowSupport

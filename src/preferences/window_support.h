@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "framework/core/unhandled.h"
@@ -34,5 +35,11 @@ auto Handler(const char* where, F handler)
 // Errors go to the error reporter under `where`, and keep the input too.
 bool KeepUnsavedInput(fw::Window& window, const char* where, const std::function<bool()>& unsaved,
                    const QString& question, const std::function<bool()>& save);
+
+// A typed, pasted or dropped text as the stored value it becomes: without the
+// characters the preferences file cannot hold (NUL and the other control
+// characters but TAB, LF and CR, U+FFFE, U+FFFF) and without a lone surrogate,
+// which would otherwise reach the file as a "?".
+std::string StorableText(const QString& typed);
 
 }  // namespace WindowSupport

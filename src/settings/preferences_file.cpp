@@ -34,17 +34,45 @@ std::string inPreferencesFolder(const char* name)
     return (std::filesystem::path(fw::preferencesFolder()) / name).string();
 }
 
-bool fileExists(const std::string& path)
+// Whether something stands at the path: with `followLinks` a file its links lead
+// to, else anything, a symbolic link whatever it leads to included. Nothing when
+// that cannot be learned for now (its folder cannot be searched: permission
+// denied, an input/output error), with the system's reason in `why`: such a file
+// may well be there, so it is no first run.
+std::optional<bool> presenceAt(const std::string& path, bool followLinks, std::string& why)
 {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    return std::filesystem::exists(path, ec);
+    const fs::file_status status = followLinks ? fs::status(path, ec) : fs::symlink_status(path, ec);
+    if (!fs::status_known(status) && ec && fw::failureMayPass(ec.value())) {
+        why = ec.message();
+        return std::nullopt;
+    }
+    return fs::exists(status);
 }
 
-// Something stands at the path, a symbolic link whatever it leads to included.
-bool anythingAt(const std::string& path)
+// The start when the preferences folder cannot be searched: the settings keep
+// their defaults, and no save of the run writes into that folder, so that the
+// next start reads the file there again rather than a save replacing it.
+void holdBackUnsearchableFolder(const std::string& why)
 {
-    std::error_code ec;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+    const QString folder = fw::toQt(fw::preferencesFolder());
+    SavesHeldBack = true;
+    heldBackMessage = fw::fromQt(
+        Localization::Text("GlobalPreferences.k_PreferencesFolderNotSaved",
+                           "The settings were not saved: the preferences folder %1 could not "
+                           "be searched (%2). It is left as it is, and the next start reads "
+                           "it again.")
+            .arg(folder, fw::toQt(why)));
+    fw::MsgBox(fw::fromQt(
+        Localization::Text("GlobalPreferences.k_PreferencesFolderNotSearched",
+                           "The preferences folder %1 could not be searched: %2. The program "
+                           "starts with its default settings and leaves the folder as it is; "
+                           "the settings are not saved in this run, so that the next start "
+                           "reads them again.")
+            .arg(folder, fw::toQt(why))));
+    PreferenceFile = inPreferencesFolder(kPreferenceFileName);
+    prefs = std::make_unique<plist>(PreferenceFile);  // the windows keep their entries in it
 }
 
 // Reads every setting the file holds in a form it can use. A setting missing from
@@ -79,7 +107,13 @@ void LoadAppPreferences()
         prefs = std::make_unique<plist>(PreferenceFile);  // each save says it cannot
         return;
     }
-    if (fileExists(PreferenceFile)) {
+    std::string why;
+    const std::optional<bool> present = presenceAt(PreferenceFile, true, why);
+    if (!present) {
+        holdBackUnsearchableFolder(why);
+        return;
+    }
+    if (*present) {
         LoadPreferences();
         return;
     }
@@ -89,7 +123,12 @@ void LoadAppPreferences()
     // may pass (permission denied) holds the new file back, so that the next start
     // tries again rather than losing its lists to it; one that never passes would
     // otherwise lose every change of the settings in every run.
-    if (anythingAt(PreferenceFile)) {
+    const std::optional<bool> oldPresent = presenceAt(PreferenceFile, false, why);
+    if (!oldPresent) {
+        holdBackUnsearchableFolder(why);
+        return;
+    }
+    if (*oldPresent) {
         const OldPreferencesRead read = LoadOldPreferences();
         SavesHeldBack = read.status == OldPreferencesRead::Status::NotReadYet;
         heldBackMessage = fw::fromQt(

@@ -19,8 +19,10 @@ inline constexpr const char* kPreferenceFileName = "Strandwright3Prefs.plist";
 // the system's reason: when the failure may pass (permission denied, an
 // input/output error: fw::failureMayPass) the file stays as it is and every save of
 // the run is held back, so the next start reads it again; otherwise the first save
-// keeps it aside (".unreadable") rather than overwriting it. Either way prefs holds
-// the document afterwards.
+// keeps it aside (".unreadable") rather than overwriting it. A preferences folder
+// that cannot be searched for now (permission denied) is no first run: the start
+// names the folder and the system's reason, keeps the defaults and holds every save
+// of the run back. Either way prefs holds the document afterwards.
 void LoadAppPreferences();
 
 // Reads the document from PreferenceFile and every setting from it, in a fixed

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <tuple>
+
 #include "framework/core/command.h"
 #include "plist/plist_converter.h"
 #include "plist/plist_document.h"
@@ -210,6 +212,33 @@ TEST_F(PlistDocument, FilesThatAreNoPropertyListAreKeptAsideNotOverwritten)
     }
 }
 
+// A file an earlier version wrote with characters XML cannot hold (raw, or as
+// references) reads as it always did; its next save leaves them out, so the file
+// is one every reader takes again, and nothing else of it changes.
+TEST_F(PlistDocument, CharactersXmlCannotHoldReadAsBeforeAndNoSaveWritesThem)
+{
+    writeFile(file, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- by \x02 hand -->\n"
+                    "<plist version=\"1.0\">\n<dict>\n"
+                    "\t<key>raw</key>\n\t<string>Smith\x1FJones\xED\xA0\x80</string>\n"
+                    "\t<key>references</key>\n\t<string>a&#1;b&#xFFFE;c&#xffff;d</string>\n"
+                    "\t<key>n</key>\n\t<integer>7</integer>\n" + kClosing);
+    plist doc(file);
+    ASSERT_FALSE(doc.error) << doc.errorMessage;
+    EXPECT_EQ(doc.root().GetString("raw"), "Smith\x1FJones\xED\xA0\x80");
+    EXPECT_EQ(doc.root().GetString("references"), "a\x01" "b\xEF\xBF\xBE" "c\xEF\xBF\xBF" "d");
+
+    doc.Save();
+    ASSERT_FALSE(doc.error) << doc.errorMessage;
+    // A header holding one gives way to the standard lines.
+    const std::string saved = kHeader + "\t<key>raw</key>\n\t<string>SmithJones</string>\n"
+                              "\t<key>references</key>\n\t<string>abcd</string>\n"
+                              "\t<key>n</key>\n\t<integer>7</integer>\n" + kClosing;
+    EXPECT_EQ(readFile(file), saved);
+    plist again(file);
+    EXPECT_FALSE(again.error) << again.errorMessage;
+    EXPECT_EQ(again.Text(), saved);
+}
+
 TEST_F(PlistDocument, OnlyRegularFilesAreReadAndOthersAreRefusedAtOnce)
 {
     const fs::path pipe = folder / "pipe.plist";
@@ -407,16 +436,22 @@ TEST_F(PlistDocument, FailedSavesLeaveTheOldFileAsItWas)
     EXPECT_EQ(unbound.errorMessage, "Could not open file for saving");
 }
 
-// Something that took the read file's place since (a named pipe, a link to one)
-// is refused, not replaced by a plain file, in XML and binary alike.
+// Something that took the read file's place since (a named pipe, a link to one,
+// a link that loops) is refused, not replaced by a plain file, in XML and binary
+// alike.
 TEST_F(PlistDocument, ASaveRefusesWhatIsNotARegularFile)
 {
     const fs::path source = folder / "source.xml";
     writeFile(source, kHeader + "\t<key>a</key>\n\t<string>old</string>\n" + kClosing);
+    enum class Taker { Pipe, LinkToPipe, LinkThatLoops };
+    const std::tuple<Taker, const char*, const char*> takers[] = {
+        {Taker::Pipe, "a pipe", "Not a regular file"},
+        {Taker::LinkToPipe, "a link to a pipe", "Not a regular file"},
+        {Taker::LinkThatLoops, "a link that loops", "Too many levels of symbolic links"},
+    };
     for (const bool binary : {false, true}) {
-        for (const bool pipe : {true, false}) {
-            SCOPED_TRACE(std::string(binary ? "binary, " : "XML, ") +
-                         (pipe ? "a pipe" : "a link to a pipe"));
+        for (const auto& [taker, name, reason] : takers) {
+            SCOPED_TRACE(std::string(binary ? "binary, " : "XML, ") + name);
             if (binary) ASSERT_TRUE(PlistConverter::ToBinary(source, file));
             else fs::copy_file(source, file);
             plist doc(file);
@@ -425,14 +460,20 @@ TEST_F(PlistDocument, ASaveRefusesWhatIsNotARegularFile)
             doc.root().SetString("a", "new");
             fs::remove(file);
             const fs::path elsewhere = folder / "pipe";
-            ASSERT_EQ(mkfifo((pipe ? file : elsewhere).c_str(), 0600), 0);
-            if (!pipe) fs::create_symlink(elsewhere, file);
+            if (taker == Taker::Pipe) {
+                ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+            } else if (taker == Taker::LinkToPipe) {
+                ASSERT_EQ(mkfifo(elsewhere.c_str(), 0600), 0);
+                fs::create_symlink(elsewhere, file);
+            } else {
+                fs::create_symlink(file.filename(), file);
+            }
             doc.Save();
             EXPECT_TRUE(doc.error);
             EXPECT_EQ(doc.errorMessage, "Could not save " + file.string());
-            EXPECT_EQ(doc.errorReason, "Not a regular file");
+            EXPECT_EQ(doc.errorReason, reason);
             EXPECT_EQ(fs::symlink_status(file).type(),
-                      pipe ? fs::file_type::fifo : fs::file_type::symlink);
+                      taker == Taker::Pipe ? fs::file_type::fifo : fs::file_type::symlink);
             fs::remove(file);
             fs::remove(elsewhere);
             EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{"source.xml"});

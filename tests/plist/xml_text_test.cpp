@@ -6,6 +6,7 @@
 
 namespace {
 
+using namespace std::string_literals;
 using plisttest::readRoot;
 using plisttest::rootLines;
 
@@ -78,6 +79,42 @@ TEST(XmlWriter, WholeDocumentHasHeaderAndClosingLines)
               "<dict>\n"
               "</dict>\n"
               "</plist>\n");
+}
+
+// Whatever a value holds, the file holds only what XML 1.0 can: a character it
+// cannot hold goes, in a dict's value and an array's element alike, and its
+// neighbours stay. (Keys are the program's own names.)
+TEST(XmlWriter, LeavesOutEveryCharacterXmlCannotHold)
+{
+    const std::pair<const char*, std::string> dropped[] = {
+        {"NUL", std::string(1, '\0')}, {"U+0001", "\x01"}, {"backspace", "\b"},
+        {"vertical tab", "\v"}, {"form feed", "\f"}, {"U+001F", "\x1F"},
+        {"U+FFFE", "\xEF\xBF\xBE"}, {"U+FFFF", "\xEF\xBF\xBF"},
+        {"a high surrogate alone", "\xED\xA0\x80"}, {"a low surrogate alone", "\xED\xBF\xBF"},
+        // The bytes around a dropped character would make another.
+        {"U+FFFF around U+0001", "\xEF\xBF\x01\xBF"}, {"a surrogate around NUL", "\xED\xA0\0\x80"s},
+    };
+    for (const auto& [name, c] : dropped) {
+        SCOPED_TRACE(name);
+        plist doc;
+        doc.root().SetString("key", "a" + c + "b" + c);
+        doc.root().AddArray("list");
+        doc.root().child("list")->SetString("0", c + "x");
+        EXPECT_EQ(rootLines(doc), "\t<key>key</key>\n\t<string>ab</string>\n"
+                                  "\t<key>list</key>\n\t<array>\n\t\t<string>x</string>\n"
+                                  "\t</array>\n");
+    }
+    const std::pair<const char*, const char*> kept[] = {
+        {"TAB", "\t"}, {"DEL", "\x7F"}, {"U+0085", "\xC2\x85"}, {"U+D7FF", "\xED\x9F\xBF"},
+        {"U+E000", "\xEE\x80\x80"}, {"U+FFFD", "\xEF\xBF\xBD"}, {"U+10000", "\xF0\x90\x80\x80"},
+        {"U+10FFFF", "\xF4\x8F\xBF\xBF"},
+    };
+    for (const auto& [name, c] : kept) {
+        SCOPED_TRACE(name);
+        plist doc;
+        doc.root().SetString("key", std::string("a") + c + "b");
+        EXPECT_EQ(rootLines(doc), std::string("\t<key>key</key>\n\t<string>a") + c + "b</string>\n");
+    }
 }
 
 TEST(XmlReader, WrittenTreesReadBackUnchanged)

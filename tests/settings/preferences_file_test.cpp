@@ -292,6 +292,69 @@ TEST_F(PreferencesTest, AFileThatMayBeReadLaterIsLeftAsItIsAndNoSaveReplacesIt)
     EXPECT_EQ(GP::FontSize_EditFields, 24);
 }
 
+// A preferences folder the start cannot search (its own mode, or a folder above it)
+// may well hold the file, so it is no first run: the start names the folder and
+// the system's reason, seeds nothing, and every save of the run is held back and
+// says why, also once the folder can be searched again; the next start reads the
+// file with every setting it holds.
+TEST_F(PreferencesTest, AFolderThatCannotBeSearchedIsNoFirstRunAndNoSaveReplacesItsFile)
+{
+    const std::string content =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+        "\t<key>FontSize_EditFields</key>\n\t<integer>24</integer>\n"
+        "\t<key>PurityList</key>\n\t<string>\nPAGE</string>\n</dict>\n</plist>\n";
+    const struct {
+        const char* name;
+        fs::path prefsFolder;
+        fs::path locked;
+    } cases[] = {
+        {"the folder itself", folder() / "own", folder() / "own"},
+        {"a folder above it", folder() / "above" / "prefs", folder() / "above"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        fs::create_directories(c.prefsFolder);
+        const fs::path file = c.prefsFolder / GP::kPreferenceFileName;
+        writeFile(file, content);
+        setenv(fw::kPreferencesFolderVariable, c.prefsFolder.c_str(), 1);
+        const std::string notSaved = "The settings were not saved: the preferences folder " +
+                                     c.prefsFolder.string() + " could not be searched "
+                                     "(Permission denied). It is left as it is, and the next "
+                                     "start reads it again.";
+        fs::permissions(c.locked, fs::perms::none);
+        {
+            const testsupport::FileModesBindRoot bound;
+            GP::LoadAppPreferences();
+            EXPECT_EQ(script.messages(),
+                      std::vector<std::string>{
+                          "The preferences folder " + c.prefsFolder.string() +
+                          " could not be searched: Permission denied. The program starts with "
+                          "its default settings and leaves the folder as it is; the settings "
+                          "are not saved in this run, so that the next start reads them again."});
+            EXPECT_EQ(GP::FontSize_EditFields, 10);
+            EXPECT_EQ(GP::PurityList, "");  // no first run's seeding
+            ASSERT_NE(GP::prefs, nullptr);  // the windows still keep their entries in it
+            script.shown.clear();
+            GP::SavePreferences();
+            EXPECT_EQ(script.messages(), std::vector<std::string>{notSaved});
+        }
+        fs::permissions(c.locked, fs::perms::owner_all);  // searchable again in the same run
+        for (const auto& save : {GP::SavePreferences, GP::SavePreferencesDocument}) {
+            script.shown.clear();
+            save();
+            EXPECT_EQ(script.messages(), std::vector<std::string>{notSaved});
+        }
+        EXPECT_EQ(readFile(file), content);
+
+        restart();
+        GP::LoadAppPreferences();
+        EXPECT_TRUE(script.messages().empty());
+        EXPECT_EQ(GP::FontSize_EditFields, 24);
+        EXPECT_EQ(GP::PurityList, "\nPAGE");
+    }
+}
+
 // A read-only preferences file is refused as every save of the program refuses
 // one, in the same words as a list's save: it stays as it is.
 TEST_F(PreferencesTest, AReadOnlyFileIsNotReplacedAndTheSaveSaysWhy)
