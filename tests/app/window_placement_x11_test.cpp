@@ -156,9 +156,15 @@ TEST_F(WindowPlacementTest, APlaceGivenBeforeTheFramesEventsCameIsKept)
     // Right edge 60 pixels past the screen's, top at the screen's.
     w.setBounds(QRect(QPoint(area.right() + 60 - content.width(), area.top() + 200),
                       content.size()));
+    // (A manager that keeps every frame on the work area itself, metacity, may move
+    // it there first, measuring with its invisible resize borders: the frame then
+    // stops up to their width short of the edge, whole on the area, and stays.)
+    constexpr int kInvisibleBorders = 32;
     EXPECT_TRUE(x11test::waitPlaced(&w, [&] {
-        return x11test::frame(&w).right() == area.right() &&
-               x11test::frame(&w).top() > area.top() + 100;
+        const QRect frame = x11test::frame(&w);
+        return (frame.right() == area.right() ||
+                (area.contains(frame) && frame.right() >= area.right() - kInvisibleBorders)) &&
+               frame.top() > area.top() + 100;
     })) << "frame at " << x11test::frame(&w).x() << "," << x11test::frame(&w).y();
     expectFrameOnScreen(w, "placed");
     EXPECT_EQ(w.bounds().size(), content.size());

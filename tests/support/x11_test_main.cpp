@@ -45,6 +45,9 @@ pid_t spawn(const std::vector<std::string>& argv, int keepFd = -1)
     const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid != 0) return pid;
+    // A group of its own, so that stop() ends what it starts in turn (xfwm4's
+    // D-Bus session and its bus).
+    setpgid(0, 0);
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (getppid() != parent) _exit(1);
     const int null = open("/dev/null", O_RDWR);
@@ -59,10 +62,24 @@ pid_t spawn(const std::vector<std::string>& argv, int keepFd = -1)
     _exit(127);
 }
 
+// Whether `pid` ended within `ms` milliseconds.
+bool endedWithin(pid_t pid, int ms)
+{
+    for (int waited = 0; waited < ms; waited += 20) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+// Asks the child's group to end, and ends it where it does not: a server or
+// manager stuck at the end of a run never holds the test past its result.
 void stop(pid_t pid)
 {
     if (pid <= 0) return;
-    kill(pid, SIGTERM);
+    kill(-pid, SIGTERM);
+    if (endedWithin(pid, 5000)) return;
+    kill(-pid, SIGKILL);
     waitpid(pid, nullptr, 0);
 }
 
@@ -218,11 +235,6 @@ int main(int argc, char** argv)
     }
     // The manager ends with its X server (xfwm4's D-Bus session with it).
     stop(xvfb);
-    bool ended = wm <= 0;
-    for (int waited = 0; !ended && waited < 10000; waited += 20) {
-        ended = waitpid(wm, nullptr, WNOHANG) == wm;
-        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    if (!ended) stop(wm);
+    if (wm > 0 && !endedWithin(wm, 10000)) stop(wm);
     return result;
 }
