@@ -5,7 +5,7 @@
 // metacity, xfwm4 or icewm), waits until the manager manages the screen, runs its
 // tests on Qt's xcb platform and stops both at the end. Listing the tests starts
 // nothing. The screen is 1600x1000 pixels, or the size SW_X11_SCREEN gives
-// ("1366x768").
+// ("1366x768") or the argument --x11-screen=1366x768.
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -45,9 +45,6 @@ pid_t spawn(const std::vector<std::string>& argv, int keepFd = -1)
     const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid != 0) return pid;
-    // A group of its own, so that stop() ends what it starts in turn (xfwm4's
-    // D-Bus session and its bus).
-    setpgid(0, 0);
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (getppid() != parent) _exit(1);
     const int null = open("/dev/null", O_RDWR);
@@ -72,14 +69,14 @@ bool endedWithin(pid_t pid, int ms)
     return false;
 }
 
-// Asks the child's group to end, and ends it where it does not: a server or
-// manager stuck at the end of a run never holds the test past its result.
+// Asks the child to end, and ends it where it does not: a server or manager
+// stuck at the end of a run never holds the test past its result.
 void stop(pid_t pid)
 {
     if (pid <= 0) return;
-    kill(-pid, SIGTERM);
+    kill(pid, SIGTERM);
     if (endedWithin(pid, 5000)) return;
-    kill(-pid, SIGKILL);
+    kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
 }
 
@@ -187,7 +184,12 @@ pid_t startManager(const Manager& manager, const std::string& display)
         bool ended = false;
         for (int waited = 0; waited < 20000 && !ended; waited += 20) {
             if (managing(manager, display)) return pid;
-            ended = waitpid(pid, nullptr, WNOHANG) == pid;
+            int status = 0;
+            ended = waitpid(pid, &status, WNOHANG) == pid;
+            if (ended)
+                std::fprintf(stderr, "%s ended at its start (%s %d)\n", manager.name,
+                             WIFSIGNALED(status) ? "signal" : "exit code",
+                             WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
             if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         if (!ended) return pid;
@@ -199,25 +201,40 @@ pid_t startManager(const Manager& manager, const std::string& display)
 
 int main(int argc, char** argv)
 {
+    // --x11-screen=WxH, as SW_X11_SCREEN (for ctest registrations that set another
+    // variable already); taken out before the test framework reads the arguments.
+    for (int i = 1; i < argc; ++i) {
+        const char* kScreenArg = "--x11-screen=";
+        if (std::strncmp(argv[i], kScreenArg, std::strlen(kScreenArg)) != 0) continue;
+        setenv("SW_X11_SCREEN", argv[i] + std::strlen(kScreenArg), 1);
+        for (int j = i; j < argc; ++j) argv[j] = argv[j + 1];
+        --argc;
+        --i;
+    }
     QTemporaryDir prefsDir;
     setenv("STRANDWRIGHT_PREFS_DIR", prefsDir.path().toUtf8().constData(), 1);
     pid_t xvfb = 0, wm = 0;
     if (!listingOnly(argc, argv)) {
-        const int display = startXvfb(xvfb);
-        if (display < 0) {
-            std::fprintf(stderr, "Xvfb did not start (Debian package xvfb)\n");
-            stop(xvfb);
-            return 1;
-        }
-        setenv("DISPLAY", (QByteArray(":") + QByteArray::number(display)).constData(), 1);
         const Manager* manager = managerAsked();
         if (!manager) {
             std::fprintf(stderr, "SW_X11_WM names no window manager these tests know\n");
-            stop(xvfb);
             return 1;
         }
-        wm = startManager(*manager, getenv("DISPLAY"));
-        if (wm < 0) {
+        // A display number another test's server has just left may still be held by
+        // that server's socket for a moment: no client reaches the new server there,
+        // and the manager ends at its start. A new server then takes another number.
+        for (int attempt = 0; attempt < 3 && wm <= 0; ++attempt) {
+            stop(xvfb);
+            const int display = startXvfb(xvfb);
+            if (display < 0) {
+                std::fprintf(stderr, "Xvfb did not start (Debian package xvfb)\n");
+                stop(xvfb);
+                return 1;
+            }
+            setenv("DISPLAY", (QByteArray(":") + QByteArray::number(display)).constData(), 1);
+            wm = startManager(*manager, getenv("DISPLAY"));
+        }
+        if (wm <= 0) {
             std::fprintf(stderr, "%s did not start (its Debian package)\n", manager->name);
             stop(xvfb);
             return 1;
