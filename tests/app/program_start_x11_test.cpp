@@ -1,7 +1,8 @@
 // The start a user makes, under a window manager, answered and ended through the
-// built program's own windows as a user does: a first run shows its message, goes
-// on once the user has closed it, keeps running with its main window shown, and
-// ends when the user closes the main window, writing its preferences.
+// built program's own windows as a user does: a start that shows a message (a first
+// run, a list to reload that cannot be read) goes on once the user has closed it,
+// keeps running with its main window shown, and ends when the user closes the main
+// window, writing its preferences.
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -112,14 +114,40 @@ bool waitOnlyWindow(programtest::Program& program, const std::string& title, Cli
         programtest::kDeadlineMs);
 }
 
-TEST(ProgramStartX11, AFirstRunGoesOnPastItsMessageAndEndsWhenTheMainWindowCloses)
+// Starts that wait for the user at a message before the main window shows.
+struct AskingStart {
+    const char* name;
+    // Leaves what the start finds in the preferences folder `home`.
+    void (*prepare)(const QString& home);
+};
+
+const AskingStart kAskingStarts[] = {
+    // No preferences file: the first run's message.
+    {"FirstRun", [](const QString&) {}},
+    // The list to reload is a folder now: the message that it cannot be opened.
+    {"ListUnreadable",
+     [](const QString& home) {
+         const QString list = QDir(home).filePath(QStringLiteral("one.txt"));
+         QDir().mkpath(list);
+         programtest::writePreferences(
+             home, {programtest::key("Last_used_oligo_database", list),
+                    programtest::key("Load_last_used_oligo_database_on_start", true)});
+     }},
+};
+
+void PrintTo(const AskingStart& start, std::ostream* os) { *os << start.name; }
+
+class ProgramStartX11 : public ::testing::TestWithParam<AskingStart> {};
+
+TEST_P(ProgramStartX11, GoesOnPastItsMessageAndEndsWhenTheMainWindowCloses)
 {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
+    GetParam().prepare(home.path());
     programtest::Program program(home.path(), QStringLiteral("xcb"));
     program.start();
 
-    // The first run's message, alone on the screen: the start waits for the user.
+    // The message, alone on the screen: the start waits for the user.
     Client message;
     ASSERT_TRUE(waitOnlyWindow(program, "Strandwright", message)) << program.said();
     EXPECT_TRUE(program.startedReport().empty());
@@ -141,5 +169,8 @@ TEST(ProgramStartX11, AFirstRunGoesOnPastItsMessageAndEndsWhenTheMainWindowClose
     EXPECT_TRUE(text.contains("<key>Window_Strandwright</key>")) << text.toStdString();
     EXPECT_TRUE(text.contains("<key>WindowPos</key>")) << text.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Messages, ProgramStartX11, ::testing::ValuesIn(kAskingStarts),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
