@@ -1,6 +1,8 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLoggingCategory>
 #include <QTimer>
 
 #include <memory>
@@ -37,6 +39,27 @@ Hooks realWork()
     return h;
 }
 
+// QT_LOGGING_RULES="strandwright.startup.info=true" reports the end of the start
+// with what the main window shows, so a test of the built program can see it.
+Q_LOGGING_CATEGORY(startupLog, "strandwright.startup", QtWarningMsg)
+
+void reportStarted()
+{
+    const Window_Strandwright* main = Window_Strandwright::existing();
+    if (!main || !main->isVisible()) {
+        qCInfo(startupLog, "started: no main window shown");
+        return;
+    }
+    const auto shown = [main](const char* name) {
+        const auto* label = qobject_cast<const QLabel*>(main->findControl(QLatin1String(name)));
+        return label ? label->text() : QString();
+    };
+    qCInfo(startupLog).noquote()
+        << QStringLiteral("started: main window \"%1\" shown; %2; template %3")
+               .arg(main->windowTitle(), shown("ST_Oligos_in_List"),
+                    shown("ST_Length_of_Sequence_to_check"));
+}
+
 }  // namespace
 
 Hooks& hooks()
@@ -54,6 +77,10 @@ void run(const std::function<void()>& hook)
 
 void Launch()
 {
+    // Only the user ends the program (File > Quit, or closing the main window).
+    // Qt's own rule would end it when the splash closes before the main window
+    // shows, at the next turn of any event loop of the start (a message, a yield).
+    QApplication::setQuitOnLastWindowClosed(false);
     fw::applyFocusStyle(*qApp);
     MainWindowWiring::RegisterSettingsWindows();
     run(hooks().DeclareFileTypes);
@@ -69,6 +96,9 @@ void Launch()
             main->raiseOpen();
             main->showWindow();
         }
+        // Reported at the next turn of the event loop, after whatever the start left
+        // waiting there.
+        QTimer::singleShot(0, QCoreApplication::instance(), reportStarted);
     });
 }
 

@@ -31,7 +31,8 @@ void StoreAndSave(fw::Window& window)
     plist* document = GlobalPreferences::prefs.get();
     if (!document) return;
     guistate::SetWindow(document->root(), key(window), window);
-    GlobalPreferences::SavePreferencesDocument();
+    // At quit the settings are written once, after every window has stored its place.
+    if (!fw::Window::appQuitting()) GlobalPreferences::SavePreferencesDocument();
 }
 
 }  // namespace StoredGeometry

@@ -14,7 +14,8 @@ namespace StoredGeometry {
 void Restore(fw::Window& window);
 // Stores the window's title, position and size in the document (in memory).
 void Store(const fw::Window& window);
-// Stores them and writes the preferences file at once; a failed write is reported.
+// Stores them and writes the preferences file at once (while the program quits,
+// the quit writes it once, after every window); a failed write is reported.
 void StoreAndSave(fw::Window& window);
 
 }  // namespace StoredGeometry

@@ -1,11 +1,9 @@
 // The pick lists take in the values of eight columns of the oligo list, so that
 // the lists grow with the databases the user opens.
-#include <QPointer>
 #include <QString>
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,7 +11,6 @@
 
 #include "controls/listbox_model.h"
 #include "framework/core/text.h"
-#include "framework/core/yield.h"
 #include "mainwindow/window_strandwright.h"
 #include "preferences/window_adjust_lists.h"
 #include "preferences/window_clean_up.h"
@@ -127,39 +124,26 @@ void Window_Strandwright::UpdatePreferencesLists()
         {&GP::ScaleList, C::Scale},       {&GP::PurityList, C::Purity},
         {&GP::ModificationsList, C::Modifications}, {&GP::Made_Up_In_List, C::MadeUpIn},
     };
-    QPointer<Window_Strandwright> self(this);
-    for (const Merge& m : merges) {
-        ImportIntoPreferencesList(*m.list, col(m.column));
-        if (!self) return;  // the window was closed while the merge let events run
-    }
+    for (const Merge& m : merges) ImportIntoPreferencesList(*m.list, col(m.column));
     // The lists window (made hidden at start-up) shows the grown lists at once.
     Window_AdjustLists::instance().UpdateEditfieldsFromLists();
 }
 
 void Window_Strandwright::ImportIntoPreferencesList(std::string& list, int column)
 {
-    QPointer<Window_Strandwright> self(this);
     // The document's rows: the document is the window's, it lives as long as the window.
     const ListboxModel& oligos = OligoList().model();
-    int rows = column < oligos.columns() ? oligos.rows() : 0;
+    const int rows = column < oligos.columns() ? oligos.rows() : 0;
     // Whole entries are compared, letter case ignored, through a set: a list of
-    // 100,000 distinct values merges in one pass instead of one search per row.
-    std::optional<EntrySet> held;
-    std::size_t expectedLength = 0;
+    // 100,000 distinct values merges in one pass (a fraction of a second) instead of
+    // one search per row, so it lets no events run meanwhile.
+    EntrySet held(list, static_cast<std::size_t>(rows));
     for (int row = 0; row < rows; ++row) {
-        // Events ran meanwhile and changed the pick list: take it in afresh.
-        if (!held || list.size() != expectedLength)
-            held.emplace(list, static_cast<std::size_t>(rows - row));
         const std::string_view value = trimmed(oligos.cellView(row, column));
-        if (!value.empty() && held->insert(value)) {
+        if (!value.empty() && held.insert(value)) {
             list += GP::CR();
             list += value;
         }
-        expectedLength = list.size();
-        fw::Yield();
-        if (!self) return;
-        // Rows removed meanwhile are not read.
-        rows = std::min(rows, column < oligos.columns() ? oligos.rows() : 0);
     }
     GP::RemoveEmptyLines(list);
 }

@@ -23,7 +23,6 @@
 #include "framework/core/dialogs.h"
 #include "framework/core/numbers.h"
 #include "framework/core/text.h"
-#include "framework/core/yield.h"
 #include "framework/file_failure.h"
 #include "framework/text_file.h"
 #include "mainwindow/window_strandwright.h"
@@ -166,10 +165,7 @@ void Window_Strandwright::EF_Sequence_DropObject(const QStringList& files)
             if (!read) return;
             text = std::move(*read);
         }
-        QPointer<Window_Strandwright> self(this);
         Reset_Data();
-        fw::Yield();
-        if (!self) return;
         putTemplateText(fw::fromQt(files.back()), text);
     });
 }

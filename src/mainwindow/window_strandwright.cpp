@@ -209,18 +209,22 @@ bool Window_Strandwright::Event_CancelClose(bool)
         // The program ends with this window, so every window holding unsaved work
         // asks about it, once, in this order: the oligo editor, whose Save changes
         // the oligo list asked about next; then the sequence editor, whose Save
-        // goes into the lists window asked about last. A Cancel keeps everything.
-        if (closeKeeps(Window_Oligo::existing())) return true;
+        // goes into the lists window asked about last. A Cancel keeps everything;
+        // a window with nothing to ask about stays as it is until the end.
+        Window_Oligo* editor = Window_Oligo::existing();
+        if (closeKeeps(editor, editor && editor->hasUnsavedChanges())) return true;
         if (keepUnsavedList(Localization::k_SaveListBeforeClosing())) return true;
-        return closeKeeps(Window_Sequences::existing()) ||
-               closeKeeps(Window_AdjustLists::existing());
+        Window_Sequences* sequence = Window_Sequences::existing();
+        if (closeKeeps(sequence, sequence && sequence->holdsUnsavedInput())) return true;
+        Window_AdjustLists* lists = Window_AdjustLists::existing();
+        return closeKeeps(lists, lists && lists->holdsUnsavedChanges());
     });
 }
 
-bool Window_Strandwright::closeKeeps(fw::Window* window)
+bool Window_Strandwright::closeKeeps(fw::Window* window, bool holdsUnsavedWork)
 {
     // Closing asks what the window itself asks (its Escape and close box).
-    return window && window->isVisible() && !window->close();
+    return window && holdsUnsavedWork && window->isVisible() && !window->close();
 }
 
 bool Window_Strandwright::keepUnsavedList(const QString& question)
@@ -247,12 +251,32 @@ Window_Strandwright::ListAnswer Window_Strandwright::askToSaveList(const QString
     });
 }
 
+void Window_Strandwright::closeOtherWindows()
+{
+    // Held weakly: a window's Close may close another.
+    std::vector<QPointer<fw::Window>> others;
+    for (fw::Window* w : fw::openWindows())
+        if (w != this) others.emplace_back(w);
+    // A window's Close that would write the settings itself leaves that to the end.
+    const bool quitting = fw::Window::appQuitting();
+    fw::Window::setAppQuitting(true);
+    for (const QPointer<fw::Window>& w : others)
+        if (w && w->isVisible()) w->close();
+    fw::Window::setAppQuitting(quitting);
+}
+
 void Window_Strandwright::Event_Close()
 {
-    if (GP::prefs) {
-        StoredGeometry::Store(*this);
-        GP::SavePreferences();  // every setting, the last-used list and template too
-    }
+    Module_Errors::Guard("Window_Strandwright.EventHandlers.Close", [&] {
+        // Every question was answered (Event_CancelClose). Every other open window
+        // closes now, so its Close stores its place and what else it keeps before
+        // the settings are written, once, here.
+        closeOtherWindows();
+        if (GP::prefs) {
+            StoredGeometry::Store(*this);
+            GP::SavePreferences();  // every setting, the last-used list and template too
+        }
+    });
     // Closing the main window is the only way the program ends.
     QApplication::quit();
 }

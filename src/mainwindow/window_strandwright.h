@@ -204,7 +204,8 @@ public:
     // Closes the oligo editor (which asks about its changes), then asks to save an
     // unsaved list; true keeps the window open.
     bool Event_CancelClose(bool appQuitting) override;
-    // Stores the window and the settings, then quits the program.
+    // Closes every other open window, stores this one and writes the settings, then
+    // quits the program.
     void Event_Close() override;
     // Both lay the splitter and its controls out again for the new size.
     void Event_Resizing() override;
@@ -256,8 +257,11 @@ private:
     ListAnswer askToSaveList(const QString& question);
     // True keeps them (Kept).
     bool keepUnsavedList(const QString& question);
-    // Closes `window` when it is open; true when it stayed (its question cancelled).
-    static bool closeKeeps(fw::Window* window);
+    // Closes `window` when it is open and holds unsaved work; true when it stayed
+    // (its question cancelled).
+    static bool closeKeeps(fw::Window* window, bool holdsUnsavedWork);
+    // As the program ends: closes every other open window, running its Close.
+    void closeOtherWindows();
     void exportWholeListToAmplify(int format, const char* location);
     void importAmplifyList(int format, const char* location);
     void reloadTemplateSequence();

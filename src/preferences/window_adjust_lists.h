@@ -34,6 +34,9 @@ public:
     bool KeepTypingBeforeListsGrow();
     // The window is open with list fields other than the pick lists they showed.
     bool HoldsTypedLists() const;
+    // Whether the window is open with changes that "Ok" has not taken yet: a list
+    // field's text other than its pick list, or sequence rows saved or deleted.
+    bool holdsUnsavedChanges() const;
     // The eight pick lists (not the fields) into the preferences document; the file
     // itself is written at the next save of the preferences.
     void SetPrefsFromLists();
@@ -98,9 +101,6 @@ private:
     // What "Ok" does before the window closes: the edited lists and the sequence
     // rows into the settings and the Sequences menu.
     void takeChanges();
-    // Whether the window is open with changes that "Ok" has not taken yet: a list
-    // field's text other than its pick list, or sequence rows saved or deleted.
-    bool holdsUnsavedChanges() const;
 
     // The list fields' texts, and as they last showed the pick lists.
     std::vector<QString> listTexts() const;

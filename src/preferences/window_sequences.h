@@ -51,6 +51,9 @@ public:
     // when the fields hold input not saved (Save / Don't save / Cancel).
     void PB_Save_Action();
     void PB_Cancel_Action();
+    // Whether the fields differ from what the editor was opened with (empty, or the
+    // edited row): what Escape, the close box and quitting ask about.
+    bool holdsUnsavedInput() const { return fieldTexts() != openedWith_; }
     void EF_Link_MouseEnter();
     void EF_Link_MouseExit();
 
@@ -76,7 +79,6 @@ private:
     // The five fields' texts, and whether they differ from what the editor was
     // opened with (empty, or the edited row).
     std::vector<QString> fieldTexts() const;
-    bool holdsUnsavedInput() const { return fieldTexts() != openedWith_; }
 
     // The row Save writes into, or -1 to append one.
     int targetRow(const Listbox& list) const;

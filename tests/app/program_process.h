@@ -1,0 +1,132 @@
+#pragma once
+// The built program run as a user starts it: a process of its own with its own home
+// and preferences folder, its start reported through the "strandwright.startup"
+// logging category, ended by the test once it has been seen running.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+#include "support/run_events.h"
+
+namespace programtest {
+
+// Generous: a correct start on a busy machine never reaches it.
+inline constexpr int kDeadlineMs = 60000;
+
+inline void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// One entry of a preferences file's root dict.
+inline QString key(const char* name, const QString& text)
+{
+    return QStringLiteral("<key>%1</key><string>%2</string>")
+        .arg(QLatin1String(name), text.toHtmlEscaped());
+}
+inline QString key(const char* name, bool value)
+{
+    return QStringLiteral("<key>%1</key>%2")
+        .arg(QLatin1String(name), value ? QStringLiteral("<true/>") : QStringLiteral("<false/>"));
+}
+
+// The preferences file a run leaves in `folder`, holding `entries` alone.
+inline void writePreferences(const QString& folder, const std::vector<QString>& entries)
+{
+    QString text = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n");
+    for (const QString& entry : entries) text += entry + QLatin1Char('\n');
+    text += QStringLiteral("</dict>\n</plist>\n");
+    writeFile(QDir(folder).filePath(QStringLiteral("Strandwright3Prefs.plist")), text.toUtf8());
+}
+
+class Program {
+public:
+    // `home` is the program's home and preferences folder; `platform` its Qt platform.
+    explicit Program(const QString& home, const QString& platform = QStringLiteral("offscreen"))
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("STRANDWRIGHT_PREFS_DIR"), home);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        env.insert(QStringLiteral("QT_LOGGING_RULES"),
+                   QStringLiteral("strandwright.startup.info=true"));
+        process_.setProcessEnvironment(env);
+        process_.setWorkingDirectory(home);
+        process_.setProcessChannelMode(QProcess::MergedChannels);
+    }
+    ~Program()
+    {
+        if (process_.state() == QProcess::NotRunning) return;
+        process_.kill();
+        process_.waitForFinished(kDeadlineMs);
+    }
+
+    void start()
+    {
+        process_.start(QStringLiteral(SW_PROGRAM), {});
+        ASSERT_TRUE(process_.waitForStarted(kDeadlineMs)) << process_.errorString().toStdString();
+    }
+    qint64 pid() const { return process_.processId(); }
+    bool running() const { return process_.state() == QProcess::Running; }
+
+    // Lets events run until the program reports the end of its start, or ends.
+    bool waitStarted()
+    {
+        fw::RunEventsUntil([this] { return !startedReport().empty() || !running(); },
+                           kDeadlineMs);
+        read();
+        return !startedReport().empty();
+    }
+    // What the start reported (what the main window shows), "" before the report.
+    std::string startedReport()
+    {
+        read();
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("strandwright\\.startup: started: ([^\\n]*)"))
+                .match(QString::fromUtf8(output_));
+        return m.hasMatch() ? m.captured(1).toStdString() : std::string();
+    }
+    // Whether the program is still running and ends when the test ends it (it did
+    // not end by itself).
+    bool endsOnlyWhenEnded()
+    {
+        if (!running()) return false;
+        process_.terminate();
+        if (!process_.waitForFinished(kDeadlineMs)) process_.kill();
+        return process_.exitStatus() == QProcess::CrashExit;
+    }
+    // Lets events run until the program has ended by itself; answers its exit code,
+    // -1 when it did not end or crashed.
+    int waitEnded()
+    {
+        fw::RunEventsUntil([this] { return !running(); }, kDeadlineMs);
+        read();
+        if (running() || process_.exitStatus() != QProcess::NormalExit) return -1;
+        return process_.exitCode();
+    }
+    // Everything the program wrote, for a failure's message.
+    std::string said()
+    {
+        read();
+        return "the program said:\n" + output_.toStdString();
+    }
+
+private:
+    void read() { output_ += process_.readAll(); }
+
+    QProcess process_;
+    QByteArray output_;
+};
+
+}  // namespace programtest
