@@ -58,6 +58,9 @@ private:
     // How a template reader stands where the selection starts: what the selection's
     // line holds before it (a header, a position label, sequence).
     Bio_Module::TemplateReader::State stateAtSelection() const;
+    // Whether letters a reader of `letters` still holds at the selection's end are
+    // withdrawn by the text after it.
+    bool heldWithdrawnAfterSelection(Bio_Module::alphabet::LetterClass letters) const;
 
     mutable TemplateLetterIndex index_;
     mutable bool indexed_ = false;
