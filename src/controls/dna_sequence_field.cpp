@@ -92,14 +92,13 @@ void EF_DNA_Sequence::Event_EnableMenuItems()
     MW_EditField::Event_EnableMenuItems();
 }
 
-Bio_Module::TemplateReader::State EF_DNA_Sequence::stateAtSelection() const
+Bio_Module::TemplateReader::State EF_DNA_Sequence::stateAt(qsizetype end) const
 {
     // A line's first characters tell what the rest of it is; in a sequence line
-    // only the blanks and digits just before the selection matter.
+    // only the blanks and digits just before `end` matter.
     using State = Bio_Module::TemplateReader::State;
     using Bio_Module::TemplateReader;
     const SequenceDocument& doc = sequenceView()->document();
-    const qsizetype end = SelStart();
     qsizetype at = end;
     while (at > 0 && doc.at(at - 1) != QLatin1Char('\n') && doc.at(at - 1) != QLatin1Char('\r'))
         --at;
@@ -123,12 +122,8 @@ bool EF_DNA_Sequence::heldWithdrawnAfterSelection(Bio_Module::alphabet::LetterCl
 {
     // The letters still held where the selection ends (a label's digits, a
     // header's first word) are no sequence when the text after it withdraws them.
-    const qsizetype from = SelStart();
-    const qsizetype end = from + SelLength();
-    const SequenceDocument& doc = sequenceView()->document();
-    Bio_Module::TemplateReader reader(letters, stateAtSelection());
-    for (qsizetype at = from; at < end; ++at) reader.take(doc.at(at).unicode());
-    return reader.held() > 0 && HeldLettersWithdrawnAt(doc, end, letters, reader.state());
+    const qsizetype end = SelStart() + SelLength();
+    return HeldLettersWithdrawnAt(sequenceView()->document(), end, letters, stateAt(end));
 }
 
 bool EF_DNA_Sequence::changeBases(std::string_view location, Bio_Module::BaseChange change)
@@ -137,7 +132,7 @@ bool EF_DNA_Sequence::changeBases(std::string_view location, Bio_Module::BaseCha
         // The template's bases: every nucleotide code, so an N keeps its place
         // among its neighbours; the methylated bases when the alphabet has them.
         const Bio_Module::alphabet::LetterClass letters = Bio_Module::TemplateLetters();
-        const Bio_Module::TemplateReader::State start = stateAtSelection();
+        const Bio_Module::TemplateReader::State start = stateAt(SelStart());
         const bool labelAtEnd = heldWithdrawnAfterSelection(letters);
         transformSelection([=](const QString& s) {
             return fw::toQt(
@@ -151,7 +146,7 @@ bool EF_DNA_Sequence::keepOnly(std::string_view location,
                                Bio_Module::alphabet::LetterClass letters)
 {
     return Module_Errors::Guard(location, [this, letters] {
-        const Bio_Module::TemplateReader::State start = stateAtSelection();
+        const Bio_Module::TemplateReader::State start = stateAt(SelStart());
         const bool labelAtEnd = heldWithdrawnAfterSelection(letters);
         transformSelection([letters, start, labelAtEnd](const QString& s) {
             return fw::toQt(Bio_Module::TemplateSequence(fw::fromQt(s), letters, start, labelAtEnd));

@@ -51,10 +51,10 @@ std::string ChangeTemplateBases(std::string_view text, BaseChange change,
     for (std::size_t i = 0; i < n; ++i) {
         if (reader.state() == State::Sequence) {
             // The rest of a sequence word: no reader needed until a blank or the line's end.
-            for (; i < n && !TemplateReader::isBlank(static_cast<unsigned char>(out[i])) &&
-                   out[i] != '\n' && out[i] != '\r' && !ByteOrderMarkAt(out, i);
-                 ++i) {
-                const bool letter = alphabet::isIn(static_cast<unsigned char>(out[i]), letters);
+            for (; i < n; ++i) {
+                const auto c = static_cast<unsigned char>(out[i]);
+                if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == 0xEF) break;
+                const bool letter = alphabet::isIn(c, letters);
                 base[i] = letter;
                 bases += letter;
             }

@@ -106,6 +106,43 @@ TEST_F(TemplateFieldTest, SequenceCommandsOnAWholeFastaTemplateChangeOnlyItsBase
     }
 }
 
+// A selection's bases change and nothing else, also where the selection starts or
+// ends inside a position label, EMBL's count or GenBank's ORIGIN: what follows the
+// selection tells that its last digits or letters are no bases.
+TEST_F(TemplateFieldTest, SequenceCommandsLeaveLabelsCountsAndHeaderWordsWhereTheyAre)
+{
+    Bio_Module::AllowedDNAcharacters = "extendedIUPAC";
+    EF_DNA_Sequence& field = templateField();
+    window().showWindow();
+    field.setFocus();
+    QApplication::processEvents();
+    const struct {
+        const char* name;
+        const char* text;
+        int start, length;  // -1: to the end
+        const char* item;
+        const char* changed;
+    } cases[] = {
+        {"whole text", "acgt  456\nORIGIN\n  1 gn", 0, -1, "Edit_RevertSelectedSequence",
+         "ngtg  456\nORIGIN\n  1 ca"},
+        {"ending inside a count", "acgt  456\nAC", 0, 8, "Edit_RevertSelectedSequence",
+         "tgca  456\nAC"},
+        {"ending inside ORIGIN", "AC\nORIGIN\nGT", 0, 7, "Edit_ComplementSelectedSequence",
+         "TG\nORIGIN\nGT"},
+        {"starting inside a count", "AC 456\nGGA", 4, -1, "Edit_InvertSelectedSequence",
+         "AC 456\nTCC"},
+        {"N, R, Y and U", "ANRYU", 0, -1, "Edit_InvertSelectedSequence", "URYNT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        field.setText(QString::fromLatin1(c.text));
+        field.select(c.start, c.length < 0 ? static_cast<int>(field.Text().size()) - c.start
+                                            : c.length);
+        fw::runMenuCommand(c.item);
+        EXPECT_EQ(field.TextUtf8(), c.changed);
+    }
+}
+
 TEST_F(TemplateFieldTest, AnotherAlphabetReadsTheTemplateAnewWhenTheWindowComesBack)
 {
     window().Event_Activate();  // no template yet: the length label keeps its word
