@@ -68,34 +68,45 @@ int TemplateFile(const std::uint8_t* data, std::size_t size)
     Require(read.status != fw::TextFileRead::Status::CannotRead, "a written file reads");
     if (!read.ok()) return 0;
     Require(isUtf8(read.text), "a template's text is UTF-8");
-    // What the checks read of it: only letters of the alphabet, the same whether
-    // the text is read whole or in two pieces (as the field keeps its counts).
+    // What the checks read of it: only bases of the template, the same whether the
+    // text is read whole or in two pieces (as the field keeps its counts).
     using Bio_Module::TemplateReader;
     using Start = TemplateReader::State;
     const std::string_view text = read.text;
-    for (const auto letters : {Bio_Module::alphabet::kGATC, Bio_Module::alphabet::kIUPAC,
-                               Bio_Module::alphabet::kExtendedIUPAC}) {
+    for (const auto alphabet : {Bio_Module::alphabet::kGATC, Bio_Module::alphabet::kIUPAC,
+                                Bio_Module::alphabet::kExtendedIUPAC}) {
+        const auto letters = Bio_Module::TemplateLetters(alphabet);
         const std::string sequence = Bio_Module::TemplateSequence(text, letters, Start::LineStart);
         for (const char c : sequence)
             Require(Bio_Module::alphabet::isIn(static_cast<unsigned char>(c), letters),
-                    "a sequence holds letters of its alphabet only");
+                    "a sequence holds bases of the template only");
         Require(Bio_Module::TemplateSequence(sequence, letters, Start::LineStart) == sequence,
                 "a sequence read again is itself");
-        const std::size_t cut = text.size() / 2;
+        std::size_t cut = text.size() / 2;  // not inside a byte-order mark's bytes
+        if (cut > 0 && Bio_Module::ByteOrderMarkAt(text, cut - 1)) cut -= 1;
+        else if (cut > 1 && Bio_Module::ByteOrderMarkAt(text, cut - 2)) cut -= 2;
         std::string pieces;
         TemplateReader first(letters);
-        for (const char c : text.substr(0, cut))
-            first.takeInto(pieces, static_cast<unsigned char>(c));
+        const auto readInto = [&](TemplateReader& reader, std::string_view part) {
+            for (std::size_t i = 0; i < part.size(); ++i) {
+                if (Bio_Module::ByteOrderMarkAt(part, i)) i += 2;
+                else reader.takeInto(pieces, static_cast<unsigned char>(part[i]));
+            }
+        };
+        readInto(first, text.substr(0, cut));
         TemplateReader second(letters, first.state(), first.held());
-        for (const char c : text.substr(cut))
-            second.takeInto(pieces, static_cast<unsigned char>(c));
+        readInto(second, text.substr(cut));
+        second.endInto(pieces);
         Require(pieces == sequence, "a text read in two pieces gives the same sequence");
         // The sequence commands change the sequence as they say, and nothing else:
-        // a header line or a label never takes in or gives up a base.
+        // a header line or a label never takes in or gives up a base. (A base that
+        // moves or changes may spell ORIGIN or SQ at a line's start, a header, so
+        // the rule is checked on texts without O or Q.)
+        if (text.find_first_of("OQ") != std::string_view::npos) continue;
         using Bio_Module::BaseChange;
         const auto changed = [&](BaseChange change) {
             const std::string out =
-                Bio_Module::ChangeTemplateBases(text, change, letters, Start::LineStart, false);
+                Bio_Module::ChangeTemplateBases(text, change, letters, Start::LineStart);
             Require(out.size() == text.size(), "a sequence command keeps the text's length");
             return Bio_Module::TemplateSequence(out, letters, Start::LineStart);
         };
@@ -103,9 +114,9 @@ int TemplateFile(const std::uint8_t* data, std::size_t size)
                 "Invert gives the reverse complement of the sequence");
         Require(changed(BaseChange::Complement) == Bio_Module::ComplementDNASequence(sequence),
                 "Complement gives the complement of the sequence");
-        // (Reversed, a methylated base may open a line before a blank and be read
-        // as its label, so the rule is checked where no digit is a base.)
-        if (letters != Bio_Module::alphabet::kExtendedIUPAC)
+        // (Reversed, a methylated base may stand where a position label would and be
+        // read as one, so the rule is checked where no digit is a base.)
+        if (alphabet != Bio_Module::alphabet::kExtendedIUPAC)
             Require(changed(BaseChange::Reverse) == Bio_Module::ReverseSequence(sequence),
                     "Revert gives the reversed sequence");
     }

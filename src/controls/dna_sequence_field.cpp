@@ -40,7 +40,7 @@ EF_DNA_Sequence::EF_DNA_Sequence(QWidget* parent) : MW_EditField(Kind::Sequence,
 void EF_DNA_Sequence::contentsChange(qsizetype pos, qsizetype removed, qsizetype added)
 {
     sequenceMade_ = false;
-    if (indexed_ && index_.letters() == Bio_Module::AlphabetInUse())
+    if (indexed_ && index_.letters() == Bio_Module::TemplateLetters())
         index_.update(sequenceView()->document(), pos, removed, added);
     else
         indexed_ = false;  // counted anew when next asked
@@ -48,7 +48,7 @@ void EF_DNA_Sequence::contentsChange(qsizetype pos, qsizetype removed, qsizetype
 
 const TemplateLetterIndex& EF_DNA_Sequence::index() const
 {
-    const Bio_Module::alphabet::LetterClass letters = Bio_Module::AlphabetInUse();
+    const Bio_Module::alphabet::LetterClass letters = Bio_Module::TemplateLetters();
     if (!indexed_ || index_.letters() != letters) {
         index_.rebuild(sequenceView()->document(), letters);
         indexed_ = true;
@@ -58,7 +58,7 @@ const TemplateLetterIndex& EF_DNA_Sequence::index() const
 
 std::shared_ptr<const std::string> EF_DNA_Sequence::SharedSequence() const
 {
-    const Bio_Module::alphabet::LetterClass letters = Bio_Module::AlphabetInUse();
+    const Bio_Module::alphabet::LetterClass letters = Bio_Module::TemplateLetters();
     if (!sequenceMade_ || sequenceLetters_ != letters) {
         // The old one goes first (a check still running keeps its own share).
         sequence_.reset();
@@ -69,6 +69,7 @@ std::shared_ptr<const std::string> EF_DNA_Sequence::SharedSequence() const
         const auto [head, tail] = doc.pieces(0, doc.size());
         for (QStringView piece : {head, tail})
             for (QChar c : piece) reader.takeInto(sequence, c.unicode());
+        reader.endInto(sequence);
         sequence_ = std::make_shared<const std::string>(std::move(sequence));
         sequenceMade_ = true;
         sequenceLetters_ = letters;
@@ -91,37 +92,48 @@ void EF_DNA_Sequence::Event_EnableMenuItems()
     MW_EditField::Event_EnableMenuItems();
 }
 
-Bio_Module::TemplateReader::State EF_DNA_Sequence::stateAtSelection() const
+Bio_Module::TemplateReader::State EF_DNA_Sequence::stateAt(qsizetype end) const
 {
-    // A line's first characters tell what the rest of it is.
+    // A line's first characters tell what the rest of it is; in a sequence line
+    // only the blanks and digits just before `end` matter.
     using State = Bio_Module::TemplateReader::State;
+    using Bio_Module::TemplateReader;
     const SequenceDocument& doc = sequenceView()->document();
-    qsizetype lineStart = SelStart();
-    while (lineStart > 0 && doc.at(lineStart - 1) != QLatin1Char('\n')) --lineStart;
-    Bio_Module::TemplateReader reader(Bio_Module::alphabet::kGATC);
-    for (qsizetype at = lineStart;
-         at < SelStart() && reader.state() != State::Header && reader.state() != State::Sequence;
-         ++at)
+    qsizetype at = end;
+    while (at > 0 && doc.at(at - 1) != QLatin1Char('\n') && doc.at(at - 1) != QLatin1Char('\r'))
+        --at;
+    TemplateReader reader(Bio_Module::TemplateLetters());
+    for (; at < end && reader.state() != State::Header && reader.state() != State::Sequence; ++at)
         reader.take(doc.at(at).unicode());
+    if (reader.state() != State::Sequence) return reader.state();
+    qsizetype from = end;
+    while (from > at) {
+        const char16_t c = doc.at(from - 1).unicode();
+        if (!TemplateReader::isBlank(c) && !TemplateReader::isDigit(c) &&
+            c != TemplateReader::kByteOrderMark)
+            break;
+        --from;
+    }
+    for (; from < end; ++from) reader.take(doc.at(from).unicode());
     return reader.state();
+}
+
+bool EF_DNA_Sequence::heldWithdrawnAfterSelection(Bio_Module::alphabet::LetterClass letters) const
+{
+    // The letters still held where the selection ends (a label's digits, a
+    // header's first word) are no sequence when the text after it withdraws them.
+    const qsizetype end = SelStart() + SelLength();
+    return HeldLettersWithdrawnAt(sequenceView()->document(), end, letters, stateAt(end));
 }
 
 bool EF_DNA_Sequence::changeBases(std::string_view location, Bio_Module::BaseChange change)
 {
     return Module_Errors::Guard(location, [this, change] {
-        // Every nucleotide code is a base, so an N keeps its place among its
-        // neighbours; the methylated bases when the alphabet in use has them.
-        const auto letters = static_cast<Bio_Module::alphabet::LetterClass>(
-            Bio_Module::alphabet::kIUPAC | Bio_Module::AlphabetInUse());
-        const Bio_Module::TemplateReader::State start = stateAtSelection();
-        // Digits at the selection's end that open a line are a label when a blank
-        // ends them after it.
-        const SequenceDocument& doc = sequenceView()->document();
-        qsizetype next = SelStart() + SelLength();
-        while (next < doc.size() && Bio_Module::TemplateReader::isDigit(doc.at(next).unicode()))
-            ++next;
-        const bool labelAtEnd =
-            next < doc.size() && Bio_Module::TemplateReader::isBlank(doc.at(next).unicode());
+        // The template's bases: every nucleotide code, so an N keeps its place
+        // among its neighbours; the methylated bases when the alphabet has them.
+        const Bio_Module::alphabet::LetterClass letters = Bio_Module::TemplateLetters();
+        const Bio_Module::TemplateReader::State start = stateAt(SelStart());
+        const bool labelAtEnd = heldWithdrawnAfterSelection(letters);
         transformSelection([=](const QString& s) {
             return fw::toQt(
                 Bio_Module::ChangeTemplateBases(fw::fromQt(s), change, letters, start, labelAtEnd));
@@ -134,9 +146,10 @@ bool EF_DNA_Sequence::keepOnly(std::string_view location,
                                Bio_Module::alphabet::LetterClass letters)
 {
     return Module_Errors::Guard(location, [this, letters] {
-        const Bio_Module::TemplateReader::State start = stateAtSelection();
-        transformSelection([letters, start](const QString& s) {
-            return fw::toQt(Bio_Module::TemplateSequence(fw::fromQt(s), letters, start));
+        const Bio_Module::TemplateReader::State start = stateAt(SelStart());
+        const bool labelAtEnd = heldWithdrawnAfterSelection(letters);
+        transformSelection([letters, start, labelAtEnd](const QString& s) {
+            return fw::toQt(Bio_Module::TemplateSequence(fw::fromQt(s), letters, start, labelAtEnd));
         });
         return false;
     });

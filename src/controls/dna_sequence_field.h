@@ -55,9 +55,12 @@ private:
     // Changes the bases of the selection (header lines, labels and line breaks stay
     // where they are), guarded with `location`; answers false.
     bool changeBases(std::string_view location, Bio_Module::BaseChange change);
-    // How a template reader stands where the selection starts: what the selection's
-    // line holds before it (a header, a position label, sequence).
-    Bio_Module::TemplateReader::State stateAtSelection() const;
+    // How a template reader stands at `pos`: what its line holds before it (a
+    // header, a position label, sequence).
+    Bio_Module::TemplateReader::State stateAt(qsizetype pos) const;
+    // Whether letters a reader of `letters` still holds at the selection's end are
+    // withdrawn by the text after it.
+    bool heldWithdrawnAfterSelection(Bio_Module::alphabet::LetterClass letters) const;
 
     mutable TemplateLetterIndex index_;
     mutable bool indexed_ = false;

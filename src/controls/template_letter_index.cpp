@@ -1,6 +1,7 @@
 #include "controls/template_letter_index.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -26,27 +27,79 @@ qsizetype read(const SequenceDocument& doc, qsizetype pos, qsizetype length,
 
 }  // namespace
 
+bool HeldLettersWithdrawnAt(const SequenceDocument& doc, qsizetype pos,
+                            Bio_Module::alphabet::LetterClass letters,
+                            Bio_Module::TemplateReader::State state)
+{
+    return Bio_Module::HeldLettersWithdrawn(letters, state, [&]() -> std::optional<char32_t> {
+        if (pos >= doc.size()) return std::nullopt;
+        return doc.at(pos++).unicode();
+    });
+}
+
 TemplateLetterIndex::Block TemplateLetterIndex::summarize(const SequenceDocument& doc,
                                                           qsizetype pos,
                                                           qsizetype length) const
 {
-    Block b;
-    b.length = length;
-    for (int s = 0; s < kStates; ++s) {
-        Bio_Module::TemplateReader reader(letters_, static_cast<State>(s));
-        b.count[s] = read(doc, pos, length, reader);
-        b.out[s] = reader.state();
-        b.held[s] = reader.held();
-    }
-    // A run of digits coming in ends at the block's first other character.
+    // One reading per state a reader may come in with; readings that come to the
+    // same state holding the same letters go on alike, so from there one of them
+    // reads for all (mostly after a few characters: the reading of a header line
+    // and one of a sequence line are left until a line end).
+    struct Reading {
+        Bio_Module::HeldRun run;
+        qsizetype count = 0;
+        int follows = -1;       // the reading it goes on with, if any
+        qsizetype ahead = 0;    // its count less that one's where they met
+    };
+    std::vector<Reading> readings;
+    readings.reserve(kStates);
+    for (int s = 0; s < kStates; ++s) readings.push_back({{letters_, static_cast<State>(s)}});
+    std::vector<int> reading(kStates);  // the readings still going
+    for (int s = 0; s < kStates; ++s) reading[static_cast<std::size_t>(s)] = s;
+    const auto meet = [&] {
+        for (std::size_t i = 0; i < reading.size(); ++i) {
+            Reading& a = readings[static_cast<std::size_t>(reading[i])];
+            for (std::size_t j = i + 1; j < reading.size();) {
+                Reading& b = readings[static_cast<std::size_t>(reading[j])];
+                if (!b.run.sameCourse(a.run)) {
+                    ++j;
+                    continue;
+                }
+                b.follows = reading[i];
+                b.ahead = b.count - a.count;
+                reading.erase(reading.begin() + static_cast<std::ptrdiff_t>(j));
+            }
+        }
+    };
+    meet();
     const auto [head, tail] = doc.pieces(pos, length);
     for (QStringView piece : {head, tail}) {
         for (QChar c : piece) {
-            if (Bio_Module::TemplateReader::isDigit(c.unicode())) continue;
-            b.incoming =
-                Bio_Module::TemplateReader::isBlank(c.unicode()) ? Run::Label : Run::Letters;
-            return b;
+            for (const int r : reading) {
+                Reading& at = readings[static_cast<std::size_t>(r)];
+                at.count += static_cast<qsizetype>(at.run.take(c.unicode()));
+            }
+            if (reading.size() > 1) meet();
         }
+    }
+    Block b;
+    b.length = length;
+    for (int s = 0; s < kStates; ++s) {
+        // A reading that met another: its own count so far, then that one's.
+        int r = s;
+        qsizetype count = 0;
+        Fate fate = Fate::Open;
+        for (;; r = readings[static_cast<std::size_t>(r)].follows) {
+            const Reading& at = readings[static_cast<std::size_t>(r)];
+            if (fate == Fate::Open) fate = at.run.fate();
+            if (at.follows < 0) break;
+            count += at.ahead;
+        }
+        const Reading& last = readings[static_cast<std::size_t>(r)];
+        b.count[s] = count + last.count;
+        b.out[s] = last.run.state();
+        b.held[s] = last.run.held();
+        b.fate[s] = fate;
     }
     return b;
 }
@@ -55,10 +108,8 @@ void TemplateLetterIndex::Cursor::pass(const Block& b)
 {
     const int s = index(state);
     qsizetype carried = 0;
-    if (state == State::Number) {
-        if (b.incoming == Run::Label) letters -= held;
-        else if (b.incoming == Run::Continues) carried = held;
-    }
+    if (b.fate[s] == Fate::Withdrawn) letters -= held;
+    else if (b.fate[s] == Fate::Open) carried = held;
     letters += b.count[s];
     held = b.held[s] + carried;
     state = b.out[s];
@@ -113,7 +164,8 @@ void TemplateLetterIndex::recount()
 {
     Cursor at;
     for (const Block& b : blocks_) at.pass(b);
-    total_ = at.letters;  // digits still held at the end are letters
+    // The text's end decides the letters still held.
+    total_ = at.letters + Bio_Module::TemplateReader(letters_, at.state, at.held).atTextEnd();
 }
 
 qsizetype TemplateLetterIndex::lettersBefore(const SequenceDocument& doc, qsizetype pos) const
@@ -128,13 +180,9 @@ qsizetype TemplateLetterIndex::lettersBefore(const SequenceDocument& doc, qsizet
     }
     Bio_Module::TemplateReader reader(letters_, at.state, at.held);
     qsizetype n = at.letters + read(doc, start, pos - start, reader);
-    // Digits that open a line just before `pos` are no letters when a blank ends them.
-    if (reader.held() > 0) {
-        qsizetype next = pos;
-        while (next < doc.size() && Bio_Module::TemplateReader::isDigit(doc.at(next).unicode()))
-            ++next;
-        if (next < doc.size() && Bio_Module::TemplateReader::isBlank(doc.at(next).unicode()))
-            n -= reader.held();
-    }
+    // Letters held just before `pos` (a label's digits, a header's first word) are
+    // none when what follows withdraws them.
+    if (reader.held() > 0 && HeldLettersWithdrawnAt(doc, pos, letters_, reader.state()))
+        n -= reader.held();
     return n;
 }

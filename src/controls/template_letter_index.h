@@ -9,6 +9,13 @@
 #include "controls/sequence_document.h"
 #include "science/template_sequence.h"
 
+// Whether the letters a template reader in `state` holds where `pos` stands in
+// `doc` are withdrawn by the text after it (a position label's digits, a header's
+// first word).
+bool HeldLettersWithdrawnAt(const SequenceDocument& doc, qsizetype pos,
+                            Bio_Module::alphabet::LetterClass letters,
+                            Bio_Module::TemplateReader::State state);
+
 class TemplateLetterIndex {
 public:
     // Counts the whole text anew (a new text, or another alphabet).
@@ -26,20 +33,19 @@ private:
     using State = Bio_Module::TemplateReader::State;
     static constexpr int kStates = Bio_Module::TemplateReader::kStates;
 
-    // What becomes of the letters of a run of digits that opens a line before a
-    // block and goes on into it: still held at the block's end, withdrawn as a
-    // position label, or letters for good.
-    enum class Run : std::uint8_t { Continues, Label, Letters };
+    using Fate = Bio_Module::HeldRun::Fate;
 
     // A run of the text, with what reading it gives for each state a reader may
     // come in with: the letters taken (those held at the start not counted), the
-    // state and the letters held at the end (those held at the start not counted).
+    // state and the letters held at the end (those held at the start not counted),
+    // and what becomes of the letters held at the start (still held at the block's
+    // end: Open).
     struct Block {
         qsizetype length = 0;
         qsizetype count[kStates] = {};
         State out[kStates] = {};
         qsizetype held[kStates] = {};
-        Run incoming = Run::Continues;
+        Fate fate[kStates] = {};
     };
 
     // Where a reading of the blocks has got to.

@@ -14,6 +14,8 @@ enum LetterClass : std::uint8_t {
     kIUPAC = 1u << 1,          // the fifteen IUPAC nucleotide codes, either case
     kExtendedIUPAC = 1u << 2,  // the IUPAC codes and the methylated bases 4, 5, 6
     kLettersAndDigits = 1u << 3,  // ASCII A-Z, a-z, 0-9
+    kTemplateBases = 1u << 4,  // the IUPAC codes and U, either case: a template's bases
+                               // under every alphabet
 };
 
 namespace detail {
@@ -49,7 +51,8 @@ constexpr std::array<std::uint8_t, 256> makeClasses()
         std::uint8_t bits = 0;
         const char u = upper(c);
         if (u == 'G' || u == 'A' || u == 'T' || u == 'C') bits |= kGATC;
-        if (isIupacLetter(c)) bits |= kIUPAC | kExtendedIUPAC;
+        if (isIupacLetter(c)) bits |= kIUPAC | kExtendedIUPAC | kTemplateBases;
+        if (u == 'U') bits |= kTemplateBases;
         // 4-methyl-cytosine, 5-methyl-cytosine, 6-methyl-adenine
         if (c == '4' || c == '5' || c == '6') bits |= kExtendedIUPAC;
         if ((c >= '0' && c <= '9') || (u >= 'A' && u <= 'Z')) bits |= kLettersAndDigits;

@@ -7,63 +7,78 @@
 
 namespace Bio_Module {
 
+alphabet::LetterClass TemplateLetters() { return TemplateLetters(AlphabetInUse()); }
+
 std::string TemplateSequence(std::string_view text)
 {
-    return TemplateSequence(text, AlphabetInUse(), TemplateReader::State::LineStart);
+    return TemplateSequence(text, TemplateLetters(), TemplateReader::State::LineStart);
 }
 
 std::string TemplateSequence(std::string_view text, alphabet::LetterClass letters,
-                             TemplateReader::State start)
+                             TemplateReader::State start, std::optional<bool> labelAtEnd)
 {
     TemplateReader reader(letters, start);
     std::string out;
     out.reserve(text.size());
-    for (const char c : text) reader.takeInto(out, static_cast<unsigned char>(c));
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (ByteOrderMarkAt(text, i)) i += 2;
+        else reader.takeInto(out, static_cast<unsigned char>(text[i]));
+    }
+    if (!labelAtEnd) reader.endInto(out);
+    else if (*labelAtEnd) out.erase(out.end() - reader.held(), out.end());
     return out;
 }
 
 std::string ChangeTemplateBases(std::string_view text, BaseChange change,
                                 alphabet::LetterClass letters, TemplateReader::State start,
-                                bool labelAtEnd)
+                                std::optional<bool> labelAtEnd)
 {
     using State = TemplateReader::State;
     std::string out(text);
     const std::size_t n = out.size();
-    // Where the bases are: the reader's letters, less a position label's digits,
-    // which show only at the blank after them.
+    // Where the bases are: the reader's letters, less those it withdraws (a
+    // position label's digits, a header's first word), which show only after them.
     std::vector<char> base(n, 0);
     std::size_t bases = 0;
     TemplateReader reader(letters, start);
-    std::size_t run = 0;  // where the digits that open the line began
+    std::vector<std::size_t> held;  // where the letters held stand
+    const auto unmark = [&](std::size_t count) {
+        for (; count > 0 && !held.empty(); --count, held.pop_back()) {
+            base[held.back()] = 0;
+            --bases;
+        }
+    };
     for (std::size_t i = 0; i < n; ++i) {
         if (reader.state() == State::Sequence) {
-            // The rest of a sequence line: no reader needed until its end.
-            for (; i < n && out[i] != '\n' && out[i] != '\r'; ++i) {
-                const bool letter = alphabet::isIn(static_cast<unsigned char>(out[i]), letters);
+            // The rest of a sequence word: no reader needed until a blank or the line's end.
+            for (; i < n; ++i) {
+                const auto c = static_cast<unsigned char>(out[i]);
+                if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == 0xEF) break;
+                const bool letter = alphabet::isIn(c, letters);
                 base[i] = letter;
                 bases += letter;
             }
             if (i == n) break;
         }
-        const State before = reader.state();
+        if (ByteOrderMarkAt(out, i)) {
+            i += 2;
+            continue;
+        }
         const std::ptrdiff_t taken = reader.take(static_cast<unsigned char>(out[i]));
-        if (reader.state() == State::Number && before != State::Number) run = i;
         if (taken > 0) {
             base[i] = 1;
             ++bases;
+            held.push_back(i);
         } else if (taken < 0) {
-            for (std::size_t k = run; k < i; ++k) {
-                bases -= static_cast<std::size_t>(base[k]);
-                base[k] = 0;
-            }
+            unmark(static_cast<std::size_t>(-taken));
         }
+        // Only the letters taken last can be held.
+        const auto still = static_cast<std::size_t>(reader.held());
+        if (held.size() > still)
+            held.erase(held.begin(), held.end() - static_cast<std::ptrdiff_t>(still));
     }
-    if (labelAtEnd && reader.state() == State::Number) {
-        for (std::size_t k = run; k < n; ++k) {
-            bases -= static_cast<std::size_t>(base[k]);
-            base[k] = 0;
-        }
-    }
+    if (!labelAtEnd) unmark(static_cast<std::size_t>(-reader.atTextEnd()));
+    else if (*labelAtEnd) unmark(static_cast<std::size_t>(reader.held()));
     if (bases == n) {
         // Bases only (a genome on one line): the whole text at once.
         switch (change) {

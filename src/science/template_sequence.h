@@ -1,13 +1,19 @@
 #pragma once
 // The template's sequence: what the checks, the PCR product, the ruler and the
 // length read from the template field, whatever way the text got there (typed,
-// pasted, dropped, opened; FASTA, GenBank-style numbered blocks, plain lines).
-// It is the text without FASTA header lines (lines whose first character is ">"
-// or ";"), without the position label that opens a numbered line and without
-// every character the alphabet in use does not allow, letter case kept. Several FASTA records give their sequences one after the other.
-// Positions in the sequence count its letters from 1.
+// pasted, dropped, opened; FASTA, GenBank's and EMBL's sequence parts, plain
+// lines). It is the text without header lines (a FASTA header or comment, whose
+// first character is ">" or ";", GenBank's ORIGIN line, EMBL's SQ line), without
+// position labels (the number that opens a numbered line, the count that ends
+// one) and without every character that is no base, letter case kept. A base is a
+// letter of the IUPAC code or U under every alphabet, and 4, 5 or 6 where the
+// alphabet has the methylated bases (TemplateLetters). U+FEFF, which a pasted
+// text may begin with, is no character of it at all. Several FASTA records give
+// their sequences one after the other. Positions in the sequence count its
+// letters from 1.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,45 +22,76 @@
 
 namespace Bio_Module {
 
+// The letters that are bases of a template under the alphabet `alphabet`.
+constexpr alphabet::LetterClass TemplateLetters(alphabet::LetterClass alphabet)
+{
+    return static_cast<alphabet::LetterClass>(alphabet::kTemplateBases | alphabet);
+}
+// The same under the alphabet in use.
+alphabet::LetterClass TemplateLetters();
+
 // Reads a text one character (or UTF-8 byte, or UTF-16 unit) at a time and
-// answers whether each one belongs to the sequence. A run of digits that opens a
-// line (after blanks, if any) and is ended by a blank is the line's position
-// label ("      241 acgt..."), never sequence, whatever the alphabet; any other
-// digit is a letter when the alphabet has it (the methylated bases 4, 5 and 6).
-// Whether such a run is a label shows only at its end, so its letters are taken
-// as they come and withdrawn by the blank that makes them a label. The state and
-// the letters held are all a reader needs to go on at any point, so a text can be
-// read in pieces.
+// answers whether each one belongs to the sequence. A run of digits is a position
+// label, never sequence, whatever the alphabet, where it opens a line and a blank
+// ends it ("      241 acgt...") and where it ends a line after a blank (EMBL's
+// "...acgt        60"); any other digit is a letter when the alphabet has it (the
+// methylated bases 4, 5 and 6), so a line of digits alone is sequence. A line
+// whose first word is ORIGIN or SQ is a header. Whether such a run or word is one
+// shows only at its end, so its letters are taken as they come, held, and
+// withdrawn by the character that shows it (a blank, a line end, the text's end).
+// The state and the letters held are all a reader needs to go on at any point,
+// so a text can be read in pieces.
 class TemplateReader {
 public:
-    enum class State : std::uint8_t { LineStart, Header, Sequence, Indent, Number };
-    static constexpr int kStates = 5;
+    enum class State : std::uint8_t {
+        LineStart,
+        Header,
+        Sequence,
+        Indent,       // blanks that open a line
+        Number,       // digits that open a line
+        Gap,          // blanks in a sequence line (holding the digits before them, if any)
+        IndentNumber, // digits that open a line after blanks
+        Tail,         // digits after a blank in a sequence line
+        O, OR, ORI, ORIG, ORIGI,  // the first word so far: a part of ORIGIN
+        S,                        // ... of SQ
+        Word,                     // ORIGIN or SQ, ended by a blank or the line's end
+    };
+    static constexpr int kStates = static_cast<int>(State::Word) + 1;
 
     explicit TemplateReader(alphabet::LetterClass letters, State state = State::LineStart,
                             std::ptrdiff_t held = 0)
-        : letters_(letters), state_(state), held_(state == State::Number ? held : 0)
+        : letters_(letters), state_(state), held_(holds(state) ? held : 0)
     {
     }
 
+    alphabet::LetterClass letters() const { return letters_; }
     State state() const { return state_; }
-    // The letters taken from the run of digits that opens the line, while it runs.
+    // The letters taken from a run of digits or a first word still undecided.
     std::ptrdiff_t held() const { return held_; }
 
     static bool isBlank(char32_t c) { return c == ' ' || c == '\t'; }
     static bool isDigit(char32_t c) { return c >= '0' && c <= '9'; }
+    static constexpr char32_t kByteOrderMark = 0xFEFF;
 
-    // 1: `c` is a letter of the sequence; 0: it is not; -n: `c` is the blank after a
-    // position label, and the label's n letters taken last are withdrawn.
+    // 1: `c` is a letter of the sequence; 0: it is not; -n: `c` shows that the n
+    // letters taken last (those held) are no sequence, and withdraws them.
     std::ptrdiff_t take(char32_t c)
     {
+        if (c == kByteOrderMark) return 0;
         if (c == '\n' || c == '\r') {
-            state_ = State::LineStart;  // a line of digits alone is sequence
+            const std::ptrdiff_t withdrawn = atTextEnd();
+            state_ = State::LineStart;
             held_ = 0;
-            return 0;
+            return withdrawn;
         }
         switch (state_) {
         case State::Header: return 0;
-        case State::Sequence: return isLetter(c);
+        case State::Sequence:
+            if (isBlank(c)) {
+                state_ = State::Gap;
+                return 0;
+            }
+            return isLetter(c);
         case State::LineStart:
             if (c == '>' || c == ';') {
                 state_ = State::Header;
@@ -67,31 +104,72 @@ public:
                 return 0;
             }
             if (isDigit(c)) {
-                state_ = State::Number;
+                state_ = state_ == State::LineStart ? State::Number : State::IndentNumber;
+                return hold(c);
+            }
+            if (c == 'O' || c == 'S') {
+                state_ = c == 'O' ? State::O : State::S;
                 return hold(c);
             }
             state_ = State::Sequence;
             return isLetter(c);
-        case State::Number: {
+        case State::Number:
+        case State::IndentNumber:
             if (isDigit(c)) return hold(c);
-            state_ = State::Sequence;
-            const std::ptrdiff_t held = held_;
-            held_ = 0;
-            return isBlank(c) ? -held : isLetter(c);
-        }
+            if (isBlank(c)) return withdraw(State::Gap);
+            return inSequence(c);
+        case State::Gap:
+            if (isBlank(c)) return 0;
+            if (isDigit(c)) {
+                held_ = 0;  // the digits before the blank are bases after all
+                state_ = State::Tail;
+                return hold(c);
+            }
+            return inSequence(c);
+        case State::Tail:
+            if (isDigit(c)) return hold(c);
+            if (isBlank(c)) {
+                state_ = State::Gap;
+                return 0;
+            }
+            return inSequence(c);
+        case State::O: return spell(c, 'R', State::OR);
+        case State::OR: return spell(c, 'I', State::ORI);
+        case State::ORI: return spell(c, 'G', State::ORIG);
+        case State::ORIG: return spell(c, 'I', State::ORIGI);
+        case State::ORIGI: return spell(c, 'N', State::Word);
+        case State::S: return spell(c, 'Q', State::Word);
+        case State::Word:
+            if (isBlank(c)) return withdraw(State::Header);
+            return inSequence(c);
         }
         return 0;
     }
 
-    // Takes `c` into `out`: appended when a letter, a label's letters removed again.
-    void takeInto(std::string& out, char32_t c)
-    {
-        const std::ptrdiff_t taken = take(c);
-        if (taken > 0) out += static_cast<char>(c);
-        else if (taken < 0) out.resize(out.size() - static_cast<std::size_t>(-taken));
-    }
+    // What the text's end (as a line end) does to the letters held: -n withdraws them.
+    std::ptrdiff_t atTextEnd() const { return withdrawnAtLineEnd(state_) ? -held_ : 0; }
+
+    // Takes `c` into `out`: appended when a letter, held letters removed again.
+    void takeInto(std::string& out, char32_t c) { apply(out, take(c), c); }
+    // The text's end into `out`.
+    void endInto(std::string& out) const { apply(out, atTextEnd(), 0); }
 
 private:
+    static bool holds(State s)
+    {
+        return s != State::LineStart && s != State::Header && s != State::Sequence &&
+               s != State::Indent;
+    }
+    static bool withdrawnAtLineEnd(State s)
+    {
+        return s == State::IndentNumber || s == State::Gap || s == State::Tail ||
+               s == State::Word;
+    }
+    static void apply(std::string& out, std::ptrdiff_t taken, char32_t c)
+    {
+        if (taken > 0) out += static_cast<char>(c);
+        else if (taken < 0) out.erase(out.end() + taken, out.end());
+    }
     bool isLetter(char32_t c) const
     {
         return c < 128 && alphabet::isIn(static_cast<unsigned char>(c), letters_);
@@ -102,18 +180,107 @@ private:
         held_ += letter;
         return letter;
     }
+    std::ptrdiff_t withdraw(State next)
+    {
+        state_ = next;
+        const std::ptrdiff_t held = held_;
+        held_ = 0;
+        return -held;
+    }
+    // The letters held are bases after all; `c` is read as in a sequence line.
+    std::ptrdiff_t inSequence(char32_t c)
+    {
+        held_ = 0;
+        state_ = isBlank(c) ? State::Gap : State::Sequence;
+        return isBlank(c) ? 0 : isLetter(c);
+    }
+    std::ptrdiff_t spell(char32_t c, char32_t expected, State next)
+    {
+        if (c != expected) return inSequence(c);
+        state_ = next;
+        return hold(c);
+    }
 
     alphabet::LetterClass letters_;
     State state_;
     std::ptrdiff_t held_;
 };
 
+// What becomes of the letters a reader in `state` holds, read on from there: a
+// reader started with a mark for them tells apart the letters taken after.
+class HeldRun {
+public:
+    enum class Fate : std::uint8_t { Open, Withdrawn, Kept };
+
+    HeldRun(alphabet::LetterClass letters, TemplateReader::State state)
+        : reader_(letters, state, kMark)
+    {
+        if (reader_.held() != kMark) fate_ = Fate::Kept;  // nothing held
+    }
+    // The letters taken by `c`, those held at the start not counted.
+    std::ptrdiff_t take(char32_t c) { return settle(reader_.take(c)); }
+    // The same for the text's end.
+    std::ptrdiff_t end() { return settle(reader_.atTextEnd()); }
+
+    Fate fate() const { return fate_; }
+    TemplateReader::State state() const { return reader_.state(); }
+    // The letters held, those held at the start not counted.
+    std::ptrdiff_t held() const { return reader_.held() - (fate_ == Fate::Open ? kMark : 0); }
+    // Whether two runs go on alike from here.
+    bool sameCourse(const HeldRun& other) const
+    {
+        return reader_.state() == other.reader_.state() && reader_.held() == other.reader_.held();
+    }
+
+private:
+    static constexpr std::ptrdiff_t kMark = std::ptrdiff_t{1} << 40;
+    std::ptrdiff_t settle(std::ptrdiff_t taken)
+    {
+        if (fate_ != Fate::Open) return taken;
+        if (taken <= -kMark) {
+            fate_ = Fate::Withdrawn;
+            return taken + kMark;
+        }
+        if (reader_.held() < kMark) fate_ = Fate::Kept;
+        return taken;
+    }
+
+    TemplateReader reader_;
+    Fate fate_ = Fate::Open;
+};
+
+// Whether the letters a reader in `state` holds are withdrawn by what follows;
+// `next()` answers the characters after it, then nothing at the text's end.
+template <class Next>
+bool HeldLettersWithdrawn(alphabet::LetterClass letters, TemplateReader::State state, Next&& next)
+{
+    HeldRun run(letters, state);
+    while (run.fate() == HeldRun::Fate::Open) {
+        const std::optional<char32_t> c = next();
+        if (!c) {
+            run.end();
+            break;
+        }
+        run.take(*c);
+    }
+    return run.fate() == HeldRun::Fate::Withdrawn;
+}
+
+// Whether a UTF-8 text holds U+FEFF at `at` (its three bytes).
+inline bool ByteOrderMarkAt(std::string_view text, std::size_t at)
+{
+    return text[at] == '\xEF' && text.substr(at, 3) == "\xEF\xBB\xBF";
+}
+
 // The sequence of a template text, under the alphabet in use.
 std::string TemplateSequence(std::string_view text);
 // The same with the given letters, for a text that starts in the state `start`
 // (a part of a template: LineStart at the template's start or after a line end).
+// `labelAtEnd` tells whether letters still held where `text` ends are withdrawn by
+// what follows it; by default the text ends the template.
 std::string TemplateSequence(std::string_view text, alphabet::LetterClass letters,
-                             TemplateReader::State start);
+                             TemplateReader::State start,
+                             std::optional<bool> labelAtEnd = std::nullopt);
 
 // What the template field's sequence commands do to the bases of a selection.
 enum class BaseChange { Complement, Reverse, ReverseComplement };
@@ -122,12 +289,12 @@ enum class BaseChange { Complement, Reverse, ReverseComplement };
 // changed and every other character where it was: header lines, position labels,
 // line breaks, blanks and anything else that is no base keep their places, so a
 // reversed base lands on a place a base left. A base is a character of a sequence
-// line (not a header line, not its position label) that belongs to `letters`.
-// `labelAtEnd` tells whether a run of digits that opens a line and is still running
-// where `text` ends turns out to be a position label after it. One pass to find
-// the bases, one to change them.
+// line (not a header line, not a position label) that belongs to `letters`.
+// `labelAtEnd` tells whether letters still held where `text` ends (a run of digits
+// or a first word) turn out to be no sequence after it; by default the text ends
+// the template. One pass to find the bases, one to change them.
 std::string ChangeTemplateBases(std::string_view text, BaseChange change,
                                 alphabet::LetterClass letters, TemplateReader::State start,
-                                bool labelAtEnd);
+                                std::optional<bool> labelAtEnd = std::nullopt);
 
 }  // namespace Bio_Module

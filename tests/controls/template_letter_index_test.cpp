@@ -2,6 +2,7 @@
 // applied to the whole text after every edit.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -19,17 +20,22 @@ struct TemplateLetterIndexTest : ::testing::Test {
 
 // Random edits of every size (typing, pastes and deletions of many blocks, undo,
 // redo, a new text, a change of alphabet) over a text full of line ends, header
-// markers, IUPAC codes, digits (labels of numbered lines or methylated bases) and
-// blanks: the length, the letters before random positions and the sequence
-// always equal what the plain rule gives for the whole text.
+// markers and first words (ORIGIN, SQ and words that only begin like them), IUPAC
+// codes, U, byte-order marks, digits (labels that open or end numbered lines, or
+// methylated bases) and blanks: the length, the letters before random positions
+// and the sequence always equal what the plain rule gives for the whole text.
 TEST_F(TemplateLetterIndexTest, CountsFollowEveryEditAsTheWholeTextReadAnew)
 {
     std::mt19937 random(20240611);
     const auto below = [&](int n) { return static_cast<int>(random() % unsigned(n)); };
+    const QString pieces[] = {
+        "A", "C", "G", "T", "a", "c", "g", "t", "N", "R", "U", " ", " ", "  ", "\t", "\n", "\n",
+        "\r\n", ">", ";", "5", "4", "6", "456", "789", "  60\n", QString(QChar(0xFEFF)),
+        "ORIGIN", "ORIG", "O", "SQ", "S", "//",
+    };
     const auto text = [&](int n) {
-        static const char letters[] = "ACGTACGTacgtNR \n\n>;5  \t456456789";
         QString s;
-        for (int i = 0; i < n; ++i) s += QLatin1Char(letters[below(sizeof letters - 1)]);
+        while (s.size() < n) s += pieces[below(static_cast<int>(std::size(pieces)))];
         return s;
     };
     const char* const alphabets[] = {"GATC", "IUPAC", "extendedIUPAC"};
@@ -51,19 +57,19 @@ TEST_F(TemplateLetterIndexTest, CountsFollowEveryEditAsTheWholeTextReadAnew)
         }
         if (below(2)) view.replaceSelection(text(below(3) == 0 ? below(9'000) : below(3)));
 
-        const std::string shown = field.TextUtf8();
+        const QString shown = field.Text();
         SCOPED_TRACE("step " + std::to_string(step));
-        ASSERT_EQ(field.Sequence(), Bio_Module::TemplateSequence(shown));
+        ASSERT_EQ(field.Sequence(), Bio_Module::TemplateSequence(fw::fromQt(shown)));
         ASSERT_EQ(field.LengthOfSequence(), static_cast<int>(field.Sequence().size()));
         // The letters before a position: all but those the rest of the text holds,
         // read on from where the text before it leaves a reader.
-        const Bio_Module::alphabet::LetterClass letters = Bio_Module::AlphabetInUse();
+        const Bio_Module::alphabet::LetterClass letters = Bio_Module::TemplateLetters();
         for (int probe = 0; probe < 4; ++probe) {
-            const int pos = below(static_cast<int>(shown.size()) + 1);  // ASCII: bytes = units
+            const int pos = below(static_cast<int>(shown.size()) + 1);
             Bio_Module::TemplateReader before(letters);
-            for (int i = 0; i < pos; ++i) before.take(static_cast<unsigned char>(shown[i]));
+            for (int i = 0; i < pos; ++i) before.take(shown.at(i).unicode());
             const std::string after =
-                Bio_Module::TemplateSequence(shown.substr(pos), letters, before.state());
+                Bio_Module::TemplateSequence(fw::fromQt(shown.mid(pos)), letters, before.state());
             ASSERT_EQ(field.LettersBefore(pos), field.LengthOfSequence() - int(after.size()))
                 << "at " << pos;
         }

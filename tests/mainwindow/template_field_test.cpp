@@ -48,11 +48,14 @@ TEST_F(TemplateFieldTest, LengthAndCursorLineCountTheSequenceLetters)
         {"ac\ngt", 1, 3, "acgt", "4 bp", "selected: 2 - 3"},
         {">seq1 GATC\nAC\nGT\n", 11, 4, "ACGT", "4 bp", "selected: 1 - 3"},
         {">seq1 GATC\nAC\nGT\n", 3, 0, "ACGT", "4 bp", "Cursor at: 0"},  // in the header
-        {"ANRYGC", 6, 0, "AGC", "3 bp", "Cursor at: 3"},  // IUPAC codes under "GATC"
+        {"ANRYGC", 6, 0, "ANRYGC", "6 bp", "Cursor at: 6"},  // IUPAC codes under "GATC"
+        {"ACNNNNGT", 2, 4, "ACNNNNGT", "8 bp", "selected: 3 - 6"},  // a gap of N
+        {"<FEFF>>h\nACGU", 4, 3, "ACGU", "4 bp", "selected: 1 - 3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        field.setText(QString::fromLatin1(c.text));
+        // U+FEFF written out: QString::fromUtf8 drops a leading one.
+        field.setText(QString::fromUtf8(c.text).replace(QStringLiteral("<FEFF>"), QChar(0xFEFF)));
         field.select(c.start, c.length);
         EXPECT_EQ(field.Sequence(), c.sequence);
         EXPECT_EQ(text("ST_Length_of_Sequence_to_check"), c.bp);
@@ -103,12 +106,50 @@ TEST_F(TemplateFieldTest, SequenceCommandsOnAWholeFastaTemplateChangeOnlyItsBase
     }
 }
 
+// A selection's bases change and nothing else, also where the selection starts or
+// ends inside a position label, EMBL's count or GenBank's ORIGIN: what follows the
+// selection tells that its last digits or letters are no bases.
+TEST_F(TemplateFieldTest, SequenceCommandsLeaveLabelsCountsAndHeaderWordsWhereTheyAre)
+{
+    Bio_Module::AllowedDNAcharacters = "extendedIUPAC";
+    EF_DNA_Sequence& field = templateField();
+    window().showWindow();
+    field.setFocus();
+    QApplication::processEvents();
+    const struct {
+        const char* name;
+        const char* text;
+        int start, length;  // -1: to the end
+        const char* item;
+        const char* changed;
+    } cases[] = {
+        {"whole text", "acgt  456\nORIGIN\n  1 gn", 0, -1, "Edit_RevertSelectedSequence",
+         "ngtg  456\nORIGIN\n  1 ca"},
+        {"ending inside a count", "acgt  456\nAC", 0, 8, "Edit_RevertSelectedSequence",
+         "tgca  456\nAC"},
+        {"ending inside ORIGIN", "AC\nORIGIN\nGT", 0, 7, "Edit_ComplementSelectedSequence",
+         "TG\nORIGIN\nGT"},
+        {"starting inside a count", "AC 456\nGGA", 4, -1, "Edit_InvertSelectedSequence",
+         "AC 456\nTCC"},
+        {"N, R, Y and U", "ANRYU", 0, -1, "Edit_InvertSelectedSequence", "URYNT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        field.setText(QString::fromLatin1(c.text));
+        field.select(c.start, c.length < 0 ? static_cast<int>(field.Text().size()) - c.start
+                                            : c.length);
+        fw::runMenuCommand(c.item);
+        EXPECT_EQ(field.TextUtf8(), c.changed);
+    }
+}
+
 TEST_F(TemplateFieldTest, AnotherAlphabetReadsTheTemplateAnewWhenTheWindowComesBack)
 {
     window().Event_Activate();  // no template yet: the length label keeps its word
     EXPECT_EQ(text("ST_Length_of_Sequence_to_check"), "Length");
+    // Methylated bases count under the extended alphabet only.
     const std::string t = randomTemplate(100);
-    templateField().setText(QString::fromStdString("NNNN" + t));
+    templateField().setText(QString::fromStdString("5555" + t));
     templateField().select(4, 0);
     addOligo("1", "o", cut(t, 1, 20));
     check();
@@ -116,7 +157,7 @@ TEST_F(TemplateFieldTest, AnotherAlphabetReadsTheTemplateAnewWhenTheWindowComesB
     ASSERT_EQ(suitableRows(), (std::vector<std::vector<std::string>>{
                                   {"1", "Q1", cut(t, 1, 20), "o", "+", "20", "20", ""}}));
 
-    Bio_Module::AllowedDNAcharacters = "IUPAC";  // as the preferences' OK sets it
+    Bio_Module::AllowedDNAcharacters = "extendedIUPAC";  // as the preferences' OK sets it
     window().Event_Activate();
     EXPECT_EQ(text("ST_Length_of_Sequence_to_check"), "104 bp");
     EXPECT_EQ(text("ST_Selected_Range"), "Cursor at: 4");

@@ -1,6 +1,7 @@
 // The template's sequence: one rule for every way a template text arrives.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "alphabet_setting.h"
@@ -10,7 +11,7 @@ namespace {
 
 struct TemplateSequence : RestoresAlphabetSetting {};
 
-TEST_F(TemplateSequence, DropsHeaderLinesAndEveryCharacterOutsideTheAlphabet)
+TEST_F(TemplateSequence, DropsHeaderLinesLabelsAndEveryCharacterThatIsNoBase)
 {
     const struct {
         const char* name;
@@ -39,12 +40,41 @@ TEST_F(TemplateSequence, DropsHeaderLinesAndEveryCharacterOutsideTheAlphabet)
          "acgtTTGG"},
         {"digits after the label are bases", "extendedIUPAC", " 61 acg 456 t5\n", "acg456t5"},
         {"a line opening with a methylated base", "extendedIUPAC", "ACGT\n5ACG\n6", "ACGT5ACG6"},
-        {"a line of digits alone is sequence", "extendedIUPAC", "ACGT\n  456\nGG", "ACGT456GG"},
+        {"a line of digits alone is sequence", "extendedIUPAC", "ACGT\n456\nGG", "ACGT456GG"},
+        {"digits alone after blanks are a label", "extendedIUPAC", "ACGT\n  456\nGG", "ACGTGG"},
         {"a label of a header's line is the header's", "extendedIUPAC", ">4 5\n5 A", "A"},
-        {"IUPAC letters only under IUPAC", "GATC", "ANRY-acgt", "Aacgt"},
+        // Every IUPAC code and U is a base under every alphabet, so a gap of N keeps
+        // its length; only the digits depend on the alphabet.
+        {"IUPAC codes under GATC", "GATC", "ANRY-acgt4", "ANRYacgt"},
         {"IUPAC", "IUPAC", "ANRY-acgt4", "ANRYacgt"},
+        {"a gap of N", "GATC", "ACGTNNNNNNnnnnACGT", "ACGTNNNNNNnnnnACGT"},
+        {"every code, either case", "GATC", "ACGTURYSWKMBDHVN acgturyswkmbdhvn EFIJLOPQXZ",
+         "ACGTURYSWKMBDHVNacgturyswkmbdhvn"},
+        {"U under GATC", "GATC", "ACGUu", "ACGUu"},
+        {"U under IUPAC", "IUPAC", "ACGUu", "ACGUu"},
+        {"U under extended IUPAC", "extendedIUPAC", "ACGUu", "ACGUu"},
         {"extended IUPAC takes 4, 5 and 6", "extendedIUPAC", "A4 5 6 7N", "A456N"},
-        {"unknown setting reads as GATC", "RNA", "ACGUN", "ACG"},
+        {"unknown setting reads as GATC", "RNA", "ACGUN4", "ACGUN"},
+        // GenBank's and EMBL's sequence parts as copied.
+        {"GenBank's ORIGIN and //", "extendedIUPAC",
+         "ORIGIN      \n        1 gatcctccat atacaacggt\n       21 atcttgcgga\n//\n",
+         "gatcctccatatacaacggtatcttgcgga"},
+        {"ORIGIN alone, CRLF", "GATC", "ORIGIN\r\nACGT\r\nORIGIN", "ACGT"},
+        {"a first word that only begins like ORIGIN is sequence", "IUPAC", "ORIGINAL\nORIG",
+         "RGNARG"},
+        {"ORIGIN later in a line is sequence", "IUPAC", "A ORIGIN", "ARGN"},
+        {"EMBL's SQ line and counts", "extendedIUPAC",
+         "SQ   Sequence 30 BP; 9 A; 6 C; 6 G; 9 T; 0 other;\n"
+         "     gatcctccat atacaacggt        20\n     atcttgcgga        30\n//\n",
+         "gatcctccatatacaacggtatcttgcgga"},
+        {"a count with blanks after it, CR", "extendedIUPAC", "acgt 456  \racgt\t6", "acgtacgt"},
+        {"S that opens sequence", "IUPAC", "SACG\nS\nSQ ACGT", "SACGS"},
+        // U+FEFF is no character of a template; a header after it is one.
+        {"a mark before a FASTA header", "GATC", "\xEF\xBB\xBF>seq1 test cat\nACGTACGTAC",
+         "ACGTACGTAC"},
+        {"a mark before a comment", "GATC", "\xEF\xBB\xBF;c\nAC", "AC"},
+        {"a mark inside a label and a line", "extendedIUPAC",
+         "  1\xEF\xBB\xBF" "5 AC\xEF\xBB\xBFGT", "ACGT"},
         {"non-ASCII characters", "GATC", "A\xC3\x84" "C\xE2\x80\x94G", "ACG"},
         {"header only", "GATC", ">ACGT", ""},
         {"empty", "GATC", "", ""},
@@ -62,8 +92,8 @@ TEST(TemplateBases, OnlyTheBasesChangeEverythingElseKeepsItsPlace)
 {
     using Bio_Module::BaseChange;
     using State = Bio_Module::TemplateReader::State;
-    const auto iupac = Bio_Module::alphabet::kIUPAC;
-    const auto extended = Bio_Module::alphabet::kExtendedIUPAC;
+    const auto iupac = Bio_Module::TemplateLetters(Bio_Module::alphabet::kGATC);
+    const auto extended = Bio_Module::TemplateLetters(Bio_Module::alphabet::kExtendedIUPAC);
     const struct {
         const char* name;
         std::string text;
@@ -71,7 +101,7 @@ TEST(TemplateBases, OnlyTheBasesChangeEverythingElseKeepsItsPlace)
         std::string changed;
         Bio_Module::alphabet::LetterClass letters = iupac;
         State start = State::LineStart;
-        bool labelAtEnd = false;
+        std::optional<bool> labelAtEnd = false;
     } cases[] = {
         {"plain", "GGAAT", BaseChange::ReverseComplement, "ATTCC"},
         {"odd count: the middle base is complemented", "GGCAT", BaseChange::ReverseComplement,
@@ -100,6 +130,18 @@ TEST(TemplateBases, OnlyTheBasesChangeEverythingElseKeepsItsPlace)
          State::LineStart, true},
         {"ending in digits that are bases", "AC\n 45", BaseChange::Reverse, "54\n CA", extended,
          State::LineStart, false},
+        {"R and Y swap, N and U stay", "ARYNU", BaseChange::Complement, "TYRNU"},
+        {"GenBank's ORIGIN and //", "ORIGIN\n  1 acgn\n//", BaseChange::ReverseComplement,
+         "ORIGIN\n  1 ncgt\n//"},
+        {"EMBL's SQ line and counts", "SQ 4 A;\n acgt  45\n", BaseChange::Reverse,
+         "SQ 4 A;\n tgca  45\n", extended},
+        {"a mark stays", "\xEF\xBB\xBF>h\nAC", BaseChange::Reverse, "\xEF\xBB\xBF>h\nCA"},
+        {"ending in a count", "AC 45", BaseChange::Reverse, "CA 45", extended,
+         State::LineStart, true},
+        {"ending in the text's end", "AC 45", BaseChange::Reverse, "CA 45", extended,
+         State::LineStart, std::nullopt},
+        {"ending in ORIGIN", "AC\nORIGIN", BaseChange::Reverse, "CA\nORIGIN", iupac,
+         State::LineStart, true},
         {"no bases", ">only a header", BaseChange::ReverseComplement, ">only a header"},
         {"empty", "", BaseChange::Reverse, ""},
     };
