@@ -19,12 +19,12 @@ namespace guistate {
 namespace {
 
 // Rebuilds the control's entry from nothing; answers its empty "elements" array.
+// An entry whose key differs only in letter case is another entry and stays.
 plistDict* newListEntry(plistDict& node, const std::string& key, std::string_view current)
 {
-    if (node.Exists(key)) node.Remove(key);
-    node.AddChild(key);
-    plistDict* entry = entryNode(node, key);
-    if (!entry) return nullptr;
+    node.Remove(key);
+    if (!node.AddChild(key)) return nullptr;
+    plistDict* entry = node.child(key);
     entry->SetString("default", current);
     if (!entry->AddArray("elements")) return nullptr;
     return entry->child("elements");
@@ -157,7 +157,7 @@ void AppendPopup(plistDict& node, const QComboBox& popup)
 void SetList(plistDict& node, std::string_view key, const std::vector<std::string>& texts,
              int first, int last)
 {
-    if (node.Exists(key)) node.Remove(key);
+    node.Remove(key);  // exactly this key: one spelled otherwise stays
     if (node.AddArray(key)) appendTexts(*node.child(key), texts, first, last);
 }
 
