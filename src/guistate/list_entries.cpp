@@ -30,17 +30,26 @@ plistDict* newListEntry(plistDict& node, const std::string& key, std::string_vie
     return entry->child("elements");
 }
 
-// The entry's "default" and "elements", storing the control first when missing;
-// nullptr (with the error) when either is a plain value.
+// Whether the key holds what a store of a list writes: a dict whose "elements"
+// is an array.
+bool holdsListEntry(plistDict& node, const std::string& key)
+{
+    if (!fw::textEquals(node.GetType(key), "dict")) return false;
+    return fw::textEquals(node.child(key)->GetType("elements"), "array");
+}
+
+// The entry's "default" and "elements". A missing entry, and one of a shape no
+// list is stored in, is first replaced by the control as it stands, so it gives
+// no rows, grows nothing, and the file holds a sound entry again.
 template <class Control, class Store>
 plistDict* storedRows(plistDict& node, Control& control, Store store, std::string& defaultText)
 {
     const std::string key = ControlKey(control);
-    if (!node.Exists(key)) store(node, control);
-    plistDict* entry = dictNode(node, key);
-    if (!entry) return nullptr;
+    if (!holdsListEntry(node, key)) store(node, control);
+    if (!holdsListEntry(node, key)) return nullptr;  // no room for it (nested too deeply)
+    plistDict* entry = node.child(key);
     defaultText = entry->StringIfHeld("default").value_or("");
-    return entryNode(*entry, "elements");
+    return entry->child("elements");
 }
 
 std::string elementKey(int i) { return std::to_string(i); }
