@@ -30,6 +30,8 @@ plistDict* dictNode(plistDict& node, std::string_view key)
 plistDict* ownDict(plistDict& node, std::string_view key)
 {
     GlobalPreferences::ReplaceOtherType(node, key, "dict");
+    // A dict spelled otherwise is another entry: the lookup would find it.
+    if (node.ExactType(key).empty() && !node.AddChild(key)) return nullptr;
     return node.child(key);
 }
 

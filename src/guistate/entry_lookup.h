@@ -18,9 +18,10 @@ plistDict* entryNode(plistDict& node, std::string_view key);
 // For reading an entry that must be a dict: as entryNode, but an array is no such
 // entry either (nullptr, with the error); nothing is read from it.
 plistDict* dictNode(plistDict& node, std::string_view key);
-// For writing an entry that must be a dict: the dict under the key, made when
-// missing; anything else there (a plain value, an array) is replaced by an empty
-// dict, so an entry of the wrong shape is mended by the next store and never grows.
+// For writing an entry that must be a dict: the dict under exactly the key, made
+// when missing; anything else there (a plain value, an array) is replaced by an
+// empty dict, so an entry of the wrong shape is mended by the next store and never
+// grows. An entry whose key differs only in letter case is left as it is.
 // nullptr only where no child can be made (the node nested too deeply).
 plistDict* ownDict(plistDict& node, std::string_view key);
 

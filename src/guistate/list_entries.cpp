@@ -19,28 +19,37 @@ namespace guistate {
 namespace {
 
 // Rebuilds the control's entry from nothing; answers its empty "elements" array.
+// An entry whose key differs only in letter case is another entry and stays.
 plistDict* newListEntry(plistDict& node, const std::string& key, std::string_view current)
 {
-    if (node.Exists(key)) node.Remove(key);
-    node.AddChild(key);
-    plistDict* entry = entryNode(node, key);
-    if (!entry) return nullptr;
+    node.Remove(key);
+    if (!node.AddChild(key)) return nullptr;
+    plistDict* entry = node.child(key);
     entry->SetString("default", current);
     if (!entry->AddArray("elements")) return nullptr;
     return entry->child("elements");
 }
 
-// The entry's "default" and "elements", storing the control first when missing;
-// nullptr (with the error) when either is a plain value.
+// Whether the key holds what a store of a list writes: a dict whose "elements"
+// is an array.
+bool holdsListEntry(plistDict& node, const std::string& key)
+{
+    if (!fw::textEquals(node.GetType(key), "dict")) return false;
+    return fw::textEquals(node.child(key)->GetType("elements"), "array");
+}
+
+// The entry's "default" and "elements". A missing entry, and one of a shape no
+// list is stored in, is first replaced by the control as it stands, so it gives
+// no rows, grows nothing, and the file holds a sound entry again.
 template <class Control, class Store>
 plistDict* storedRows(plistDict& node, Control& control, Store store, std::string& defaultText)
 {
     const std::string key = ControlKey(control);
-    if (!node.Exists(key)) store(node, control);
-    plistDict* entry = dictNode(node, key);
-    if (!entry) return nullptr;
+    if (!holdsListEntry(node, key)) store(node, control);
+    if (!holdsListEntry(node, key)) return nullptr;  // no room for it (nested too deeply)
+    plistDict* entry = node.child(key);
     defaultText = entry->StringIfHeld("default").value_or("");
-    return entryNode(*entry, "elements");
+    return entry->child("elements");
 }
 
 std::string elementKey(int i) { return std::to_string(i); }
@@ -157,7 +166,7 @@ void AppendPopup(plistDict& node, const QComboBox& popup)
 void SetList(plistDict& node, std::string_view key, const std::vector<std::string>& texts,
              int first, int last)
 {
-    if (node.Exists(key)) node.Remove(key);
+    node.Remove(key);  // exactly this key: one spelled otherwise stays
     if (node.AddArray(key)) appendTexts(*node.child(key), texts, first, last);
 }
 

@@ -21,12 +21,13 @@ void SetListbox(plistDict& node, const Listbox& listbox);
 void SetPopup(plistDict& node, const QComboBox& popup);
 // Adds the stored rows after the control's own; with `select`, the last added row
 // whose text (column 0) equals "default", ignoring case, is selected. A missing
-// entry first stores the control as it is. Stored cells beyond the list box's
-// columns are skipped; a row stored as one text where cells are expected fills
-// column 0. An element that is no <string> adds no row (a cell of another type
-// stays empty), and a "default" that is no <string> selects nothing. A plain value
-// where the entry or "elements" should be, or an array where the entry should be,
-// adds nothing and sets the document's error; the next Set replaces it.
+// entry first stores the control as it is, and so does an entry of a shape no list
+// is stored in (a plain value or an array where the dict belongs, a dict without
+// an "elements" array): it adds nothing and the file holds a sound entry again.
+// Stored cells beyond the list box's columns are skipped; a row stored as one text
+// where cells are expected fills column 0. An element that is no <string> adds no
+// row (a cell of another type stays empty), and a "default" that is no <string>
+// selects nothing.
 void GetListbox(plistDict& node, Listbox& listbox, bool select);
 void GetPopup(plistDict& node, QComboBox& popup, bool select);
 // Array node: the entry goes into it under the control key.

@@ -52,7 +52,7 @@ bool plistDict::copyEntry(const Entry& entry, plistDict& target, const std::stri
         if (target.isArray_) {
             if (!target.roomForChild(target.name_)) return refuse(refusal(target));
             copy = target.attachNode(*target.appendEntry(array ? "array" : "dict"), array);
-        } else if (Entry* existing = target.find(targetKey)) {
+        } else if (Entry* existing = target.findExact(targetKey)) {
             // A child of the same kind under the target key receives the entries.
             if (!existing->node || existing->node->isArray_ != array) {
                 target.SetError(true, (array ? "Array exists: " : "Child exists: ") + targetKey +
@@ -109,14 +109,14 @@ void plistDict::Move(std::string_view key, plistDict* target, bool removeSource,
         SetError(true, "Destination is nil");
         return;
     }
-    const Entry* entry = find(key);
+    const Entry* entry = findExact(key);
     if (!entry) {
         SetError(true, "Source does not exist.");
         return;
     }
     const std::string sourceKey = entry->key;
     const std::string targetKey = newKey.empty() ? sourceKey : std::string(newKey);
-    if (target == this && !isArray_ && fw::textEquals(targetKey, sourceKey)) return;  // onto itself
+    if (target == this && !isArray_ && targetKey == sourceKey) return;  // onto itself
     if (entry->node && target->isInside(entry->node.get())) {
         SetError(true, "Cannot move " + sourceKey + " into itself");
         return;
@@ -138,7 +138,7 @@ void plistDict::Copy(std::string_view key, plistDict* target) { Move(key, target
 void plistDict::Rename(std::string_view oldKey, std::string_view newKey)
 {
     SetError(false, "");
-    if (Exists(newKey)) {
+    if (findExact(newKey)) {
         SetError(true, "Key " + std::string(newKey) + " already exists.");
         return;
     }

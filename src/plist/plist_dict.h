@@ -2,10 +2,14 @@
 // One node of a property-list document: a dict or an array of entries, each a key,
 // a type name and either a value held as text or a child node. Keys keep the
 // spelling they were stored with, and keys that differ only in letter case (a file
-// from another tool may hold "Case" and "case") are separate entries. A lookup
-// takes the entry of exactly that key, else the first stored entry whose key
-// matches ignoring ASCII letter case, so the program's own keys work however a
-// file spells them. Entries
+// from another tool may hold "Case" and "case") are separate entries. A lookup for
+// reading (the getters, Exists, GetType, child of a key the node holds) takes the
+// entry of exactly that key, else the first stored entry whose key matches
+// ignoring ASCII letter case, so the program's own keys are read however a file
+// spells them. Every change (the setters, AddChild, AddArray, Remove, Move, Copy,
+// Rename, and a getter storing its default) goes by exactly the key it is given:
+// it never writes into, replaces or removes an entry spelled otherwise, which
+// keeps the value it holds. Entries
 // keep the order in which they were stored (an array's elements the order of their
 // numbers), and that one order serves the key cursor, the writer and the search.
 //
@@ -59,6 +63,9 @@ public:
     bool Exists(std::string_view key) const;
     // The entry's type name; the empty text for a key the node lacks.
     std::string GetType(std::string_view key) const;
+    // The type name of the entry of exactly that key, the one a setter stores into;
+    // the empty text when the node holds no entry so spelled.
+    std::string ExactType(std::string_view key) const;
     // The child node of that key, made as an empty dict when the key is missing.
     // None when the key holds a plain value (AddChild's error is then set).
     plistDict* child(std::string_view key);
@@ -67,8 +74,9 @@ public:
     plistDict* index(int position);
     // Adds an empty dict (AddChild) or array (AddArray) child under the key. A key
     // the node holds already is refused with "Child exists: " / "Array exists: ",
-    // a child deeper than kMaxDepth with "<key> is nested too deeply".
-    void AddChild(std::string_view key);
+    // a child deeper than kMaxDepth with "<key> is nested too deeply"; a key
+    // spelled otherwise stands beside the new one. True when the child was added.
+    bool AddChild(std::string_view key);
     bool AddArray(std::string_view key);
 
     // The value text of a value entry; a missing key is first stored as a "string"
@@ -78,8 +86,9 @@ public:
     std::string GetValue(std::string_view key);
     // False, with "Illegal Type: <key> is a <type>", for a dict or array entry.
     bool TypeOK(std::string_view key);
-    // 0: the entry has another type ("Type Mismatch: " set), 1: the same type,
-    // 2: no such key. Clears the document's error first.
+    // The test a setter makes, on the entry of exactly that key: 0: the entry has
+    // another type ("Type Mismatch: " set), 1: the same type, 2: no such key.
+    // Clears the document's error first.
     int CheckType(std::string_view key, std::string_view typeName);
 
     // The key cursor over the entries, from position 0.
@@ -210,7 +219,8 @@ public:
     void Move(std::string_view key, plistDict* target, bool removeSource, std::string_view newKey);
     void Move(std::string_view key, plistDict* target);
     void Copy(std::string_view key, plistDict* target);
-    // "Key <new> already exists." when the node holds the new key already.
+    // "Key <new> already exists." when the node holds the new key already, so
+    // spelled: a rename may change letter case alone.
     void Rename(std::string_view oldKey, std::string_view newKey);
 
 private:
@@ -228,10 +238,11 @@ private:
     static bool isChildType(std::string_view type);
     static std::string lookupKey(std::string_view key);
 
-    // The entry of exactly the key, else the first stored one matching it ignoring
-    // letter case.
+    // For reading: the entry of exactly the key, else the first stored one matching
+    // it ignoring letter case.
     Entry* find(std::string_view key);
     const Entry* find(std::string_view key) const;
+    // For changing: the entry of exactly the key.
     Entry* findExact(std::string_view key) const;
     void addToIndex(Entry& entry);
     void removeFromIndex(const Entry& entry);
@@ -240,8 +251,8 @@ private:
     // A new entry at its place in the key order.
     Entry& insert(std::string_view key, std::string_view type);
     void erase(Entry& entry);
-    // The entry for the key, made when missing, holding a plain value (a child it
-    // held is released).
+    // The entry of exactly the key, made when missing, holding a plain value (a
+    // child it held is released).
     Entry& valueEntry(std::string_view key);
     // Stores the text under the key after CheckType with `testedType`; false when
     // refused.

@@ -147,7 +147,7 @@ void plistDict::erase(Entry& entry)
 
 plistDict::Entry& plistDict::valueEntry(std::string_view key)
 {
-    Entry* entry = find(key);
+    Entry* entry = findExact(key);
     if (!entry) return insert(key, "string");
     entry->node.reset();  // a value never keeps a child node behind it
     return *entry;
@@ -191,10 +191,16 @@ std::string plistDict::GetType(std::string_view key) const
     return entry ? entry->type : std::string();
 }
 
+std::string plistDict::ExactType(std::string_view key) const
+{
+    const Entry* entry = findExact(key);
+    return entry ? entry->type : std::string();
+}
+
 plistDict* plistDict::addNode(std::string_view key, bool array, const char* existsMessage)
 {
     SetError(false, "");
-    if (Exists(key)) {
+    if (findExact(key)) {
         SetError(true, existsMessage + std::string(key) + " already exists");
         return nullptr;
     }
@@ -204,7 +210,10 @@ plistDict* plistDict::addNode(std::string_view key, bool array, const char* exis
     return attachNode(entry, array);
 }
 
-void plistDict::AddChild(std::string_view key) { addNode(key, false, "Child exists: "); }
+bool plistDict::AddChild(std::string_view key)
+{
+    return addNode(key, false, "Child exists: ") != nullptr;
+}
 
 bool plistDict::AddArray(std::string_view key)
 {
@@ -213,9 +222,11 @@ bool plistDict::AddArray(std::string_view key)
 
 plistDict* plistDict::child(std::string_view key)
 {
-    if (Entry* entry = find(key); entry && entry->node) return entry->node.get();
-    // A missing key becomes an empty dict; a value entry is refused ("Child exists").
-    return addNode(key, false, "Child exists: ");
+    Entry* entry = find(key);
+    if (!entry) return addNode(key, false, "Child exists: ");  // a missing key: an empty dict
+    if (entry->node) return entry->node.get();
+    SetError(true, "Child exists: " + std::string(key) + " already exists");  // a plain value
+    return nullptr;
 }
 
 plistDict* plistDict::index(int position)
@@ -251,7 +262,7 @@ bool plistDict::TypeOK(std::string_view key)
 int plistDict::CheckType(std::string_view key, std::string_view typeName)
 {
     SetError(false, "");
-    const Entry* entry = find(key);
+    const Entry* entry = findExact(key);
     if (!entry) return 2;
     if (fw::textEquals(entry->type, typeName)) return 1;
     SetError(true, "Type Mismatch: " + std::string(key) + " is a " + entry->type);

@@ -92,7 +92,7 @@ void plistDict::Remove(std::string_view key)
         }
     }
     // A dict has no numbers: "2" is an ordinary key there.
-    if (Entry* entry = find(key)) erase(*entry);
+    if (Entry* entry = findExact(key)) erase(*entry);
 }
 
 void plistDict::Remove(int position)
@@ -103,8 +103,8 @@ void plistDict::Remove(int position)
         SetError(true, "Subscript out of range");
         return;
     }
-    if (Entry* entry = find(std::to_string(position))) erase(*entry);
+    if (Entry* entry = findExact(std::to_string(position))) erase(*entry);
     // The later elements move down one number each, keeping their places.
     for (int m = position + 1; m <= last; ++m)
-        if (Entry* entry = find(std::to_string(m))) rekey(*entry, std::to_string(m - 1));
+        if (Entry* entry = findExact(std::to_string(m))) rekey(*entry, std::to_string(m - 1));
 }

@@ -129,7 +129,7 @@ const Setting& SettingOf(const void* global)
 
 void ReplaceOtherType(plistDict& node, std::string_view key, std::string_view type)
 {
-    const std::string stored = node.GetType(key);
+    const std::string stored = node.ExactType(key);
     if (!stored.empty() && !fw::textEquals(stored, type)) node.Remove(key);
 }
 

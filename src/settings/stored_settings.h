@@ -71,8 +71,9 @@ void Store(plistDict& root, const Global& global)
 // the key was there.
 bool ReadSetting(plistDict& root, const Setting& setting);
 
-// Removes the entry under the key when it is of another type than `type` (a type
-// name as the document stores it: "string", "dict"...).
+// Removes the entry of exactly the key when it is of another type than `type` (a
+// type name as the document stores it: "string", "dict"...), so the setter that
+// follows can store there. A key spelled otherwise is another entry and stays.
 void ReplaceOtherType(plistDict& node, std::string_view key, std::string_view type);
 
 // The name a file without a polymerase names: the most common enzyme.

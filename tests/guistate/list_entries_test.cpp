@@ -189,25 +189,36 @@ TEST_F(ListEntryTest, GetListboxStoresAMissingEntryFirst)
     EXPECT_EQ(rowsOf(*box), (Texts{"kept", "kept"}));  // stored rows follow the control's own
 }
 
-TEST_F(ListEntryTest, APlainValueWhereTheEntryBelongsAddsNothing)
+// An entry of a shape no list is stored in (a damaged or hand-edited file) gives
+// no rows and is replaced by the control as it stands, as a missing one is: the
+// file holds what a fresh store writes, and nothing grows in it.
+TEST_F(ListEntryTest, AnEntryOfTheWrongShapeAddsNothingAndIsReplacedByTheControl)
 {
     struct Row {
         const char* name;
         void (*prepare)(plistDict&);
-        const char* message;
     };
     const Row rows[] = {
-        {"entry", [](plistDict& r) { r.SetString("LB_Test.-1", "x"); },
-         "Type Mismatch: LB_Test.-1 is a string"},
-        {"elements", [](plistDict& r) { r.child("LB_Test.-1")->SetInteger("elements", 1); },
-         "Type Mismatch: elements is a integer"},
-        // An array is no list entry either: nothing is read from it or added to it.
+        {"entry a text", [](plistDict& r) { r.SetString("LB_Test.-1", "x"); }},
         {"entry an array",
          [](plistDict& r) {
              r.AddArray("LB_Test.-1");
              r.child("LB_Test.-1")->AppendString("x");
-         },
-         "Type Mismatch: LB_Test.-1 is a array"},
+         }},
+        {"entry an empty dict", [](plistDict& r) { r.AddChild("LB_Test.-1"); }},
+        {"no elements", [](plistDict& r) { r.child("LB_Test.-1")->SetString("default", "x"); }},
+        {"elements an integer",
+         [](plistDict& r) { r.child("LB_Test.-1")->SetInteger("elements", 1); }},
+        {"elements a dict of rows",
+         [](plistDict& r) { r.child("LB_Test.-1")->child("elements")->SetString("0", "x"); }},
+    };
+    const auto expectFreshEntry = [](plistDict& root, const char* name) {
+        ASSERT_EQ(root.GetType("LB_Test.-1"), "dict") << name;
+        plistDict& entry = *root.child("LB_Test.-1");
+        EXPECT_EQ(entry.count(), 2) << name;
+        EXPECT_EQ(entry.StringIfHeld("default"), "") << name;
+        ASSERT_EQ(entry.GetType("elements"), "array") << name;
+        EXPECT_EQ(entry.child("elements")->count(), 0) << name;
     };
     for (const Row& row : rows) {
         plist fresh;
@@ -215,16 +226,16 @@ TEST_F(ListEntryTest, APlainValueWhereTheEntryBelongsAddsNothing)
         auto box = listbox(2);
         guistate::GetListbox(fresh.root(), *box, true);
         EXPECT_EQ(box->ListCount(), 0) << row.name;
-        EXPECT_EQ(fresh.errorMessage, row.message) << row.name;
+        expectFreshEntry(fresh.root(), row.name);
 
+        plist other;
+        row.prepare(other.root());
         QComboBox popup;
         popup.setObjectName("LB_Test");
-        guistate::GetPopup(fresh.root(), popup, true);
+        guistate::GetPopup(other.root(), popup, true);
         EXPECT_EQ(popup.count(), 0) << row.name;
-        EXPECT_EQ(fresh.errorMessage, row.message) << row.name;
-        if (plistDict* entry = fresh.root().child("LB_Test.-1")) {  // nothing grew in it
-            EXPECT_EQ(entry->count(), 1) << row.name;
-        }
+        expectFreshEntry(other.root(), row.name);
+        EXPECT_EQ(other.root().count(), 1) << row.name;
     }
 }
 

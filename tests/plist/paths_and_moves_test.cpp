@@ -53,9 +53,11 @@ TEST_F(PathsAndMoves, RenameIsAMoveUnderANewKey)
     root.SetString("c", "y");
     root.Rename("b", "c");
     EXPECT_EQ(doc.errorMessage, "Key c already exists.");
-    root.Rename("b", "B");
-    EXPECT_EQ(doc.errorMessage, "Key B already exists.");  // keys ignore letter case
-    EXPECT_EQ(root.GetString("b"), "x");
+    root.Rename("b", "B");  // another spelling is another key
+    EXPECT_FALSE(doc.error) << doc.errorMessage;
+    EXPECT_EQ(root.ExactType("b"), "");
+    EXPECT_EQ(root.ExactType("B"), "string");
+    EXPECT_EQ(root.GetString("B"), "x");
 
     root.child("win")->SetInteger("left", 4);
     root.Rename("win", "Window");
@@ -170,7 +172,7 @@ TEST_F(PathsAndMoves, MovingOntoItselfOrIntoItselfIsRefused)
     root.SetString("s", "x");
     const std::string before = lines();
     root.Move("s", &root);
-    root.Move("win", &root, true, "WIN");
+    root.Move("win", &root, true, "win");
     EXPECT_EQ(lines(), before);
     EXPECT_FALSE(doc.error);
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "framework/core/dialogs.h"
 #include "plist/plist_document.h"
 #include "plist_test_support.h"
@@ -55,6 +59,82 @@ TEST_F(PlistNode, ChildCreatesOneEmptyDictPerKeyIgnoringCase)
     EXPECT_EQ(root.CurrentKey(), "Window_Oligo");  // the spelling it was stored with
 }
 
+// A file from another tool may hold keys that differ only in letter case ("Size"
+// and "size"). Reading takes the exact key first and the other spelling only where
+// the exact key is missing; every change goes by exactly its key, so the other
+// spelling's entry keeps its value.
+TEST_F(PlistNode, AKeyAndItsLetterCaseTwinAreReadExactFirstAndChangedApart)
+{
+    const std::string exact = "\t<key>Size</key>\n\t<string>12</string>\n";
+    const std::string twin = "\t<key>size</key>\n\t<integer>9</integer>\n";
+    const auto size = [](const std::string& element) {
+        return "\t<key>Size</key>\n\t" + element + "\n";
+    };
+    const struct {
+        const char* name;
+        bool withExact, withTwin;
+        const char* read;  // what "Size" reads
+    } states[] = {
+        {"the exact key alone", true, false, "12"},
+        {"its twin alone", false, true, "9"},
+        {"both", true, true, "12"},
+    };
+    const struct {
+        const char* name;
+        std::function<void(plistDict&)> change;
+        std::string overExact;  // the "Size" entry afterwards, where it was stored
+        std::string beside;     // where it was not
+    } changes[] = {
+        {"SetString", [](plistDict& n) { n.SetString("Size", "x"); }, size("<string>x</string>"),
+         size("<string>x</string>")},
+        // the stored text refuses a number; the twin's type is no matter
+        {"SetInteger", [](plistDict& n) { n.SetInteger("Size", 5); }, exact,
+         size("<integer>5</integer>")},
+        {"SetBoolean", [](plistDict& n) { n.SetBoolean("Size", true); }, exact, size("<true/>")},
+        {"SetData", [](plistDict& n) { n.SetData("Size", "AAEC"); },
+         size("<data>\n\tAAEC\n\t</data>"), size("<data>\n\tAAEC\n\t</data>")},
+        {"AddChild", [](plistDict& n) { n.AddChild("Size"); }, exact, size("<dict/>")},
+        {"AddArray", [](plistDict& n) { n.AddArray("Size"); }, exact, size("<array/>")},
+        {"a getter's default", [](plistDict& n) { n.GetInteger("Size", 3); }, exact, ""},
+        {"Remove", [](plistDict& n) { n.Remove("Size"); }, "", ""},
+        {"Copy into the node",
+         [](plistDict& n) {
+             plist other;
+             other.root().SetInteger("Size", 5);
+             other.root().Copy("Size", &n);
+         },
+         exact, size("<integer>5</integer>")},
+        {"Rename onto it",
+         [](plistDict& n) {
+             n.SetInteger("from", 5);
+             n.Rename("from", "Size");
+             n.Remove("from");
+         },
+         exact, size("<integer>5</integer>")},
+    };
+    for (const auto& state : states) {
+        const std::string stored = (state.withExact ? exact : "") + (state.withTwin ? twin : "");
+        plist read;
+        ASSERT_TRUE(plisttest::readRoot(read, stored + "</dict>\n"));
+        EXPECT_EQ(read.root().GetValue("Size"), state.read) << state.name;
+        EXPECT_EQ(read.root().GetType("Size"), state.withExact ? "string" : "integer");
+        EXPECT_EQ(read.root().StringIfHeld("SIZE"),
+                  state.withExact ? std::optional<std::string>("12") : std::nullopt);
+        EXPECT_EQ(plisttest::rootLines(read), stored) << state.name;  // reading stored nothing
+
+        for (const auto& change : changes) {
+            SCOPED_TRACE(std::string(state.name) + ", " + change.name);
+            plist doc;
+            ASSERT_TRUE(plisttest::readRoot(doc, stored + "</dict>\n"));
+            change.change(doc.root());
+            const std::string expected =
+                state.withExact ? change.overExact + (state.withTwin ? twin : "")
+                                : twin + change.beside;
+            EXPECT_EQ(plisttest::rootLines(doc), expected);
+        }
+    }
+}
+
 TEST_F(PlistNode, ChildOfValueEntryIsRefusedAndTheValueStays)
 {
     root.SetString("k", "v");
@@ -87,7 +167,7 @@ TEST_F(PlistNode, CheckTypeAnswersAndMessages)
     } cases[] = {
         {"missing", 2, ""},
         {"i", 1, ""},
-        {"I", 1, ""},
+        {"I", 2, ""},  // the entry a setter would store into: another spelling is another key
         {"s", 0, "Type Mismatch: s is a string"},
     };
     for (const auto& c : cases) {
@@ -115,10 +195,10 @@ TEST_F(PlistNode, TypeOkRefusesChildEntries)
 
 TEST_F(PlistNode, AddChildAndAddArrayRefuseKeysTheNodeHolds)
 {
-    root.AddChild("A");
+    EXPECT_TRUE(root.AddChild("A"));
     EXPECT_FALSE(doc.error);
-    root.AddChild("a");
-    EXPECT_EQ(doc.errorMessage, "Child exists: a already exists");
+    EXPECT_FALSE(root.AddChild("A"));
+    EXPECT_EQ(doc.errorMessage, "Child exists: A already exists");
     EXPECT_EQ(root.count(), 1);
 
     root.SetString("s", "keep");

@@ -72,7 +72,7 @@ TEST_F(StructureEditing, RemoveByKeyTakesTheWholeSubtree)
     root.child("Window")->child("WindowPos")->SetInteger("left", 3);
     root.SetString("keep", "k");
     root.SetString("2", "a dict key that looks like a number");
-    root.Remove("window");
+    root.Remove("Window");
     root.Remove("2");
     root.Remove("missing");
     EXPECT_FALSE(root.Exists("Window"));

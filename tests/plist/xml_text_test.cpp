@@ -301,11 +301,12 @@ TEST(XmlReader, KeysDifferingInCaseStayApartAndLookupsPreferTheExactKey)
     EXPECT_EQ(root.GetInteger("only"), 7);        // a key spelled otherwise still found
     root.SetString("case", "changed");
     EXPECT_EQ(root.GetValue("Case"), "upper");
-    root.SetInteger("ONLY", 8);                    // stores into the entry the file has
-    EXPECT_EQ(root.count(), 3);
+    root.SetInteger("ONLY", 8);  // a store of its own: the file's entry keeps its value
+    EXPECT_EQ(root.count(), 4);
     EXPECT_EQ(rootLines(doc), "\t<key>Case</key>\n\t<string>upper</string>\n"
                               "\t<key>case</key>\n\t<string>changed</string>\n"
-                              "\t<key>Only</key>\n\t<integer>8</integer>\n");
+                              "\t<key>Only</key>\n\t<integer>7</integer>\n"
+                              "\t<key>ONLY</key>\n\t<integer>8</integer>\n");
     root.Remove("Case");
     EXPECT_EQ(root.GetValue("CASE"), "changed");  // the other spelling is found now
 }

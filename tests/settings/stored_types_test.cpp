@@ -233,3 +233,72 @@ TEST_F(PreferencesTest, AStoredValueIsTakenInEveryFormItsSettingCanHold)
 }
 
 }  // namespace
+
+namespace {
+
+// A file another tool wrote may hold a setting's key twice, spelled in other letter
+// case. The setting reads its own key, and the other spelling only where its own is
+// missing; the save writes the setting's value under its own key in its own type
+// and leaves the other spelling's entry and value as they were.
+TEST_F(PreferencesTest, ASettingAndItsKeyInOtherLetterCaseKeepTheirValues)
+{
+    using Entries = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        const char* name;
+        Entries stored;
+        const char* setting;
+        const char* read;  // the setting's value after the load
+        Entries saved;     // these among the saved entries
+    } rows[] = {
+        {"a number stored as a text beside its twin",
+         {{"FontSize_EditFields", "<string>12</string>"},
+          {"fontsize_editfields", "<integer>9</integer>"}},
+         "FontSize_EditFields",
+         "12",
+         {{"FontSize_EditFields", "<integer>12</integer>"},
+          {"fontsize_editfields", "<integer>9</integer>"}}},
+        {"the twin first",
+         {{"SHOW_TIPS", "<true/>"}, {"Show_tips", "<false/>"}},
+         "Show_tips",
+         "false",
+         {{"SHOW_TIPS", "<true/>"}, {"Show_tips", "<false/>"}}},
+        {"the twin alone",
+         {{"fontsize_listboxes", "<integer>14</integer>"}},
+         "FontSize_Listboxes",
+         "14",
+         {{"fontsize_listboxes", "<integer>14</integer>"},
+          {"FontSize_Listboxes", "<integer>14</integer>"}}},
+        {"its own key of a type it cannot hold",
+         {{"Font_EditFields", "<integer>5</integer>"},
+          {"font_editfields", "<string>Courier</string>"}},
+         "Font_EditFields",
+         "kept Font_EditFields",
+         {{"Font_EditFields", "<string>kept Font_EditFields</string>"},
+          {"font_editfields", "<string>Courier</string>"}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        writeFile(prefsFile(), fileWith(row.stored));
+        std::string saved[2];
+        for (std::string& save : saved) {  // two starts, each loading and saving
+            restart();
+            setDefaults();
+            GP::LoadAppPreferences();
+            for (const Setting& setting : allSettings())
+                if (setting.key == std::string(row.setting)) {
+                    EXPECT_EQ(valueOf(setting), row.read);
+                }
+            GP::SavePreferences();
+            save = readFile(prefsFile());
+        }
+        for (const auto& [key, element] : row.saved)
+            EXPECT_NE(saved[0].find("\t<key>" + key + "</key>\n\t" + element + "\n"),
+                      std::string::npos)
+                << key << " " << element << "\n"
+                << saved[0];
+        EXPECT_EQ(saved[1], saved[0]);
+        EXPECT_TRUE(script.messages().empty());
+    }
+}
+
+}  // namespace
