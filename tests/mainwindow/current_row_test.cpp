@@ -98,6 +98,9 @@ TEST_F(CurrentRowTest, TheHighlightedOligoIsTheOneEveryCommandTakes)
     const std::string thirty = write("thirty.text", lines);
     const std::string two = write("two.text", line("41", "other1", "TTTT") +
                                                   line("42", "other2", "CCCC"));
+    // 66 fields a row: importing it widens the list.
+    const std::string wide = write("wide.text", line("43", "wide", "GGGG").chopped(1) +
+                                                    QByteArray(34, '\t') + "\tfield66\n");
     const std::string amplify = write("amplify.txt", "ACGTACGT\tamplified\tdesc\n");
     struct Way {
         const char* what;
@@ -109,6 +112,20 @@ TEST_F(CurrentRowTest, TheHighlightedOligoIsTheOneEveryCommandTakes)
         {"File > Import",
          [&](CurrentRowTest& t) {
              t.dialogs.files.push_back(two);
+             window().runMenuHandler("File_ImportOligoList");
+         },
+         "oligo4"},
+        {"File > Import of a wider list",
+         [&](CurrentRowTest& t) {
+             t.dialogs.files.push_back(wide);
+             window().runMenuHandler("File_ImportOligoList");
+             EXPECT_EQ(oligos().ColumnCount(), 66);
+         },
+         "oligo4"},
+        {"File > Import of a wider list, then of a narrower one",
+         [&](CurrentRowTest& t) {
+             t.dialogs.files = {wide, two};
+             window().runMenuHandler("File_ImportOligoList");
              window().runMenuHandler("File_ImportOligoList");
          },
          "oligo4"},
