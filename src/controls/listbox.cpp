@@ -158,12 +158,23 @@ void Listbox::attachModel(ListboxModel* model)
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (change_) guarded("Change", [&] { change_(); });
     });
+    // A reset (a wider file's rows imported widen the list) forgets the highlight:
+    // the highlighted row, when it is still there, stays highlighted and in view.
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this, model] {
+        const int row = ListIndex();
+        rowKeptThroughReset_ = model_ == model && row >= 0 ? RowID(row) : 0;
+    });
     // A document's rows may change width (a wider file opened): the columns'
     // sort directions, modes and widths follow.
     connect(model_, &QAbstractItemModel::modelReset, this, [this, model] {
         if (model_ != model) return;
         if (static_cast<int>(directions_.size()) != model_->columns()) followColumns();
         rowsUnsorted();
+        const int kept = rowKeptThroughReset_ != 0 ? RowWithID(rowKeptThroughReset_) : -1;
+        rowKeptThroughReset_ = 0;
+        if (kept < 0) return;
+        SetListIndex(kept);
+        scrollTo(currentIndex());
     });
     connect(model_, &QAbstractItemModel::rowsInserted, this, [this, model] {
         if (model_ == model) rowsUnsorted();

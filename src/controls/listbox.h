@@ -211,6 +211,7 @@ private:
     RowSorter sortShown_;  // the shown model's owner sorts its rows
     int lastIndex_ = -1;
     int keyedRow_ = -1;  // the selected row while Return raises the double-click
+    std::uint32_t rowKeptThroughReset_ = 0;  // the highlighted row's identity, 0 for none
     int sortedColumn_ = -1;
     bool arrowShown_ = false;  // the rows are sorted by sortedColumn_
     std::string widthsText_;

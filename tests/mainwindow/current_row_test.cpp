@@ -56,13 +56,28 @@ struct CurrentRowTest : ChecksTest {
                           QPoint(header->sectionViewportPosition(column) + 5,
                                  header->height() / 2));
     }
-    // A click on the row's name (a column both lists show).
-    static void clickRow(Listbox& list, int row)
+    // The row's name (a column both lists show), scrolled into view.
+    static QModelIndex nameCell(Listbox& list, int row)
     {
         const int name = &list == &oligos() ? col(OligoColumn::Name) : col(SuitableColumn::Name);
         const QModelIndex cell = list.model()->index(row, name);
         list.scrollTo(cell);
+        return cell;
+    }
+    // A click on the row's name.
+    static void clickRow(Listbox& list, int row)
+    {
+        const QModelIndex cell = nameCell(list, row);
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(cell).center());
+    }
+    // A double-click on the row's name as the window system delivers one: press,
+    // release, a second press that makes the double-click, release.
+    static void doubleClickRow(Listbox& list, int row)
+    {
+        const QModelIndex cell = nameCell(list, row);
+        QWidget* top = list.window();
+        QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {},
+                           list.viewport()->mapTo(top, list.visualRect(cell).center()));
     }
     static int rowNamed(const std::string& name)
     {
@@ -98,6 +113,9 @@ TEST_F(CurrentRowTest, TheHighlightedOligoIsTheOneEveryCommandTakes)
     const std::string thirty = write("thirty.text", lines);
     const std::string two = write("two.text", line("41", "other1", "TTTT") +
                                                   line("42", "other2", "CCCC"));
+    // 66 fields a row: importing it widens the list.
+    const std::string wide = write("wide.text", line("43", "wide", "GGGG").chopped(1) +
+                                                    QByteArray(34, '\t') + "\tfield66\n");
     const std::string amplify = write("amplify.txt", "ACGTACGT\tamplified\tdesc\n");
     struct Way {
         const char* what;
@@ -109,6 +127,20 @@ TEST_F(CurrentRowTest, TheHighlightedOligoIsTheOneEveryCommandTakes)
         {"File > Import",
          [&](CurrentRowTest& t) {
              t.dialogs.files.push_back(two);
+             window().runMenuHandler("File_ImportOligoList");
+         },
+         "oligo4"},
+        {"File > Import of a wider list",
+         [&](CurrentRowTest& t) {
+             t.dialogs.files.push_back(wide);
+             window().runMenuHandler("File_ImportOligoList");
+             EXPECT_EQ(oligos().ColumnCount(), 66);
+         },
+         "oligo4"},
+        {"File > Import of a wider list, then of a narrower one",
+         [&](CurrentRowTest& t) {
+             t.dialogs.files = {wide, two};
+             window().runMenuHandler("File_ImportOligoList");
              window().runMenuHandler("File_ImportOligoList");
          },
          "oligo4"},
@@ -159,6 +191,15 @@ TEST_F(CurrentRowTest, TheHighlightedOligoIsTheOneEveryCommandTakes)
              clickRow(oligos(), 0);
              t.dialogs.answers = {fw::DialogAnswer::Cancel};  // keep the typing
              QTest::keyClick(&oligos(), Qt::Key_Return);
+         },
+         "oligo4"},
+        {"the editor's Cancel, its Number typed over and another oligo double-clicked",
+         [](CurrentRowTest& t) {
+             QTest::keyClick(&oligos(), Qt::Key_Return);
+             type("EF_OligoNumber", "4777");
+             t.dialogs.answers = {fw::DialogAnswer::Cancel};  // keep the typing
+             doubleClickRow(oligos(), 0);
+             EXPECT_TRUE(t.dialogs.answers.empty());  // the question was asked
          },
          "oligo4"},
     };
