@@ -144,6 +144,8 @@ PlacementMachine::Answer PlacementMachine::step(const Event& e)
         return shown(e);
     case Kind::Hidden:
         state_ = State::Hidden;
+        placedAt_.reset();
+        frameAt_.reset();
         return {};
     case Kind::StateChanged:
         return stateChanged(e);
@@ -167,9 +169,16 @@ PlacementMachine::Answer PlacementMachine::placedAt(const Event& e, bool stored)
         client = onArea(QRect(client.topLeft(), client.size().expandedTo(w.minimum).boundedTo(w.maximum)),
                         frameForRoom(w));
     const bool move = client.topLeft() != w.client.topLeft();
-    // A frame that has yet to come goes round this place, not the one before.
-    if (move && state_ == State::AwaitingFrame) {
+    if (stored && !framed(w)) {
+        // Put on the screen with a frame the window manager has yet to tell: once it
+        // does, the stored place goes on the screen with that one.
+        placedAt_ = e.to.topLeft();
+        insistAt_ = true;
+        frameAt_.reset();
+    } else if (move && state_ == State::AwaitingFrame) {
+        // A frame that has yet to come goes round this place, not the one before.
         placedAt_ = client.topLeft();
+        insistAt_ = false;
         frameAt_.reset();
     }
     return Answer{client, move, false, std::nullopt};
@@ -196,8 +205,6 @@ std::optional<QPoint> PlacementMachine::firstPlace(const Event& e) const
 PlacementMachine::Answer PlacementMachine::shown(const Event& e)
 {
     const Window& w = e.window;
-    placedAt_.reset();
-    frameAt_.reset();
     if (w.minimized) {
         beforeMinimized_ = State::AwaitingFrame;
         state_ = State::Minimized;
@@ -219,7 +226,10 @@ PlacementMachine::Answer PlacementMachine::shown(const Event& e)
         return place(w, *corner + QPoint(m.left(), m.top()), true);
     }
     const Answer a = place(w);
-    // A frame that has yet to come goes round the place the window has now.
+    // A frame that has yet to come goes round the place the window has now, or the
+    // one stored while it was hidden.
+    if (placedAt_) return a;
+    insistAt_ = false;
     if (a.client && a.move) placedAt_ = a.client->topLeft();
     else if (w.placedByProgram) placedAt_ = w.client.topLeft();
     return a;
@@ -277,7 +287,7 @@ PlacementMachine::Answer PlacementMachine::moved(const Event& e)
                 const QMargins m = wholeFrame(w.frame);
                 return place(w, *corner + QPoint(m.left(), m.top()), true);
             }
-            return place(w, at);
+            return place(w, at, insistAt_);
         }
         return {};
     case State::AwaitingRestore:

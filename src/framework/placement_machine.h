@@ -147,6 +147,7 @@ private:
     // AwaitingFrame: where the program put the client area, or where the frame's
     // top-left corner goes once the window manager tells the frame.
     std::optional<QPoint> placedAt_;
+    bool insistAt_ = false;  // placedAt_ holds even where the window is whole elsewhere
     std::optional<QPoint> frameAt_;
     QRect filled_;                    // the geometry when last maximized
     QSize normalSize_;                // the size before, told by the window manager

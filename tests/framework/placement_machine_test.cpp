@@ -170,6 +170,10 @@ TEST(PlacementMachine, AWindowShownForTheFirstTimeGoesToItsFirstPlace)
          {Kind::Shown, {900, 100, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame, {QRect{692, 100, 300, 200}, true}},
          {Kind::Exposed, {900, 100, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed, {QRect{692, 100, 300, 200}, true}},
         }},
+        {"placed by the program, put elsewhere on the area by the window manager", kArea, kFrame, {
+         {Kind::Shown, {50, 60, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame},
+         {Kind::Exposed, {60, 70, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed},
+        }},
         {"shown before: the window manager's place, moved onto the area", kArea, kFrame, {
          {Kind::Shown, {50, 60, 300, 200}, {0, 0, 0, 0}, "s", {300, 200}, State::AwaitingFrame, {},
           {.beside = Beside{{100, 150}, {2, 20, 2, 2}, {}}}},
@@ -196,7 +200,13 @@ TEST(PlacementMachine, AFrameStillToComeGoesRoundThePlaceTheProgramGave)
          {Kind::PlacedAt, {122, 190, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame, {QRect{600, 700, 300, 200}, true},
           {.to = {600, 700, 300, 200}}},
          {Kind::Moved, {600, 700, 300, 200}, {-1, -1, -1, -1}, "p", {300, 200}, State::AwaitingFrame},
-         {Kind::Exposed, {600, 700, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed, {QRect{600, 598, 300, 200}, true}},
+         {Kind::Exposed, {700, 750, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed, {QRect{600, 598, 300, 200}, true}},
+        }},
+        {"placed while the frame comes, put elsewhere on the area by the window manager", kArea, kFrame, {
+         {Kind::Shown, {0, 0, 300, 200}, {0, 0, 0, 0}, "", {300, 200}, State::AwaitingFrame, {QRect{2, 20, 300, 200}, false}},
+         {Kind::PlacedAt, {2, 20, 300, 200}, {0, 0, 0, 0}, "", {300, 200}, State::AwaitingFrame, {QRect{300, 300, 300, 200}, true},
+          {.to = {300, 300, 300, 200}}},
+         {Kind::Exposed, {310, 310, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed},
         }},
         {"a frame half told, then whole", kArea, kFrame, {
          {Kind::Shown, {50, 60, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame},
@@ -232,8 +242,8 @@ TEST(PlacementMachine, AFrameStillToComeGoesRoundThePlaceTheProgramGave)
          {Kind::Moved, {698, 60, 300, 200}, {2, 20, 2, 2}, "wp", {300, 200}, State::Hidden},
          {Kind::KeepOnScreen, {900, 60, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::Hidden},
          {Kind::StateChanged, {698, 60, 300, 200}, {0, 0, 0, 0}, "mp", {300, 200}, State::Hidden},
-         {Kind::Shown, {698, 60, 300, 200}, {0, 0, 0, 0}, "ps", {300, 200}, State::AwaitingFrame},
-         {Kind::Exposed, {698, 60, 300, 200}, {2, 20, 2, 2}, "ps", {300, 200}, State::Placed},
+         {Kind::Shown, {100, 60, 300, 200}, {0, 0, 0, 0}, "ps", {300, 200}, State::AwaitingFrame},
+         {Kind::Exposed, {900, 600, 300, 200}, {2, 20, 2, 2}, "ps", {300, 200}, State::Placed, {QRect{100, 60, 300, 200}, true}},
         }},
     });
 }
@@ -287,11 +297,18 @@ TEST(PlacementMachine, AStoredPlaceComesOntoTheScreenWithItsFrame)
          {Kind::StoredPlace, {0, 0, 200, 100}, {0, 0, 0, 0}, "", {200, 100}, State::Hidden, {QRect{-900, 10, 200, 100}, true},
           {.to = {-900, 10, 200, 100}}},
         }},
+        // Put on the screen with a guessed frame first, then with the manager's own.
+        {"stored at the screen's corner, the frame thinner than the guess", kArea, std::nullopt, {
+         {Kind::StoredPlace, {0, 0, 300, 200}, {0, 0, 0, 0}, "", {300, 200}, State::Hidden, {QRect{8, 32, 300, 200}, true},
+          {.to = {1, 20, 300, 200}}},
+         {Kind::Shown, {8, 32, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame},
+         {Kind::Exposed, {8, 32, 300, 200}, {1, 20, 1, 5}, "p", {300, 200}, State::Placed, {QRect{1, 20, 300, 200}, true}},
+        }},
         {"stored while the frame comes", kArea, kFrame, {
          {Kind::Shown, {50, 60, 300, 200}, {0, 0, 0, 0}, "", {300, 200}, State::AwaitingFrame},
          {Kind::StoredPlace, {50, 60, 300, 200}, {0, 0, 0, 0}, "", {300, 200}, State::AwaitingFrame, {QRect{698, 300, 300, 200}, true},
           {.to = {900, 300, 300, 200}}},
-         {Kind::Exposed, {200, 100, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed, {}},
+         {Kind::Exposed, {200, 100, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed, {QRect{698, 300, 300, 200}, true}},
          {Kind::Hidden, {200, 100, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::Hidden},
          {Kind::Shown, {200, 100, 300, 200}, {0, 0, 0, 0}, "ps", {300, 200}, State::AwaitingFrame},
          {Kind::StoredPlace, {200, 100, 300, 200}, {0, 0, 0, 0}, "ps", {300, 200}, State::AwaitingFrame, {QRect{698, 300, 300, 200}, true},
@@ -519,6 +536,199 @@ TEST(PlacementMachine, TheRoomIsMeasuredWithTheNormalFrame)
         EXPECT_EQ(machine.normalFrame(w), c.normal);
         EXPECT_EQ(machine.limits(w), c.limits);
     }
+}
+
+// The main window first shown with nothing stored goes in the manager's frame at
+// the work area's corner once the frame comes; the texts then grew while it was
+// maximized (moved down, maximized, texts at 14, restored): the restored window is at least its grown minimum and
+// whole on the work area. icewm gives back the size from before, smaller than the
+// minimum now; the others give back the grown size.
+TEST(PlacementMachine, ARestoreAfterTheTextsGrewWhileMaximizedIsPlacedWholeUnderEveryManager)
+{
+    runAll({
+        {"icewm", QRect(0, 0, 1366, 742), std::nullopt, {
+         {Kind::Shown, {0, 0, 785, 561}, {0, 0, 0, 0}, "A", {785, 561}, State::AwaitingFrame, {QRect{8, 32, 785, 561}, true}},
+         {Kind::Moved, {8, 32, 785, 561}, {0, 0, 0, 0}, "p", {785, 561}, State::AwaitingFrame},
+         {Kind::Exposed, {8, 32, 785, 561}, {5, 24, 5, 5}, "p", {785, 561}, State::Placed, {QRect{5, 24, 785, 561}, true}},
+         {Kind::Exposed, {8, 32, 785, 561}, {5, 24, 5, 5}, "p", {785, 561}, State::Placed},
+         {Kind::Moved, {8, 104, 785, 561}, {5, 24, 5, 5}, "p", {785, 561}, State::Placed},
+         {Kind::StateChanged, {8, 104, 785, 561}, {5, 24, 5, 5}, "Mp", {785, 561}, State::Maximized},
+         {Kind::Moved, {8, 104, 1366, 723}, {5, 24, 5, 5}, "Mwp", {785, 561}, State::Maximized},
+         {Kind::Moved, {0, 19, 1366, 723}, {5, 24, 5, 5}, "Mwp", {785, 561}, State::Maximized},
+         {Kind::Exposed, {0, 19, 1366, 723}, {5, 24, 5, 5}, "Mp", {785, 561}, State::Maximized},
+         {Kind::KeepOnScreen, {0, 19, 1366, 723}, {5, 24, 5, 5}, "Mp", {785, 561}, State::Maximized},
+         {Kind::StateChanged, {0, 19, 1366, 723}, {5, 24, 5, 5}, "p", {785, 561}, State::AwaitingRestore},
+         {Kind::Moved, {0, 19, 785, 561}, {5, 24, 5, 5}, "wp", {1006, 713}, State::Placed, {QRect{5, 24, 1006, 713}, true}},
+        }},
+        {"openbox", QRect(0, 0, 1366, 768), std::nullopt, {
+         {Kind::Shown, {0, 0, 785, 561}, {0, 0, 0, 0}, "A", {785, 561}, State::AwaitingFrame, {QRect{8, 32, 785, 561}, true}},
+         {Kind::Moved, {8, 32, 785, 561}, {0, 0, 0, 0}, "p", {785, 561}, State::AwaitingFrame},
+         {Kind::Exposed, {8, 32, 785, 561}, {1, 20, 1, 5}, "p", {785, 561}, State::Placed, {QRect{1, 20, 785, 561}, true}},
+         {Kind::Exposed, {8, 32, 785, 561}, {1, 20, 1, 5}, "p", {785, 561}, State::Placed},
+         {Kind::Moved, {8, 100, 785, 561}, {1, 20, 1, 5}, "p", {785, 561}, State::Placed},
+         {Kind::StateChanged, {8, 100, 785, 561}, {1, 20, 1, 5}, "Mp", {785, 561}, State::Maximized},
+         {Kind::Exposed, {8, 100, 785, 561}, {0, 19, 0, 0}, "Mp", {785, 561}, State::Maximized},
+         {Kind::Moved, {8, 100, 1366, 749}, {0, 19, 0, 0}, "Mwp", {785, 561}, State::Maximized},
+         {Kind::Moved, {0, 19, 1366, 749}, {0, 19, 0, 0}, "Mwp", {785, 561}, State::Maximized},
+         {Kind::KeepOnScreen, {0, 19, 1366, 749}, {0, 19, 0, 0}, "Mp", {785, 561}, State::Maximized},
+         {Kind::StateChanged, {0, 19, 1366, 749}, {0, 19, 0, 0}, "p", {785, 561}, State::AwaitingRestore},
+         {Kind::Moved, {0, 19, 785, 561}, {1, 20, 1, 5}, "wp", {1050, 743}, State::Placed, {QRect{1, 20, 1050, 743}, true}},
+        }},
+        {"xfwm4", QRect(0, 0, 1366, 768), std::nullopt, {
+         {Kind::Shown, {0, 0, 785, 561}, {0, 0, 0, 0}, "A", {785, 561}, State::AwaitingFrame, {QRect{8, 32, 785, 561}, true}},
+         {Kind::Moved, {8, 32, 785, 561}, {0, 0, 0, 0}, "p", {785, 561}, State::AwaitingFrame},
+         {Kind::Exposed, {8, 32, 785, 561}, {5, 29, 5, 5}, "p", {785, 561}, State::Placed, {QRect{5, 29, 785, 561}, true}},
+         {Kind::Exposed, {8, 32, 785, 561}, {5, 29, 5, 5}, "p", {785, 561}, State::Placed},
+         {Kind::Moved, {8, 109, 785, 561}, {5, 29, 5, 5}, "p", {785, 561}, State::Placed},
+         {Kind::StateChanged, {8, 109, 785, 561}, {5, 29, 5, 5}, "Mp", {785, 561}, State::Maximized},
+         {Kind::Exposed, {8, 109, 785, 561}, {0, 24, 0, 0}, "Mp", {785, 561}, State::Maximized},
+         {Kind::Moved, {8, 109, 1366, 744}, {0, 24, 0, 0}, "Mwp", {785, 561}, State::Maximized},
+         {Kind::Moved, {0, 24, 1366, 744}, {0, 24, 0, 0}, "Mwp", {785, 561}, State::Maximized},
+         {Kind::KeepOnScreen, {0, 24, 1366, 744}, {0, 24, 0, 0}, "Mp", {785, 561}, State::Maximized},
+         {Kind::StateChanged, {0, 24, 1366, 744}, {0, 24, 0, 0}, "p", {785, 561}, State::AwaitingRestore},
+         {Kind::Moved, {0, 24, 785, 561}, {5, 29, 5, 5}, "wp", {1036, 734}, State::Placed, {QRect{5, 29, 1036, 734}, true}},
+        }},
+        {"metacity", QRect(0, 0, 1366, 768), std::nullopt, {
+         {Kind::Shown, {0, 0, 785, 561}, {0, 0, 0, 0}, "A", {785, 561}, State::AwaitingFrame, {QRect{8, 32, 785, 561}, true}},
+         {Kind::Moved, {8, 32, 785, 561}, {0, 0, 0, 0}, "p", {785, 561}, State::AwaitingFrame},
+         {Kind::Moved, {8, 37, 785, 561}, {0, 37, 0, 0}, "wp", {785, 561}, State::Placed, {QRect{0, 37, 785, 561}, true}},
+         {Kind::Exposed, {8, 37, 785, 561}, {0, 37, 0, 0}, "p", {785, 561}, State::Placed},
+         {Kind::Exposed, {8, 37, 785, 561}, {0, 37, 0, 0}, "p", {785, 561}, State::Placed},
+         {Kind::Moved, {8, 117, 785, 561}, {0, 37, 0, 0}, "p", {785, 561}, State::Placed},
+         {Kind::StateChanged, {8, 117, 785, 561}, {0, 37, 0, 0}, "Mp", {785, 561}, State::Maximized},
+         {Kind::Moved, {8, 117, 1366, 731}, {0, 37, 0, 0}, "Mwp", {785, 561}, State::Maximized},
+         {Kind::Moved, {0, 37, 1366, 731}, {0, 37, 0, 0}, "Mwp", {785, 561}, State::Maximized},
+         {Kind::Exposed, {0, 37, 1366, 731}, {0, 37, 0, 0}, "Mp", {785, 561}, State::Maximized},
+         {Kind::KeepOnScreen, {0, 37, 1366, 731}, {0, 37, 0, 0}, "Mp", {785, 561}, State::Maximized},
+         {Kind::StateChanged, {0, 37, 1366, 731}, {0, 37, 0, 0}, "p", {785, 561}, State::AwaitingRestore},
+         {Kind::Moved, {0, 37, 785, 561}, {0, 37, 0, 0}, "wp", {1032, 731}, State::Placed, {QRect{0, 37, 1032, 731}, false}},
+        }},
+    });
+}
+
+// Minimized, then brought to the front by the program (its menu command): the
+// placement has it come back from minimized, and places it no more.
+TEST(PlacementMachine, AMinimizedWindowBroughtToTheFrontComesBackUnderEveryManager)
+{
+    runAll({
+        {"openbox", QRect(0, 0, 1600, 1000), QMargins(1, 20, 1, 5), {
+         {Kind::Shown, {0, 0, 1008, 511}, {0, 0, 0, 0}, "", {1008, 511}, State::AwaitingFrame, {QRect{29, 93, 1008, 511}, true},
+          {.beside = Beside{{8, 53}, {1, 20, 1, 5}, {}}}},
+         {Kind::Moved, {29, 93, 1008, 511}, {0, 0, 0, 0}, "p", {1008, 511}, State::AwaitingFrame},
+         {Kind::Exposed, {29, 93, 1008, 511}, {1, 20, 1, 5}, "p", {1008, 511}, State::Placed},
+         {Kind::Exposed, {29, 93, 1008, 511}, {1, 20, 1, 5}, "p", {1008, 511}, State::Placed},
+         {Kind::StateChanged, {29, 93, 1008, 511}, {1, 20, 1, 5}, "mp", {1008, 511}, State::Minimized},
+         {Kind::BroughtToFront, {29, 93, 1008, 511}, {1, 20, 1, 5}, "mp", {1008, 511}, State::Minimized, {std::nullopt, false, true}},
+         {Kind::StateChanged, {29, 93, 1008, 511}, {1, 20, 1, 5}, "p", {1008, 511}, State::Placed},
+         {Kind::Exposed, {29, 93, 1008, 511}, {1, 20, 1, 5}, "p", {1008, 511}, State::Placed},
+         {Kind::Exposed, {29, 93, 1008, 511}, {1, 20, 1, 5}, "p", {1008, 511}, State::Placed},
+         {Kind::Hidden, {29, 93, 1008, 511}, {0, 0, 0, 0}, "p", {1008, 511}, State::Hidden},
+        }},
+        {"icewm", QRect(0, 0, 1366, 742), QMargins(5, 24, 5, 5), {
+         {Kind::Shown, {0, 0, 1008, 511}, {0, 0, 0, 0}, "", {1008, 511}, State::AwaitingFrame, {QRect{37, 101, 1008, 511}, true},
+          {.beside = Beside{{8, 53}, {5, 24, 5, 5}, {}}}},
+         {Kind::Moved, {37, 101, 1008, 511}, {0, 0, 0, 0}, "p", {1008, 511}, State::AwaitingFrame},
+         {Kind::Exposed, {37, 101, 1008, 511}, {5, 24, 5, 5}, "p", {1008, 511}, State::Placed},
+         {Kind::Exposed, {37, 101, 1008, 511}, {5, 24, 5, 5}, "p", {1008, 511}, State::Placed},
+         {Kind::StateChanged, {37, 101, 1008, 511}, {5, 24, 5, 5}, "mp", {1008, 511}, State::Minimized},
+         {Kind::BroughtToFront, {37, 101, 1008, 511}, {5, 24, 5, 5}, "mp", {1008, 511}, State::Minimized, {std::nullopt, false, true}},
+         {Kind::StateChanged, {37, 101, 1008, 511}, {5, 24, 5, 5}, "p", {1008, 511}, State::Placed},
+         {Kind::StateChanged, {37, 101, 1008, 511}, {5, 24, 5, 5}, "mp", {1008, 511}, State::Minimized},
+         {Kind::StateChanged, {37, 101, 1008, 511}, {5, 24, 5, 5}, "p", {1008, 511}, State::Placed},
+         {Kind::Exposed, {37, 101, 1008, 511}, {5, 24, 5, 5}, "p", {1008, 511}, State::Placed},
+         {Kind::Exposed, {37, 101, 1008, 511}, {5, 24, 5, 5}, "p", {1008, 511}, State::Placed},
+         {Kind::Exposed, {37, 101, 1008, 511}, {5, 24, 5, 5}, "p", {1008, 511}, State::Placed},
+         {Kind::Hidden, {37, 101, 1008, 511}, {0, 0, 0, 0}, "p", {1008, 511}, State::Hidden},
+        }},
+        {"metacity", QRect(0, 0, 1366, 768), QMargins(0, 37, 0, 0), {
+         {Kind::Shown, {0, 0, 1008, 511}, {0, 0, 0, 0}, "", {1008, 511}, State::AwaitingFrame, {QRect{45, 132, 1008, 511}, true},
+          {.beside = Beside{{8, 58}, {0, 37, 0, 0}, {}}}},
+         {Kind::Moved, {45, 132, 1008, 511}, {0, 0, 0, 0}, "p", {1008, 511}, State::AwaitingFrame},
+         {Kind::Exposed, {45, 132, 1008, 511}, {0, 37, 0, 0}, "p", {1008, 511}, State::Placed},
+         {Kind::Exposed, {45, 132, 1008, 511}, {0, 37, 0, 0}, "p", {1008, 511}, State::Placed},
+         {Kind::StateChanged, {45, 132, 1008, 511}, {0, 37, 0, 0}, "mp", {1008, 511}, State::Minimized},
+         {Kind::BroughtToFront, {45, 132, 1008, 511}, {0, 37, 0, 0}, "mp", {1008, 511}, State::Minimized, {std::nullopt, false, true}},
+         {Kind::StateChanged, {45, 132, 1008, 511}, {0, 37, 0, 0}, "p", {1008, 511}, State::Placed},
+         {Kind::Exposed, {45, 132, 1008, 511}, {0, 37, 0, 0}, "p", {1008, 511}, State::Placed},
+         {Kind::Exposed, {45, 132, 1008, 511}, {0, 37, 0, 0}, "p", {1008, 511}, State::Placed},
+         {Kind::Exposed, {45, 132, 1008, 511}, {0, 37, 0, 0}, "p", {1008, 511}, State::Placed},
+         {Kind::Hidden, {45, 132, 1008, 511}, {0, 0, 0, 0}, "p", {1008, 511}, State::Hidden},
+        }},
+        {"xfwm4", QRect(0, 0, 1366, 768), QMargins(5, 29, 5, 5), {
+         {Kind::Shown, {0, 0, 1008, 511}, {0, 0, 0, 0}, "", {1008, 511}, State::AwaitingFrame, {QRect{42, 111, 1008, 511}, true},
+          {.beside = Beside{{8, 53}, {5, 29, 5, 5}, {}}}},
+         {Kind::Moved, {42, 111, 1008, 511}, {0, 0, 0, 0}, "p", {1008, 511}, State::AwaitingFrame},
+         {Kind::Exposed, {42, 111, 1008, 511}, {5, 29, 5, 5}, "p", {1008, 511}, State::Placed},
+         {Kind::Exposed, {42, 111, 1008, 511}, {5, 29, 5, 5}, "p", {1008, 511}, State::Placed},
+         {Kind::StateChanged, {42, 111, 1008, 511}, {5, 29, 5, 5}, "mp", {1008, 511}, State::Minimized},
+         {Kind::BroughtToFront, {42, 111, 1008, 511}, {5, 29, 5, 5}, "mp", {1008, 511}, State::Minimized, {std::nullopt, false, true}},
+         {Kind::StateChanged, {42, 111, 1008, 511}, {5, 29, 5, 5}, "p", {1008, 511}, State::Placed},
+         {Kind::Exposed, {42, 111, 1008, 511}, {5, 29, 5, 5}, "p", {1008, 511}, State::Placed},
+         {Kind::Exposed, {42, 111, 1008, 511}, {5, 29, 5, 5}, "p", {1008, 511}, State::Placed},
+         {Kind::Exposed, {42, 111, 1008, 511}, {5, 29, 5, 5}, "p", {1008, 511}, State::Placed},
+         {Kind::Hidden, {42, 111, 1008, 511}, {0, 0, 0, 0}, "p", {1008, 511}, State::Hidden},
+        }},
+    });
+}
+
+// A window opened for the first time goes beside the main window with the frame
+// the main window has; the program then puts it partly off the screen, and,
+// reopened, it shows at its stored place moved whole onto the screen before it
+// shows, so the manager's frame needs no further place.
+TEST(PlacementMachine, AWindowFirstShownBesideTheMainWindowAndReopenedAtItsStoredPlace)
+{
+    runAll({
+        {"openbox", QRect(0, 0, 1366, 768), QMargins(1, 20, 1, 5), {
+         {Kind::Shown, {0, 0, 340, 360}, {0, 0, 0, 0}, "", {340, 360}, State::AwaitingFrame, {QRect{29, 93, 340, 360}, true},
+          {.beside = Beside{{8, 53}, {1, 20, 1, 5}, {}}}},
+         {Kind::Moved, {29, 93, 340, 360}, {0, 0, 0, 0}, "p", {340, 360}, State::AwaitingFrame},
+         {Kind::Exposed, {29, 93, 340, 360}, {1, 20, 1, 1}, "p", {340, 360}, State::Placed},
+         {Kind::Exposed, {29, 93, 340, 360}, {1, 20, 1, 1}, "p", {340, 360}, State::Placed},
+         {Kind::Exposed, {29, 93, 340, 360}, {1, 20, 1, 1}, "p", {340, 360}, State::Placed},
+         {Kind::Moved, {1084, 10, 340, 360}, {1, 20, 1, 1}, "p", {340, 360}, State::Placed},
+         {Kind::Hidden, {1084, 10, 340, 360}, {0, 0, 0, 0}, "p", {340, 360}, State::Hidden},
+         {Kind::Shown, {1025, 20, 340, 360}, {0, 0, 0, 0}, "p", {340, 360}, State::AwaitingFrame},
+        }},
+        {"icewm", QRect(0, 0, 1366, 742), QMargins(5, 24, 5, 5), {
+         {Kind::Shown, {0, 0, 340, 360}, {0, 0, 0, 0}, "", {340, 360}, State::AwaitingFrame, {QRect{37, 101, 340, 360}, true},
+          {.beside = Beside{{8, 53}, {5, 24, 5, 5}, {}}}},
+         {Kind::Moved, {37, 101, 340, 360}, {0, 0, 0, 0}, "p", {340, 360}, State::AwaitingFrame},
+         {Kind::Exposed, {37, 101, 340, 360}, {5, 24, 5, 5}, "p", {340, 360}, State::Placed},
+         {Kind::Exposed, {37, 101, 340, 360}, {5, 24, 5, 5}, "p", {340, 360}, State::Placed},
+         {Kind::Moved, {1080, 14, 340, 360}, {5, 24, 5, 5}, "p", {340, 360}, State::Placed},
+         {Kind::Moved, {1026, 14, 340, 360}, {5, 24, 5, 5}, "wp", {340, 360}, State::Placed},
+         {Kind::Hidden, {1026, 14, 340, 360}, {0, 0, 0, 0}, "p", {340, 360}, State::Hidden},
+         {Kind::Shown, {1021, 24, 340, 360}, {0, 0, 0, 0}, "p", {340, 360}, State::AwaitingFrame},
+         {Kind::Exposed, {1021, 24, 340, 360}, {5, 24, 5, 5}, "p", {340, 360}, State::Placed},
+         {Kind::Exposed, {1021, 24, 340, 360}, {5, 24, 5, 5}, "p", {340, 360}, State::Placed},
+        }},
+        {"metacity", QRect(0, 0, 1366, 768), QMargins(0, 37, 0, 0), {
+         {Kind::Shown, {0, 0, 340, 360}, {0, 0, 0, 0}, "", {340, 360}, State::AwaitingFrame, {QRect{45, 132, 340, 360}, true},
+          {.beside = Beside{{8, 58}, {0, 37, 0, 0}, {}}}},
+         {Kind::Moved, {45, 132, 340, 360}, {0, 0, 0, 0}, "p", {340, 360}, State::AwaitingFrame},
+         {Kind::Exposed, {45, 132, 340, 360}, {0, 37, 0, 0}, "p", {340, 360}, State::Placed},
+         {Kind::Exposed, {45, 132, 340, 360}, {0, 37, 0, 0}, "p", {340, 360}, State::Placed},
+         {Kind::Moved, {1085, 27, 340, 360}, {0, 37, 0, 0}, "p", {340, 360}, State::Placed},
+         {Kind::Moved, {1026, 37, 340, 360}, {0, 37, 0, 0}, "wp", {340, 360}, State::Placed},
+         {Kind::Hidden, {1026, 37, 340, 360}, {0, 0, 0, 0}, "p", {340, 360}, State::Hidden},
+         {Kind::Shown, {1026, 37, 340, 360}, {0, 0, 0, 0}, "p", {340, 360}, State::AwaitingFrame},
+         {Kind::Exposed, {1026, 37, 340, 360}, {0, 37, 0, 0}, "p", {340, 360}, State::Placed},
+         {Kind::Exposed, {1026, 37, 340, 360}, {0, 37, 0, 0}, "p", {340, 360}, State::Placed},
+        }},
+        {"xfwm4", QRect(0, 0, 1366, 768), QMargins(5, 29, 5, 5), {
+         {Kind::Shown, {0, 0, 340, 360}, {0, 0, 0, 0}, "", {340, 360}, State::AwaitingFrame, {QRect{42, 111, 340, 360}, true},
+          {.beside = Beside{{8, 53}, {5, 29, 5, 5}, {}}}},
+         {Kind::Moved, {42, 111, 340, 360}, {0, 0, 0, 0}, "p", {340, 360}, State::AwaitingFrame},
+         {Kind::Exposed, {42, 111, 340, 360}, {5, 29, 5, 5}, "p", {340, 360}, State::Placed},
+         {Kind::Exposed, {42, 111, 340, 360}, {5, 29, 5, 5}, "p", {340, 360}, State::Placed},
+         {Kind::Moved, {1080, 19, 340, 360}, {5, 29, 5, 5}, "p", {340, 360}, State::Placed},
+         {Kind::Moved, {1080, 29, 340, 360}, {5, 29, 5, 5}, "wp", {340, 360}, State::Placed},
+         {Kind::Hidden, {1080, 29, 340, 360}, {0, 0, 0, 0}, "p", {340, 360}, State::Hidden},
+         {Kind::Shown, {1021, 29, 340, 360}, {0, 0, 0, 0}, "p", {340, 360}, State::AwaitingFrame},
+         {Kind::Exposed, {1021, 29, 340, 360}, {5, 29, 5, 5}, "p", {340, 360}, State::Placed},
+         {Kind::Exposed, {1021, 29, 340, 360}, {5, 29, 5, 5}, "p", {340, 360}, State::Placed},
+        }},
+    });
 }
 
 }  // namespace
