@@ -25,8 +25,9 @@
 namespace x11test {
 namespace {
 
-// Generous: a correct start on a busy machine takes a few seconds.
-constexpr int kStartDeadlineMs = 30000;
+// Generous: a correct start takes a few seconds, xfwm4's up to 15 s on a machine
+// loaded five times over.
+constexpr int kStartDeadlineMs = 60000;
 // How often a start looks again.
 constexpr int kLookMs = 50;
 
@@ -223,7 +224,8 @@ bool ManagedServer::startXvfb(const std::string& screen)
     close(fds[1]);
     // Xvfb picks a free display and writes its number once it accepts clients.
     std::string number;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartDeadlineMs);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartDeadlineMs);
     for (char c = 0; c != '\n';) {
         pollfd p{fds[0], POLLIN, 0};
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -253,7 +255,8 @@ bool ManagedServer::startManager(const Manager& manager)
     command.insert(command.end(), manager.command.begin(), manager.command.end());
     const std::string log = logDir_ + "/" + manager.name + ".log";
     wm_ = spawn(command, log);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartDeadlineMs);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartDeadlineMs);
     while (std::chrono::steady_clock::now() < deadline) {
         if (managing(manager, shown, kAnswerMs)) return true;
         int status = 0;

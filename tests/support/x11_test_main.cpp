@@ -138,9 +138,10 @@ int serve(const std::string& file, const Manager& manager, const std::string& sc
         _exit(1);
     }
     close(report[1]);
-    // Two starts of a server and a manager, each bounded.
+    // Two starts of a server and a manager, each bounded (well within the start
+    // test's time limit).
     std::string answer;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(4);
     for (char c = 0;;) {
         pollfd p{report[0], POLLIN, 0};
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -157,7 +158,7 @@ int serve(const std::string& file, const Manager& manager, const std::string& sc
         return 0;
     }
     if (answer.empty()) {
-        answer = "no answer from the X server's keeper within 3 minutes";
+        answer = "no answer from the X server's keeper within 4 minutes";
         kill(keeper, SIGKILL);  // its server and manager end with it
     }
     std::fprintf(stderr, "%s did not start for these tests (Debian packages xvfb and %s):\n%s\n",
