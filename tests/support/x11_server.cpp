@@ -25,9 +25,14 @@
 namespace x11test {
 namespace {
 
-// Generous: a correct start takes a few seconds, xfwm4's up to 15 s on a machine
-// loaded five times over.
-constexpr int kStartDeadlineMs = 60000;
+// How long a server or manager may take to start: generous, as a correct start
+// takes a few seconds, xfwm4's up to 15 s on a machine loaded five times over.
+// SW_X11_START_SECONDS shortens it for the test of a failed start.
+int startDeadlineMs()
+{
+    const char* seconds = getenv("SW_X11_START_SECONDS");
+    return seconds && std::atoi(seconds) > 0 ? std::atoi(seconds) * 1000 : 60000;
+}
 // How often a start looks again.
 constexpr int kLookMs = 50;
 
@@ -225,7 +230,7 @@ bool ManagedServer::startXvfb(const std::string& screen)
     // Xvfb picks a free display and writes its number once it accepts clients.
     std::string number;
     const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartDeadlineMs);
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(startDeadlineMs());
     for (char c = 0; c != '\n';) {
         pollfd p{fds[0], POLLIN, 0};
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -256,7 +261,7 @@ bool ManagedServer::startManager(const Manager& manager)
     const std::string log = logDir_ + "/" + manager.name + ".log";
     wm_ = spawn(command, log);
     const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartDeadlineMs);
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(startDeadlineMs());
     while (std::chrono::steady_clock::now() < deadline) {
         if (managing(manager, shown, kAnswerMs)) return true;
         int status = 0;
@@ -270,7 +275,7 @@ bool ManagedServer::startManager(const Manager& manager)
     }
     stopGroup(wm_);
     error_ = std::string(manager.name) + " did not manage the screen of " + shown + " within " +
-             std::to_string(kStartDeadlineMs / 1000) + " s and printed" + printed(log);
+             std::to_string(startDeadlineMs() / 1000) + " s and printed" + printed(log);
     return false;
 }
 
