@@ -28,7 +28,7 @@ expect() {
   local what=$1 manager=$2 printed=$3 reason=$4
   shift 4
   local out status
-  out=$(PATH="$base/bin:$PATH" SW_X11_WM=$manager SW_X11_START_SECONDS=3 "$@" 2>&1)
+  out=$(PATH="$base/bin:$PATH" SW_X11_WM=$manager SW_X11_MANAGER_SECONDS=3 "$@" 2>&1)
   status=$?
   local wrong=""
   [ $status -ne 0 ] || wrong+=" it passed;"

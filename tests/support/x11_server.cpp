@@ -26,12 +26,15 @@ namespace x11test {
 namespace {
 
 // How long a server or manager may take to start: generous, as a correct start
-// takes a few seconds, xfwm4's up to 15 s on a machine loaded five times over.
-// SW_X11_START_SECONDS shortens it for the test of a failed start.
-int startDeadlineMs()
+// takes a few seconds, xfwm4's up to 15 s on a machine loaded five times over, and
+// Xvfb's longer where it tries the numbers of a dozen running servers first.
+constexpr int kStartDeadlineMs = 60000;
+
+// SW_X11_MANAGER_SECONDS shortens the manager's for the test of a failed start.
+int managerDeadlineMs()
 {
-    const char* seconds = getenv("SW_X11_START_SECONDS");
-    return seconds && std::atoi(seconds) > 0 ? std::atoi(seconds) * 1000 : 60000;
+    const char* seconds = getenv("SW_X11_MANAGER_SECONDS");
+    return seconds && std::atoi(seconds) > 0 ? std::atoi(seconds) * 1000 : kStartDeadlineMs;
 }
 // How often a start looks again.
 constexpr int kLookMs = 50;
@@ -230,7 +233,7 @@ bool ManagedServer::startXvfb(const std::string& screen)
     // Xvfb picks a free display and writes its number once it accepts clients.
     std::string number;
     const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(startDeadlineMs());
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartDeadlineMs);
     for (char c = 0; c != '\n';) {
         pollfd p{fds[0], POLLIN, 0};
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -261,7 +264,7 @@ bool ManagedServer::startManager(const Manager& manager)
     const std::string log = logDir_ + "/" + manager.name + ".log";
     wm_ = spawn(command, log);
     const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(startDeadlineMs());
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(managerDeadlineMs());
     while (std::chrono::steady_clock::now() < deadline) {
         if (managing(manager, shown, kAnswerMs)) return true;
         int status = 0;
@@ -275,7 +278,7 @@ bool ManagedServer::startManager(const Manager& manager)
     }
     stopGroup(wm_);
     error_ = std::string(manager.name) + " did not manage the screen of " + shown + " within " +
-             std::to_string(startDeadlineMs() / 1000) + " s and printed" + printed(log);
+             std::to_string(managerDeadlineMs() / 1000) + " s and printed" + printed(log);
     return false;
 }
 
