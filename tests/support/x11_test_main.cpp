@@ -121,6 +121,9 @@ int serve(const std::string& file, const Manager& manager, const std::string& sc
         struct sigaction onTerm {};
         onTerm.sa_handler = [](int) { stopAsked = 1; };
         sigaction(SIGTERM, &onTerm, nullptr);
+        // A start test ended before the answer (ctest gone) leaves the keeper to end
+        // its server in order, not to die of the broken pipe.
+        signal(SIGPIPE, SIG_IGN);
         x11test::ManagedServer server;
         std::string answer = "started";
         if (server.start(manager, screen)) {
