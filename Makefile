@@ -22,15 +22,12 @@ build: configure
 run: build
 	./$(BUILD_DIR)/strandwright
 
-# The X-server tests (label x11) run after the others and are tried a second time
-# when they fail: a window manager or X server that a busy machine starts late or
-# twice is not the program's fault. Every other test must pass at its first run.
-X11_RETRY ?= --repeat until-pass:2
-
+# The X-server tests (label x11) run after the others, each X server and window
+# manager shared by the cases of one program and screen size; like every test they
+# pass at their first run.
 test: build
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) -LE x11
-	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) -L x11 \
-	  $(X11_RETRY)
+	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) -L x11
 
 # Every test again, built with AddressSanitizer and UBSan in its own build folder.
 # A sanitizer report fails the test that caused it.
@@ -41,7 +38,7 @@ test-sanitize: setup
 	QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=$(ASAN_OPTIONS) UBSAN_OPTIONS=$(UBSAN_OPTIONS) \
 	  ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS) -LE x11
 	QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=$(ASAN_OPTIONS) UBSAN_OPTIONS=$(UBSAN_OPTIONS) \
-	  ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS) -L x11 $(X11_RETRY)
+	  ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS) -L x11
 
 # Every libFuzzer program of fuzz/ (clang, its own build folder), each run for
 # FUZZ_SECONDS from its seed corpus. Inputs that broke a reader stay in fuzz/regressions,

@@ -18,12 +18,49 @@ function(sw_library folder)
   endif()
 endfunction()
 
+# sw_x11_tests(<program> <manager> <screen> SUFFIX <suffix> [FILTER <gtest filter>])
+# Registers the cases of an X-server test program (those FILTER selects), named
+# with SUFFIX, to run on one Xvfb of <screen> pixels ("1600x1000") whose screen
+# <manager> manages: a ctest fixture starts the server before the first case
+# (XServerStart.<fixture>_x11, which fails when the manager does not manage the
+# screen) and stops it after the last. The cases take the server one after another,
+# so no window of one case takes the focus from another's. The X keyboard library
+# hands strndup a buffer without a terminating NUL, which AddressSanitizer's strict
+# string checks report although strndup stops at n.
+function(sw_x11_tests program manager screen)
+  cmake_parse_arguments(ARG "" "SUFFIX;FILTER" "" ${ARGN})
+  string(REGEX REPLACE "^test_(.*)_x11$" "\\1" folder ${program})
+  set(fixture ${folder}_${manager}_${screen})
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${fixture}.xserver)
+  add_test(NAME XServerStart.${fixture}_x11
+           COMMAND ${program} --x11-serve=${file} --x11-screen=${screen})
+  set_tests_properties(XServerStart.${fixture}_x11 PROPERTIES
+    LABELS x11 TIMEOUT 300 FIXTURES_SETUP ${fixture} ENVIRONMENT "SW_X11_WM=${manager}")
+  add_test(NAME XServerStop.${fixture}_x11 COMMAND ${program} --x11-stop=${file})
+  set_tests_properties(XServerStop.${fixture}_x11 PROPERTIES
+    LABELS x11 TIMEOUT 60 FIXTURES_CLEANUP ${fixture})
+  set(filter)
+  if(ARG_FILTER)
+    set(filter TEST_FILTER "${ARG_FILTER}")
+  endif()
+  gtest_discover_tests(${program}
+    DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
+    ${filter}
+    TEST_SUFFIX ${ARG_SUFFIX}
+    TEST_LIST ${fixture}_tests
+    EXTRA_ARGS "--x11-server=${file}"
+    PROPERTIES LABELS x11 TIMEOUT 300 FIXTURES_REQUIRED ${fixture} RESOURCE_LOCK ${fixture}
+      ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::strict_string_checks=0"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
 # sw_test(<folder> [GUI] DEPS <targets...>): one GoogleTest program per folder of
 # tests/, every test case registered with ctest. GUI programs get a QApplication.
 # A GUI folder's files named *_x11_test.cpp form a second program, test_<folder>_x11,
-# that starts its own Xvfb and openbox: its cases carry the label "x11" and names
-# ending in "_x11". Cases whose suite name ends in "AtEveryScreenSize" run a second
-# time on a small screen of 1366x768 pixels, named with "_1366x768_x11".
+# whose cases run on an Xvfb managed by openbox (sw_x11_tests): they carry the label
+# "x11" and names ending in "_x11". Cases whose suite name ends in
+# "AtEveryScreenSize" run a second time on a small screen of 1366x768 pixels,
+# named with "_1366x768_x11".
 function(sw_test folder)
   cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -41,24 +78,9 @@ function(sw_test folder)
     target_compile_definitions(test_${folder}_x11 PRIVATE
       SW_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
     target_link_libraries(test_${folder}_x11 PRIVATE sw_test_x11_main Qt6::Test ${ARG_DEPS})
-    # Each case starts its own X server: allow for a slow, busy machine. The X
-    # keyboard library hands strndup a buffer without a terminating NUL, which
-    # AddressSanitizer's strict string checks report although strndup stops at n.
-    gtest_discover_tests(test_${folder}_x11
-      DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
-      TEST_SUFFIX _x11
-      PROPERTIES LABELS x11 TIMEOUT 300
-        ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::strict_string_checks=0"
-      DISCOVERY_TIMEOUT 60)
-    gtest_discover_tests(test_${folder}_x11
-      DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
-      TEST_FILTER "*AtEveryScreenSize.*"
-      TEST_SUFFIX _1366x768_x11
-      TEST_LIST x11_small_screen_tests
-      PROPERTIES LABELS x11 TIMEOUT 300
-        ENVIRONMENT "SW_X11_SCREEN=1366x768"
-        ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::strict_string_checks=0"
-      DISCOVERY_TIMEOUT 60)
+    sw_x11_tests(test_${folder}_x11 openbox 1600x1000 SUFFIX _x11)
+    sw_x11_tests(test_${folder}_x11 openbox 1366x768 SUFFIX _1366x768_x11
+      FILTER "*AtEveryScreenSize.*")
   endif()
   add_executable(test_${folder} ${sources})
   target_include_directories(test_${folder} PRIVATE ${PROJECT_SOURCE_DIR}/tests)

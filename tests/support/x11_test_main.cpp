@@ -1,18 +1,24 @@
 // main() of the test programs that need a real X server and window manager: what
 // a window manager does to frames, maximizing and placement does not happen on
-// the offscreen platform. The program starts its own Xvfb (on a free display
-// number) and window manager (openbox, or the one SW_X11_WM names: openbox,
-// metacity, xfwm4 or icewm), waits until the manager manages the screen, runs its
-// tests on Qt's xcb platform and stops both at the end. Listing the tests starts
-// nothing. The screen is 1600x1000 pixels, or the size SW_X11_SCREEN gives
-// ("1366x768") or the argument --x11-screen=1366x768.
+// the offscreen platform. The tests run on Qt's xcb platform, on an Xvfb whose
+// screen a window manager (openbox, or the one SW_X11_WM names: openbox,
+// metacity, xfwm4 or icewm) manages. Listing the tests starts nothing.
+//
+// Run by hand, the program starts its own server and manager for all its tests
+// and stops both at the end; the screen is 1600x1000 pixels, or the size
+// SW_X11_SCREEN or the argument --x11-screen=1366x768 gives. Under ctest one
+// server serves all the cases of a fixture (see sw_x11_tests): its start test runs
+// the program with --x11-serve=FILE, which leaves a keeper process holding the
+// server and its manager and writes where they are to FILE; each case runs with
+// --x11-server=FILE; the fixture's stop test runs it with --x11-stop=FILE. The
+// keeper also ends when the ctest that started it has gone.
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,14 +26,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
-#include <memory>
 #include <thread>
-#include <vector>
-
-#include <xcb/xcb.h>
 
 #include "framework/fonts.h"
+#include "support/x11_server.h"
 
 // Read by LeakSanitizer in the sanitized build: the D-Bus library that Qt's X11
 // platform loads keeps one buffer for the life of the process.
@@ -38,46 +44,21 @@ extern "C" const char* __lsan_default_suppressions()
 
 namespace {
 
-// Runs `argv` as a child that dies with this program, so a crashed or killed test
-// leaves no server behind. `keepFd` stays open in the child.
-pid_t spawn(const std::vector<std::string>& argv, int keepFd = -1)
-{
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
-    if (pid != 0) return pid;
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != parent) _exit(1);
-    const int null = open("/dev/null", O_RDWR);
-    dup2(null, STDIN_FILENO);
-    dup2(null, STDOUT_FILENO);
-    if (!getenv("SW_X11_VERBOSE")) dup2(null, STDERR_FILENO);
-    if (keepFd >= 0) fcntl(keepFd, F_SETFD, 0);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-}
+using x11test::Manager;
 
-// Whether `pid` ended within `ms` milliseconds.
-bool endedWithin(pid_t pid, int ms)
+// Takes the argument starting with `prefix` out of argv before the test framework
+// reads it, and tells what follows the prefix.
+std::optional<std::string> takeArgument(int& argc, char** argv, const char* prefix)
 {
-    for (int waited = 0; waited < ms; waited += 20) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::optional<std::string> value;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], prefix, std::strlen(prefix)) != 0) continue;
+        value = argv[i] + std::strlen(prefix);
+        for (int j = i; j < argc; ++j) argv[j] = argv[j + 1];
+        --argc;
+        --i;
     }
-    return false;
-}
-
-// Asks the child to end, and ends it where it does not: a server or manager
-// stuck at the end of a run never holds the test past its result.
-void stop(pid_t pid)
-{
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    if (endedWithin(pid, 5000)) return;
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    return value;
 }
 
 bool listingOnly(int argc, char** argv)
@@ -87,171 +68,195 @@ bool listingOnly(int argc, char** argv)
     return false;
 }
 
-// Xvfb picks a free display and writes its number to a pipe once it accepts
-// clients; -1 when it did not start.
-int startXvfb(pid_t& pid)
+std::string variable(const char* name, const char* otherwise)
 {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return -1;
-    const char* size = getenv("SW_X11_SCREEN");
-    const std::string screen = std::string(size && *size ? size : "1600x1000") + "x24";
-    pid = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
-                 "-nolisten", "tcp"},
-                fds[1]);
-    close(fds[1]);
-    std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    return number.empty() ? -1 : std::atoi(number.c_str());
+    const char* value = getenv(name);
+    return value && *value ? value : otherwise;
 }
 
-// The window managers a test may ask for (SW_X11_WM; openbox when unset), each
-// with its command line. xfwm4 needs a D-Bus session of its own; metacity takes
-// the screen over from any manager before it.
-struct Manager {
-    const char* name;
-    std::vector<std::string> command;
-    bool panel;  // it keeps a task bar off the work area
+// What a keeper writes to its file: the display, the manager and the keeper.
+struct SharedServer {
+    std::string display;
+    std::string manager;
+    pid_t keeper = 0;
 };
 
-const std::vector<Manager>& managers()
+std::optional<SharedServer> readShared(const std::string& file)
 {
-    static const std::vector<Manager> list{
-        {"openbox", {"openbox", "--sm-disable"}, false},
-        {"metacity", {"metacity", "--replace", "--sm-disable"}, false},
-        {"xfwm4",
-         {"env", "NO_AT_BRIDGE=1", "dbus-run-session", "--", "xfwm4", "--compositor=off",
-          "--sm-client-disable"},
-         false},
-        {"icewm", {"icewm"}, true},
-    };
-    return list;
+    std::ifstream in(file);
+    SharedServer shared;
+    if (!(in >> shared.display >> shared.manager >> shared.keeper)) return std::nullopt;
+    return shared;
 }
 
-const Manager* managerAsked()
+volatile sig_atomic_t stopAsked = 0;
+
+// The keeper: holds `server` until the stop test asks it to end, the ctest
+// `watched` has gone, or the server has ended.
+[[noreturn]] void keep(x11test::ManagedServer& server, const std::string& file, pid_t watched)
 {
-    const char* asked = getenv("SW_X11_WM");
-    const std::string name = asked && *asked ? asked : "openbox";
-    for (const Manager& m : managers())
-        if (name == m.name) return &m;
-    return nullptr;
+    while (!stopAsked && kill(watched, 0) == 0 && server.running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    server.stop();
+    unlink(file.c_str());
+    _exit(0);
 }
 
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-// The 32-bit values of a property of the root window (none while it is not set).
-std::vector<uint32_t> rootProperty(xcb_connection_t* c, xcb_window_t root, const char* name)
+// --x11-serve=FILE: starts the server and its manager in a keeper process that
+// outlives this one, and tells whether they started.
+int serve(const std::string& file, const Manager& manager, const std::string& screen)
 {
-    Reply<xcb_intern_atom_reply_t> atom(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr),
-        &std::free);
-    if (!atom) return {};
-    Reply<xcb_get_property_reply_t> value(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, root, atom->atom, XCB_ATOM_ANY, 0, 64),
-                               nullptr),
-        &std::free);
-    if (!value || value->format != 32) return {};
-    const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(value.get()));
-    return {data, data + xcb_get_property_value_length(value.get()) / 4};
-}
-
-// Whether the manager manages the screen: it names its check window on the root
-// window and tells the work area, one smaller than the screen where it keeps a
-// task bar.
-bool managing(const Manager& manager, const std::string& display)
-{
-    xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
-    bool ready = false;
-    if (!xcb_connection_has_error(c)) {
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-        const std::vector<uint32_t> area = rootProperty(c, screen->root, "_NET_WORKAREA");
-        ready = !rootProperty(c, screen->root, "_NET_SUPPORTING_WM_CHECK").empty() &&
-                area.size() >= 4 &&
-                (!manager.panel || area[3] < screen->height_in_pixels);
-    }
-    xcb_disconnect(c);
-    return ready;
-}
-
-pid_t startManager(const Manager& manager, const std::string& display)
-{
-    // A manager may give up at its start on a busy machine (metacity, icewm now and
-    // then): it is started again, a few times.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const pid_t pid = spawn(manager.command);
-        bool ended = false;
-        for (int waited = 0; waited < 20000 && !ended; waited += 20) {
-            if (managing(manager, display)) return pid;
-            int status = 0;
-            ended = waitpid(pid, &status, WNOHANG) == pid;
-            if (ended)
-                std::fprintf(stderr, "%s ended at its start (%s %d)\n", manager.name,
-                             WIFSIGNALED(status) ? "signal" : "exit code",
-                             WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
-            if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const pid_t watched = getppid();
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) return 1;
+    const pid_t keeper = fork();
+    if (keeper < 0) return 1;
+    if (keeper == 0) {
+        close(report[0]);
+        setsid();
+        // ctest waits for the end of a test's output until every process holding it
+        // has closed it.
+        const int null = open("/dev/null", O_RDWR);
+        for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) dup2(null, fd);
+        struct sigaction onTerm {};
+        onTerm.sa_handler = [](int) { stopAsked = 1; };
+        sigaction(SIGTERM, &onTerm, nullptr);
+        // A start test ended before the answer (ctest gone) leaves the keeper to end
+        // its server in order, not to die of the broken pipe.
+        signal(SIGPIPE, SIG_IGN);
+        x11test::ManagedServer server;
+        std::string answer = "started";
+        if (server.start(manager, screen)) {
+            const std::string written = file + ".new";
+            std::ofstream(written) << server.display() << ' ' << manager.name << ' ' << getpid()
+                                   << '\n';
+            if (rename(written.c_str(), file.c_str()) != 0) answer = "cannot write " + file;
+        } else {
+            answer = server.error();
         }
-        if (!ended) return pid;
+        if (write(report[1], answer.data(), answer.size()) < 0) answer.clear();
+        close(report[1]);
+        if (answer == "started") keep(server, file, watched);
+        server.stop();
+        _exit(1);
     }
-    return -1;
+    close(report[1]);
+    // Two starts of a server and a manager, each bounded (well within the start
+    // test's time limit).
+    std::string answer;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(4);
+    for (char c = 0;;) {
+        pollfd p{report[0], POLLIN, 0};
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || poll(&p, 1, int(left.count())) <= 0 || read(report[0], &c, 1) != 1)
+            break;
+        answer += c;
+    }
+    close(report[0]);
+    if (answer == "started") {
+        const std::optional<SharedServer> shared = readShared(file);
+        std::printf("%s manages %s (%s) for the tests that share it\n", manager.name,
+                    shared ? shared->display.c_str() : "?", screen.c_str());
+        return 0;
+    }
+    if (answer.empty()) {
+        answer = "no answer from the X server's keeper within 4 minutes";
+        kill(keeper, SIGKILL);  // its server and manager end with it
+    }
+    std::fprintf(stderr, "%s did not start for these tests (Debian packages xvfb and %s):\n%s\n",
+                 manager.name, manager.name, answer.c_str());
+    return 1;
+}
+
+// --x11-stop=FILE: ends the keeper that FILE names and waits until its server has
+// ended.
+int stopServing(const std::string& file)
+{
+    const std::optional<SharedServer> shared = readShared(file);
+    if (!shared) {
+        std::printf("no X server runs for %s\n", file.c_str());
+        return 0;
+    }
+    // Only a keeper of this file: a keeper killed outright left its file behind,
+    // and its process number may be another's now.
+    std::ifstream cmdline("/proc/" + std::to_string(shared->keeper) + "/cmdline");
+    const std::string command((std::istreambuf_iterator<char>(cmdline)),
+                              std::istreambuf_iterator<char>());
+    if (command.find("--x11-serve=" + file) == std::string::npos) {
+        unlink(file.c_str());
+        return 0;
+    }
+    kill(shared->keeper, SIGTERM);
+    for (int waited = 0; access(file.c_str(), F_OK) == 0; waited += 20) {
+        if (waited > 20000) {
+            kill(shared->keeper, SIGKILL);  // its server and manager end with it
+            unlink(file.c_str());
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return 0;
+}
+
+// --x11-server=FILE: takes the server a keeper holds, whose manager must manage
+// its screen still.
+bool useShared(const std::string& file)
+{
+    const std::optional<SharedServer> shared = readShared(file);
+    if (!shared) {
+        std::fprintf(stderr, "no X server runs for these tests (%s): its fixture's start test "
+                             "failed or did not run\n", file.c_str());
+        return false;
+    }
+    const Manager* manager = x11test::managerNamed(shared->manager);
+    if (!manager || !x11test::managing(*manager, shared->display, x11test::kAnswerMs)) {
+        std::fprintf(stderr, "%s no longer manages the screen of %s, the X server these tests "
+                             "share, or the server does not answer\n",
+                     shared->manager.c_str(), shared->display.c_str());
+        return false;
+    }
+    setenv("DISPLAY", shared->display.c_str(), 1);
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    // --x11-screen=WxH, as SW_X11_SCREEN (for ctest registrations that set another
-    // variable already); taken out before the test framework reads the arguments.
-    for (int i = 1; i < argc; ++i) {
-        const char* kScreenArg = "--x11-screen=";
-        if (std::strncmp(argv[i], kScreenArg, std::strlen(kScreenArg)) != 0) continue;
-        setenv("SW_X11_SCREEN", argv[i] + std::strlen(kScreenArg), 1);
-        for (int j = i; j < argc; ++j) argv[j] = argv[j + 1];
-        --argc;
-        --i;
+    if (const auto screen = takeArgument(argc, argv, "--x11-screen="))
+        setenv("SW_X11_SCREEN", screen->c_str(), 1);
+    const std::string screen = variable("SW_X11_SCREEN", "1600x1000");
+    const std::optional<std::string> serveFile = takeArgument(argc, argv, "--x11-serve=");
+    const std::optional<std::string> stopFile = takeArgument(argc, argv, "--x11-stop=");
+    const std::optional<std::string> sharedFile = takeArgument(argc, argv, "--x11-server=");
+    const Manager* manager = x11test::managerNamed(variable("SW_X11_WM", "openbox"));
+    if (!manager) {
+        std::fprintf(stderr, "SW_X11_WM names no window manager these tests know\n");
+        return 1;
     }
+    if (stopFile) return stopServing(*stopFile);
+    if (serveFile) return serve(*serveFile, *manager, screen);
+
     QTemporaryDir prefsDir;
     setenv("STRANDWRIGHT_PREFS_DIR", prefsDir.path().toUtf8().constData(), 1);
-    pid_t xvfb = 0, wm = 0;
+    x11test::ManagedServer own;
     if (!listingOnly(argc, argv)) {
-        const Manager* manager = managerAsked();
-        if (!manager) {
-            std::fprintf(stderr, "SW_X11_WM names no window manager these tests know\n");
-            return 1;
-        }
-        // A display number another test's server has just left may still be held by
-        // that server's socket for a moment: no client reaches the new server there,
-        // and the manager ends at its start. A new server then takes another number.
-        for (int attempt = 0; attempt < 3 && wm <= 0; ++attempt) {
-            stop(xvfb);
-            const int display = startXvfb(xvfb);
-            if (display < 0) {
-                std::fprintf(stderr, "Xvfb did not start (Debian package xvfb)\n");
-                stop(xvfb);
-                return 1;
-            }
-            setenv("DISPLAY", (QByteArray(":") + QByteArray::number(display)).constData(), 1);
-            wm = startManager(*manager, getenv("DISPLAY"));
-        }
-        if (wm <= 0) {
-            std::fprintf(stderr, "%s did not start (its Debian package)\n", manager->name);
-            stop(xvfb);
+        if (sharedFile) {
+            if (!useShared(*sharedFile)) return 1;
+        } else if (own.start(*manager, screen)) {
+            setenv("DISPLAY", own.display().c_str(), 1);
+        } else {
+            std::fprintf(stderr, "%s did not start (Debian packages xvfb and %s):\n%s\n",
+                         manager->name, manager->name, own.error().c_str());
             return 1;
         }
     }
     // Whatever the caller asked for: these tests are about the real platform.
     setenv("QT_QPA_PLATFORM", listingOnly(argc, argv) ? "offscreen" : "xcb", 1);
-    int result = 0;
-    {
-        QApplication app(argc, argv);
-        QApplication::setApplicationName(QStringLiteral("Strandwright"));
-        fw::installProgramFont();
-        ::testing::InitGoogleTest(&argc, argv);
-        result = RUN_ALL_TESTS();
-    }
-    // The manager ends with its X server (xfwm4's D-Bus session with it).
-    stop(xvfb);
-    if (wm > 0 && !endedWithin(wm, 10000)) stop(wm);
-    return result;
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Strandwright"));
+    fw::installProgramFont();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
 }
