@@ -61,6 +61,15 @@ public:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         env.insert(QStringLiteral("QT_LOGGING_RULES"),
                    QStringLiteral("strandwright.startup.info=true"));
+        // In the sanitized build the program itself meets the D-Bus library's buffer
+        // kept for the life of the process (under X), which the test programs
+        // suppress in their own main: the program gets the same suppression.
+        const QString suppressions = QDir(home).filePath(QStringLiteral("lsan.supp"));
+        writeFile(suppressions, QByteArrayLiteral("leak:libdbus-1.so\n"));
+        const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
+        env.insert(QStringLiteral("LSAN_OPTIONS"),
+                   (lsan.isEmpty() ? QString() : lsan + QLatin1Char(':')) +
+                       QStringLiteral("suppressions=") + suppressions);
         process_.setProcessEnvironment(env);
         process_.setWorkingDirectory(home);
         process_.setProcessChannelMode(QProcess::MergedChannels);
