@@ -89,6 +89,17 @@ TEST_F(WindowPlacementTest, EveryWindowOpensAndReopensWithItsFrameOnTheScreen)
     }
 }
 
+// With nothing stored, the main window starts with its frame, as the window
+// manager draws it, at the work area's top-left corner (not where a frame guessed
+// before the window manager told its own would put it).
+TEST_F(WindowPlacementTest, TheMainWindowWithNothingStoredStartsAtTheWorkAreasCorner)
+{
+    const QRect area = main->screen()->availableGeometry();
+    EXPECT_TRUE(x11test::waitPlaced(main, [&] { return x11test::frame(main).topLeft() == area.topLeft(); }))
+        << "frame at " << x11test::frame(main).x() << "," << x11test::frame(main).y()
+        << ", the work area at " << area.x() << "," << area.y();
+}
+
 TEST_F(WindowPlacementTest, WindowsOpenedOneAfterAnotherLeaveEachOthersTitleBarsFree)
 {
     std::vector<fw::Window*> shown;
