@@ -1,6 +1,7 @@
 #include "framework/window_placement.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
@@ -72,6 +73,13 @@ Q_LOGGING_CATEGORY(placementLog, "strandwright.placement", QtInfoMsg)
 WindowPlacement::WindowPlacement(Window& window)
     : QObject(&window), window_(window), machine_(availableAreaFor, screenBoundsWindows())
 {
+    // Qt drops a window system's move or resize of a window when a later one of
+    // the same window already waits (a busy program): the window manager's answer
+    // to the program's own move then never comes, and when the next one brings the
+    // window back to the place Qt last heard of, Qt tells the window no move and
+    // the window believes itself where the program asked. The placement follows
+    // every step the window manager takes.
+    QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     window.installEventFilter(this);
 }
 
