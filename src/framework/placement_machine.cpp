@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace fw {
 
@@ -50,28 +51,93 @@ PlacementMachine::PlacementMachine(std::function<QRect(const QRect&)> areaFor, b
 
 std::string PlacementMachine::name(State state)
 {
-    switch (state) {
-    case State::Hidden: return "hidden";
-    case State::AwaitingFrame: return "awaiting the frame";
-    case State::Placed: return "placed";
-    case State::Maximized: return "maximized";
-    case State::AwaitingRestore: return "awaiting the restore";
-    case State::Minimized: return "minimized";
-    }
-    return {};
+    static const char* const names[] = {"Hidden",    "AwaitingFrame",   "Placed",
+                                        "Maximized", "AwaitingRestore", "Minimized"};
+    return names[static_cast<int>(state)];
+}
+
+std::string PlacementMachine::name(Kind kind)
+{
+    static const char* const names[] = {"Shown",       "Hidden",        "StateChanged", "Moved",
+                                        "Exposed",     "PlacedAt",      "StoredPlace",
+                                        "LayoutResized", "KeepOnScreen", "BroughtToFront"};
+    return names[static_cast<int>(kind)];
+}
+
+QMargins PlacementMachine::frameOf(const Window& w) const
+{
+    if (framed(w)) return wholeFrame(w.frame);
+    if (w.otherFrame) return *w.otherFrame;
+    return boundsWindows_ ? kGuessedFrame : QMargins();
+}
+
+std::optional<QMargins> PlacementMachine::normalFrame(const Window& w) const
+{
+    if (!normalFrame_.isNull()) return normalFrame_;
+    if (framed(w) && !halfFramed(w) && !w.maximized) return wholeFrame(w.frame);
+    return std::nullopt;
 }
 
 QMargins PlacementMachine::frameForRoom(const Window& w) const
 {
-    if (w.maximized && !normalFrame_.isNull()) return normalFrame_;
-    return framed(w) ? wholeFrame(w.frame) : w.otherFrame;
+    if (!w.maximized) return frameOf(w);
+    if (!normalFrame_.isNull()) return normalFrame_;
+    return w.otherFrame.value_or(boundsWindows_ ? kGuessedFrame : QMargins());
+}
+
+PlacementMachine::Limits PlacementMachine::limits(const Window& w) const
+{
+    return held_.value_or(Limits{w.minimum, w.maximum});
 }
 
 PlacementMachine::Answer PlacementMachine::handle(const Event& e)
 {
-    // A window brought to the front comes back from minimized, wherever the program
-    // asks for it (its menu command, a question about its typing), on every platform.
-    if (e.kind == Kind::BroughtToFront) return Answer{std::nullopt, false, e.window.minimized};
+    if (!held_ || e.window.maximized) return step(e);
+    // The limits the layout asked for while the window was maximized hold from the
+    // first event that tells it is not (a window manager told new limits while the
+    // window is maximized may take the maximized size as the one to restore, icewm);
+    // the rules take the window as it is once they are set.
+    Event now = e;
+    now.window.minimum = held_->minimum;
+    now.window.maximum = held_->maximum;
+    Answer a = step(now);
+    if (!a.limits) a.limits = held_;
+    held_.reset();
+    return a;
+}
+
+PlacementMachine::Answer PlacementMachine::step(const Event& e)
+{
+    // What the program asks.
+    switch (e.kind) {
+    case Kind::BroughtToFront:
+        // A window brought to the front comes back from minimized, wherever the
+        // program asks for it (its menu command, a question about its typing), on
+        // every platform.
+        return Answer{std::nullopt, false, e.window.minimized, std::nullopt};
+    case Kind::PlacedAt:
+        return placedAt(e, false);
+    case Kind::StoredPlace:
+        return placedAt(e, true);
+    case Kind::LayoutResized:
+        // Held while maximized: the window keeps the maximized size.
+        if (e.window.maximized) {
+            held_ = e.limits;
+            return {};
+        }
+        return Answer{e.to, false, false, e.limits};
+    case Kind::KeepOnScreen:
+        // (Without a window manager the window is never anything but hidden.)
+        if (state_ == State::Hidden) return {};
+        return place(e.window);
+    case Kind::Shown:
+    case Kind::Hidden:
+    case Kind::StateChanged:
+    case Kind::Moved:
+    case Kind::Exposed:
+        break;
+    }
+    // What happened to the window: without a window manager nothing comes of it.
     if (!boundsWindows_) return {};
     switch (e.kind) {
     case Kind::Shown:
@@ -79,33 +145,66 @@ PlacementMachine::Answer PlacementMachine::handle(const Event& e)
     case Kind::Hidden:
         state_ = State::Hidden;
         placedAt_.reset();
+        frameAt_.reset();
         return {};
     case Kind::StateChanged:
         return stateChanged(e);
-    case Kind::Moved:
-        return moved(e);
-    case Kind::Exposed: {
-        // The window manager mapped the window inside its frame.
-        Event fromManager = e;
-        fromManager.fromWindowManager = true;
-        return moved(fromManager);
-    }
-    case Kind::PlacedAt:
-        if (state_ == State::AwaitingFrame) placedAt_ = e.at;
-        return {};
-    case Kind::KeepOnScreen:
-        if (state_ == State::Hidden) return {};
-        return place(e.window, std::nullopt);
-    case Kind::BroughtToFront:
+    default:  // a move or resize, or the window mapped
         break;
     }
-    return {};
+    Event moves = e;
+    // The window manager mapped the window inside its frame.
+    if (e.kind == Kind::Exposed) moves.fromWindowManager = true;
+    return moved(moves);
+}
+
+PlacementMachine::Answer PlacementMachine::placedAt(const Event& e, bool stored)
+{
+    const Window& w = e.window;
+    QRect client = e.to;
+    // A stored place comes onto the screen with the frame round it (the one the
+    // window takes until the window manager tells its own), never smaller than the
+    // window's minimum.
+    if (stored)
+        client = onArea(QRect(client.topLeft(), client.size().expandedTo(w.minimum).boundedTo(w.maximum)),
+                        frameForRoom(w));
+    const bool move = client.topLeft() != w.client.topLeft();
+    if (stored && !framed(w)) {
+        // Put on the screen with a frame the window manager has yet to tell: once it
+        // does, the stored place goes on the screen with that one.
+        placedAt_ = e.to.topLeft();
+        insistAt_ = true;
+        frameAt_.reset();
+    } else if (move && state_ == State::AwaitingFrame) {
+        // A frame that has yet to come goes round this place, not the one before.
+        placedAt_ = client.topLeft();
+        insistAt_ = false;
+        frameAt_.reset();
+    }
+    return Answer{client, move, false, std::nullopt};
+}
+
+std::optional<QPoint> PlacementMachine::firstPlace(const Event& e) const
+{
+    const Window& w = e.window;
+    if (w.shownBefore || w.placedByProgram) return std::nullopt;
+    // The main window starts at the top-left corner of the available area, whatever
+    // the window manager would choose.
+    if (w.mainWindow) return areaFor_(w.client.marginsAdded(frameOf(w))).topLeft();
+    if (!e.beside) return std::nullopt;
+    // Below and right of the main window's title and menu bars, so neither is
+    // covered, and a step further for each open window already there, so none hides
+    // another's title bar.
+    const int step = std::max(1, e.beside->frame.top());
+    const std::vector<QPoint>& taken = e.beside->taken;
+    QPoint place = e.beside->content + QPoint(step, step);
+    while (std::find(taken.begin(), taken.end(), place) != taken.end()) place += QPoint(step, step);
+    return place;
 }
 
 PlacementMachine::Answer PlacementMachine::shown(const Event& e)
 {
     const Window& w = e.window;
-    placedAt_.reset();
     if (w.minimized) {
         beforeMinimized_ = State::AwaitingFrame;
         state_ = State::Minimized;
@@ -119,9 +218,18 @@ PlacementMachine::Answer PlacementMachine::shown(const Event& e)
     // Placed as it shows, with the frame the window manager gives the program's
     // windows: a window built hidden at start-up was placed before any was framed.
     state_ = State::AwaitingFrame;
-    const Answer a = place(w, std::nullopt, std::nullopt,
-                           w.placedByProgram ? std::nullopt : e.firstPlace);
-    // A frame that has yet to come goes round the place the window has now.
+    if (const std::optional<QPoint> corner = firstPlace(e)) {
+        // The frame's corner goes there, with the frame taken now and again with
+        // the window manager's own once it tells one.
+        frameAt_ = corner;
+        const QMargins m = frameOf(w);
+        return place(w, *corner + QPoint(m.left(), m.top()), true);
+    }
+    const Answer a = place(w);
+    // A frame that has yet to come goes round the place the window has now, or the
+    // one stored while it was hidden.
+    if (placedAt_) return a;
+    insistAt_ = false;
     if (a.client && a.move) placedAt_ = a.client->topLeft();
     else if (w.placedByProgram) placedAt_ = w.client.topLeft();
     return a;
@@ -153,7 +261,7 @@ PlacementMachine::Answer PlacementMachine::stateChanged(const Event& e)
     // back are from before the layout grew; they go onto the screen too. Where the
     // window still has its maximized geometry, the window manager's move or resize
     // that brings the restored one comes later.
-    if (!filled_.isNull() && !restored(w)) {
+    if (!restored(w)) {
         state_ = State::AwaitingRestore;
         return {};
     }
@@ -173,16 +281,23 @@ PlacementMachine::Answer PlacementMachine::moved(const Event& e)
     case State::AwaitingFrame:
         if (framed(w) && (e.fromWindowManager || !halfFramed(w))) {
             state_ = State::Placed;
-            return place(w, std::exchange(placedAt_, std::nullopt));
+            if (e.fromWindowManager) remember(w);
+            const std::optional<QPoint> at = std::exchange(placedAt_, std::nullopt);
+            if (const std::optional<QPoint> corner = std::exchange(frameAt_, std::nullopt)) {
+                const QMargins m = wholeFrame(w.frame);
+                return place(w, *corner + QPoint(m.left(), m.top()), true);
+            }
+            return place(w, at, insistAt_);
         }
         return {};
     case State::AwaitingRestore:
         if (e.fromWindowManager && restored(w)) return placeRestored(w);
         return {};
     case State::Placed:
-        if (e.fromWindowManager) remember(w);
-        return {};
+        break;
     }
+    // Placed: where the window manager puts it now the user put it.
+    if (e.fromWindowManager) remember(w);
     return {};
 }
 
@@ -211,38 +326,36 @@ PlacementMachine::Answer PlacementMachine::placeRestored(const Window& w)
 {
     state_ = State::Placed;
     // Right after a restore the window manager may still tell the maximized frame.
-    return place(w, std::nullopt,
+    return place(w, std::nullopt, false,
                  framed(w) && !normalFrame_.isNull() ? std::optional(normalFrame_) : std::nullopt);
 }
 
+QRect PlacementMachine::onArea(const QRect& client, const QMargins& margins) const
+{
+    const QRect frame = client.marginsAdded(margins);
+    return movedOnto(frame, areaFor_(frame), boundsWindows_).marginsRemoved(margins);
+}
+
 PlacementMachine::Answer PlacementMachine::place(const Window& w, std::optional<QPoint> at,
-                                                 std::optional<QMargins> knownFrame,
-                                                 std::optional<QPoint> firstPlace)
+                                                 bool insist, std::optional<QMargins> knownFrame)
 {
     if (w.maximized || w.minimized) return {};
-    const QMargins margins = knownFrame.value_or(framed(w) ? wholeFrame(w.frame) : w.otherFrame);
+    const QMargins margins = knownFrame.value_or(frameOf(w));
     // Never smaller than its minimum: a window restored from maximized may come back
     // at its size from before its layout grew.
     const QRect sized(w.client.topLeft(), w.client.size().expandedTo(w.minimum).boundedTo(w.maximum));
-    QRect frame = sized.marginsAdded(margins);
-    // Nobody placed a window that is not framed yet: the window manager places it,
-    // unless it has a first place of its own.
-    bool move = w.placedByProgram || framed(w) || at;
-    if (firstPlace) {
-        frame.moveTopLeft(*firstPlace);
-        move = true;
-    }
-    QRect client = movedOnto(frame, areaFor_(frame), true).marginsRemoved(margins);
+    // Nobody placed a window that is not framed yet: the window manager places it.
+    const bool placed = w.placedByProgram || framed(w) || at;
+    QRect client = onArea(sized, margins);
+    // The frame goes round the place the program gave the window where it is not
+    // whole on the area where it is.
+    if (at && (insist || client != w.client)) client = onArea(QRect(*at, sized.size()), margins);
     if (client == w.client) return {};
-    if (at) {
-        // Fit the frame round the place the program gave the window instead.
-        frame = QRect(*at, sized.size()).marginsAdded(margins);
-        client = movedOnto(frame, areaFor_(frame), true).marginsRemoved(margins);
-    }
-    move = move && client.topLeft() != w.client.topLeft();
+    const bool move = placed && client.topLeft() != w.client.topLeft();
     // The window's place is this now, also for a frame its move brings.
     if (move && placedAt_) placedAt_ = client.topLeft();
-    return Answer{client, move, false};
+    if (move && frameAt_) frameAt_ = client.topLeft() - QPoint(margins.left(), margins.top());
+    return Answer{client, move, false, std::nullopt};
 }
 
 }  // namespace fw

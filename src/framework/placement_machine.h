@@ -1,14 +1,16 @@
 #pragma once
 // The rules that place one window, as a state machine that knows nothing of
 // widgets: it is told what happened to the window (shown, a move or resize with
-// the frame Qt tells then, a change of state, the program placing it or bringing
-// it to the front) and answers what to do (a place, or nothing). WindowPlacement
-// feeds it the window's events and carries out its answers; the table test feeds
-// it the orders of events the window managers send.
+// the frame Qt tells then, a change of state, the program placing it, giving it
+// its stored place, growing its layout or bringing it to the front) and answers
+// what to do (a place, size limits, coming back from minimized, or nothing).
+// WindowPlacement feeds it the window's events and carries out its answers; the
+// table test feeds it the orders of events the window managers send.
 //
 //   Hidden ──Shown──▶ AwaitingFrame ──frame whole──▶ Placed
 //   Placed ◀──▶ Maximized ──restored──▶ AwaitingRestore ──restored size──▶ Placed
 //   any shown state ──minimized──▶ Minimized ──back──▶ the state before
+//   any shown state ──Hidden──▶ Hidden
 //
 // No timer and no time limit: on a busy machine the events come late, and the
 // placement with them.
@@ -20,6 +22,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace fw {
 
@@ -27,15 +30,23 @@ class PlacementMachine {
 public:
     enum class State { Hidden, AwaitingFrame, Placed, Maximized, AwaitingRestore, Minimized };
 
+    struct Limits {
+        QSize minimum, maximum;
+        bool operator==(const Limits&) const = default;
+    };
+
     // What the window is like when an event comes.
     struct Window {
         QRect client;             // the client area (menu bar included), root coordinates
         QMargins frame;           // the frame Qt tells now (borders below zero: none yet)
-        QMargins otherFrame;      // the frame to take while it has none of its own
+        // The normal frame of another framed window of the program, if one has it.
+        std::optional<QMargins> otherFrame;
         QSize minimum, maximum;   // its size limits
         bool maximized = false;   // maximized or full screen
         bool minimized = false;
         bool placedByProgram = false;  // the program gave it a place (setGeometry, move)
+        bool shownBefore = false;      // it has been on the screen before
+        bool mainWindow = false;       // the program's main window
     };
 
     enum class Kind {
@@ -44,54 +55,86 @@ public:
         StateChanged,   // maximized, restored or minimized (Window tells the new state)
         Moved,          // a move or resize
         Exposed,        // mapped by the window manager inside its frame
-        PlacedAt,       // the program is putting the client area at `at`
+        PlacedAt,       // the program puts the client area at `to`
+        StoredPlace,    // the program gives it the client area `to` it stored
+        LayoutResized,  // its layout asks for the client size of `to` and the size limits `limits`
         KeepOnScreen,   // the program asks for the rule again (its layout grew)
         BroughtToFront, // the program shows it or brings it to the front
+    };
+
+    // Where the main window is as another window shows.
+    struct Beside {
+        QPoint content;             // the main window's content area's top-left corner
+        QMargins frame;             // the main window's frame
+        std::vector<QPoint> taken;  // the frames' top-left corners of the other open windows
     };
 
     struct Event {
         Kind kind = Kind::Moved;
         Window window;
         bool fromWindowManager = false;  // a move or resize the window manager made
-        QPoint at;                       // PlacedAt
-        // Shown: where a window never shown before and not placed by the program
-        // puts its frame's top-left corner (beside the main window), if anywhere.
-        std::optional<QPoint> firstPlace;
+        QRect to;                        // PlacedAt, StoredPlace, LayoutResized
+        Limits limits;                   // LayoutResized
+        std::optional<Beside> beside;    // Shown: none while no main window is shown
     };
 
-    // What to do: put the client area at `client` (moving it when `move`, else
-    // only resizing it), and/or bring the window back from minimized.
+    // What to do: set the size limits `limits` (lifted first, so that `client` may
+    // lie outside the old ones), put the client area at `client` (moving it when
+    // `move`, else only resizing it), and/or bring the window back from minimized.
     struct Answer {
-        std::optional<QRect> client;
+        std::optional<QRect> client = std::nullopt;
         bool move = false;
         bool unminimize = false;
+        std::optional<Limits> limits = std::nullopt;
         bool operator==(const Answer&) const = default;
     };
 
+    // The frame a window takes before the window manager tells its own, where no
+    // window of the program has one yet: generous, with room for a title bar.
+    static constexpr QMargins kGuessedFrame{8, 32, 8, 8};
+
     // `areaFor` gives the available area for a frame (the screen that holds most of
-    // it); where `boundsWindows` is false (no window manager) nothing is placed.
+    // it); where `boundsWindows` is false (no window manager) nothing is placed but
+    // what the program places, and no window is shrunk to the screen.
     PlacementMachine(std::function<QRect(const QRect& frame)> areaFor, bool boundsWindows);
 
     Answer handle(const Event& event);
 
     State state() const { return state_; }
+    // The frame the window has, or takes while it has none: the window manager
+    // gives every window of the program the same frame.
+    QMargins frameOf(const Window& window) const;
+    // The frame the window manager draws round the window when it is not
+    // maximized, if known.
+    std::optional<QMargins> normalFrame(const Window& window) const;
     // The frame a window's room is measured with: its normal frame while it is
     // maximized (the window manager draws a maximized one thinner, and the window
     // grows for the day it is restored), else the frame it has.
     QMargins frameForRoom(const Window& window) const;
+    // The size limits the window has, or holds until it is restored.
+    Limits limits(const Window& window) const;
 
     static std::string name(State state);
+    static std::string name(Kind kind);
 
 private:
+    Answer step(const Event& e);
     Answer shown(const Event& e);
     Answer stateChanged(const Event& e);
     Answer moved(const Event& e);
+    Answer placedAt(const Event& e, bool onScreen);
+    // Where a window shown for the first time that nobody placed puts its frame's
+    // top-left corner, if anywhere.
+    std::optional<QPoint> firstPlace(const Event& e) const;
     // The rule every window follows: the whole frame on the available area, moved
-    // by the least amount and never larger than it; a frame yet to come goes round
-    // `at` where the program put the client area; `knownFrame` is the frame to take.
-    Answer place(const Window& w, std::optional<QPoint> at,
-                 std::optional<QMargins> knownFrame = std::nullopt,
-                 std::optional<QPoint> firstPlace = std::nullopt);
+    // by the least amount and never larger than it. Where the program wants the
+    // client area at `at`, the frame goes round it where the window is not whole on
+    // the area (or always, `insist`); `knownFrame` is the frame to take.
+    Answer place(const Window& w, std::optional<QPoint> at = std::nullopt, bool insist = false,
+                 std::optional<QMargins> knownFrame = std::nullopt);
+    // `client` with `margins` round it, moved onto the area (shrunk to it where the
+    // screen bounds windows).
+    QRect onArea(const QRect& client, const QMargins& margins) const;
     // Whether the window manager has brought the restored size.
     bool restored(const Window& w) const;
     Answer placeRestored(const Window& w);
@@ -101,10 +144,15 @@ private:
     bool boundsWindows_;
     State state_ = State::Hidden;
     State beforeMinimized_ = State::Placed;
-    std::optional<QPoint> placedAt_;  // AwaitingFrame: where the program put it
+    // AwaitingFrame: where the program put the client area, or where the frame's
+    // top-left corner goes once the window manager tells the frame.
+    std::optional<QPoint> placedAt_;
+    bool insistAt_ = false;  // placedAt_ holds even where the window is whole elsewhere
+    std::optional<QPoint> frameAt_;
     QRect filled_;                    // the geometry when last maximized
     QSize normalSize_;                // the size before, told by the window manager
     QMargins normalFrame_;            // the window manager's frame when not maximized
+    std::optional<Limits> held_;      // the limits the layout asked for while maximized
 };
 
 // The frame Qt tells, read as a frame: borders below zero are none yet.

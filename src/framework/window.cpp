@@ -361,24 +361,14 @@ void Window::setLayoutScale(double wanted)
     const auto growLimit = [&](int limit, int frame) {
         return limit - frame <= 0 || limit >= QWIDGETSIZE_MAX ? limit : grow(limit - frame) + frame;
     };
-    const QSize minimum = heldLimits_ ? heldLimits_->first : minimumSize();
-    const QSize maximum = heldLimits_ ? heldLimits_->second : maximumSize();
-    const std::pair<QSize, QSize> limits{
+    const auto [minimum, maximum] = placement_->limits();
+    const PlacementMachine::Limits limits{
         {growLimit(minimum.width(), extra.width()), growLimit(minimum.height(), extra.height())},
         {growLimit(maximum.width(), extra.width()), growLimit(maximum.height(), extra.height())}};
-    if (isMaximized() || isFullScreen()) {
-        // Held until the restore: a window manager told new limits while the window
-        // is maximized may take the maximized size as the one to restore (icewm).
-        heldLimits_ = limits;
-    } else {
-        setMinimumSize(0, 0);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        const QSize content(length(content_->width(), layoutSize_.width(), room.width()),
-                            length(content_->height(), layoutSize_.height(), room.height()));
-        setClient(QRect(geometry().topLeft(), content + extra), false);
-        setMinimumSize(limits.first);
-        setMaximumSize(limits.second);
-    }
+    const QSize content(length(content_->width(), layoutSize_.width(), room.width()),
+                        length(content_->height(), layoutSize_.height(), room.height()));
+    // (The placement holds the limits while the window is maximized.)
+    placement_->layoutResized(QRect(geometry().topLeft(), content + extra), limits);
     relayout();
     if (isVisible()) keepOnScreen();
 }
@@ -462,22 +452,16 @@ QRect Window::bounds() const
     return QRect(mapToGlobal(content_->pos()), content_->size());
 }
 
-void Window::setBounds(const QRect& b)
+QRect Window::clientFor(const QRect& b)
 {
     // The content area may sit below a menu bar: size the window around it. A
     // window not shown yet has not laid out its menu bar: do that first.
     if (layout()) layout()->activate();
-    const int extraW = width() - content_->width();
-    const int extraH = height() - content_->height();
-    const QRect client(b.topLeft() - content_->pos(), QSize(b.width() + extraW, b.height() + extraH));
-    // A change of size alone is no placement: a window not placed yet stays free
-    // for its first placement (setGeometry would mark it as placed).
-    const bool move = client.topLeft() != geometry().topLeft();
-    // The placement hears of the place first: the move may bring the window
-    // manager's frame, which then goes round this place, not the one before.
-    if (move) placement_->placedAt(client.topLeft());
-    setClient(client, move);
+    const QSize extra = size() - content_->size();
+    return QRect(b.topLeft() - content_->pos(), b.size() + extra);
 }
+
+void Window::setBounds(const QRect& b) { placement_->placedAt(clientFor(b)); }
 
 void Window::setClient(const QRect& client, bool move)
 {
@@ -501,7 +485,7 @@ WindowGeometry Window::windowGeometry() const
 void Window::setWindowGeometry(const WindowGeometry& g)
 {
     setWindowTitle(toQt(g.title));
-    setBounds(placement_->onScreen(QRect(g.left, g.top, g.width, g.height)));
+    placement_->storedPlace(clientFor(QRect(g.left, g.top, g.width, g.height)));
 }
 
 void Window::setStoredTitle(const std::string& title) { setWindowTitle(toQt(title)); }
@@ -562,14 +546,6 @@ void Window::closeEvent(QCloseEvent* event)
 void Window::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && heldLimits_ && !isMaximized() &&
-        !isFullScreen()) {
-        // Restored: the limits the layout grew to while maximized hold now (the
-        // placement gives the restored window at least the minimum).
-        const std::pair<QSize, QSize> limits = *std::exchange(heldLimits_, std::nullopt);
-        setMinimumSize(limits.first);
-        setMaximumSize(limits.second);
-    }
     if (event->type() != QEvent::ActivationChange) return;
     if (isActiveWindow()) {
         bringToFront(this);

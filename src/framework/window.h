@@ -89,6 +89,8 @@ public:
     // Runs when the window shows, once the window manager has framed it, and after
     // its layout grew.
     void keepOnScreen();
+    // Where the window goes: its placement (nullptr while the window goes away).
+    const WindowPlacement* placement() const { return placement_; }
     // Runs for every window once its controls exist, before their Open events.
     static void setBuiltHook(std::function<void(Window&)> hook);
 
@@ -194,6 +196,8 @@ private:
     void applyGeometry(QWidget* control);
     void relayout();
     QRect lockedRect(const Placement& p) const;
+    // The client area (menu bar included) round the content rectangle `bounds`.
+    QRect clientFor(const QRect& bounds);
     QRectF drawn(const QRect& pixels) const;
 
     QWidget* content_ = nullptr;
@@ -206,9 +210,6 @@ private:
     double scale_ = 1.0;
     QSizeF layoutSize_;  // the content size the layout was drawn for, in drawn units
     bool shownOnce_ = false;
-    // The size limits (minimum, maximum) the layout grew to while the window was
-    // maximized, set when it is restored.
-    std::optional<std::pair<QSize, QSize>> heldLimits_;
     WindowPlacement* placement_ = nullptr;  // a child of the window
     bool built_ = false;
     bool openPending_ = false;

@@ -1,6 +1,7 @@
 #include "framework/window_placement.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
@@ -25,13 +26,6 @@ QPointer<Window>& registeredMainWindow()
     return window;
 }
 
-// The frame as the window knows it: QWidget::frameGeometry() may keep the borders
-// it first learned (none) long after the window manager framed the window.
-QMargins marginsOf(const QWidget* w)
-{
-    return wholeFrame(w->windowHandle() ? w->windowHandle()->frameMargins() : QMargins());
-}
-
 bool withoutWindowManager()
 {
     const QString platform = QGuiApplication::platformName();
@@ -46,20 +40,7 @@ void setMainWindow(Window* window) { registeredMainWindow() = window; }
 
 bool framed(const QWidget* w)
 {
-    return w->isVisible() && !marginsOf(w).isNull();
-}
-
-
-QMargins frameMargins(const QWidget* window)
-{
-    if (window && framed(window)) return marginsOf(window);
-    if (withoutWindowManager()) return {};
-    // The window manager gives every window of the program the same frame.
-    for (const Window* w : openWindows())
-        if (w != window && framed(w)) return marginsOf(w);
-    const int border = 8;
-    const int title = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    return QMargins(border, border + std::max(title, 24), border, border);
+    return w->isVisible() && w->windowHandle() && !wholeFrame(w->windowHandle()->frameMargins()).isNull();
 }
 
 bool screenBoundsWindows() { return !withoutWindowManager(); }
@@ -82,36 +63,6 @@ QRect availableAreaFor(const QRect& frame)
     return primary ? primary->availableGeometry() : QRect();
 }
 
-std::optional<QPoint> firstFramePlace(const Window& window)
-{
-    const Window* main = mainWindow();
-    // The main window itself starts at the top-left corner of the available area,
-    // whatever the window manager would choose.
-    if (main == &window) return availableAreaFor(window.geometry()).topLeft();
-    if (!main || !main->isVisible()) return std::nullopt;
-    const int step = std::max(1, frameMargins(main).top());
-    QPoint place = main->bounds().topLeft() + QPoint(step, step);
-    const std::vector<Window*> open = openWindows();
-    for (bool taken = true; taken;) {
-        taken = false;
-        for (const Window* other : open) {
-            // Where its frame is, also while the window manager has yet to frame it.
-            const QMargins m = frameMargins(other);
-            if (other == &window || other->geometry().topLeft() - QPoint(m.left(), m.top()) != place)
-                continue;
-            place += QPoint(step, step);
-            taken = true;
-        }
-    }
-    return place;
-}
-
-QRect contentOnScreen(const QRect& content, const QMargins& around)
-{
-    const QRect outer = content.marginsAdded(around);
-    return movedOnto(outer, availableAreaFor(outer), screenBoundsWindows()).marginsRemoved(around);
-}
-
 // ---------------------------------------------------------------------------
 // One window's placement
 
@@ -122,6 +73,13 @@ Q_LOGGING_CATEGORY(placementLog, "strandwright.placement", QtInfoMsg)
 WindowPlacement::WindowPlacement(Window& window)
     : QObject(&window), window_(window), machine_(availableAreaFor, screenBoundsWindows())
 {
+    // Qt drops a window system's move or resize of a window when a later one of
+    // the same window already waits (a busy program): the window manager's answer
+    // to the program's own move then never comes, and when the next one brings the
+    // window back to the place Qt last heard of, Qt tells the window no move and
+    // the window believes itself where the program asked. The placement follows
+    // every step the window manager takes.
+    QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     window.installEventFilter(this);
 }
 
@@ -129,42 +87,63 @@ void WindowPlacement::keepOnScreen() { feed(PlacementMachine::Kind::KeepOnScreen
 
 void WindowPlacement::broughtToFront() { feed(PlacementMachine::Kind::BroughtToFront); }
 
-void WindowPlacement::placedAt(QPoint topLeft)
+void WindowPlacement::placedAt(const QRect& client)
 {
     PlacementMachine::Event e;
     e.kind = PlacementMachine::Kind::PlacedAt;
-    e.window = told();
-    e.at = topLeft;
-    carryOut(machine_.handle(e));
+    e.to = client;
+    feed(std::move(e));
+}
+
+void WindowPlacement::storedPlace(const QRect& client)
+{
+    PlacementMachine::Event e;
+    e.kind = PlacementMachine::Kind::StoredPlace;
+    e.to = client;
+    feed(std::move(e));
+}
+
+void WindowPlacement::layoutResized(const QRect& client, const PlacementMachine::Limits& limits)
+{
+    PlacementMachine::Event e;
+    e.kind = PlacementMachine::Kind::LayoutResized;
+    e.to = client;
+    e.limits = limits;
+    feed(std::move(e));
 }
 
 QMargins WindowPlacement::frameForRoom() const { return machine_.frameForRoom(told()); }
 
-QRect WindowPlacement::onScreen(const QRect& bounds) const
-{
-    // What the frame, the title bar and the menu bar add around the content, also
-    // before the window manager has framed the window.
-    const QRect content = window_.bounds();
-    const QRect client = window_.geometry();
-    const QMargins inClient(std::max(0, content.left() - client.left()),
-                            std::max(0, content.top() - client.top()),
-                            std::max(0, client.right() - content.right()),
-                            std::max(0, client.bottom() - content.bottom()));
-    return contentOnScreen(bounds, inClient + frameMargins(&window_));
-}
+PlacementMachine::Limits WindowPlacement::limits() const { return machine_.limits(told()); }
 
-PlacementMachine::Window WindowPlacement::told() const
+PlacementMachine::Window WindowPlacement::own() const
 {
     const Window& w = window_;
     PlacementMachine::Window t;
     t.client = w.geometry();
     t.frame = w.windowHandle() && w.isVisible() ? w.windowHandle()->frameMargins() : QMargins();
-    t.otherFrame = frameMargins(&w);
     t.minimum = w.minimumSize();
     t.maximum = w.maximumSize();
     t.maximized = w.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
     t.minimized = w.windowState() & Qt::WindowMinimized;
     t.placedByProgram = w.testAttribute(Qt::WA_Moved);
+    t.shownBefore = w.hasBeenShown();
+    t.mainWindow = mainWindow() == &w;
+    return t;
+}
+
+PlacementMachine::Window WindowPlacement::told() const
+{
+    PlacementMachine::Window t = own();
+    // The window manager gives every window of the program the same frame.
+    for (const Window* other : openWindows()) {
+        if (other == &window_ || !other->placement()) continue;
+        const WindowPlacement& p = *other->placement();
+        if (const std::optional<QMargins> frame = p.machine_.normalFrame(p.own())) {
+            t.otherFrame = frame;
+            break;
+        }
+    }
     return t;
 }
 
@@ -196,7 +175,7 @@ bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
             feed(Kind::Moved, event->spontaneous());
         break;
     case QEvent::Expose:
-        if (watched == watchedHandle_ && window_.isVisible()) feed(Kind::Exposed, true);
+        if (watched == watchedHandle_ && window_.isVisible()) feed(Kind::Exposed);
         break;
     default:
         break;
@@ -208,22 +187,37 @@ void WindowPlacement::feed(PlacementMachine::Kind kind, bool fromWindowManager)
 {
     PlacementMachine::Event e;
     e.kind = kind;
-    e.window = told();
     e.fromWindowManager = fromWindowManager;
-    // Only a window never shown that nobody placed has a first place.
-    if (kind == PlacementMachine::Kind::Shown && !window_.hasBeenShown() &&
-        !e.window.placedByProgram)
-        e.firstPlace = firstFramePlace(window_);
-    const PlacementMachine::State before = machine_.state();
+    // Where the main window is, beside which a window shown for the first time goes.
+    const Window* main = mainWindow();
+    if (kind == PlacementMachine::Kind::Shown && main && main != &window_ && main->isVisible() &&
+        main->placement()) {
+        const PlacementMachine& mainMachine = main->placement()->machine_;
+        PlacementMachine::Beside beside{main->bounds().topLeft(),
+                                        mainMachine.frameOf(main->placement()->told()), {}};
+        for (const Window* other : openWindows()) {
+            if (other == &window_ || !other->placement()) continue;
+            const WindowPlacement& p = *other->placement();
+            const QMargins m = p.machine_.frameOf(p.told());
+            beside.taken.push_back(other->geometry().topLeft() - QPoint(m.left(), m.top()));
+        }
+        e.beside = std::move(beside);
+    }
+    feed(std::move(e));
+}
+
+void WindowPlacement::feed(PlacementMachine::Event e)
+{
+    e.window = told();
     const PlacementMachine::Answer answer = machine_.handle(e);
     // QT_LOGGING_RULES="strandwright.placement.debug=true" logs the order of events
-    // a window manager sends and what each brought, one line each.
-    if (placementLog().isDebugEnabled()) log(e, before, answer);
+    // a window manager sends and what each brought, one line each, written as a
+    // step of the placement's table test.
+    if (placementLog().isDebugEnabled()) log(e, answer);
     carryOut(answer);
 }
 
-void WindowPlacement::log(const PlacementMachine::Event& e, PlacementMachine::State before,
-                          const PlacementMachine::Answer& answer) const
+void WindowPlacement::log(const PlacementMachine::Event& e, const PlacementMachine::Answer& answer) const
 {
     const auto rect = [](const QRect& r) {
         return QStringLiteral("{%1, %2, %3, %4}").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
@@ -232,33 +226,69 @@ void WindowPlacement::log(const PlacementMachine::Event& e, PlacementMachine::St
         return QStringLiteral("{%1, %2, %3, %4}").arg(m.left()).arg(m.top()).arg(m.right()).arg(
             m.bottom());
     };
+    const auto size = [](const QSize& s) {
+        return QStringLiteral("{%1, %2}").arg(s.width()).arg(s.height());
+    };
+    const auto limits = [&](const PlacementMachine::Limits& l) {
+        return QStringLiteral("Limits{%1, %2}").arg(size(l.minimum), size(l.maximum));
+    };
     const PlacementMachine::Window& w = e.window;
     QString flags;
     if (w.maximized) flags += QLatin1Char('M');
     if (w.minimized) flags += QLatin1Char('m');
     if (e.fromWindowManager) flags += QLatin1Char('w');
     if (w.placedByProgram) flags += QLatin1Char('p');
-    qCDebug(placementLog).noquote()
-        << window_.className() << int(e.kind) << rect(w.client) << margins(w.frame)
-        << margins(w.otherFrame) << QStringLiteral("{%1, %2}").arg(w.minimum.width()).arg(
-               w.minimum.height())
-        << flags << (e.kind == PlacementMachine::Kind::PlacedAt
-                         ? QStringLiteral("at %1,%2").arg(e.at.x()).arg(e.at.y())
-                         : QString())
-        << (e.firstPlace ? QStringLiteral("first %1,%2").arg(e.firstPlace->x()).arg(
-                               e.firstPlace->y())
-                         : QString())
-        << "|" << QString::fromStdString(PlacementMachine::name(before)) << "->"
-        << QString::fromStdString(PlacementMachine::name(machine_.state())) << "|"
-        << (answer.client ? rect(*answer.client) : QString()) << (answer.move ? "move" : "")
-        << (answer.unminimize ? "unminimize" : "");
+    if (w.shownBefore) flags += QLatin1Char('s');
+    if (w.mainWindow) flags += QLatin1Char('A');
+    if (w.maximum == w.minimum) flags += QLatin1Char('f');
+    QString a = QStringLiteral("{}");
+    if (answer != PlacementMachine::Answer{}) {
+        a = QStringLiteral("{%1, %2, %3%4}")
+                .arg(answer.client ? QStringLiteral("QRect") + rect(*answer.client)
+                                   : QStringLiteral("std::nullopt"),
+                     answer.move ? QStringLiteral("true") : QStringLiteral("false"),
+                     answer.unminimize ? QStringLiteral("true") : QStringLiteral("false"),
+                     answer.limits ? QStringLiteral(", ") + limits(*answer.limits) : QString());
+    }
+    QStringList told;
+    if (e.kind == PlacementMachine::Kind::PlacedAt || e.kind == PlacementMachine::Kind::StoredPlace ||
+        e.kind == PlacementMachine::Kind::LayoutResized)
+        told << QStringLiteral(".to = QRect") + rect(e.to);
+    if (e.kind == PlacementMachine::Kind::LayoutResized)
+        told << QStringLiteral(".limits = ") + limits(e.limits);
+    if (e.beside) {
+        QStringList taken;
+        for (const QPoint& p : e.beside->taken) taken << QStringLiteral("{%1, %2}").arg(p.x()).arg(p.y());
+        told << QStringLiteral(".beside = Beside{{%1, %2}, %3, {%4}}")
+                    .arg(e.beside->content.x())
+                    .arg(e.beside->content.y())
+                    .arg(margins(e.beside->frame), taken.join(QStringLiteral(", ")));
+    }
+    qCDebug(placementLog).noquote().nospace()
+        << "{Kind::" << QString::fromStdString(PlacementMachine::name(e.kind)) << ", " << rect(w.client)
+        << ", " << margins(w.frame) << ", \"" << flags << "\", " << size(w.minimum) << ", State::"
+        << QString::fromStdString(PlacementMachine::name(machine_.state())) << ", " << a
+        << (told.isEmpty() ? QString() : QStringLiteral(", {") + told.join(QStringLiteral(", ")) + QLatin1Char('}'))
+        << "},  // " << window_.className() << ", other frame "
+        << (w.otherFrame ? margins(*w.otherFrame) : QStringLiteral("none"))
+        << (w.maximum == w.minimum || w.maximum == QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)
+                ? QString()
+                : QStringLiteral(", maximum ") + size(w.maximum));
 }
 
 void WindowPlacement::carryOut(const PlacementMachine::Answer& answer)
 {
     if (answer.unminimize)
         window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
+    if (answer.limits) {
+        window_.setMinimumSize(0, 0);
+        window_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
     if (answer.client) window_.setClient(*answer.client, answer.move);
+    if (answer.limits) {
+        window_.setMinimumSize(answer.limits->minimum);
+        window_.setMaximumSize(answer.limits->maximum);
+    }
 }
 
 }  // namespace fw

@@ -1,16 +1,13 @@
 #pragma once
 // Where the program's windows go on the screen: the main window that others open
-// beside, the frame the window manager puts around each window, the rule that
-// keeps every frame whole on the screen's available area, and the part of each
-// window that applies the rule when the window manager's events say the frame
-// has come or changed.
+// beside, the screen's available area, and the part of each window that tells its
+// placement machine (placement_machine.h, which holds every rule) what happened to
+// the window and carries out its answers.
 #include <QMargins>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
-
-#include <optional>
 
 #include "framework/placement_machine.h"
 
@@ -25,11 +22,6 @@ class Window;
 // placed; the main window registers itself. nullptr when there is none.
 Window* mainWindow();
 void setMainWindow(Window* window);
-// What the window manager's frame adds around a top-level widget's geometry. A
-// window not framed yet takes the frame of a framed window of the program, or a
-// generous guess when none is framed yet, so that it is placed with room for its
-// title bar; platforms without a window manager (offscreen) add nothing.
-QMargins frameMargins(const QWidget* window);
 // Whether the window manager framed the widget (it is shown and has its frame).
 bool framed(const QWidget* window);
 
@@ -40,17 +32,6 @@ bool screenBoundsWindows();
 // The available area of the screen that holds most of `frame`, else the primary
 // screen's (empty when there is no screen).
 QRect availableAreaFor(const QRect& frame);
-// Where a window opening for the first time puts its frame's top-left corner:
-// below and right of the main window's title and menu bars, so neither is covered,
-// and a step further for each open window already there, so none hides another's
-// title bar. None while no main window is shown; the main window itself starts at
-// the available area's top-left corner.
-std::optional<QPoint> firstFramePlace(const Window& window);
-// The content rectangle `content` moved by the least amount so that it lies, with
-// what `around` adds (the frame, title and menu bars), on the available area of the
-// screen that holds most of it; larger than the area, it shrinks to it where the
-// screen bounds windows, else keeps its top-left corner on it.
-QRect contentOnScreen(const QRect& content, const QMargins& around);
 
 // The placement of one window: it feeds the window's events to its
 // PlacementMachine (placement_machine.h), which holds the rules, and carries out
@@ -60,34 +41,36 @@ class WindowPlacement : public QObject {
 public:
     explicit WindowPlacement(Window& window);  // a child of the window, watching it
 
-    // Places the window by the rule every window follows: one shown for the first
-    // time that nobody placed goes beside the main window; the whole frame lies on
-    // the available area of its screen, moved by the least amount and never larger
-    // than it. Does nothing where the screen bounds no window (offscreen), and for a
-    // maximized, full-screen or minimized window.
+    // The program asks for the placement's rule again (its layout grew).
     void keepOnScreen();
     // The program shows the window or brings it to the front: a minimized one
     // comes back.
     void broughtToFront();
-    // The program put the window's client area at `topLeft` (Window::setBounds): a
-    // frame that has yet to come goes round this place.
-    void placedAt(QPoint topLeft);
+    // The program puts the window's client area at `client` (Window::setBounds).
+    void placedAt(const QRect& client);
+    // The program gives the window the client area `client` it stored: the
+    // placement puts it on the screen with the window's frame round it.
+    void storedPlace(const QRect& client);
+    // The layout asks for the client size of `client` and the size limits `limits`
+    // (held while the window is maximized).
+    void layoutResized(const QRect& client, const PlacementMachine::Limits& limits);
     // The frame the window's room on the screen is measured with (the normal one
     // while maximized).
     QMargins frameForRoom() const;
-    // The content rectangle `bounds` (a stored one) moved onto the screen with the
-    // window's frame, title and menu bars around it (contentOnScreen).
-    QRect onScreen(const QRect& bounds) const;
+    // The size limits the window has, or holds until it is restored.
+    PlacementMachine::Limits limits() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The window as it is, and with the frame the program's other windows have.
+    PlacementMachine::Window own() const;
     PlacementMachine::Window told() const;
     void feed(PlacementMachine::Kind kind, bool fromWindowManager = false);
+    void feed(PlacementMachine::Event e);
     void carryOut(const PlacementMachine::Answer& answer);
-    void log(const PlacementMachine::Event& e, PlacementMachine::State before,
-             const PlacementMachine::Answer& answer) const;
+    void log(const PlacementMachine::Event& e, const PlacementMachine::Answer& answer) const;
 
     Window& window_;
     QPointer<QWindow> watchedHandle_;

@@ -238,6 +238,23 @@ TEST_F(WindowsAtEveryScreenSize, AWindowRestoredAfterItsTextsGrewWhileMaximizedF
     }
 }
 
+// A window built while the main window is maximized is measured with the frame
+// the window manager draws round a window that is not (a maximized one is
+// thinner): Preferences at size 14 fits the screen at every reopening.
+TEST_F(WindowsAtEveryScreenSize, PreferencesReopenedWhileTheMainWindowIsMaximizedFitTheScreen)
+{
+    setTextSizes(14);
+    ASSERT_TRUE(x11test::waitPlaced(main));
+    ASSERT_TRUE(x11test::showMaximized(main, true));
+    for (int round = 1; round <= 3; ++round) {
+        fw::runMenuCommand("AppPreferences");
+        fw::Window* w = fw::frontWindow();
+        ASSERT_TRUE(w && w != Window_Strandwright::existing()) << "round " << round;
+        expectReachable(*w, "Preferences, round " + std::to_string(round));
+        closeAll({w});
+    }
+}
+
 // A program too busy to look while the window manager restores its window: every
 // step of the restore waits in the queue, told with the frame as Qt learns it then.
 TEST_F(WindowsAtEveryScreenSize, AWindowRestoredWhileTheProgramWasBusyFitsTheScreen)

@@ -3,7 +3,9 @@
 // right of the main window's title and menu bars), when it opens again where it
 // was closed, and when it was left partly off the screen. The stored rectangle
 // stays the content area.
+#include <QDeadlineTimer>
 #include <QScreen>
+#include <QThread>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -87,6 +89,35 @@ TEST_F(WindowPlacementTest, EveryWindowOpensAndReopensWithItsFrameOnTheScreen)
         }
         closeAndForget(w);
     }
+}
+
+// With nothing stored, the main window starts with its frame, as the window
+// manager draws it, at the work area's top-left corner (not where a frame guessed
+// before the window manager told its own would put it).
+TEST_F(WindowPlacementTest, TheMainWindowWithNothingStoredStartsAtTheWorkAreasCorner)
+{
+    const QRect area = main->screen()->availableGeometry();
+    EXPECT_TRUE(x11test::waitPlaced(main, [&] { return x11test::frame(main).topLeft() == area.topLeft(); }))
+        << "frame at " << x11test::frame(main).x() << "," << x11test::frame(main).y()
+        << ", the work area at " << area.x() << "," << area.y();
+}
+
+// A program too busy to look while the window manager answers its move of a window
+// and then maximizes it: both answers wait in the queue. The window knows where the
+// maximized one put it, also where that is the place it had before the move (the
+// work area's corner, where most managers put a maximized window).
+TEST_F(WindowPlacementTest, AWindowMaximizedBeforeItsMoveWasAnsweredKnowsWhereItStands)
+{
+    const QRect area = main->screen()->availableGeometry();
+    ASSERT_TRUE(x11test::waitPlaced(main, [&] { return x11test::frame(main).topLeft() == area.topLeft(); }));
+    const QSize normal = x11test::serverClient(main).size();
+    main->setBounds(main->bounds().translated(0, 80));
+    main->showMaximized();
+    // No event runs until the X server holds the maximized size.
+    QDeadlineTimer deadline(x11test::kDeadlineMs);
+    while (x11test::serverClient(main).size() == normal && !deadline.hasExpired()) QThread::msleep(5);
+    ASSERT_NE(x11test::serverClient(main).size(), normal);
+    EXPECT_TRUE(x11test::waitPlaced(main));
 }
 
 TEST_F(WindowPlacementTest, WindowsOpenedOneAfterAnotherLeaveEachOthersTitleBarsFree)

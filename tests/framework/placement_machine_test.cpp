@@ -1,7 +1,8 @@
-// The placement's rules fed the orders of events that openbox, metacity, xfwm4 and
-// icewm sent under Xvfb (logged with QT_LOGGING_RULES=strandwright.placement.debug=true
-// while the X-server placement and restore tests ran): each step is an event as the
-// window told it, with the answer the placement must give.
+// The placement's rules as rows: each step is an event as the window told it, the
+// state the machine must be in after it and the answer it must give. The orders of
+// events that openbox, metacity, xfwm4 and icewm send were logged under Xvfb with
+// QT_LOGGING_RULES=strandwright.placement.debug=true while the X-server placement
+// and restore tests ran; the log writes each event as a step of these rows.
 #include <gtest/gtest.h>
 
 #include <QMargins>
@@ -21,196 +22,653 @@ inline void PrintTo(const QRect& r, std::ostream* os)
     *os << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
 }
 
+namespace fw {
+
+void PrintTo(const PlacementMachine::Answer& a, std::ostream* os)
+{
+    if (a.client) ::PrintTo(*a.client, os);
+    else *os << "no place";
+    if (a.move) *os << " moved";
+    if (a.unminimize) *os << ", unminimized";
+    if (a.limits)
+        *os << ", limits " << a.limits->minimum.width() << 'x' << a.limits->minimum.height() << " to "
+            << a.limits->maximum.width() << 'x' << a.limits->maximum.height();
+}
+
+}  // namespace fw
+
 namespace {
 
-using Kind = fw::PlacementMachine::Kind;
-using State = fw::PlacementMachine::State;
+using Machine = fw::PlacementMachine;
+using Kind = Machine::Kind;
+using State = Machine::State;
+using Limits = Machine::Limits;
+using Beside = Machine::Beside;
 
-// The frame the program takes before any of its windows is framed.
-const QMargins kGuessedFrame(8, 32, 8, 8);
 constexpr int kNone = (1 << 24) - 1;  // QWIDGETSIZE_MAX: no maximum
+const Limits kFreeLimits{{0, 0}, {kNone, kNone}};
+
+// What else an event tells.
+struct Told {
+    QRect to = {};                             // PlacedAt, StoredPlace, LayoutResized
+    Limits limits = {};                        // LayoutResized
+    std::optional<Beside> beside = std::nullopt;  // Shown
+};
 
 struct Step {
     Kind kind;
     QRect client;
     QMargins frame;
-    const char* flags;  // M maximized, m minimized, w from the window manager, p placed
+    // M maximized, m minimized, w from the window manager, p placed by the program,
+    // s shown before, A the main window, f of a fixed size (its maximum its minimum)
+    const char* flags;
     QSize minimum;
-    // What the placement answers: a place (moved or only resized), a window brought
-    // back from minimized, or nothing.
-    std::optional<QRect> place = std::nullopt;
-    bool move = false;
-    bool unminimize = false;
-    std::optional<QPoint> firstPlace = std::nullopt;  // Shown; PlacedAt: where
+    State state;  // after the step
+    Machine::Answer answer = {};
+    Told told = {};
 };
 
 struct Row {
     const char* name;
-    QRect area;          // the work area
-    QMargins otherFrame; // the frame the program's framed windows have (or a guess)
+    QRect area;                        // the work area
+    std::optional<QMargins> otherFrame;  // the normal frame of the program's framed windows
     std::vector<Step> steps;
-    State last;
+    bool boundsWindows = true;         // false: no window manager (offscreen)
 };
 
 bool has(const char* flags, char flag) { return std::string(flags).find(flag) != std::string::npos; }
 
-void run(const Row& row)
+Machine::Window windowOf(const Row& row, const Step& s)
 {
-    SCOPED_TRACE(row.name);
-    fw::PlacementMachine machine([&row](const QRect&) { return row.area; }, true);
-    int index = 0;
-    for (const Step& s : row.steps) {
-        fw::PlacementMachine::Event e;
-        e.kind = s.kind;
-        e.window.client = s.client;
-        e.window.frame = s.frame;
-        e.window.otherFrame = row.otherFrame;
-        e.window.minimum = s.minimum;
-        e.window.maximum = QSize(kNone, kNone);
-        e.window.maximized = has(s.flags, 'M');
-        e.window.minimized = has(s.flags, 'm');
-        e.window.placedByProgram = has(s.flags, 'p');
-        e.fromWindowManager = has(s.flags, 'w');
-        if (s.kind == Kind::PlacedAt && s.firstPlace) e.at = *s.firstPlace;
-        else e.firstPlace = s.firstPlace;
-        const fw::PlacementMachine::Answer expected{s.place, s.move, s.unminimize};
-        const fw::PlacementMachine::Answer answer = machine.handle(e);
-        EXPECT_EQ(answer.client, expected.client) << "step " << index;
-        EXPECT_EQ(answer.move, expected.move) << "step " << index;
-        EXPECT_EQ(answer.unminimize, expected.unminimize) << "step " << index;
-        ++index;
-    }
-    EXPECT_EQ(fw::PlacementMachine::name(machine.state()), fw::PlacementMachine::name(row.last));
+    Machine::Window w;
+    w.client = s.client;
+    w.frame = s.frame;
+    w.otherFrame = row.otherFrame;
+    w.minimum = s.minimum;
+    w.maximum = has(s.flags, 'f') ? s.minimum : QSize(kNone, kNone);
+    w.maximized = has(s.flags, 'M');
+    w.minimized = has(s.flags, 'm');
+    w.placedByProgram = has(s.flags, 'p');
+    w.shownBefore = has(s.flags, 's');
+    w.mainWindow = has(s.flags, 'A');
+    return w;
 }
 
-// The texts grew while the window was maximized (first shown, moved down, maximized,
-// texts at 14, restored): the restored window is at least its grown minimum and
+// Feeds the row's steps, checking the state and the answer after each.
+Machine run(const Row& row)
+{
+    SCOPED_TRACE(row.name);
+    Machine machine([&row](const QRect&) { return row.area; }, row.boundsWindows);
+    int index = 0;
+    for (const Step& s : row.steps) {
+        Machine::Event e;
+        e.kind = s.kind;
+        e.window = windowOf(row, s);
+        e.fromWindowManager = has(s.flags, 'w');
+        e.to = s.told.to;
+        e.limits = s.told.limits;
+        e.beside = s.told.beside;
+        const Machine::Answer answer = machine.handle(e);
+        const std::string step = "step " + std::to_string(index) + " (" + Machine::name(s.kind) + ")";
+        EXPECT_EQ(answer, s.answer) << step;
+        EXPECT_EQ(Machine::name(machine.state()), Machine::name(s.state)) << step;
+        ++index;
+    }
+    return machine;
+}
+
+void runAll(const std::vector<Row>& rows)
+{
+    for (const Row& row : rows) run(row);
+}
+
+const QRect kArea(0, 0, 1000, 800);
+const QMargins kFrame(2, 20, 2, 2);  // the window manager's frame in the made-up rows
+
+// The main window starts with its frame at the work area's top-left corner; a
+// window shown for the first time that nobody placed goes below and right of the
+// main window's title and menu bars, past the windows already there. Each takes
+// the frame it will have (another window's, else a guess) and, once the window
+// manager tells its own, goes in it at the same corner.
+TEST(PlacementMachine, AWindowShownForTheFirstTimeGoesToItsFirstPlace)
+{
+    runAll({
+        {"the main window, no frame known yet", kArea, std::nullopt, {
+         {Kind::Shown, {0, 0, 400, 300}, {0, 0, 0, 0}, "A", {400, 300}, State::AwaitingFrame, {QRect{8, 32, 400, 300}, true}},
+         {Kind::Moved, {8, 32, 400, 300}, {0, 0, 0, 0}, "pA", {400, 300}, State::AwaitingFrame},
+         {Kind::Exposed, {8, 32, 400, 300}, {1, 20, 1, 5}, "pA", {400, 300}, State::Placed, {QRect{1, 20, 400, 300}, true}},
+         {Kind::Moved, {1, 20, 400, 300}, {1, 20, 1, 5}, "pA", {400, 300}, State::Placed},
+        }},
+        {"the main window on a work area below a panel", QRect(0, 30, 1000, 770), kFrame, {
+         {Kind::Shown, {0, 0, 400, 300}, {0, 0, 0, 0}, "A", {400, 300}, State::AwaitingFrame, {QRect{2, 50, 400, 300}, true}},
+         {Kind::Exposed, {2, 50, 400, 300}, {2, 20, 2, 2}, "pA", {400, 300}, State::Placed},
+        }},
+        {"beside the main window, past two windows there", kArea, kFrame, {
+         {Kind::Shown, {50, 60, 300, 200}, {0, 0, 0, 0}, "", {300, 200}, State::AwaitingFrame, {QRect{162, 230, 300, 200}, true},
+          {.beside = Beside{{100, 150}, {2, 20, 2, 2}, {{120, 170}, {500, 500}, {140, 190}}}}},
+         {Kind::Moved, {162, 230, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame},
+         // The window manager draws this window's frame wider.
+         {Kind::Exposed, {162, 230, 300, 200}, {4, 24, 4, 4}, "p", {300, 200}, State::Placed, {QRect{164, 234, 300, 200}, true}},
+        }},
+        {"beside a main window drawn without a title bar", kArea, std::nullopt, {
+         {Kind::Shown, {0, 0, 300, 200}, {0, 0, 0, 0}, "", {300, 200}, State::AwaitingFrame, {QRect{19, 43, 300, 200}, true},
+          {.beside = Beside{{10, 10}, {0, 0, 0, 0}, {}}}},
+        }},
+        {"beside the main window near the screen's corner", kArea, kFrame, {
+         {Kind::Shown, {0, 0, 300, 200}, {0, 0, 0, 0}, "", {300, 200}, State::AwaitingFrame, {QRect{698, 598, 300, 200}, true},
+          {.beside = Beside{{900, 700}, {2, 20, 2, 2}, {}}}},
+         {Kind::Exposed, {698, 598, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed},
+        }},
+        // The program placed it: no first place, but the frame goes round the place
+        // where the window manager maps it off the area.
+        {"placed by the program", kArea, kFrame, {
+         {Kind::Shown, {50, 60, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame, {},
+          {.beside = Beside{{100, 150}, {2, 20, 2, 2}, {}}}},
+         {Kind::Exposed, {900, 80, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed, {QRect{50, 60, 300, 200}, true}},
+        }},
+        {"placed by the program off the screen, no frame known yet", kArea, std::nullopt, {
+         {Kind::Shown, {900, 100, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame, {QRect{692, 100, 300, 200}, true}},
+         {Kind::Exposed, {900, 100, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed, {QRect{692, 100, 300, 200}, true}},
+        }},
+        {"placed by the program, put elsewhere on the area by the window manager", kArea, kFrame, {
+         {Kind::Shown, {50, 60, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame},
+         {Kind::Exposed, {60, 70, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed},
+        }},
+        {"shown before: the window manager's place, moved onto the area", kArea, kFrame, {
+         {Kind::Shown, {50, 60, 300, 200}, {0, 0, 0, 0}, "s", {300, 200}, State::AwaitingFrame, {},
+          {.beside = Beside{{100, 150}, {2, 20, 2, 2}, {}}}},
+         {Kind::Exposed, {900, 80, 300, 200}, {2, 20, 2, 2}, "s", {300, 200}, State::Placed, {QRect{698, 80, 300, 200}, true}},
+        }},
+        // With no main window shown the window manager places it; only its size is
+        // held to the area.
+        {"no main window shown", kArea, std::nullopt, {
+         {Kind::Shown, {0, 0, 300, 900}, {0, 0, 0, 0}, "", {300, 200}, State::AwaitingFrame, {QRect{8, 32, 300, 760}, false}},
+         {Kind::Exposed, {200, 60, 300, 760}, {2, 20, 2, 2}, "", {300, 200}, State::Placed, {QRect{200, 38, 300, 760}, true}},
+        }},
+    });
+}
+
+// Until the window manager tells the frame, a place the program gives is where the
+// frame goes round once it comes; Qt's events of the program's own moves may tell
+// a frame still put together (borders only right and bottom), or none (below zero).
+TEST(PlacementMachine, AFrameStillToComeGoesRoundThePlaceTheProgramGave)
+{
+    runAll({
+        {"placed again while the frame comes", kArea, kFrame, {
+         {Kind::Shown, {0, 0, 300, 200}, {0, 0, 0, 0}, "", {300, 200}, State::AwaitingFrame, {QRect{122, 190, 300, 200}, true},
+          {.beside = Beside{{100, 150}, {2, 20, 2, 2}, {}}}},
+         {Kind::PlacedAt, {122, 190, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame, {QRect{600, 700, 300, 200}, true},
+          {.to = {600, 700, 300, 200}}},
+         {Kind::Moved, {600, 700, 300, 200}, {-1, -1, -1, -1}, "p", {300, 200}, State::AwaitingFrame},
+         {Kind::Exposed, {700, 750, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed, {QRect{600, 598, 300, 200}, true}},
+        }},
+        {"placed while the frame comes, put elsewhere on the area by the window manager", kArea, kFrame, {
+         {Kind::Shown, {0, 0, 300, 200}, {0, 0, 0, 0}, "", {300, 200}, State::AwaitingFrame, {QRect{2, 20, 300, 200}, false}},
+         {Kind::PlacedAt, {2, 20, 300, 200}, {0, 0, 0, 0}, "", {300, 200}, State::AwaitingFrame, {QRect{300, 300, 300, 200}, true},
+          {.to = {300, 300, 300, 200}}},
+         {Kind::Exposed, {310, 310, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed},
+        }},
+        {"a frame half told, then whole", kArea, kFrame, {
+         {Kind::Shown, {50, 60, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame},
+         {Kind::Moved, {900, 60, 300, 200}, {0, 0, 4, 22}, "p", {300, 200}, State::AwaitingFrame},
+         {Kind::Moved, {900, 60, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed, {QRect{50, 60, 300, 200}, true}},
+         {Kind::Moved, {50, 60, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed},
+        }},
+        {"grown while the frame comes", kArea, kFrame, {
+         {Kind::Shown, {900, 500, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame, {QRect{698, 500, 300, 200}, true}},
+         {Kind::KeepOnScreen, {698, 500, 300, 400}, {0, 0, 0, 0}, "p", {300, 400}, State::AwaitingFrame, {QRect{698, 398, 300, 400}, true}},
+         {Kind::Exposed, {698, 500, 300, 400}, {2, 20, 2, 2}, "p", {300, 400}, State::Placed, {QRect{698, 398, 300, 400}, true}},
+        }},
+        {"the first place grown while the frame comes", kArea, kFrame, {
+         {Kind::Shown, {0, 0, 300, 200}, {0, 0, 0, 0}, "", {300, 200}, State::AwaitingFrame, {QRect{602, 420, 300, 200}, true},
+          {.beside = Beside{{580, 380}, {2, 20, 2, 2}, {}}}},
+         {Kind::KeepOnScreen, {602, 420, 396, 400}, {0, 0, 0, 0}, "p", {396, 400}, State::AwaitingFrame, {QRect{602, 398, 396, 400}, true}},
+         {Kind::Exposed, {602, 398, 396, 400}, {1, 20, 1, 2}, "p", {396, 400}, State::Placed, {QRect{601, 398, 396, 400}, true}},
+        }},
+        {"grown while a frame thinner than the guess comes", kArea, std::nullopt, {
+         {Kind::Shown, {600, 100, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame},
+         {Kind::KeepOnScreen, {600, 100, 400, 200}, {0, 0, 0, 0}, "p", {400, 200}, State::AwaitingFrame, {QRect{592, 100, 400, 200}, true}},
+         {Kind::Exposed, {600, 100, 400, 200}, {2, 20, 2, 2}, "p", {400, 200}, State::Placed, {QRect{592, 100, 400, 200}, true}},
+        }},
+        {"the first place grown while a frame thinner than the guess comes", kArea, std::nullopt, {
+         {Kind::Shown, {0, 0, 300, 200}, {0, 0, 0, 0}, "", {300, 200}, State::AwaitingFrame, {QRect{692, 152, 300, 200}, true},
+          {.beside = Beside{{680, 100}, {1, 20, 1, 1}, {}}}},
+         {Kind::KeepOnScreen, {692, 152, 400, 200}, {0, 0, 0, 0}, "p", {400, 200}, State::AwaitingFrame, {QRect{592, 152, 400, 200}, true}},
+         {Kind::Exposed, {592, 152, 400, 200}, {2, 20, 2, 2}, "p", {400, 200}, State::Placed, {QRect{586, 140, 400, 200}, true}},
+        }},
+        {"hidden before the frame came", kArea, kFrame, {
+         {Kind::Shown, {900, 60, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame, {QRect{698, 60, 300, 200}, true}},
+         {Kind::Hidden, {698, 60, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::Hidden},
+         {Kind::Moved, {698, 60, 300, 200}, {2, 20, 2, 2}, "wp", {300, 200}, State::Hidden},
+         {Kind::KeepOnScreen, {900, 60, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::Hidden},
+         {Kind::StateChanged, {698, 60, 300, 200}, {0, 0, 0, 0}, "mp", {300, 200}, State::Hidden},
+         {Kind::Shown, {100, 60, 300, 200}, {0, 0, 0, 0}, "ps", {300, 200}, State::AwaitingFrame},
+         {Kind::Exposed, {900, 600, 300, 200}, {2, 20, 2, 2}, "ps", {300, 200}, State::Placed, {QRect{100, 60, 300, 200}, true}},
+        }},
+    });
+}
+
+// Once placed, the window manager's moves are where the user put the window: the
+// machine only learns its frame and size from them; the program's own place is
+// taken as given.
+TEST(PlacementMachine, APlacedWindowStaysWhereItIsPut)
+{
+    runAll({
+        {"moved by the user and by the program", kArea, kFrame, {
+         {Kind::Shown, {50, 60, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame},
+         {Kind::Exposed, {50, 60, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed},
+         {Kind::Moved, {900, 700, 300, 200}, {2, 20, 2, 2}, "wp", {300, 200}, State::Placed},
+         {Kind::PlacedAt, {900, 700, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed, {QRect{-100, 10, 300, 200}, true},
+          {.to = {-100, 10, 300, 200}}},
+         {Kind::PlacedAt, {-100, 10, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed, {QRect{-100, 10, 320, 200}, false},
+          {.to = {-100, 10, 320, 200}}},
+         {Kind::BroughtToFront, {-100, 10, 320, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed},
+         {Kind::KeepOnScreen, {-100, 10, 320, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed, {QRect{2, 20, 320, 200}, true}},
+        }},
+    });
+}
+
+// A stored place comes onto the screen with the frame round it, by the least move,
+// never smaller than the window's minimum; without a window manager it only keeps
+// its top-left corner on the screen.
+TEST(PlacementMachine, AStoredPlaceComesOntoTheScreenWithItsFrame)
+{
+    const auto stored = [](const char* name, QRect to, QSize minimum, QRect expected,
+                           bool boundsWindows = true) {
+        return Row{name, kArea, boundsWindows ? std::optional(kFrame) : std::nullopt, {
+            {Kind::StoredPlace, {0, 0, 200, 100}, {0, 0, 0, 0}, "", minimum, State::Hidden,
+             {expected, expected.topLeft() != QPoint(0, 0)}, {.to = to}},
+        }, boundsWindows};
+    };
+    runAll({
+        stored("on the screen", {10, 30, 200, 100}, {200, 100}, {10, 30, 200, 100}),
+        stored("where it is", {0, 0, 200, 100}, {200, 100}, {2, 20, 200, 100}),
+        stored("past the right edge", {900, 30, 200, 100}, {200, 100}, {798, 30, 200, 100}),
+        stored("title bar above the screen", {10, 5, 200, 100}, {200, 100}, {10, 20, 200, 100}),
+        stored("far off", {-900, -900, 200, 100}, {200, 100}, {2, 20, 200, 100}),
+        stored("bottom border below the screen", {40, 750, 200, 100}, {200, 100}, {40, 698, 200, 100}),
+        stored("larger than the screen", {-5, 288, 2240, 1365}, {200, 100}, {2, 20, 996, 778}),
+        stored("smaller than its minimum now", {900, 700, 100, 50}, {300, 200}, {698, 598, 300, 200}),
+        stored("no window manager: over the right edge", {900, 10, 200, 100}, {200, 100},
+               {800, 10, 200, 100}, false),
+        stored("no window manager: wider than the screen keeps its left edge on it",
+               {50, 50, 1100, 100}, {200, 100}, {0, 50, 1100, 100}, false),
+        {"no screen", QRect(), kFrame, {
+         {Kind::StoredPlace, {0, 0, 200, 100}, {0, 0, 0, 0}, "", {200, 100}, State::Hidden, {QRect{-900, 10, 200, 100}, true},
+          {.to = {-900, 10, 200, 100}}},
+        }},
+        // Put on the screen with a guessed frame first, then with the manager's own.
+        {"stored at the screen's corner, the frame thinner than the guess", kArea, std::nullopt, {
+         {Kind::StoredPlace, {0, 0, 300, 200}, {0, 0, 0, 0}, "", {300, 200}, State::Hidden, {QRect{8, 32, 300, 200}, true},
+          {.to = {1, 20, 300, 200}}},
+         {Kind::Shown, {8, 32, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame},
+         {Kind::Exposed, {8, 32, 300, 200}, {1, 20, 1, 5}, "p", {300, 200}, State::Placed, {QRect{1, 20, 300, 200}, true}},
+        }},
+        {"stored while the frame comes", kArea, kFrame, {
+         {Kind::Shown, {50, 60, 300, 200}, {0, 0, 0, 0}, "", {300, 200}, State::AwaitingFrame},
+         {Kind::StoredPlace, {50, 60, 300, 200}, {0, 0, 0, 0}, "", {300, 200}, State::AwaitingFrame, {QRect{698, 300, 300, 200}, true},
+          {.to = {900, 300, 300, 200}}},
+         {Kind::Exposed, {200, 100, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed, {QRect{698, 300, 300, 200}, true}},
+         {Kind::Hidden, {200, 100, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::Hidden},
+         {Kind::Shown, {200, 100, 300, 200}, {0, 0, 0, 0}, "ps", {300, 200}, State::AwaitingFrame},
+         {Kind::StoredPlace, {200, 100, 300, 200}, {0, 0, 0, 0}, "ps", {300, 200}, State::AwaitingFrame, {QRect{698, 300, 300, 200}, true},
+          {.to = {900, 300, 300, 200}}},
+         {Kind::Exposed, {200, 900, 300, 200}, {2, 20, 2, 2}, "ps", {300, 200}, State::Placed, {QRect{698, 300, 300, 200}, true}},
+        }},
+        // Measured with the frame it has when restored, not the thinner maximized one.
+        {"stored while maximized", kArea, kFrame, {
+         {Kind::Shown, {50, 60, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame},
+         {Kind::Exposed, {50, 60, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed},
+         {Kind::StateChanged, {50, 60, 300, 200}, {2, 20, 2, 2}, "Mp", {300, 200}, State::Maximized},
+         {Kind::StoredPlace, {0, 20, 1000, 780}, {0, 20, 0, 0}, "Mp", {300, 200}, State::Maximized, {QRect{698, 20, 300, 200}, true},
+          {.to = {900, 10, 300, 200}}},
+        }},
+    });
+}
+
+// Maximized, the window keeps the size the window manager gives it: the size
+// limits its layout asks for then are held and set with the event that first
+// tells it restored, and the rules measure it with them from that event on. The
+// restored window goes onto the area once the window manager has brought its
+// normal size, told in steps: the place first, the size last, or both at once.
+TEST(PlacementMachine, ARestoredWindowIsPlacedOnceItsNormalSizeCame)
+{
+    runAll({
+        {"limits held while maximized", kArea, kFrame, {
+         {Kind::LayoutResized, {0, 0, 300, 200}, {0, 0, 0, 0}, "", {300, 200}, State::Hidden, {QRect{0, 0, 300, 200}, false, false, Limits{{300, 200}, {kNone, kNone}}},
+          {.to = {0, 0, 300, 200}, .limits = Limits{{300, 200}, {kNone, kNone}}}},
+         {Kind::Shown, {50, 60, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame},
+         {Kind::Exposed, {50, 60, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed},
+         {Kind::StateChanged, {50, 60, 300, 200}, {2, 20, 2, 2}, "Mp", {300, 200}, State::Maximized},
+         {Kind::Moved, {0, 20, 1000, 780}, {0, 20, 0, 0}, "Mwp", {300, 200}, State::Maximized},
+         {Kind::Moved, {50, 60, 300, 200}, {0, 20, 0, 0}, "Mp", {300, 200}, State::Maximized},
+         {Kind::LayoutResized, {0, 20, 1000, 780}, {0, 20, 0, 0}, "Mp", {300, 200}, State::Maximized, {},
+          {.to = {0, 20, 400, 260}, .limits = Limits{{400, 260}, {kNone, kNone}}}},
+         {Kind::KeepOnScreen, {0, 20, 1000, 780}, {0, 20, 0, 0}, "Mp", {300, 200}, State::Maximized},
+         {Kind::StateChanged, {0, 20, 1000, 780}, {0, 20, 0, 0}, "p", {300, 200}, State::AwaitingRestore, {std::nullopt, false, false, Limits{{400, 260}, {kNone, kNone}}}},
+         {Kind::Moved, {0, 20, 1000, 700}, {0, 20, 0, 0}, "p", {400, 260}, State::AwaitingRestore},
+         {Kind::Moved, {50, 60, 1000, 780}, {0, 20, 0, 0}, "p", {400, 260}, State::AwaitingRestore},
+         {Kind::Moved, {50, 60, 1000, 780}, {0, 20, 0, 0}, "wp", {400, 260}, State::AwaitingRestore},
+         {Kind::Moved, {50, 60, 300, 200}, {0, 20, 0, 0}, "wp", {400, 260}, State::Placed, {QRect{50, 60, 400, 260}, false}},
+         {Kind::Moved, {50, 60, 400, 260}, {2, 20, 2, 2}, "wp", {400, 260}, State::Placed},
+        }},
+        // The window manager may give back the maximized size as the restored one
+        // (icewm): the window is restored once it moved from the maximized place.
+        {"given back the maximized size", QRect(0, 0, 1100, 900), kFrame, {
+         {Kind::Shown, {50, 60, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame},
+         {Kind::Exposed, {50, 60, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed},
+         {Kind::StateChanged, {50, 60, 300, 200}, {2, 20, 2, 2}, "Mp", {300, 200}, State::Maximized},
+         {Kind::Moved, {0, 20, 1000, 780}, {0, 20, 0, 0}, "Mwp", {300, 200}, State::Maximized},
+         // Told twice: by the program, then by the window manager.
+         {Kind::StateChanged, {0, 20, 1000, 780}, {0, 20, 0, 0}, "Mp", {300, 200}, State::Maximized},
+         {Kind::StateChanged, {0, 20, 1000, 780}, {0, 20, 0, 0}, "p", {1000, 780}, State::AwaitingRestore},
+         {Kind::Moved, {150, 160, 1000, 780}, {2, 20, 2, 2}, "wp", {1000, 780}, State::Placed, {QRect{98, 118, 1000, 780}, true}},
+        }},
+        {"made as large as maximized by the user, given back that size", QRect(0, 0, 1100, 900), kFrame, {
+         {Kind::Shown, {50, 60, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame},
+         {Kind::Exposed, {50, 60, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed},
+         {Kind::Moved, {50, 60, 1000, 780}, {2, 20, 2, 2}, "wp", {300, 200}, State::Placed},
+         {Kind::StateChanged, {50, 60, 1000, 780}, {2, 20, 2, 2}, "Mp", {300, 200}, State::Maximized},
+         {Kind::Moved, {0, 20, 1000, 780}, {0, 20, 0, 0}, "Mwp", {300, 200}, State::Maximized},
+         {Kind::StateChanged, {0, 20, 1000, 780}, {0, 20, 0, 0}, "p", {300, 200}, State::AwaitingRestore},
+         {Kind::Moved, {50, 60, 1000, 780}, {2, 20, 2, 2}, "wp", {300, 200}, State::Placed},
+        }},
+        {"restored in one step with the limits held", kArea, kFrame, {
+         {Kind::Shown, {50, 60, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame},
+         {Kind::Exposed, {50, 60, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed},
+         {Kind::StateChanged, {50, 60, 300, 200}, {2, 20, 2, 2}, "Mp", {300, 200}, State::Maximized},
+         {Kind::LayoutResized, {50, 60, 300, 200}, {2, 20, 2, 2}, "Mp", {300, 200}, State::Maximized, {},
+          {.to = {50, 60, 400, 260}, .limits = Limits{{400, 260}, {kNone, kNone}}}},
+         {Kind::StateChanged, {800, 60, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed,
+          {QRect{598, 60, 400, 260}, true, false, Limits{{400, 260}, {kNone, kNone}}}},
+        }},
+        {"full screen", kArea, kFrame, {
+         {Kind::Shown, {0, 0, 1000, 800}, {0, 0, 0, 0}, "Mp", {300, 200}, State::Maximized},
+         {Kind::Exposed, {0, 0, 1000, 800}, {0, 0, 0, 0}, "Mp", {300, 200}, State::Maximized},
+         {Kind::KeepOnScreen, {0, 0, 1000, 800}, {0, 0, 0, 0}, "Mp", {300, 200}, State::Maximized},
+        }},
+        {"restored in one step", kArea, kFrame, {
+         {Kind::Shown, {50, 60, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame},
+         {Kind::Exposed, {50, 60, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed},
+         {Kind::StateChanged, {50, 60, 300, 200}, {2, 20, 2, 2}, "Mp", {300, 200}, State::Maximized},
+         {Kind::Moved, {0, 20, 1000, 780}, {0, 20, 0, 0}, "Mwp", {300, 200}, State::Maximized},
+         {Kind::StateChanged, {800, 60, 300, 200}, {0, 20, 0, 0}, "p", {300, 200}, State::Placed, {QRect{698, 60, 300, 200}, true}},
+        }},
+        {"restored before the window manager maximized it", kArea, kFrame, {
+         {Kind::Shown, {50, 60, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame},
+         {Kind::Exposed, {50, 60, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed},
+         {Kind::StateChanged, {50, 60, 300, 200}, {2, 20, 2, 2}, "Mp", {300, 200}, State::Maximized},
+         {Kind::StateChanged, {800, 60, 300, 200}, {-1, -1, -1, -1}, "p", {300, 200}, State::Placed, {QRect{698, 60, 300, 200}, true}},
+        }},
+        {"shown maximized, restored", kArea, kFrame, {
+         {Kind::Shown, {0, 20, 1000, 780}, {0, 0, 0, 0}, "Mp", {300, 200}, State::Maximized},
+         {Kind::Exposed, {0, 20, 1000, 780}, {0, 20, 0, 0}, "Mp", {300, 200}, State::Maximized},
+         {Kind::StateChanged, {0, 20, 1000, 780}, {0, 20, 0, 0}, "p", {300, 200}, State::AwaitingRestore},
+         {Kind::Exposed, {10, 5, 500, 400}, {0, 20, 0, 0}, "p", {300, 200}, State::Placed, {QRect{10, 20, 500, 400}, true}},
+        }},
+    });
+}
+
+// Minimized, the window waits as it is; it comes back to the state it left, also
+// when minimized twice. Brought to the front by the program, a minimized window
+// is asked to come back (on every platform), another is left as it is.
+TEST(PlacementMachine, AMinimizedWindowComesBackToTheStateItLeft)
+{
+    runAll({
+        {"shown minimized", kArea, kFrame, {
+         {Kind::Shown, {50, 60, 300, 200}, {0, 0, 0, 0}, "mp", {300, 200}, State::Minimized},
+         {Kind::Moved, {50, 60, 300, 200}, {2, 20, 2, 2}, "mwp", {300, 200}, State::Minimized},
+         {Kind::KeepOnScreen, {900, 60, 300, 200}, {2, 20, 2, 2}, "mp", {300, 200}, State::Minimized},
+         {Kind::BroughtToFront, {50, 60, 300, 200}, {0, 0, 0, 0}, "mp", {300, 200}, State::Minimized, {std::nullopt, false, true}},
+         {Kind::StateChanged, {50, 60, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame},
+         {Kind::Exposed, {900, 60, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed, {QRect{698, 60, 300, 200}, true}},
+         {Kind::BroughtToFront, {50, 60, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed},
+        }},
+        {"minimized twice while placed", kArea, kFrame, {
+         {Kind::Shown, {50, 60, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame},
+         {Kind::Exposed, {50, 60, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed},
+         {Kind::StateChanged, {50, 60, 300, 200}, {2, 20, 2, 2}, "mp", {300, 200}, State::Minimized},
+         {Kind::StateChanged, {50, 60, 300, 200}, {2, 20, 2, 2}, "mp", {300, 200}, State::Minimized},
+         {Kind::StateChanged, {50, 60, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed},
+         {Kind::Moved, {900, 60, 300, 200}, {2, 20, 2, 2}, "wp", {300, 200}, State::Placed},
+        }},
+        {"minimized while maximized", kArea, kFrame, {
+         {Kind::Shown, {50, 60, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame},
+         {Kind::Exposed, {50, 60, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed},
+         {Kind::StateChanged, {50, 60, 300, 200}, {2, 20, 2, 2}, "Mp", {300, 200}, State::Maximized},
+         {Kind::Moved, {0, 20, 1000, 780}, {0, 20, 0, 0}, "Mwp", {300, 200}, State::Maximized},
+         {Kind::StateChanged, {0, 20, 1000, 780}, {0, 20, 0, 0}, "Mmp", {300, 200}, State::Minimized},
+         {Kind::Moved, {50, 60, 300, 200}, {0, 20, 0, 0}, "Mmwp", {300, 200}, State::Minimized},
+         {Kind::StateChanged, {0, 20, 1000, 780}, {0, 20, 0, 0}, "Mp", {300, 200}, State::Maximized},
+         {Kind::StateChanged, {0, 20, 1000, 780}, {0, 20, 0, 0}, "Mmp", {300, 200}, State::Minimized},
+         // Restored straight from minimized: at the maximized geometry still.
+         {Kind::StateChanged, {0, 20, 1000, 780}, {0, 20, 0, 0}, "p", {300, 200}, State::AwaitingRestore},
+        }},
+    });
+}
+
+// Without a window manager (offscreen) the machine places nothing itself: the
+// program's places are taken as given, a stored one kept on the screen, the
+// limits held while maximized.
+TEST(PlacementMachine, WithoutAWindowManagerOnlyTheProgramPlaces)
+{
+    runAll({
+        {"offscreen", kArea, std::nullopt, {
+         {Kind::Shown, {900, 60, 300, 200}, {0, 0, 0, 0}, "", {300, 200}, State::Hidden, {},
+          {.beside = Beside{{100, 150}, {2, 20, 2, 2}, {}}}},
+         {Kind::KeepOnScreen, {900, 60, 300, 200}, {0, 0, 0, 0}, "", {300, 200}, State::Hidden},
+         {Kind::PlacedAt, {900, 60, 300, 200}, {0, 0, 0, 0}, "", {300, 200}, State::Hidden, {QRect{900, 70, 300, 200}, true},
+          {.to = {900, 70, 300, 200}}},
+         {Kind::StoredPlace, {900, 70, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::Hidden, {QRect{700, 70, 300, 200}, true},
+          {.to = {900, 70, 300, 200}}},
+         {Kind::LayoutResized, {700, 70, 300, 200}, {0, 0, 0, 0}, "Mp", {300, 200}, State::Hidden, {},
+          {.to = {700, 70, 400, 300}, .limits = Limits{{400, 300}, {kNone, kNone}}}},
+         {Kind::BroughtToFront, {700, 70, 300, 200}, {0, 0, 0, 0}, "Mmp", {300, 200}, State::Hidden, {std::nullopt, false, true}},
+         {Kind::StateChanged, {700, 70, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::Hidden, {std::nullopt, false, false, Limits{{400, 300}, {kNone, kNone}}}},
+         {Kind::LayoutResized, {700, 70, 400, 300}, {0, 0, 0, 0}, "p", {400, 300}, State::Hidden, {QRect{700, 70, 500, 300}, false, false, Limits{{500, 300}, {500, 300}}},
+          {.to = {700, 70, 500, 300}, .limits = Limits{{500, 300}, {500, 300}}}},
+         {Kind::LayoutResized, {700, 70, 500, 300}, {0, 0, 0, 0}, "Mpf", {500, 300}, State::Hidden, {},
+          {.to = {700, 70, 600, 300}, .limits = Limits{{600, 300}, {kNone, kNone}}}},
+         {Kind::LayoutResized, {700, 70, 500, 300}, {0, 0, 0, 0}, "pf", {500, 300}, State::Hidden, {QRect{700, 70, 500, 300}, false, false, Limits{{500, 300}, {500, 300}}},
+          {.to = {700, 70, 500, 300}, .limits = Limits{{500, 300}, {500, 300}}}},
+         {Kind::StoredPlace, {700, 70, 500, 300}, {0, 0, 0, 0}, "pf", {500, 300}, State::Hidden, {QRect{500, 0, 500, 300}, true},
+          {.to = {900, -50, 100, 100}}},
+        }, false},
+    });
+}
+
+// What the window's room on the screen is measured with: its normal frame, also
+// while it is maximized (the window manager draws a maximized one thinner); and
+// the size limits it has or holds.
+TEST(PlacementMachine, TheRoomIsMeasuredWithTheNormalFrame)
+{
+    const Step shown{Kind::Shown, {50, 60, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame};
+    const Step framed{Kind::Exposed, {50, 60, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed};
+    const Step maximized{Kind::StateChanged, {50, 60, 300, 200}, {2, 20, 2, 2}, "Mp", {300, 200}, State::Maximized};
+    const Step held{Kind::LayoutResized, {0, 20, 1000, 780}, {0, 20, 0, 0}, "Mp", {300, 200}, State::Maximized, {},
+                    {.to = {0, 20, 400, 260}, .limits = Limits{{400, 260}, {kNone, kNone}}}};
+    const Step shownMaximized{Kind::Shown, {0, 20, 1000, 780}, {0, 0, 0, 0}, "Mp", {300, 200}, State::Maximized};
+    const struct {
+        Row row;
+        Step now;  // the window as it is asked
+        QMargins room;
+        std::optional<QMargins> normal;
+        Limits limits;
+    } cases[] = {
+        {{"not shown, another window framed", kArea, kFrame, {}},
+         {Kind::Moved, {0, 0, 300, 200}, {0, 0, 0, 0}, "", {300, 200}, State::Hidden},
+         kFrame, std::nullopt, Limits{{300, 200}, {kNone, kNone}}},
+        {{"not shown, none framed", kArea, std::nullopt, {}},
+         {Kind::Moved, {0, 0, 300, 200}, {0, 0, 0, 0}, "f", {300, 200}, State::Hidden},
+         Machine::kGuessedFrame, std::nullopt, Limits{{300, 200}, {300, 200}}},
+        {{"not shown, no window manager", kArea, std::nullopt, {}, false},
+         {Kind::Moved, {0, 0, 300, 200}, {0, 0, 0, 0}, "", {300, 200}, State::Hidden},
+         QMargins(), std::nullopt, Limits{{300, 200}, {kNone, kNone}}},
+        {{"its frame half told", kArea, kFrame, {shown}},
+         {Kind::Moved, {50, 60, 300, 200}, {0, 0, 4, 22}, "p", {300, 200}, State::AwaitingFrame},
+         QMargins(0, 0, 4, 22), std::nullopt, Limits{{300, 200}, {kNone, kNone}}},
+        {{"its frame told", kArea, std::nullopt, {shown}},
+         {Kind::Moved, {50, 60, 300, 200}, {3, 21, 3, 3}, "p", {300, 200}, State::AwaitingFrame},
+         QMargins(3, 21, 3, 3), QMargins(3, 21, 3, 3), Limits{{300, 200}, {kNone, kNone}}},
+        {{"maximized", kArea, std::nullopt, {shown, framed, maximized, held}},
+         {Kind::Moved, {0, 20, 1000, 780}, {0, 20, 0, 0}, "Mp", {300, 200}, State::Maximized},
+         kFrame, kFrame, Limits{{400, 260}, {kNone, kNone}}},
+        {{"moved while its frame was not told, then maximized", kArea, std::nullopt,
+          {shown, framed, {Kind::Moved, {50, 60, 320, 200}, {-1, -1, -1, -1}, "wp", {300, 200}, State::Placed}, maximized}},
+         {Kind::Moved, {0, 20, 1000, 780}, {0, 20, 0, 0}, "Mp", {300, 200}, State::Maximized},
+         kFrame, kFrame, Limits{{300, 200}, {kNone, kNone}}},
+        {{"shown maximized, another window framed", kArea, QMargins(1, 21, 1, 1), {shownMaximized}},
+         {Kind::Moved, {0, 20, 1000, 780}, {0, 20, 0, 0}, "Mp", {300, 200}, State::Maximized},
+         QMargins(1, 21, 1, 1), std::nullopt, Limits{{300, 200}, {kNone, kNone}}},
+        {{"shown maximized, none framed", kArea, std::nullopt, {shownMaximized}},
+         {Kind::Moved, {0, 20, 1000, 780}, {0, 20, 0, 0}, "Mp", {300, 200}, State::Maximized},
+         Machine::kGuessedFrame, std::nullopt, Limits{{300, 200}, {kNone, kNone}}},
+        {{"shown maximized, no window manager", kArea, std::nullopt,
+          {{Kind::Shown, {0, 0, 1000, 800}, {0, 0, 0, 0}, "Mp", {300, 200}, State::Hidden}}, false},
+         {Kind::Moved, {0, 0, 1000, 800}, {0, 0, 0, 0}, "Mp", {300, 200}, State::Hidden},
+         QMargins(), std::nullopt, Limits{{300, 200}, {kNone, kNone}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row.name);
+        const Machine machine = run(c.row);
+        const Machine::Window w = windowOf(c.row, c.now);
+        EXPECT_EQ(machine.frameForRoom(w), c.room);
+        EXPECT_EQ(machine.normalFrame(w), c.normal);
+        EXPECT_EQ(machine.limits(w), c.limits);
+    }
+}
+
+// The main window first shown with nothing stored goes in the manager's frame at
+// the work area's corner once the frame comes; the texts then grew while it was
+// maximized (moved down, maximized, texts at 14, restored): the restored window is at least its grown minimum and
 // whole on the work area. icewm gives back the size from before, smaller than the
 // minimum now; the others give back the grown size.
 TEST(PlacementMachine, ARestoreAfterTheTextsGrewWhileMaximizedIsPlacedWholeUnderEveryManager)
 {
-    const Row rows[] = {
-        {"icewm", QRect(0, 0, 1366, 742), kGuessedFrame, {
-         {Kind::Shown, QRect{0, 0, 785, 561}, QMargins{0, 0, 0, 0}, "", QSize{785, 561}, QRect{8, 32, 785, 561}, true, false, QPoint(0, 0)},  // hidden -> awaiting the frame
-         {Kind::Moved, QRect{8, 32, 785, 561}, QMargins{0, 0, 0, 0}, "p", QSize{785, 561}},  // awaiting the frame -> awaiting the frame
-         {Kind::Exposed, QRect{8, 32, 785, 561}, QMargins{5, 24, 5, 5}, "wp", QSize{785, 561}},  // awaiting the frame -> placed
-         {Kind::Exposed, QRect{8, 32, 785, 561}, QMargins{5, 24, 5, 5}, "wp", QSize{785, 561}},  // placed -> placed
-         {Kind::Moved, QRect{8, 104, 785, 561}, QMargins{5, 24, 5, 5}, "p", QSize{785, 561}},  // placed -> placed
-         {Kind::StateChanged, QRect{8, 104, 785, 561}, QMargins{5, 24, 5, 5}, "Mp", QSize{785, 561}},  // placed -> maximized
-         {Kind::Moved, QRect{8, 104, 1366, 723}, QMargins{5, 24, 5, 5}, "Mwp", QSize{785, 561}},  // maximized -> maximized
-         {Kind::Moved, QRect{0, 19, 1366, 723}, QMargins{5, 24, 5, 5}, "Mwp", QSize{785, 561}},  // maximized -> maximized
-         {Kind::Exposed, QRect{0, 19, 1366, 723}, QMargins{5, 24, 5, 5}, "Mwp", QSize{785, 561}},  // maximized -> maximized
-         {Kind::KeepOnScreen, QRect{0, 19, 1366, 723}, QMargins{5, 24, 5, 5}, "Mp", QSize{785, 561}},  // maximized -> maximized
-         {Kind::StateChanged, QRect{0, 19, 1366, 723}, QMargins{5, 24, 5, 5}, "p", QSize{785, 561}},  // maximized -> awaiting the restore
-         {Kind::Moved, QRect{0, 19, 785, 561}, QMargins{5, 24, 5, 5}, "wp", QSize{1006, 713}, QRect{5, 24, 1006, 713}, true, false},  // awaiting the restore -> placed
-         }, State::Placed},
-        {"openbox", QRect(0, 0, 1366, 768), kGuessedFrame, {
-         {Kind::Shown, QRect{0, 0, 785, 561}, QMargins{0, 0, 0, 0}, "", QSize{785, 561}, QRect{8, 32, 785, 561}, true, false, QPoint(0, 0)},  // hidden -> awaiting the frame
-         {Kind::Moved, QRect{8, 32, 785, 561}, QMargins{0, 0, 0, 0}, "p", QSize{785, 561}},  // awaiting the frame -> awaiting the frame
-         {Kind::Exposed, QRect{8, 32, 785, 561}, QMargins{1, 20, 1, 5}, "wp", QSize{785, 561}},  // awaiting the frame -> placed
-         {Kind::Exposed, QRect{8, 32, 785, 561}, QMargins{1, 20, 1, 5}, "wp", QSize{785, 561}},  // placed -> placed
-         {Kind::Moved, QRect{8, 100, 785, 561}, QMargins{1, 20, 1, 5}, "p", QSize{785, 561}},  // placed -> placed
-         {Kind::StateChanged, QRect{8, 100, 785, 561}, QMargins{1, 20, 1, 5}, "Mp", QSize{785, 561}},  // placed -> maximized
-         {Kind::Exposed, QRect{8, 100, 785, 561}, QMargins{0, 19, 0, 0}, "Mwp", QSize{785, 561}},  // maximized -> maximized
-         {Kind::Moved, QRect{8, 100, 1366, 749}, QMargins{0, 19, 0, 0}, "Mwp", QSize{785, 561}},  // maximized -> maximized
-         {Kind::Moved, QRect{0, 19, 1366, 749}, QMargins{0, 19, 0, 0}, "Mwp", QSize{785, 561}},  // maximized -> maximized
-         {Kind::KeepOnScreen, QRect{0, 19, 1366, 749}, QMargins{0, 19, 0, 0}, "Mp", QSize{785, 561}},  // maximized -> maximized
-         {Kind::StateChanged, QRect{0, 19, 1366, 749}, QMargins{0, 19, 0, 0}, "p", QSize{785, 561}},  // maximized -> awaiting the restore
-         {Kind::Moved, QRect{0, 19, 785, 561}, QMargins{1, 20, 1, 5}, "wp", QSize{1050, 743}, QRect{1, 20, 1050, 743}, true, false},  // awaiting the restore -> placed
-         }, State::Placed},
-        {"xfwm4", QRect(0, 0, 1366, 768), kGuessedFrame, {
-         {Kind::Shown, QRect{0, 0, 785, 561}, QMargins{0, 0, 0, 0}, "", QSize{785, 561}, QRect{8, 32, 785, 561}, true, false, QPoint(0, 0)},  // hidden -> awaiting the frame
-         {Kind::Moved, QRect{8, 32, 785, 561}, QMargins{0, 0, 0, 0}, "p", QSize{785, 561}},  // awaiting the frame -> awaiting the frame
-         {Kind::Exposed, QRect{8, 32, 785, 561}, QMargins{5, 29, 5, 5}, "wp", QSize{785, 561}},  // awaiting the frame -> placed
-         {Kind::Exposed, QRect{8, 32, 785, 561}, QMargins{5, 29, 5, 5}, "wp", QSize{785, 561}},  // placed -> placed
-         {Kind::Moved, QRect{8, 109, 785, 561}, QMargins{5, 29, 5, 5}, "p", QSize{785, 561}},  // placed -> placed
-         {Kind::StateChanged, QRect{8, 109, 785, 561}, QMargins{5, 29, 5, 5}, "Mp", QSize{785, 561}},  // placed -> maximized
-         {Kind::Exposed, QRect{8, 109, 785, 561}, QMargins{0, 24, 0, 0}, "Mwp", QSize{785, 561}},  // maximized -> maximized
-         {Kind::Moved, QRect{8, 109, 1366, 744}, QMargins{0, 24, 0, 0}, "Mwp", QSize{785, 561}},  // maximized -> maximized
-         {Kind::Moved, QRect{0, 24, 1366, 744}, QMargins{0, 24, 0, 0}, "Mwp", QSize{785, 561}},  // maximized -> maximized
-         {Kind::KeepOnScreen, QRect{0, 24, 1366, 744}, QMargins{0, 24, 0, 0}, "Mp", QSize{785, 561}},  // maximized -> maximized
-         {Kind::StateChanged, QRect{0, 24, 1366, 744}, QMargins{0, 24, 0, 0}, "p", QSize{785, 561}},  // maximized -> awaiting the restore
-         {Kind::Moved, QRect{0, 24, 785, 561}, QMargins{5, 29, 5, 5}, "wp", QSize{1036, 734}, QRect{5, 29, 1036, 734}, true, false},  // awaiting the restore -> placed
-         }, State::Placed},
-        {"metacity", QRect(0, 0, 1366, 768), kGuessedFrame, {
-         {Kind::Shown, QRect{0, 0, 785, 561}, QMargins{0, 0, 0, 0}, "", QSize{785, 561}, QRect{8, 32, 785, 561}, true, false, QPoint(0, 0)},  // hidden -> awaiting the frame
-         {Kind::Moved, QRect{8, 32, 785, 561}, QMargins{0, 0, 0, 0}, "p", QSize{785, 561}},  // awaiting the frame -> awaiting the frame
-         {Kind::Moved, QRect{8, 37, 785, 561}, QMargins{0, 37, 0, 0}, "wp", QSize{785, 561}},  // awaiting the frame -> placed
-         {Kind::Exposed, QRect{8, 37, 785, 561}, QMargins{0, 37, 0, 0}, "wp", QSize{785, 561}},  // placed -> placed
-         {Kind::Exposed, QRect{8, 37, 785, 561}, QMargins{0, 37, 0, 0}, "wp", QSize{785, 561}},  // placed -> placed
-         {Kind::Moved, QRect{8, 117, 785, 561}, QMargins{0, 37, 0, 0}, "p", QSize{785, 561}},  // placed -> placed
-         {Kind::StateChanged, QRect{8, 117, 785, 561}, QMargins{0, 37, 0, 0}, "Mp", QSize{785, 561}},  // placed -> maximized
-         {Kind::Moved, QRect{8, 117, 1366, 731}, QMargins{0, 37, 0, 0}, "Mwp", QSize{785, 561}},  // maximized -> maximized
-         {Kind::Moved, QRect{0, 37, 1366, 731}, QMargins{0, 37, 0, 0}, "Mwp", QSize{785, 561}},  // maximized -> maximized
-         {Kind::Exposed, QRect{0, 37, 1366, 731}, QMargins{0, 37, 0, 0}, "Mwp", QSize{785, 561}},  // maximized -> maximized
-         {Kind::KeepOnScreen, QRect{0, 37, 1366, 731}, QMargins{0, 37, 0, 0}, "Mp", QSize{785, 561}},  // maximized -> maximized
-         {Kind::StateChanged, QRect{0, 37, 1366, 731}, QMargins{0, 37, 0, 0}, "p", QSize{785, 561}},  // maximized -> awaiting the restore
-         {Kind::Moved, QRect{0, 37, 785, 561}, QMargins{0, 37, 0, 0}, "wp", QSize{1032, 731}, QRect{0, 37, 1032, 731}, false, false},  // awaiting the restore -> placed
-         }, State::Placed},
-    };
-    for (const Row& row : rows) run(row);
+    runAll({
+        {"icewm", QRect(0, 0, 1366, 742), std::nullopt, {
+         {Kind::Shown, {0, 0, 785, 561}, {0, 0, 0, 0}, "A", {785, 561}, State::AwaitingFrame, {QRect{8, 32, 785, 561}, true}},
+         {Kind::Moved, {8, 32, 785, 561}, {0, 0, 0, 0}, "p", {785, 561}, State::AwaitingFrame},
+         {Kind::Exposed, {8, 32, 785, 561}, {5, 24, 5, 5}, "p", {785, 561}, State::Placed, {QRect{5, 24, 785, 561}, true}},
+         {Kind::Exposed, {8, 32, 785, 561}, {5, 24, 5, 5}, "p", {785, 561}, State::Placed},
+         {Kind::Moved, {8, 104, 785, 561}, {5, 24, 5, 5}, "p", {785, 561}, State::Placed},
+         {Kind::StateChanged, {8, 104, 785, 561}, {5, 24, 5, 5}, "Mp", {785, 561}, State::Maximized},
+         {Kind::Moved, {8, 104, 1366, 723}, {5, 24, 5, 5}, "Mwp", {785, 561}, State::Maximized},
+         {Kind::Moved, {0, 19, 1366, 723}, {5, 24, 5, 5}, "Mwp", {785, 561}, State::Maximized},
+         {Kind::Exposed, {0, 19, 1366, 723}, {5, 24, 5, 5}, "Mp", {785, 561}, State::Maximized},
+         {Kind::KeepOnScreen, {0, 19, 1366, 723}, {5, 24, 5, 5}, "Mp", {785, 561}, State::Maximized},
+         {Kind::StateChanged, {0, 19, 1366, 723}, {5, 24, 5, 5}, "p", {785, 561}, State::AwaitingRestore},
+         {Kind::Moved, {0, 19, 785, 561}, {5, 24, 5, 5}, "wp", {1006, 713}, State::Placed, {QRect{5, 24, 1006, 713}, true}},
+        }},
+        {"openbox", QRect(0, 0, 1366, 768), std::nullopt, {
+         {Kind::Shown, {0, 0, 785, 561}, {0, 0, 0, 0}, "A", {785, 561}, State::AwaitingFrame, {QRect{8, 32, 785, 561}, true}},
+         {Kind::Moved, {8, 32, 785, 561}, {0, 0, 0, 0}, "p", {785, 561}, State::AwaitingFrame},
+         {Kind::Exposed, {8, 32, 785, 561}, {1, 20, 1, 5}, "p", {785, 561}, State::Placed, {QRect{1, 20, 785, 561}, true}},
+         {Kind::Exposed, {8, 32, 785, 561}, {1, 20, 1, 5}, "p", {785, 561}, State::Placed},
+         {Kind::Moved, {8, 100, 785, 561}, {1, 20, 1, 5}, "p", {785, 561}, State::Placed},
+         {Kind::StateChanged, {8, 100, 785, 561}, {1, 20, 1, 5}, "Mp", {785, 561}, State::Maximized},
+         {Kind::Exposed, {8, 100, 785, 561}, {0, 19, 0, 0}, "Mp", {785, 561}, State::Maximized},
+         {Kind::Moved, {8, 100, 1366, 749}, {0, 19, 0, 0}, "Mwp", {785, 561}, State::Maximized},
+         {Kind::Moved, {0, 19, 1366, 749}, {0, 19, 0, 0}, "Mwp", {785, 561}, State::Maximized},
+         {Kind::KeepOnScreen, {0, 19, 1366, 749}, {0, 19, 0, 0}, "Mp", {785, 561}, State::Maximized},
+         {Kind::StateChanged, {0, 19, 1366, 749}, {0, 19, 0, 0}, "p", {785, 561}, State::AwaitingRestore},
+         {Kind::Moved, {0, 19, 785, 561}, {1, 20, 1, 5}, "wp", {1050, 743}, State::Placed, {QRect{1, 20, 1050, 743}, true}},
+        }},
+        {"xfwm4", QRect(0, 0, 1366, 768), std::nullopt, {
+         {Kind::Shown, {0, 0, 785, 561}, {0, 0, 0, 0}, "A", {785, 561}, State::AwaitingFrame, {QRect{8, 32, 785, 561}, true}},
+         {Kind::Moved, {8, 32, 785, 561}, {0, 0, 0, 0}, "p", {785, 561}, State::AwaitingFrame},
+         {Kind::Exposed, {8, 32, 785, 561}, {5, 29, 5, 5}, "p", {785, 561}, State::Placed, {QRect{5, 29, 785, 561}, true}},
+         {Kind::Exposed, {8, 32, 785, 561}, {5, 29, 5, 5}, "p", {785, 561}, State::Placed},
+         {Kind::Moved, {8, 109, 785, 561}, {5, 29, 5, 5}, "p", {785, 561}, State::Placed},
+         {Kind::StateChanged, {8, 109, 785, 561}, {5, 29, 5, 5}, "Mp", {785, 561}, State::Maximized},
+         {Kind::Exposed, {8, 109, 785, 561}, {0, 24, 0, 0}, "Mp", {785, 561}, State::Maximized},
+         {Kind::Moved, {8, 109, 1366, 744}, {0, 24, 0, 0}, "Mwp", {785, 561}, State::Maximized},
+         {Kind::Moved, {0, 24, 1366, 744}, {0, 24, 0, 0}, "Mwp", {785, 561}, State::Maximized},
+         {Kind::KeepOnScreen, {0, 24, 1366, 744}, {0, 24, 0, 0}, "Mp", {785, 561}, State::Maximized},
+         {Kind::StateChanged, {0, 24, 1366, 744}, {0, 24, 0, 0}, "p", {785, 561}, State::AwaitingRestore},
+         {Kind::Moved, {0, 24, 785, 561}, {5, 29, 5, 5}, "wp", {1036, 734}, State::Placed, {QRect{5, 29, 1036, 734}, true}},
+        }},
+        {"metacity", QRect(0, 0, 1366, 768), std::nullopt, {
+         {Kind::Shown, {0, 0, 785, 561}, {0, 0, 0, 0}, "A", {785, 561}, State::AwaitingFrame, {QRect{8, 32, 785, 561}, true}},
+         {Kind::Moved, {8, 32, 785, 561}, {0, 0, 0, 0}, "p", {785, 561}, State::AwaitingFrame},
+         {Kind::Moved, {8, 37, 785, 561}, {0, 37, 0, 0}, "wp", {785, 561}, State::Placed, {QRect{0, 37, 785, 561}, true}},
+         {Kind::Exposed, {8, 37, 785, 561}, {0, 37, 0, 0}, "p", {785, 561}, State::Placed},
+         {Kind::Exposed, {8, 37, 785, 561}, {0, 37, 0, 0}, "p", {785, 561}, State::Placed},
+         {Kind::Moved, {8, 117, 785, 561}, {0, 37, 0, 0}, "p", {785, 561}, State::Placed},
+         {Kind::StateChanged, {8, 117, 785, 561}, {0, 37, 0, 0}, "Mp", {785, 561}, State::Maximized},
+         {Kind::Moved, {8, 117, 1366, 731}, {0, 37, 0, 0}, "Mwp", {785, 561}, State::Maximized},
+         {Kind::Moved, {0, 37, 1366, 731}, {0, 37, 0, 0}, "Mwp", {785, 561}, State::Maximized},
+         {Kind::Exposed, {0, 37, 1366, 731}, {0, 37, 0, 0}, "Mp", {785, 561}, State::Maximized},
+         {Kind::KeepOnScreen, {0, 37, 1366, 731}, {0, 37, 0, 0}, "Mp", {785, 561}, State::Maximized},
+         {Kind::StateChanged, {0, 37, 1366, 731}, {0, 37, 0, 0}, "p", {785, 561}, State::AwaitingRestore},
+         {Kind::Moved, {0, 37, 785, 561}, {0, 37, 0, 0}, "wp", {1032, 731}, State::Placed, {QRect{0, 37, 1032, 731}, false}},
+        }},
+    });
 }
 
 // Minimized, then brought to the front by the program (its menu command): the
 // placement has it come back from minimized, and places it no more.
 TEST(PlacementMachine, AMinimizedWindowBroughtToTheFrontComesBackUnderEveryManager)
 {
-    const Row rows[] = {
+    runAll({
         {"openbox", QRect(0, 0, 1600, 1000), QMargins(1, 20, 1, 5), {
-         {Kind::Shown, QRect{0, 0, 1008, 511}, QMargins{0, 0, 0, 0}, "", QSize{1008, 511}, QRect{29, 93, 1008, 511}, true, false, QPoint(28, 73)},  // hidden -> awaiting the frame
-         {Kind::Moved, QRect{29, 93, 1008, 511}, QMargins{0, 0, 0, 0}, "p", QSize{1008, 511}},  // awaiting the frame -> awaiting the frame
-         {Kind::Exposed, QRect{29, 93, 1008, 511}, QMargins{1, 20, 1, 5}, "wp", QSize{1008, 511}},  // awaiting the frame -> placed
-         {Kind::Exposed, QRect{29, 93, 1008, 511}, QMargins{1, 20, 1, 5}, "wp", QSize{1008, 511}},  // placed -> placed
-         {Kind::StateChanged, QRect{29, 93, 1008, 511}, QMargins{1, 20, 1, 5}, "mp", QSize{1008, 511}},  // placed -> minimized
-         {Kind::BroughtToFront, QRect{29, 93, 1008, 511}, QMargins{1, 20, 1, 5}, "mp", QSize{1008, 511}, std::nullopt, false, true},  // minimized -> minimized
-         {Kind::StateChanged, QRect{29, 93, 1008, 511}, QMargins{1, 20, 1, 5}, "p", QSize{1008, 511}},  // minimized -> placed
-         {Kind::Exposed, QRect{29, 93, 1008, 511}, QMargins{1, 20, 1, 5}, "wp", QSize{1008, 511}},  // placed -> placed
-         {Kind::Exposed, QRect{29, 93, 1008, 511}, QMargins{1, 20, 1, 5}, "wp", QSize{1008, 511}},  // placed -> placed
-         {Kind::Hidden, QRect{29, 93, 1008, 511}, QMargins{0, 0, 0, 0}, "p", QSize{1008, 511}},  // placed -> hidden
-         }, State::Hidden},
+         {Kind::Shown, {0, 0, 1008, 511}, {0, 0, 0, 0}, "", {1008, 511}, State::AwaitingFrame, {QRect{29, 93, 1008, 511}, true},
+          {.beside = Beside{{8, 53}, {1, 20, 1, 5}, {}}}},
+         {Kind::Moved, {29, 93, 1008, 511}, {0, 0, 0, 0}, "p", {1008, 511}, State::AwaitingFrame},
+         {Kind::Exposed, {29, 93, 1008, 511}, {1, 20, 1, 5}, "p", {1008, 511}, State::Placed},
+         {Kind::Exposed, {29, 93, 1008, 511}, {1, 20, 1, 5}, "p", {1008, 511}, State::Placed},
+         {Kind::StateChanged, {29, 93, 1008, 511}, {1, 20, 1, 5}, "mp", {1008, 511}, State::Minimized},
+         {Kind::BroughtToFront, {29, 93, 1008, 511}, {1, 20, 1, 5}, "mp", {1008, 511}, State::Minimized, {std::nullopt, false, true}},
+         {Kind::StateChanged, {29, 93, 1008, 511}, {1, 20, 1, 5}, "p", {1008, 511}, State::Placed},
+         {Kind::Exposed, {29, 93, 1008, 511}, {1, 20, 1, 5}, "p", {1008, 511}, State::Placed},
+         {Kind::Exposed, {29, 93, 1008, 511}, {1, 20, 1, 5}, "p", {1008, 511}, State::Placed},
+         {Kind::Hidden, {29, 93, 1008, 511}, {0, 0, 0, 0}, "p", {1008, 511}, State::Hidden},
+        }},
         {"icewm", QRect(0, 0, 1366, 742), QMargins(5, 24, 5, 5), {
-         {Kind::Shown, QRect{0, 0, 1008, 511}, QMargins{0, 0, 0, 0}, "", QSize{1008, 511}, QRect{37, 101, 1008, 511}, true, false, QPoint(32, 77)},  // hidden -> awaiting the frame
-         {Kind::Moved, QRect{37, 101, 1008, 511}, QMargins{0, 0, 0, 0}, "p", QSize{1008, 511}},  // awaiting the frame -> awaiting the frame
-         {Kind::Exposed, QRect{37, 101, 1008, 511}, QMargins{5, 24, 5, 5}, "wp", QSize{1008, 511}},  // awaiting the frame -> placed
-         {Kind::Exposed, QRect{37, 101, 1008, 511}, QMargins{5, 24, 5, 5}, "wp", QSize{1008, 511}},  // placed -> placed
-         {Kind::StateChanged, QRect{37, 101, 1008, 511}, QMargins{5, 24, 5, 5}, "mp", QSize{1008, 511}},  // placed -> minimized
-         {Kind::BroughtToFront, QRect{37, 101, 1008, 511}, QMargins{5, 24, 5, 5}, "mp", QSize{1008, 511}, std::nullopt, false, true},  // minimized -> minimized
-         {Kind::StateChanged, QRect{37, 101, 1008, 511}, QMargins{5, 24, 5, 5}, "p", QSize{1008, 511}},  // minimized -> placed
-         {Kind::StateChanged, QRect{37, 101, 1008, 511}, QMargins{5, 24, 5, 5}, "mp", QSize{1008, 511}},  // placed -> minimized
-         {Kind::StateChanged, QRect{37, 101, 1008, 511}, QMargins{5, 24, 5, 5}, "p", QSize{1008, 511}},  // minimized -> placed
-         {Kind::Exposed, QRect{37, 101, 1008, 511}, QMargins{5, 24, 5, 5}, "wp", QSize{1008, 511}},  // placed -> placed
-         {Kind::Exposed, QRect{37, 101, 1008, 511}, QMargins{5, 24, 5, 5}, "wp", QSize{1008, 511}},  // placed -> placed
-         {Kind::Exposed, QRect{37, 101, 1008, 511}, QMargins{5, 24, 5, 5}, "wp", QSize{1008, 511}},  // placed -> placed
-         {Kind::Hidden, QRect{37, 101, 1008, 511}, QMargins{0, 0, 0, 0}, "p", QSize{1008, 511}},  // placed -> hidden
-         }, State::Hidden},
+         {Kind::Shown, {0, 0, 1008, 511}, {0, 0, 0, 0}, "", {1008, 511}, State::AwaitingFrame, {QRect{37, 101, 1008, 511}, true},
+          {.beside = Beside{{8, 53}, {5, 24, 5, 5}, {}}}},
+         {Kind::Moved, {37, 101, 1008, 511}, {0, 0, 0, 0}, "p", {1008, 511}, State::AwaitingFrame},
+         {Kind::Exposed, {37, 101, 1008, 511}, {5, 24, 5, 5}, "p", {1008, 511}, State::Placed},
+         {Kind::Exposed, {37, 101, 1008, 511}, {5, 24, 5, 5}, "p", {1008, 511}, State::Placed},
+         {Kind::StateChanged, {37, 101, 1008, 511}, {5, 24, 5, 5}, "mp", {1008, 511}, State::Minimized},
+         {Kind::BroughtToFront, {37, 101, 1008, 511}, {5, 24, 5, 5}, "mp", {1008, 511}, State::Minimized, {std::nullopt, false, true}},
+         {Kind::StateChanged, {37, 101, 1008, 511}, {5, 24, 5, 5}, "p", {1008, 511}, State::Placed},
+         {Kind::StateChanged, {37, 101, 1008, 511}, {5, 24, 5, 5}, "mp", {1008, 511}, State::Minimized},
+         {Kind::StateChanged, {37, 101, 1008, 511}, {5, 24, 5, 5}, "p", {1008, 511}, State::Placed},
+         {Kind::Exposed, {37, 101, 1008, 511}, {5, 24, 5, 5}, "p", {1008, 511}, State::Placed},
+         {Kind::Exposed, {37, 101, 1008, 511}, {5, 24, 5, 5}, "p", {1008, 511}, State::Placed},
+         {Kind::Exposed, {37, 101, 1008, 511}, {5, 24, 5, 5}, "p", {1008, 511}, State::Placed},
+         {Kind::Hidden, {37, 101, 1008, 511}, {0, 0, 0, 0}, "p", {1008, 511}, State::Hidden},
+        }},
         {"metacity", QRect(0, 0, 1366, 768), QMargins(0, 37, 0, 0), {
-         {Kind::Shown, QRect{0, 0, 1008, 511}, QMargins{0, 0, 0, 0}, "", QSize{1008, 511}, QRect{45, 132, 1008, 511}, true, false, QPoint(45, 95)},  // hidden -> awaiting the frame
-         {Kind::Moved, QRect{45, 132, 1008, 511}, QMargins{0, 0, 0, 0}, "p", QSize{1008, 511}},  // awaiting the frame -> awaiting the frame
-         {Kind::Exposed, QRect{45, 132, 1008, 511}, QMargins{0, 37, 0, 0}, "wp", QSize{1008, 511}},  // awaiting the frame -> placed
-         {Kind::Exposed, QRect{45, 132, 1008, 511}, QMargins{0, 37, 0, 0}, "wp", QSize{1008, 511}},  // placed -> placed
-         {Kind::StateChanged, QRect{45, 132, 1008, 511}, QMargins{0, 37, 0, 0}, "mp", QSize{1008, 511}},  // placed -> minimized
-         {Kind::BroughtToFront, QRect{45, 132, 1008, 511}, QMargins{0, 37, 0, 0}, "mp", QSize{1008, 511}, std::nullopt, false, true},  // minimized -> minimized
-         {Kind::StateChanged, QRect{45, 132, 1008, 511}, QMargins{0, 37, 0, 0}, "p", QSize{1008, 511}},  // minimized -> placed
-         {Kind::Exposed, QRect{45, 132, 1008, 511}, QMargins{0, 37, 0, 0}, "wp", QSize{1008, 511}},  // placed -> placed
-         {Kind::Exposed, QRect{45, 132, 1008, 511}, QMargins{0, 37, 0, 0}, "wp", QSize{1008, 511}},  // placed -> placed
-         {Kind::Exposed, QRect{45, 132, 1008, 511}, QMargins{0, 37, 0, 0}, "wp", QSize{1008, 511}},  // placed -> placed
-         {Kind::Hidden, QRect{45, 132, 1008, 511}, QMargins{0, 0, 0, 0}, "p", QSize{1008, 511}},  // placed -> hidden
-         }, State::Hidden},
+         {Kind::Shown, {0, 0, 1008, 511}, {0, 0, 0, 0}, "", {1008, 511}, State::AwaitingFrame, {QRect{45, 132, 1008, 511}, true},
+          {.beside = Beside{{8, 58}, {0, 37, 0, 0}, {}}}},
+         {Kind::Moved, {45, 132, 1008, 511}, {0, 0, 0, 0}, "p", {1008, 511}, State::AwaitingFrame},
+         {Kind::Exposed, {45, 132, 1008, 511}, {0, 37, 0, 0}, "p", {1008, 511}, State::Placed},
+         {Kind::Exposed, {45, 132, 1008, 511}, {0, 37, 0, 0}, "p", {1008, 511}, State::Placed},
+         {Kind::StateChanged, {45, 132, 1008, 511}, {0, 37, 0, 0}, "mp", {1008, 511}, State::Minimized},
+         {Kind::BroughtToFront, {45, 132, 1008, 511}, {0, 37, 0, 0}, "mp", {1008, 511}, State::Minimized, {std::nullopt, false, true}},
+         {Kind::StateChanged, {45, 132, 1008, 511}, {0, 37, 0, 0}, "p", {1008, 511}, State::Placed},
+         {Kind::Exposed, {45, 132, 1008, 511}, {0, 37, 0, 0}, "p", {1008, 511}, State::Placed},
+         {Kind::Exposed, {45, 132, 1008, 511}, {0, 37, 0, 0}, "p", {1008, 511}, State::Placed},
+         {Kind::Exposed, {45, 132, 1008, 511}, {0, 37, 0, 0}, "p", {1008, 511}, State::Placed},
+         {Kind::Hidden, {45, 132, 1008, 511}, {0, 0, 0, 0}, "p", {1008, 511}, State::Hidden},
+        }},
         {"xfwm4", QRect(0, 0, 1366, 768), QMargins(5, 29, 5, 5), {
-         {Kind::Shown, QRect{0, 0, 1008, 511}, QMargins{0, 0, 0, 0}, "", QSize{1008, 511}, QRect{42, 111, 1008, 511}, true, false, QPoint(37, 82)},  // hidden -> awaiting the frame
-         {Kind::Moved, QRect{42, 111, 1008, 511}, QMargins{0, 0, 0, 0}, "p", QSize{1008, 511}},  // awaiting the frame -> awaiting the frame
-         {Kind::Exposed, QRect{42, 111, 1008, 511}, QMargins{5, 29, 5, 5}, "wp", QSize{1008, 511}},  // awaiting the frame -> placed
-         {Kind::Exposed, QRect{42, 111, 1008, 511}, QMargins{5, 29, 5, 5}, "wp", QSize{1008, 511}},  // placed -> placed
-         {Kind::StateChanged, QRect{42, 111, 1008, 511}, QMargins{5, 29, 5, 5}, "mp", QSize{1008, 511}},  // placed -> minimized
-         {Kind::BroughtToFront, QRect{42, 111, 1008, 511}, QMargins{5, 29, 5, 5}, "mp", QSize{1008, 511}, std::nullopt, false, true},  // minimized -> minimized
-         {Kind::StateChanged, QRect{42, 111, 1008, 511}, QMargins{5, 29, 5, 5}, "p", QSize{1008, 511}},  // minimized -> placed
-         {Kind::Exposed, QRect{42, 111, 1008, 511}, QMargins{5, 29, 5, 5}, "wp", QSize{1008, 511}},  // placed -> placed
-         {Kind::Exposed, QRect{42, 111, 1008, 511}, QMargins{5, 29, 5, 5}, "wp", QSize{1008, 511}},  // placed -> placed
-         {Kind::Exposed, QRect{42, 111, 1008, 511}, QMargins{5, 29, 5, 5}, "wp", QSize{1008, 511}},  // placed -> placed
-         {Kind::Hidden, QRect{42, 111, 1008, 511}, QMargins{0, 0, 0, 0}, "p", QSize{1008, 511}},  // placed -> hidden
-         }, State::Hidden},
-    };
-    for (const Row& row : rows) run(row);
+         {Kind::Shown, {0, 0, 1008, 511}, {0, 0, 0, 0}, "", {1008, 511}, State::AwaitingFrame, {QRect{42, 111, 1008, 511}, true},
+          {.beside = Beside{{8, 53}, {5, 29, 5, 5}, {}}}},
+         {Kind::Moved, {42, 111, 1008, 511}, {0, 0, 0, 0}, "p", {1008, 511}, State::AwaitingFrame},
+         {Kind::Exposed, {42, 111, 1008, 511}, {5, 29, 5, 5}, "p", {1008, 511}, State::Placed},
+         {Kind::Exposed, {42, 111, 1008, 511}, {5, 29, 5, 5}, "p", {1008, 511}, State::Placed},
+         {Kind::StateChanged, {42, 111, 1008, 511}, {5, 29, 5, 5}, "mp", {1008, 511}, State::Minimized},
+         {Kind::BroughtToFront, {42, 111, 1008, 511}, {5, 29, 5, 5}, "mp", {1008, 511}, State::Minimized, {std::nullopt, false, true}},
+         {Kind::StateChanged, {42, 111, 1008, 511}, {5, 29, 5, 5}, "p", {1008, 511}, State::Placed},
+         {Kind::Exposed, {42, 111, 1008, 511}, {5, 29, 5, 5}, "p", {1008, 511}, State::Placed},
+         {Kind::Exposed, {42, 111, 1008, 511}, {5, 29, 5, 5}, "p", {1008, 511}, State::Placed},
+         {Kind::Exposed, {42, 111, 1008, 511}, {5, 29, 5, 5}, "p", {1008, 511}, State::Placed},
+         {Kind::Hidden, {42, 111, 1008, 511}, {0, 0, 0, 0}, "p", {1008, 511}, State::Hidden},
+        }},
+    });
 }
 
 // A window opened for the first time goes beside the main window with the frame
@@ -219,55 +677,58 @@ TEST(PlacementMachine, AMinimizedWindowBroughtToTheFrontComesBackUnderEveryManag
 // shows, so the manager's frame needs no further place.
 TEST(PlacementMachine, AWindowFirstShownBesideTheMainWindowAndReopenedAtItsStoredPlace)
 {
-    const Row rows[] = {
+    runAll({
         {"openbox", QRect(0, 0, 1366, 768), QMargins(1, 20, 1, 5), {
-         {Kind::Shown, QRect{0, 0, 340, 360}, QMargins{0, 0, 0, 0}, "", QSize{340, 360}, QRect{29, 93, 340, 360}, true, false, QPoint(28, 73)},  // hidden -> awaiting the frame
-         {Kind::Moved, QRect{29, 93, 340, 360}, QMargins{0, 0, 0, 0}, "p", QSize{340, 360}},  // awaiting the frame -> awaiting the frame
-         {Kind::Exposed, QRect{29, 93, 340, 360}, QMargins{1, 20, 1, 1}, "wp", QSize{340, 360}},  // awaiting the frame -> placed
-         {Kind::Exposed, QRect{29, 93, 340, 360}, QMargins{1, 20, 1, 1}, "wp", QSize{340, 360}},  // placed -> placed
-         {Kind::Exposed, QRect{29, 93, 340, 360}, QMargins{1, 20, 1, 1}, "wp", QSize{340, 360}},  // placed -> placed
-         {Kind::Moved, QRect{1084, 10, 340, 360}, QMargins{1, 20, 1, 1}, "p", QSize{340, 360}},  // placed -> placed
-         {Kind::Hidden, QRect{1084, 10, 340, 360}, QMargins{0, 0, 0, 0}, "p", QSize{340, 360}},  // placed -> hidden
-         {Kind::Shown, QRect{1025, 20, 340, 360}, QMargins{0, 0, 0, 0}, "p", QSize{340, 360}},  // hidden -> awaiting the frame
-         }, State::AwaitingFrame},
+         {Kind::Shown, {0, 0, 340, 360}, {0, 0, 0, 0}, "", {340, 360}, State::AwaitingFrame, {QRect{29, 93, 340, 360}, true},
+          {.beside = Beside{{8, 53}, {1, 20, 1, 5}, {}}}},
+         {Kind::Moved, {29, 93, 340, 360}, {0, 0, 0, 0}, "p", {340, 360}, State::AwaitingFrame},
+         {Kind::Exposed, {29, 93, 340, 360}, {1, 20, 1, 1}, "p", {340, 360}, State::Placed},
+         {Kind::Exposed, {29, 93, 340, 360}, {1, 20, 1, 1}, "p", {340, 360}, State::Placed},
+         {Kind::Exposed, {29, 93, 340, 360}, {1, 20, 1, 1}, "p", {340, 360}, State::Placed},
+         {Kind::Moved, {1084, 10, 340, 360}, {1, 20, 1, 1}, "p", {340, 360}, State::Placed},
+         {Kind::Hidden, {1084, 10, 340, 360}, {0, 0, 0, 0}, "p", {340, 360}, State::Hidden},
+         {Kind::Shown, {1025, 20, 340, 360}, {0, 0, 0, 0}, "p", {340, 360}, State::AwaitingFrame},
+        }},
         {"icewm", QRect(0, 0, 1366, 742), QMargins(5, 24, 5, 5), {
-         {Kind::Shown, QRect{0, 0, 340, 360}, QMargins{0, 0, 0, 0}, "", QSize{340, 360}, QRect{37, 101, 340, 360}, true, false, QPoint(32, 77)},  // hidden -> awaiting the frame
-         {Kind::Moved, QRect{37, 101, 340, 360}, QMargins{0, 0, 0, 0}, "p", QSize{340, 360}},  // awaiting the frame -> awaiting the frame
-         {Kind::Exposed, QRect{37, 101, 340, 360}, QMargins{5, 24, 5, 5}, "wp", QSize{340, 360}},  // awaiting the frame -> placed
-         {Kind::Exposed, QRect{37, 101, 340, 360}, QMargins{5, 24, 5, 5}, "wp", QSize{340, 360}},  // placed -> placed
-         {Kind::Moved, QRect{1080, 14, 340, 360}, QMargins{5, 24, 5, 5}, "p", QSize{340, 360}},  // placed -> placed
-         {Kind::Moved, QRect{1026, 14, 340, 360}, QMargins{5, 24, 5, 5}, "wp", QSize{340, 360}},  // placed -> placed
-         {Kind::Hidden, QRect{1026, 14, 340, 360}, QMargins{0, 0, 0, 0}, "p", QSize{340, 360}},  // placed -> hidden
-         {Kind::Shown, QRect{1021, 24, 340, 360}, QMargins{0, 0, 0, 0}, "p", QSize{340, 360}},  // hidden -> awaiting the frame
-         {Kind::Exposed, QRect{1021, 24, 340, 360}, QMargins{5, 24, 5, 5}, "wp", QSize{340, 360}},  // awaiting the frame -> placed
-         {Kind::Exposed, QRect{1021, 24, 340, 360}, QMargins{5, 24, 5, 5}, "wp", QSize{340, 360}},  // placed -> placed
-         }, State::Placed},
+         {Kind::Shown, {0, 0, 340, 360}, {0, 0, 0, 0}, "", {340, 360}, State::AwaitingFrame, {QRect{37, 101, 340, 360}, true},
+          {.beside = Beside{{8, 53}, {5, 24, 5, 5}, {}}}},
+         {Kind::Moved, {37, 101, 340, 360}, {0, 0, 0, 0}, "p", {340, 360}, State::AwaitingFrame},
+         {Kind::Exposed, {37, 101, 340, 360}, {5, 24, 5, 5}, "p", {340, 360}, State::Placed},
+         {Kind::Exposed, {37, 101, 340, 360}, {5, 24, 5, 5}, "p", {340, 360}, State::Placed},
+         {Kind::Moved, {1080, 14, 340, 360}, {5, 24, 5, 5}, "p", {340, 360}, State::Placed},
+         {Kind::Moved, {1026, 14, 340, 360}, {5, 24, 5, 5}, "wp", {340, 360}, State::Placed},
+         {Kind::Hidden, {1026, 14, 340, 360}, {0, 0, 0, 0}, "p", {340, 360}, State::Hidden},
+         {Kind::Shown, {1021, 24, 340, 360}, {0, 0, 0, 0}, "p", {340, 360}, State::AwaitingFrame},
+         {Kind::Exposed, {1021, 24, 340, 360}, {5, 24, 5, 5}, "p", {340, 360}, State::Placed},
+         {Kind::Exposed, {1021, 24, 340, 360}, {5, 24, 5, 5}, "p", {340, 360}, State::Placed},
+        }},
         {"metacity", QRect(0, 0, 1366, 768), QMargins(0, 37, 0, 0), {
-         {Kind::Shown, QRect{0, 0, 340, 360}, QMargins{0, 0, 0, 0}, "", QSize{340, 360}, QRect{45, 132, 340, 360}, true, false, QPoint(45, 95)},  // hidden -> awaiting the frame
-         {Kind::Moved, QRect{45, 132, 340, 360}, QMargins{0, 0, 0, 0}, "p", QSize{340, 360}},  // awaiting the frame -> awaiting the frame
-         {Kind::Exposed, QRect{45, 132, 340, 360}, QMargins{0, 37, 0, 0}, "wp", QSize{340, 360}},  // awaiting the frame -> placed
-         {Kind::Exposed, QRect{45, 132, 340, 360}, QMargins{0, 37, 0, 0}, "wp", QSize{340, 360}},  // placed -> placed
-         {Kind::Moved, QRect{1085, 27, 340, 360}, QMargins{0, 37, 0, 0}, "p", QSize{340, 360}},  // placed -> placed
-         {Kind::Moved, QRect{1026, 37, 340, 360}, QMargins{0, 37, 0, 0}, "wp", QSize{340, 360}},  // placed -> placed
-         {Kind::Hidden, QRect{1026, 37, 340, 360}, QMargins{0, 0, 0, 0}, "p", QSize{340, 360}},  // placed -> hidden
-         {Kind::Shown, QRect{1026, 37, 340, 360}, QMargins{0, 0, 0, 0}, "p", QSize{340, 360}},  // hidden -> awaiting the frame
-         {Kind::Exposed, QRect{1026, 37, 340, 360}, QMargins{0, 37, 0, 0}, "wp", QSize{340, 360}},  // awaiting the frame -> placed
-         {Kind::Exposed, QRect{1026, 37, 340, 360}, QMargins{0, 37, 0, 0}, "wp", QSize{340, 360}},  // placed -> placed
-         }, State::Placed},
+         {Kind::Shown, {0, 0, 340, 360}, {0, 0, 0, 0}, "", {340, 360}, State::AwaitingFrame, {QRect{45, 132, 340, 360}, true},
+          {.beside = Beside{{8, 58}, {0, 37, 0, 0}, {}}}},
+         {Kind::Moved, {45, 132, 340, 360}, {0, 0, 0, 0}, "p", {340, 360}, State::AwaitingFrame},
+         {Kind::Exposed, {45, 132, 340, 360}, {0, 37, 0, 0}, "p", {340, 360}, State::Placed},
+         {Kind::Exposed, {45, 132, 340, 360}, {0, 37, 0, 0}, "p", {340, 360}, State::Placed},
+         {Kind::Moved, {1085, 27, 340, 360}, {0, 37, 0, 0}, "p", {340, 360}, State::Placed},
+         {Kind::Moved, {1026, 37, 340, 360}, {0, 37, 0, 0}, "wp", {340, 360}, State::Placed},
+         {Kind::Hidden, {1026, 37, 340, 360}, {0, 0, 0, 0}, "p", {340, 360}, State::Hidden},
+         {Kind::Shown, {1026, 37, 340, 360}, {0, 0, 0, 0}, "p", {340, 360}, State::AwaitingFrame},
+         {Kind::Exposed, {1026, 37, 340, 360}, {0, 37, 0, 0}, "p", {340, 360}, State::Placed},
+         {Kind::Exposed, {1026, 37, 340, 360}, {0, 37, 0, 0}, "p", {340, 360}, State::Placed},
+        }},
         {"xfwm4", QRect(0, 0, 1366, 768), QMargins(5, 29, 5, 5), {
-         {Kind::Shown, QRect{0, 0, 340, 360}, QMargins{0, 0, 0, 0}, "", QSize{340, 360}, QRect{42, 111, 340, 360}, true, false, QPoint(37, 82)},  // hidden -> awaiting the frame
-         {Kind::Moved, QRect{42, 111, 340, 360}, QMargins{0, 0, 0, 0}, "p", QSize{340, 360}},  // awaiting the frame -> awaiting the frame
-         {Kind::Exposed, QRect{42, 111, 340, 360}, QMargins{5, 29, 5, 5}, "wp", QSize{340, 360}},  // awaiting the frame -> placed
-         {Kind::Exposed, QRect{42, 111, 340, 360}, QMargins{5, 29, 5, 5}, "wp", QSize{340, 360}},  // placed -> placed
-         {Kind::Moved, QRect{1080, 19, 340, 360}, QMargins{5, 29, 5, 5}, "p", QSize{340, 360}},  // placed -> placed
-         {Kind::Moved, QRect{1080, 29, 340, 360}, QMargins{5, 29, 5, 5}, "wp", QSize{340, 360}},  // placed -> placed
-         {Kind::Hidden, QRect{1080, 29, 340, 360}, QMargins{0, 0, 0, 0}, "p", QSize{340, 360}},  // placed -> hidden
-         {Kind::Shown, QRect{1021, 29, 340, 360}, QMargins{0, 0, 0, 0}, "p", QSize{340, 360}},  // hidden -> awaiting the frame
-         {Kind::Exposed, QRect{1021, 29, 340, 360}, QMargins{5, 29, 5, 5}, "wp", QSize{340, 360}},  // awaiting the frame -> placed
-         {Kind::Exposed, QRect{1021, 29, 340, 360}, QMargins{5, 29, 5, 5}, "wp", QSize{340, 360}},  // placed -> placed
-         }, State::Placed},
-    };
-    for (const Row& row : rows) run(row);
+         {Kind::Shown, {0, 0, 340, 360}, {0, 0, 0, 0}, "", {340, 360}, State::AwaitingFrame, {QRect{42, 111, 340, 360}, true},
+          {.beside = Beside{{8, 53}, {5, 29, 5, 5}, {}}}},
+         {Kind::Moved, {42, 111, 340, 360}, {0, 0, 0, 0}, "p", {340, 360}, State::AwaitingFrame},
+         {Kind::Exposed, {42, 111, 340, 360}, {5, 29, 5, 5}, "p", {340, 360}, State::Placed},
+         {Kind::Exposed, {42, 111, 340, 360}, {5, 29, 5, 5}, "p", {340, 360}, State::Placed},
+         {Kind::Moved, {1080, 19, 340, 360}, {5, 29, 5, 5}, "p", {340, 360}, State::Placed},
+         {Kind::Moved, {1080, 29, 340, 360}, {5, 29, 5, 5}, "wp", {340, 360}, State::Placed},
+         {Kind::Hidden, {1080, 29, 340, 360}, {0, 0, 0, 0}, "p", {340, 360}, State::Hidden},
+         {Kind::Shown, {1021, 29, 340, 360}, {0, 0, 0, 0}, "p", {340, 360}, State::AwaitingFrame},
+         {Kind::Exposed, {1021, 29, 340, 360}, {5, 29, 5, 5}, "p", {340, 360}, State::Placed},
+         {Kind::Exposed, {1021, 29, 340, 360}, {5, 29, 5, 5}, "p", {340, 360}, State::Placed},
+        }},
+    });
 }
 
 }  // namespace

@@ -1,11 +1,9 @@
 // The rule that puts a window's frame on the screen's available area.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QRect>
-#include <QScreen>
 
-#include "framework/window_placement.h"
+#include "framework/placement_machine.h"
 
 namespace {
 
@@ -31,42 +29,6 @@ TEST(WindowFrame, MovedOntoTheAreaByTheLeastMoveAndShrunkToItWhenLarger)
         EXPECT_EQ(fw::movedOnto(row.frame, area, row.shrink), row.expected) << row.name;
     EXPECT_EQ(fw::movedOnto(QRect(5, 5, 10, 10), QRect(), true), QRect(5, 5, 10, 10))
         << "no screen";
-}
-
-TEST(WindowFrame, AStoredContentRectangleComesOntoTheScreenWithItsFrame)
-{
-    const QRect a = QGuiApplication::primaryScreen()->availableGeometry();
-    const QMargins none;
-    const QMargins frame(3, 20, 3, 3);  // borders of 3 pixels and a title bar of 20
-    const struct {
-        const char* name;
-        QRect stored;
-        QMargins frame;
-        QRect expected;
-    } rows[] = {
-        {"on screen", QRect(a.left() + 10, a.top() + 10, 200, 100), none,
-         QRect(a.left() + 10, a.top() + 10, 200, 100)},
-        {"one pixel over the right edge", QRect(a.right() - 198, a.top(), 200, 100), none,
-         QRect(a.right() + 1 - 200, a.top(), 200, 100)},
-        {"mostly off at the right", QRect(a.right() - 20, a.top(), 200, 100), none,
-         QRect(a.right() + 1 - 200, a.top(), 200, 100)},
-        {"above the screen", QRect(a.left() + 5, a.top() - 500, 200, 100), none,
-         QRect(a.left() + 5, a.top(), 200, 100)},
-        {"left of the screen", QRect(a.left() - 5000, a.top() + 7, 200, 100), none,
-         QRect(a.left(), a.top() + 7, 200, 100)},
-        {"title bar above the screen", QRect(a.left() + 10, a.top() + 5, 200, 100), frame,
-         QRect(a.left() + 10, a.top() + 20, 200, 100)},
-        {"frame far off", QRect(a.left() - 900, a.top() - 900, 200, 100), frame,
-         QRect(a.left() + 3, a.top() + 20, 200, 100)},
-        {"bottom border below the screen", QRect(a.left() + 40, a.bottom() - 100, 200, 100),
-         frame, QRect(a.left() + 40, a.bottom() + 1 - 103, 200, 100)},
-        // Without a window manager (offscreen) no window is shrunk to the screen.
-        {"wider than the screen keeps its left edge on it",
-         QRect(a.left() + 50, a.top() + 50, a.width() + 100, 100), frame,
-         QRect(a.left() + 3, a.top() + 50, a.width() + 100, 100)},
-    };
-    for (const auto& row : rows)
-        EXPECT_EQ(fw::contentOnScreen(row.stored, row.frame), row.expected) << row.name;
 }
 
 }  // namespace
