@@ -2,9 +2,8 @@
 
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
-#include <sys/uio.h>
 #include <xcb/xcb.h>
-#include <xcb/xcbext.h>
+#include <xcb/xtest.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -21,40 +20,14 @@ xcb_connection_t* connection()
     return x11->connection();
 }
 
-// XTEST's FakeInput request; the connection fills in the first four bytes.
-struct FakeInput {
-    std::uint8_t major = 0, minor = 0;
-    std::uint16_t length = 0;
-    std::uint8_t type = 0, detail = 0;
-    std::uint8_t pad0[2] = {};
-    std::uint32_t time = 0;  // at once
-    std::uint32_t root = 0;  // the pointer's screen
-    std::uint8_t pad1[8] = {};
-    std::int16_t rootX = 0, rootY = 0;
-    std::uint8_t pad2[7] = {};
-    std::uint8_t deviceid = 0;
-};
-static_assert(sizeof(FakeInput) == 36);
-
 void fake(std::uint8_t type, std::uint8_t detail, QPoint at = {})
 {
-    static xcb_extension_t xtest = {"XTEST", 0};
-    static const xcb_protocol_request_t request = {2, &xtest, 2 /* FakeInput */, 1};
-    FakeInput body;
-    body.type = type;
-    body.detail = detail;
-    body.rootX = static_cast<std::int16_t>(at.x());
-    body.rootY = static_cast<std::int16_t>(at.y());
-    // The connection writes its own parts before the two given.
-    iovec parts[4] = {};
-    parts[2].iov_base = &body;
-    parts[2].iov_len = sizeof body;
     xcb_connection_t* c = connection();
-    xcb_send_request(c, 0, parts + 2, &request);
+    // At once, on the pointer's screen.
+    xcb_test_fake_input(c, type, detail, XCB_CURRENT_TIME, XCB_NONE, static_cast<std::int16_t>(at.x()),
+                        static_cast<std::int16_t>(at.y()), 0);
     xcb_flush(c);
 }
-
-enum : std::uint8_t { KeyPress = 2, KeyRelease = 3, ButtonPress = 4, ButtonRelease = 5, Motion = 6 };
 
 std::uint8_t keycodeOf(unsigned keysym)
 {
@@ -76,18 +49,18 @@ std::uint8_t keycodeOf(unsigned keysym)
 
 }  // namespace
 
-void pointerTo(QPoint at) { fake(Motion, 0, at); }
+void pointerTo(QPoint at) { fake(XCB_MOTION_NOTIFY, 0, at); }
 
 void pressAt(QPoint at)
 {
     pointerTo(at);
-    fake(ButtonPress, 1);
+    fake(XCB_BUTTON_PRESS, 1);
 }
 
 void releaseAt(QPoint at)
 {
     pointerTo(at);
-    fake(ButtonRelease, 1);
+    fake(XCB_BUTTON_RELEASE, 1);
 }
 
 void clickAt(QPoint at)
@@ -105,8 +78,8 @@ void doubleClickAt(QPoint at)
 void typeKey(unsigned keysym)
 {
     const std::uint8_t key = keycodeOf(keysym);
-    fake(KeyPress, key);
-    fake(KeyRelease, key);
+    fake(XCB_KEY_PRESS, key);
+    fake(XCB_KEY_RELEASE, key);
 }
 
 void typeText(const QString& text)
