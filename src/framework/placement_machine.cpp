@@ -325,9 +325,10 @@ bool PlacementMachine::restored(const Window& w) const
 PlacementMachine::Answer PlacementMachine::placeRestored(const Window& w)
 {
     state_ = State::Placed;
-    // Right after a restore the window manager may still tell the maximized frame.
+    // Right after a restore the window manager may still tell the maximized frame,
+    // or none yet: the normal one it drew before is the one that comes.
     return place(w, std::nullopt, false,
-                 framed(w) && !normalFrame_.isNull() ? std::optional(normalFrame_) : std::nullopt);
+                 normalFrame_.isNull() ? std::nullopt : std::optional(normalFrame_));
 }
 
 QRect PlacementMachine::onArea(const QRect& client, const QMargins& margins) const

@@ -12,6 +12,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/placement_machine.h"
@@ -74,6 +75,7 @@ struct Row {
     std::optional<QMargins> otherFrame;  // the normal frame of the program's framed windows
     std::vector<Step> steps;
     bool boundsWindows = true;         // false: no window manager (offscreen)
+    std::vector<QRect> moreScreens = {};  // the work areas of further screens
 };
 
 bool has(const char* flags, char flag) { return std::string(flags).find(flag) != std::string::npos; }
@@ -98,7 +100,18 @@ Machine::Window windowOf(const Row& row, const Step& s)
 Machine run(const Row& row)
 {
     SCOPED_TRACE(row.name);
-    Machine machine([&row](const QRect&) { return row.area; }, row.boundsWindows);
+    // The area of the screen that holds most of the frame, as the program finds it.
+    const auto areaFor = [&row](const QRect& frame) {
+        QRect best = row.area;
+        const auto shown = [&frame](const QRect& area) {
+            const QRect r = frame.intersected(area);
+            return r.isEmpty() ? 0 : r.width() * r.height();
+        };
+        for (const QRect& area : row.moreScreens)
+            if (shown(area) > shown(best)) best = area;
+        return best;
+    };
+    Machine machine(areaFor, row.boundsWindows);
     int index = 0;
     for (const Step& s : row.steps) {
         Machine::Event e;
@@ -143,6 +156,11 @@ TEST(PlacementMachine, AWindowShownForTheFirstTimeGoesToItsFirstPlace)
          {Kind::Shown, {0, 0, 400, 300}, {0, 0, 0, 0}, "A", {400, 300}, State::AwaitingFrame, {QRect{2, 50, 400, 300}, true}},
          {Kind::Exposed, {2, 50, 400, 300}, {2, 20, 2, 2}, "pA", {400, 300}, State::Placed},
         }},
+        // Qt put it astride two screens: the one that holds most of its frame takes it.
+        {"the main window astride two screens", kArea, std::nullopt, {
+         {Kind::Shown, {100, 712, 300, 180}, {0, 0, 0, 0}, "A", {300, 180}, State::AwaitingFrame, {QRect{8, 32, 300, 180}, true}},
+         {Kind::Exposed, {8, 32, 300, 180}, {1, 20, 1, 5}, "pA", {300, 180}, State::Placed, {QRect{1, 20, 300, 180}, true}},
+        }, true, {QRect(0, 800, 1000, 800)}},
         {"beside the main window, past two windows there", kArea, kFrame, {
          {Kind::Shown, {50, 60, 300, 200}, {0, 0, 0, 0}, "", {300, 200}, State::AwaitingFrame, {QRect{162, 230, 300, 200}, true},
           {.beside = Beside{{100, 150}, {2, 20, 2, 2}, {{120, 170}, {500, 500}, {140, 190}}}}},
@@ -245,6 +263,47 @@ TEST(PlacementMachine, AFrameStillToComeGoesRoundThePlaceTheProgramGave)
          {Kind::Shown, {100, 60, 300, 200}, {0, 0, 0, 0}, "ps", {300, 200}, State::AwaitingFrame},
          {Kind::Exposed, {900, 600, 300, 200}, {2, 20, 2, 2}, "ps", {300, 200}, State::Placed, {QRect{100, 60, 300, 200}, true}},
         }},
+        // Shown again, it is not a first show: the manager's place holds.
+        {"first shown beside the main window, hidden before the frame came", kArea, kFrame, {
+         {Kind::Shown, {0, 0, 300, 200}, {0, 0, 0, 0}, "", {300, 200}, State::AwaitingFrame, {QRect{122, 190, 300, 200}, true},
+          {.beside = Beside{{100, 150}, {2, 20, 2, 2}, {}}}},
+         {Kind::Hidden, {122, 190, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::Hidden},
+         {Kind::Shown, {122, 190, 300, 200}, {0, 0, 0, 0}, "ps", {300, 200}, State::AwaitingFrame},
+         {Kind::Exposed, {300, 300, 300, 200}, {4, 24, 4, 4}, "ps", {300, 200}, State::Placed},
+        }},
+        // Only resized: the first place's corner still goes in the manager's frame.
+        {"the first place resized by the program while the frame comes", kArea, kFrame, {
+         {Kind::Shown, {0, 0, 300, 200}, {0, 0, 0, 0}, "", {300, 200}, State::AwaitingFrame, {QRect{122, 190, 300, 200}, true},
+          {.beside = Beside{{100, 150}, {2, 20, 2, 2}, {}}}},
+         {Kind::PlacedAt, {122, 190, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame, {QRect{122, 190, 320, 220}, false},
+          {.to = {122, 190, 320, 220}}},
+         {Kind::Exposed, {122, 190, 320, 220}, {4, 24, 4, 4}, "p", {300, 200}, State::Placed, {QRect{124, 194, 320, 220}, true}},
+        }},
+        // The window manager's own events tell the whole frame, whatever its borders.
+        {"a frame drawn with no left or top border", kArea, kFrame, {
+         {Kind::Shown, {50, 60, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame},
+         {Kind::Moved, {50, 60, 300, 200}, {0, 0, 0, 4}, "wp", {300, 200}, State::Placed},
+        }},
+    });
+}
+
+// Qt tells a border below zero where the program moved or grew the window past
+// the frame it has: no frame is told yet.
+TEST(PlacementMachine, AFrameWithABorderBelowZeroIsNoneYet)
+{
+    const auto told = [](const char* name, QMargins frame, const char* flags = "p") {
+        return Row{name, kArea, kFrame, {
+            {Kind::Shown, {50, 60, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame},
+            {Kind::Moved, {50, 60, 300, 200}, frame, flags, {300, 200}, State::AwaitingFrame},
+            {Kind::Moved, {50, 60, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed},
+        }};
+    };
+    runAll({
+        told("moved right of its frame", {-40, 20, 44, 2}),
+        told("moved below its frame", {2, -30, 2, 52}),
+        told("grown wider than its frame", {2, 20, -98, 2}),
+        told("grown taller than its frame", {2, 20, 2, -58}),
+        told("moved by the window manager before the frame is told", {-1, -1, -1, -1}, "wp"),
     });
 }
 
@@ -315,6 +374,34 @@ TEST(PlacementMachine, AStoredPlaceComesOntoTheScreenWithItsFrame)
           {.to = {900, 300, 300, 200}}},
          {Kind::Exposed, {200, 900, 300, 200}, {2, 20, 2, 2}, "ps", {300, 200}, State::Placed, {QRect{698, 300, 300, 200}, true}},
         }},
+        // Its size now is its fixed one (stored when its texts were larger).
+        {"a window of fixed size, stored larger than it is now", kArea, kFrame, {
+         {Kind::StoredPlace, {0, 0, 200, 100}, {0, 0, 0, 0}, "f", {200, 100}, State::Hidden, {QRect{798, 30, 200, 100}, true},
+          {.to = {900, 30, 300, 150}}},
+        }},
+        {"stored astride two screens", kArea, kFrame, {
+         {Kind::StoredPlace, {0, 0, 300, 180}, {0, 0, 0, 0}, "", {300, 180}, State::Hidden, {QRect{100, 618, 300, 180}, true},
+          {.to = {100, 712, 300, 180}}},
+        }, true, {QRect(0, 800, 1000, 800)}},
+        // The stored place, not the first one, goes in the manager's frame.
+        {"stored while the frame of its first place comes", kArea, kFrame, {
+         {Kind::Shown, {0, 0, 300, 200}, {0, 0, 0, 0}, "", {300, 200}, State::AwaitingFrame, {QRect{122, 190, 300, 200}, true},
+          {.beside = Beside{{100, 150}, {2, 20, 2, 2}, {}}}},
+         {Kind::StoredPlace, {122, 190, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame, {QRect{698, 300, 300, 200}, true},
+          {.to = {900, 300, 300, 200}}},
+         {Kind::Exposed, {200, 100, 300, 200}, {4, 24, 4, 4}, "p", {300, 200}, State::Placed, {QRect{696, 300, 300, 200}, true}},
+        }},
+        // Reopened without a stored place given again, the manager's place on the
+        // area holds.
+        {"stored before it showed, reopened", kArea, QMargins(1, 20, 1, 5), {
+         {Kind::StoredPlace, {0, 0, 300, 200}, {0, 0, 0, 0}, "", {300, 200}, State::Hidden, {QRect{300, 300, 300, 200}, true},
+          {.to = {300, 300, 300, 200}}},
+         {Kind::Shown, {300, 300, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame},
+         {Kind::Exposed, {300, 300, 300, 200}, {1, 20, 1, 5}, "p", {300, 200}, State::Placed},
+         {Kind::Hidden, {300, 300, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::Hidden},
+         {Kind::Shown, {300, 300, 300, 200}, {0, 0, 0, 0}, "ps", {300, 200}, State::AwaitingFrame},
+         {Kind::Exposed, {310, 310, 300, 200}, {1, 20, 1, 5}, "ps", {300, 200}, State::Placed},
+        }},
         // Measured with the frame it has when restored, not the thinner maximized one.
         {"stored while maximized", kArea, kFrame, {
          {Kind::Shown, {50, 60, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame},
@@ -382,6 +469,16 @@ TEST(PlacementMachine, ARestoredWindowIsPlacedOnceItsNormalSizeCame)
          {Kind::StateChanged, {800, 60, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed,
           {QRect{598, 60, 400, 260}, true, false, Limits{{400, 260}, {kNone, kNone}}}},
         }},
+        // Its texts shrank while maximized: the held fixed size holds at the restore.
+        {"a window of fixed size restored in one step with the limits held", kArea, kFrame, {
+         {Kind::Shown, {50, 60, 400, 260}, {0, 0, 0, 0}, "pf", {400, 260}, State::AwaitingFrame},
+         {Kind::Exposed, {50, 60, 400, 260}, {2, 20, 2, 2}, "pf", {400, 260}, State::Placed},
+         {Kind::StateChanged, {50, 60, 400, 260}, {2, 20, 2, 2}, "Mpf", {400, 260}, State::Maximized},
+         {Kind::LayoutResized, {50, 60, 400, 260}, {2, 20, 2, 2}, "Mpf", {400, 260}, State::Maximized, {},
+          {.to = {50, 60, 300, 200}, .limits = Limits{{300, 200}, {300, 200}}}},
+         {Kind::StateChanged, {800, 60, 400, 260}, {2, 20, 2, 2}, "pf", {400, 260}, State::Placed,
+          {QRect{698, 60, 300, 200}, true, false, Limits{{300, 200}, {300, 200}}}},
+        }},
         {"full screen", kArea, kFrame, {
          {Kind::Shown, {0, 0, 1000, 800}, {0, 0, 0, 0}, "Mp", {300, 200}, State::Maximized},
          {Kind::Exposed, {0, 0, 1000, 800}, {0, 0, 0, 0}, "Mp", {300, 200}, State::Maximized},
@@ -399,6 +496,14 @@ TEST(PlacementMachine, ARestoredWindowIsPlacedOnceItsNormalSizeCame)
          {Kind::Exposed, {50, 60, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed},
          {Kind::StateChanged, {50, 60, 300, 200}, {2, 20, 2, 2}, "Mp", {300, 200}, State::Maximized},
          {Kind::StateChanged, {800, 60, 300, 200}, {-1, -1, -1, -1}, "p", {300, 200}, State::Placed, {QRect{698, 60, 300, 200}, true}},
+        }},
+        // With no other window framed, its own frame, not a guess, measures it: whole
+        // at the work area's corner, it stays.
+        {"the main window restored before the window manager maximized it", kArea, std::nullopt, {
+         {Kind::Shown, {0, 0, 400, 300}, {0, 0, 0, 0}, "A", {400, 300}, State::AwaitingFrame, {QRect{8, 32, 400, 300}, true}},
+         {Kind::Exposed, {8, 32, 400, 300}, {1, 20, 1, 5}, "pA", {400, 300}, State::Placed, {QRect{1, 20, 400, 300}, true}},
+         {Kind::StateChanged, {1, 20, 400, 300}, {1, 20, 1, 5}, "MpA", {400, 300}, State::Maximized},
+         {Kind::StateChanged, {1, 20, 400, 300}, {-1, -1, -1, -1}, "pA", {400, 300}, State::Placed},
         }},
         {"shown maximized, restored", kArea, kFrame, {
          {Kind::Shown, {0, 20, 1000, 780}, {0, 0, 0, 0}, "Mp", {300, 200}, State::Maximized},
@@ -510,6 +615,9 @@ TEST(PlacementMachine, TheRoomIsMeasuredWithTheNormalFrame)
         {{"its frame told", kArea, std::nullopt, {shown}},
          {Kind::Moved, {50, 60, 300, 200}, {3, 21, 3, 3}, "p", {300, 200}, State::AwaitingFrame},
          QMargins(3, 21, 3, 3), QMargins(3, 21, 3, 3), Limits{{300, 200}, {kNone, kNone}}},
+        {{"its frame told without side borders (metacity)", kArea, std::nullopt, {shown}},
+         {Kind::Moved, {50, 60, 300, 200}, {0, 37, 0, 0}, "p", {300, 200}, State::AwaitingFrame},
+         QMargins(0, 37, 0, 0), QMargins(0, 37, 0, 0), Limits{{300, 200}, {kNone, kNone}}},
         {{"maximized", kArea, std::nullopt, {shown, framed, maximized, held}},
          {Kind::Moved, {0, 20, 1000, 780}, {0, 20, 0, 0}, "Mp", {300, 200}, State::Maximized},
          kFrame, kFrame, Limits{{400, 260}, {kNone, kNone}}},
@@ -729,6 +837,24 @@ TEST(PlacementMachine, AWindowFirstShownBesideTheMainWindowAndReopenedAtItsStore
          {Kind::Exposed, {1021, 29, 340, 360}, {5, 29, 5, 5}, "p", {340, 360}, State::Placed},
         }},
     });
+}
+
+// The log writes each event and state by these names, so that a logged order
+// pastes into a row.
+TEST(PlacementMachine, TheLogNamesEachEventAndStateAsTheRowsSpellThem)
+{
+    const std::pair<State, const char*> states[] = {
+        {State::Hidden, "Hidden"},       {State::AwaitingFrame, "AwaitingFrame"},
+        {State::Placed, "Placed"},       {State::Maximized, "Maximized"},
+        {State::AwaitingRestore, "AwaitingRestore"}, {State::Minimized, "Minimized"}};
+    for (const auto& [state, name] : states) EXPECT_EQ(Machine::name(state), name);
+    const std::pair<Kind, const char*> kinds[] = {
+        {Kind::Shown, "Shown"},           {Kind::Hidden, "Hidden"},
+        {Kind::StateChanged, "StateChanged"}, {Kind::Moved, "Moved"},
+        {Kind::Exposed, "Exposed"},       {Kind::PlacedAt, "PlacedAt"},
+        {Kind::StoredPlace, "StoredPlace"}, {Kind::LayoutResized, "LayoutResized"},
+        {Kind::KeepOnScreen, "KeepOnScreen"}, {Kind::BroughtToFront, "BroughtToFront"}};
+    for (const auto& [kind, name] : kinds) EXPECT_EQ(Machine::name(kind), name);
 }
 
 }  // namespace
