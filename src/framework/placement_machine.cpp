@@ -67,6 +67,8 @@ std::string PlacementMachine::name(Kind kind)
 QMargins PlacementMachine::frameOf(const Window& w) const
 {
     if (framed(w)) return wholeFrame(w.frame);
+    // Shown again: the frame the window manager drew round it before.
+    if (!normalFrame_.isNull()) return normalFrame_;
     if (w.otherFrame) return *w.otherFrame;
     return boundsWindows_ ? kGuessedFrame : QMargins();
 }

@@ -263,6 +263,16 @@ TEST(PlacementMachine, AFrameStillToComeGoesRoundThePlaceTheProgramGave)
          {Kind::Shown, {100, 60, 300, 200}, {0, 0, 0, 0}, "ps", {300, 200}, State::AwaitingFrame},
          {Kind::Exposed, {900, 600, 300, 200}, {2, 20, 2, 2}, "ps", {300, 200}, State::Placed, {QRect{100, 60, 300, 200}, true}},
         }},
+        // No other window framed: shown again, it takes the frame the manager drew
+        // round it before (a guessed one would move it off the corner it stood in).
+        {"the main window shown again in the screen's corner", kArea, std::nullopt, {
+         {Kind::Shown, {0, 0, 400, 300}, {0, 0, 0, 0}, "A", {400, 300}, State::AwaitingFrame, {QRect{8, 32, 400, 300}, true}},
+         {Kind::Exposed, {8, 32, 400, 300}, {1, 20, 1, 5}, "pA", {400, 300}, State::Placed, {QRect{1, 20, 400, 300}, true}},
+         {Kind::Moved, {599, 495, 400, 300}, {1, 20, 1, 5}, "wpsA", {400, 300}, State::Placed},
+         {Kind::Hidden, {599, 495, 400, 300}, {0, 0, 0, 0}, "psA", {400, 300}, State::Hidden},
+         {Kind::Shown, {599, 495, 400, 300}, {0, 0, 0, 0}, "psA", {400, 300}, State::AwaitingFrame},
+         {Kind::Exposed, {599, 495, 400, 300}, {1, 20, 1, 5}, "psA", {400, 300}, State::Placed},
+        }},
         // Shown again, it is not a first show: the manager's place holds.
         {"first shown beside the main window, hidden before the frame came", kArea, kFrame, {
          {Kind::Shown, {0, 0, 300, 200}, {0, 0, 0, 0}, "", {300, 200}, State::AwaitingFrame, {QRect{122, 190, 300, 200}, true},
