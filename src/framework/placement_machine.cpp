@@ -82,7 +82,9 @@ std::optional<QMargins> PlacementMachine::normalFrame(const Window& w) const
 
 QMargins PlacementMachine::frameForRoom(const Window& w) const
 {
-    if (!w.maximized) return frameOf(w);
+    // Restored, a window may still tell the maximized frame until its normal size
+    // comes.
+    if (!w.maximized && state_ != State::AwaitingRestore) return frameOf(w);
     if (!normalFrame_.isNull()) return normalFrame_;
     return w.otherFrame.value_or(boundsWindows_ ? kGuessedFrame : QMargins());
 }
@@ -182,6 +184,11 @@ PlacementMachine::Answer PlacementMachine::placedAt(const Event& e, bool stored)
         placedAt_ = client.topLeft();
         insistAt_ = false;
         frameAt_.reset();
+    } else if (state_ == State::AwaitingRestore) {
+        // The program's place, not the normal one the window manager brings, is the
+        // window's: the restore's move or resize still on its way is the manager's
+        // last word only until it carries out this one.
+        state_ = State::Placed;
     }
     return Answer{client, move, false, std::nullopt};
 }

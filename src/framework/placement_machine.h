@@ -108,8 +108,9 @@ public:
     // maximized, if known.
     std::optional<QMargins> normalFrame(const Window& window) const;
     // The frame a window's room is measured with: its normal frame while it is
-    // maximized (the window manager draws a maximized one thinner, and the window
-    // grows for the day it is restored), else the frame it has.
+    // maximized or awaits its restored size (the window manager draws a maximized
+    // one thinner, and the window grows for the day it is restored), else the frame
+    // it has.
     QMargins frameForRoom(const Window& window) const;
     // The size limits the window has, or holds until it is restored.
     Limits limits(const Window& window) const;

@@ -420,6 +420,25 @@ TEST(PlacementMachine, AStoredPlaceComesOntoTheScreenWithItsFrame)
          {Kind::StoredPlace, {0, 20, 1000, 780}, {0, 20, 0, 0}, "Mp", {300, 200}, State::Maximized, {QRect{698, 20, 300, 200}, true},
           {.to = {900, 10, 300, 200}}},
         }},
+        // Given right after a restore whose normal size is still on its way (openbox,
+        // the program busy): measured with the normal frame, not the maximized one
+        // still told, and the restore's resize that comes next leaves it be.
+        {"stored while the restored size comes", QRect(0, 0, 1600, 1000), std::nullopt, {
+         {Kind::Shown, {0, 0, 785, 561}, {0, 0, 0, 0}, "A", {785, 561}, State::AwaitingFrame, {QRect{8, 32, 785, 561}, true}},
+         {Kind::Moved, {8, 32, 785, 561}, {0, 0, 0, 0}, "pA", {785, 561}, State::AwaitingFrame},
+         {Kind::Exposed, {8, 32, 785, 561}, {1, 20, 1, 5}, "pA", {785, 561}, State::Placed, {QRect{1, 20, 785, 561}, true}},
+         {Kind::Moved, {1, 20, 785, 561}, {1, 20, 1, 5}, "pA", {785, 561}, State::Placed},
+         {Kind::StateChanged, {1, 20, 785, 561}, {1, 20, 1, 5}, "MpA", {785, 561}, State::Maximized},
+         {Kind::Moved, {1, 20, 1600, 981}, {0, 19, 0, 0}, "MwpA", {785, 561}, State::Maximized},
+         {Kind::Moved, {0, 19, 1600, 981}, {0, 19, 0, 0}, "MwpA", {785, 561}, State::Maximized},
+         {Kind::StateChanged, {0, 19, 1600, 981}, {0, 19, 0, 0}, "pA", {785, 561}, State::AwaitingRestore},
+         {Kind::Moved, {1, 20, 1600, 981}, {0, 19, 0, 0}, "wpA", {785, 561}, State::AwaitingRestore},
+         {Kind::StoredPlace, {1, 20, 1600, 981}, {0, 19, 0, 0}, "pA", {785, 561}, State::Placed, {QRect{1, 20, 1598, 975}, false},
+          {.to = {0, 19, 1600, 981}}},
+         {Kind::Moved, {1, 20, 1598, 975}, {0, 19, 0, 0}, "pA", {785, 561}, State::Placed},
+         {Kind::Moved, {1, 20, 785, 561}, {1, 20, 1, 5}, "wpA", {785, 561}, State::Placed},
+         {Kind::Moved, {1, 20, 1598, 975}, {1, 20, 1, 5}, "wpA", {785, 561}, State::Placed},
+        }},
     });
 }
 
