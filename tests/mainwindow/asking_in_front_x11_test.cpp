@@ -12,11 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "checks_fixture.h"
+#include "shown_questions_fixture.h"
 #include "editor/window_oligo.h"
 #include "framework/event_loop.h"
 #include "framework/menus.h"
-#include "framework/qt_dialogs.h"
 #include "preferences/window_adjust_lists.h"
 #include "preferences/window_sequences.h"
 #include "support/x11_windows.h"
@@ -24,20 +23,7 @@
 namespace checkstest {
 namespace {
 
-struct AskingInFrontTest : ChecksTest {
-    fw::QtDialogs boxes;  // the questions as the user sees them
-
-    void SetUp() override
-    {
-        ChecksTest::SetUp();
-        fw::setDialogProvider(&boxes);
-    }
-    void TearDown() override
-    {
-        fw::setDialogProvider(&dialogs);
-        ChecksTest::TearDown();
-    }
-
+struct AskingInFrontTest : ShownQuestionsTest {
     // Shows `w` in front, active, and waits until the window manager has it so.
     static void toFront(fw::Window& w)
     {

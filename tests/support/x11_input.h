@@ -1,0 +1,29 @@
+#pragma once
+// Input as a user gives it, made by the X server itself (its XTEST extension): each
+// press, release, motion and key takes the path a real mouse's and keyboard's take,
+// through the window manager's grabs to whatever window lies at that point, with
+// the server's own times (two clicks make a double-click by those times, as Qt
+// reads them). Sent through Qt's own connection; events must run for Qt to see
+// them.
+#include <QPoint>
+#include <QString>
+
+namespace x11test {
+
+// The pointer to `at` (root coordinates), the left button down or up there.
+void pointerTo(QPoint at);
+void pressAt(QPoint at);
+void releaseAt(QPoint at);
+// Press and release, then events run until the release came from the X server.
+void clickAt(QPoint at);
+// Press, release, press, release at `at`: a double-click. Events run after each
+// click (until its release came, and the window clicked took the keyboard): a test
+// gives the double-click interval room for a loaded machine.
+void doubleClickAt(QPoint at);
+
+// Types `text`: digits, lower-case letters and blanks, each key pressed and released.
+void typeText(const QString& text);
+// Presses and releases the key of `keysym` (0xff57 is End).
+void typeKey(unsigned keysym);
+
+}  // namespace x11test
