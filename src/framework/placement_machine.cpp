@@ -149,6 +149,7 @@ PlacementMachine::Answer PlacementMachine::step(const Event& e)
     case Kind::Hidden:
         state_ = State::Hidden;
         placedAt_.reset();
+        placedSize_.reset();
         frameAt_.reset();
         return {};
     case Kind::StateChanged:
@@ -177,11 +178,13 @@ PlacementMachine::Answer PlacementMachine::placedAt(const Event& e, bool stored)
         // Put on the screen with a frame the window manager has yet to tell: once it
         // does, the stored place goes on the screen with that one.
         placedAt_ = e.to.topLeft();
+        placedSize_ = e.to.size();
         insistAt_ = true;
         frameAt_.reset();
     } else if (move && state_ == State::AwaitingFrame) {
         // A frame that has yet to come goes round this place, not the one before.
         placedAt_ = client.topLeft();
+        placedSize_.reset();
         insistAt_ = false;
         frameAt_.reset();
     } else if (state_ == State::AwaitingRestore) {
@@ -292,11 +295,12 @@ PlacementMachine::Answer PlacementMachine::moved(const Event& e)
             state_ = State::Placed;
             if (e.fromWindowManager) remember(w);
             const std::optional<QPoint> at = std::exchange(placedAt_, std::nullopt);
+            const std::optional<QSize> size = std::exchange(placedSize_, std::nullopt);
             if (const std::optional<QPoint> corner = std::exchange(frameAt_, std::nullopt)) {
                 const QMargins m = wholeFrame(w.frame);
                 return place(w, *corner + QPoint(m.left(), m.top()), true);
             }
-            return place(w, at, insistAt_);
+            return place(w, at, insistAt_, std::nullopt, size);
         }
         return {};
     case State::AwaitingRestore:
@@ -347,13 +351,15 @@ QRect PlacementMachine::onArea(const QRect& client, const QMargins& margins) con
 }
 
 PlacementMachine::Answer PlacementMachine::place(const Window& w, std::optional<QPoint> at,
-                                                 bool insist, std::optional<QMargins> knownFrame)
+                                                 bool insist, std::optional<QMargins> knownFrame,
+                                                 std::optional<QSize> size)
 {
     if (w.maximized || w.minimized) return {};
     const QMargins margins = knownFrame.value_or(frameOf(w));
     // Never smaller than its minimum: a window restored from maximized may come back
     // at its size from before its layout grew.
-    const QRect sized(w.client.topLeft(), w.client.size().expandedTo(w.minimum).boundedTo(w.maximum));
+    const QRect sized(w.client.topLeft(),
+                      size.value_or(w.client.size()).expandedTo(w.minimum).boundedTo(w.maximum));
     // Nobody placed a window that is not framed yet: the window manager places it.
     const bool placed = w.placedByProgram || framed(w) || at;
     QRect client = onArea(sized, margins);

@@ -130,9 +130,11 @@ private:
     // The rule every window follows: the whole frame on the available area, moved
     // by the least amount and never larger than it. Where the program wants the
     // client area at `at`, the frame goes round it where the window is not whole on
-    // the area (or always, `insist`); `knownFrame` is the frame to take.
+    // the area (or always, `insist`); `knownFrame` is the frame to take, `size` the
+    // client size the program asked for (else the one it has).
     Answer place(const Window& w, std::optional<QPoint> at = std::nullopt, bool insist = false,
-                 std::optional<QMargins> knownFrame = std::nullopt);
+                 std::optional<QMargins> knownFrame = std::nullopt,
+                 std::optional<QSize> size = std::nullopt);
     // `client` with `margins` round it, moved onto the area (shrunk to it where the
     // screen bounds windows).
     QRect onArea(const QRect& client, const QMargins& margins) const;
@@ -149,6 +151,9 @@ private:
     // top-left corner goes once the window manager tells the frame.
     std::optional<QPoint> placedAt_;
     bool insistAt_ = false;  // placedAt_ holds even where the window is whole elsewhere
+    // The stored size that goes with placedAt_: shrunk to the screen with a guessed
+    // frame, it is measured again with the window manager's own.
+    std::optional<QSize> placedSize_;
     std::optional<QPoint> frameAt_;
     QRect filled_;                    // the geometry when last maximized
     QSize normalSize_;                // the size before, told by the window manager

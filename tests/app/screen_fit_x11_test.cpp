@@ -214,6 +214,21 @@ TEST_F(WindowsAtEveryScreenSize, AWindowStoredMaximizedComesBackWithItsFrameOnTh
         << text(x11test::frame(main)) << " not inside " << text(area);
 }
 
+// Quit while maximized, the main window comes back as large as the screen takes
+// with the frame the window manager draws (measured first with a guessed one).
+TEST_F(WindowsAtEveryScreenSize, TheMainWindowStoredMaximizedComesBackAsLargeAtTheNextStart)
+{
+    ASSERT_TRUE(x11test::showMaximized(main, true));
+    guistate::SetWindow(GP::prefs->root(), "Window_Strandwright", *main);
+    GP::prefs->Save();
+    ASSERT_FALSE(GP::prefs->error) << GP::prefs->errorMessage;
+    testsupport::destroyAllWindows();
+    LaunchedApp::SetUp();
+    const QRect area = main->screen()->availableGeometry();
+    EXPECT_TRUE(x11test::waitPlaced(main, [&] { return x11test::frame(main) == area; }));
+    EXPECT_EQ(text(x11test::frame(main)), text(area));
+}
+
 TEST_F(WindowsAtEveryScreenSize, AWindowRestoredAfterItsTextsGrewWhileMaximizedFitsTheScreen)
 {
     const QRect area = main->screen()->availableGeometry();

@@ -373,6 +373,14 @@ TEST(PlacementMachine, AStoredPlaceComesOntoTheScreenWithItsFrame)
          {Kind::Shown, {8, 32, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame},
          {Kind::Exposed, {8, 32, 300, 200}, {1, 20, 1, 5}, "p", {300, 200}, State::Placed, {QRect{1, 20, 300, 200}, true}},
         }},
+        // Stored as large as the screen takes with the manager's frame: shrunk to fit
+        // the guess at first, it comes back at its stored size once the frame comes.
+        {"stored as large as the screen, the frame thinner than the guess", kArea, std::nullopt, {
+         {Kind::StoredPlace, {0, 0, 300, 200}, {0, 0, 0, 0}, "A", {300, 200}, State::Hidden, {QRect{8, 32, 984, 760}, true},
+          {.to = {1, 20, 998, 775}}},
+         {Kind::Shown, {8, 32, 984, 760}, {0, 0, 0, 0}, "pA", {300, 200}, State::AwaitingFrame},
+         {Kind::Exposed, {8, 32, 984, 760}, {1, 20, 1, 5}, "pA", {300, 200}, State::Placed, {QRect{1, 20, 998, 775}, true}},
+        }},
         {"stored while the frame comes", kArea, kFrame, {
          {Kind::Shown, {50, 60, 300, 200}, {0, 0, 0, 0}, "", {300, 200}, State::AwaitingFrame},
          {Kind::StoredPlace, {50, 60, 300, 200}, {0, 0, 0, 0}, "", {300, 200}, State::AwaitingFrame, {QRect{698, 300, 300, 200}, true},
