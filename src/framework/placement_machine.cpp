@@ -129,6 +129,8 @@ PlacementMachine::Answer PlacementMachine::step(const Event& e)
             held_ = e.limits;
             return {};
         }
+        // The size the layout asks for now is the one measured once the frame comes.
+        if (placedSize_) placedSize_ = e.to.size();
         return Answer{e.to, false, false, e.limits};
     case Kind::KeepOnScreen:
         // (Without a window manager the window is never anything but hidden.)
@@ -187,7 +189,11 @@ PlacementMachine::Answer PlacementMachine::placedAt(const Event& e, bool stored)
         placedSize_.reset();
         insistAt_ = false;
         frameAt_.reset();
-    } else if (state_ == State::AwaitingRestore) {
+    } else if (placedSize_) {
+        // The program's size now is the one measured once the frame comes.
+        placedSize_ = client.size();
+    }
+    if (state_ == State::AwaitingRestore) {
         // The program's place, not the normal one the window manager brings, is the
         // window's: the restore's move or resize still on its way is the manager's
         // last word only until it carries out this one.

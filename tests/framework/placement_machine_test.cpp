@@ -381,6 +381,23 @@ TEST(PlacementMachine, AStoredPlaceComesOntoTheScreenWithItsFrame)
          {Kind::Shown, {8, 32, 984, 760}, {0, 0, 0, 0}, "pA", {300, 200}, State::AwaitingFrame},
          {Kind::Exposed, {8, 32, 984, 760}, {1, 20, 1, 5}, "pA", {300, 200}, State::Placed, {QRect{1, 20, 998, 775}, true}},
         }},
+        // ... but the size the layout or the program asks for after it wins.
+        {"stored as large as the screen, then the layout's size", kArea, std::nullopt, {
+         {Kind::StoredPlace, {0, 0, 300, 200}, {0, 0, 0, 0}, "", {300, 200}, State::Hidden, {QRect{8, 32, 984, 760}, true},
+          {.to = {1, 20, 998, 775}}},
+         {Kind::LayoutResized, {8, 32, 984, 760}, {0, 0, 0, 0}, "p", {300, 200}, State::Hidden, {QRect{8, 32, 600, 400}, false, false, Limits{{600, 400}, {kNone, kNone}}},
+          {.to = {8, 32, 600, 400}, .limits = Limits{{600, 400}, {kNone, kNone}}}},
+         {Kind::Shown, {8, 32, 600, 400}, {0, 0, 0, 0}, "p", {600, 400}, State::AwaitingFrame},
+         {Kind::Exposed, {8, 32, 600, 400}, {1, 20, 1, 5}, "p", {600, 400}, State::Placed, {QRect{1, 20, 600, 400}, true}},
+        }},
+        {"stored as large as the screen, then placed at another size", kArea, std::nullopt, {
+         {Kind::StoredPlace, {0, 0, 300, 200}, {0, 0, 0, 0}, "", {300, 200}, State::Hidden, {QRect{8, 32, 984, 760}, true},
+          {.to = {1, 20, 998, 775}}},
+         {Kind::PlacedAt, {8, 32, 984, 760}, {0, 0, 0, 0}, "p", {300, 200}, State::Hidden, {QRect{8, 32, 500, 300}, false},
+          {.to = {8, 32, 500, 300}}},
+         {Kind::Shown, {8, 32, 500, 300}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame},
+         {Kind::Exposed, {8, 32, 500, 300}, {1, 20, 1, 5}, "p", {300, 200}, State::Placed, {QRect{1, 20, 500, 300}, true}},
+        }},
         {"stored while the frame comes", kArea, kFrame, {
          {Kind::Shown, {50, 60, 300, 200}, {0, 0, 0, 0}, "", {300, 200}, State::AwaitingFrame},
          {Kind::StoredPlace, {50, 60, 300, 200}, {0, 0, 0, 0}, "", {300, 200}, State::AwaitingFrame, {QRect{698, 300, 300, 200}, true},
