@@ -75,6 +75,13 @@ struct LaunchedApp : AppFixture {
         AppFixture::TearDown();
         fw::Window::setModalLoopsDisabled(false);  // the next test in this program shows them
     }
+    // The program started again in this process: its windows built anew, its
+    // preferences read from their file.
+    void startAgain()
+    {
+        destroyAllWindows();
+        LaunchedApp::SetUp();
+    }
 };
 
 }  // namespace apptest

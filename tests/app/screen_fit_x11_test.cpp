@@ -165,8 +165,7 @@ TEST_F(WindowsAtEveryScreenSize, EveryWindowAtSize14OpensAndReopensReachable)
         GP::prefs->root().SetInteger(key, 14);
     GP::prefs->Save();
     ASSERT_FALSE(GP::prefs->error) << GP::prefs->errorMessage;
-    testsupport::destroyAllWindows();
-    LaunchedApp::SetUp();
+    startAgain();
     ASSERT_TRUE(x11test::waitPlaced(main));
     ASSERT_EQ(GP::FontSize_StaticTexts, 14);
     expectReachable(*main, "main window");
@@ -222,8 +221,7 @@ TEST_F(WindowsAtEveryScreenSize, TheMainWindowStoredMaximizedComesBackAsLargeAtT
     guistate::SetWindow(GP::prefs->root(), "Window_Strandwright", *main);
     GP::prefs->Save();
     ASSERT_FALSE(GP::prefs->error) << GP::prefs->errorMessage;
-    testsupport::destroyAllWindows();
-    LaunchedApp::SetUp();
+    startAgain();
     const QRect area = main->screen()->availableGeometry();
     EXPECT_TRUE(x11test::waitPlaced(main, [&] { return x11test::frame(main) == area; }));
     EXPECT_EQ(text(x11test::frame(main)), text(area));

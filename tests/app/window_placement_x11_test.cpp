@@ -214,8 +214,7 @@ TEST_F(WindowPlacementTest, WindowsNeverShownOpenBesideTheMainWindowAfterARestar
     for (const char* key : {"Window_Oligo", "Window_AdjustLists", "Window_Preferences"})
         EXPECT_FALSE(stored.Exists(key) && stored.child(key)->Exists("WindowPos"))
             << key << " has a stored place";
-    testsupport::destroyAllWindows();
-    LaunchedApp::SetUp();
+    startAgain();
     // The main window shows before the preferences are read, then goes to its stored
     // place: what the window manager reports first may be the place before.
     ASSERT_TRUE(x11test::waitPlaced(main, [&] { return main->bounds() == mainContent; }))

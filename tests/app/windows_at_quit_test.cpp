@@ -86,8 +86,7 @@ TEST_F(WindowsAtQuit, EveryOpenWindowStoresItsPlaceBeforeThePreferencesAreWritte
     for (const Way& way : endingWays()) {
         SCOPED_TRACE(way.what);
         if (!first) {
-            testsupport::destroyAllWindows();
-            LaunchedApp::SetUp();
+            startAgain();
         }
         first = false;
         const std::vector<Placed> placed = openAndMoveEveryWindow();

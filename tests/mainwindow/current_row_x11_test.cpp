@@ -7,7 +7,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
-#include <QStyleHints>
 #include <QTimer>
 
 #include "shown_questions_fixture.h"
@@ -23,21 +22,6 @@ namespace {
 constexpr unsigned kEndKey = 0xff57;
 
 struct CurrentRowX11Test : ShownQuestionsTest {
-    // Events run between the two clicks of a double-click: on a loaded machine they
-    // may take longer than a hand does.
-    void SetUp() override
-    {
-        ShownQuestionsTest::SetUp();
-        interval_ = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-        QGuiApplication::styleHints()->setMouseDoubleClickInterval(5000);
-    }
-    void TearDown() override
-    {
-        QGuiApplication::styleHints()->setMouseDoubleClickInterval(interval_);
-        ShownQuestionsTest::TearDown();
-    }
-    int interval_ = 0;
-
     static Window_Oligo& editor() { return Window_Oligo::instance(); }
     // The middle of the row's name, on the screen.
     static QPoint rowOnScreen(int row)

@@ -2,11 +2,13 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QStyleHints>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -56,6 +58,7 @@ std::uint8_t keycodeOf(unsigned keysym)
 // whether Qt passes it on or not: a window behind a question gets none).
 struct ReleaseCame : QAbstractNativeEventFilter {
     bool yes = false;
+    const std::uint8_t input = inputOpcode();
     ReleaseCame() { qApp->installNativeEventFilter(this); }
     ~ReleaseCame() override { qApp->removeNativeEventFilter(this); }
     ReleaseCame(const ReleaseCame&) = delete;
@@ -69,7 +72,7 @@ struct ReleaseCame : QAbstractNativeEventFilter {
         if (kind == XCB_BUTTON_RELEASE) yes = true;
         if (kind == XCB_GE_GENERIC) {
             const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(e);
-            if (ge->extension == inputOpcode() && ge->event_type == kInputButtonRelease) yes = true;
+            if (ge->extension == input && ge->event_type == kInputButtonRelease) yes = true;
         }
         return false;
     }
@@ -120,6 +123,11 @@ void clickAt(QPoint at)
 
 void doubleClickAt(QPoint at)
 {
+    // The waits may take longer than a hand between the two clicks on a loaded
+    // machine: the double-click interval gives them room while they last.
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int interval = hints->mouseDoubleClickInterval();
+    hints->setMouseDoubleClickInterval(std::max(interval, 5000));
     clickAt(at);
     // A click on a window the manager brings to the front: the second waits until it
     // took the keyboard, as a hand's comes later.
@@ -130,6 +138,7 @@ void doubleClickAt(QPoint at)
         },
         kDeadlineMs);
     clickAt(at);
+    hints->setMouseDoubleClickInterval(interval);
 }
 
 void typeKey(unsigned keysym)

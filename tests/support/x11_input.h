@@ -17,8 +17,8 @@ void releaseAt(QPoint at);
 // Press and release, then events run until the release came from the X server.
 void clickAt(QPoint at);
 // Press, release, press, release at `at`: a double-click. Events run after each
-// click (until its release came, and the window clicked took the keyboard): a test
-// gives the double-click interval room for a loaded machine.
+// click (until its release came, and the window clicked took the keyboard), with
+// the double-click interval widened meanwhile for a loaded machine.
 void doubleClickAt(QPoint at);
 
 // Types `text`: digits, lower-case letters and blanks, each key pressed and released.
