@@ -9,8 +9,6 @@
 #include "formats/amplify_file.h"
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
-#include "framework/file_failure.h"
-#include "framework/text_file.h"
 #include "mainwindow/window_strandwright.h"
 #include "science/oligo_columns.h"
 #include "settings/module_errors.h"
@@ -32,7 +30,7 @@ std::optional<std::string> askTarget()
     return fw::dialogs().saveFile(dialog);
 }
 
-void writeAmplifyFile(const std::string& path, const ListboxModel& model, int format, Columns c)
+std::string amplifyText(const ListboxModel& model, int format, Columns c)
 {
     std::string text;
     for (int row = 0; row < model.rows(); ++row) {
@@ -42,9 +40,7 @@ void writeAmplifyFile(const std::string& path, const ListboxModel& model, int fo
                                                     : model.cellView(row, c.description));
         text += '\n';
     }
-    const std::string_view outcome = fw::saveOutcome(path);
-    std::string error;
-    if (!fw::writeTextFile(path, text, &error)) fw::showFileFailure("save", path, error, outcome);
+    return text;
 }
 
 }  // namespace
@@ -55,8 +51,9 @@ void Window_Strandwright::exportWholeListToAmplify(int format, const char* locat
         const std::optional<std::string> file = askTarget();
         if (!file) return;
         using C = OligoColumn;
-        writeAmplifyFile(*file, OligoList().model(), format,
-                         {col(C::Sequence), col(C::Number), col(C::Name), col(C::Description)});
+        writeExport(fw::toQt(*file),
+                    amplifyText(OligoList().model(), format, {col(C::Sequence), col(C::Number),
+                                                             col(C::Name), col(C::Description)}));
     });
 }
 
@@ -83,8 +80,9 @@ void Window_Strandwright::ExportSuitableOligosToAmplify(int format)
         const std::optional<std::string> file = askTarget();
         if (!file) return;
         using S = SuitableColumn;
-        writeAmplifyFile(*file, suitable.listModel(), format == 3 ? 3 : 1,
-                         {col(S::Sequence), col(S::Number), col(S::Name), -1});
+        writeExport(fw::toQt(*file), amplifyText(suitable.listModel(), format == 3 ? 3 : 1,
+                                                 {col(S::Sequence), col(S::Number),
+                                                  col(S::Name), -1}));
     });
 }
 

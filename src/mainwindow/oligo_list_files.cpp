@@ -38,18 +38,6 @@ std::optional<QString> askSaveFile(const std::string& suggestedName,
     return fw::toQt(*file);
 }
 
-// Writes the suitable oligos' rows into `file`; a message names the file and the
-// reason when they did not all reach it (the file then stays as it was).
-void exportRows(const Listbox& list, const QString& file)
-{
-    const std::string path = fw::fromQt(file);
-    const std::string_view outcome = fw::saveOutcome(path);
-    std::string error;
-    const std::string text =
-        OligoDatabaseFile::FormatRows(list.listModel().packedRows(), list.ColumnCount());
-    if (!fw::writeTextFile(path, text, &error)) fw::showFileFailure("save", path, error, outcome);
-}
-
 // The oligo editor is open on changes not saved.
 bool editorHoldsChanges()
 {
@@ -351,7 +339,26 @@ bool Window_Strandwright::File_ExportSuitableOligos_Action()
             fw::MsgBox(fw::fromQt(Localization::k_NothingToSave()));
             return false;
         }
-        if (file) exportRows(suitable, *file);
+        if (file) {
+            writeExport(*file, OligoDatabaseFile::FormatRows(suitable.listModel().packedRows(),
+                                                             suitable.ColumnCount()));
+        }
         return false;
     });
+}
+
+void Window_Strandwright::writeExport(const QString& file, const std::string& text)
+{
+    const std::string path = fw::fromQt(file);
+    const std::string_view outcome = fw::saveOutcome(path);
+    if (OligoList().isOwnFile(file)) {
+        const QString chosen = QFileInfo(file).fileName();
+        const QString own = QFileInfo(OligoList().file()).fileName();
+        const QString refusal = chosen == own ? k_ExportOverOpenList().arg(own)
+                                              : k_ExportOverOpenListAs().arg(chosen, own);
+        fw::MsgBox(fw::fromQt(refusal) + " " + std::string(outcome));
+        return;
+    }
+    std::string error;
+    if (!fw::writeTextFile(path, text, &error)) fw::showFileFailure("save", path, error, outcome);
 }

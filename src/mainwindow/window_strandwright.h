@@ -94,6 +94,13 @@ public:
                       "desired oligo in the result box.")
     SW_LOCALIZED_TEXT(Window_Strandwright, kLB_Selected_Primers_InitialValue,
                       " \tNumber\tQuality\tSequence\tName\tPosition\tMatchLength\tTm")
+    // An export aimed at the open list's own file: %1 the file's name; in the second,
+    // %1 the name chosen (a link or another spelling) and %2 the list's file.
+    SW_LOCALIZED_TEXT(Window_Strandwright, k_ExportOverOpenList,
+                      "\u201C%1\u201D is the open oligo list, which an export never replaces.")
+    SW_LOCALIZED_TEXT(Window_Strandwright, k_ExportOverOpenListAs,
+                      "\u201C%1\u201D leads to the open oligo list \u201C%2\u201D, which an "
+                      "export never replaces.")
 
     // Menu-item accessors, one per item of the menu bar, named like the item.
 #define SW_DECLARE_MENU_ACCESSOR(Name) QAction* Name() const;
@@ -262,6 +269,10 @@ private:
     static bool closeKeeps(fw::Window* window, bool holdsUnsavedWork);
     // As the program ends: closes every other open window, running its Close.
     void closeOtherWindows();
+    // Every export ends here: `text` becomes the whole of `file`, unless that is the
+    // open list's own file, which is then left alone with a message; a message names
+    // the file and the reason when it could not be written.
+    void writeExport(const QString& file, const std::string& text);
     void exportWholeListToAmplify(int format, const char* location);
     void importAmplifyList(int format, const char* location);
     void reloadTemplateSequence();

@@ -9,6 +9,7 @@
 #include "controls/listbox.h"
 #include "framework/convert.h"
 #include "framework/core/numbers.h"
+#include "framework/core/safe_save.h"
 #include "framework/core/text.h"
 #include "framework/text_file.h"
 
@@ -149,6 +150,11 @@ void OligoListDocument::replaceInColumn(int column, std::string_view find,
     for (int row = 0; row < model_.rows(); ++row)
         if (fw::textEquals(model_.cellView(row, column), find))
             model_.setCell(row, column, replacement);
+}
+
+bool OligoListDocument::isOwnFile(const QString& file) const
+{
+    return fw::savesOver(fw::fromQt(file), fw::fromQt(file_));
 }
 
 void OligoListDocument::setFile(const QString& file, Format format)

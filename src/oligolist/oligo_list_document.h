@@ -112,6 +112,9 @@ public:
 
     // The file the rows came from or were last saved to (absolute); empty for none.
     const QString& file() const { return file_; }
+    // `file` is the list's own file, however its path is spelt: an export there
+    // would put other text in place of the rows the list counts as saved.
+    bool isOwnFile(const QString& file) const;
     Format format() const { return format_; }
 
     // The list holds changes that are not saved. Set false, the changes are

@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 
+#include <utility>
+
 #include "framework/clipboard.h"
 #include "framework/convert.h"
 #include "framework/fonts.h"
@@ -54,8 +56,12 @@ void Window_Info_Modifications::CreateControls()
 
     onOpen(popup5, [popup5] { Popup_modification_Open(popup5); });
     onOpen(popup3, [popup3] { Popup_modification_Open(popup3); });
-    onMouseExit(popup5, [=, this] { Popup_modification_MouseExit(popup5, popup3); });
-    onMouseExit(popup3, [=, this] { Popup_modification_MouseExit(popup3, popup5); });
+    for (auto [popup, other] : {std::pair{popup5, popup3}, std::pair{popup3, popup5}}) {
+        onMouseExit(popup, [=, this] { ShowChosenModification(popup, other); });
+        // A choice by the keyboard (arrows, typing) never passes the pointer.
+        connect(popup, &QComboBox::activated, this,
+                [=, this] { ShowChosenModification(popup, other); });
+    }
 }
 
 void Window_Info_Modifications::Popup_modification_Open(QComboBox* popup)
@@ -64,7 +70,7 @@ void Window_Info_Modifications::Popup_modification_Open(QComboBox* popup)
     popup->setCurrentIndex(0);
 }
 
-void Window_Info_Modifications::Popup_modification_MouseExit(QComboBox* popup, QComboBox* other)
+void Window_Info_Modifications::ShowChosenModification(QComboBox* popup, QComboBox* other)
 {
     const std::string description =
         Bio_Module::Explanation_Modification(fw::fromQt(popup->currentText()));

@@ -14,9 +14,12 @@ protected:
     void CreateControls() override;
 
 private:
-    // Filling a pop-up with the catalogue, and leaving it (what shows a description).
+    // Filling a pop-up with the catalogue.
     static void Popup_modification_Open(QComboBox* popup);
-    void Popup_modification_MouseExit(QComboBox* popup, QComboBox* other);
+    // The description of the pop-up's entry, and the other pop-up back on "none"
+    // (an entry with nothing to show changes neither): when the pointer leaves the
+    // pop-up, and as soon as an entry is chosen there, by the keyboard too.
+    void ShowChosenModification(QComboBox* popup, QComboBox* other);
     void ModificationsCopyButton_Action();
 
     QPlainTextEdit* info_ = nullptr;

@@ -116,4 +116,47 @@ TEST(SafeSave, AReadOnlyTargetIsRefusedAndStaysAsItIs)
     }
 }
 
+// Whether a save of one path replaces the file another names: every spelling of
+// the same file, a link to a file not there yet included, and nothing else.
+TEST(SafeSave, TellsWhetherASaveReplacesAGivenFile)
+{
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    const fs::path db = folder / "db.text";
+    writeFile(db, "rows\n");
+    fs::create_directory(folder / "sub");
+    fs::create_symlink("db.text", folder / "link.text");
+    fs::create_symlink("link.text", folder / "link to link.text");
+    fs::create_symlink("sub/..", folder / "up");
+    fs::create_symlink("gone.text", folder / "to gone.text");
+    fs::create_symlink("loop.text", folder / "loop.text");
+    fs::create_hard_link(db, folder / "second name.text");
+    writeFile(folder / "other.text", "rows\n");
+    const struct {
+        const char* what;
+        fs::path path;
+        fs::path file;
+        bool replaces;
+    } rows[] = {
+        {"the same path", db, db, true},
+        {"dots", folder / "sub" / ".." / "." / "db.text", db, true},
+        {"a link", folder / "link.text", db, true},
+        {"a link to a link", folder / "link to link.text", db, true},
+        {"the file named through a link", db, folder / "link.text", true},
+        {"a linked folder", folder / "up" / "db.text", db, true},
+        {"a link to a file not there yet", folder / "to gone.text", folder / "gone.text", true},
+        {"another hard link", folder / "second name.text", db, false},
+        {"another file of the same bytes", folder / "other.text", db, false},
+        {"a link that loops", folder / "loop.text", db, false},
+        {"no file", db, fs::path(), false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(fw::savesOver(row.path.string(), row.file.string()), row.replaces);
+    }
+    // A relative path counts from the working folder.
+    const fs::path relative = fs::relative(db, fs::current_path());
+    EXPECT_TRUE(fw::savesOver(relative.string(), db.string()));
+}
+
 }  // namespace

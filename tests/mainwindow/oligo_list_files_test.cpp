@@ -542,6 +542,7 @@ TEST_F(MainWindowTest, ASaveOnAFullDiskKeepsTheFileAndTheChanges)
 {
     const QByteArray rows = line("1", "a", "AC") + line("2", "b", "GG") + line("3", "c", "TT");
     const std::string file = write("db.text", rows);
+    const std::string exported = write("export.text", rows);
     open(file);
     setCell(0, OligoColumn::Name, "renamed");
     window().OligoList().setChanged(true);
@@ -561,13 +562,16 @@ TEST_F(MainWindowTest, ASaveOnAFullDiskKeepsTheFileAndTheChanges)
 
         // The exports say the same of their files.
         dialogs.shown.clear();
-        dialogs.files.push_back(file);
+        dialogs.files.push_back(exported);
         window().runMenuHandler("Export_OligoListForAmplify");
-        EXPECT_EQ(dialogs.messages(), std::vector<std::string>{message});
+        EXPECT_EQ(dialogs.messages(),
+                  std::vector<std::string>{"Could not save \u201Cexport.text\u201D: File too "
+                                           "large. The file on disk was not changed."});
     }
     EXPECT_EQ(read(file), rows);
-    EXPECT_EQ(QDir(dir.path()).entryList({"*db.text*"}, QDir::Files | QDir::Hidden),
-              QStringList{"db.text"});
+    EXPECT_EQ(read(exported), rows);
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.text*"}, QDir::Files | QDir::Hidden),
+              (QStringList{"db.text", "export.text"}));
 }
 
 TEST_F(MainWindowTest, ExportOfSuitableOligosChangesNoWindowState)

@@ -305,6 +305,40 @@ TEST_F(ModificationWindow, LeavingAPopUpShowsItsDescriptionAndResetsTheOther)
     EXPECT_EQ(popup5->currentText(), "none");
 }
 
+// The description follows the entry chosen by the keyboard in either pop-up, as
+// it follows the one the pointer leaves: each step of the arrows shows its entry's
+// description (an entry with none to show keeps the last one) and puts the other
+// pop-up back on "none".
+TEST_F(ModificationWindow, AnEntryChosenByKeyboardShowsItsDescription)
+{
+    window->showWindow();
+    const auto& explain = Bio_Module::Explanation_Modification;
+    const struct {
+        QComboBox* popup;
+        QComboBox* other;
+        Qt::Key key;
+        int presses;
+        const char* entry;
+        const char* shown;  // whose description the text shows
+    } steps[] = {
+        {popup5, popup3, Qt::Key_Down, 18, "Biotin", "Biotin"},
+        {popup3, popup5, Qt::Key_Down, 26, "Cy5™", "Cy5™"},
+        {popup3, popup5, Qt::Key_Up, 1, "Cy5.5™", "Cy5.5™"},
+        // From the entry before "PC Biotin", which has nothing to show.
+        {popup5, popup3, Qt::Key_Down, 44, "PC Biotin", "Oyster 645® NHS Ester"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.entry);
+        s.other->setCurrentIndex(3);
+        s.popup->setFocus();
+        for (int i = 0; i < s.presses; ++i) QTest::keyClick(s.popup, s.key);
+        QTest::keyClick(s.popup, Qt::Key_Tab);
+        EXPECT_EQ(s.popup->currentText().toStdString(), s.entry);
+        EXPECT_EQ(info(), explain(s.shown));
+        EXPECT_EQ(s.other->currentText().toStdString(), "none");
+    }
+}
+
 // Every window keeps its title, position and size under its class name: the first
 // opening stores its design state, closing stores where the user left it, and the
 // next opening takes that back.

@@ -146,4 +146,19 @@ bool saveWhole(const std::string& path, std::string_view bytes, std::string* err
     return saved;
 }
 
+bool savesOver(const std::string& path, const std::string& file)
+{
+    if (path.empty() || file.empty()) return false;
+    // The file each save would replace, spelt one way: a link at the end followed
+    // as a save follows it, then the folders' links and dots resolved.
+    const auto replaced = [](const std::string& name, std::error_code& ec) {
+        const fs::path absolute = fs::absolute(name, ec);
+        return ec ? fs::path() : fs::weakly_canonical(followLinks(absolute), ec);
+    };
+    std::error_code first, second;
+    const fs::path a = replaced(path, first);
+    const fs::path b = replaced(file, second);
+    return !first && !second && a == b;
+}
+
 }  // namespace fw

@@ -69,4 +69,10 @@ private:
 // Writes `bytes` to `path` with a SafeSave; on failure the reason goes to `error`.
 bool saveWhole(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
+// Whether a save of `path` would replace the file `file` names: the same file once
+// relative parts, ".." and symbolic links (in the folders or at the end, leading
+// to a file or to none yet) are followed. Another hard link to it is not: a save
+// puts a new file under the name it is given, and the other name keeps its bytes.
+bool savesOver(const std::string& path, const std::string& file);
+
 }  // namespace fw
