@@ -1,8 +1,12 @@
 #pragma once
 // The exact binding-site search: the longest 3'-end piece of an oligo, at least 12
-// bases long, that occurs in the template (strand "+") or in its reverse
-// complement (strand "-"), letter case ignored. The search returns the rows it
-// finds; the window that runs the check appends them to its list.
+// bases long, that pairs with the template (strand "+") or with its reverse
+// complement (strand "-"): letter case ignored, U pairing as T, a template's N
+// with nothing (science/base_pairing.h). Each strand costs at most about one pass
+// over it, however often the 3' end occurs, and the pass lets events in when a
+// yield is due: at the user's cancel (fw::UserCancelled) the search stops and
+// gives no rows for that oligo. The search returns the rows it finds; the window
+// that runs the check appends them to its list.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -67,8 +71,9 @@ private:
 
 // The search for one oligo row (cells in the oligo list's order; missing cells
 // read as empty): no row, or a "+" row, a "-" row, or both in that order. This
-// one scans the two texts as given; invertedTemplate is the reverse complement of
-// templateText.
+// one scans the two texts as given; invertedTemplate is the reverse complement
+// Bio_Module::InvertDNASequence makes of templateText (a U in it stands for the
+// partner of a template's U).
 std::vector<SuitableOligoRow> checkPrimerGATC(const std::vector<std::string>& oligoRow,
                                               std::string_view templateText,
                                               std::string_view invertedTemplate);

@@ -3,44 +3,47 @@
 #include <array>
 #include <utility>
 
-#include "science/dna_alphabet.h"
+#include "science/base_pairing.h"
 
 namespace PCR {
 
 namespace {
 
-// The index keys every 12-byte window by its bases, two bits each. A window holding
-// any other byte cannot equal a word of bases and is left out.
+// The index keys every 12-byte window by its bases, two bits each, as the search
+// pairs them (U as T, letter case ignored). A window holding any other byte
+// cannot pair with a word of bases and is left out (an N among them).
 constexpr std::uint8_t kNoBase = 4;
 
-constexpr std::uint8_t plainBaseCode(char c)
+constexpr std::uint8_t plainBaseCode(std::uint8_t pairingCode)
 {
-    switch (c) {
-    case 'A': case 'a': return 0;
-    case 'C': case 'c': return 1;
-    case 'G': case 'g': return 2;
-    case 'T': case 't': return 3;
+    switch (pairingCode) {
+    case 'a': return 0;
+    case 'c': return 1;
+    case 'g': return 2;
+    case 't': return 3;
     default: return kNoBase;
     }
 }
 
-// A byte's base; a byte whose complement is a plain base (the methylated 4, 5 and
-// 6) gets the base it pairs like, so that every site on the reverse complement
-// shows up as a window of the template. Windows the coarser key lets in are sorted
-// out when the caller compares the bytes.
+// A byte's base; a byte whose partner is a plain base (the methylated 4, 5 and 6)
+// gets the base it pairs like, so that every site on the reverse complement shows
+// up as a window of the template. Windows the coarser key lets in are sorted out
+// when the caller compares the bytes.
 constexpr std::array<std::uint8_t, 256> makeCodes()
 {
     std::array<std::uint8_t, 256> t{};
-    for (int b = 0; b < 256; ++b) {
-        std::uint8_t code = plainBaseCode(static_cast<char>(b));
-        const std::uint8_t partner = plainBaseCode(Bio_Module::alphabet::kComplement[b]);
+    for (std::size_t b = 0; b < 256; ++b) {
+        std::uint8_t code = plainBaseCode(pairing::kTemplate[b]);
+        const std::uint8_t partner = plainBaseCode(pairing::kPaired[b]);
         if (code == kNoBase && partner != kNoBase) code = static_cast<std::uint8_t>(3 - partner);
-        t[static_cast<std::size_t>(b)] = code;
+        t[b] = code;
     }
     return t;
 }
 
 constexpr std::array<std::uint8_t, 256> kCode = makeCodes();
+// An oligo's word is keyed the same way.
+static_assert(kCode['U'] == kCode['T'] && kCode['u'] == kCode['T'] && kCode['N'] == kNoBase);
 
 // Two bytes' codes in one lookup, indexed by first byte * 256 + second byte: the
 // two bases (first one high) in the low four bits, and which of the two bytes are
@@ -61,13 +64,12 @@ std::array<std::uint8_t, 65536> makePairCodes()
 const std::array<std::uint8_t, 65536> kPairCode = makePairCodes();
 
 // A base of the reverse complement is read from the template byte it mirrors; the
-// reverse-strand lookup is exact only if complementing a byte complements its code.
+// reverse-strand lookup is exact only if pairing a byte complements its code.
 constexpr bool complementFlipsCodes()
 {
-    for (int b = 0; b < 256; ++b) {
-        const auto complement = static_cast<unsigned char>(Bio_Module::alphabet::kComplement[b]);
-        const std::uint8_t partner = kCode[complement];
-        if (partner != kNoBase && partner != 3 - kCode[static_cast<std::size_t>(b)]) return false;
+    for (std::size_t b = 0; b < 256; ++b) {
+        const std::uint8_t partner = plainBaseCode(pairing::kPaired[b]);
+        if (partner != kNoBase && partner != 3 - kCode[b]) return false;
     }
     return true;
 }
@@ -82,10 +84,6 @@ constexpr std::size_t kStep = TemplateIndex::kWordLength - kWord + 1;
 constexpr std::uint32_t kWordMask = (1u << (2 * kWord)) - 1;
 constexpr std::size_t kBuckets = std::size_t{1} << (2 * kWord);
 constexpr std::uint32_t kWindowMask = 0xFFFFFF;  // 12 bases
-
-// Beyond this many sites of one word (a low-complexity template, a run of one
-// base) comparing every site costs more than a plain scan that stops at the first.
-constexpr std::size_t kMaxSites = std::size_t{1} << 16;
 
 // Packing of one entry: word, context, start / kStep.
 constexpr int kContextShift = 28;                 // below: start / kStep
@@ -170,7 +168,7 @@ TemplateIndex::TemplateIndex(std::string_view text)
     for (std::size_t b = 1; b <= kBuckets; ++b) bucketStart_[b] += bucketStart_[b - 1];
 }
 
-bool TemplateIndex::candidates(std::string_view word, bool reverse,
+bool TemplateIndex::candidates(std::string_view word, bool reverse, std::size_t maxSites,
                                std::vector<std::uint32_t>& starts) const
 {
     starts.clear();
@@ -191,7 +189,7 @@ bool TemplateIndex::candidates(std::string_view word, bool reverse,
     std::size_t sites = 0;
     for (std::size_t o = 0; o < kStep; ++o)
         sites += bucketStart_[innerWord(o) + 1] - bucketStart_[innerWord(o)];
-    if (sites > kMaxSites) return false;
+    if (sites > maxSites) return false;
 
     for (std::size_t o = 0; o < kStep; ++o) {
         const std::uint32_t inner = innerWord(o);

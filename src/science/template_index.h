@@ -24,12 +24,13 @@ public:
     explicit TemplateIndex(std::string_view templateText);
 
     // Starts, in the template (reverse false) or in its reverse complement
-    // (reverse true), of the 12-byte windows whose bases spell `word`, letter case
-    // ignored: every window equal to the word is among them; callers compare the
-    // bytes. Answers false, with `starts` empty, when the word is not 12 bytes of
-    // bases the index knows (A, C, G, T, and the methylated 4, 5 and 6) or stands
-    // at so many places that a plain scan, which stops at the first, is cheaper.
-    bool candidates(std::string_view word, bool reverse, std::vector<std::uint32_t>& starts) const;
+    // (reverse true), of the 12-byte windows whose bases pair with `word` as the
+    // binding search pairs them: every such window is among them; callers compare
+    // the bytes. Answers false, with `starts` empty, when the word is not 12 bytes
+    // of bases the index knows (A, C, G, T or U, and the methylated 4, 5 and 6)
+    // or more than about `maxSites` windows would have to be compared.
+    bool candidates(std::string_view word, bool reverse, std::size_t maxSites,
+                    std::vector<std::uint32_t>& starts) const;
 
 private:
     std::size_t length_;
