@@ -136,17 +136,20 @@ StrandResult scanPass(const ThreePrimeEnd& end, std::size_t size, CodeAt codeAt)
     StrandResult result;
     const std::vector<std::uint8_t>& codes = end.codes;
     std::size_t q = 0;
-    std::size_t untilYield = kBasesBetweenYields;
-    for (std::size_t j = size; j-- > 0;) {
-        if (--untilYield == 0) {
-            if (cancelledMeanwhile()) return {{}, true};
-            untilYield = kBasesBetweenYields;
+    // Block by block from the strand's end, the user's cancel looked at between them.
+    for (std::size_t blockEnd = size; blockEnd > 0;) {
+        if (blockEnd < size && cancelledMeanwhile()) return {{}, true};
+        const std::size_t blockStart =
+            blockEnd > kBasesBetweenYields ? blockEnd - kBasesBetweenYields : 0;
+        for (std::size_t j = blockEnd; j-- > blockStart;) {
+            const std::uint8_t c = codeAt(j);
+            if (q == 0 && c != codes[0]) continue;  // most bases: no piece starts here
+            while (q > 0 && codes[q] != c) q = end.border[q];
+            if (codes[q] == c) ++q;
+            if (q >= end.minimum) result.offer(q, j);
+            if (q == codes.size()) q = end.border[q];
         }
-        const std::uint8_t c = codeAt(j);
-        while (q > 0 && codes[q] != c) q = end.border[q];
-        if (codes[q] == c) ++q;
-        if (q >= end.minimum) result.offer(q, j);
-        if (q == codes.size()) q = end.border[q];
+        blockEnd = blockStart;
     }
     return result;
 }

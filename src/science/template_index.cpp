@@ -191,21 +191,48 @@ bool TemplateIndex::candidates(std::string_view word, bool reverse, std::size_t 
         sites += bucketStart_[innerWord(o) + 1] - bucketStart_[innerWord(o)];
     if (sites > maxSites) return false;
 
-    for (std::size_t o = 0; o < kStep; ++o) {
-        const std::uint32_t inner = innerWord(o);
-        for (std::uint32_t e = bucketStart_[inner]; e < bucketStart_[inner + 1]; ++e) {
+    // Each offset's entries come in the template's order; taken in turns, the
+    // smallest place first, the sites come in the strand's order and the caller
+    // reads the template once from one end to the other, not once per offset.
+    // The reverse strand runs the other way: its entries are taken from the last.
+    struct Cursor {
+        std::uint32_t inner;
+        std::uint32_t next, end;  // entries left, from next toward end
+        std::size_t site;         // its current site on the strand; npos: none left
+    };
+    std::array<Cursor, kStep> cursors{};
+    // Moves a cursor to its next entry whose window pairs with the word.
+    const auto advance = [&](Cursor& cur, std::size_t o) {
+        cur.site = std::string_view::npos;
+        while (cur.next != cur.end) {
+            const std::uint32_t e = reverse ? --cur.next : cur.next++;
             // Put the 15 bytes around the entry back together and compare the
             // 12 of them where the window would stand.
             const auto c =
                 static_cast<std::uint32_t>((entries_[e] >> kContextShift) & kContextMask);
-            const std::uint32_t bases = ((c >> 6) & 63) << 24 | inner << 6 | (c & 63);
+            const std::uint32_t bases = ((c >> 6) & 63) << 24 | cur.inner << 6 | (c & 63);
             const std::uint32_t known = ((c >> 15) & 7) << 12 | 0x1FFu << 3 | ((c >> 12) & 7);
             if (((bases >> (2 * o)) & kWindowMask) != key) continue;
             if (((known >> o) & 0xFFF) != 0xFFF) continue;
             const std::size_t start = (entries_[e] & kSampleMask) * kStep - o;
-            starts.push_back(static_cast<std::uint32_t>(
-                reverse ? length_ - kWordLength - start : start));
+            cur.site = reverse ? length_ - kWordLength - start : start;
+            return;
         }
+    };
+    for (std::size_t o = 0; o < kStep; ++o) {
+        const std::uint32_t inner = innerWord(o);
+        const std::uint32_t first = bucketStart_[inner], last = bucketStart_[inner + 1];
+        cursors[o] = reverse ? Cursor{inner, last, first, 0} : Cursor{inner, first, last, 0};
+        advance(cursors[o], o);
+    }
+    starts.reserve(sites);
+    for (;;) {
+        std::size_t o = 0;
+        for (std::size_t other = 1; other < kStep; ++other)
+            if (cursors[other].site < cursors[o].site) o = other;
+        if (cursors[o].site == std::string_view::npos) break;
+        starts.push_back(static_cast<std::uint32_t>(cursors[o].site));
+        advance(cursors[o], o);
     }
     return true;
 }
