@@ -26,9 +26,10 @@ public:
     // Starts, in the template (reverse false) or in its reverse complement
     // (reverse true), of the 12-byte windows whose bases pair with `word` as the
     // binding search pairs them, in the order of that strand: every such window
-    // is among them; callers compare the bytes. Answers false, with `starts` empty, when the word is not 12 bytes
-    // of bases the index knows (A, C, G, T or U, and the methylated 4, 5 and 6)
-    // or more than about `maxSites` windows would have to be compared.
+    // is among them; callers compare the bytes. Answers false, with `starts`
+    // empty, when the word is not 12 bytes of bases the index knows (A, C, G, T
+    // or U, and the methylated 4, 5 and 6) or more than about `maxSites` windows
+    // would have to be compared.
     bool candidates(std::string_view word, bool reverse, std::size_t maxSites,
                     std::vector<std::uint32_t>& starts) const;
 
