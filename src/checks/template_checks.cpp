@@ -1,5 +1,6 @@
 #include "checks/template_checks.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -84,11 +85,16 @@ RunGuard::~RunGuard()
 CheckResult RunFastCheck(const ListboxModel& oligos,
                          std::shared_ptr<const std::string> templateText)
 {
-    // The word index is made once for all oligos.
-    const PCR::ExactTemplate exact(std::move(templateText));
+    // The word index is made once for all oligos, under the progress window, so
+    // that Escape stops its making too.
+    std::optional<PCR::ExactTemplate> exact;
     CheckResult run;
     runRows(oligos, run, [&](const std::vector<std::string>& row) {
-        const std::vector<PCR::SuitableOligoRow> hits = PCR::checkPrimerGATC(row, exact);
+        if (!exact) {
+            exact.emplace(std::move(templateText));
+            if (fw::UserCancelled()) return;  // while the index was made
+        }
+        const std::vector<PCR::SuitableOligoRow> hits = PCR::checkPrimerGATC(row, *exact);
         if (fw::UserCancelled()) return;  // stopped part way
         for (const PCR::SuitableOligoRow& hit : hits) run.rows.add(hit.cells());
     });

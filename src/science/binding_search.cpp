@@ -228,6 +228,9 @@ ExactTemplate::ExactTemplate(std::shared_ptr<const std::string> templateText, Me
         || (method == Method::Automatic && text_->size() >= kIndexMinimumLength);
     if (wanted && text_->size() <= TemplateIndex::kMaxLength)
         index_ = std::make_unique<TemplateIndex>(*text_);
+    // Stopped by the user: a check asks no oligo of it (a search without the
+    // index would still be right).
+    if (index_ && index_->cancelled()) index_.reset();
 }
 
 ExactTemplate::ExactTemplate(std::string_view templateText, Method method)

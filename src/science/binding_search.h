@@ -38,9 +38,11 @@ struct SuitableOligoRow {
 // The template of one check, with an index of its 12-base words when the template
 // is long enough for it to pay; the reverse strand is read from the template
 // itself, base by mirrored base, so no reverse complement is made. Built once
-// before the loop over the oligo list. It shares the caller's text, which must not
-// change meanwhile: the caller hands over a snapshot that the check keeps alive
-// (the template field makes a new one on its next change), or the text is copied.
+// before the first oligo of a check; the index of a genome yields while it is
+// made, and a cancel then leaves the template without it. It shares the
+// caller's text, which must not change meanwhile: the caller hands over a
+// snapshot that the check keeps alive (the template field makes a new one on
+// its next change), or the text is copied.
 class ExactTemplate {
 public:
     // Automatic indexes long templates; Plain and Indexed force the choice, so both

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "framework/core/yield.h"
 #include "science/base_pairing.h"
 
 namespace PCR {
@@ -94,11 +95,24 @@ static_assert(TemplateIndex::kMaxLength / kStep <= kSampleMask + 1);
 constexpr int kDigitBits = static_cast<int>(kWord);  // the word sorted in two halves
 constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
 
+// The build looks at the user's cancel every this many samples (a millisecond or
+// two of work) and between its passes, so Escape stops a check while its index
+// of a genome is being made.
+constexpr std::size_t kSamplesBetweenYields = std::size_t{1} << 18;
+
 }  // namespace
 
 TemplateIndex::TemplateIndex(std::string_view text)
     : length_(text.size()), bucketStart_(kBuckets + 1, 0)
 {
+    // A build of fewer samples takes a millisecond or so: it need not yield.
+    const bool yields = text.size() / kStep >= kSamplesBetweenYields;
+    const auto stopsHere = [this, yields] {
+        if (!yields) return false;
+        fw::Yield();
+        cancelled_ = fw::UserCancelled();
+        return cancelled_;
+    };
     // Slide over the text four bytes at a time keeping the last 15: the word at
     // `start` with three bytes of context on each side, newest byte lowest. Each
     // indexed start becomes one entry: word, context and start / kStep.
@@ -130,6 +144,7 @@ TemplateIndex::TemplateIndex(std::string_view text)
     take(0, codeAt);
     take(kStep, codeAt);
     for (std::size_t s = 0; s < samples; ++s) {
+        if (s % kSamplesBetweenYields == kSamplesBetweenYields - 1 && stopsHere()) return;
         const std::size_t newest = s * kStep + kWordLength - kStep;
         if (newest + kStep <= n) {
             static_assert(kStep == 4);
@@ -151,6 +166,7 @@ TemplateIndex::TemplateIndex(std::string_view text)
     // Sort the entries by word, two digits of a small radix (each pass writes to
     // a few hundred places only, which the caches hold); equal words keep the
     // template's order.
+    if (stopsHere()) return;
     entries_.shrink(count);
     BigArray<std::uint64_t> scratch(count);
     const auto scatter = [count](const std::uint64_t* from, std::uint64_t* to,
@@ -161,7 +177,9 @@ TemplateIndex::TemplateIndex(std::string_view text)
             to[next[(from[e] >> shift) & (kDigits - 1)]++] = from[e];
     };
     scatter(entries_.data(), scratch.data(), lowCount, kWordShift);
+    if (stopsHere()) return;
     scatter(scratch.data(), entries_.data(), highCount, kWordShift + kDigitBits);
+    if (stopsHere()) return;
 
     // The words now come in order, so counting them walks the table once.
     for (const std::uint64_t e : entries_) ++bucketStart_[(e >> kWordShift) + 1];

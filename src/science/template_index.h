@@ -23,6 +23,10 @@ public:
     // Bio_Module::InvertDNASequence makes of this text.
     explicit TemplateIndex(std::string_view templateText);
 
+    // The build yields when due and stops at the user's cancel (fw::UserCancelled):
+    // such an index answers nothing and is not to be used.
+    bool cancelled() const { return cancelled_; }
+
     // Starts, in the template (reverse false) or in its reverse complement
     // (reverse true), of the 12-byte windows whose bases pair with `word` as the
     // binding search pairs them, in the order of that strand: every such window
@@ -35,6 +39,7 @@ public:
 
 private:
     std::size_t length_;
+    bool cancelled_ = false;
     std::vector<std::uint32_t> bucketStart_;  // per 9-base word: first entry, then the end
     // Per indexed 9-base word, sorted by word: the word, the 3 bases before and
     // after it with which of them exist, and its template position / 4.

@@ -1,6 +1,7 @@
 // What the fast check pairs, through the template field and Check (fast): an RNA
 // template's U pairs as T on both strands, a template's N pairs with nothing, and
-// Escape stops a check inside the search of one oligo over a long template.
+// Escape stops a check inside the search of one oligo over a long template and
+// while the index of a genome is made.
 #include <QLabel>
 
 #include "checks_fixture.h"
@@ -40,6 +41,22 @@ void checkUnderEveryAlphabet(const std::string& templ, const std::vector<Pairing
         EXPECT_EQ(listed, expected);
     }
     Bio_Module::AllowedDNAcharacters = "GATC";
+}
+
+// Check (fast) with Escape pressed on the progress window at its first yield,
+// which is due when the check starts; answers how many yields the check made.
+int checkWithEscapeAtTheFirstYield()
+{
+    int yields = 0;
+    ChecksTest::onEveryYield([&yields] {
+        ++yields;
+        if (Window_Progress* progress = Window_Progress::existing())
+            QTest::keyClick(progress, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(fw::RunEventsUntil([] { return fw::YieldDue(); }, 10000));
+    ChecksTest::check();
+    fw::SetYieldHook(nullptr);
+    return yields;
 }
 
 TEST_F(ChecksTest, AnRnaTemplatesUPairsAsTOnBothStrands)
@@ -94,25 +111,32 @@ TEST_F(ChecksTest, EscapeStopsACheckInsideTheSearchOfOneOligo)
     templateField().setText(QString::fromStdString(t));
     addOligo("1", "oligo-dT", "GGCCACGCGTCGACTAGTAC" + std::string(17, 'T'));
     addOligo("2", "plain", cut(t, 36, 59));
-    int yields = 0;
-    onEveryYield([&] {
-        ++yields;
-        if (Window_Progress* progress = Window_Progress::existing())
-            QTest::keyClick(progress, Qt::Key_Escape);
-    });
-    ASSERT_TRUE(fw::RunEventsUntil([] { return fw::YieldDue(); }, 10000));
-    check();
-    EXPECT_EQ(yields, 1);
+    EXPECT_EQ(checkWithEscapeAtTheFirstYield(), 1);
     EXPECT_EQ(suitable().ListCount(), 0);
     EXPECT_EQ(text("ST_Oligos_suitable_for_PCR"),
               "Oligos suitable for PCR:  0 oligo found. (stopped after 0 of 2 oligos)");
 
-    fw::SetYieldHook(nullptr);
     check();
     const Rows rows = suitableRows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0][0] + rows[0][4], "1-");  // 17 T and more pair with a poly-A run
     EXPECT_EQ(rows[1][0] + rows[1][4] + rows[1][5] + "/" + rows[1][6], "2+59/24");
+}
+
+TEST_F(ChecksTest, EscapeStopsACheckWhileTheIndexOfAGenomeIsMade)
+{
+    // 4 Mb: the index is made under the progress window and yields while it is
+    // made; the oligo's own search then neither yields nor takes long.
+    const std::string t = randomTemplate(4'000'000);
+    templateField().setText(QString::fromStdString(t));
+    addOligo("1", "plain", cut(t, 200'001, 200'020));
+    EXPECT_EQ(checkWithEscapeAtTheFirstYield(), 1);
+    EXPECT_EQ(text("ST_Oligos_suitable_for_PCR"),
+              "Oligos suitable for PCR:  0 oligo found. (stopped after 0 of 1 oligos)");
+
+    check();
+    EXPECT_EQ(suitableRows(),
+              (Rows{{"1", "Q1", cut(t, 200'001, 200'020), "plain", "+", "200020", "20", ""}}));
 }
 
 }  // namespace
