@@ -163,20 +163,28 @@ StrandResult scanStrand(const ThreePrimeEnd& end, const Strand& strand)
     return scanPass(end, n, [&](std::size_t j) { return strand.textCode(j); });
 }
 
-// From every place the index names for the oligo's 12-base 3' end, extend the
-// match toward its 5' end.
+// From every place the index names for the oligo's 12-base 3' end, in the
+// strand's order, extend the match toward its 5' end. Of equal pieces the first
+// is kept, so a later site counts only with a longer piece than the best so far:
+// one whose base just past that length does not pair is passed over at once (on
+// an oligo-dT's end, nearly every site of a poly-A run).
 StrandResult extendSites(const ThreePrimeEnd& end, const Strand& strand,
                          const std::vector<std::uint32_t>& starts)
 {
     StrandResult result;
-    for (std::size_t i = 0; i < starts.size(); ++i) {
+    std::size_t best = kMinimumMatch - 1;  // a site must give more
+    for (std::size_t i = 0; i < starts.size() && best < end.codes.size(); ++i) {
         if (i % kSitesBetweenYields == kSitesBetweenYields - 1 && cancelledMeanwhile())
             return {{}, true};
         const std::size_t last = starts[i] + kMinimumMatch - 1;  // the 3'-end base's place
-        if (last >= strand.size()) continue;
+        if (last >= strand.size() || best > last || end.codes[best] != strand[last - best])
+            continue;
         std::size_t k = 0;
         while (k < end.codes.size() && k <= last && end.codes[k] == strand[last - k]) ++k;
-        if (k >= kMinimumMatch) result.offer(k, last + 1 - k);
+        if (k > best) {
+            best = k;
+            result.match = Match{k, last + 1 - k};
+        }
     }
     return result;
 }
