@@ -1,9 +1,11 @@
 // The fast check as the user runs it: a genome-sized template and a lab's oligo
 // list, every oligo searched under the progress window and its hits listed,
-// against the plain way of scanning both strands once per oligo.
+// against the plain way of scanning both strands once per oligo; and oligo-dT
+// rows, whose 3' end pairs with every poly-A run of a template, against plain rows.
 #include "qt_bench_main.h"
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <random>
 #include <string>
@@ -82,6 +84,67 @@ void BM_PlainScanPerOligo(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kSampled);
 }
 BENCHMARK(BM_PlainScanPerOligo)->Unit(benchmark::kMillisecond);
+
+// 50 Mb of random bases with 8,000 runs of 25 A (A-rich repeat tails) written
+// over them at random places.
+std::string polyATemplate()
+{
+    std::mt19937 random(20240611);
+    std::string t(50'000'000, 'A');
+    for (char& c : t) c = "ACGT"[random() % 4];
+    for (int i = 0; i < 8000; ++i) t.replace(random() % (t.size() - 25), 25, 25, 'A');
+    return t;
+}
+
+// `rows` rows of one sequence, or of 20-mers cut from either strand of `t`.
+void fillRows(Listbox& list, int rows, const std::string& t, const std::string& sequence)
+{
+    std::mt19937 random(11);
+    for (int i = 0; i < rows; ++i) {
+        std::string s = sequence;
+        if (s.empty()) {
+            s = t.substr(random() % (t.size() - 20), 20);
+            if (i % 2) s = Bio_Module::InvertDNASequence(s);
+        }
+        std::vector<std::string> cells(31);
+        cells[0] = std::to_string(i + 1);
+        cells[3] = s;
+        list.AddRow(cells);
+    }
+}
+
+// The whole check of 20 oligo-dT rows against that of 20 plain 20-mer rows on
+// the template with poly-A runs, each as the user runs it (index included): an
+// oligo-dT row costs no more than one pass over each strand, so the check takes
+// at most twice as long.
+void BM_OligoDTRowsAgainstPlainRows(benchmark::State& state)
+{
+    constexpr int kRows = 20;
+    const auto t = std::make_shared<const std::string>(polyATemplate());
+    OligoListbox oligoDT(31), plain(31);
+    fillRows(oligoDT, kRows, *t, "GGCCACGCGTCGACTAGTACTTTTTTTTTTTTTTTTT");
+    fillRows(plain, kRows, *t, "");
+    const auto timed = [&t](const OligoListbox& list) {
+        const auto start = std::chrono::steady_clock::now();
+        checks::CheckResult run = checks::RunFastCheck(list.listModel(), t);
+        benchmark::DoNotOptimize(run.checked);
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count();
+    };
+    // The first check of the run pays for the first touch of the index's memory.
+    timed(plain);
+    double oligoDTms = 0, plainMs = 0;
+    for (auto _ : state) {
+        oligoDTms += timed(oligoDT);
+        plainMs += timed(plain);
+    }
+    const auto perCheck = static_cast<double>(state.iterations());
+    state.counters["oligo_dT_ms"] = oligoDTms / perCheck;
+    state.counters["plain_ms"] = plainMs / perCheck;
+    state.counters["ratio"] = oligoDTms / plainMs;
+    state.SetLabel("ratio = oligo-dT check / plain check: goal at most 2");
+}
+BENCHMARK(BM_OligoDTRowsAgainstPlainRows)->MinTime(3.0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

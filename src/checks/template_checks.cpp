@@ -1,5 +1,6 @@
 #include "checks/template_checks.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -32,21 +33,27 @@ std::vector<std::string> searchedCells(const ListboxModel& oligos, int row)
 // The loop both checks share: per row the cancel test and the search. A search
 // takes microseconds, so the progress line, a redraw and a yield come only when
 // the program's yield is due (every ~20 ms): Cancel and closing a window are
-// still answered within that time. Stops when the rows go away.
+// still answered within that time. A search that makes a pass over a long
+// template yields inside it too, and stops there at a cancel: its row counts as
+// not checked and the search leaves out what it found. Stops when the rows go away.
 template <typename Search>
 void runRows(const ListboxModel& oligos, CheckRun& run, Search&& search)
 {
     QPointer<const ListboxModel> rows(&oligos);
     run.total = oligos.rows();
     CheckProgress progress(run.total - 1);
+    // Whether the check ends here: the rows gone, or the user's cancel.
+    const auto endsHere = [&] {
+        run.listsGone = !rows;
+        run.cancelled = !run.listsGone && fw::UserCancelled();
+        return run.listsGone || run.cancelled;
+    };
     // Rows removed meanwhile are not read (no one can change the list while the
     // progress window blocks the other windows, but a program's own step might).
     for (int i = 0; i < run.total && i < oligos.rows(); ++i) {
-        if (fw::UserCancelled()) {
-            run.cancelled = true;
-            break;
-        }
+        if (endsHere()) return;
         search(searchedCells(oligos, i));
+        if (endsHere()) return;  // a search over a long template yields
         ++run.checked;
         if (!fw::YieldDue() && i + 1 < run.total) continue;
         progress.setRow(i);
@@ -78,12 +85,18 @@ RunGuard::~RunGuard()
 CheckResult RunFastCheck(const ListboxModel& oligos,
                          std::shared_ptr<const std::string> templateText)
 {
-    // The word index is made once for all oligos.
-    const PCR::ExactTemplate exact(std::move(templateText));
+    // The word index is made once for all oligos, under the progress window, so
+    // that Escape stops its making too.
+    std::optional<PCR::ExactTemplate> exact;
     CheckResult run;
     runRows(oligos, run, [&](const std::vector<std::string>& row) {
-        for (const PCR::SuitableOligoRow& hit : PCR::checkPrimerGATC(row, exact))
-            run.rows.add(hit.cells());
+        if (!exact) {
+            exact.emplace(std::move(templateText));
+            if (fw::UserCancelled()) return;  // while the index was made
+        }
+        const std::vector<PCR::SuitableOligoRow> hits = PCR::checkPrimerGATC(row, *exact);
+        if (fw::UserCancelled()) return;  // stopped part way
+        for (const PCR::SuitableOligoRow& hit : hits) run.rows.add(hit.cells());
     });
     return run;
 }

@@ -1,10 +1,12 @@
 #include "science/binding_search.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 
-#include "framework/core/text.h"
-#include "science/dna_alphabet.h"
+#include "framework/core/yield.h"
+#include "science/base_pairing.h"
 #include "science/oligo.h"
 #include "science/template_index.h"
 
@@ -16,10 +18,41 @@ namespace {
 // occurs whole is reported with its own length.
 constexpr std::size_t kMinimumMatch = TemplateIndex::kWordLength;
 
+// A pass over a strand looks at the user's cancel every this many bases (about
+// 0.1 ms of scanning), and the extension of an index's sites every this many
+// sites: a check stops within the yield interval however long the template.
+constexpr std::size_t kBasesBetweenYields = std::size_t{1} << 16;
+constexpr std::size_t kSitesBetweenYields = std::size_t{1} << 12;
+
+// The extension of the sites the index names costs at most about one pass over
+// the strand, and never fewer than this many sites are taken from it.
+constexpr std::size_t kFewSites = std::size_t{1} << 16;
+
 struct Match {
     std::size_t length;  // bases of the 3' end
     std::size_t start;   // 0-based start of its first occurrence
 };
+
+// What the search of one strand found: a match, none, or nothing as the user
+// cancelled before the strand was searched through.
+struct StrandResult {
+    std::optional<Match> match;
+    bool cancelled = false;
+
+    // Keeps the longer piece, and of equals the first.
+    void offer(std::size_t length, std::size_t start)
+    {
+        if (!match || length > match->length || (length == match->length && start < match->start))
+            match = Match{length, start};
+    }
+};
+
+// Lets events in when they are due; true when the user cancelled meanwhile.
+bool cancelledMeanwhile()
+{
+    fw::Yield();
+    return fw::UserCancelled();
+}
 
 std::string_view trimBlanks(std::string_view s)
 {
@@ -34,81 +67,126 @@ std::string_view lastBases(std::string_view s, std::size_t k)
     return k >= s.size() ? s : s.substr(s.size() - k);
 }
 
+using Codes = std::array<std::uint8_t, 256>;
+
 // One strand to search: a text as given, or the reverse complement of a text, read
-// from it base by mirrored base (the complement of its last byte first).
+// from it base by mirrored base (the partner of its last byte first). Each byte
+// reads as the code it pairs by (science/base_pairing.h).
 class Strand {
 public:
-    Strand(std::string_view text, bool mirrored) : text_(text), mirrored_(mirrored) {}
+    Strand(std::string_view text, const Codes& codes, bool mirrored)
+        : text_(text), codes_(codes), mirrored_(mirrored)
+    {
+    }
     std::size_t size() const { return text_.size(); }
-    char operator[](std::size_t i) const
+    bool mirrored() const { return mirrored_; }
+    std::uint8_t operator[](std::size_t i) const
     {
-        return mirrored_ ? Bio_Module::alphabet::kComplement[static_cast<unsigned char>(
-                               text_[text_.size() - 1 - i])]
-                         : text_[i];
+        return codes_[static_cast<unsigned char>(mirrored_ ? text_[text_.size() - 1 - i]
+                                                           : text_[i])];
     }
-    // Does `piece` stand at `at`, letter case ignored?
-    bool matchesAt(std::size_t at, std::string_view piece) const
+    // The code of the byte `at` of the text itself (not of the strand).
+    std::uint8_t textCode(std::size_t at) const
     {
-        if (!mirrored_) return fw::textEquals(text_.substr(at, piece.size()), piece);
-        for (std::size_t i = 0; i < piece.size(); ++i)
-            if (fw::toLowerAscii((*this)[at + i]) != fw::toLowerAscii(piece[i])) return false;
-        return true;
-    }
-    // The first place of `piece`, letter case ignored, or npos.
-    std::size_t find(std::string_view piece) const
-    {
-        if (!mirrored_) return fw::findNoCase(text_, piece);
-        if (piece.empty() || piece.size() > size()) return std::string_view::npos;
-        const char first = fw::toLowerAscii(piece[0]);
-        for (std::size_t i = 0; i + piece.size() <= size(); ++i)
-            if (fw::toLowerAscii((*this)[i]) == first && matchesAt(i, piece)) return i;
-        return std::string_view::npos;
+        return codes_[static_cast<unsigned char>(text_[at])];
     }
 
 private:
     std::string_view text_;
+    const Codes& codes_;
     bool mirrored_;
 };
 
-// The 12-base 3' end first; then one halving step picks the upper or the lower
-// half of the lengths, scanned downward. Every shorter piece of an occurring 3'
-// end occurs too, so this finds the longest.
-std::optional<Match> plainMatch(std::string_view oligo, const Strand& text)
-{
-    const auto find = [&](std::size_t k) { return text.find(lastBases(oligo, k)); };
-    if (find(kMinimumMatch) == std::string_view::npos) return std::nullopt;
-    const std::size_t mid = (oligo.size() + kMinimumMatch) / 2;
-    const bool upperHalf = find(mid) != std::string_view::npos;
-    const std::size_t top = upperHalf ? oligo.size() : mid;
-    const std::size_t bottom = upperHalf ? mid : kMinimumMatch;
-    for (std::size_t k = top; k >= bottom; --k) {
-        const std::size_t p = find(k);
-        if (p != std::string_view::npos) return Match{k, p};
+// An oligo as the search pairs it: its codes from the 3' end, up to the first
+// that pairs with nothing (an N: no piece reaches past it), the failure links of
+// that word for the pass over a strand, and the shortest piece reported.
+struct ThreePrimeEnd {
+    std::vector<std::uint8_t> codes;
+    std::vector<std::size_t> border;  // border[q]: longest proper border of codes[0, q)
+    std::size_t minimum = 0;          // 0: the oligo is too short to be reported
+
+    explicit ThreePrimeEnd(std::string_view oligo)
+    {
+        // The 12-base end, or an 11-base oligo whole.
+        minimum = oligo.size() >= kMinimumMatch ? kMinimumMatch
+                  : oligo.size() + 1 == kMinimumMatch ? oligo.size()
+                                                     : 0;
+        for (std::size_t i = oligo.size(); i-- > 0;) {
+            const std::uint8_t code = pairing::kOligo[static_cast<unsigned char>(oligo[i])];
+            if (code == pairing::kNever) break;
+            codes.push_back(code);
+        }
+        if (codes.size() < minimum) minimum = 0;
+        if (minimum == 0) return;
+        border.assign(codes.size() + 1, 0);
+        for (std::size_t q = 1, b = 0; q < codes.size(); ++q) {
+            while (b > 0 && codes[q] != codes[b]) b = border[b];
+            if (codes[q] == codes[b]) ++b;
+            border[q + 1] = b;
+        }
     }
-    return std::nullopt;
+};
+
+// One pass over the strand from its end to its start, following the oligo read
+// from its 3' end: after each base the state is the longest 3'-end piece that
+// starts there, so every site of the 3' end is seen once, however many there are.
+template <class CodeAt>
+StrandResult scanPass(const ThreePrimeEnd& end, std::size_t size, CodeAt codeAt)
+{
+    StrandResult result;
+    const std::vector<std::uint8_t>& codes = end.codes;
+    std::size_t q = 0;
+    // Block by block from the strand's end, the user's cancel looked at between them.
+    for (std::size_t blockEnd = size; blockEnd > 0;) {
+        if (blockEnd < size && cancelledMeanwhile()) return {{}, true};
+        const std::size_t blockStart =
+            blockEnd > kBasesBetweenYields ? blockEnd - kBasesBetweenYields : 0;
+        for (std::size_t j = blockEnd; j-- > blockStart;) {
+            const std::uint8_t c = codeAt(j);
+            if (q == 0 && c != codes[0]) continue;  // most bases: no piece starts here
+            while (q > 0 && codes[q] != c) q = end.border[q];
+            if (codes[q] == c) ++q;
+            if (q >= end.minimum) result.offer(q, j);
+            if (q == codes.size()) q = end.border[q];
+        }
+        blockEnd = blockStart;
+    }
+    return result;
 }
 
-// From every place the oligo's 12-base 3' end stands, extend the match toward its
-// 5' end; keep the longest, and of equals the first.
-std::optional<Match> extendSites(std::string_view oligo, const Strand& text,
-                                 const std::vector<std::uint32_t>& starts)
+StrandResult scanStrand(const ThreePrimeEnd& end, const Strand& strand)
 {
-    const std::size_t n = oligo.size();
-    const std::string_view end = lastBases(oligo, kMinimumMatch);
-    std::optional<Match> best;
-    for (const std::size_t site : starts) {
-        if (site + kMinimumMatch > text.size()) continue;
-        if (!text.matchesAt(site, end)) continue;
-        std::size_t k = kMinimumMatch;
-        while (k < n && k - kMinimumMatch < site
-               && fw::toLowerAscii(oligo[n - k - 1])
-                      == fw::toLowerAscii(text[site + kMinimumMatch - k - 1]))
-            ++k;
-        const std::size_t start = site + kMinimumMatch - k;
-        if (!best || k > best->length || (k == best->length && start < best->start))
-            best = Match{k, start};
+    const std::size_t n = strand.size();
+    // The strand read backwards: a mirrored one is its text read forwards.
+    if (strand.mirrored())
+        return scanPass(end, n, [&](std::size_t j) { return strand.textCode(n - 1 - j); });
+    return scanPass(end, n, [&](std::size_t j) { return strand.textCode(j); });
+}
+
+// From every place the index names for the oligo's 12-base 3' end, in the
+// strand's order, extend the match toward its 5' end. Of equal pieces the first
+// is kept, so a later site counts only with a longer piece than the best so far:
+// one whose base just past that length does not pair is passed over at once (on
+// an oligo-dT's end, nearly every site of a poly-A run).
+StrandResult extendSites(const ThreePrimeEnd& end, const Strand& strand,
+                         const std::vector<std::uint32_t>& starts)
+{
+    StrandResult result;
+    std::size_t best = kMinimumMatch - 1;  // a site must give more
+    for (std::size_t i = 0; i < starts.size() && best < end.codes.size(); ++i) {
+        if (i % kSitesBetweenYields == kSitesBetweenYields - 1 && cancelledMeanwhile())
+            return {{}, true};
+        const std::size_t last = starts[i] + kMinimumMatch - 1;  // the 3'-end base's place
+        if (last >= strand.size() || best > last || end.codes[best] != strand[last - best])
+            continue;
+        std::size_t k = 0;
+        while (k < end.codes.size() && k <= last && end.codes[k] == strand[last - k]) ++k;
+        if (k > best) {
+            best = k;
+            result.match = Match{k, last + 1 - k};
+        }
     }
-    return best;
+    return result;
 }
 
 // Builds the rows of one oligo row from the search of each strand.
@@ -117,9 +195,13 @@ std::vector<SuitableOligoRow> rowsFor(const std::vector<std::string>& oligoRow,
                                       std::size_t invertedLength, Search&& search)
 {
     const std::string_view oligo = trimBlanks(rowCell(oligoRow, OligoColumn::Sequence));
+    const ThreePrimeEnd end(oligo);
     std::vector<SuitableOligoRow> rows;
+    if (end.minimum == 0) return rows;
     for (const bool reverse : {false, true}) {
-        const std::optional<Match> m = search(oligo, reverse);
+        const StrandResult found = search(end, oligo, reverse);
+        if (found.cancelled) return {};
+        const std::optional<Match>& m = found.match;
         if (!m) continue;
         SuitableOligoRow row;
         row.Number = rowCell(oligoRow, OligoColumn::Number);
@@ -154,6 +236,9 @@ ExactTemplate::ExactTemplate(std::shared_ptr<const std::string> templateText, Me
         || (method == Method::Automatic && text_->size() >= kIndexMinimumLength);
     if (wanted && text_->size() <= TemplateIndex::kMaxLength)
         index_ = std::make_unique<TemplateIndex>(*text_);
+    // Stopped by the user: a check asks no oligo of it (a search without the
+    // index would still be right).
+    if (index_ && index_->cancelled()) index_.reset();
 }
 
 ExactTemplate::ExactTemplate(std::string_view templateText, Method method)
@@ -169,8 +254,11 @@ std::vector<SuitableOligoRow> checkPrimerGATC(const std::vector<std::string>& ol
                                               std::string_view templateText,
                                               std::string_view invertedTemplate)
 {
-    return rowsFor(oligoRow, invertedTemplate.size(), [&](std::string_view oligo, bool reverse) {
-        return plainMatch(oligo, Strand(reverse ? invertedTemplate : templateText, false));
+    return rowsFor(oligoRow, invertedTemplate.size(),
+                   [&](const ThreePrimeEnd& end, std::string_view, bool reverse) {
+        const Strand strand = reverse ? Strand(invertedTemplate, pairing::kReverseComplement, false)
+                                      : Strand(templateText, pairing::kTemplate, false);
+        return scanStrand(end, strand);
     });
 }
 
@@ -178,12 +266,18 @@ std::vector<SuitableOligoRow> checkPrimerGATC(const std::vector<std::string>& ol
                                               const ExactTemplate& templ)
 {
     std::vector<std::uint32_t> starts;
-    return rowsFor(oligoRow, templ.text_->size(), [&](std::string_view oligo, bool reverse) {
-        const Strand text(templ.templateText(), reverse);
-        if (templ.index_ && oligo.size() >= kMinimumMatch
-            && templ.index_->candidates(lastBases(oligo, kMinimumMatch), reverse, starts))
-            return extendSites(oligo, text, starts);
-        return plainMatch(oligo, text);
+    const std::size_t n = templ.text_->size();
+    return rowsFor(oligoRow, n, [&](const ThreePrimeEnd& end, std::string_view oligo,
+                                    bool reverse) {
+        const Strand strand(templ.templateText(),
+                            reverse ? pairing::kPaired : pairing::kTemplate, reverse);
+        if (!templ.index_ || end.codes.size() < kMinimumMatch) return scanStrand(end, strand);
+        // The index's sites while extending them costs less than a pass.
+        const std::size_t maxSites =
+            std::max(kFewSites, n / (end.codes.size() - kMinimumMatch + 1));
+        if (templ.index_->candidates(lastBases(oligo, kMinimumMatch), reverse, maxSites, starts))
+            return extendSites(end, strand, starts);
+        return scanStrand(end, strand);
     });
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 // The exact binding-site search: the longest 3'-end piece of an oligo, at least 12
-// bases long, that occurs in the template (strand "+") or in its reverse
-// complement (strand "-"), letter case ignored. The search returns the rows it
-// finds; the window that runs the check appends them to its list.
+// bases long, that pairs with the template (strand "+") or with its reverse
+// complement (strand "-"): letter case ignored, U pairing as T, a template's N
+// with nothing (science/base_pairing.h). Each strand costs at most about one pass
+// over it, however often the 3' end occurs, and the pass lets events in when a
+// yield is due: at the user's cancel (fw::UserCancelled) the search stops and
+// gives no rows for that oligo. The search returns the rows it finds; the window
+// that runs the check appends them to its list.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -34,9 +38,11 @@ struct SuitableOligoRow {
 // The template of one check, with an index of its 12-base words when the template
 // is long enough for it to pay; the reverse strand is read from the template
 // itself, base by mirrored base, so no reverse complement is made. Built once
-// before the loop over the oligo list. It shares the caller's text, which must not
-// change meanwhile: the caller hands over a snapshot that the check keeps alive
-// (the template field makes a new one on its next change), or the text is copied.
+// before the first oligo of a check; the index of a genome yields while it is
+// made, and a cancel then leaves the template without it. It shares the
+// caller's text, which must not change meanwhile: the caller hands over a
+// snapshot that the check keeps alive (the template field makes a new one on
+// its next change), or the text is copied.
 class ExactTemplate {
 public:
     // Automatic indexes long templates; Plain and Indexed force the choice, so both
@@ -67,8 +73,9 @@ private:
 
 // The search for one oligo row (cells in the oligo list's order; missing cells
 // read as empty): no row, or a "+" row, a "-" row, or both in that order. This
-// one scans the two texts as given; invertedTemplate is the reverse complement of
-// templateText.
+// one scans the two texts as given; invertedTemplate is the reverse complement
+// Bio_Module::InvertDNASequence makes of templateText (a U in it stands for the
+// partner of a template's U).
 std::vector<SuitableOligoRow> checkPrimerGATC(const std::vector<std::string>& oligoRow,
                                               std::string_view templateText,
                                               std::string_view invertedTemplate);

@@ -3,44 +3,48 @@
 #include <array>
 #include <utility>
 
-#include "science/dna_alphabet.h"
+#include "framework/core/yield.h"
+#include "science/base_pairing.h"
 
 namespace PCR {
 
 namespace {
 
-// The index keys every 12-byte window by its bases, two bits each. A window holding
-// any other byte cannot equal a word of bases and is left out.
+// The index keys every 12-byte window by its bases, two bits each, as the search
+// pairs them (U as T, letter case ignored). A window holding any other byte
+// cannot pair with a word of bases and is left out (an N among them).
 constexpr std::uint8_t kNoBase = 4;
 
-constexpr std::uint8_t plainBaseCode(char c)
+constexpr std::uint8_t plainBaseCode(std::uint8_t pairingCode)
 {
-    switch (c) {
-    case 'A': case 'a': return 0;
-    case 'C': case 'c': return 1;
-    case 'G': case 'g': return 2;
-    case 'T': case 't': return 3;
+    switch (pairingCode) {
+    case 'a': return 0;
+    case 'c': return 1;
+    case 'g': return 2;
+    case 't': return 3;
     default: return kNoBase;
     }
 }
 
-// A byte's base; a byte whose complement is a plain base (the methylated 4, 5 and
-// 6) gets the base it pairs like, so that every site on the reverse complement
-// shows up as a window of the template. Windows the coarser key lets in are sorted
-// out when the caller compares the bytes.
+// A byte's base; a byte whose partner is a plain base (the methylated 4, 5 and 6)
+// gets the base it pairs like, so that every site on the reverse complement shows
+// up as a window of the template. Windows the coarser key lets in are sorted out
+// when the caller compares the bytes.
 constexpr std::array<std::uint8_t, 256> makeCodes()
 {
     std::array<std::uint8_t, 256> t{};
-    for (int b = 0; b < 256; ++b) {
-        std::uint8_t code = plainBaseCode(static_cast<char>(b));
-        const std::uint8_t partner = plainBaseCode(Bio_Module::alphabet::kComplement[b]);
+    for (std::size_t b = 0; b < 256; ++b) {
+        std::uint8_t code = plainBaseCode(pairing::kTemplate[b]);
+        const std::uint8_t partner = plainBaseCode(pairing::kPaired[b]);
         if (code == kNoBase && partner != kNoBase) code = static_cast<std::uint8_t>(3 - partner);
-        t[static_cast<std::size_t>(b)] = code;
+        t[b] = code;
     }
     return t;
 }
 
 constexpr std::array<std::uint8_t, 256> kCode = makeCodes();
+// An oligo's word is keyed the same way.
+static_assert(kCode['U'] == kCode['T'] && kCode['u'] == kCode['T'] && kCode['N'] == kNoBase);
 
 // Two bytes' codes in one lookup, indexed by first byte * 256 + second byte: the
 // two bases (first one high) in the low four bits, and which of the two bytes are
@@ -61,13 +65,12 @@ std::array<std::uint8_t, 65536> makePairCodes()
 const std::array<std::uint8_t, 65536> kPairCode = makePairCodes();
 
 // A base of the reverse complement is read from the template byte it mirrors; the
-// reverse-strand lookup is exact only if complementing a byte complements its code.
+// reverse-strand lookup is exact only if pairing a byte complements its code.
 constexpr bool complementFlipsCodes()
 {
-    for (int b = 0; b < 256; ++b) {
-        const auto complement = static_cast<unsigned char>(Bio_Module::alphabet::kComplement[b]);
-        const std::uint8_t partner = kCode[complement];
-        if (partner != kNoBase && partner != 3 - kCode[static_cast<std::size_t>(b)]) return false;
+    for (std::size_t b = 0; b < 256; ++b) {
+        const std::uint8_t partner = plainBaseCode(pairing::kPaired[b]);
+        if (partner != kNoBase && partner != 3 - kCode[b]) return false;
     }
     return true;
 }
@@ -83,10 +86,6 @@ constexpr std::uint32_t kWordMask = (1u << (2 * kWord)) - 1;
 constexpr std::size_t kBuckets = std::size_t{1} << (2 * kWord);
 constexpr std::uint32_t kWindowMask = 0xFFFFFF;  // 12 bases
 
-// Beyond this many sites of one word (a low-complexity template, a run of one
-// base) comparing every site costs more than a plain scan that stops at the first.
-constexpr std::size_t kMaxSites = std::size_t{1} << 16;
-
 // Packing of one entry: word, context, start / kStep.
 constexpr int kContextShift = 28;                 // below: start / kStep
 constexpr int kWordShift = kContextShift + 18;    // below: the 18-bit context
@@ -96,11 +95,24 @@ static_assert(TemplateIndex::kMaxLength / kStep <= kSampleMask + 1);
 constexpr int kDigitBits = static_cast<int>(kWord);  // the word sorted in two halves
 constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
 
+// The build looks at the user's cancel every this many samples (a millisecond or
+// two of work) and between its passes, so Escape stops a check while its index
+// of a genome is being made.
+constexpr std::size_t kSamplesBetweenYields = std::size_t{1} << 18;
+
 }  // namespace
 
 TemplateIndex::TemplateIndex(std::string_view text)
     : length_(text.size()), bucketStart_(kBuckets + 1, 0)
 {
+    // A build of fewer samples takes a millisecond or so: it need not yield.
+    const bool yields = text.size() / kStep >= kSamplesBetweenYields;
+    const auto stopsHere = [this, yields] {
+        if (!yields) return false;
+        fw::Yield();
+        cancelled_ = fw::UserCancelled();
+        return cancelled_;
+    };
     // Slide over the text four bytes at a time keeping the last 15: the word at
     // `start` with three bytes of context on each side, newest byte lowest. Each
     // indexed start becomes one entry: word, context and start / kStep.
@@ -132,6 +144,7 @@ TemplateIndex::TemplateIndex(std::string_view text)
     take(0, codeAt);
     take(kStep, codeAt);
     for (std::size_t s = 0; s < samples; ++s) {
+        if (s % kSamplesBetweenYields == kSamplesBetweenYields - 1 && stopsHere()) return;
         const std::size_t newest = s * kStep + kWordLength - kStep;
         if (newest + kStep <= n) {
             static_assert(kStep == 4);
@@ -153,6 +166,7 @@ TemplateIndex::TemplateIndex(std::string_view text)
     // Sort the entries by word, two digits of a small radix (each pass writes to
     // a few hundred places only, which the caches hold); equal words keep the
     // template's order.
+    if (stopsHere()) return;
     entries_.shrink(count);
     BigArray<std::uint64_t> scratch(count);
     const auto scatter = [count](const std::uint64_t* from, std::uint64_t* to,
@@ -163,14 +177,16 @@ TemplateIndex::TemplateIndex(std::string_view text)
             to[next[(from[e] >> shift) & (kDigits - 1)]++] = from[e];
     };
     scatter(entries_.data(), scratch.data(), lowCount, kWordShift);
+    if (stopsHere()) return;
     scatter(scratch.data(), entries_.data(), highCount, kWordShift + kDigitBits);
+    if (stopsHere()) return;
 
     // The words now come in order, so counting them walks the table once.
     for (const std::uint64_t e : entries_) ++bucketStart_[(e >> kWordShift) + 1];
     for (std::size_t b = 1; b <= kBuckets; ++b) bucketStart_[b] += bucketStart_[b - 1];
 }
 
-bool TemplateIndex::candidates(std::string_view word, bool reverse,
+bool TemplateIndex::candidates(std::string_view word, bool reverse, std::size_t maxSites,
                                std::vector<std::uint32_t>& starts) const
 {
     starts.clear();
@@ -191,23 +207,50 @@ bool TemplateIndex::candidates(std::string_view word, bool reverse,
     std::size_t sites = 0;
     for (std::size_t o = 0; o < kStep; ++o)
         sites += bucketStart_[innerWord(o) + 1] - bucketStart_[innerWord(o)];
-    if (sites > kMaxSites) return false;
+    if (sites > maxSites) return false;
 
-    for (std::size_t o = 0; o < kStep; ++o) {
-        const std::uint32_t inner = innerWord(o);
-        for (std::uint32_t e = bucketStart_[inner]; e < bucketStart_[inner + 1]; ++e) {
+    // Each offset's entries come in the template's order; taken in turns, the
+    // smallest place first, the sites come in the strand's order and the caller
+    // reads the template once from one end to the other, not once per offset.
+    // The reverse strand runs the other way: its entries are taken from the last.
+    struct Cursor {
+        std::uint32_t inner;
+        std::uint32_t next, end;  // entries left, from next toward end
+        std::size_t site;         // its current site on the strand; npos: none left
+    };
+    std::array<Cursor, kStep> cursors{};
+    // Moves a cursor to its next entry whose window pairs with the word.
+    const auto advance = [&](Cursor& cur, std::size_t o) {
+        cur.site = std::string_view::npos;
+        while (cur.next != cur.end) {
+            const std::uint32_t e = reverse ? --cur.next : cur.next++;
             // Put the 15 bytes around the entry back together and compare the
             // 12 of them where the window would stand.
             const auto c =
                 static_cast<std::uint32_t>((entries_[e] >> kContextShift) & kContextMask);
-            const std::uint32_t bases = ((c >> 6) & 63) << 24 | inner << 6 | (c & 63);
+            const std::uint32_t bases = ((c >> 6) & 63) << 24 | cur.inner << 6 | (c & 63);
             const std::uint32_t known = ((c >> 15) & 7) << 12 | 0x1FFu << 3 | ((c >> 12) & 7);
             if (((bases >> (2 * o)) & kWindowMask) != key) continue;
             if (((known >> o) & 0xFFF) != 0xFFF) continue;
             const std::size_t start = (entries_[e] & kSampleMask) * kStep - o;
-            starts.push_back(static_cast<std::uint32_t>(
-                reverse ? length_ - kWordLength - start : start));
+            cur.site = reverse ? length_ - kWordLength - start : start;
+            return;
         }
+    };
+    for (std::size_t o = 0; o < kStep; ++o) {
+        const std::uint32_t inner = innerWord(o);
+        const std::uint32_t first = bucketStart_[inner], last = bucketStart_[inner + 1];
+        cursors[o] = reverse ? Cursor{inner, last, first, 0} : Cursor{inner, first, last, 0};
+        advance(cursors[o], o);
+    }
+    starts.reserve(sites);
+    for (;;) {
+        std::size_t o = 0;
+        for (std::size_t other = 1; other < kStep; ++other)
+            if (cursors[other].site < cursors[o].site) o = other;
+        if (cursors[o].site == std::string_view::npos) break;
+        starts.push_back(static_cast<std::uint32_t>(cursors[o].site));
+        advance(cursors[o], o);
     }
     return true;
 }

@@ -23,16 +23,23 @@ public:
     // Bio_Module::InvertDNASequence makes of this text.
     explicit TemplateIndex(std::string_view templateText);
 
+    // The build yields when due and stops at the user's cancel (fw::UserCancelled):
+    // such an index answers nothing and is not to be used.
+    bool cancelled() const { return cancelled_; }
+
     // Starts, in the template (reverse false) or in its reverse complement
-    // (reverse true), of the 12-byte windows whose bases spell `word`, letter case
-    // ignored: every window equal to the word is among them; callers compare the
-    // bytes. Answers false, with `starts` empty, when the word is not 12 bytes of
-    // bases the index knows (A, C, G, T, and the methylated 4, 5 and 6) or stands
-    // at so many places that a plain scan, which stops at the first, is cheaper.
-    bool candidates(std::string_view word, bool reverse, std::vector<std::uint32_t>& starts) const;
+    // (reverse true), of the 12-byte windows whose bases pair with `word` as the
+    // binding search pairs them, in the order of that strand: every such window
+    // is among them; callers compare the bytes. Answers false, with `starts`
+    // empty, when the word is not 12 bytes of bases the index knows (A, C, G, T
+    // or U, and the methylated 4, 5 and 6) or more than about `maxSites` windows
+    // would have to be compared.
+    bool candidates(std::string_view word, bool reverse, std::size_t maxSites,
+                    std::vector<std::uint32_t>& starts) const;
 
 private:
     std::size_t length_;
+    bool cancelled_ = false;
     std::vector<std::uint32_t> bucketStart_;  // per 9-base word: first entry, then the end
     // Per indexed 9-base word, sorted by word: the word, the 3 bases before and
     // after it with which of them exist, and its template position / 4.

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
 #include "framework/core/text.h"
+#include "framework/core/yield.h"
 #include "random_sequences.h"
 #include "science/binding_search.h"
 #include "science/dna_text.h"
@@ -112,6 +115,34 @@ TEST(ExactBindingSearch, IndexesLongTemplatesOnly)
     EXPECT_FALSE(ExactTemplate(std::string(5000, 'A'), ExactTemplate::Method::Plain).indexed());
 }
 
+// The pairing rules written out here apart from the search's tables: letter case
+// ignored, U as T; a base of the other strand is the partner of the one it faces
+// (U's is A, a methylated base's the plain base it pairs like); a template's N
+// ('#') and an oligo's N ('*') pair with nothing.
+char plainLetter(char c)
+{
+    c = fw::toLowerAscii(c);
+    return c == 'u' ? 't' : c;
+}
+const std::string kPairing = "acgtrymkbvdhsw456";
+std::string topStrand(const std::string& templ)
+{
+    std::string s;
+    for (const char c : templ)
+        s += kPairing.find(plainLetter(c)) == std::string::npos ? '#' : plainLetter(c);
+    return s;
+}
+std::string otherStrand(const std::string& templ)
+{
+    const std::string partners = "tgcayrkmvbhdswggt";
+    std::string s;
+    for (auto c = templ.rbegin(); c != templ.rend(); ++c) {
+        const std::size_t at = kPairing.find(plainLetter(*c));
+        s += at == std::string::npos ? '#' : partners[at];
+    }
+    return s;
+}
+
 // The longest 3' end trying every length from the oligo's down, with its first
 // occurrence: (strand, position, length) per strand found.
 using Found = std::tuple<std::string, int, int>;
@@ -120,13 +151,14 @@ std::vector<Found> everyLength(std::string oligo, const std::string& templ)
     oligo = oligo.substr(oligo.find_first_not_of(' ') == std::string::npos
                              ? oligo.size() : oligo.find_first_not_of(' '));
     oligo = oligo.substr(0, oligo.find_last_not_of(' ') + 1);
-    const std::string inverted = Bio_Module::InvertDNASequence(templ);
+    for (char& c : oligo)
+        c = kPairing.find(plainLetter(c)) == std::string::npos ? '*' : plainLetter(c);
     const int n = static_cast<int>(oligo.size());
     std::vector<Found> found;
     for (const bool reverse : {false, true}) {
-        const std::string& text = reverse ? inverted : templ;
+        const std::string text = reverse ? otherStrand(templ) : topStrand(templ);
         for (int k = n; k >= (n == 11 ? 11 : 12); --k) {
-            const std::size_t p = fw::findNoCase(text, oligo.substr(oligo.size() - k));
+            const std::size_t p = text.find(oligo.substr(oligo.size() - k));
             if (p == std::string::npos) continue;
             const int at = static_cast<int>(p);
             found.emplace_back(reverse ? "-" : "+",
@@ -144,19 +176,22 @@ std::vector<Found> foundBy(const std::vector<PCR::SuitableOligoRow>& rows)
     return found;
 }
 
-// Short templates on small alphabets, so that 3' ends match in part everywhere;
-// oligos cut from either strand (ends of the template included), changed here
-// and there, in mixed case, with IUPAC codes, methylated bases and blanks.
+// Short templates on small alphabets, so that 3' ends match in part everywhere,
+// with runs of A (a poly-A tail) here and there; oligos cut from either strand
+// (ends of the template included), changed here and there, in mixed case, with
+// IUPAC codes, U, N, methylated bases and blanks, and oligo-dT ends.
 TEST(ExactBindingSearch, IndexedAndPlainSearchAgreeOnRandomTemplates)
 {
     RandomSequences random(20240611);
     const auto below = [&random](std::size_t n) { return random.below(n); };
     const std::string alphabets[] = {"AC", "ACGT", "ACGTacgt", "GATCN", "ACGT 456",
-                                     "ACGTRYKMSWBDHVN", "gatcU"};
-    int withRows = 0, checks = 0;
-    for (int t = 0; t < 400; ++t) {
+                                     "ACGTRYKMSWBDHVN", "gatcU", "ACGUN", "acgtun"};
+    int withRows = 0, checks = 0, dTWithRows = 0;
+    for (int t = 0; t < 500; ++t) {
         const std::string& letters = alphabets[below(std::size(alphabets))];
-        const std::string templ = random.text(letters, below(160));
+        std::string templ = random.text(letters, below(160));
+        for (std::size_t runs = below(3) == 0 ? 1 + below(6) : 0; runs > 0; --runs)
+            templ.insert(below(templ.size() + 1), std::string(8 + below(25), "AaU"[below(3)]));
         const std::string inverted = Bio_Module::InvertDNASequence(templ);
         const ExactTemplate indexed(templ, ExactTemplate::Method::Indexed);
         const ExactTemplate mirrored(templ, ExactTemplate::Method::Plain);  // no inverted copy
@@ -174,6 +209,11 @@ TEST(ExactBindingSearch, IndexedAndPlainSearchAgreeOnRandomTemplates)
             }
             for (std::size_t changes = below(3); changes > 0; --changes)
                 oligo[below(length)] = letters[below(letters.size())];
+            const bool dT = below(6) == 0;
+            if (dT) {  // an oligo-dT end
+                const std::size_t run = 8 + below(length - 7);
+                oligo.replace(length - run, run, std::string(run, "TtU"[below(3)]));
+            }
             for (char& c : oligo)
                 if (below(5) == 0) c = below(2) ? fw::toLowerAscii(c) : fw::toUpperAscii(c);
             if (below(8) == 0) oligo = "  " + oligo + " ";
@@ -184,26 +224,86 @@ TEST(ExactBindingSearch, IndexedAndPlainSearchAgreeOnRandomTemplates)
             ASSERT_EQ(PCR::checkPrimerGATC(row, mirrored), plain) << templ << " / " << oligo;
             ASSERT_EQ(foundBy(plain), everyLength(oligo, templ)) << templ << " / " << oligo;
             withRows += plain.empty() ? 0 : 1;
+            dTWithRows += dT && !plain.empty() ? 1 : 0;
             ++checks;
         }
     }
-    EXPECT_GT(withRows, checks / 3);  // the cases bind often enough to mean something
+    // The cases bind often enough to mean something, oligo-dT ends among them.
+    EXPECT_GT(withRows, checks / 5);
+    EXPECT_GT(dTWithRows, checks / 100);
 }
 
-TEST(ExactBindingSearch, IndexedSearchOnARunOfOneBase)
+// The oligo-dT adapter of cDNA synthesis, whose 3' end pairs with every poly-A tail.
+const std::string kOligoDT = "GGCCACGCGTCGACTAGTAC" + std::string(17, 'T');
+
+// `length` random bases with `runs` runs of 25 A written over them at random.
+std::string polyATemplate(std::size_t length, int runs)
 {
-    // So many sites of one word that the index hands over to the plain scan.
-    const std::string run = std::string(300000, 'A') + "CCGGTTAACCGG" + std::string(1000, 'A');
-    const ExactTemplate indexed(run);
-    ASSERT_TRUE(indexed.indexed());
+    RandomSequences random(7);
+    std::string t = random.text("ACGT", length);
+    for (int i = 0; i < runs; ++i) t.replace(random.below(length - 25), 25, std::string(25, 'A'));
+    return t;
+}
+
+TEST(ExactBindingSearch, IndexedSearchWhereTheThreePrimeEndStandsAtManySites)
+{
+    // A run of one base: more sites of one word than extending them would cost,
+    // so the search makes one pass; poly-A runs: thousands of sites of an
+    // oligo-dT's end, fewer (each extended) or more (one pass) than that.
+    const std::string templates[] = {
+        std::string(300000, 'A') + "CCGGTTAACCGG" + std::string(1000, 'A'),
+        polyATemplate(200000, 1500), polyATemplate(200000, 6000)};
+    std::string dTasRna = kOligoDT;
+    std::replace(dTasRna.begin(), dTasRna.end(), 'T', 'U');
     const std::string oligos[] = {std::string(25, 'A'),
                                   std::string(20, 'A') + "C" + std::string(14, 'A'),
-                                  "GGCCGGTTAACCGGAAAA", std::string(12, 'T') + "CC"};
-    for (const std::string& oligo : oligos) {
-        const Cells row = oligoRow(oligo);
-        EXPECT_EQ(PCR::checkPrimerGATC(row, indexed),
-                  PCR::checkPrimerGATC(row, run, Bio_Module::InvertDNASequence(run)))
-            << oligo;
+                                  "GGCCGGTTAACCGGAAAA", std::string(12, 'T') + "CC",
+                                  kOligoDT, dTasRna, "ACGT" + std::string(30, 'T')};
+    for (const std::string& templ : templates) {
+        const ExactTemplate indexed(templ);
+        ASSERT_TRUE(indexed.indexed());
+        for (const std::string& oligo : oligos) {
+            const Cells row = oligoRow(oligo);
+            const auto rows = PCR::checkPrimerGATC(row, indexed);
+            EXPECT_EQ(foundBy(rows), everyLength(oligo, templ)) << oligo;
+            EXPECT_EQ(rows, PCR::checkPrimerGATC(row, templ, Bio_Module::InvertDNASequence(templ)))
+                << oligo;
+        }
+    }
+}
+
+// The user's cancel is looked at inside the pass over a strand, not only between
+// oligos: a search asked to stop at its second yield yields no more and gives no
+// rows, on a one-pass strand and on thousands of sites the index names.
+TEST(ExactBindingSearch, CancelStopsTheSearchInsideItsPass)
+{
+    const struct {
+        const char* name;
+        ExactTemplate templ;
+        std::string oligo;
+    } cases[] = {
+        {"one pass", ExactTemplate(std::string(1'000'000, 'A'), ExactTemplate::Method::Plain),
+         std::string(25, 'T')},
+        {"the index's sites", ExactTemplate(polyATemplate(200000, 1500)), kOligoDT},
+    };
+    // fw::Yield lets events in only every 20 ms: each yield waits until the next is due.
+    const auto untilYieldDue = [] {
+        while (!fw::YieldDue()) std::this_thread::yield();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Cells row = oligoRow(c.oligo);
+        ASSERT_FALSE(PCR::checkPrimerGATC(row, c.templ).empty());  // found when not stopped
+        int yields = 0;
+        fw::SetYieldHook([&] {
+            if (++yields == 2) fw::RequestCancel();
+            untilYieldDue();
+        });
+        untilYieldDue();
+        EXPECT_TRUE(PCR::checkPrimerGATC(row, c.templ).empty());
+        EXPECT_EQ(yields, 2);
+        fw::SetYieldHook(nullptr);
+        fw::ClearCancel();
     }
 }
 

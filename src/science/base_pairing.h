@@ -1,0 +1,77 @@
+#pragma once
+// How the exact binding search pairs an oligo's letters with a template: letter
+// case ignored; U is the RNA form of T, in the template and in an oligo, and pairs
+// as T does; a template's N is an unknown base that pairs with no letter of an
+// oligo (N included), so no oligo binds across or into a gap; every other code
+// is matched exactly. Each table gives a byte the code it is compared by: an
+// oligo's byte and a template's byte pair when their codes are equal.
+#include <array>
+#include <cstdint>
+
+#include "science/dna_alphabet.h"
+
+namespace PCR::pairing {
+
+// A code no template byte has: an oligo's N.
+inline constexpr std::uint8_t kNever = 0xFF;
+// A code no oligo byte has: a template's N.
+inline constexpr std::uint8_t kUnknown = 0;
+
+namespace detail {
+
+constexpr char folded(char c)
+{
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return c == 'u' ? 't' : c;
+}
+
+enum class Reading { Oligo, Template, Paired, ReverseComplement };
+
+constexpr bool isBase(char c)
+{
+    using namespace Bio_Module::alphabet;
+    return isIn(static_cast<unsigned char>(c),
+                static_cast<LetterClass>(kTemplateBases | kExtendedIUPAC));
+}
+
+constexpr std::array<std::uint8_t, 256> makeCodes(Reading reading)
+{
+    std::array<std::uint8_t, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+        const char byte = static_cast<char>(b);
+        char c = folded(byte);
+        if (reading == Reading::Paired)
+            c = folded(Bio_Module::alphabet::kComplement[static_cast<unsigned char>(c)]);
+        // The complement keeps a U, which there stood for a template's U: its
+        // partner is A.
+        if (reading == Reading::ReverseComplement && c == 't' && byte != 't' && byte != 'T')
+            c = 'a';
+        std::uint8_t code = static_cast<unsigned char>(c);
+        // What is no base pairs with nothing, as an N does.
+        if (c == 'n' || !isBase(byte)) code = reading == Reading::Oligo ? kNever : kUnknown;
+        t[static_cast<std::size_t>(b)] = code;
+    }
+    return t;
+}
+
+}  // namespace detail
+
+// An oligo's bytes.
+inline constexpr std::array<std::uint8_t, 256> kOligo = detail::makeCodes(detail::Reading::Oligo);
+// A template's bytes on its own strand ("+").
+inline constexpr std::array<std::uint8_t, 256> kTemplate =
+    detail::makeCodes(detail::Reading::Template);
+// A template's bytes read on the other strand ("-"): the base each pairs with.
+inline constexpr std::array<std::uint8_t, 256> kPaired = detail::makeCodes(detail::Reading::Paired);
+// The bytes of a reverse complement that Bio_Module::InvertDNASequence made: it
+// keeps a U, which there stands for the partner of a template's U.
+inline constexpr std::array<std::uint8_t, 256> kReverseComplement =
+    detail::makeCodes(detail::Reading::ReverseComplement);
+
+static_assert(kOligo['U'] == kTemplate['t'] && kTemplate['u'] == kOligo['T']);
+static_assert(kPaired['U'] == kOligo['A'] && kPaired['a'] == kOligo['u']);
+static_assert(kReverseComplement['U'] == kOligo['a'] && kReverseComplement['T'] == kOligo['t']);
+static_assert(kTemplate['N'] != kOligo['N'] && kPaired['n'] != kOligo['N']);
+static_assert(kPaired['4'] == kOligo['G'] && kTemplate['4'] == kOligo['4']);
+
+}  // namespace PCR::pairing
