@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <climits>
 
 namespace fw {
 
@@ -21,6 +22,15 @@ Q_LOGGING_CATEGORY(instanceLog, "strandwright.instance", QtWarningMsg)
 // How often a later start looks again for the socket of the copy holding the lock
 // while that copy has yet to listen: short against the start it waits for.
 constexpr int kRetryMs = 20;
+
+// What the running copy answers a later start once its event loop has taken the
+// request.
+constexpr char kAnswer[] = "front\n";
+
+int remainingMs(const QDeadlineTimer& deadline)
+{
+    return static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 0, INT_MAX));
+}
 
 }  // namespace
 
@@ -34,8 +44,9 @@ SingleInstance::SingleInstance(const QString& folder, int answerWaitMs)
     lock_.setStaleLockTime(0);
     connect(&server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* later = server_.nextPendingConnection()) {
+            connect(later, &QLocalSocket::disconnected, later, &QObject::deleteLater);
+            later->write(kAnswer);
             later->disconnectFromServer();
-            later->deleteLater();
         }
         emit frontRequested();
     });
@@ -65,9 +76,8 @@ bool SingleInstance::claim()
             qCInfo(instanceLog) << "the preferences folder takes no lock file; running unguarded";
             return true;
         }
-        if (askRunningCopy() || deadline.hasExpired()) return false;
-        QThread::msleep(static_cast<unsigned long>(
-            std::clamp<qint64>(deadline.remainingTime(), 0, kRetryMs)));
+        if (askRunningCopy(deadline) || deadline.hasExpired()) return false;
+        QThread::msleep(static_cast<unsigned long>(std::min(remainingMs(deadline), kRetryMs)));
     }
 }
 
@@ -83,15 +93,17 @@ void SingleInstance::listen()
             << "later starts cannot reach this copy:" << server_.errorString();
 }
 
-bool SingleInstance::askRunningCopy()
+bool SingleInstance::askRunningCopy(const QDeadlineTimer& deadline)
 {
-    // The connection itself is the request: it waits in the running copy's queue
-    // until its event loop takes it, whatever that copy is busy with.
     QLocalSocket socket;
     socket.connectToServer(name_);
-    if (!socket.waitForConnected(std::max(answerWaitMs_, kRetryMs))) return false;
-    socket.disconnectFromServer();
-    return true;
+    if (!socket.waitForConnected(remainingMs(deadline))) return false;
+    // The request waits in the running copy's queue until its event loop takes it
+    // and answers. A copy that closes the connection unanswered was quitting: its
+    // lock goes a moment later, and this start may take the folder.
+    while (socket.bytesAvailable() == 0 && socket.waitForReadyRead(remainingMs(deadline))) {
+    }
+    return socket.bytesAvailable() > 0;
 }
 
 }  // namespace fw

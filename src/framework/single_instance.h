@@ -7,6 +7,7 @@
 // and ends. A copy that ends without quitting (a crash, a kill) leaves a lock whose
 // process is gone, which the next start takes over at once, and a socket file,
 // which it replaces.
+#include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLockFile>
 #include <QObject>
@@ -19,8 +20,9 @@ class SingleInstance : public QObject {
 public:
     // How long a later start waits for the copy holding the lock to answer. That
     // copy listens a moment after it took the lock, so a start in the same instant
-    // finds no socket yet; one that never answers (hung) is left alone, and the
-    // later start still ends without touching the folder.
+    // finds no socket yet, and answers once its event loop runs; one that never
+    // answers (hung) is left alone, and the later start still ends without
+    // touching the folder.
     static constexpr int kAnswerWaitMs = 5000;
 
     // `folder` is the preferences folder; the lock file goes in it.
@@ -44,7 +46,8 @@ signals:
 
 private:
     void listen();
-    bool askRunningCopy();
+    // Whether a running copy answered the request to come to the front.
+    bool askRunningCopy(const QDeadlineTimer& deadline);
 
     QLockFile lock_;
     QLocalServer server_;
