@@ -9,9 +9,12 @@
 
 #include "app/app.h"
 #include "app/file_types.h"
+#include "framework/convert.h"
 #include "framework/focus_style.h"
+#include "framework/folders.h"
 #include "framework/fonts.h"
 #include "framework/qt_dialogs.h"
+#include "framework/single_instance.h"
 #include "mainwindow/settings_windows_wiring.h"
 #include "mainwindow/window_strandwright.h"
 #include "menubar_resources/app_resources.h"
@@ -58,6 +61,20 @@ void reportStarted()
         << QStringLiteral("started: main window \"%1\" shown; %2; template %3")
                .arg(main->windowTitle(), shown("ST_Oligos_in_List"),
                     shown("ST_Length_of_Sequence_to_check"));
+}
+
+// A later start on the same preferences folder asked for this copy: its main window
+// comes to the front, back from minimized; a question or message waiting for the
+// user stays in front of it.
+void comeToFront()
+{
+    qCInfo(startupLog, "brought to the front by a later start");
+    if (Window_Strandwright* main = Window_Strandwright::existing(); main && main->isVisible())
+        main->showWindow();
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
 }
 
 }  // namespace
@@ -108,6 +125,11 @@ int Run(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Strandwright"));
     QApplication::setApplicationDisplayName(QStringLiteral("Strandwright"));
     QApplication::setOrganizationName(QStringLiteral("Strandwright"));
+    // Before anything reads the preferences: a copy already running on the same
+    // folder comes to the front, and this one ends with nothing read or written.
+    fw::SingleInstance instance(fw::toQt(fw::preferencesFolder()));
+    if (!instance.claim()) return 0;
+    QObject::connect(&instance, &fw::SingleInstance::frontRequested, comeToFront);
     fw::installQtServices();
     fw::installProgramFont();
     Localization::LoadTranslation();

@@ -204,7 +204,7 @@ void plist::Load(const fs::path& file, const fs::path& templateFile)
     Header found;
     if (text && text->find('\0') == std::string::npos && readHeader(in, headers, found)) {
         root_->Load(&in, "root", false, nullptr, this, !found.emptyRoot);
-        if (!in.malformed && readDocumentEnd(in, found.plistOpened)) {
+        if (!in.malformed && readDocumentEnd(in)) {
             // Saves write a whole list: a header that does not open the plist
             // element, that declares UTF-16 or that holds a character XML cannot
             // hold (left out, it could end a comment early) gives way to the

@@ -398,7 +398,7 @@ void plistDict::readEntries(PlistLineReader& in)
     in.malformed = true;
 }
 
-bool readDocumentEnd(PlistLineReader& in, bool plistOpened)
+bool readDocumentEnd(PlistLineReader& in)
 {
     for (;;) {
         const std::string_view rest = in.line.substr(std::min(in.pos, in.line.size()));
@@ -418,7 +418,7 @@ bool readDocumentEnd(PlistLineReader& in, bool plistOpened)
         } else if (markup.starts_with("<?") || markup.starts_with("<!")) {
             if (!in.skipPast(">")) return true;
         } else {
-            return plistOpened && endTagLength(markup, "plist") != 0;
+            return endTagLength(markup, "plist") != 0;
         }
     }
 }

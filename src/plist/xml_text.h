@@ -39,12 +39,14 @@ private:
 };
 
 // Whether the root dict, read up to its closing tag, ended the list: the first tag
-// after it is the closing tag of the plist element (when the header opened one),
-// or the text ends first; blanks, text, comments and processing instructions
-// before it are passed over, and nothing after it is read. Any other tag (keys
-// after a stray "</dict>", a second "</dict>") means the dict closed before its
-// end, and the text is no property list this program takes.
-bool readDocumentEnd(PlistLineReader& in, bool plistOpened);
+// after it is the closing tag of the plist element, or the text ends first; blanks,
+// text, comments and processing instructions before it are passed over, and
+// nothing after it is read. A "</plist>" ends the list even when the header opened
+// no plist element: a list that starts with a bare "<dict>" line is written back
+// with the usual closing lines by other writers. Any other tag (keys after a stray
+// "</dict>", a second "</dict>") means the dict closed before its end, and the
+// text is no property list this program takes.
+bool readDocumentEnd(PlistLineReader& in);
 
 // The UTF-8 text without the characters XML 1.0 cannot hold: NUL and the other
 // control characters but TAB, LF and CR, U+FFFE, U+FFFF and a surrogate (which

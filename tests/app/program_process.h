@@ -124,6 +124,22 @@ public:
         if (running() || process_.exitStatus() != QProcess::NormalExit) return -1;
         return process_.exitCode();
     }
+    // Ends the program as a crash or a kill does (SIGKILL: nothing of its own runs),
+    // and waits until it is gone.
+    void killNow()
+    {
+        process_.kill();
+        process_.waitForFinished(kDeadlineMs);
+    }
+    // Lets events run until the program has written `text` (or has ended); answers
+    // whether it has.
+    bool waitSaid(const QByteArray& text)
+    {
+        fw::RunEventsUntil([&] { return (read(), output_.contains(text)) || !running(); },
+                           kDeadlineMs);
+        read();
+        return output_.contains(text);
+    }
     // Everything the program wrote, for a failure's message.
     std::string said()
     {

@@ -81,20 +81,52 @@ std::vector<Client> clientsOf(qint64 pid)
     return clients;
 }
 
-// The window manager's close button: the manager asks the window to close.
-void closeAsTheUserDoes(xcb_window_t window)
+// A request to the window manager about `window`, as a pager or taskbar sends it.
+void askTheManager(xcb_window_t window, const char* type, uint32_t first, uint32_t second)
 {
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = window;
-    event.type = atom("_NET_CLOSE_WINDOW");
-    event.data.data32[0] = XCB_CURRENT_TIME;
-    event.data.data32[1] = 2;  // asked for by the user's tools
+    event.type = atom(type);
+    event.data.data32[0] = first;
+    event.data.data32[1] = second;
     xcb_send_event(connection(), 0, rootWindow(),
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
     xcb_flush(connection());
+}
+
+// The window manager's close button: the manager asks the window to close (2: asked
+// for by the user's tools).
+void closeAsTheUserDoes(xcb_window_t window)
+{
+    askTheManager(window, "_NET_CLOSE_WINDOW", XCB_CURRENT_TIME, 2);
+}
+
+// The window's state as the window manager keeps it (ICCCM's WM_STATE).
+constexpr uint32_t kNormalState = 1;
+constexpr uint32_t kIconicState = 3;  // minimized
+
+// The frame's minimize button: the ICCCM request to make the window iconic.
+void minimizeAsTheUserDoes(xcb_window_t window)
+{
+    askTheManager(window, "WM_CHANGE_STATE", kIconicState, 0);
+}
+
+uint32_t wmState(xcb_window_t window)
+{
+    const auto state = property(window, "WM_STATE", atom("WM_STATE"));
+    if (!state || xcb_get_property_value_length(state.get()) < 4) return 0;
+    return *static_cast<const uint32_t*>(xcb_get_property_value(state.get()));
+}
+
+// The window the manager has given the focus.
+xcb_window_t activeWindow()
+{
+    const auto active = property(rootWindow(), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);
+    if (!active || xcb_get_property_value_length(active.get()) != 4) return XCB_WINDOW_NONE;
+    return *static_cast<const xcb_window_t*>(xcb_get_property_value(active.get()));
 }
 
 // The one window the process shows, once it shows exactly one, titled `title`, and
@@ -172,5 +204,35 @@ TEST_P(ProgramStartX11, GoesOnPastItsMessageAndEndsWhenTheMainWindowCloses)
 
 INSTANTIATE_TEST_SUITE_P(Messages, ProgramStartX11, ::testing::ValuesIn(kAskingStarts),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A second start on the same preferences folder, as a second click on the
+// program's icon makes it: the running copy's main window, minimized, comes back
+// and is given the focus; the second start ends without a window of its own.
+TEST(ProgramSecondStartX11, BringsTheMinimizedMainWindowBackToTheFront)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    programtest::writePreferences(home.path(), {});
+    programtest::Program first(home.path(), QStringLiteral("xcb"));
+    first.start();
+    ASSERT_TRUE(first.waitStarted()) << first.said();
+    Client main;
+    ASSERT_TRUE(waitOnlyWindow(first, "Strandwright", main)) << first.said();
+    minimizeAsTheUserDoes(main.window);
+    ASSERT_TRUE(fw::RunEventsUntil([&] { return wmState(main.window) == kIconicState; },
+                                   programtest::kDeadlineMs))
+        << "state " << wmState(main.window);
+
+    programtest::Program second(home.path(), QStringLiteral("xcb"));
+    second.start();
+    EXPECT_EQ(second.waitEnded(), 0) << second.said();
+    EXPECT_TRUE(fw::RunEventsUntil(
+        [&] { return wmState(main.window) == kNormalState && activeWindow() == main.window; },
+        programtest::kDeadlineMs))
+        << "state " << wmState(main.window) << ", active window " << activeWindow()
+        << " (the main window " << main.window << ")\n" << first.said();
+    EXPECT_EQ(clientsOf(first.pid()).size(), 1u);
+    EXPECT_TRUE(first.endsOnlyWhenEnded()) << first.said();
+}
 
 }  // namespace

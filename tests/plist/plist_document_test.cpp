@@ -123,6 +123,9 @@ TEST_F(PlistDocument, TheTopLevelDictMayBeIndentedOrShareItsLine)
         {"a comment that names a dict",
          "<plist>\n<!-- <array> and\n<dict/> -->\n<dict>" + entries + kClosing,
          {"<plist>", "<!-- <array> and", "<dict/> -->", "<dict>"}},
+        // "</plist>" ends the root whether or not the header opened the element.
+        {"a bare <dict> line closed by </dict> and </plist>", "<dict>\n" + entries + kClosing,
+         plist::DefaultHeaders()},
         {"blanks around the value's tags",
          kHeader + "  <key>a</key >  <string >x</string >  \n" + kClosing, plist::DefaultHeaders()},
     };
@@ -172,7 +175,8 @@ TEST_F(PlistDocument, FilesThatAreNoPropertyListAreKeptAsideNotOverwritten)
                    "\t<key>a</key>\n\t<integer>1</integer>\n" + kClosing},
         {"a second </dict> after the root", kHeader + "\t<key>a</key>\n\t<true/>\n</dict>\n" +
                                                  kClosing},
-        {"</plist> that nothing opened", "<dict>\n\t<key>a</key>\n\t<true/>\n" + kClosing},
+        {"a bare dict with keys after its </dict>",
+         "<dict>\n\t<key>a</key>\n\t<true/>\n</dict>\n\t<key>b</key>\n\t<true/>\n</plist>\n"},
         // Taken whole, each would drop an entry or store one the file never named.
         {"a key left open", kHeader + "\t<key>a\n\t<string>x</string>\n" + kClosing},
         {"a key left open at the file's end", kHeader + "\t<key>a"},
