@@ -183,8 +183,9 @@ PlacementMachine::Answer PlacementMachine::placedAt(const Event& e, bool stored)
         placedSize_ = e.to.size();
         insistAt_ = true;
         frameAt_.reset();
-    } else if (move && state_ == State::AwaitingFrame) {
-        // A frame that has yet to come goes round this place, not the one before.
+    } else if (move && (state_ == State::AwaitingFrame || placedAt_)) {
+        // A frame that has yet to come goes round this place, not the one before
+        // (also a stored one given before the window showed: the newer place wins).
         placedAt_ = client.topLeft();
         placedSize_.reset();
         insistAt_ = false;

@@ -8,9 +8,14 @@
 // table test feeds it the orders of events the window managers send.
 //
 //   Hidden ──Shown──▶ AwaitingFrame ──frame whole──▶ Placed
-//   Placed ◀──▶ Maximized ──restored──▶ AwaitingRestore ──restored size──▶ Placed
-//   any shown state ──minimized──▶ Minimized ──back──▶ the state before
-//   any shown state ──Hidden──▶ Hidden
+//   Hidden ──Shown maximized──▶ Maximized
+//   Hidden ──Shown minimized──▶ Minimized
+//   AwaitingFrame, Placed, AwaitingRestore ──maximized──▶ Maximized
+//   Maximized ──restored at its normal size──▶ Placed
+//   Maximized ──restored──▶ AwaitingRestore ──restored size, or the program's place──▶ Placed
+//   any shown state ──minimized──▶ Minimized ──back──▶ the state before (Maximized
+//                                  restored at once: as Maximized restored)
+//   any state ──Hidden──▶ Hidden
 //
 // No timer and no time limit: on a busy machine the events come late, and the
 // placement with them.

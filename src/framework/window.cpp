@@ -373,6 +373,15 @@ void Window::setLayoutScale(double wanted)
     if (isVisible()) keepOnScreen();
 }
 
+void Window::setFixedContentSize(const QSize& content)
+{
+    if (layout()) layout()->activate();
+    const QSize client = content + (size() - content_->size());
+    placement_->layoutResized(QRect(geometry().topLeft(), client), {client, client});
+    relayout();
+    if (isVisible()) keepOnScreen();
+}
+
 void Window::keepOnScreen()
 {
     if (placement_) placement_->keepOnScreen();

@@ -323,6 +323,18 @@ TEST(PlacementMachine, AFrameWithABorderBelowZeroIsNoneYet)
 TEST(PlacementMachine, APlacedWindowStaysWhereItIsPut)
 {
     runAll({
+        // A window of fixed size whose layout widens (the oligo editor unfolded at
+        // the screen's right edge): the size and the limits come together, and the
+        // rule asked again puts the wider frame on the area.
+        {"a window of fixed size widened where it stands", kArea, kFrame, {
+         {Kind::Shown, {600, 60, 300, 200}, {0, 0, 0, 0}, "pf", {300, 200}, State::AwaitingFrame},
+         {Kind::Exposed, {600, 60, 300, 200}, {2, 20, 2, 2}, "pf", {300, 200}, State::Placed},
+         {Kind::LayoutResized, {600, 60, 300, 200}, {2, 20, 2, 2}, "pf", {300, 200}, State::Placed,
+          {QRect{600, 60, 500, 200}, false, false, Limits{{500, 200}, {500, 200}}},
+          {.to = {600, 60, 500, 200}, .limits = Limits{{500, 200}, {500, 200}}}},
+         {Kind::Moved, {600, 60, 500, 200}, {2, 20, 2, 2}, "pf", {500, 200}, State::Placed},
+         {Kind::KeepOnScreen, {600, 60, 500, 200}, {2, 20, 2, 2}, "pf", {500, 200}, State::Placed, {QRect{498, 60, 500, 200}, true}},
+        }},
         {"moved by the user and by the program", kArea, kFrame, {
          {Kind::Shown, {50, 60, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame},
          {Kind::Exposed, {50, 60, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed},
@@ -425,6 +437,24 @@ TEST(PlacementMachine, AStoredPlaceComesOntoTheScreenWithItsFrame)
          {Kind::StoredPlace, {122, 190, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame, {QRect{698, 300, 300, 200}, true},
           {.to = {900, 300, 300, 200}}},
          {Kind::Exposed, {200, 100, 300, 200}, {4, 24, 4, 4}, "p", {300, 200}, State::Placed, {QRect{696, 300, 300, 200}, true}},
+        }},
+        // The program's place given after the stored one, before the window shows,
+        // is where the frame goes once it comes: the newer place wins.
+        {"stored, then placed elsewhere before it showed", kArea, kFrame, {
+         {Kind::StoredPlace, {0, 0, 300, 200}, {0, 0, 0, 0}, "", {300, 200}, State::Hidden, {QRect{100, 100, 300, 200}, true},
+          {.to = {100, 100, 300, 200}}},
+         {Kind::PlacedAt, {100, 100, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::Hidden, {QRect{400, 300, 300, 200}, true},
+          {.to = {400, 300, 300, 200}}},
+         {Kind::Shown, {400, 300, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame},
+         {Kind::Exposed, {400, 300, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed},
+        }},
+        {"stored, then placed off the screen before it showed", kArea, kFrame, {
+         {Kind::StoredPlace, {0, 0, 300, 200}, {0, 0, 0, 0}, "", {300, 200}, State::Hidden, {QRect{100, 100, 300, 200}, true},
+          {.to = {100, 100, 300, 200}}},
+         {Kind::PlacedAt, {100, 100, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::Hidden, {QRect{900, 300, 300, 200}, true},
+          {.to = {900, 300, 300, 200}}},
+         {Kind::Shown, {900, 300, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame, {QRect{698, 300, 300, 200}, true}},
+         {Kind::Exposed, {698, 300, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed},
         }},
         // Reopened without a stored place given again, the manager's place on the
         // area holds.
@@ -537,6 +567,18 @@ TEST(PlacementMachine, ARestoredWindowIsPlacedOnceItsNormalSizeCame)
          {Kind::Shown, {0, 0, 1000, 800}, {0, 0, 0, 0}, "Mp", {300, 200}, State::Maximized},
          {Kind::Exposed, {0, 0, 1000, 800}, {0, 0, 0, 0}, "Mp", {300, 200}, State::Maximized},
          {Kind::KeepOnScreen, {0, 0, 1000, 800}, {0, 0, 0, 0}, "Mp", {300, 200}, State::Maximized},
+        }},
+        // The program's place ends the wait (the restore's resize still on its way
+        // leaves it be).
+        {"placed by the program while the restored size comes", kArea, kFrame, {
+         {Kind::Shown, {50, 60, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame},
+         {Kind::Exposed, {50, 60, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed},
+         {Kind::StateChanged, {50, 60, 300, 200}, {2, 20, 2, 2}, "Mp", {300, 200}, State::Maximized},
+         {Kind::Moved, {0, 20, 1000, 780}, {0, 20, 0, 0}, "Mwp", {300, 200}, State::Maximized},
+         {Kind::StateChanged, {0, 20, 1000, 780}, {0, 20, 0, 0}, "p", {300, 200}, State::AwaitingRestore},
+         {Kind::PlacedAt, {0, 20, 1000, 780}, {0, 20, 0, 0}, "p", {300, 200}, State::Placed, {QRect{200, 100, 300, 200}, true},
+          {.to = {200, 100, 300, 200}}},
+         {Kind::Moved, {50, 60, 300, 200}, {2, 20, 2, 2}, "wp", {300, 200}, State::Placed},
         }},
         {"restored in one step", kArea, kFrame, {
          {Kind::Shown, {50, 60, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame},
