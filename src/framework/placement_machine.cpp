@@ -96,6 +96,19 @@ PlacementMachine::Limits PlacementMachine::limits(const Window& w) const
 
 PlacementMachine::Answer PlacementMachine::handle(const Event& e)
 {
+    // What the window manager's moves taught stays unconfirmed until another event
+    // comes: the state they bring may come after them.
+    const bool fromManager = e.kind == Kind::Exposed || (e.kind == Kind::Moved && e.fromWindowManager);
+    if (!fromManager) {
+        const Answer a = withHeldLimits(e);
+        unconfirmed_.clear();
+        return a;
+    }
+    return withHeldLimits(e);
+}
+
+PlacementMachine::Answer PlacementMachine::withHeldLimits(const Event& e)
+{
     if (!held_ || e.window.maximized) return step(e);
     // The limits the layout asked for while the window was maximized hold from the
     // first event that tells it is not (a window manager told new limits while the
@@ -267,7 +280,10 @@ PlacementMachine::Answer PlacementMachine::stateChanged(const Event& e)
     if (w.maximized) {
         // Its geometry comes with the window manager's next move or resize (the
         // state may be told twice: by the program, then by the window manager).
-        if (before != State::Maximized) filled_ = QRect();
+        if (before != State::Maximized) {
+            filled_ = QRect();
+            forgetMaximizedGeometry(w);
+        }
         state_ = State::Maximized;
         return {};
     }
@@ -300,7 +316,7 @@ PlacementMachine::Answer PlacementMachine::moved(const Event& e)
     case State::AwaitingFrame:
         if (framed(w) && (e.fromWindowManager || !halfFramed(w))) {
             state_ = State::Placed;
-            if (e.fromWindowManager) remember(w);
+            if (e.fromWindowManager) remember(w, false);
             const std::optional<QPoint> at = std::exchange(placedAt_, std::nullopt);
             const std::optional<QSize> size = std::exchange(placedSize_, std::nullopt);
             if (const std::optional<QPoint> corner = std::exchange(frameAt_, std::nullopt)) {
@@ -316,17 +332,37 @@ PlacementMachine::Answer PlacementMachine::moved(const Event& e)
     case State::Placed:
         break;
     }
-    // Placed: where the window manager puts it now the user put it.
-    if (e.fromWindowManager) remember(w);
+    // Placed: where the window manager puts it now the user put it, unless the
+    // state it tells next is maximized.
+    if (e.fromWindowManager) remember(w, true);
     return {};
 }
 
-void PlacementMachine::remember(const Window& w)
+void PlacementMachine::remember(const Window& w, bool unconfirmed)
 {
     // The window manager's frame and size of the window when not maximized.
     if (!framed(w)) return;
-    normalFrame_ = wholeFrame(w.frame);
+    const QMargins frame = wholeFrame(w.frame);
+    if (frame == normalFrame_ && w.client.size() == normalSize_) return;
+    if (unconfirmed) unconfirmed_.push_back({normalFrame_, normalSize_});
+    normalFrame_ = frame;
     normalSize_ = w.client.size();
+}
+
+void PlacementMachine::forgetMaximizedGeometry(const Window& w)
+{
+    // Maximized from its title bar, the window manager may tell the maximized size
+    // and its thinner frame before the state (xfwm4, icewm): they were never the
+    // window's normal ones. A size the user gave it is one that does not fill the
+    // work area.
+    const QRect frame = w.client.marginsAdded(wholeFrame(w.frame));
+    const QRect area = areaFor_(frame);
+    if (frame.width() < area.width() && frame.height() < area.height()) return;
+    while (!unconfirmed_.empty() && normalSize_ == w.client.size()) {
+        normalFrame_ = unconfirmed_.back().frame;
+        normalSize_ = unconfirmed_.back().size;
+        unconfirmed_.pop_back();
+    }
 }
 
 bool PlacementMachine::restored(const Window& w) const

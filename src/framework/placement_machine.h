@@ -124,6 +124,7 @@ public:
     static std::string name(Kind kind);
 
 private:
+    Answer withHeldLimits(const Event& e);
     Answer step(const Event& e);
     Answer shown(const Event& e);
     Answer stateChanged(const Event& e);
@@ -146,7 +147,11 @@ private:
     // Whether the window manager has brought the restored size.
     bool restored(const Window& w) const;
     Answer placeRestored(const Window& w);
-    void remember(const Window& w);
+    // (`unconfirmed`: what it was before stays at hand until the program's next event.)
+    void remember(const Window& w, bool unconfirmed);
+    // Takes back what the window manager's moves taught that were its maximized
+    // geometry told before the state.
+    void forgetMaximizedGeometry(const Window& w);
 
     std::function<QRect(const QRect&)> areaFor_;
     bool boundsWindows_;
@@ -164,6 +169,13 @@ private:
     QSize normalSize_;                // the size before, told by the window manager
     QMargins normalFrame_;            // the window manager's frame when not maximized
     std::optional<Limits> held_;      // the limits the layout asked for while maximized
+    // The normal frame and size before each change that the window manager's moves
+    // since the program's last event brought.
+    struct Normal {
+        QMargins frame;
+        QSize size;
+    };
+    std::vector<Normal> unconfirmed_;
 };
 
 // The frame Qt tells, read as a frame: borders below zero are none yet.

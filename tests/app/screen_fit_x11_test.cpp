@@ -18,6 +18,7 @@
 
 #include "app_fixture.h"
 #include "x11_windows.h"
+#include "support/x11_manager.h"
 #include "support/x11_windows.h"
 #include "checks/window_progress.h"
 #include "framework/menus.h"
@@ -249,6 +250,30 @@ TEST_F(WindowsAtEveryScreenSize, AWindowRestoredAfterItsTextsGrewWhileMaximizedF
         expectReachable(*main, "restored, round " + std::to_string(round));
         EXPECT_LE(x11test::frame(main).height(), area.height()) << "round " << round;
     }
+}
+
+// Maximized and restored by the window manager (its title bar), the program told
+// only afterwards: the texts grown meanwhile, the window comes back where it was,
+// whole on the work area, its size limits measured with the frame drawn round it
+// when not maximized (a maximized one is thinner).
+TEST_F(WindowsAtEveryScreenSize, AWindowRestoredByTheManagerAfterItsTextsGrewComesBackWhereItWas)
+{
+    const QRect area = main->screen()->availableGeometry();
+    const QRect before = x11test::frame(main);
+    const QRect client = main->geometry();
+    const QMargins normal(client.left() - before.left(), client.top() - before.top(),
+                          before.right() - client.right(), before.bottom() - client.bottom());
+    ASSERT_TRUE(x11test::maximizeByManager(main, true));
+    setTextSizes(14);
+    ASSERT_TRUE(x11test::waitPlaced(main));
+    ASSERT_TRUE(x11test::maximizeByManager(main, false));
+    EXPECT_TRUE(x11test::waitPlaced(main, [&] { return area.contains(x11test::frame(main)); }))
+        << text(x11test::frame(main)) << " not inside " << text(area);
+    EXPECT_EQ(x11test::frame(main).topLeft(), before.topLeft()) << text(x11test::frame(main));
+    const QSize least = main->minimumSize().grownBy(normal);
+    EXPECT_TRUE(least.width() <= area.width() && least.height() <= area.height())
+        << "the least frame " << least.width() << "x" << least.height() << " on " << text(area);
+    expectReachable(*main, "restored");
 }
 
 // A window built while the main window is maximized is measured with the frame

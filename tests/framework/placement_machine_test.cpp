@@ -721,6 +721,16 @@ TEST(PlacementMachine, TheRoomIsMeasuredWithTheNormalFrame)
           {shown, framed, {Kind::Moved, {50, 60, 320, 200}, {-1, -1, -1, -1}, "wp", {300, 200}, State::Placed}, maximized}},
          {Kind::Moved, {0, 20, 1000, 780}, {0, 20, 0, 0}, "Mp", {300, 200}, State::Maximized},
          kFrame, kFrame, Limits{{300, 200}, {kNone, kNone}}},
+        // The maximized geometry told before the state (xfwm4, from the title bar)
+        // is not the normal one, nor is a frame told with it.
+        {{"maximized from its title bar", kArea, std::nullopt,
+          {shown, framed,
+           {Kind::Moved, {50, 60, 1000, 780}, {0, 20, 0, 0}, "wp", {300, 200}, State::Placed},
+           {Kind::Moved, {0, 20, 1000, 780}, {0, 20, 0, 0}, "wp", {300, 200}, State::Placed},
+           {Kind::Exposed, {0, 20, 1000, 780}, {0, 20, 0, 0}, "p", {300, 200}, State::Placed},
+           {Kind::StateChanged, {0, 20, 1000, 780}, {0, 20, 0, 0}, "Mp", {300, 200}, State::Maximized}}},
+         {Kind::Moved, {0, 20, 1000, 780}, {0, 20, 0, 0}, "Mp", {300, 200}, State::Maximized},
+         kFrame, kFrame, Limits{{300, 200}, {kNone, kNone}}},
         {{"shown maximized, another window framed", kArea, QMargins(1, 21, 1, 1), {shownMaximized}},
          {Kind::Moved, {0, 20, 1000, 780}, {0, 20, 0, 0}, "Mp", {300, 200}, State::Maximized},
          QMargins(1, 21, 1, 1), std::nullopt, Limits{{300, 200}, {kNone, kNone}}},
@@ -806,6 +816,59 @@ TEST(PlacementMachine, ARestoreAfterTheTextsGrewWhileMaximizedIsPlacedWholeUnder
          {Kind::KeepOnScreen, {0, 37, 1366, 731}, {0, 37, 0, 0}, "Mp", {785, 561}, State::Maximized},
          {Kind::StateChanged, {0, 37, 1366, 731}, {0, 37, 0, 0}, "p", {785, 561}, State::AwaitingRestore},
          {Kind::Moved, {0, 37, 785, 561}, {0, 37, 0, 0}, "wp", {1032, 731}, State::Placed, {QRect{0, 37, 1032, 731}, false}},
+        }},
+    });
+}
+
+// Maximized and restored from the title bar, the program told of each only by the
+// window manager: xfwm4 and icewm tell the maximized geometry (xfwm4 with its
+// thinner frame) before the state, and the restored one before the state too. The
+// texts grew while maximized; restored, the window is at least its grown minimum,
+// whole on the work area, where it was.
+TEST(PlacementMachine, AWindowMaximizedAndRestoredFromItsTitleBarAfterItsTextsGrewComesBackWhole)
+{
+    runAll({
+        {"xfwm4", QRect(0, 0, 1366, 768), std::nullopt, {
+         {Kind::Shown, {0, 0, 785, 561}, {0, 0, 0, 0}, "A", {785, 561}, State::AwaitingFrame, {QRect{8, 32, 785, 561}, true}},
+         {Kind::Moved, {8, 32, 785, 561}, {0, 0, 0, 0}, "pA", {785, 561}, State::AwaitingFrame},
+         {Kind::Exposed, {8, 32, 785, 561}, {5, 29, 5, 5}, "psA", {785, 561}, State::Placed, {QRect{5, 29, 785, 561}, true}},
+         {Kind::Moved, {5, 29, 785, 561}, {5, 29, 5, 5}, "psA", {785, 561}, State::Placed},
+         {Kind::Exposed, {5, 29, 785, 561}, {5, 29, 5, 5}, "psA", {785, 561}, State::Placed},
+         {Kind::Moved, {5, 29, 1366, 744}, {0, 24, 0, 0}, "wpsA", {785, 561}, State::Placed},
+         {Kind::Moved, {0, 24, 1366, 744}, {0, 24, 0, 0}, "wpsA", {785, 561}, State::Placed},
+         {Kind::Exposed, {0, 24, 1366, 744}, {0, 24, 0, 0}, "psA", {785, 561}, State::Placed},
+         {Kind::StateChanged, {0, 24, 1366, 744}, {0, 24, 0, 0}, "MpsA", {785, 561}, State::Maximized},
+         {Kind::LayoutResized, {0, 24, 1366, 744}, {0, 24, 0, 0}, "MpsA", {785, 561}, State::Maximized, {},
+          {.to = {0, 24, 1356, 734}, .limits = Limits{{1036, 734}, {42252, 42245}}}},
+         {Kind::KeepOnScreen, {0, 24, 1366, 744}, {0, 24, 0, 0}, "MpsA", {785, 561}, State::Maximized},
+         {Kind::Moved, {0, 24, 785, 561}, {5, 29, 5, 5}, "MwpsA", {785, 561}, State::Maximized},
+         {Kind::Moved, {5, 29, 785, 561}, {5, 29, 5, 5}, "MwpsA", {785, 561}, State::Maximized},
+         {Kind::Exposed, {5, 29, 785, 561}, {5, 29, 5, 5}, "MpsA", {785, 561}, State::Maximized},
+         {Kind::StateChanged, {5, 29, 785, 561}, {5, 29, 5, 5}, "psA", {785, 561}, State::AwaitingRestore,
+          {std::nullopt, false, false, Limits{{1036, 734}, {42252, 42245}}}},
+         {Kind::Moved, {5, 29, 1036, 734}, {5, 29, 5, 5}, "psA", {1036, 734}, State::AwaitingRestore},
+         {Kind::Exposed, {5, 29, 1036, 734}, {5, 29, 5, 5}, "psA", {1036, 734}, State::Placed},
+        }},
+        {"icewm", QRect(0, 0, 1366, 742), std::nullopt, {
+         {Kind::Shown, {0, 0, 785, 561}, {0, 0, 0, 0}, "A", {785, 561}, State::AwaitingFrame, {QRect{8, 32, 785, 561}, true}},
+         {Kind::Moved, {8, 32, 785, 561}, {0, 0, 0, 0}, "pA", {785, 561}, State::AwaitingFrame},
+         {Kind::Exposed, {8, 32, 785, 561}, {5, 24, 5, 5}, "psA", {785, 561}, State::Placed, {QRect{5, 24, 785, 561}, true}},
+         {Kind::Moved, {5, 24, 785, 561}, {5, 24, 5, 5}, "psA", {785, 561}, State::Placed},
+         {Kind::Exposed, {5, 24, 785, 561}, {5, 24, 5, 5}, "psA", {785, 561}, State::Placed},
+         {Kind::Moved, {5, 24, 1366, 723}, {5, 24, 5, 5}, "wpsA", {785, 561}, State::Placed},
+         {Kind::Moved, {0, 19, 1366, 723}, {5, 24, 5, 5}, "wpsA", {785, 561}, State::Placed},
+         {Kind::Exposed, {0, 19, 1366, 723}, {5, 24, 5, 5}, "psA", {785, 561}, State::Placed},
+         {Kind::StateChanged, {0, 19, 1366, 723}, {5, 24, 5, 5}, "MpsA", {785, 561}, State::Maximized},
+         {Kind::LayoutResized, {0, 19, 1366, 723}, {5, 24, 5, 5}, "MpsA", {785, 561}, State::Maximized, {},
+          {.to = {0, 19, 1356, 713}, .limits = Limits{{1006, 713}, {41007, 41001}}}},
+         {Kind::KeepOnScreen, {0, 19, 1366, 723}, {5, 24, 5, 5}, "MpsA", {785, 561}, State::Maximized},
+         {Kind::Moved, {0, 19, 785, 561}, {5, 24, 5, 5}, "MwpsA", {785, 561}, State::Maximized},
+         {Kind::Moved, {5, 24, 785, 561}, {5, 24, 5, 5}, "MwpsA", {785, 561}, State::Maximized},
+         {Kind::Exposed, {5, 24, 785, 561}, {5, 24, 5, 5}, "MpsA", {785, 561}, State::Maximized},
+         {Kind::StateChanged, {5, 24, 785, 561}, {5, 24, 5, 5}, "psA", {785, 561}, State::AwaitingRestore,
+          {std::nullopt, false, false, Limits{{1006, 713}, {41007, 41001}}}},
+         {Kind::Moved, {5, 24, 1006, 713}, {5, 24, 5, 5}, "psA", {1006, 713}, State::AwaitingRestore},
+         {Kind::Exposed, {5, 24, 1006, 713}, {5, 24, 5, 5}, "psA", {1006, 713}, State::Placed},
         }},
     });
 }
