@@ -119,6 +119,10 @@ public:
     QMargins frameForRoom(const Window& window) const;
     // The size limits the window has, or holds until it is restored.
     Limits limits(const Window& window) const;
+    // The client size the window comes back at once restored, while it is
+    // maximized or awaits its restored size (the layout grows from it): the one its
+    // layout asked for meanwhile, else its normal size, if known.
+    std::optional<QSize> sizeWhenRestored(const Window& window) const;
 
     static std::string name(State state);
     static std::string name(Kind kind);
@@ -151,7 +155,8 @@ private:
     void remember(const Window& w, bool unconfirmed);
     // Takes back what the window manager's moves taught that were its maximized
     // geometry told before the state.
-    void forgetMaximizedGeometry(const Window& w);
+    // Whether it did.
+    bool forgetMaximizedGeometry(const Window& w);
 
     std::function<QRect(const QRect&)> areaFor_;
     bool boundsWindows_;
@@ -168,12 +173,15 @@ private:
     QRect filled_;                    // the geometry when last maximized
     QSize normalSize_;                // the size before, told by the window manager
     QMargins normalFrame_;            // the window manager's frame when not maximized
+    std::optional<QPoint> normalAt_;  // where its client area stood when not maximized
     std::optional<Limits> held_;      // the limits the layout asked for while maximized
+    std::optional<QSize> heldSize_;   // the size it asked for then
     // The normal frame and size before each change that the window manager's moves
     // since the program's last event brought.
     struct Normal {
         QMargins frame;
         QSize size;
+        std::optional<QPoint> at;
     };
     std::vector<Normal> unconfirmed_;
 };

@@ -516,11 +516,13 @@ TEST(PlacementMachine, ARestoredWindowIsPlacedOnceItsNormalSizeCame)
          {Kind::LayoutResized, {0, 20, 1000, 780}, {0, 20, 0, 0}, "Mp", {300, 200}, State::Maximized, {},
           {.to = {0, 20, 400, 260}, .limits = Limits{{400, 260}, {kNone, kNone}}}},
          {Kind::KeepOnScreen, {0, 20, 1000, 780}, {0, 20, 0, 0}, "Mp", {300, 200}, State::Maximized},
-         {Kind::StateChanged, {0, 20, 1000, 780}, {0, 20, 0, 0}, "p", {300, 200}, State::AwaitingRestore, {std::nullopt, false, false, Limits{{400, 260}, {kNone, kNone}}}},
-         {Kind::Moved, {0, 20, 1000, 700}, {0, 20, 0, 0}, "p", {400, 260}, State::AwaitingRestore},
-         {Kind::Moved, {50, 60, 1000, 780}, {0, 20, 0, 0}, "p", {400, 260}, State::AwaitingRestore},
-         {Kind::Moved, {50, 60, 1000, 780}, {0, 20, 0, 0}, "wp", {400, 260}, State::AwaitingRestore},
-         {Kind::Moved, {50, 60, 300, 200}, {0, 20, 0, 0}, "wp", {400, 260}, State::Placed, {QRect{50, 60, 400, 260}, false}},
+         {Kind::StateChanged, {0, 20, 1000, 780}, {0, 20, 0, 0}, "p", {300, 200}, State::AwaitingRestore},
+         {Kind::Moved, {0, 20, 1000, 700}, {0, 20, 0, 0}, "p", {300, 200}, State::AwaitingRestore},
+         {Kind::Moved, {50, 60, 1000, 780}, {0, 20, 0, 0}, "p", {300, 200}, State::AwaitingRestore},
+         {Kind::Moved, {50, 60, 1000, 780}, {0, 20, 0, 0}, "wp", {300, 200}, State::AwaitingRestore},
+         // Placed with its size and limits at once, once its restored place came.
+         {Kind::Moved, {50, 60, 300, 200}, {0, 20, 0, 0}, "wp", {300, 200}, State::Placed,
+          {QRect{50, 60, 400, 260}, false, false, Limits{{400, 260}, {kNone, kNone}}}},
          {Kind::Moved, {50, 60, 400, 260}, {2, 20, 2, 2}, "wp", {400, 260}, State::Placed},
         }},
         // The window manager may give back the maximized size as the restored one
@@ -533,7 +535,7 @@ TEST(PlacementMachine, ARestoredWindowIsPlacedOnceItsNormalSizeCame)
          // Told twice: by the program, then by the window manager.
          {Kind::StateChanged, {0, 20, 1000, 780}, {0, 20, 0, 0}, "Mp", {300, 200}, State::Maximized},
          {Kind::StateChanged, {0, 20, 1000, 780}, {0, 20, 0, 0}, "p", {1000, 780}, State::AwaitingRestore},
-         {Kind::Moved, {150, 160, 1000, 780}, {2, 20, 2, 2}, "wp", {1000, 780}, State::Placed, {QRect{98, 118, 1000, 780}, true}},
+         {Kind::Moved, {150, 160, 1000, 780}, {2, 20, 2, 2}, "wp", {1000, 780}, State::Placed, {QRect{50, 60, 1000, 780}, true}},
         }},
         {"made as large as maximized by the user, given back that size", QRect(0, 0, 1100, 900), kFrame, {
          {Kind::Shown, {50, 60, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame},
@@ -551,7 +553,7 @@ TEST(PlacementMachine, ARestoredWindowIsPlacedOnceItsNormalSizeCame)
          {Kind::LayoutResized, {50, 60, 300, 200}, {2, 20, 2, 2}, "Mp", {300, 200}, State::Maximized, {},
           {.to = {50, 60, 400, 260}, .limits = Limits{{400, 260}, {kNone, kNone}}}},
          {Kind::StateChanged, {800, 60, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed,
-          {QRect{598, 60, 400, 260}, true, false, Limits{{400, 260}, {kNone, kNone}}}},
+          {QRect{50, 60, 400, 260}, true, false, Limits{{400, 260}, {kNone, kNone}}}},
         }},
         // Its texts shrank while maximized: the held fixed size holds at the restore.
         {"a window of fixed size restored in one step with the limits held", kArea, kFrame, {
@@ -561,7 +563,7 @@ TEST(PlacementMachine, ARestoredWindowIsPlacedOnceItsNormalSizeCame)
          {Kind::LayoutResized, {50, 60, 400, 260}, {2, 20, 2, 2}, "Mpf", {400, 260}, State::Maximized, {},
           {.to = {50, 60, 300, 200}, .limits = Limits{{300, 200}, {300, 200}}}},
          {Kind::StateChanged, {800, 60, 400, 260}, {2, 20, 2, 2}, "pf", {400, 260}, State::Placed,
-          {QRect{698, 60, 300, 200}, true, false, Limits{{300, 200}, {300, 200}}}},
+          {QRect{50, 60, 300, 200}, true, false, Limits{{300, 200}, {300, 200}}}},
         }},
         {"full screen", kArea, kFrame, {
          {Kind::Shown, {0, 0, 1000, 800}, {0, 0, 0, 0}, "Mp", {300, 200}, State::Maximized},
@@ -585,13 +587,13 @@ TEST(PlacementMachine, ARestoredWindowIsPlacedOnceItsNormalSizeCame)
          {Kind::Exposed, {50, 60, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed},
          {Kind::StateChanged, {50, 60, 300, 200}, {2, 20, 2, 2}, "Mp", {300, 200}, State::Maximized},
          {Kind::Moved, {0, 20, 1000, 780}, {0, 20, 0, 0}, "Mwp", {300, 200}, State::Maximized},
-         {Kind::StateChanged, {800, 60, 300, 200}, {0, 20, 0, 0}, "p", {300, 200}, State::Placed, {QRect{698, 60, 300, 200}, true}},
+         {Kind::StateChanged, {800, 60, 300, 200}, {0, 20, 0, 0}, "p", {300, 200}, State::Placed, {QRect{50, 60, 300, 200}, true}},
         }},
         {"restored before the window manager maximized it", kArea, kFrame, {
          {Kind::Shown, {50, 60, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame},
          {Kind::Exposed, {50, 60, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed},
          {Kind::StateChanged, {50, 60, 300, 200}, {2, 20, 2, 2}, "Mp", {300, 200}, State::Maximized},
-         {Kind::StateChanged, {800, 60, 300, 200}, {-1, -1, -1, -1}, "p", {300, 200}, State::Placed, {QRect{698, 60, 300, 200}, true}},
+         {Kind::StateChanged, {800, 60, 300, 200}, {-1, -1, -1, -1}, "p", {300, 200}, State::Placed, {QRect{50, 60, 300, 200}, true}},
         }},
         // With no other window framed, its own frame, not a guess, measures it: whole
         // at the work area's corner, it stays.
@@ -772,7 +774,7 @@ TEST(PlacementMachine, ARestoreAfterTheTextsGrewWhileMaximizedIsPlacedWholeUnder
          {Kind::Exposed, {0, 19, 1366, 723}, {5, 24, 5, 5}, "Mp", {785, 561}, State::Maximized},
          {Kind::KeepOnScreen, {0, 19, 1366, 723}, {5, 24, 5, 5}, "Mp", {785, 561}, State::Maximized},
          {Kind::StateChanged, {0, 19, 1366, 723}, {5, 24, 5, 5}, "p", {785, 561}, State::AwaitingRestore},
-         {Kind::Moved, {0, 19, 785, 561}, {5, 24, 5, 5}, "wp", {1006, 713}, State::Placed, {QRect{5, 24, 1006, 713}, true}},
+         {Kind::Moved, {0, 19, 785, 561}, {5, 24, 5, 5}, "wp", {1006, 713}, State::Placed, {QRect{8, 24, 1006, 713}, true}},
         }},
         {"openbox", QRect(0, 0, 1366, 768), std::nullopt, {
          {Kind::Shown, {0, 0, 785, 561}, {0, 0, 0, 0}, "A", {785, 561}, State::AwaitingFrame, {QRect{8, 32, 785, 561}, true}},
@@ -786,7 +788,7 @@ TEST(PlacementMachine, ARestoreAfterTheTextsGrewWhileMaximizedIsPlacedWholeUnder
          {Kind::Moved, {0, 19, 1366, 749}, {0, 19, 0, 0}, "Mwp", {785, 561}, State::Maximized},
          {Kind::KeepOnScreen, {0, 19, 1366, 749}, {0, 19, 0, 0}, "Mp", {785, 561}, State::Maximized},
          {Kind::StateChanged, {0, 19, 1366, 749}, {0, 19, 0, 0}, "p", {785, 561}, State::AwaitingRestore},
-         {Kind::Moved, {0, 19, 785, 561}, {1, 20, 1, 5}, "wp", {1050, 743}, State::Placed, {QRect{1, 20, 1050, 743}, true}},
+         {Kind::Moved, {0, 19, 785, 561}, {1, 20, 1, 5}, "wp", {1050, 743}, State::Placed, {QRect{8, 20, 1050, 743}, true}},
         }},
         {"xfwm4", QRect(0, 0, 1366, 768), std::nullopt, {
          {Kind::Shown, {0, 0, 785, 561}, {0, 0, 0, 0}, "A", {785, 561}, State::AwaitingFrame, {QRect{8, 32, 785, 561}, true}},
@@ -800,7 +802,7 @@ TEST(PlacementMachine, ARestoreAfterTheTextsGrewWhileMaximizedIsPlacedWholeUnder
          {Kind::Moved, {0, 24, 1366, 744}, {0, 24, 0, 0}, "Mwp", {785, 561}, State::Maximized},
          {Kind::KeepOnScreen, {0, 24, 1366, 744}, {0, 24, 0, 0}, "Mp", {785, 561}, State::Maximized},
          {Kind::StateChanged, {0, 24, 1366, 744}, {0, 24, 0, 0}, "p", {785, 561}, State::AwaitingRestore},
-         {Kind::Moved, {0, 24, 785, 561}, {5, 29, 5, 5}, "wp", {1036, 734}, State::Placed, {QRect{5, 29, 1036, 734}, true}},
+         {Kind::Moved, {0, 24, 785, 561}, {5, 29, 5, 5}, "wp", {1036, 734}, State::Placed, {QRect{8, 29, 1036, 734}, true}},
         }},
         {"metacity", QRect(0, 0, 1366, 768), std::nullopt, {
          {Kind::Shown, {0, 0, 785, 561}, {0, 0, 0, 0}, "A", {785, 561}, State::AwaitingFrame, {QRect{8, 32, 785, 561}, true}},
@@ -815,7 +817,7 @@ TEST(PlacementMachine, ARestoreAfterTheTextsGrewWhileMaximizedIsPlacedWholeUnder
          {Kind::Exposed, {0, 37, 1366, 731}, {0, 37, 0, 0}, "Mp", {785, 561}, State::Maximized},
          {Kind::KeepOnScreen, {0, 37, 1366, 731}, {0, 37, 0, 0}, "Mp", {785, 561}, State::Maximized},
          {Kind::StateChanged, {0, 37, 1366, 731}, {0, 37, 0, 0}, "p", {785, 561}, State::AwaitingRestore},
-         {Kind::Moved, {0, 37, 785, 561}, {0, 37, 0, 0}, "wp", {1032, 731}, State::Placed, {QRect{0, 37, 1032, 731}, false}},
+         {Kind::Moved, {0, 37, 785, 561}, {0, 37, 0, 0}, "wp", {1032, 731}, State::Placed, {QRect{8, 37, 1032, 731}, true}},
         }},
     });
 }
@@ -839,14 +841,14 @@ TEST(PlacementMachine, AWindowMaximizedAndRestoredFromItsTitleBarAfterItsTextsGr
          {Kind::Exposed, {0, 24, 1366, 744}, {0, 24, 0, 0}, "psA", {785, 561}, State::Placed},
          {Kind::StateChanged, {0, 24, 1366, 744}, {0, 24, 0, 0}, "MpsA", {785, 561}, State::Maximized},
          {Kind::LayoutResized, {0, 24, 1366, 744}, {0, 24, 0, 0}, "MpsA", {785, 561}, State::Maximized, {},
-          {.to = {0, 24, 1356, 734}, .limits = Limits{{1036, 734}, {42252, 42245}}}},
+          {.to = {0, 24, 1036, 734}, .limits = Limits{{1036, 734}, {42252, 42245}}}},
          {Kind::KeepOnScreen, {0, 24, 1366, 744}, {0, 24, 0, 0}, "MpsA", {785, 561}, State::Maximized},
          {Kind::Moved, {0, 24, 785, 561}, {5, 29, 5, 5}, "MwpsA", {785, 561}, State::Maximized},
          {Kind::Moved, {5, 29, 785, 561}, {5, 29, 5, 5}, "MwpsA", {785, 561}, State::Maximized},
          {Kind::Exposed, {5, 29, 785, 561}, {5, 29, 5, 5}, "MpsA", {785, 561}, State::Maximized},
-         {Kind::StateChanged, {5, 29, 785, 561}, {5, 29, 5, 5}, "psA", {785, 561}, State::AwaitingRestore,
-          {std::nullopt, false, false, Limits{{1036, 734}, {42252, 42245}}}},
-         {Kind::Moved, {5, 29, 1036, 734}, {5, 29, 5, 5}, "psA", {1036, 734}, State::AwaitingRestore},
+         {Kind::StateChanged, {5, 29, 785, 561}, {5, 29, 5, 5}, "psA", {785, 561}, State::Placed,
+          {QRect{5, 29, 1036, 734}, false, false, Limits{{1036, 734}, {42252, 42245}}}},
+         {Kind::Moved, {5, 29, 1036, 734}, {5, 29, 5, 5}, "psA", {1036, 734}, State::Placed},
          {Kind::Exposed, {5, 29, 1036, 734}, {5, 29, 5, 5}, "psA", {1036, 734}, State::Placed},
         }},
         {"icewm", QRect(0, 0, 1366, 742), std::nullopt, {
@@ -860,15 +862,65 @@ TEST(PlacementMachine, AWindowMaximizedAndRestoredFromItsTitleBarAfterItsTextsGr
          {Kind::Exposed, {0, 19, 1366, 723}, {5, 24, 5, 5}, "psA", {785, 561}, State::Placed},
          {Kind::StateChanged, {0, 19, 1366, 723}, {5, 24, 5, 5}, "MpsA", {785, 561}, State::Maximized},
          {Kind::LayoutResized, {0, 19, 1366, 723}, {5, 24, 5, 5}, "MpsA", {785, 561}, State::Maximized, {},
-          {.to = {0, 19, 1356, 713}, .limits = Limits{{1006, 713}, {41007, 41001}}}},
+          {.to = {0, 19, 1006, 713}, .limits = Limits{{1006, 713}, {41007, 41001}}}},
          {Kind::KeepOnScreen, {0, 19, 1366, 723}, {5, 24, 5, 5}, "MpsA", {785, 561}, State::Maximized},
          {Kind::Moved, {0, 19, 785, 561}, {5, 24, 5, 5}, "MwpsA", {785, 561}, State::Maximized},
          {Kind::Moved, {5, 24, 785, 561}, {5, 24, 5, 5}, "MwpsA", {785, 561}, State::Maximized},
          {Kind::Exposed, {5, 24, 785, 561}, {5, 24, 5, 5}, "MpsA", {785, 561}, State::Maximized},
-         {Kind::StateChanged, {5, 24, 785, 561}, {5, 24, 5, 5}, "psA", {785, 561}, State::AwaitingRestore,
-          {std::nullopt, false, false, Limits{{1006, 713}, {41007, 41001}}}},
-         {Kind::Moved, {5, 24, 1006, 713}, {5, 24, 5, 5}, "psA", {1006, 713}, State::AwaitingRestore},
+         {Kind::StateChanged, {5, 24, 785, 561}, {5, 24, 5, 5}, "psA", {785, 561}, State::Placed,
+          {QRect{5, 24, 1006, 713}, false, false, Limits{{1006, 713}, {41007, 41001}}}},
+         {Kind::Moved, {5, 24, 1006, 713}, {5, 24, 5, 5}, "psA", {1006, 713}, State::Placed},
          {Kind::Exposed, {5, 24, 1006, 713}, {5, 24, 5, 5}, "psA", {1006, 713}, State::Placed},
+        }},
+    });
+}
+
+// The lists window (a window with a largest size) maximized from its title bar or
+// by the program under openbox, its texts grown meanwhile, restored: its layout's
+// size and limits are set once the manager has brought the restored place (told
+// them at once, openbox kept the maximized height or the maximized place), and it
+// comes back where it was before it was maximized.
+TEST(PlacementMachine, TheListsWindowRestoredAfterItsTextsGrewComesBackWhereItWasUnderOpenbox)
+{
+    runAll({
+        {"maximized from its title bar", QRect(0, 0, 1366, 768), QMargins(1, 20, 1, 5), {
+         {Kind::Shown, {0, 0, 720, 371}, {0, 0, 0, 0}, "", {720, 371}, State::AwaitingFrame, {QRect{29, 93, 720, 371}, true}, {.beside = Beside{{8, 53}, {1, 20, 1, 5}, {{7, 12}}}}},
+         {Kind::Moved, {29, 93, 720, 371}, {0, 0, 0, 0}, "p", {720, 371}, State::AwaitingFrame},
+         {Kind::Exposed, {29, 93, 720, 371}, {1, 20, 1, 5}, "ps", {720, 371}, State::Placed},
+         {Kind::Exposed, {29, 93, 720, 371}, {1, 20, 1, 5}, "ps", {720, 371}, State::Placed},
+         {Kind::Exposed, {29, 93, 720, 371}, {1, 20, 1, 5}, "ps", {720, 371}, State::Placed},
+         {Kind::StateChanged, {29, 93, 720, 371}, {1, 20, 1, 5}, "Mps", {720, 371}, State::Maximized},
+         {Kind::Moved, {29, 93, 800, 621}, {1, 20, 1, 5}, "Mwps", {720, 371}, State::Maximized},
+         {Kind::Moved, {0, 19, 800, 621}, {1, 20, 1, 5}, "Mwps", {720, 371}, State::Maximized},
+         {Kind::Exposed, {0, 19, 800, 621}, {1, 20, 1, 5}, "Mps", {720, 371}, State::Maximized},
+         {Kind::LayoutResized, {0, 19, 800, 621}, {0, 19, 0, 0}, "Mps", {720, 371}, State::Maximized, {},
+          {.to = {0, 19, 1008, 511}, .limits = Limits{{1008, 511}, {1120, 861}}}},
+         {Kind::KeepOnScreen, {0, 19, 800, 621}, {0, 19, 0, 0}, "Mps", {720, 371}, State::Maximized},
+         {Kind::StateChanged, {0, 19, 800, 621}, {1, 20, 1, 5}, "ps", {720, 371}, State::AwaitingRestore},
+         {Kind::Moved, {29, 93, 800, 621}, {1, 20, 1, 5}, "wps", {720, 371}, State::AwaitingRestore},
+         {Kind::Moved, {29, 93, 720, 371}, {1, 20, 1, 5}, "wps", {720, 371}, State::Placed, {QRect{29, 93, 1008, 511}, false, false, Limits{{1008, 511}, {1120, 861}}}},
+         {Kind::Moved, {29, 93, 1008, 511}, {1, 20, 1, 5}, "ps", {0, 21}, State::Placed},
+         {Kind::Exposed, {29, 93, 1008, 511}, {1, 20, 1, 5}, "ps", {1008, 511}, State::Placed},
+         {Kind::Exposed, {29, 93, 1008, 511}, {1, 20, 1, 5}, "ps", {1008, 511}, State::Placed},
+        }},
+        {"maximized by the program", QRect(0, 0, 1366, 768), QMargins(1, 20, 1, 5), {
+         {Kind::Shown, {0, 0, 720, 371}, {0, 0, 0, 0}, "", {720, 371}, State::AwaitingFrame, {QRect{22, 81, 720, 371}, true}, {.beside = Beside{{1, 41}, {1, 20, 1, 5}, {{0, 0}}}}},
+         {Kind::Moved, {22, 81, 720, 371}, {0, 0, 0, 0}, "p", {720, 371}, State::AwaitingFrame},
+         {Kind::Exposed, {22, 81, 720, 371}, {1, 20, 1, 5}, "ps", {720, 371}, State::Placed},
+         {Kind::Exposed, {22, 81, 720, 371}, {1, 20, 1, 5}, "ps", {720, 371}, State::Placed},
+         {Kind::StateChanged, {22, 81, 720, 371}, {1, 20, 1, 5}, "Mps", {720, 371}, State::Maximized},
+         {Kind::Moved, {22, 81, 800, 621}, {0, 19, 0, 0}, "Mwps", {720, 371}, State::Maximized},
+         {Kind::Moved, {0, 19, 800, 621}, {0, 19, 0, 0}, "Mwps", {720, 371}, State::Maximized},
+         {Kind::Exposed, {0, 19, 800, 621}, {0, 19, 0, 0}, "Mps", {720, 371}, State::Maximized},
+         {Kind::LayoutResized, {0, 19, 800, 621}, {0, 19, 0, 0}, "Mps", {720, 371}, State::Maximized, {},
+          {.to = {0, 19, 1008, 511}, .limits = Limits{{1008, 511}, {1120, 861}}}},
+         {Kind::KeepOnScreen, {0, 19, 800, 621}, {0, 19, 0, 0}, "Mps", {720, 371}, State::Maximized},
+         {Kind::StateChanged, {0, 19, 800, 621}, {0, 19, 0, 0}, "ps", {720, 371}, State::AwaitingRestore},
+         {Kind::Moved, {22, 81, 800, 621}, {1, 20, 1, 5}, "wps", {720, 371}, State::AwaitingRestore},
+         {Kind::Moved, {22, 81, 720, 371}, {1, 20, 1, 5}, "wps", {720, 371}, State::Placed, {QRect{22, 81, 1008, 511}, false, false, Limits{{1008, 511}, {1120, 861}}}},
+         {Kind::Moved, {22, 81, 1008, 511}, {1, 20, 1, 5}, "ps", {0, 21}, State::Placed},
+         {Kind::Exposed, {22, 81, 1008, 511}, {1, 20, 1, 5}, "ps", {1008, 511}, State::Placed},
+         {Kind::Exposed, {22, 81, 1008, 511}, {1, 20, 1, 5}, "ps", {1008, 511}, State::Placed},
         }},
     });
 }

@@ -55,4 +55,28 @@ xcb_atom_t atom(xcb_connection_t* c, const std::string& name)
        << " by the window manager)";
 }
 
+std::string managerName()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11) return {};
+    xcb_connection_t* c = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    using Reply = std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)>;
+    Reply check(xcb_get_property_reply(c,
+                                       xcb_get_property(c, 0, root, atom(c, "_NET_SUPPORTING_WM_CHECK"),
+                                                        XCB_ATOM_WINDOW, 0, 1),
+                                       nullptr),
+                &std::free);
+    if (!check || xcb_get_property_value_length(check.get()) != 4) return {};
+    const xcb_window_t window = *static_cast<const xcb_window_t*>(xcb_get_property_value(check.get()));
+    Reply name(xcb_get_property_reply(c,
+                                      xcb_get_property(c, 0, window, atom(c, "_NET_WM_NAME"),
+                                                       atom(c, "UTF8_STRING"), 0, 64),
+                                      nullptr),
+               &std::free);
+    if (!name) return {};
+    return std::string(static_cast<const char*>(xcb_get_property_value(name.get())),
+                       xcb_get_property_value_length(name.get()));
+}
+
 }  // namespace x11test

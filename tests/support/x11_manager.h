@@ -4,6 +4,8 @@
 // manager sends, in the order the manager sends them.
 #include <gtest/gtest.h>
 
+#include <string>
+
 class QWidget;
 
 namespace x11test {
@@ -12,5 +14,8 @@ namespace x11test {
 // its title bar's button does, and waits until the manager has done it and the
 // program knows: the program itself asks nothing.
 ::testing::AssertionResult maximizeByManager(QWidget* w, bool maximized);
+
+// The window manager's name as it tells it ("Openbox", "Xfwm4"), "" if it tells none.
+std::string managerName();
 
 }  // namespace x11test
