@@ -294,8 +294,8 @@ PlacementMachine::Answer PlacementMachine::stateChanged(const Event& e)
     if (w.maximized) {
         // Its geometry comes with the window manager's next move or resize (the
         // state may be told twice: by the program, then by the window manager).
-        // (Told after the window manager's moves that brought it, it has it now.)
-        // Told first, it still stands where it stood.
+        // Told after the window manager's moves that brought it, the window has its
+        // maximized geometry now; told first, it still stands where it stood.
         if (before != State::Maximized) {
             const bool toldAfter = forgetMaximizedGeometry(w);
             filled_ = toldAfter ? w.client : QRect();
