@@ -493,13 +493,8 @@ void Window_Oligo::keyPressEvent(QKeyEvent* event)
 
 void Window_Oligo::setContentSize(int width, int height)
 {
-    const QSize extra = size() - contentArea()->size();
-    const QSize content = scaled(QSize(width, height));
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    setBounds(QRect(bounds().topLeft(), content));
     // Only the fold changes the width: the window is not resized by dragging.
-    setFixedSize(content + extra);
+    setFixedContentSize(scaled(QSize(width, height)));
 }
 
 void Window_Oligo::DT_Order_Info_Open()

@@ -94,19 +94,45 @@ PlacementMachine::Limits PlacementMachine::limits(const Window& w) const
     return held_.value_or(Limits{w.minimum, w.maximum});
 }
 
+std::optional<QSize> PlacementMachine::sizeWhenRestored(const Window& w) const
+{
+    if (!w.maximized && state_ != State::AwaitingRestore) return std::nullopt;
+    if (heldSize_) return heldSize_;
+    if (normalSize_.isValid()) return normalSize_;
+    return std::nullopt;
+}
+
 PlacementMachine::Answer PlacementMachine::handle(const Event& e)
+{
+    // What the window manager's moves taught stays unconfirmed until another event
+    // comes: the state they bring may come after them.
+    const bool fromManager = e.kind == Kind::Exposed || (e.kind == Kind::Moved && e.fromWindowManager);
+    if (!fromManager) {
+        const Answer a = withHeldLimits(e);
+        unconfirmed_.clear();
+        return a;
+    }
+    return withHeldLimits(e);
+}
+
+PlacementMachine::Answer PlacementMachine::withHeldLimits(const Event& e)
 {
     if (!held_ || e.window.maximized) return step(e);
     // The limits the layout asked for while the window was maximized hold from the
-    // first event that tells it is not (a window manager told new limits while the
-    // window is maximized may take the maximized size as the one to restore, icewm);
-    // the rules take the window as it is once they are set.
+    // first event that tells it is not; the rules take the window as it is once they
+    // are set. They are set with the restored window's place, once the window
+    // manager has brought it: told new limits while it maximizes or restores, a
+    // window manager takes the size they force as the one to restore (icewm, openbox).
     Event now = e;
     now.window.minimum = held_->minimum;
     now.window.maximum = held_->maximum;
     Answer a = step(now);
+    if (state_ == State::Maximized || state_ == State::AwaitingRestore ||
+        state_ == State::Minimized)
+        return a;
     if (!a.limits) a.limits = held_;
     held_.reset();
+    heldSize_.reset();
     return a;
 }
 
@@ -125,8 +151,9 @@ PlacementMachine::Answer PlacementMachine::step(const Event& e)
         return placedAt(e, true);
     case Kind::LayoutResized:
         // Held while maximized: the window keeps the maximized size.
-        if (e.window.maximized) {
+        if (e.window.maximized || state_ == State::AwaitingRestore) {
             held_ = e.limits;
+            heldSize_ = e.to.size();
             return {};
         }
         // The size the layout asks for now is the one measured once the frame comes.
@@ -183,8 +210,9 @@ PlacementMachine::Answer PlacementMachine::placedAt(const Event& e, bool stored)
         placedSize_ = e.to.size();
         insistAt_ = true;
         frameAt_.reset();
-    } else if (move && state_ == State::AwaitingFrame) {
-        // A frame that has yet to come goes round this place, not the one before.
+    } else if (move && (state_ == State::AwaitingFrame || placedAt_)) {
+        // A frame that has yet to come goes round this place, not the one before
+        // (also a stored one given before the window showed: the newer place wins).
         placedAt_ = client.topLeft();
         placedSize_.reset();
         insistAt_ = false;
@@ -266,7 +294,16 @@ PlacementMachine::Answer PlacementMachine::stateChanged(const Event& e)
     if (w.maximized) {
         // Its geometry comes with the window manager's next move or resize (the
         // state may be told twice: by the program, then by the window manager).
-        if (before != State::Maximized) filled_ = QRect();
+        // Told after the window manager's moves that brought it, the window has its
+        // maximized geometry now; told first, it still stands where it stood.
+        if (before != State::Maximized) {
+            const bool toldAfter = forgetMaximizedGeometry(w);
+            filled_ = toldAfter ? w.client : QRect();
+            if (!toldAfter && (before == State::Placed || before == State::AwaitingFrame)) {
+                normalAt_ = w.client.topLeft();
+                normalSize_ = w.client.size();
+            }
+        }
         state_ = State::Maximized;
         return {};
     }
@@ -294,12 +331,16 @@ PlacementMachine::Answer PlacementMachine::moved(const Event& e)
     case State::Minimized:
         return {};
     case State::Maximized:
-        if (e.fromWindowManager) filled_ = w.client;
+        // The window manager may bring back the normal size before it tells the
+        // state (xfwm4, icewm, metacity restoring from the title bar).
+        if (e.fromWindowManager && !(filled_.isValid() && w.client.size() == normalSize_ &&
+                                     filled_.size() != normalSize_))
+            filled_ = w.client;
         return {};
     case State::AwaitingFrame:
         if (framed(w) && (e.fromWindowManager || !halfFramed(w))) {
             state_ = State::Placed;
-            if (e.fromWindowManager) remember(w);
+            if (e.fromWindowManager) remember(w, false);
             const std::optional<QPoint> at = std::exchange(placedAt_, std::nullopt);
             const std::optional<QSize> size = std::exchange(placedSize_, std::nullopt);
             if (const std::optional<QPoint> corner = std::exchange(frameAt_, std::nullopt)) {
@@ -315,17 +356,44 @@ PlacementMachine::Answer PlacementMachine::moved(const Event& e)
     case State::Placed:
         break;
     }
-    // Placed: where the window manager puts it now the user put it.
-    if (e.fromWindowManager) remember(w);
+    // Placed: where the window manager puts it now the user put it, unless the
+    // state it tells next is maximized; the program's own moves are where it stands.
+    if (e.fromWindowManager) remember(w, true);
+    else normalAt_ = w.client.topLeft();
     return {};
 }
 
-void PlacementMachine::remember(const Window& w)
+void PlacementMachine::remember(const Window& w, bool unconfirmed)
 {
     // The window manager's frame and size of the window when not maximized.
     if (!framed(w)) return;
-    normalFrame_ = wholeFrame(w.frame);
+    const QMargins frame = wholeFrame(w.frame);
+    if (frame == normalFrame_ && w.client.size() == normalSize_ && normalAt_ == w.client.topLeft())
+        return;
+    if (unconfirmed) unconfirmed_.push_back({normalFrame_, normalSize_, normalAt_});
+    normalFrame_ = frame;
     normalSize_ = w.client.size();
+    normalAt_ = w.client.topLeft();
+}
+
+bool PlacementMachine::forgetMaximizedGeometry(const Window& w)
+{
+    // Maximized from its title bar, the window manager may tell the maximized size
+    // and its thinner frame before the state (xfwm4, icewm): they were never the
+    // window's normal ones. A size the user gave it is one that does not fill the
+    // work area.
+    const QRect frame = w.client.marginsAdded(wholeFrame(w.frame));
+    const QRect area = areaFor_(frame);
+    if (frame.width() < area.width() && frame.height() < area.height()) return false;
+    bool forgot = false;
+    while (!unconfirmed_.empty() && normalSize_ == w.client.size()) {
+        normalFrame_ = unconfirmed_.back().frame;
+        normalSize_ = unconfirmed_.back().size;
+        normalAt_ = unconfirmed_.back().at;
+        unconfirmed_.pop_back();
+        forgot = true;
+    }
+    return forgot;
 }
 
 bool PlacementMachine::restored(const Window& w) const
@@ -345,9 +413,13 @@ PlacementMachine::Answer PlacementMachine::placeRestored(const Window& w)
 {
     state_ = State::Placed;
     // Right after a restore the window manager may still tell the maximized frame,
-    // or none yet: the normal one it drew before is the one that comes.
-    return place(w, std::nullopt, false,
-                 normalFrame_.isNull() ? std::nullopt : std::optional(normalFrame_));
+    // or none yet: the normal one it drew before is the one that comes. The size is
+    // the one the layout asked for while the window was maximized, if it did; the
+    // place the one it had before it was maximized (the window manager may give
+    // back another: openbox the one where it first mapped the window).
+    return place(w, normalAt_, normalAt_.has_value(),
+                 normalFrame_.isNull() ? std::nullopt : std::optional(normalFrame_),
+                 std::exchange(heldSize_, std::nullopt));
 }
 
 QRect PlacementMachine::onArea(const QRect& client, const QMargins& margins) const

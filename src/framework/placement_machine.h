@@ -8,9 +8,14 @@
 // table test feeds it the orders of events the window managers send.
 //
 //   Hidden ──Shown──▶ AwaitingFrame ──frame whole──▶ Placed
-//   Placed ◀──▶ Maximized ──restored──▶ AwaitingRestore ──restored size──▶ Placed
-//   any shown state ──minimized──▶ Minimized ──back──▶ the state before
-//   any shown state ──Hidden──▶ Hidden
+//   Hidden ──Shown maximized──▶ Maximized
+//   Hidden ──Shown minimized──▶ Minimized
+//   AwaitingFrame, Placed, AwaitingRestore ──maximized──▶ Maximized
+//   Maximized ──restored at its normal size──▶ Placed
+//   Maximized ──restored──▶ AwaitingRestore ──restored size, or the program's place──▶ Placed
+//   any shown state ──minimized──▶ Minimized ──back──▶ the state before (Maximized
+//                                  restored at once: as Maximized restored)
+//   any state ──Hidden──▶ Hidden
 //
 // No timer and no time limit: on a busy machine the events come late, and the
 // placement with them.
@@ -114,11 +119,16 @@ public:
     QMargins frameForRoom(const Window& window) const;
     // The size limits the window has, or holds until it is restored.
     Limits limits(const Window& window) const;
+    // The client size the window comes back at once restored, while it is
+    // maximized or awaits its restored size (the layout grows from it): the one its
+    // layout asked for meanwhile, else its normal size, if known.
+    std::optional<QSize> sizeWhenRestored(const Window& window) const;
 
     static std::string name(State state);
     static std::string name(Kind kind);
 
 private:
+    Answer withHeldLimits(const Event& e);
     Answer step(const Event& e);
     Answer shown(const Event& e);
     Answer stateChanged(const Event& e);
@@ -141,7 +151,12 @@ private:
     // Whether the window manager has brought the restored size.
     bool restored(const Window& w) const;
     Answer placeRestored(const Window& w);
-    void remember(const Window& w);
+    // (`unconfirmed`: what it was before stays at hand until the program's next event.)
+    void remember(const Window& w, bool unconfirmed);
+    // Takes back what the window manager's moves taught that were its maximized
+    // geometry told before the state.
+    // Whether it did.
+    bool forgetMaximizedGeometry(const Window& w);
 
     std::function<QRect(const QRect&)> areaFor_;
     bool boundsWindows_;
@@ -158,7 +173,17 @@ private:
     QRect filled_;                    // the geometry when last maximized
     QSize normalSize_;                // the size before, told by the window manager
     QMargins normalFrame_;            // the window manager's frame when not maximized
+    std::optional<QPoint> normalAt_;  // where its client area stood when not maximized
     std::optional<Limits> held_;      // the limits the layout asked for while maximized
+    std::optional<QSize> heldSize_;   // the size it asked for then
+    // The normal frame and size before each change that the window manager's moves
+    // since the program's last event brought.
+    struct Normal {
+        QMargins frame;
+        QSize size;
+        std::optional<QPoint> at;
+    };
+    std::vector<Normal> unconfirmed_;
 };
 
 // The frame Qt tells, read as a frame: borders below zero are none yet.

@@ -365,10 +365,21 @@ void Window::setLayoutScale(double wanted)
     const PlacementMachine::Limits limits{
         {growLimit(minimum.width(), extra.width()), growLimit(minimum.height(), extra.height())},
         {growLimit(maximum.width(), extra.width()), growLimit(maximum.height(), extra.height())}};
-    const QSize content(length(content_->width(), layoutSize_.width(), room.width()),
-                        length(content_->height(), layoutSize_.height(), room.height()));
+    // A maximized window grows from the size it comes back at when restored.
+    const QSize now = placement_->sizeWhenRestored().value_or(size()) - extra;
+    const QSize content(length(now.width(), layoutSize_.width(), room.width()),
+                        length(now.height(), layoutSize_.height(), room.height()));
     // (The placement holds the limits while the window is maximized.)
     placement_->layoutResized(QRect(geometry().topLeft(), content + extra), limits);
+    relayout();
+    if (isVisible()) keepOnScreen();
+}
+
+void Window::setFixedContentSize(const QSize& content)
+{
+    if (layout()) layout()->activate();
+    const QSize client = content + (size() - content_->size());
+    placement_->layoutResized(QRect(geometry().topLeft(), client), {client, client});
     relayout();
     if (isVisible()) keepOnScreen();
 }

@@ -125,10 +125,6 @@ public:
     // setBounds(bounds()) leaves the window where it is, shown or not yet.
     QRect bounds() const;
     void setBounds(const QRect& bounds);
-    // Puts the client area (menu bar included) at `client`, moving the window when
-    // `move` (a change of size alone is no placement: a window not placed yet stays
-    // free for its first placement), and sizes the content area to follow.
-    void setClient(const QRect& client, bool move);
     // Title and bounds, as the preferences store them. Restored, the bounds move by
     // the least amount that puts the whole frame on the screen.
     WindowGeometry windowGeometry() const override;
@@ -172,6 +168,10 @@ protected:
     // The size the control rectangles were laid out for (the frame's built size);
     // a menu bar installed before makes the window taller by its height.
     void setDesignSize(const QSize& size);
+    // Gives the content area the size `content` (window pixels) and fixes the
+    // window at it, through the placement like every change of size or limits
+    // (held while the window is maximized); the window stays on the screen.
+    void setFixedContentSize(const QSize& content);
 
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -181,6 +181,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Only the placement carries out a place or size (every rule lives there).
+    friend class WindowPlacement;
+    // Puts the client area (menu bar included) at `client`, moving the window when
+    // `move` (a change of size alone is no placement: a window not placed yet stays
+    // free for its first placement), and sizes the content area to follow.
+    void setClient(const QRect& client, bool move);
+
     // Rectangles are kept in the drawn layout's units (window pixels divided by
     // the scale), so a layout scaled and scaled back is the one drawn, exactly.
     struct Placement {

@@ -116,6 +116,11 @@ QMargins WindowPlacement::frameForRoom() const { return machine_.frameForRoom(to
 
 PlacementMachine::Limits WindowPlacement::limits() const { return machine_.limits(told()); }
 
+std::optional<QSize> WindowPlacement::sizeWhenRestored() const
+{
+    return machine_.sizeWhenRestored(told());
+}
+
 PlacementMachine::Window WindowPlacement::own() const
 {
     const Window& w = window_;

@@ -8,6 +8,9 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
+#include <QSize>
+
+#include <optional>
 
 #include "framework/placement_machine.h"
 
@@ -59,6 +62,8 @@ public:
     QMargins frameForRoom() const;
     // The size limits the window has, or holds until it is restored.
     PlacementMachine::Limits limits() const;
+    // The client size it comes back at once restored, while maximized (if known).
+    std::optional<QSize> sizeWhenRestored() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -13,11 +13,13 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app_fixture.h"
 #include "x11_windows.h"
+#include "support/x11_manager.h"
 #include "support/x11_windows.h"
 #include "checks/window_progress.h"
 #include "framework/menus.h"
@@ -149,6 +151,9 @@ struct WindowsAtEveryScreenSize : apptest::LaunchedApp {
             w.grab().save(QString::fromUtf8(folder) + "/" + w.className() + "-" + round + ".png");
     }
 
+    // Lists > Ordered by maximized, its texts grown, restored (see below).
+    void restoreListsWindowAfterItsTextsGrew(bool byManager);
+
     static void closeAll(const std::vector<fw::Window*>& windows)
     {
         for (fw::Window* w : windows) w->close();
@@ -249,6 +254,76 @@ TEST_F(WindowsAtEveryScreenSize, AWindowRestoredAfterItsTextsGrewWhileMaximizedF
         expectReachable(*main, "restored, round " + std::to_string(round));
         EXPECT_LE(x11test::frame(main).height(), area.height()) << "round " << round;
     }
+}
+
+// Maximized and restored by the window manager (its title bar), the program told
+// only afterwards: the texts grown meanwhile, the window comes back where it was,
+// whole on the work area, its size limits measured with the frame drawn round it
+// when not maximized (a maximized one is thinner).
+TEST_F(WindowsAtEveryScreenSize, AWindowRestoredByTheManagerAfterItsTextsGrewComesBackWhereItWas)
+{
+    const QRect area = main->screen()->availableGeometry();
+    // At its first place (the work area's corner) once the manager has put it there.
+    ASSERT_TRUE(x11test::waitPlaced(main, [&] { return x11test::frame(main).topLeft() == area.topLeft(); }));
+    const QRect before = x11test::frame(main);
+    const QRect client = main->geometry();
+    const QMargins normal(client.left() - before.left(), client.top() - before.top(),
+                          before.right() - client.right(), before.bottom() - client.bottom());
+    ASSERT_TRUE(x11test::maximizeByManager(main, true));
+    setTextSizes(14);
+    ASSERT_TRUE(x11test::waitPlaced(main));
+    ASSERT_TRUE(x11test::maximizeByManager(main, false));
+    EXPECT_TRUE(x11test::waitPlaced(main, [&] { return area.contains(x11test::frame(main)); }))
+        << text(x11test::frame(main)) << " not inside " << text(area);
+    EXPECT_EQ(x11test::frame(main).topLeft(), before.topLeft()) << text(x11test::frame(main));
+    const QSize least = main->minimumSize().grownBy(normal);
+    EXPECT_TRUE(least.width() <= area.width() && least.height() <= area.height())
+        << "the least frame " << least.width() << "x" << least.height() << " on " << text(area);
+    expectReachable(*main, "restored");
+}
+
+// The lists window (a window with a largest size) maximized, by the program or
+// from its title bar, its texts grown, restored the same way: back where it was (by
+// the least move that keeps it whole on the work area), at its layout's size for
+// the texts now in force, not at the maximized place and height.
+void WindowsAtEveryScreenSize::restoreListsWindowAfterItsTextsGrew(bool byManager)
+{
+    fw::runMenuCommand("Adjust_OrderedByList");
+    fw::Window* w = fw::frontWindow();
+    ASSERT_TRUE(w && w != main);
+    ASSERT_TRUE(x11test::waitPlaced(w));
+    if (x11test::managerName() == "Xfwm4")
+        GTEST_SKIP() << "xfwm4 maximizes no window with a largest size";
+    const QRect area = w->screen()->availableGeometry();
+    const QRect before = x11test::frame(w);
+    const auto maximize = [&](bool maximized) {
+        return byManager ? x11test::maximizeByManager(w, maximized)
+                         : x11test::showMaximized(w, maximized);
+    };
+    ASSERT_TRUE(maximize(true));
+    setTextSizes(14);
+    ASSERT_TRUE(x11test::waitPlaced(w));
+    ASSERT_TRUE(maximize(false));
+    const auto back = [&] {
+        const QRect frame = x11test::frame(w);
+        const QPoint at(std::clamp(before.left(), area.left(), area.right() + 1 - frame.width()),
+                        std::clamp(before.top(), area.top(), area.bottom() + 1 - frame.height()));
+        return area.contains(frame) && frame.topLeft() == at && w->size() == w->minimumSize();
+    };
+    EXPECT_TRUE(x11test::waitPlaced(w, back))
+        << text(x11test::frame(w)) << " at " << w->width() << "x" << w->height()
+        << ", least " << w->minimumWidth() << "x" << w->minimumHeight() << ", before "
+        << text(before) << ", on " << text(area);
+}
+
+TEST_F(WindowsAtEveryScreenSize, TheListsWindowRestoredByTheManagerAfterItsTextsGrewComesBackWhereItWas)
+{
+    restoreListsWindowAfterItsTextsGrew(true);
+}
+
+TEST_F(WindowsAtEveryScreenSize, TheListsWindowRestoredByTheProgramAfterItsTextsGrewComesBackWhereItWas)
+{
+    restoreListsWindowAfterItsTextsGrew(false);
 }
 
 // A window built while the main window is maximized is measured with the frame

@@ -3,141 +3,9 @@
 // events that openbox, metacity, xfwm4 and icewm send were logged under Xvfb with
 // QT_LOGGING_RULES=strandwright.placement.debug=true while the X-server placement
 // and restore tests ran; the log writes each event as a step of these rows.
-#include <gtest/gtest.h>
-
-#include <QMargins>
-#include <QPoint>
-#include <QRect>
-
-#include <optional>
-#include <ostream>
-#include <string>
-#include <utility>
-#include <vector>
-
-#include "framework/placement_machine.h"
-#include "support/qt_print.h"
-
-inline void PrintTo(const QRect& r, std::ostream* os)
-{
-    *os << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
-}
-
-namespace fw {
-
-void PrintTo(const PlacementMachine::Answer& a, std::ostream* os)
-{
-    if (a.client) ::PrintTo(*a.client, os);
-    else *os << "no place";
-    if (a.move) *os << " moved";
-    if (a.unminimize) *os << ", unminimized";
-    if (a.limits)
-        *os << ", limits " << a.limits->minimum.width() << 'x' << a.limits->minimum.height() << " to "
-            << a.limits->maximum.width() << 'x' << a.limits->maximum.height();
-}
-
-}  // namespace fw
+#include "placement_rows.h"
 
 namespace {
-
-using Machine = fw::PlacementMachine;
-using Kind = Machine::Kind;
-using State = Machine::State;
-using Limits = Machine::Limits;
-using Beside = Machine::Beside;
-
-constexpr int kNone = (1 << 24) - 1;  // QWIDGETSIZE_MAX: no maximum
-const Limits kFreeLimits{{0, 0}, {kNone, kNone}};
-
-// What else an event tells.
-struct Told {
-    QRect to = {};                             // PlacedAt, StoredPlace, LayoutResized
-    Limits limits = {};                        // LayoutResized
-    std::optional<Beside> beside = std::nullopt;  // Shown
-};
-
-struct Step {
-    Kind kind;
-    QRect client;
-    QMargins frame;
-    // M maximized, m minimized, w from the window manager, p placed by the program,
-    // s shown before, A the main window, f of a fixed size (its maximum its minimum)
-    const char* flags;
-    QSize minimum;
-    State state;  // after the step
-    Machine::Answer answer = {};
-    Told told = {};
-};
-
-struct Row {
-    const char* name;
-    QRect area;                        // the work area
-    std::optional<QMargins> otherFrame;  // the normal frame of the program's framed windows
-    std::vector<Step> steps;
-    bool boundsWindows = true;         // false: no window manager (offscreen)
-    std::vector<QRect> moreScreens = {};  // the work areas of further screens
-};
-
-bool has(const char* flags, char flag) { return std::string(flags).find(flag) != std::string::npos; }
-
-Machine::Window windowOf(const Row& row, const Step& s)
-{
-    Machine::Window w;
-    w.client = s.client;
-    w.frame = s.frame;
-    w.otherFrame = row.otherFrame;
-    w.minimum = s.minimum;
-    w.maximum = has(s.flags, 'f') ? s.minimum : QSize(kNone, kNone);
-    w.maximized = has(s.flags, 'M');
-    w.minimized = has(s.flags, 'm');
-    w.placedByProgram = has(s.flags, 'p');
-    w.shownBefore = has(s.flags, 's');
-    w.mainWindow = has(s.flags, 'A');
-    return w;
-}
-
-// Feeds the row's steps, checking the state and the answer after each.
-Machine run(const Row& row)
-{
-    SCOPED_TRACE(row.name);
-    // The area of the screen that holds most of the frame, as the program finds it.
-    const auto areaFor = [&row](const QRect& frame) {
-        QRect best = row.area;
-        const auto shown = [&frame](const QRect& area) {
-            const QRect r = frame.intersected(area);
-            return r.isEmpty() ? 0 : r.width() * r.height();
-        };
-        for (const QRect& area : row.moreScreens)
-            if (shown(area) > shown(best)) best = area;
-        return best;
-    };
-    Machine machine(areaFor, row.boundsWindows);
-    int index = 0;
-    for (const Step& s : row.steps) {
-        Machine::Event e;
-        e.kind = s.kind;
-        e.window = windowOf(row, s);
-        e.fromWindowManager = has(s.flags, 'w');
-        e.to = s.told.to;
-        e.limits = s.told.limits;
-        e.beside = s.told.beside;
-        const Machine::Answer answer = machine.handle(e);
-        const std::string step = "step " + std::to_string(index) + " (" + Machine::name(s.kind) + ")";
-        EXPECT_EQ(answer, s.answer) << step;
-        EXPECT_EQ(Machine::name(machine.state()), Machine::name(s.state)) << step;
-        ++index;
-    }
-    return machine;
-}
-
-void runAll(const std::vector<Row>& rows)
-{
-    for (const Row& row : rows) run(row);
-}
-
-const QRect kArea(0, 0, 1000, 800);
-const QMargins kFrame(2, 20, 2, 2);  // the window manager's frame in the made-up rows
-
 // The main window starts with its frame at the work area's top-left corner; a
 // window shown for the first time that nobody placed goes below and right of the
 // main window's title and menu bars, past the windows already there. Each takes
@@ -323,6 +191,18 @@ TEST(PlacementMachine, AFrameWithABorderBelowZeroIsNoneYet)
 TEST(PlacementMachine, APlacedWindowStaysWhereItIsPut)
 {
     runAll({
+        // A window of fixed size whose layout widens (the oligo editor unfolded at
+        // the screen's right edge): the size and the limits come together, and the
+        // rule asked again puts the wider frame on the area.
+        {"a window of fixed size widened where it stands", kArea, kFrame, {
+         {Kind::Shown, {600, 60, 300, 200}, {0, 0, 0, 0}, "pf", {300, 200}, State::AwaitingFrame},
+         {Kind::Exposed, {600, 60, 300, 200}, {2, 20, 2, 2}, "pf", {300, 200}, State::Placed},
+         {Kind::LayoutResized, {600, 60, 300, 200}, {2, 20, 2, 2}, "pf", {300, 200}, State::Placed,
+          {QRect{600, 60, 500, 200}, false, false, Limits{{500, 200}, {500, 200}}},
+          {.to = {600, 60, 500, 200}, .limits = Limits{{500, 200}, {500, 200}}}},
+         {Kind::Moved, {600, 60, 500, 200}, {2, 20, 2, 2}, "pf", {500, 200}, State::Placed},
+         {Kind::KeepOnScreen, {600, 60, 500, 200}, {2, 20, 2, 2}, "pf", {500, 200}, State::Placed, {QRect{498, 60, 500, 200}, true}},
+        }},
         {"moved by the user and by the program", kArea, kFrame, {
          {Kind::Shown, {50, 60, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame},
          {Kind::Exposed, {50, 60, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed},
@@ -426,6 +306,24 @@ TEST(PlacementMachine, AStoredPlaceComesOntoTheScreenWithItsFrame)
           {.to = {900, 300, 300, 200}}},
          {Kind::Exposed, {200, 100, 300, 200}, {4, 24, 4, 4}, "p", {300, 200}, State::Placed, {QRect{696, 300, 300, 200}, true}},
         }},
+        // The program's place given after the stored one, before the window shows,
+        // is where the frame goes once it comes: the newer place wins.
+        {"stored, then placed elsewhere before it showed", kArea, kFrame, {
+         {Kind::StoredPlace, {0, 0, 300, 200}, {0, 0, 0, 0}, "", {300, 200}, State::Hidden, {QRect{100, 100, 300, 200}, true},
+          {.to = {100, 100, 300, 200}}},
+         {Kind::PlacedAt, {100, 100, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::Hidden, {QRect{400, 300, 300, 200}, true},
+          {.to = {400, 300, 300, 200}}},
+         {Kind::Shown, {400, 300, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame},
+         {Kind::Exposed, {400, 300, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed},
+        }},
+        {"stored, then placed off the screen before it showed", kArea, kFrame, {
+         {Kind::StoredPlace, {0, 0, 300, 200}, {0, 0, 0, 0}, "", {300, 200}, State::Hidden, {QRect{100, 100, 300, 200}, true},
+          {.to = {100, 100, 300, 200}}},
+         {Kind::PlacedAt, {100, 100, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::Hidden, {QRect{900, 300, 300, 200}, true},
+          {.to = {900, 300, 300, 200}}},
+         {Kind::Shown, {900, 300, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame, {QRect{698, 300, 300, 200}, true}},
+         {Kind::Exposed, {698, 300, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed},
+        }},
         // Reopened without a stored place given again, the manager's place on the
         // area holds.
         {"stored before it showed, reopened", kArea, QMargins(1, 20, 1, 5), {
@@ -486,11 +384,13 @@ TEST(PlacementMachine, ARestoredWindowIsPlacedOnceItsNormalSizeCame)
          {Kind::LayoutResized, {0, 20, 1000, 780}, {0, 20, 0, 0}, "Mp", {300, 200}, State::Maximized, {},
           {.to = {0, 20, 400, 260}, .limits = Limits{{400, 260}, {kNone, kNone}}}},
          {Kind::KeepOnScreen, {0, 20, 1000, 780}, {0, 20, 0, 0}, "Mp", {300, 200}, State::Maximized},
-         {Kind::StateChanged, {0, 20, 1000, 780}, {0, 20, 0, 0}, "p", {300, 200}, State::AwaitingRestore, {std::nullopt, false, false, Limits{{400, 260}, {kNone, kNone}}}},
-         {Kind::Moved, {0, 20, 1000, 700}, {0, 20, 0, 0}, "p", {400, 260}, State::AwaitingRestore},
-         {Kind::Moved, {50, 60, 1000, 780}, {0, 20, 0, 0}, "p", {400, 260}, State::AwaitingRestore},
-         {Kind::Moved, {50, 60, 1000, 780}, {0, 20, 0, 0}, "wp", {400, 260}, State::AwaitingRestore},
-         {Kind::Moved, {50, 60, 300, 200}, {0, 20, 0, 0}, "wp", {400, 260}, State::Placed, {QRect{50, 60, 400, 260}, false}},
+         {Kind::StateChanged, {0, 20, 1000, 780}, {0, 20, 0, 0}, "p", {300, 200}, State::AwaitingRestore},
+         {Kind::Moved, {0, 20, 1000, 700}, {0, 20, 0, 0}, "p", {300, 200}, State::AwaitingRestore},
+         {Kind::Moved, {50, 60, 1000, 780}, {0, 20, 0, 0}, "p", {300, 200}, State::AwaitingRestore},
+         {Kind::Moved, {50, 60, 1000, 780}, {0, 20, 0, 0}, "wp", {300, 200}, State::AwaitingRestore},
+         // Placed with its size and limits at once, once its restored place came.
+         {Kind::Moved, {50, 60, 300, 200}, {0, 20, 0, 0}, "wp", {300, 200}, State::Placed,
+          {QRect{50, 60, 400, 260}, false, false, Limits{{400, 260}, {kNone, kNone}}}},
          {Kind::Moved, {50, 60, 400, 260}, {2, 20, 2, 2}, "wp", {400, 260}, State::Placed},
         }},
         // The window manager may give back the maximized size as the restored one
@@ -503,7 +403,7 @@ TEST(PlacementMachine, ARestoredWindowIsPlacedOnceItsNormalSizeCame)
          // Told twice: by the program, then by the window manager.
          {Kind::StateChanged, {0, 20, 1000, 780}, {0, 20, 0, 0}, "Mp", {300, 200}, State::Maximized},
          {Kind::StateChanged, {0, 20, 1000, 780}, {0, 20, 0, 0}, "p", {1000, 780}, State::AwaitingRestore},
-         {Kind::Moved, {150, 160, 1000, 780}, {2, 20, 2, 2}, "wp", {1000, 780}, State::Placed, {QRect{98, 118, 1000, 780}, true}},
+         {Kind::Moved, {150, 160, 1000, 780}, {2, 20, 2, 2}, "wp", {1000, 780}, State::Placed, {QRect{50, 60, 1000, 780}, true}},
         }},
         {"made as large as maximized by the user, given back that size", QRect(0, 0, 1100, 900), kFrame, {
          {Kind::Shown, {50, 60, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame},
@@ -521,7 +421,7 @@ TEST(PlacementMachine, ARestoredWindowIsPlacedOnceItsNormalSizeCame)
          {Kind::LayoutResized, {50, 60, 300, 200}, {2, 20, 2, 2}, "Mp", {300, 200}, State::Maximized, {},
           {.to = {50, 60, 400, 260}, .limits = Limits{{400, 260}, {kNone, kNone}}}},
          {Kind::StateChanged, {800, 60, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed,
-          {QRect{598, 60, 400, 260}, true, false, Limits{{400, 260}, {kNone, kNone}}}},
+          {QRect{50, 60, 400, 260}, true, false, Limits{{400, 260}, {kNone, kNone}}}},
         }},
         // Its texts shrank while maximized: the held fixed size holds at the restore.
         {"a window of fixed size restored in one step with the limits held", kArea, kFrame, {
@@ -531,25 +431,37 @@ TEST(PlacementMachine, ARestoredWindowIsPlacedOnceItsNormalSizeCame)
          {Kind::LayoutResized, {50, 60, 400, 260}, {2, 20, 2, 2}, "Mpf", {400, 260}, State::Maximized, {},
           {.to = {50, 60, 300, 200}, .limits = Limits{{300, 200}, {300, 200}}}},
          {Kind::StateChanged, {800, 60, 400, 260}, {2, 20, 2, 2}, "pf", {400, 260}, State::Placed,
-          {QRect{698, 60, 300, 200}, true, false, Limits{{300, 200}, {300, 200}}}},
+          {QRect{50, 60, 300, 200}, true, false, Limits{{300, 200}, {300, 200}}}},
         }},
         {"full screen", kArea, kFrame, {
          {Kind::Shown, {0, 0, 1000, 800}, {0, 0, 0, 0}, "Mp", {300, 200}, State::Maximized},
          {Kind::Exposed, {0, 0, 1000, 800}, {0, 0, 0, 0}, "Mp", {300, 200}, State::Maximized},
          {Kind::KeepOnScreen, {0, 0, 1000, 800}, {0, 0, 0, 0}, "Mp", {300, 200}, State::Maximized},
         }},
+        // The program's place ends the wait (the restore's resize still on its way
+        // leaves it be).
+        {"placed by the program while the restored size comes", kArea, kFrame, {
+         {Kind::Shown, {50, 60, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame},
+         {Kind::Exposed, {50, 60, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed},
+         {Kind::StateChanged, {50, 60, 300, 200}, {2, 20, 2, 2}, "Mp", {300, 200}, State::Maximized},
+         {Kind::Moved, {0, 20, 1000, 780}, {0, 20, 0, 0}, "Mwp", {300, 200}, State::Maximized},
+         {Kind::StateChanged, {0, 20, 1000, 780}, {0, 20, 0, 0}, "p", {300, 200}, State::AwaitingRestore},
+         {Kind::PlacedAt, {0, 20, 1000, 780}, {0, 20, 0, 0}, "p", {300, 200}, State::Placed, {QRect{200, 100, 300, 200}, true},
+          {.to = {200, 100, 300, 200}}},
+         {Kind::Moved, {50, 60, 300, 200}, {2, 20, 2, 2}, "wp", {300, 200}, State::Placed},
+        }},
         {"restored in one step", kArea, kFrame, {
          {Kind::Shown, {50, 60, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame},
          {Kind::Exposed, {50, 60, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed},
          {Kind::StateChanged, {50, 60, 300, 200}, {2, 20, 2, 2}, "Mp", {300, 200}, State::Maximized},
          {Kind::Moved, {0, 20, 1000, 780}, {0, 20, 0, 0}, "Mwp", {300, 200}, State::Maximized},
-         {Kind::StateChanged, {800, 60, 300, 200}, {0, 20, 0, 0}, "p", {300, 200}, State::Placed, {QRect{698, 60, 300, 200}, true}},
+         {Kind::StateChanged, {800, 60, 300, 200}, {0, 20, 0, 0}, "p", {300, 200}, State::Placed, {QRect{50, 60, 300, 200}, true}},
         }},
         {"restored before the window manager maximized it", kArea, kFrame, {
          {Kind::Shown, {50, 60, 300, 200}, {0, 0, 0, 0}, "p", {300, 200}, State::AwaitingFrame},
          {Kind::Exposed, {50, 60, 300, 200}, {2, 20, 2, 2}, "p", {300, 200}, State::Placed},
          {Kind::StateChanged, {50, 60, 300, 200}, {2, 20, 2, 2}, "Mp", {300, 200}, State::Maximized},
-         {Kind::StateChanged, {800, 60, 300, 200}, {-1, -1, -1, -1}, "p", {300, 200}, State::Placed, {QRect{698, 60, 300, 200}, true}},
+         {Kind::StateChanged, {800, 60, 300, 200}, {-1, -1, -1, -1}, "p", {300, 200}, State::Placed, {QRect{50, 60, 300, 200}, true}},
         }},
         // With no other window framed, its own frame, not a guess, measures it: whole
         // at the work area's corner, it stays.
@@ -679,6 +591,16 @@ TEST(PlacementMachine, TheRoomIsMeasuredWithTheNormalFrame)
           {shown, framed, {Kind::Moved, {50, 60, 320, 200}, {-1, -1, -1, -1}, "wp", {300, 200}, State::Placed}, maximized}},
          {Kind::Moved, {0, 20, 1000, 780}, {0, 20, 0, 0}, "Mp", {300, 200}, State::Maximized},
          kFrame, kFrame, Limits{{300, 200}, {kNone, kNone}}},
+        // The maximized geometry told before the state (xfwm4, from the title bar)
+        // is not the normal one, nor is a frame told with it.
+        {{"maximized from its title bar", kArea, std::nullopt,
+          {shown, framed,
+           {Kind::Moved, {50, 60, 1000, 780}, {0, 20, 0, 0}, "wp", {300, 200}, State::Placed},
+           {Kind::Moved, {0, 20, 1000, 780}, {0, 20, 0, 0}, "wp", {300, 200}, State::Placed},
+           {Kind::Exposed, {0, 20, 1000, 780}, {0, 20, 0, 0}, "p", {300, 200}, State::Placed},
+           {Kind::StateChanged, {0, 20, 1000, 780}, {0, 20, 0, 0}, "Mp", {300, 200}, State::Maximized}}},
+         {Kind::Moved, {0, 20, 1000, 780}, {0, 20, 0, 0}, "Mp", {300, 200}, State::Maximized},
+         kFrame, kFrame, Limits{{300, 200}, {kNone, kNone}}},
         {{"shown maximized, another window framed", kArea, QMargins(1, 21, 1, 1), {shownMaximized}},
          {Kind::Moved, {0, 20, 1000, 780}, {0, 20, 0, 0}, "Mp", {300, 200}, State::Maximized},
          QMargins(1, 21, 1, 1), std::nullopt, Limits{{300, 200}, {kNone, kNone}}},
@@ -698,199 +620,6 @@ TEST(PlacementMachine, TheRoomIsMeasuredWithTheNormalFrame)
         EXPECT_EQ(machine.normalFrame(w), c.normal);
         EXPECT_EQ(machine.limits(w), c.limits);
     }
-}
-
-// The main window first shown with nothing stored goes in the manager's frame at
-// the work area's corner once the frame comes; the texts then grew while it was
-// maximized (moved down, maximized, texts at 14, restored): the restored window is at least its grown minimum and
-// whole on the work area. icewm gives back the size from before, smaller than the
-// minimum now; the others give back the grown size.
-TEST(PlacementMachine, ARestoreAfterTheTextsGrewWhileMaximizedIsPlacedWholeUnderEveryManager)
-{
-    runAll({
-        {"icewm", QRect(0, 0, 1366, 742), std::nullopt, {
-         {Kind::Shown, {0, 0, 785, 561}, {0, 0, 0, 0}, "A", {785, 561}, State::AwaitingFrame, {QRect{8, 32, 785, 561}, true}},
-         {Kind::Moved, {8, 32, 785, 561}, {0, 0, 0, 0}, "p", {785, 561}, State::AwaitingFrame},
-         {Kind::Exposed, {8, 32, 785, 561}, {5, 24, 5, 5}, "p", {785, 561}, State::Placed, {QRect{5, 24, 785, 561}, true}},
-         {Kind::Exposed, {8, 32, 785, 561}, {5, 24, 5, 5}, "p", {785, 561}, State::Placed},
-         {Kind::Moved, {8, 104, 785, 561}, {5, 24, 5, 5}, "p", {785, 561}, State::Placed},
-         {Kind::StateChanged, {8, 104, 785, 561}, {5, 24, 5, 5}, "Mp", {785, 561}, State::Maximized},
-         {Kind::Moved, {8, 104, 1366, 723}, {5, 24, 5, 5}, "Mwp", {785, 561}, State::Maximized},
-         {Kind::Moved, {0, 19, 1366, 723}, {5, 24, 5, 5}, "Mwp", {785, 561}, State::Maximized},
-         {Kind::Exposed, {0, 19, 1366, 723}, {5, 24, 5, 5}, "Mp", {785, 561}, State::Maximized},
-         {Kind::KeepOnScreen, {0, 19, 1366, 723}, {5, 24, 5, 5}, "Mp", {785, 561}, State::Maximized},
-         {Kind::StateChanged, {0, 19, 1366, 723}, {5, 24, 5, 5}, "p", {785, 561}, State::AwaitingRestore},
-         {Kind::Moved, {0, 19, 785, 561}, {5, 24, 5, 5}, "wp", {1006, 713}, State::Placed, {QRect{5, 24, 1006, 713}, true}},
-        }},
-        {"openbox", QRect(0, 0, 1366, 768), std::nullopt, {
-         {Kind::Shown, {0, 0, 785, 561}, {0, 0, 0, 0}, "A", {785, 561}, State::AwaitingFrame, {QRect{8, 32, 785, 561}, true}},
-         {Kind::Moved, {8, 32, 785, 561}, {0, 0, 0, 0}, "p", {785, 561}, State::AwaitingFrame},
-         {Kind::Exposed, {8, 32, 785, 561}, {1, 20, 1, 5}, "p", {785, 561}, State::Placed, {QRect{1, 20, 785, 561}, true}},
-         {Kind::Exposed, {8, 32, 785, 561}, {1, 20, 1, 5}, "p", {785, 561}, State::Placed},
-         {Kind::Moved, {8, 100, 785, 561}, {1, 20, 1, 5}, "p", {785, 561}, State::Placed},
-         {Kind::StateChanged, {8, 100, 785, 561}, {1, 20, 1, 5}, "Mp", {785, 561}, State::Maximized},
-         {Kind::Exposed, {8, 100, 785, 561}, {0, 19, 0, 0}, "Mp", {785, 561}, State::Maximized},
-         {Kind::Moved, {8, 100, 1366, 749}, {0, 19, 0, 0}, "Mwp", {785, 561}, State::Maximized},
-         {Kind::Moved, {0, 19, 1366, 749}, {0, 19, 0, 0}, "Mwp", {785, 561}, State::Maximized},
-         {Kind::KeepOnScreen, {0, 19, 1366, 749}, {0, 19, 0, 0}, "Mp", {785, 561}, State::Maximized},
-         {Kind::StateChanged, {0, 19, 1366, 749}, {0, 19, 0, 0}, "p", {785, 561}, State::AwaitingRestore},
-         {Kind::Moved, {0, 19, 785, 561}, {1, 20, 1, 5}, "wp", {1050, 743}, State::Placed, {QRect{1, 20, 1050, 743}, true}},
-        }},
-        {"xfwm4", QRect(0, 0, 1366, 768), std::nullopt, {
-         {Kind::Shown, {0, 0, 785, 561}, {0, 0, 0, 0}, "A", {785, 561}, State::AwaitingFrame, {QRect{8, 32, 785, 561}, true}},
-         {Kind::Moved, {8, 32, 785, 561}, {0, 0, 0, 0}, "p", {785, 561}, State::AwaitingFrame},
-         {Kind::Exposed, {8, 32, 785, 561}, {5, 29, 5, 5}, "p", {785, 561}, State::Placed, {QRect{5, 29, 785, 561}, true}},
-         {Kind::Exposed, {8, 32, 785, 561}, {5, 29, 5, 5}, "p", {785, 561}, State::Placed},
-         {Kind::Moved, {8, 109, 785, 561}, {5, 29, 5, 5}, "p", {785, 561}, State::Placed},
-         {Kind::StateChanged, {8, 109, 785, 561}, {5, 29, 5, 5}, "Mp", {785, 561}, State::Maximized},
-         {Kind::Exposed, {8, 109, 785, 561}, {0, 24, 0, 0}, "Mp", {785, 561}, State::Maximized},
-         {Kind::Moved, {8, 109, 1366, 744}, {0, 24, 0, 0}, "Mwp", {785, 561}, State::Maximized},
-         {Kind::Moved, {0, 24, 1366, 744}, {0, 24, 0, 0}, "Mwp", {785, 561}, State::Maximized},
-         {Kind::KeepOnScreen, {0, 24, 1366, 744}, {0, 24, 0, 0}, "Mp", {785, 561}, State::Maximized},
-         {Kind::StateChanged, {0, 24, 1366, 744}, {0, 24, 0, 0}, "p", {785, 561}, State::AwaitingRestore},
-         {Kind::Moved, {0, 24, 785, 561}, {5, 29, 5, 5}, "wp", {1036, 734}, State::Placed, {QRect{5, 29, 1036, 734}, true}},
-        }},
-        {"metacity", QRect(0, 0, 1366, 768), std::nullopt, {
-         {Kind::Shown, {0, 0, 785, 561}, {0, 0, 0, 0}, "A", {785, 561}, State::AwaitingFrame, {QRect{8, 32, 785, 561}, true}},
-         {Kind::Moved, {8, 32, 785, 561}, {0, 0, 0, 0}, "p", {785, 561}, State::AwaitingFrame},
-         {Kind::Moved, {8, 37, 785, 561}, {0, 37, 0, 0}, "wp", {785, 561}, State::Placed, {QRect{0, 37, 785, 561}, true}},
-         {Kind::Exposed, {8, 37, 785, 561}, {0, 37, 0, 0}, "p", {785, 561}, State::Placed},
-         {Kind::Exposed, {8, 37, 785, 561}, {0, 37, 0, 0}, "p", {785, 561}, State::Placed},
-         {Kind::Moved, {8, 117, 785, 561}, {0, 37, 0, 0}, "p", {785, 561}, State::Placed},
-         {Kind::StateChanged, {8, 117, 785, 561}, {0, 37, 0, 0}, "Mp", {785, 561}, State::Maximized},
-         {Kind::Moved, {8, 117, 1366, 731}, {0, 37, 0, 0}, "Mwp", {785, 561}, State::Maximized},
-         {Kind::Moved, {0, 37, 1366, 731}, {0, 37, 0, 0}, "Mwp", {785, 561}, State::Maximized},
-         {Kind::Exposed, {0, 37, 1366, 731}, {0, 37, 0, 0}, "Mp", {785, 561}, State::Maximized},
-         {Kind::KeepOnScreen, {0, 37, 1366, 731}, {0, 37, 0, 0}, "Mp", {785, 561}, State::Maximized},
-         {Kind::StateChanged, {0, 37, 1366, 731}, {0, 37, 0, 0}, "p", {785, 561}, State::AwaitingRestore},
-         {Kind::Moved, {0, 37, 785, 561}, {0, 37, 0, 0}, "wp", {1032, 731}, State::Placed, {QRect{0, 37, 1032, 731}, false}},
-        }},
-    });
-}
-
-// Minimized, then brought to the front by the program (its menu command): the
-// placement has it come back from minimized, and places it no more.
-TEST(PlacementMachine, AMinimizedWindowBroughtToTheFrontComesBackUnderEveryManager)
-{
-    runAll({
-        {"openbox", QRect(0, 0, 1600, 1000), QMargins(1, 20, 1, 5), {
-         {Kind::Shown, {0, 0, 1008, 511}, {0, 0, 0, 0}, "", {1008, 511}, State::AwaitingFrame, {QRect{29, 93, 1008, 511}, true},
-          {.beside = Beside{{8, 53}, {1, 20, 1, 5}, {}}}},
-         {Kind::Moved, {29, 93, 1008, 511}, {0, 0, 0, 0}, "p", {1008, 511}, State::AwaitingFrame},
-         {Kind::Exposed, {29, 93, 1008, 511}, {1, 20, 1, 5}, "p", {1008, 511}, State::Placed},
-         {Kind::Exposed, {29, 93, 1008, 511}, {1, 20, 1, 5}, "p", {1008, 511}, State::Placed},
-         {Kind::StateChanged, {29, 93, 1008, 511}, {1, 20, 1, 5}, "mp", {1008, 511}, State::Minimized},
-         {Kind::BroughtToFront, {29, 93, 1008, 511}, {1, 20, 1, 5}, "mp", {1008, 511}, State::Minimized, {std::nullopt, false, true}},
-         {Kind::StateChanged, {29, 93, 1008, 511}, {1, 20, 1, 5}, "p", {1008, 511}, State::Placed},
-         {Kind::Exposed, {29, 93, 1008, 511}, {1, 20, 1, 5}, "p", {1008, 511}, State::Placed},
-         {Kind::Exposed, {29, 93, 1008, 511}, {1, 20, 1, 5}, "p", {1008, 511}, State::Placed},
-         {Kind::Hidden, {29, 93, 1008, 511}, {0, 0, 0, 0}, "p", {1008, 511}, State::Hidden},
-        }},
-        {"icewm", QRect(0, 0, 1366, 742), QMargins(5, 24, 5, 5), {
-         {Kind::Shown, {0, 0, 1008, 511}, {0, 0, 0, 0}, "", {1008, 511}, State::AwaitingFrame, {QRect{37, 101, 1008, 511}, true},
-          {.beside = Beside{{8, 53}, {5, 24, 5, 5}, {}}}},
-         {Kind::Moved, {37, 101, 1008, 511}, {0, 0, 0, 0}, "p", {1008, 511}, State::AwaitingFrame},
-         {Kind::Exposed, {37, 101, 1008, 511}, {5, 24, 5, 5}, "p", {1008, 511}, State::Placed},
-         {Kind::Exposed, {37, 101, 1008, 511}, {5, 24, 5, 5}, "p", {1008, 511}, State::Placed},
-         {Kind::StateChanged, {37, 101, 1008, 511}, {5, 24, 5, 5}, "mp", {1008, 511}, State::Minimized},
-         {Kind::BroughtToFront, {37, 101, 1008, 511}, {5, 24, 5, 5}, "mp", {1008, 511}, State::Minimized, {std::nullopt, false, true}},
-         {Kind::StateChanged, {37, 101, 1008, 511}, {5, 24, 5, 5}, "p", {1008, 511}, State::Placed},
-         {Kind::StateChanged, {37, 101, 1008, 511}, {5, 24, 5, 5}, "mp", {1008, 511}, State::Minimized},
-         {Kind::StateChanged, {37, 101, 1008, 511}, {5, 24, 5, 5}, "p", {1008, 511}, State::Placed},
-         {Kind::Exposed, {37, 101, 1008, 511}, {5, 24, 5, 5}, "p", {1008, 511}, State::Placed},
-         {Kind::Exposed, {37, 101, 1008, 511}, {5, 24, 5, 5}, "p", {1008, 511}, State::Placed},
-         {Kind::Exposed, {37, 101, 1008, 511}, {5, 24, 5, 5}, "p", {1008, 511}, State::Placed},
-         {Kind::Hidden, {37, 101, 1008, 511}, {0, 0, 0, 0}, "p", {1008, 511}, State::Hidden},
-        }},
-        {"metacity", QRect(0, 0, 1366, 768), QMargins(0, 37, 0, 0), {
-         {Kind::Shown, {0, 0, 1008, 511}, {0, 0, 0, 0}, "", {1008, 511}, State::AwaitingFrame, {QRect{45, 132, 1008, 511}, true},
-          {.beside = Beside{{8, 58}, {0, 37, 0, 0}, {}}}},
-         {Kind::Moved, {45, 132, 1008, 511}, {0, 0, 0, 0}, "p", {1008, 511}, State::AwaitingFrame},
-         {Kind::Exposed, {45, 132, 1008, 511}, {0, 37, 0, 0}, "p", {1008, 511}, State::Placed},
-         {Kind::Exposed, {45, 132, 1008, 511}, {0, 37, 0, 0}, "p", {1008, 511}, State::Placed},
-         {Kind::StateChanged, {45, 132, 1008, 511}, {0, 37, 0, 0}, "mp", {1008, 511}, State::Minimized},
-         {Kind::BroughtToFront, {45, 132, 1008, 511}, {0, 37, 0, 0}, "mp", {1008, 511}, State::Minimized, {std::nullopt, false, true}},
-         {Kind::StateChanged, {45, 132, 1008, 511}, {0, 37, 0, 0}, "p", {1008, 511}, State::Placed},
-         {Kind::Exposed, {45, 132, 1008, 511}, {0, 37, 0, 0}, "p", {1008, 511}, State::Placed},
-         {Kind::Exposed, {45, 132, 1008, 511}, {0, 37, 0, 0}, "p", {1008, 511}, State::Placed},
-         {Kind::Exposed, {45, 132, 1008, 511}, {0, 37, 0, 0}, "p", {1008, 511}, State::Placed},
-         {Kind::Hidden, {45, 132, 1008, 511}, {0, 0, 0, 0}, "p", {1008, 511}, State::Hidden},
-        }},
-        {"xfwm4", QRect(0, 0, 1366, 768), QMargins(5, 29, 5, 5), {
-         {Kind::Shown, {0, 0, 1008, 511}, {0, 0, 0, 0}, "", {1008, 511}, State::AwaitingFrame, {QRect{42, 111, 1008, 511}, true},
-          {.beside = Beside{{8, 53}, {5, 29, 5, 5}, {}}}},
-         {Kind::Moved, {42, 111, 1008, 511}, {0, 0, 0, 0}, "p", {1008, 511}, State::AwaitingFrame},
-         {Kind::Exposed, {42, 111, 1008, 511}, {5, 29, 5, 5}, "p", {1008, 511}, State::Placed},
-         {Kind::Exposed, {42, 111, 1008, 511}, {5, 29, 5, 5}, "p", {1008, 511}, State::Placed},
-         {Kind::StateChanged, {42, 111, 1008, 511}, {5, 29, 5, 5}, "mp", {1008, 511}, State::Minimized},
-         {Kind::BroughtToFront, {42, 111, 1008, 511}, {5, 29, 5, 5}, "mp", {1008, 511}, State::Minimized, {std::nullopt, false, true}},
-         {Kind::StateChanged, {42, 111, 1008, 511}, {5, 29, 5, 5}, "p", {1008, 511}, State::Placed},
-         {Kind::Exposed, {42, 111, 1008, 511}, {5, 29, 5, 5}, "p", {1008, 511}, State::Placed},
-         {Kind::Exposed, {42, 111, 1008, 511}, {5, 29, 5, 5}, "p", {1008, 511}, State::Placed},
-         {Kind::Exposed, {42, 111, 1008, 511}, {5, 29, 5, 5}, "p", {1008, 511}, State::Placed},
-         {Kind::Hidden, {42, 111, 1008, 511}, {0, 0, 0, 0}, "p", {1008, 511}, State::Hidden},
-        }},
-    });
-}
-
-// A window opened for the first time goes beside the main window with the frame
-// the main window has; the program then puts it partly off the screen, and,
-// reopened, it shows at its stored place moved whole onto the screen before it
-// shows, so the manager's frame needs no further place.
-TEST(PlacementMachine, AWindowFirstShownBesideTheMainWindowAndReopenedAtItsStoredPlace)
-{
-    runAll({
-        {"openbox", QRect(0, 0, 1366, 768), QMargins(1, 20, 1, 5), {
-         {Kind::Shown, {0, 0, 340, 360}, {0, 0, 0, 0}, "", {340, 360}, State::AwaitingFrame, {QRect{29, 93, 340, 360}, true},
-          {.beside = Beside{{8, 53}, {1, 20, 1, 5}, {}}}},
-         {Kind::Moved, {29, 93, 340, 360}, {0, 0, 0, 0}, "p", {340, 360}, State::AwaitingFrame},
-         {Kind::Exposed, {29, 93, 340, 360}, {1, 20, 1, 1}, "p", {340, 360}, State::Placed},
-         {Kind::Exposed, {29, 93, 340, 360}, {1, 20, 1, 1}, "p", {340, 360}, State::Placed},
-         {Kind::Exposed, {29, 93, 340, 360}, {1, 20, 1, 1}, "p", {340, 360}, State::Placed},
-         {Kind::Moved, {1084, 10, 340, 360}, {1, 20, 1, 1}, "p", {340, 360}, State::Placed},
-         {Kind::Hidden, {1084, 10, 340, 360}, {0, 0, 0, 0}, "p", {340, 360}, State::Hidden},
-         {Kind::Shown, {1025, 20, 340, 360}, {0, 0, 0, 0}, "p", {340, 360}, State::AwaitingFrame},
-        }},
-        {"icewm", QRect(0, 0, 1366, 742), QMargins(5, 24, 5, 5), {
-         {Kind::Shown, {0, 0, 340, 360}, {0, 0, 0, 0}, "", {340, 360}, State::AwaitingFrame, {QRect{37, 101, 340, 360}, true},
-          {.beside = Beside{{8, 53}, {5, 24, 5, 5}, {}}}},
-         {Kind::Moved, {37, 101, 340, 360}, {0, 0, 0, 0}, "p", {340, 360}, State::AwaitingFrame},
-         {Kind::Exposed, {37, 101, 340, 360}, {5, 24, 5, 5}, "p", {340, 360}, State::Placed},
-         {Kind::Exposed, {37, 101, 340, 360}, {5, 24, 5, 5}, "p", {340, 360}, State::Placed},
-         {Kind::Moved, {1080, 14, 340, 360}, {5, 24, 5, 5}, "p", {340, 360}, State::Placed},
-         {Kind::Moved, {1026, 14, 340, 360}, {5, 24, 5, 5}, "wp", {340, 360}, State::Placed},
-         {Kind::Hidden, {1026, 14, 340, 360}, {0, 0, 0, 0}, "p", {340, 360}, State::Hidden},
-         {Kind::Shown, {1021, 24, 340, 360}, {0, 0, 0, 0}, "p", {340, 360}, State::AwaitingFrame},
-         {Kind::Exposed, {1021, 24, 340, 360}, {5, 24, 5, 5}, "p", {340, 360}, State::Placed},
-         {Kind::Exposed, {1021, 24, 340, 360}, {5, 24, 5, 5}, "p", {340, 360}, State::Placed},
-        }},
-        {"metacity", QRect(0, 0, 1366, 768), QMargins(0, 37, 0, 0), {
-         {Kind::Shown, {0, 0, 340, 360}, {0, 0, 0, 0}, "", {340, 360}, State::AwaitingFrame, {QRect{45, 132, 340, 360}, true},
-          {.beside = Beside{{8, 58}, {0, 37, 0, 0}, {}}}},
-         {Kind::Moved, {45, 132, 340, 360}, {0, 0, 0, 0}, "p", {340, 360}, State::AwaitingFrame},
-         {Kind::Exposed, {45, 132, 340, 360}, {0, 37, 0, 0}, "p", {340, 360}, State::Placed},
-         {Kind::Exposed, {45, 132, 340, 360}, {0, 37, 0, 0}, "p", {340, 360}, State::Placed},
-         {Kind::Moved, {1085, 27, 340, 360}, {0, 37, 0, 0}, "p", {340, 360}, State::Placed},
-         {Kind::Moved, {1026, 37, 340, 360}, {0, 37, 0, 0}, "wp", {340, 360}, State::Placed},
-         {Kind::Hidden, {1026, 37, 340, 360}, {0, 0, 0, 0}, "p", {340, 360}, State::Hidden},
-         {Kind::Shown, {1026, 37, 340, 360}, {0, 0, 0, 0}, "p", {340, 360}, State::AwaitingFrame},
-         {Kind::Exposed, {1026, 37, 340, 360}, {0, 37, 0, 0}, "p", {340, 360}, State::Placed},
-         {Kind::Exposed, {1026, 37, 340, 360}, {0, 37, 0, 0}, "p", {340, 360}, State::Placed},
-        }},
-        {"xfwm4", QRect(0, 0, 1366, 768), QMargins(5, 29, 5, 5), {
-         {Kind::Shown, {0, 0, 340, 360}, {0, 0, 0, 0}, "", {340, 360}, State::AwaitingFrame, {QRect{42, 111, 340, 360}, true},
-          {.beside = Beside{{8, 53}, {5, 29, 5, 5}, {}}}},
-         {Kind::Moved, {42, 111, 340, 360}, {0, 0, 0, 0}, "p", {340, 360}, State::AwaitingFrame},
-         {Kind::Exposed, {42, 111, 340, 360}, {5, 29, 5, 5}, "p", {340, 360}, State::Placed},
-         {Kind::Exposed, {42, 111, 340, 360}, {5, 29, 5, 5}, "p", {340, 360}, State::Placed},
-         {Kind::Moved, {1080, 19, 340, 360}, {5, 29, 5, 5}, "p", {340, 360}, State::Placed},
-         {Kind::Moved, {1080, 29, 340, 360}, {5, 29, 5, 5}, "wp", {340, 360}, State::Placed},
-         {Kind::Hidden, {1080, 29, 340, 360}, {0, 0, 0, 0}, "p", {340, 360}, State::Hidden},
-         {Kind::Shown, {1021, 29, 340, 360}, {0, 0, 0, 0}, "p", {340, 360}, State::AwaitingFrame},
-         {Kind::Exposed, {1021, 29, 340, 360}, {5, 29, 5, 5}, "p", {340, 360}, State::Placed},
-         {Kind::Exposed, {1021, 29, 340, 360}, {5, 29, 5, 5}, "p", {340, 360}, State::Placed},
-        }},
-    });
 }
 
 // The log writes each event and state by these names, so that a logged order
