@@ -67,7 +67,7 @@ TEST_F(CurrentRowX11Test, CancelLeavesTheHighlightOnTheEditedOligoWhateverFieldW
                      "ACGTACGT" + std::string(n - 100, 'G'));
         const std::string sequence101 = cell(0, OligoColumn::Sequence);
 
-        x11test::doubleClickAt(rowOnScreen(0));
+        ASSERT_TRUE(x11test::doubleClickAt(rowOnScreen(0)));
         ASSERT_TRUE(fw::RunEventsUntil([] { return editorActiveOn(0); }, x11test::kDeadlineMs));
         // The editor over the list's right part, as a big stored place puts it, the
         // rows' names left in sight.
@@ -78,7 +78,8 @@ TEST_F(CurrentRowX11Test, CancelLeavesTheHighlightOnTheEditedOligoWhateverFieldW
         ASSERT_TRUE(x11test::waitPlaced(&editor(), [] { return editor().isActiveWindow(); }));
 
         auto* field = editor().control<MW_EditField>(QString::fromLatin1(t.field));
-        x11test::clickAt(field->mapToGlobal(QPoint(field->width() - 4, field->height() / 2)));
+        ASSERT_TRUE(
+            x11test::clickAt(field->mapToGlobal(QPoint(field->width() - 4, field->height() / 2))));
         ASSERT_TRUE(fw::RunEventsUntil([&] { return typingGoesTo(field); }, x11test::kDeadlineMs));
         x11test::typeKey(kEndKey);
         x11test::typeText(QStringLiteral("777"));
@@ -88,6 +89,7 @@ TEST_F(CurrentRowX11Test, CancelLeavesTheHighlightOnTheEditedOligoWhateverFieldW
         // The question's Cancel clicked once it shows (the oligo double-clicked is
         // highlighted meanwhile).
         bool answered = false;
+        ::testing::AssertionResult cancelClicked = ::testing::AssertionSuccess();
         int highlightedWhileAsking = -1;
         QTimer poll;
         poll.setInterval(20);
@@ -99,14 +101,19 @@ TEST_F(CurrentRowX11Test, CancelLeavesTheHighlightOnTheEditedOligoWhateverFieldW
                 if (box->buttonRole(b) == QMessageBox::RejectRole) {
                     answered = true;
                     highlightedWhileAsking = oligos().ListIndex();
-                    x11test::clickAt(b->mapToGlobal(b->rect().center()));
+                    cancelClicked = x11test::clickAt(b->mapToGlobal(b->rect().center()));
                 }
         });
         poll.start();
-        x11test::doubleClickAt(rowOnScreen(3));
-        ASSERT_TRUE(fw::RunEventsUntil(
-            [&] { return answered && !QApplication::activeModalWidget() && editorActiveOn(0); },
-            x11test::kDeadlineMs))
+        ASSERT_TRUE(x11test::doubleClickAt(rowOnScreen(3)));
+        const bool cancelled = fw::RunEventsUntil(
+            [&] {
+                return !cancelClicked ||
+                       (answered && !QApplication::activeModalWidget() && editorActiveOn(0));
+            },
+            x11test::kDeadlineMs);
+        ASSERT_TRUE(cancelClicked);
+        ASSERT_TRUE(cancelled)
             << "answered " << answered << ", a question up " << (QApplication::activeModalWidget() != nullptr)
             << ", the editor active " << editor().isActiveWindow() << ", row " << oligos().ListIndex()
             << " highlighted";

@@ -2,20 +2,16 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
-#include <QStyleHints>
-#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
 #include "support/run_events.h"
-#include "support/x11_windows.h"
 
 namespace x11test {
 namespace {
@@ -54,25 +50,25 @@ std::uint8_t keycodeOf(unsigned keysym)
     throw std::runtime_error("no key for keysym " + std::to_string(keysym));
 }
 
-// Whether a button's release came from the X server (to any window of the program,
-// whether Qt passes it on or not: a window behind a question gets none).
-struct ReleaseCame : QAbstractNativeEventFilter {
-    bool yes = false;
+// How many button releases came from the X server (to any window of the program,
+// whether Qt passes them on or not: a window behind a question gets none).
+struct ReleasesCame : QAbstractNativeEventFilter {
+    int count = 0;
     const std::uint8_t input = inputOpcode();
-    ReleaseCame() { qApp->installNativeEventFilter(this); }
-    ~ReleaseCame() override { qApp->removeNativeEventFilter(this); }
-    ReleaseCame(const ReleaseCame&) = delete;
-    ReleaseCame& operator=(const ReleaseCame&) = delete;
+    ReleasesCame() { qApp->installNativeEventFilter(this); }
+    ~ReleasesCame() override { qApp->removeNativeEventFilter(this); }
+    ReleasesCame(const ReleasesCame&) = delete;
+    ReleasesCame& operator=(const ReleasesCame&) = delete;
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
         if (type != "xcb_generic_event_t") return false;
         const auto* e = static_cast<const xcb_generic_event_t*>(message);
         const std::uint8_t kind = e->response_type & 0x7f;
-        if (kind == XCB_BUTTON_RELEASE) yes = true;
+        if (kind == XCB_BUTTON_RELEASE) ++count;
         if (kind == XCB_GE_GENERIC) {
             const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(e);
-            if (ge->extension == input && ge->event_type == kInputButtonRelease) yes = true;
+            if (ge->extension == input && ge->event_type == kInputButtonRelease) ++count;
         }
         return false;
     }
@@ -93,6 +89,30 @@ struct ReleaseCame : QAbstractNativeEventFilter {
     }
 };
 
+// Sends `clicks` clicks at `at` one right after the other and lets events run until
+// their releases came to the program.
+::testing::AssertionResult clicksAt(QPoint at, int clicks, int ms)
+{
+    // Each press passes through the window manager's grab (openbox) and the X server
+    // holds what follows until the manager lets the press go on, so the program gets
+    // them all in order, however late. A hand's next move comes after the release:
+    // the caller goes on once the program has it, and handles it as its events run.
+    ReleasesCame came;
+    for (int i = 0; i < clicks; ++i) {
+        pressAt(at);
+        releaseAt(at);
+    }
+    if (fw::RunEventsUntil([&] { return came.count >= clicks; }, ms))
+        return ::testing::AssertionSuccess();
+    const bool neither = clicks == 2 && came.count == 0;
+    const char* missing = clicks == 1 ? "the release of the click"
+                          : neither   ? "neither release of the double-click"
+                                      : "the second release of the double-click";
+    return ::testing::AssertionFailure() << missing << " at " << at.x() << "," << at.y()
+                                         << (neither ? " came" : " never came")
+                                         << " to the program within " << ms << " ms";
+}
+
 }  // namespace
 
 void pointerTo(QPoint at) { fake(XCB_MOTION_NOTIFY, 0, at); }
@@ -109,37 +129,9 @@ void releaseAt(QPoint at)
     fake(XCB_BUTTON_RELEASE, 1);
 }
 
-void clickAt(QPoint at)
-{
-    // The window manager passes each press through its own grab (openbox): input
-    // sent before the click's release came through can be lost on a loaded machine.
-    // What follows waits until the X server has sent the release to the program, as
-    // a hand's next move comes later; the program handles it whenever events run.
-    ReleaseCame came;
-    pressAt(at);
-    releaseAt(at);
-    fw::RunEventsUntil([&] { return came.yes; }, kDeadlineMs);
-}
+::testing::AssertionResult clickAt(QPoint at, int ms) { return clicksAt(at, 1, ms); }
 
-void doubleClickAt(QPoint at)
-{
-    // The waits may take longer than a hand between the two clicks on a loaded
-    // machine: the double-click interval gives them room while they last.
-    QStyleHints* hints = QGuiApplication::styleHints();
-    const int interval = hints->mouseDoubleClickInterval();
-    hints->setMouseDoubleClickInterval(std::max(interval, 5000));
-    clickAt(at);
-    // A click on a window the manager brings to the front: the second waits until it
-    // took the keyboard, as a hand's comes later.
-    fw::RunEventsUntil(
-        [at] {
-            const QWindow* clicked = QGuiApplication::topLevelAt(at);
-            return clicked && QGuiApplication::focusWindow() == clicked;
-        },
-        kDeadlineMs);
-    clickAt(at);
-    hints->setMouseDoubleClickInterval(interval);
-}
+::testing::AssertionResult doubleClickAt(QPoint at, int ms) { return clicksAt(at, 2, ms); }
 
 void typeKey(unsigned keysym)
 {

@@ -4,9 +4,14 @@
 // through the window manager's grabs to whatever window lies at that point, with
 // the server's own times (two clicks make a double-click by those times, as Qt
 // reads them). Sent through Qt's own connection; events must run for Qt to see
-// them.
+// them. A click whose release never reaches the program fails, naming it: the test
+// would otherwise go on as if the program had been clicked.
+#include <gtest/gtest.h>
+
 #include <QPoint>
 #include <QString>
+
+#include "support/x11_windows.h"
 
 namespace x11test {
 
@@ -14,12 +19,14 @@ namespace x11test {
 void pointerTo(QPoint at);
 void pressAt(QPoint at);
 void releaseAt(QPoint at);
-// Press and release, then events run until the release came from the X server.
-void clickAt(QPoint at);
-// Press, release, press, release at `at`: a double-click. Events run after each
-// click (until its release came, and the window clicked took the keyboard), with
-// the double-click interval widened meanwhile for a loaded machine.
-void doubleClickAt(QPoint at);
+// Press and release, then events run until the release came from the X server to
+// the program, at most `ms`.
+[[nodiscard]] ::testing::AssertionResult clickAt(QPoint at, int ms = kDeadlineMs);
+// Press, release, press, release at `at`, one right after the other as a hand
+// double-clicks: the presses come within the user's double-click interval however
+// busy the machine, and the program handles them whenever its events run. Then
+// events run until both releases came from the X server to the program.
+[[nodiscard]] ::testing::AssertionResult doubleClickAt(QPoint at, int ms = kDeadlineMs);
 
 // Types `text`: digits, lower-case letters and blanks, each key pressed and released.
 void typeText(const QString& text);

@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +22,7 @@
 #include <iterator>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include <xcb/xcb.h>
 
@@ -40,6 +44,39 @@ int managerDeadlineMs()
 constexpr int kLookMs = 50;
 
 void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+std::string sinceMs(std::chrono::steady_clock::time_point from,
+                    std::chrono::steady_clock::time_point to)
+{
+    return std::to_string(
+        std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count());
+}
+
+// A file descriptor closed with its owner.
+class UniqueFd {
+public:
+    explicit UniqueFd(int fd = -1) : fd_(fd) {}
+    UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    UniqueFd& operator=(UniqueFd&& other) noexcept
+    {
+        if (this != &other) {
+            if (fd_ >= 0) close(fd_);
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    ~UniqueFd()
+    {
+        if (fd_ >= 0) close(fd_);
+    }
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
 
 // Runs `argv` as a child in a process group of its own (so stop() ends what it
 // starts in turn: xfwm4's D-Bus session and its bus) that dies with this process,
@@ -157,6 +194,28 @@ bool reachable(const std::string& display, int ms)
         ms);
 }
 
+// Keeps `number` from the next Xvfb to start while the result lives: binds the
+// abstract socket name an X server listens on first, and an Xvfb choosing its display
+// (-displayfd) passes over a number whose name is taken. Empty when it is taken
+// already, which keeps our Xvfb off it just as well.
+UniqueFd holdDisplay(int number)
+{
+    UniqueFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_un name{};
+    name.sun_family = AF_UNIX;
+    const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+    std::memcpy(name.sun_path + 1, path.data(), path.size());  // sun_path[0] '\0': abstract
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
+    if (number < 0 || !fd || bind(fd.get(), reinterpret_cast<sockaddr*>(&name), length) != 0)
+        return UniqueFd();
+    return fd;
+}
+
+std::string exists(const std::string& path)
+{
+    return path + (access(path.c_str(), F_OK) == 0 ? " exists" : " is missing");
+}
+
 }  // namespace
 
 const Manager* managerNamed(const std::string& name)
@@ -209,13 +268,15 @@ bool ManagedServer::start(const Manager& manager, const std::string& screen)
     logDir_ = dir;
     error_.clear();
     // A manager that does not manage the screen is started once more, on a new
-    // server: a display number another server has just left is taken afresh.
+    // server and another display number than the one it failed on.
     std::string failures;
+    UniqueFd failedDisplay;
     for (const char* attempt : {"first start: ", "second start: "}) {
         if (startXvfb(screen) && startManager(manager)) return true;
         stopGroup(wm_);
         stopGroup(xvfb_);
         failures += attempt + error_ + "\n";
+        failedDisplay = holdDisplay(display_);
     }
     error_ = failures;
     return false;
@@ -223,11 +284,16 @@ bool ManagedServer::start(const Manager& manager, const std::string& screen)
 
 bool ManagedServer::startXvfb(const std::string& screen)
 {
+    display_ = -1;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return false;
     const std::string log = logDir_ + "/Xvfb.log";
+    // -noreset: without it the server resets when its last client leaves, and drops
+    // each client that connected meanwhile. Its first client, the look below, leaves
+    // just before the manager connects: a manager connecting then was refused the
+    // display ("Failed to open the display") on a busy machine.
     xvfb_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen + "x24",
-                   "-nolisten", "tcp"},
+                   "-nolisten", "tcp", "-noreset"},
                   log, fds[1]);
     close(fds[1]);
     // Xvfb picks a free display and writes its number once it accepts clients.
@@ -248,9 +314,9 @@ bool ManagedServer::startXvfb(const std::string& screen)
         return false;
     }
     display_ = std::atoi(number.c_str());
+    told_ = std::chrono::steady_clock::now();
     if (!reachable(display(), kAnswerMs)) {
-        error_ = "Xvfb told display " + display() + " but no client reaches it; it printed" +
-                 printed(log);
+        error_ = "Xvfb told display " + display() + " but no client reaches it" + serverState();
         return false;
     }
     return true;
@@ -262,7 +328,10 @@ bool ManagedServer::startManager(const Manager& manager)
     std::vector<std::string> command{"env", "DISPLAY=" + shown};
     command.insert(command.end(), manager.command.begin(), manager.command.end());
     const std::string log = logDir_ + "/" + manager.name + ".log";
+    const auto started = std::chrono::steady_clock::now();
     wm_ = spawn(command, log);
+    // When it fails: how long after Xvfb told its display the manager started.
+    const std::string after = sinceMs(told_, started) + " ms after Xvfb told " + shown;
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(managerDeadlineMs());
     while (std::chrono::steady_clock::now() < deadline) {
@@ -270,16 +339,37 @@ bool ManagedServer::startManager(const Manager& manager)
         int status = 0;
         if (waitpid(wm_, &status, WNOHANG) == wm_) {
             wm_ = 0;
+            const std::string lasted = sinceMs(started, std::chrono::steady_clock::now());
             error_ = std::string(manager.name) + " ended at its start on " + shown + " (" +
-                     how(status) + ") and printed" + printed(log);
+                     how(status) + ") " + lasted + " ms after its start, " + after +
+                     ", and printed" + printed(log) + serverState();
             return false;
         }
         pause(kLookMs);
     }
     stopGroup(wm_);
     error_ = std::string(manager.name) + " did not manage the screen of " + shown + " within " +
-             std::to_string(managerDeadlineMs() / 1000) + " s and printed" + printed(log);
+             std::to_string(managerDeadlineMs() / 1000) + " s, started " + after + ", and printed" +
+             printed(log) + serverState();
     return false;
+}
+
+std::string ManagedServer::serverState()
+{
+    const std::string number = std::to_string(display_);
+    std::string state = "\n  then Xvfb ";
+    int status = 0;
+    if (xvfb_ > 0 && waitpid(xvfb_, &status, WNOHANG) == xvfb_) {
+        xvfb_ = 0;
+        state += "had ended (" + how(status) + ")";
+    } else {
+        state += "still ran";
+    }
+    // An Xvfb choosing its display (-displayfd) writes no lock file; another server's
+    // start on the number may have left one.
+    return state + ", " + exists("/tmp/.X11-unix/X" + number) + ", " +
+           exists("/tmp/.X" + number + "-lock") + "; Xvfb printed" +
+           printed(logDir_ + "/Xvfb.log");
 }
 
 std::string ManagedServer::display() const

@@ -2,6 +2,7 @@
 // An Xvfb and a window manager managing its screen, for the X-server tests.
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,9 @@ bool managing(const Manager& manager, const std::string& display, int ms);
 
 // One Xvfb with its window manager. start() returns once the manager manages the
 // screen; a manager that has not done so within a generous wait, or ended, is a
-// failed start: it is started once more on a new server, and then start() fails
-// with error() naming the manager and what it printed. Both end with this object
+// failed start: it is started once more on a new server on another display, and
+// then start() fails with error() naming the manager, what it and Xvfb printed, and
+// what the server showed. Both end with this object
 // or with the process that started them.
 class ManagedServer {
 public:
@@ -51,10 +53,14 @@ public:
 private:
     bool startXvfb(const std::string& screen);
     bool startManager(const Manager& manager);
+    // What a failed start needs told: whether Xvfb still runs, whether its display's
+    // socket and lock file exist, and what Xvfb printed.
+    std::string serverState();
 
     pid_t xvfb_ = 0;
     pid_t wm_ = 0;
     int display_ = -1;
+    std::chrono::steady_clock::time_point told_;  // when Xvfb told its display
     std::string logDir_;  // what the server and the manager print
     std::string error_;
 };
