@@ -82,15 +82,15 @@ int TemplateFile(const std::uint8_t* data, std::size_t size)
                     "a sequence holds bases of the template only");
         Require(Bio_Module::TemplateSequence(sequence, letters, Start::LineStart) == sequence,
                 "a sequence read again is itself");
-        std::size_t cut = text.size() / 2;  // not inside a byte-order mark's bytes
-        if (cut > 0 && Bio_Module::ByteOrderMarkAt(text, cut - 1)) cut -= 1;
-        else if (cut > 1 && Bio_Module::ByteOrderMarkAt(text, cut - 2)) cut -= 2;
+        std::size_t cut = text.size() / 2;  // not inside a character's bytes
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
         std::string pieces;
         TemplateReader first(letters);
         const auto readInto = [&](TemplateReader& reader, std::string_view part) {
-            for (std::size_t i = 0; i < part.size(); ++i) {
-                if (Bio_Module::ByteOrderMarkAt(part, i)) i += 2;
-                else reader.takeInto(pieces, static_cast<unsigned char>(part[i]));
+            for (std::size_t i = 0; i < part.size();) {
+                const Bio_Module::Utf8Character at = Bio_Module::CharacterAt(part, i);
+                reader.takeInto(pieces, at.c);
+                i += at.length;
             }
         };
         readInto(first, text.substr(0, cut));
@@ -101,8 +101,8 @@ int TemplateFile(const std::uint8_t* data, std::size_t size)
         // The sequence commands change the sequence as they say, and nothing else:
         // a header line or a label never takes in or gives up a base. (A base that
         // moves or changes may spell ORIGIN or SQ at a line's start, a header, so
-        // the rule is checked on texts without O or Q.)
-        if (text.find_first_of("OQ") != std::string_view::npos) continue;
+        // the rule is checked on texts without O or Q in either case.)
+        if (text.find_first_of("OQoq") != std::string_view::npos) continue;
         using Bio_Module::BaseChange;
         const auto changed = [&](BaseChange change) {
             const std::string out =

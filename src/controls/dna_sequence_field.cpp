@@ -100,8 +100,7 @@ Bio_Module::TemplateReader::State EF_DNA_Sequence::stateAt(qsizetype end) const
     using Bio_Module::TemplateReader;
     const SequenceDocument& doc = sequenceView()->document();
     qsizetype at = end;
-    while (at > 0 && doc.at(at - 1) != QLatin1Char('\n') && doc.at(at - 1) != QLatin1Char('\r'))
-        --at;
+    while (at > 0 && !TemplateReader::isLineEnd(doc.at(at - 1).unicode())) --at;
     TemplateReader reader(Bio_Module::TemplateLetters());
     for (; at < end && reader.state() != State::Header && reader.state() != State::Sequence; ++at)
         reader.take(doc.at(at).unicode());
