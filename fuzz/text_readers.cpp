@@ -11,6 +11,7 @@
 #include "framework/text_file.h"
 #include "science/oligo_columns.h"
 #include "science/dna_text.h"
+#include "science/template_edits.h"
 #include "science/template_sequence.h"
 #include "support.h"
 
@@ -98,6 +99,16 @@ int TemplateFile(const std::uint8_t* data, std::size_t size)
         readInto(second, text.substr(cut));
         second.endInto(pieces);
         Require(pieces == sequence, "a text read in two pieces gives the same sequence");
+        // Keep only takes out only what the template reader leaves out of its
+        // letters anyway: headers and labels stay, so the letters kept are the same.
+        const std::string kept =
+            Bio_Module::KeepOnlyTemplateLetters({}, text, {}, true, alphabet, Start::LineStart);
+        Require(Bio_Module::TemplateSequence(kept, alphabet, Start::LineStart) ==
+                    Bio_Module::TemplateSequence(text, alphabet, Start::LineStart),
+                "Keep only keeps the sequence's letters of its alphabet and nothing else");
+        const Bio_Module::TextWithoutStrays cleaned = Bio_Module::WithoutStraysInWords(text, letters);
+        Require(Bio_Module::TemplateSequence(cleaned.text, letters, Start::LineStart) == sequence,
+                "leaving out the strays in sequence words keeps the sequence");
         // The sequence commands change the sequence as they say, and nothing else:
         // a header line or a label never takes in or gives up a base. (A base that
         // moves or changes may spell ORIGIN or SQ at a line's start, a header, so

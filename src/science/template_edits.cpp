@@ -16,6 +16,7 @@ enum : std::uint8_t {
     kLineEnd = 2,
     kHeader = 3,
     kLabel = 4,
+    kMark = 5,  // U+FEFF, which a reader passes over as if it were not there
     kNone = 7,  // (no character yet on the line)
     kKindBits = 7,
     kStart = 1u << 3,      // the first byte of a character
@@ -24,10 +25,13 @@ enum : std::uint8_t {
     kStray = 1u << 6,      // no letter kept: goes, unless a label would be made of bases
 };
 
-// The next character that stays, as far as a stray character's fate goes.
-enum class Next : std::uint8_t { Other, BaseDigit, LabelDigit, Blank };
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+// Whether a reader that stands at a line's start goes into a sequence word with
+// `c` (a letter that stays), as it would with any character that is no base.
+bool opensSequenceWord(char c)
+{
+    const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    return upper >= 'A' && upper <= 'Z' && upper != 'S' && upper != 'O';
+}
 
 // The kind of every character of `text`, read from `start` (holding nothing).
 std::vector<std::uint8_t> kindsOf(std::string_view text, bool endsText, State start)
@@ -53,9 +57,10 @@ std::vector<std::uint8_t> kindsOf(std::string_view text, bool endsText, State st
         const Utf8Character at = CharacterAt(text, i);
         const State before = reader.state();
         const std::ptrdiff_t taken = reader.take(at.c);
-        const std::uint8_t k = TemplateReader::isLineEnd(at.c) ? kLineEnd
-                               : TemplateReader::isBlank(at.c) ? kBlank
-                                                               : kSequence;
+        const std::uint8_t k = TemplateReader::isLineEnd(at.c)      ? kLineEnd
+                               : TemplateReader::isBlank(at.c)      ? kBlank
+                               : at.c == TemplateReader::kByteOrderMark ? kMark
+                                                                    : kSequence;
         std::fill(kind.begin() + static_cast<std::ptrdiff_t>(i),
                   kind.begin() + static_cast<std::ptrdiff_t>(i + at.length), k);
         kind[i] |= kStart;
@@ -96,6 +101,7 @@ std::string KeepOnlyTemplateLetters(std::string_view before, std::string_view te
     for (std::size_t i = 0; i < n; ++i) {
         if (!(kind[i] & kStart)) continue;
         const std::uint8_t k = kindAt(i);
+        if (k == kMark) continue;
         if (k == kBlank || k == kLineEnd) {
             const bool frame = last == kLabel || last == kHeader ||
                                (i > 0 && crlf(i - 1) && (kind[i - 1] & kLeftFrame));
@@ -107,13 +113,18 @@ std::string KeepOnlyTemplateLetters(std::string_view before, std::string_view te
     }
 
     // From the end: what stays, knowing what follows on the line and on the next.
-    std::vector<Next> next(to);  // for a stray character: the next one that stays
+    // For a character that goes, whether what stays next (a line end, the text's
+    // end, a letter that opens a sequence word) makes no label or header of what
+    // follows it once it is gone from a line's start or from after digits.
+    enum : std::uint8_t { kBeforeLetter = 1, kBeforeLineEnd = 2 };
+    std::vector<std::uint8_t> comesNext(to);  // what stays next
     std::uint8_t right = kNone;  // the next character on the line other than a blank
     bool nextLineFramed = false; // the line after a LF opens with a label or header
-    Next coming = Next::Other;
+    std::uint8_t coming = kBeforeLineEnd;
     for (std::size_t i = n; i-- > 0;) {
         if (!(kind[i] & kStart)) continue;
         const std::uint8_t k = kindAt(i);
+        if (k == kMark) continue;  // goes, and stands between nothing
         bool keep = true;
         if (i >= from && i < to) {
             if (k == kSequence) {
@@ -134,37 +145,41 @@ std::string KeepOnlyTemplateLetters(std::string_view before, std::string_view te
         }
         if (keep) {
             kind[i] |= kKeep;
-            coming = k == kBlank        ? Next::Blank
-                     : !isDigit(whole[i]) ? Next::Other
-                     : k == kLabel        ? Next::LabelDigit
-                                          : Next::BaseDigit;
-            if (k == kLineEnd) coming = Next::Other;
-        } else if (k == kSequence) {
-            kind[i] |= kStray;
-            next[i] = coming;
+            coming = k == kLineEnd                                     ? kBeforeLineEnd
+                     : k == kSequence && opensSequenceWord(whole[i]) ? kBeforeLetter
+                                                                     : 0;
+        } else {
+            if (k == kSequence) kind[i] |= kStray;
+            comesNext[i] = coming;
         }
     }
 
-    // A stray character stays where the line written so far is empty and a
-    // methylated base comes next, or holds only digits and a digit or blank comes
-    // next: without it those digits would open the line as a label.
-    enum class Line : std::uint8_t { Empty, Digits, Other };
-    Line line = start == State::LineStart ? Line::Empty : Line::Other;
+    // What goes is checked against a reader of what is written: a character goes
+    // where that reader stands in a sequence word (it would change nothing
+    // there); where the reader holds nothing undecided (at a line's start, after
+    // a blank), before a letter that opens a sequence word or a line end; where it
+    // holds digits, before such a letter. Anywhere else (after a "/", a first
+    // letter S, digits before a line end) it stays, so no label or header is made
+    // of what was sequence.
+    TemplateReader written(alphabet::kLettersAndDigits, start);
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < to;) {
         std::size_t end = i + 1;
         while (end < n && !(kind[end] & kStart)) ++end;
-        bool keep = kind[i] & kKeep;
-        if (kind[i] & kStray)
-            keep = (line == Line::Empty && next[i] == Next::BaseDigit) ||
-                   (line == Line::Digits && next[i] != Next::Other);
+        bool keep = (kind[i] & kKeep) || (kindAt(i) == kMark && i < from);
+        if (!keep && kindAt(i) != kMark) {
+            const State at = written.state();
+            const bool holdsNothing = at == State::LineStart || at == State::Indent ||
+                                      (at == State::Gap && written.held() == 0);
+            const bool holdsDigits = at == State::Number || at == State::IndentNumber ||
+                                     at == State::Tail || (at == State::Gap && written.held() > 0);
+            keep = !(at == State::Sequence || (holdsNothing && comesNext[i] != 0) ||
+                     (holdsDigits && comesNext[i] == kBeforeLetter));
+        }
         if (keep) {
             if (i >= from) out.append(whole, i, end - i);
-            const std::uint8_t k = kindAt(i);
-            if (k == kLineEnd) line = Line::Empty;
-            else if (isDigit(whole[i])) line = line == Line::Other ? Line::Other : Line::Digits;
-            else if (k != kBlank) line = Line::Other;
+            written.take(CharacterAt(whole, i).c);
         }
         i = end;
     }
