@@ -11,6 +11,7 @@
 #include "framework/text_file.h"
 #include "science/oligo_columns.h"
 #include "science/dna_text.h"
+#include "science/template_edits.h"
 #include "science/template_sequence.h"
 #include "support.h"
 
@@ -82,15 +83,15 @@ int TemplateFile(const std::uint8_t* data, std::size_t size)
                     "a sequence holds bases of the template only");
         Require(Bio_Module::TemplateSequence(sequence, letters, Start::LineStart) == sequence,
                 "a sequence read again is itself");
-        std::size_t cut = text.size() / 2;  // not inside a byte-order mark's bytes
-        if (cut > 0 && Bio_Module::ByteOrderMarkAt(text, cut - 1)) cut -= 1;
-        else if (cut > 1 && Bio_Module::ByteOrderMarkAt(text, cut - 2)) cut -= 2;
+        std::size_t cut = text.size() / 2;  // not inside a character's bytes
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
         std::string pieces;
         TemplateReader first(letters);
         const auto readInto = [&](TemplateReader& reader, std::string_view part) {
-            for (std::size_t i = 0; i < part.size(); ++i) {
-                if (Bio_Module::ByteOrderMarkAt(part, i)) i += 2;
-                else reader.takeInto(pieces, static_cast<unsigned char>(part[i]));
+            for (std::size_t i = 0; i < part.size();) {
+                const Bio_Module::Utf8Character at = Bio_Module::CharacterAt(part, i);
+                reader.takeInto(pieces, at.c);
+                i += at.length;
             }
         };
         readInto(first, text.substr(0, cut));
@@ -98,11 +99,21 @@ int TemplateFile(const std::uint8_t* data, std::size_t size)
         readInto(second, text.substr(cut));
         second.endInto(pieces);
         Require(pieces == sequence, "a text read in two pieces gives the same sequence");
+        // Keep only takes out only what the template reader leaves out of its
+        // letters anyway: headers and labels stay, so the letters kept are the same.
+        const std::string kept =
+            Bio_Module::KeepOnlyTemplateLetters({}, text, {}, true, alphabet, Start::LineStart);
+        Require(Bio_Module::TemplateSequence(kept, alphabet, Start::LineStart) ==
+                    Bio_Module::TemplateSequence(text, alphabet, Start::LineStart),
+                "Keep only keeps the sequence's letters of its alphabet and nothing else");
+        const Bio_Module::TextWithoutStrays cleaned = Bio_Module::WithoutStraysInWords(text, letters);
+        Require(Bio_Module::TemplateSequence(cleaned.text, letters, Start::LineStart) == sequence,
+                "leaving out the strays in sequence words keeps the sequence");
         // The sequence commands change the sequence as they say, and nothing else:
         // a header line or a label never takes in or gives up a base. (A base that
         // moves or changes may spell ORIGIN or SQ at a line's start, a header, so
-        // the rule is checked on texts without O or Q.)
-        if (text.find_first_of("OQ") != std::string_view::npos) continue;
+        // the rule is checked on texts without O or Q in either case.)
+        if (text.find_first_of("OQoq") != std::string_view::npos) continue;
         using Bio_Module::BaseChange;
         const auto changed = [&](BaseChange change) {
             const std::string out =

@@ -5,6 +5,7 @@
 #include "controls/sequence_view.h"
 #include "framework/convert.h"
 #include "framework/menus.h"
+#include "science/template_edits.h"
 #include "science/template_sequence.h"
 #include "settings/module_errors.h"
 
@@ -92,21 +93,23 @@ void EF_DNA_Sequence::Event_EnableMenuItems()
     MW_EditField::Event_EnableMenuItems();
 }
 
-Bio_Module::TemplateReader::State EF_DNA_Sequence::stateAt(qsizetype end) const
+EF_DNA_Sequence::Anchor EF_DNA_Sequence::anchorBefore(qsizetype pos) const
 {
     // A line's first characters tell what the rest of it is; in a sequence line
-    // only the blanks and digits just before `end` matter.
+    // only the blanks and digits just before `pos` matter.
     using State = Bio_Module::TemplateReader::State;
     using Bio_Module::TemplateReader;
     const SequenceDocument& doc = sequenceView()->document();
-    qsizetype at = end;
-    while (at > 0 && doc.at(at - 1) != QLatin1Char('\n') && doc.at(at - 1) != QLatin1Char('\r'))
-        --at;
+    qsizetype lineStart = pos;
+    while (lineStart > 0 && !TemplateReader::isLineEnd(doc.at(lineStart - 1).unicode()))
+        --lineStart;
     TemplateReader reader(Bio_Module::TemplateLetters());
-    for (; at < end && reader.state() != State::Header && reader.state() != State::Sequence; ++at)
+    qsizetype at = lineStart;
+    for (; at < pos && reader.state() != State::Header && reader.state() != State::Sequence; ++at)
         reader.take(doc.at(at).unicode());
-    if (reader.state() != State::Sequence) return reader.state();
-    qsizetype from = end;
+    if (reader.state() == State::Header) return {at, State::Header};
+    if (reader.state() != State::Sequence) return {lineStart, State::LineStart};
+    qsizetype from = pos;
     while (from > at) {
         const char16_t c = doc.at(from - 1).unicode();
         if (!TemplateReader::isBlank(c) && !TemplateReader::isDigit(c) &&
@@ -114,8 +117,29 @@ Bio_Module::TemplateReader::State EF_DNA_Sequence::stateAt(qsizetype end) const
             break;
         --from;
     }
-    for (; from < end; ++from) reader.take(doc.at(from).unicode());
+    return {from, State::Sequence};
+}
+
+Bio_Module::TemplateReader::State EF_DNA_Sequence::stateAt(qsizetype pos) const
+{
+    const Anchor anchor = anchorBefore(pos);
+    Bio_Module::TemplateReader reader(Bio_Module::TemplateLetters(), anchor.state);
+    const SequenceDocument& doc = sequenceView()->document();
+    for (qsizetype at = anchor.at; at < pos; ++at) reader.take(doc.at(at).unicode());
     return reader.state();
+}
+
+qsizetype EF_DNA_Sequence::decidedAfter(qsizetype pos) const
+{
+    // Read on until a reader stands in a sequence word or a header: by then every
+    // label and header that reaches back to `pos` has shown itself.
+    using State = Bio_Module::TemplateReader::State;
+    const SequenceDocument& doc = sequenceView()->document();
+    Bio_Module::TemplateReader reader(Bio_Module::TemplateLetters(), stateAt(pos));
+    while (pos < doc.size() && reader.state() != State::Sequence &&
+           reader.state() != State::Header)
+        reader.take(doc.at(pos++).unicode());
+    return pos;
 }
 
 bool EF_DNA_Sequence::heldWithdrawnAfterSelection(Bio_Module::alphabet::LetterClass letters) const
@@ -146,10 +170,18 @@ bool EF_DNA_Sequence::keepOnly(std::string_view location,
                                Bio_Module::alphabet::LetterClass letters)
 {
     return Module_Errors::Guard(location, [this, letters] {
-        const Bio_Module::TemplateReader::State start = stateAt(SelStart());
-        const bool labelAtEnd = heldWithdrawnAfterSelection(letters);
-        transformSelection([letters, start, labelAtEnd](const QString& s) {
-            return fw::toQt(Bio_Module::TemplateSequence(fw::fromQt(s), letters, start, labelAtEnd));
+        // The selection is read with what stands around it on its lines, so a
+        // header or label that begins or ends outside it keeps its place.
+        const SequenceDocument& doc = sequenceView()->document();
+        const qsizetype start = SelStart(), end = start + SelLength();
+        const Anchor anchor = anchorBefore(start);
+        const qsizetype decided = decidedAfter(end);
+        const std::string before = fw::fromQt(doc.mid(anchor.at, start - anchor.at));
+        const std::string after = fw::fromQt(doc.mid(end, decided - end));
+        const bool endsText = decided == doc.size();
+        transformSelection([&](const QString& s) {
+            return fw::toQt(Bio_Module::KeepOnlyTemplateLetters(before, fw::fromQt(s), after,
+                                                                endsText, letters, anchor.state));
         });
         return false;
     });

@@ -4,7 +4,7 @@
 // sequence commands of the Edit menu to its selection and keeps them enabled
 // while it has the focus. It shows exactly what the user put in; what the checks
 // read is its template sequence (science/template_sequence.h): the text without
-// FASTA header lines and without what the alphabet in use does not allow.
+// header lines, position labels and every character that is no base.
 #include <QString>
 
 #include <memory>
@@ -50,14 +50,27 @@ private:
     // The index and the sequence follow the text and the alphabet in use.
     const TemplateLetterIndex& index() const;
     void contentsChange(qsizetype pos, qsizetype removed, qsizetype added);
-    // Keeps the template letters of `letters` in the selection (header lines go).
+    // Keeps only the bases of `letters` in the selection's sequence lines: header
+    // lines, labels and the line breaks around them stay where they are.
     bool keepOnly(std::string_view location, Bio_Module::alphabet::LetterClass letters);
     // Changes the bases of the selection (header lines, labels and line breaks stay
     // where they are), guarded with `location`; answers false.
     bool changeBases(std::string_view location, Bio_Module::BaseChange change);
+    // Where a reader holding nothing stands at or before `pos` on its line, so
+    // that reading on from there to `pos` tells what `pos` stands in: the line's
+    // start, in a header, or just after the last sequence character before the
+    // blanks and digits that end at `pos`.
+    struct Anchor {
+        qsizetype at;
+        Bio_Module::TemplateReader::State state;
+    };
+    Anchor anchorBefore(qsizetype pos) const;
     // How a template reader stands at `pos`: what its line holds before it (a
     // header, a position label, sequence).
     Bio_Module::TemplateReader::State stateAt(qsizetype pos) const;
+    // The first place at or after `pos` where a reader stands in a sequence word
+    // or a header (or the text's end).
+    qsizetype decidedAfter(qsizetype pos) const;
     // Whether letters a reader of `letters` still holds at the selection's end are
     // withdrawn by the text after it.
     bool heldWithdrawnAfterSelection(Bio_Module::alphabet::LetterClass letters) const;

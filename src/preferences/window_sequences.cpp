@@ -19,6 +19,7 @@
 #include "preferences/window_adjust_lists.h"
 #include "preferences/window_support.h"
 #include "science/dna_text.h"
+#include "science/template_edits.h"
 #include "settings/global_preferences.h"
 #include "settings/localization.h"
 
@@ -148,18 +149,24 @@ void Window_Sequences::PB_Save_Action()
 bool Window_Sequences::save()
 {
     const QString typed = control<QPlainTextEdit>(QStringLiteral("EF_Sequence"))->toPlainText();
-    // A stored sequence left as it is stays whole, whatever the alphabet in use;
-    // characters a typed one would lose are named first, and Cancel keeps the form.
-    std::string sequence = WindowSupport::StorableText(typed);
+    // A stored sequence left as it is stays whole, whatever the alphabet in use. A
+    // typed one reaches the template as typed (a FASTA header, GenBank's labels,
+    // an N gap, U): only the characters inside sequence words that are no bases
+    // of a template are left out, after a question naming them (Cancel keeps the
+    // form). A form feed, a blank to the template, is stored as a space, since
+    // no stored text can hold it.
+    std::string sequence;
     if (shown_.shows(kSequence, typed)) {
         sequence = cellToStore(kSequence, typed);
     } else {
-        if (const std::vector<std::string> leftOut = Bio_Module::LeftOutCharacters(sequence);
-            !leftOut.empty() &&
-            fw::dialogs().messageDialog(Localization::CharsLeftOutQuestion(
-                Bio_Module::AllowedDNAcharacters, leftOut)) != fw::DialogAnswer::Action)
+        const Bio_Module::TextWithoutStrays cleaned = Bio_Module::WithoutStraysInWords(
+            WindowSupport::StorableText(QString(typed).replace(QLatin1Char('\f'), QLatin1Char(' '))),
+            Bio_Module::TemplateLetters());
+        if (!cleaned.leftOut.empty() &&
+            fw::dialogs().messageDialog(Localization::StraysLeftOutQuestion(
+                Bio_Module::AllowedDNAcharacters, cleaned.leftOut)) != fw::DialogAnswer::Action)
             return false;
-        sequence = Bio_Module::KeepOnlyDNA(sequence);
+        sequence = cleaned.text;
     }
     // With the lists window open, its Ok or Cancel decides about the edit; with it
     // closed nothing would, so the edit is stored at once.

@@ -20,9 +20,10 @@ std::string TemplateSequence(std::string_view text, alphabet::LetterClass letter
     TemplateReader reader(letters, start);
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (ByteOrderMarkAt(text, i)) i += 2;
-        else reader.takeInto(out, static_cast<unsigned char>(text[i]));
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf8Character at = CharacterAt(text, i);
+        reader.takeInto(out, at.c);
+        i += at.length;
     }
     if (!labelAtEnd) reader.endInto(out);
     else if (*labelAtEnd) out.erase(out.end() - reader.held(), out.end());
@@ -48,23 +49,21 @@ std::string ChangeTemplateBases(std::string_view text, BaseChange change,
             --bases;
         }
     };
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < n;) {
         if (reader.state() == State::Sequence) {
-            // The rest of a sequence word: no reader needed until a blank or the line's end.
+            // The rest of a sequence word: no reader needed until a character that
+            // may be a blank or a line end (a control character, a non-ASCII one).
             for (; i < n; ++i) {
                 const auto c = static_cast<unsigned char>(out[i]);
-                if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == 0xEF) break;
+                if (c <= ' ' || c >= 0x80) break;
                 const bool letter = alphabet::isIn(c, letters);
                 base[i] = letter;
                 bases += letter;
             }
             if (i == n) break;
         }
-        if (ByteOrderMarkAt(out, i)) {
-            i += 2;
-            continue;
-        }
-        const std::ptrdiff_t taken = reader.take(static_cast<unsigned char>(out[i]));
+        const Utf8Character at = CharacterAt(out, i);
+        const std::ptrdiff_t taken = reader.take(at.c);
         if (taken > 0) {
             base[i] = 1;
             ++bases;
@@ -76,6 +75,7 @@ std::string ChangeTemplateBases(std::string_view text, BaseChange change,
         const auto still = static_cast<std::size_t>(reader.held());
         if (held.size() > still)
             held.erase(held.begin(), held.end() - static_cast<std::ptrdiff_t>(still));
+        i += at.length;
     }
     if (!labelAtEnd) unmark(static_cast<std::size_t>(-reader.atTextEnd()));
     else if (*labelAtEnd) unmark(static_cast<std::size_t>(reader.held()));

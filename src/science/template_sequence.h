@@ -2,15 +2,17 @@
 // The template's sequence: what the checks, the PCR product, the ruler and the
 // length read from the template field, whatever way the text got there (typed,
 // pasted, dropped, opened; FASTA, GenBank's and EMBL's sequence parts, plain
-// lines). It is the text without header lines (a FASTA header or comment, whose
-// first character is ">" or ";", GenBank's ORIGIN line, EMBL's SQ line), without
-// position labels (the number that opens a numbered line, the count that ends
-// one) and without every character that is no base, letter case kept. A base is a
-// letter of the IUPAC code or U under every alphabet, and 4, 5 or 6 where the
-// alphabet has the methylated bases (TemplateLetters). U+FEFF, which a pasted
-// text may begin with, is no character of it at all. Several FASTA records give
-// their sequences one after the other. Positions in the sequence count its
-// letters from 1.
+// lines). It is the text without header lines (a line whose first character other
+// than blanks is ">" or ";" (a FASTA header or comment) or whose first word is
+// "//", GenBank's ORIGIN or EMBL's SQ, in any letter case), without position
+// labels (the number that opens a numbered line, the count that ends one) and
+// without every character that is no base, letter case kept. A base is a letter
+// of the IUPAC code or U under every alphabet, and 4, 5 or 6 where the alphabet
+// has the methylated bases (TemplateLetters). A line ends at LF, CR, U+2028,
+// U+2029 or U+0085 (NEL), the ends a copied text may bring; a blank is a space, a
+// TAB, a form feed or a no-break space. U+FEFF, which a pasted text may begin
+// with, is no character of it at all. Several FASTA records give their sequences
+// one after the other. Positions in the sequence count its letters from 1.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -36,7 +38,7 @@ alphabet::LetterClass TemplateLetters();
 // ends it ("      241 acgt...") and where it ends a line after a blank (EMBL's
 // "...acgt        60"); any other digit is a letter when the alphabet has it (the
 // methylated bases 4, 5 and 6), so a line of digits alone is sequence. A line
-// whose first word is ORIGIN or SQ is a header. Whether such a run or word is one
+// whose first word is ORIGIN, SQ (in any letter case) or "//" is a header. Whether such a run or word is one
 // shows only at its end, so its letters are taken as they come, held, and
 // withdrawn by the character that shows it (a blank, a line end, the text's end).
 // The state and the letters held are all a reader needs to go on at any point,
@@ -55,8 +57,9 @@ public:
         O, OR, ORI, ORIG, ORIGI,  // the first word so far: a part of ORIGIN
         S,                        // ... of SQ
         Word,                     // ORIGIN or SQ, ended by a blank or the line's end
+        Slash,                    // a "/" that opens a line: "//" makes it a header
     };
-    static constexpr int kStates = static_cast<int>(State::Word) + 1;
+    static constexpr int kStates = static_cast<int>(State::Slash) + 1;
 
     explicit TemplateReader(alphabet::LetterClass letters, State state = State::LineStart,
                             std::ptrdiff_t held = 0)
@@ -69,16 +72,28 @@ public:
     // The letters taken from a run of digits or a first word still undecided.
     std::ptrdiff_t held() const { return held_; }
 
-    static bool isBlank(char32_t c) { return c == ' ' || c == '\t'; }
+    static bool isBlank(char32_t c)
+    {
+        return c == ' ' || c == '\t' || c == '\f' || c == kNoBreakSpace;
+    }
+    static bool isLineEnd(char32_t c)
+    {
+        return c == '\n' || c == '\r' || c == kLineSeparator || c == kParagraphSeparator ||
+               c == kNextLine;
+    }
     static bool isDigit(char32_t c) { return c >= '0' && c <= '9'; }
     static constexpr char32_t kByteOrderMark = 0xFEFF;
+    static constexpr char32_t kNoBreakSpace = 0xA0;
+    static constexpr char32_t kNextLine = 0x85;
+    static constexpr char32_t kLineSeparator = 0x2028;
+    static constexpr char32_t kParagraphSeparator = 0x2029;
 
     // 1: `c` is a letter of the sequence; 0: it is not; -n: `c` shows that the n
     // letters taken last (those held) are no sequence, and withdraws them.
     std::ptrdiff_t take(char32_t c)
     {
         if (c == kByteOrderMark) return 0;
-        if (c == '\n' || c == '\r') {
+        if (isLineEnd(c)) {
             const std::ptrdiff_t withdrawn = atTextEnd();
             state_ = State::LineStart;
             held_ = 0;
@@ -93,12 +108,15 @@ public:
             }
             return isLetter(c);
         case State::LineStart:
+        case State::Indent:
             if (c == '>' || c == ';') {
                 state_ = State::Header;
                 return 0;
             }
-            [[fallthrough]];
-        case State::Indent:
+            if (c == '/') {
+                state_ = State::Slash;
+                return 0;
+            }
             if (isBlank(c)) {
                 state_ = State::Indent;
                 return 0;
@@ -107,12 +125,18 @@ public:
                 state_ = state_ == State::LineStart ? State::Number : State::IndentNumber;
                 return hold(c);
             }
-            if (c == 'O' || c == 'S') {
-                state_ = c == 'O' ? State::O : State::S;
+            if (upper(c) == 'O' || upper(c) == 'S') {
+                state_ = upper(c) == 'O' ? State::O : State::S;
                 return hold(c);
             }
             state_ = State::Sequence;
             return isLetter(c);
+        case State::Slash:
+            if (c == '/') {
+                state_ = State::Header;
+                return 0;
+            }
+            return inSequence(c);
         case State::Number:
         case State::IndentNumber:
             if (isDigit(c)) return hold(c);
@@ -158,7 +182,7 @@ private:
     static bool holds(State s)
     {
         return s != State::LineStart && s != State::Header && s != State::Sequence &&
-               s != State::Indent;
+               s != State::Indent && s != State::Slash;
     }
     static bool withdrawnAtLineEnd(State s)
     {
@@ -194,9 +218,10 @@ private:
         state_ = isBlank(c) ? State::Gap : State::Sequence;
         return isBlank(c) ? 0 : isLetter(c);
     }
+    static char32_t upper(char32_t c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
     std::ptrdiff_t spell(char32_t c, char32_t expected, State next)
     {
-        if (c != expected) return inSequence(c);
+        if (upper(c) != expected) return inSequence(c);
         state_ = next;
         return hold(c);
     }
@@ -266,10 +291,30 @@ bool HeldLettersWithdrawn(alphabet::LetterClass letters, TemplateReader::State s
     return run.fate() == HeldRun::Fate::Withdrawn;
 }
 
-// Whether a UTF-8 text holds U+FEFF at `at` (its three bytes).
-inline bool ByteOrderMarkAt(std::string_view text, std::size_t at)
+// One character of a UTF-8 text: what a reader takes, and its bytes.
+struct Utf8Character {
+    char32_t c;
+    std::size_t length;
+};
+// The character that starts at `at`. A byte that starts no whole character (or an
+// overlong one) reads as U+FFFD, never as a line end or a blank.
+inline Utf8Character CharacterAt(std::string_view text, std::size_t at)
 {
-    return text[at] == '\xEF' && text.substr(at, 3) == "\xEF\xBB\xBF";
+    const auto byte = [&](std::size_t i) -> unsigned {
+        return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0;
+    };
+    const auto follows = [&](std::size_t i) { return (byte(i) & 0xC0) == 0x80; };
+    const unsigned b = byte(0);
+    if (b < 0x80) return {b, 1};
+    if (b >= 0xC2 && b <= 0xDF && follows(1)) return {(b & 0x1F) << 6 | (byte(1) & 0x3F), 2};
+    if (b >= 0xE0 && b <= 0xEF && follows(1) && follows(2) && (b != 0xE0 || byte(1) >= 0xA0))
+        return {(b & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F), 3};
+    if (b >= 0xF0 && b <= 0xF4 && follows(1) && follows(2) && follows(3) &&
+        (b != 0xF0 || byte(1) >= 0x90))
+        return {(b & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 |
+                    (byte(3) & 0x3F),
+                4};
+    return {0xFFFD, 1};
 }
 
 // The sequence of a template text, under the alphabet in use.

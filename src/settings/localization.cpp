@@ -246,6 +246,12 @@ SW_TEXT(k_CharsLeftOutQuestion,
 SW_TEXT(k_CharsLeftOutExplanation,
         "Save stores the sequence without them. Cancel keeps the form as it is, to change the "
         "sequence or the preference \"Allowed DNA characters\".")
+// %1 the alphabet in use, %2 the characters.
+SW_TEXT(k_StraysLeftOutQuestion,
+        "The sequence holds characters among its bases that are no bases of a template (%1): %2")
+SW_TEXT(k_StraysLeftOutExplanation,
+        "Save stores the sequence without them; its header lines, position labels, blanks and "
+        "line breaks stay as typed. Cancel keeps the form as it is.")
 
 #undef SW_TEXT
 
@@ -261,20 +267,40 @@ fw::MessageDialog SaveChangesQuestion(std::string message, std::string explanati
     return dialog;
 }
 
-fw::MessageDialog CharsLeftOutQuestion(std::string_view alphabet,
-                                       const std::vector<std::string>& characters)
+namespace {
+
+// Save / Cancel about the characters a Save would leave out; Return keeps them.
+fw::MessageDialog leftOutQuestion(const QString& message, const QString& explanation,
+                                  std::string_view alphabet,
+                                  const std::vector<std::string>& characters)
 {
     QStringList named;
     for (const std::string& character : characters) named << fw::toQt(character);
     fw::MessageDialog dialog;
     dialog.icon = fw::MessageDialog::Icon::Caution;
-    dialog.message = fw::fromQt(
-        k_CharsLeftOutQuestion().arg(fw::toQt(alphabet), named.join(QStringLiteral(", "))));
-    dialog.explanation = fw::fromQt(k_CharsLeftOutExplanation());
+    dialog.message =
+        fw::fromQt(message.arg(fw::toQt(alphabet), named.join(QStringLiteral(", "))));
+    dialog.explanation = fw::fromQt(explanation);
     dialog.actionCaption = fw::fromQt(kPB_Save_Caption());
     dialog.cancelCaption = fw::fromQt(kPB_Cancel_Caption());
     dialog.cancelIsDefault = true;  // Return keeps the characters
     return dialog;
+}
+
+}  // namespace
+
+fw::MessageDialog CharsLeftOutQuestion(std::string_view alphabet,
+                                       const std::vector<std::string>& characters)
+{
+    return leftOutQuestion(k_CharsLeftOutQuestion(), k_CharsLeftOutExplanation(), alphabet,
+                           characters);
+}
+
+fw::MessageDialog StraysLeftOutQuestion(std::string_view alphabet,
+                                        const std::vector<std::string>& characters)
+{
+    return leftOutQuestion(k_StraysLeftOutQuestion(), k_StraysLeftOutExplanation(), alphabet,
+                           characters);
 }
 
 }  // namespace Localization

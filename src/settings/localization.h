@@ -151,6 +151,10 @@ fw::MessageDialog SaveChangesQuestion(std::string message, std::string explanati
 // characters, and Return keeps them (Cancel is the default).
 fw::MessageDialog CharsLeftOutQuestion(std::string_view alphabet,
                                        const std::vector<std::string>& characters);
+// The same for a template text stored in the sequence editor, whose Save leaves
+// out only the characters inside sequence words that are no bases of a template.
+fw::MessageDialog StraysLeftOutQuestion(std::string_view alphabet,
+                                        const std::vector<std::string>& characters);
 QString kPB_CheckFast();
 QString kPB_Check();
 QString kPB_Download_Program();
@@ -213,6 +217,9 @@ QString k_UnsavedChangesLost();
 // The question of CharsLeftOutQuestion: %1 the alphabet, %2 the characters.
 QString k_CharsLeftOutQuestion();
 QString k_CharsLeftOutExplanation();
+// The question of StraysLeftOutQuestion: %1 the alphabet, %2 the characters.
+QString k_StraysLeftOutQuestion();
+QString k_StraysLeftOutExplanation();
 
 }  // namespace Localization
 

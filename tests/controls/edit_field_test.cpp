@@ -213,14 +213,14 @@ TEST_F(FieldFixture, SequenceCommandsReplaceOnlyTheSelection)
         {"Edit_InvertSelectedSequence", "TTGGAATTT", 2, 5, "TTATTCCTT"},
         {"Edit_InvertSelectedSequence", "GGAAT", 2, 0, "GGAAT"},  // nothing selected
         {"Edit_KeepOnlyGATC", "GG AAT", 0, 0, "GG AAT"},
-        // FASTA header lines are no sequence: Select All + Keep Only gives the bases.
-        {"Edit_KeepOnlyGATC", ">lambda GATC\nGGAC\nTT\n", 0, 21, "GGACTT"},
-        {"Edit_KeepOnlyIUPACcodes", ";comment\nANRY", 0, 13, "ANRY"},
-        {"Edit_KeepOnlyGATC", ">h AC\nGT", 2, 6, ">hGT"},  // from inside the header line
-        {"Edit_KeepOnlyGATC", "AC>GT", 1, 3, "ACGT"},       // a marker inside a line
-        // A numbered line's label goes, the methylated bases after it stay, also
-        // when the selection starts behind the label.
-        {"Edit_KeepOnlyExtendedIUPACCodes", "  241 acgt 5acg\n  251 tt\n", 0, 25, "acgt5acgtt"},
+        // Keep Only joins the sequence lines and leaves header lines, labels and the
+        // line breaks and blanks that make them so where they are.
+        {"Edit_KeepOnlyGATC", ">lambda GATC\nGGAC\nTT\n", 0, 21, ">lambda GATC\nGGACTT"},
+        {"Edit_KeepOnlyIUPACcodes", ";comment\nANRY", 0, 13, ";comment\nANRY"},
+        {"Edit_KeepOnlyGATC", ">h AC\nGT", 2, 6, ">h AC\nGT"},  // from inside the header line
+        {"Edit_KeepOnlyGATC", "AC>GT", 1, 3, "ACGT"},           // a marker inside a line
+        {"Edit_KeepOnlyExtendedIUPACCodes", "  241 acgt 5acg\n  251 tt\n", 0, 25,
+         "  241 acgt5acg\n  251 tt"},
         {"Edit_KeepOnlyExtendedIUPACCodes", "12 5 ACGT", 3, 6, "12 5ACGT"},
         // The other commands change the bases only: header lines, labels and line
         // breaks keep their places.

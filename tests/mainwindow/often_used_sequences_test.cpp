@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -9,6 +10,7 @@
 
 #include "calculators/window_calculate_effect_of_single_base_mutations.h"
 #include "calculators/window_calculate_oligo_concentration.h"
+#include "controls/dna_sequence_field.h"
 #include "framework/menus.h"
 #include "preferences/lists_fixture.h"
 #include "mainwindow/window_strandwright.h"
@@ -78,13 +80,15 @@ TEST_F(SequencesTest, SavedRowsAreStoredByOkAndReadBackIntoTheListAndTheMenu)
     addSequence({"X01", "M13 forward", "vector", "gta aaa\ncga-cg 12", "example.org/m13"});
     addSequence({"", "T7", "", "TAATACGACTCACTATAGGG", ""});
     addSequence({"", "T7", "again", "ttt", "x"});  // names may repeat
-    // The first Save named what it left out and was answered Save.
+    // The first Save named what it left out and was answered Save: the - among
+    // the bases (the 12 that ends the line is its count, a label).
     EXPECT_EQ(dialogs.messages(),
-              std::vector<std::string>{"The sequence holds characters that the allowed DNA "
-                                       "characters (GATC) do not include: -, 1, 2"});
+              std::vector<std::string>{"The sequence holds characters among its bases that are "
+                                       "no bases of a template (GATC): -"});
     dialogs.shown.clear();
     EXPECT_TRUE(lists().SequencesHaveChanged);
-    EXPECT_EQ(rowCells(0), (std::vector<std::string>{"X01", "M13 forward", "vector", "gtaaaacgacg",
+    EXPECT_EQ(rowCells(0), (std::vector<std::string>{"X01", "M13 forward", "vector",
+                                                     "gta aaa\ncgacg 12",
                                                      "http://www.example.org/m13"}));
     EXPECT_EQ(rowCells(1)[4], "");  // no link typed: no bare prefix
     EXPECT_EQ(rowCells(2)[4], "http://www.x");
@@ -92,7 +96,7 @@ TEST_F(SequencesTest, SavedRowsAreStoredByOkAndReadBackIntoTheListAndTheMenu)
     click(lists(), "PB_Ok");
     const auto stored = storedRows();
     ASSERT_EQ(stored.size(), 3u);
-    EXPECT_EQ(stored[0][3], "gtaaaacgacg");
+    EXPECT_EQ(stored[0][3], "gta aaa\ncgacg 12");
     EXPECT_EQ(menuTexts(), (std::vector<std::string>{"M13 forward", "T7", "T7"}));
     auto items = MenuBar1()->items(QStringLiteral("SequencesMenu"));
     EXPECT_EQ(qobject_cast<SequenceMenuItem*>(items[2])->Sequence, "ttt");
@@ -105,30 +109,33 @@ TEST_F(SequencesTest, SavedRowsAreStoredByOkAndReadBackIntoTheListAndTheMenu)
     EXPECT_FALSE(lists().SequencesHaveChanged);
 }
 
-TEST_F(SequencesTest, TheSequenceKeepsTheLettersOfTheChosenAlphabet)
+// Save leaves out the characters among the bases that are no bases of a template
+// under the alphabet in use: the IUPAC codes stay under every alphabet, a
+// methylated base where the alphabet has them; blanks and line breaks stay (the
+// 5 after a blank is read as the template reads it, and stays).
+TEST_F(SequencesTest, TheSequenceLosesOnlyWhatNoTemplateReadsAsBases)
 {
     const struct {
         const char* alphabet;
         const char* kept;
         const char* leftOut;  // named by the question Save answered
-    } rows[] = {{"GATC", "GAtcGT", "-, N, 5, R, 6"},
-                {"IUPAC", "GAtcNRGT", "-, 5, 6"},
-                {"extendedIUPAC", "GAtcN5RG6T", "-"}};
+    } rows[] = {{"GATC", "GA tcN 5R\nGT", "-, 6"},
+                {"IUPAC", "GA tcN 5R\nGT", "-, 6"},
+                {"extendedIUPAC", "GA tcN 5R\nG6T", "-"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.alphabet);
         Bio_Module::AllowedDNAcharacters = row.alphabet;
         addSequence({"", row.alphabet, "", "GA tc-N 5R\nG6T", ""});
         ASSERT_EQ(dialogs.shown.size(), 1u);
         EXPECT_EQ(dialogs.shown[0].dialog.message,
-                  std::string("The sequence holds characters that the allowed DNA characters (") +
-                      row.alphabet + ") do not include: " + row.leftOut);
+                  std::string("The sequence holds characters among its bases that are no bases of a template (") + row.alphabet + "): " + row.leftOut);
         dialogs.shown.clear();
     }
     for (int i = 0; i < 3; ++i) EXPECT_EQ(sequenceList().Cell(i, 3), rows[i].kept) << i;
 }
 
-// Save names the characters the alphabet leaves out and stores without them only
-// when answered Save; Return and Escape keep the form as typed. Tab moves on to
+// Save names the characters among the bases that it leaves out and stores without
+// them only when answered Save; Return and Escape keep the form as typed. Tab moves on to
 // the Link field rather than typing a TAB into the sequence.
 TEST_F(SequencesTest, SaveAsksBeforeLeavingCharactersOutAndTabMovesToTheLink)
 {
@@ -144,15 +151,16 @@ TEST_F(SequencesTest, SaveAsksBeforeLeavingCharactersOutAndTabMovesToTheLink)
         const char* stored;
     };
     const Typing typings[] = {
-        {"degenerate tail, Save clicked", "taatacgactcactatagggNNNRY", "", A::Action, "N, R, Y",
+        {"marks among the bases, Save clicked", "taatacgactcac-tatag*gg", "", A::Action, "-, *",
          true, "taatacgactcactataggg"},
-        {"degenerate tail, Return", "taatacgactcactatagggNNNRY", "", K::Return, "N, R, Y", false,
+        {"marks among the bases, Return", "taatacgactcac-tatag*gg", "", K::Return, "-, *", false,
          ""},
-        {"degenerate tail, Escape", "taatacgactcactatagggNNNRY", "", K::Escape, "N, R, Y", false,
+        {"marks among the bases, Escape", "taatacgactcac-tatag*gg", "", K::Escape, "-, *", false,
          ""},
         {"Tab, then the link", "GTAAAACGACGGCCAGT", "ncbi.nlm.nih.gov", A::Cancel, "", true,
          "GTAAAACGACGGCCAGT"},
-        {"blanks and a line break only", "ACGT acgt\rAC", "", A::Cancel, "", true, "ACGTacgtAC"},
+        {"IUPAC codes, blanks and a line break", "ACGT NNRY\rAC", "", A::Cancel, "", true,
+         "ACGT NNRY\nAC"},
     };
     for (const Typing& t : typings) {
         SCOPED_TRACE(t.what);
@@ -171,8 +179,8 @@ TEST_F(SequencesTest, SaveAsksBeforeLeavingCharactersOutAndTabMovesToTheLink)
         if (*t.question) {
             ASSERT_EQ(dialogs.shown.size(), 1u);
             EXPECT_EQ(dialogs.shown[0].dialog.message,
-                      std::string("The sequence holds characters that the allowed DNA "
-                                  "characters (GATC) do not include: ") +
+                      std::string("The sequence holds characters among its bases that are no "
+                                  "bases of a template (GATC): ") +
                           t.question);
             EXPECT_EQ(dialogs.shown[0].dialog.actionCaption, "Save");
             EXPECT_EQ(dialogs.shown[0].dialog.cancelCaption, "Cancel");
@@ -356,27 +364,27 @@ TEST_F(SequencesTest, EditingARowSurvivesTheListsWindowClosing)
     EXPECT_EQ(rowCells(1)[0], "C3");
 }
 
-// A sequence stored with letters the alphabet in use leaves out (saved under
-// another one, or by another tool) is written back whole and unasked by a Save
-// that leaves its field as shown; typed over, it is filtered after the question.
+// A sequence stored with characters Save would leave out (by another tool) is
+// written back whole and unasked by a Save that leaves its field as shown; typed
+// over, it loses them after the question.
 TEST_F(SequencesTest, ASequenceLeftAsShownIsStoredAgainWhole)
 {
     addSequence({"", "one", "", "ACGT", ""});
-    sequenceList().SetCell(0, 3, "ACGTNNRY");
+    sequenceList().SetCell(0, 3, "ACGT-NNRY");
     lists().EditSequenceRow(0);
     type("EF_Comment", "note");
     click(editor(), "PB_Save");
     EXPECT_TRUE(dialogs.shown.empty());
-    EXPECT_EQ(rowCells(0), (std::vector<std::string>{"", "one", "note", "ACGTNNRY", ""}));
+    EXPECT_EQ(rowCells(0), (std::vector<std::string>{"", "one", "note", "ACGT-NNRY", ""}));
 
     lists().EditSequenceRow(0);
-    type("EF_Sequence", "ACGTNNRYA");
+    type("EF_Sequence", "ACGT-NNRYA");
     click(editor(), "PB_Save");  // the question answered Save
-    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{"The sequence holds characters that "
-                                                           "the allowed DNA characters (GATC) "
-                                                           "do not include: N, R, Y"});
+    EXPECT_EQ(dialogs.messages(),
+              std::vector<std::string>{"The sequence holds characters among its bases that are "
+                                       "no bases of a template (GATC): -"});
     dialogs.shown.clear();
-    EXPECT_EQ(sequenceList().Cell(0, 3), "ACGTA");
+    EXPECT_EQ(sequenceList().Cell(0, 3), "ACGTNNRYA");
 }
 
 TEST_F(SequencesTest, CancelWritesNothingAndNewBringsAnOpenEditorUpUnchanged)
@@ -615,6 +623,116 @@ TEST_F(SequencesTest, UndoTakesBackTheSequenceAnItemPutIntoAField)
         EXPECT_TRUE(undoEnabled());
         fw::runMenuCommand(QStringLiteral("EditUndo"));
         EXPECT_EQ(field->Text(), genome);
+    }
+    GP::Title_of_frontmost_Window = "\"untitled\"";
+}
+
+// A template stored in the sequence editor and chosen from the Sequences menu
+// reaches the template field as it was typed, under every alphabet: a FASTA
+// header, an N gap, U, GenBank's ORIGIN, labels and //. Only characters inside
+// sequence words that no template reads as bases are left out, after a question
+// naming exactly them. The truth beside each form: the bases appended (by
+// `bases`) are the sequence, so its length is their count and the cursor after
+// the 90th of them reads 90.
+TEST_F(SequencesTest, AStoredTemplateReachesTheTemplateFieldAsTyped)
+{
+    struct Form {
+        QString text;
+        std::vector<int> ends;  // the text's length after each base
+        void raw(const QString& part) { text += part; }
+        void bases(const QString& part)
+        {
+            for (const QChar c : part) {
+                text += c;
+                ends.push_back(static_cast<int>(text.size()));
+            }
+        }
+    };
+    QString hundred;  // 100 bases
+    std::uint32_t state = 68;
+    for (int i = 0; i < 100; ++i) {
+        state = state * 1664525u + 1013904223u;
+        hundred += QLatin1Char("ACGT"[state >> 30]);
+    }
+    Form fasta, gap, rna, genbank, strays;
+    fasta.raw(QStringLiteral(">seq1 test\n"));
+    fasta.bases(hundred.left(60));
+    fasta.raw(QStringLiteral("\n"));
+    fasta.bases(hundred.mid(60));
+    gap.raw(QStringLiteral(">seq1 test\n"));
+    gap.bases(hundred.left(50) + QString(20, QLatin1Char('N')) + hundred.mid(50));
+    rna.raw(QStringLiteral(";RNA ACGU\n"));
+    rna.bases(QString(hundred).replace(QLatin1Char('T'), QLatin1Char('U')));
+    genbank.raw(QStringLiteral("ORIGIN      \n"));
+    for (int at = 0; at < 100; at += 10) {
+        if (at % 60 == 0)
+            genbank.raw((at ? QStringLiteral("\n") : QString()) +
+                        QStringLiteral("%1").arg(at + 1, 9) + QLatin1Char(' '));
+        else
+            genbank.raw(QStringLiteral(" "));
+        genbank.bases(hundred.mid(at, 10).toLower());
+    }
+    genbank.raw(QStringLiteral("\n//\n"));
+    // The -, * and x among the bases go; the header's - and x stay.
+    strays.raw(QStringLiteral(">h a-b x\n"));
+    strays.bases(hundred.left(40));
+    strays.raw(QStringLiteral("-*"));
+    strays.bases(hundred.mid(40, 50));
+    strays.raw(QStringLiteral("x"));
+    strays.bases(hundred.mid(90));
+    QString strayless = strays.text;
+    strayless.remove(QStringLiteral("-*")).remove(QRegularExpression(QStringLiteral("x(?=[ACGT])")));
+
+    const struct {
+        const char* name;
+        const Form& form;
+        QString stored;
+    } rows[] = {{"FASTA", fasta, fasta.text},
+                {"N gap", gap, gap.text},
+                {"RNA", rna, rna.text},
+                {"GenBank", genbank, genbank.text},
+                {"strays", strays, strayless}};
+
+    auto& main = Window_Strandwright::instance();
+    main.setWindowTitle(QStringLiteral("Oligo database.text"));
+    auto* field = main.control<EF_DNA_Sequence>(QStringLiteral("EF_Sequence"));
+    const auto label = [&](const char* name) {
+        return main.control<QLabel>(QString::fromLatin1(name))->text();
+    };
+    for (const char* alphabet : {"GATC", "IUPAC", "extendedIUPAC"}) {
+        Bio_Module::AllowedDNAcharacters = alphabet;
+        sequenceList().DeleteAllRows();
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + " under " + alphabet);
+            addSequence({"", row.name, "", row.form.text.toStdString(), ""});
+            if (&row.form == &strays)
+                EXPECT_EQ(dialogs.messages(),
+                          std::vector<std::string>{
+                              std::string("The sequence holds characters among its bases that "
+                                          "are no bases of a template (") +
+                              alphabet + "): -, *, x"});
+            else
+                EXPECT_TRUE(dialogs.shown.empty());
+            dialogs.shown.clear();
+        }
+        click(lists(), "PB_Ok");
+        GP::Title_of_frontmost_Window = "Oligo database.text";
+        main.showWindow();
+        QApplication::setActiveWindow(&main);
+        const QList<QAction*> items = MenuBar1()->items(QStringLiteral("SequencesMenu"));
+        ASSERT_EQ(items.size(), static_cast<qsizetype>(std::size(rows)));
+        for (std::size_t i = 0; i < std::size(rows); ++i) {
+            SCOPED_TRACE(std::string(rows[i].name) + " under " + alphabet);
+            items[static_cast<qsizetype>(i)]->trigger();
+            EXPECT_EQ(field->Text(), rows[i].stored);
+            const std::size_t count = rows[i].form.ends.size();
+            EXPECT_EQ(label("ST_Length_of_Sequence_to_check"),
+                      QString::number(count) + QStringLiteral(" bp"));
+            if (&rows[i].form != &strays) {
+                field->select(rows[i].form.ends[89], 0);
+                EXPECT_EQ(label("ST_Selected_Range"), "Cursor at: 90");
+            }
+        }
     }
     GP::Title_of_frontmost_Window = "\"untitled\"";
 }

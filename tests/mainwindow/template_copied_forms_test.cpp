@@ -1,7 +1,9 @@
 // Templates as biologists copy them, pasted into the template field: a gap of N,
 // single IUPAC codes and U, GenBank's sequence part (ORIGIN, numbered lines, //),
-// EMBL's (the SQ line, lines that end in their count, //) and a FASTA text with a
-// byte-order mark before its header. Under every alphabet the length, the cursor
+// EMBL's (the SQ line, lines that end in their count, //), a FASTA text with a
+// byte-order mark before its header, and the line forms copying adds (blanks
+// before a header's ">", U+2028, U+2029 and NEL as line ends, ORIGIN and SQ in
+// lower case, a form feed or a no-break space as a blank). Under every alphabet the length, the cursor
 // line, every oligo's site and the PCR product equal the truth written beside the
 // fixtures (data/copied_forms/truth.txt: found by plain string search in the
 // sequence each form stands for, built from the lambda genome).
@@ -109,7 +111,7 @@ struct TemplateCopiedFormsTest : ChecksTest {
 TEST_F(TemplateCopiedFormsTest, EveryFormGivesTheTruePositionsLengthAndProduct)
 {
     const std::map<std::string, Form> forms = readTruth();
-    ASSERT_EQ(forms.size(), 6u);
+    ASSERT_EQ(forms.size(), 11u);
     for (const char* alphabet : {"GATC", "IUPAC", "extendedIUPAC"}) {
         Bio_Module::AllowedDNAcharacters = alphabet;
         for (const auto& [name, form] : forms) {

@@ -143,6 +143,62 @@ TEST_F(TemplateFieldTest, SequenceCommandsLeaveLabelsCountsAndHeaderWordsWhereTh
     }
 }
 
+// Keep Only takes out of the selection only sequence characters: a header line, a
+// position label, the blank that sets a label off and a line break that ends a
+// header's or label's line or comes before one stay, wherever the selection starts
+// or ends. The lengths are the bases counted by hand in the text left.
+TEST_F(TemplateFieldTest, KeepOnlyLeavesHeaderLinesAndLabelsWhereTheyAre)
+{
+    EF_DNA_Sequence& field = templateField();
+    window().showWindow();
+    field.setFocus();
+    QApplication::processEvents();
+    const char* const records = ">r1 x\nACGTACGTAC\n>rec2 second part\nGGGGCCCCAAAATTTT";
+    const struct {
+        const char* name;
+        const char* alphabet;
+        const char* text;
+        int start, length;  // -1: to the end
+        const char* item;
+        const char* kept;
+        const char* bp;
+    } cases[] = {
+        // 10 + 16 bases; nothing in either selection is a sequence character to drop.
+        {"from a line's last AC into the next header", "GATC", records, 14, 7,
+         "Edit_KeepOnlyGATC", records, "26 bp"},
+        {"from inside the first header", "GATC", records, 4, 8, "Edit_KeepOnlyGATC", records,
+         "26 bp"},
+        // ACGTAC and GG are left: 8.
+        {"every record", "GATC", "  >r1 x\nAC GT-AC\n\n>rec2 N\nGGNN\n", 0, -1,
+         "Edit_KeepOnlyGATC", "  >r1 x\nACGTAC\n>rec2 N\nGG", "8 bp"},
+        // ac5gnn and tt: 8 under the extended alphabet; acg and tt: 5 under GATC.
+        {"GenBank's lines", "extendedIUPAC", "origin\n  1 ac5g nn\n  8 tt\n//\n", 0, -1,
+         "Edit_KeepOnlyExtendedIUPACCodes", "origin\n  1 ac5gnn\n  8 tt\n//\n", "8 bp"},
+        {"GenBank's lines, GATC", "GATC", "origin\n  1 ac5g nn\n  8 tt\n//\n", 0, -1,
+         "Edit_KeepOnlyGATC", "origin\n  1 acg\n  8 tt\n//\n", "5 bp"},
+        // The count 5 after the selection keeps its blank: acgt and AC, 6.
+        {"ending before a count", "GATC", "ac-gt 5\nAC", 0, 6, "Edit_KeepOnlyGATC",
+         "acgt 5\nAC", "6 bp"},
+        // The label 12 before the selection keeps its blank: ac, 2.
+        {"starting behind a label", "GATC", "  12 a-c", 4, -1, "Edit_KeepOnlyGATC", "  12 ac",
+         "2 bp"},
+        // The x before methylated bases that open a line stays, else 45 would be
+        // read as a label; the - goes: 4 and 5, 2.
+        {"a base that would become a label", "extendedIUPAC", ">h\nx-45 60", 0, -1,
+         "Edit_KeepOnlyExtendedIUPACCodes", ">h\nx45 60", "2 bp"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bio_Module::AllowedDNAcharacters = c.alphabet;
+        field.setText(QString::fromLatin1(c.text));
+        field.select(c.start, c.length < 0 ? static_cast<int>(field.Text().size()) - c.start
+                                            : c.length);
+        fw::runMenuCommand(c.item);
+        EXPECT_EQ(field.TextUtf8(), c.kept);
+        EXPECT_EQ(text("ST_Length_of_Sequence_to_check"), c.bp);
+    }
+}
+
 TEST_F(TemplateFieldTest, AnotherAlphabetReadsTheTemplateAnewWhenTheWindowComesBack)
 {
     window().Event_Activate();  // no template yet: the length label keeps its word

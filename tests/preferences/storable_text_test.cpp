@@ -180,8 +180,9 @@ TEST_F(StorableTextTest, CharactersXmlCannotHoldAreLeftOutOfEveryStoredText)
     GP::SavePreferences();  // as the main window's close saves
     ASSERT_EQ(script.messages(), std::vector<std::string>{});
 
+    // (The sequence's form feed, a blank to a template, is kept as a space.)
     const std::vector<std::string> row = {"X1", "M13fwd \xF0\x9F\x98\x80", "vector",
-                                          "GTAAAACGACG", "http://www.example.org/m13"};
+                                          "GTAAAA CGACG", "http://www.example.org/m13"};
     // The next start reads every setting back.
     restart();
     GP::LoadAppPreferences();
@@ -208,7 +209,7 @@ TEST_F(StorableTextTest, CharactersXmlCannotHoldAreLeftOutOfEveryStoredText)
         args.push_back(key);
     expected += "Font_EditFields Courier\nFontSize_EditFields 14\nShow_tips False\n"
                 "Last_used_template_sequence_name pUC 19\nPolymerase_used Pfu\n"
-                "row X1|M13fwd \xF0\x9F\x98\x80|vector|GTAAAACGACG|http://www.example.org/m13\n";
+                "row X1|M13fwd \xF0\x9F\x98\x80|vector|GTAAAA CGACG|http://www.example.org/m13\n";
     const auto listing = fw::RunCommand("python3", args);
     EXPECT_EQ(listing.exitCode, 0);
     EXPECT_EQ(listing.output, expected);

@@ -101,17 +101,17 @@ TEST_F(UnsavedInputTest, TheSequenceEditorAsksBeforeEscapeOrItsCloseBoxDropsType
     }
     dialogs.shown.clear();
 
-    // A Save that does not happen (its question about left-out letters
+    // A Save that does not happen (its question about left-out characters
     // cancelled) keeps the editor open with what was typed.
     Window_Sequences& editor = Window_Sequences::instance();
     editor.showWindow();
     editor.control<QPlainTextEdit>(QStringLiteral("EF_Sequence"))
-        ->setPlainText(QStringLiteral("ACGTN"));
+        ->setPlainText(QStringLiteral("ACGT-N"));
     dialogs.answers = {A::Action, A::Cancel};
     end(editor, editor.control(QStringLiteral("EF_Name")), Way::CloseBox);
     ASSERT_NE(Window_Sequences::existing(), nullptr);
     EXPECT_EQ(editor.control<QPlainTextEdit>(QStringLiteral("EF_Sequence"))->toPlainText(),
-              "ACGTN");
+              "ACGT-N");
     EXPECT_EQ(questions(kSequenceQuestion), 1);
     dialogs.shown.clear();
 
@@ -143,8 +143,8 @@ TEST_F(UnsavedInputTest, TheSequenceEditorAsksBeforeAnotherRowReplacesTypedInput
         {"Don't save", nullptr, {A::Alternate}, true, false},
         {"Save", nullptr, {A::Action}, true, true},
         {"Return", nullptr, {K::Return}, true, true},
-        // Save names the letter it would leave out, and that is cancelled.
-        {"Save not done", "GTAAAACGN", {A::Action, A::Cancel}, false, false},
+        // Save names the character it would leave out, and that is cancelled.
+        {"Save not done", "GTAAAACG-N", {A::Action, A::Cancel}, false, false},
     };
     const char* const question =
         "Do you want to save the changes to this sequence before another one is opened?";
