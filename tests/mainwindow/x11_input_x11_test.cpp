@@ -1,7 +1,8 @@
 // The X server's own clicks that the X-server tests drive the program with: a
-// double-click comes at the user's double-click interval, and a click whose release
-// never comes to the program fails at once, naming what never came, where a test
-// would otherwise go on as if the program had been clicked.
+// double-click comes as one, the user's double-click interval back in force after
+// it, and a click whose release never comes to the program fails at once, naming
+// what never came, where a test would otherwise go on as if the program had been
+// clicked.
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
@@ -19,13 +20,8 @@ namespace {
 struct ClickCounter : QWidget {
     int presses = 0;
     int doubleClicks = 0;
-    int intervalThen = 0;  // the double-click interval in force when one came
     void mousePressEvent(QMouseEvent*) override { ++presses; }
-    void mouseDoubleClickEvent(QMouseEvent*) override
-    {
-        ++doubleClicks;
-        intervalThen = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-    }
+    void mouseDoubleClickEvent(QMouseEvent*) override { ++doubleClicks; }
 };
 
 struct X11InputTest : ::testing::Test {
@@ -44,14 +40,14 @@ struct X11InputTest : ::testing::Test {
     }
 };
 
-TEST_F(X11InputTest, ADoubleClickComesAtTheUsersInterval)
+TEST_F(X11InputTest, ADoubleClickComesAsOneAndLeavesTheUsersInterval)
 {
     const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
     ASSERT_TRUE(x11test::doubleClickAt(middle()));
     ASSERT_TRUE(fw::RunEventsUntil([&] { return target.doubleClicks == 1; },
                                    x11test::kDeadlineMs))
         << target.presses << " presses, " << target.doubleClicks << " double-clicks";
-    EXPECT_EQ(target.intervalThen, interval);
+    EXPECT_EQ(QGuiApplication::styleHints()->mouseDoubleClickInterval(), interval);
 }
 
 // A release that never comes fails the click, naming it. The wait is short: what it
@@ -70,7 +66,7 @@ TEST_F(X11InputTest, AClickWhoseReleaseNeverCameFailsNamingIt)
         {"click", x11test::clickAt(at, kShortMs),
          "the release of the click at " + where + " never came"},
         {"double-click", x11test::doubleClickAt(at, kShortMs),
-         "neither release of the double-click at " + where + " came"},
+         "the release of the double-click's first click at " + where + " never came"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);

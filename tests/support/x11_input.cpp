@@ -2,10 +2,13 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QStyleHints>
+#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -89,28 +92,17 @@ struct ReleasesCame : QAbstractNativeEventFilter {
     }
 };
 
-// Sends `clicks` clicks at `at` one right after the other and lets events run until
-// their releases came to the program.
-::testing::AssertionResult clicksAt(QPoint at, int clicks, int ms)
+// One click at `at`, then events run until its release came to the program.
+::testing::AssertionResult oneClickAt(QPoint at, int ms, const char* which)
 {
-    // Each press passes through the window manager's grab (openbox) and the X server
-    // holds what follows until the manager lets the press go on, so the program gets
-    // them all in order, however late. A hand's next move comes after the release:
-    // the caller goes on once the program has it, and handles it as its events run.
     ReleasesCame came;
-    for (int i = 0; i < clicks; ++i) {
-        pressAt(at);
-        releaseAt(at);
-    }
-    if (fw::RunEventsUntil([&] { return came.count >= clicks; }, ms))
+    pressAt(at);
+    releaseAt(at);
+    if (fw::RunEventsUntil([&] { return came.count >= 1; }, ms))
         return ::testing::AssertionSuccess();
-    const bool neither = clicks == 2 && came.count == 0;
-    const char* missing = clicks == 1 ? "the release of the click"
-                          : neither   ? "neither release of the double-click"
-                                      : "the second release of the double-click";
-    return ::testing::AssertionFailure() << missing << " at " << at.x() << "," << at.y()
-                                         << (neither ? " came" : " never came")
-                                         << " to the program within " << ms << " ms";
+    return ::testing::AssertionFailure() << "the release of " << which << " at " << at.x() << ","
+                                         << at.y() << " never came to the program within " << ms
+                                         << " ms";
 }
 
 }  // namespace
@@ -129,9 +121,38 @@ void releaseAt(QPoint at)
     fake(XCB_BUTTON_RELEASE, 1);
 }
 
-::testing::AssertionResult clickAt(QPoint at, int ms) { return clicksAt(at, 1, ms); }
+::testing::AssertionResult clickAt(QPoint at, int ms) { return oneClickAt(at, ms, "the click"); }
 
-::testing::AssertionResult doubleClickAt(QPoint at, int ms) { return clicksAt(at, 2, ms); }
+::testing::AssertionResult doubleClickAt(QPoint at, int ms)
+{
+    // Under openbox on a busy machine, a second press sent while the manager still
+    // handled the first (its click-to-focus grab, the window it brings forward) left
+    // the program without its double-click or the window it opened without the
+    // keyboard in about one run in six beside stress-ng. So the second click comes as
+    // a hand's does, once the first reached the program and the window clicked took
+    // the keyboard; the double-click interval is widened while these waits last.
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int interval = hints->mouseDoubleClickInterval();
+    hints->setMouseDoubleClickInterval(std::max(interval, 5000));
+    struct Restore {
+        QStyleHints* hints;
+        int interval;
+        ~Restore() { hints->setMouseDoubleClickInterval(interval); }
+    } restore{hints, interval};
+    if (auto first = oneClickAt(at, ms, "the double-click's first click"); !first) return first;
+    const bool focused = fw::RunEventsUntil(
+        [at] {
+            const QWindow* clicked = QGuiApplication::topLevelAt(at);
+            return clicked && QGuiApplication::focusWindow() == clicked;
+        },
+        ms);
+    if (!focused)
+        return ::testing::AssertionFailure()
+               << "the window clicked at " << at.x() << "," << at.y()
+               << " never took the keyboard after the double-click's first click within " << ms
+               << " ms";
+    return oneClickAt(at, ms, "the double-click's second click");
+}
 
 void typeKey(unsigned keysym)
 {

@@ -22,10 +22,10 @@ void releaseAt(QPoint at);
 // Press and release, then events run until the release came from the X server to
 // the program, at most `ms`.
 [[nodiscard]] ::testing::AssertionResult clickAt(QPoint at, int ms = kDeadlineMs);
-// Press, release, press, release at `at`, one right after the other as a hand
-// double-clicks: the presses come within the user's double-click interval however
-// busy the machine, and the program handles them whenever its events run. Then
-// events run until both releases came from the X server to the program.
+// Press, release, press, release at `at`: a double-click. The second click comes
+// once the first one's release came to the program and the window clicked took the
+// keyboard, with the double-click interval widened while those waits last; each
+// wait that ends without its condition fails, naming what never came.
 [[nodiscard]] ::testing::AssertionResult doubleClickAt(QPoint at, int ms = kDeadlineMs);
 
 // Types `text`: digits, lower-case letters and blanks, each key pressed and released.
