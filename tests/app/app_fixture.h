@@ -27,7 +27,9 @@ namespace apptest {
 using testsupport::RecordingOpener;
 
 // Lets events run until `done` holds or `ms` have passed; answers whether it held.
-inline bool waitFor(const std::function<bool()>& done, int ms = 10000)
+// The minute is for a machine busy with other test programs, where the start and
+// its splash once took over 10 s; a wait that holds ends as soon as it holds.
+inline bool waitFor(const std::function<bool()>& done, int ms = 60000)
 {
     return fw::RunEventsUntil(done, ms);
 }
