@@ -24,6 +24,24 @@ xcb_atom_t atom(xcb_connection_t* c, const std::string& name)
     return reply ? reply->atom : XCB_NONE;
 }
 
+// Whether the window manager holds `window` maximized both ways (its _NET_WM_STATE).
+bool heldMaximized(xcb_connection_t* c, xcb_window_t window)
+{
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> state(
+        xcb_get_property_reply(
+            c, xcb_get_property(c, 0, window, atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 32),
+            nullptr),
+        &std::free);
+    if (!state) return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(state.get()));
+    const int count = xcb_get_property_value_length(state.get()) / int(sizeof(xcb_atom_t));
+    int found = 0;
+    for (int i = 0; i < count; ++i)
+        found += atoms[i] == atom(c, "_NET_WM_STATE_MAXIMIZED_VERT") ||
+                 atoms[i] == atom(c, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    return found == 2;
+}
+
 }  // namespace
 
 ::testing::AssertionResult maximizeByManager(QWidget* w, bool maximized)
@@ -52,7 +70,10 @@ xcb_atom_t atom(xcb_connection_t* c, const std::string& name)
     return waitPlaced(w, [&] {
         return w->isMaximized() == maximized && w->windowHandle()->frameGeometry() != frame;
     }) << " (" << w->windowTitle().toStdString() << (maximized ? " maximized" : " restored")
-       << " by the window manager)";
+       << " by the window manager; the manager holds it "
+       << (heldMaximized(c, window) ? "maximized" : "not maximized") << ", the program "
+       << (w->isMaximized() ? "maximized" : "not maximized") << ", frame " << text(frame)
+       << " before, " << text(w->windowHandle()->frameGeometry()) << " now)";
 }
 
 std::string managerName()

@@ -153,6 +153,9 @@ std::string notPlaced(const QWidget* w)
     const QRect frame = w->windowHandle()->frameGeometry();
     if (view->frame != frame)
         return name + ": frame " + text(view->frame) + ", Qt says " + text(frame);
+    // Mapped, but the program has yet to draw it: a user acts only on what is drawn,
+    // and the program's own first look at its frame comes with this exposure.
+    if (!w->windowHandle()->isExposed()) return name + ": not yet exposed";
     return "";
 }
 

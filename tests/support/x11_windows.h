@@ -17,12 +17,9 @@ namespace x11test {
 // Generous: a correct run on a busy machine never reaches it.
 inline constexpr int kDeadlineMs = 10000;
 
-// Whether the window manager has placed `w` and Qt knows it: the window is mapped
-// inside the manager's frame, and its geometry and frame geometry are those the X
-// server holds.
 // Why the window manager has not yet placed `w` as far as Qt knows, "" once it
-// has: the window is mapped inside the manager's frame, and its geometry and frame
-// geometry are those the X server holds.
+// has: the window is mapped inside the manager's frame and exposed, and its
+// geometry and frame geometry are those the X server holds.
 std::string notPlaced(const QWidget* w);
 
 // Lets events run until every window of `windows` is placed and `also` (when
@@ -45,6 +42,9 @@ QRect serverClient(const QWidget* w);
 // QWidget::frameGeometry() may lag far behind: it keeps the borders it first
 // learned (none, or a maximized window's) until something else moves the widget.
 QRect frame(const QWidget* w);
+
+// "x,y wxh", as a failure names a rectangle.
+std::string text(const QRect& r);
 
 // Of `windows`, the one whose frame the X server stacks highest (shown and framed
 // ones only), nullptr when none is.
