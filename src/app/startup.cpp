@@ -109,13 +109,20 @@ void Launch()
     Window_Strandwright::instanceHoldingOpen();
     QTimer::singleShot(0, QCoreApplication::instance(), [] {
         if (class App* app = App()) app->Event_Open();
-        if (Window_Strandwright* main = Window_Strandwright::existing()) {
-            main->raiseOpen();
-            main->showWindow();
-        }
-        // Reported at the next turn of the event loop, after whatever the start left
-        // waiting there.
-        QTimer::singleShot(0, QCoreApplication::instance(), reportStarted);
+        // Reported at the next turn of the event loop after the main window showed
+        // (its first show may wait for the window manager to tell its frame), after
+        // whatever the start left waiting there.
+        const auto report = [] { QTimer::singleShot(0, QCoreApplication::instance(), reportStarted); };
+        Window_Strandwright* main = Window_Strandwright::existing();
+        if (!main) return report();
+        main->raiseOpen();
+        main->showWindow();
+        if (main->isVisible()) return report();
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = QObject::connect(main, &fw::Window::shown, [once, report] {
+            QObject::disconnect(*once);
+            report();
+        });
     });
 }
 

@@ -60,7 +60,8 @@ std::string PlacementMachine::name(Kind kind)
 {
     static const char* const names[] = {"Shown",       "Hidden",        "StateChanged", "Moved",
                                         "Exposed",     "PlacedAt",      "StoredPlace",
-                                        "LayoutResized", "KeepOnScreen", "BroughtToFront"};
+                                        "LayoutResized", "KeepOnScreen", "BroughtToFront",
+                                        "FrameKnown"};
     return names[static_cast<int>(kind)];
 }
 
@@ -149,6 +150,8 @@ PlacementMachine::Answer PlacementMachine::step(const Event& e)
         return placedAt(e, false);
     case Kind::StoredPlace:
         return placedAt(e, true);
+    case Kind::FrameKnown:
+        return frameKnown(e);
     case Kind::LayoutResized:
         // Held while maximized: the window keeps the maximized size.
         if (e.window.maximized || state_ == State::AwaitingRestore) {
@@ -228,6 +231,21 @@ PlacementMachine::Answer PlacementMachine::placedAt(const Event& e, bool stored)
         state_ = State::Placed;
     }
     return Answer{client, move, false, std::nullopt};
+}
+
+PlacementMachine::Answer PlacementMachine::frameKnown(const Event& e)
+{
+    const Window& w = e.window;
+    if (state_ != State::Hidden || !boundsWindows_ || wholeFrame(e.frame).isNull()) return {};
+    // The frame the window manager will draw, told before the window first maps: it
+    // goes on the screen once, already where it stays.
+    normalFrame_ = wholeFrame(e.frame);
+    if (!placedAt_ || !placedSize_) return {};
+    // The stored place, measured again with this frame instead of the guessed one.
+    const QRect client =
+        onArea(QRect(*placedAt_, placedSize_->expandedTo(w.minimum).boundedTo(w.maximum)), normalFrame_);
+    if (client == w.client) return {};
+    return Answer{client, client.topLeft() != w.client.topLeft(), false, std::nullopt};
 }
 
 std::optional<QPoint> PlacementMachine::firstPlace(const Event& e) const
@@ -340,7 +358,10 @@ PlacementMachine::Answer PlacementMachine::moved(const Event& e)
     case State::AwaitingFrame:
         if (framed(w) && (e.fromWindowManager || !halfFramed(w))) {
             state_ = State::Placed;
-            if (e.fromWindowManager) remember(w, false);
+            // Its normal frame and size, whoever made the move: a window shown
+            // where it stays (its frame told before it mapped) may hear of no move
+            // of the window manager.
+            remember(w, false);
             const std::optional<QPoint> at = std::exchange(placedAt_, std::nullopt);
             const std::optional<QSize> size = std::exchange(placedSize_, std::nullopt);
             if (const std::optional<QPoint> corner = std::exchange(frameAt_, std::nullopt)) {

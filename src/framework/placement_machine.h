@@ -7,6 +7,7 @@
 // WindowPlacement feeds it the window's events and carries out its answers; the
 // table test feeds it the orders of events the window managers send.
 //
+//   Hidden ──FrameKnown──▶ Hidden (the stored place measured with the frame told)
 //   Hidden ──Shown──▶ AwaitingFrame ──frame whole──▶ Placed
 //   Hidden ──Shown maximized──▶ Maximized
 //   Hidden ──Shown minimized──▶ Minimized
@@ -65,6 +66,7 @@ public:
         LayoutResized,  // its layout asks for the client size of `to` and the size limits `limits`
         KeepOnScreen,   // the program asks for the rule again (its layout grew)
         BroughtToFront, // the program shows it or brings it to the front
+        FrameKnown,     // the window manager told `frame`, the one it will draw, before the first show
     };
 
     // Where the main window is as another window shows.
@@ -81,6 +83,7 @@ public:
         QRect to;                        // PlacedAt, StoredPlace, LayoutResized
         Limits limits;                   // LayoutResized
         std::optional<Beside> beside;    // Shown: none while no main window is shown
+        QMargins frame;                  // FrameKnown
     };
 
     // What to do: set the size limits `limits` (lifted first, so that `client` may
@@ -134,6 +137,7 @@ private:
     Answer stateChanged(const Event& e);
     Answer moved(const Event& e);
     Answer placedAt(const Event& e, bool onScreen);
+    Answer frameKnown(const Event& e);
     // Where a window shown for the first time that nobody placed puts its frame's
     // top-left corner, if anywhere.
     std::optional<QPoint> firstPlace(const Event& e) const;

@@ -430,6 +430,13 @@ void Window::setHelpTagsActive(bool active)
 
 void Window::showWindow()
 {
+    // The first show of the main window waits for the window manager to tell its
+    // frame, where it can, so that the window maps once at its place.
+    QPointer<Window> self(this);
+    if (placement_->showOnceFrameKnown([self] {
+            if (self) self->showWindow();
+        }))
+        return;
     placement_->broughtToFront();  // back from minimized first
     show();
     raise();
@@ -527,6 +534,7 @@ void Window::showEvent(QShowEvent* event)
         focusFirstField(this);
     // The placement placed the window as it showed (it watches the window's events).
     shownOnce_ = true;
+    emit shown();
 }
 
 void Window::hideEvent(QHideEvent* event)

@@ -145,6 +145,8 @@ public:
 signals:
     void opened();
     void resized();
+    // The program showed the window (showWindow() may wait for the window manager).
+    void shown();
 
 protected:
     // Builds the window: frame, controls, menu handlers, then the Open events

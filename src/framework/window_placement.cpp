@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/frame_extents.h"
 #include "framework/window.h"
 
 namespace fw {
@@ -110,6 +111,28 @@ void WindowPlacement::layoutResized(const QRect& client, const PlacementMachine:
     e.to = client;
     e.limits = limits;
     feed(std::move(e));
+}
+
+bool WindowPlacement::showOnceFrameKnown(std::function<void()> show)
+{
+    if (showPending_) return true;
+    if (frameAsked_ || !screenBoundsWindows()) return false;
+    const PlacementMachine::Window t = told();
+    if (!t.mainWindow || t.shownBefore || t.otherFrame || window_.isVisible()) return false;
+    frameAsked_ = true;
+    QPointer<WindowPlacement> self(this);
+    showPending_ = requestFrameExtents(window_, [self, show](std::optional<QMargins> frame) {
+        if (!self) return;
+        self->showPending_ = false;
+        if (frame) {
+            PlacementMachine::Event e;
+            e.kind = PlacementMachine::Kind::FrameKnown;
+            e.frame = *frame;
+            self->feed(std::move(e));
+        }
+        show();  // without the frame when none came: never kept hidden
+    });
+    return showPending_;
 }
 
 QMargins WindowPlacement::frameForRoom() const { return machine_.frameForRoom(told()); }
@@ -261,6 +284,8 @@ void WindowPlacement::log(const PlacementMachine::Event& e, const PlacementMachi
         told << QStringLiteral(".to = QRect") + rect(e.to);
     if (e.kind == PlacementMachine::Kind::LayoutResized)
         told << QStringLiteral(".limits = ") + limits(e.limits);
+    if (e.kind == PlacementMachine::Kind::FrameKnown)
+        told << QStringLiteral(".frame = QMargins") + margins(e.frame);
     if (e.beside) {
         QStringList taken;
         for (const QPoint& p : e.beside->taken) taken << QStringLiteral("{%1, %2}").arg(p.x()).arg(p.y());

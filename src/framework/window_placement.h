@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QSize>
 
+#include <functional>
 #include <optional>
 
 #include "framework/placement_machine.h"
@@ -57,6 +58,11 @@ public:
     // The layout asks for the client size of `client` and the size limits `limits`
     // (held while the window is maximized).
     void layoutResized(const QRect& client, const PlacementMachine::Limits& limits);
+    // Where the window manager can tell the frame of the main window before it first
+    // shows, asks it and returns true: `show` runs once it has told it (and the
+    // stored place is measured with it), so the window maps once, where it stays,
+    // or after a short wait without it. False where the window is to show at once.
+    bool showOnceFrameKnown(std::function<void()> show);
     // The frame the window's room on the screen is measured with (the normal one
     // while maximized).
     QMargins frameForRoom() const;
@@ -80,6 +86,8 @@ private:
     Window& window_;
     QPointer<QWindow> watchedHandle_;
     PlacementMachine machine_;
+    bool frameAsked_ = false;    // asked once, before the first show
+    bool showPending_ = false;   // a show waits for the frame's answer
 };
 
 }  // namespace fw

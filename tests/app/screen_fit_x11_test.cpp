@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "support/x11_manager.h"
 #include "support/x11_windows.h"
 #include "checks/window_progress.h"
+#include "framework/frame_extents.h"
 #include "framework/menus.h"
 #include "guistate/window_entries.h"
 #include "mainwindow/window_strandwright.h"
@@ -230,6 +232,71 @@ TEST_F(WindowsAtEveryScreenSize, TheMainWindowStoredMaximizedComesBackAsLargeAtT
     const QRect area = main->screen()->availableGeometry();
     EXPECT_TRUE(x11test::waitPlaced(main, [&] { return x11test::frame(main) == area; }));
     EXPECT_EQ(text(x11test::frame(main)), text(area));
+}
+
+// Stored partly off the screen (below it on the small screen, right of it on
+// both), the main window comes back at the next start on the screen once, at the
+// place it keeps: measured with the frame the window manager draws before it
+// maps, not moved or resized once that frame is known. A manager that never tells
+// the frame keeps it hidden no longer than a moment.
+TEST_F(WindowsAtEveryScreenSize, TheMainWindowRestoredPartlyBelowTheScreenShowsOnceWhereItStays)
+{
+    struct StoredPlace : fw::GeometryHolder {
+        fw::WindowGeometry windowGeometry() const override { return {"Strandwright", 600, 158, 1032, 710}; }
+        void setWindowGeometry(const fw::WindowGeometry&) override {}
+        void setStoredTitle(const std::string&) override {}
+    } stored;
+    guistate::SetWindow(GP::prefs->root(), "Window_Strandwright", stored);
+    GP::prefs->Save();
+    ASSERT_FALSE(GP::prefs->error) << GP::prefs->errorMessage;
+
+    for (const bool unheard : {false, true}) {
+        SCOPED_TRACE(unheard ? "the manager's answer unheard" : "the manager's answer heard");
+        fw::setFrameAnswersUnheard(unheard);
+        // Every place and size the X server shows the new main window at, looked up
+        // as Qt hears of a change and while the test waits.
+        std::vector<QRect> seen;
+        const auto look = [&seen] {
+            Window_Strandwright* w = Window_Strandwright::existing();
+            const QRect shown = w ? x11test::shownClient(w) : QRect();
+            if (!shown.isNull() && (seen.empty() || seen.back() != shown)) seen.push_back(shown);
+        };
+        struct Changes : QObject {
+            std::function<void()> look;
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                const auto type = e->type();
+                if (o == Window_Strandwright::existing() &&
+                    (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize ||
+                     type == QEvent::Expose))
+                    look();
+                return false;
+            }
+        } changes;
+        changes.look = look;
+        qApp->installEventFilter(&changes);
+        startAgain();
+        fw::setFrameAnswersUnheard(false);
+        // Where it stays: wholly on the work area, as wide as stored and as high
+        // unless its frame reaches the area's bottom; measured with the manager's
+        // frame, that frame at the area's right edge (measured with a guessed one,
+        // where no answer came, anywhere on the area).
+        const QRect area = main->screen()->availableGeometry();
+        EXPECT_TRUE(x11test::waitPlaced(main, [&] {
+            look();
+            const QRect frame = x11test::frame(main);
+            const QRect bounds = main->bounds();
+            return area.contains(frame) && (unheard || frame.right() == area.right()) &&
+                   bounds.width() == 1032 &&
+                   (bounds.height() == 710 || frame.bottom() == area.bottom());
+        })) << text(x11test::frame(main)) << " " << text(main->bounds());
+        qApp->removeEventFilter(&changes);
+        look();
+        std::string places;
+        for (const QRect& r : seen) places += text(r) + "; ";
+        if (!unheard) EXPECT_EQ(seen.size(), 1u) << places;
+        else EXPECT_FALSE(seen.empty());
+    }
 }
 
 TEST_F(WindowsAtEveryScreenSize, AWindowRestoredAfterItsTextsGrewWhileMaximizedFitsTheScreen)

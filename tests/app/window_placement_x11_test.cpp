@@ -288,6 +288,8 @@ TEST_F(WindowPlacementTest, TheMainWindowFirstShowsAtItsStoredPlace)
     } firstShow;
     qApp->installEventFilter(&firstShow);
     LaunchedApp::SetUp();
+    // (The first show may wait for the window manager to tell the frame.)
+    EXPECT_TRUE(apptest::waitFor([&] { return firstShow.bounds.has_value(); }));
     qApp->removeEventFilter(&firstShow);
     ASSERT_TRUE(firstShow.bounds.has_value());
     EXPECT_EQ(*firstShow.bounds, stored);

@@ -301,4 +301,55 @@ TEST(PlacementMachine, AWindowFirstShownBesideTheMainWindowAndReopenedAtItsStore
     });
 }
 
+// The frame the window manager will draw, told before the main window first maps
+// (metacity, as logged on 1366x768): the window goes on the screen once, at the
+// corner of the work area or at its stored place measured with that frame (600,158
+// 1032x710 stored, partly below the screen), and the manager's map moves it no more.
+TEST(PlacementMachine, TheMainWindowWhoseFrameIsKnownBeforeItsFirstShowIsPlacedOnce)
+{
+    runAll({
+        {"at the work area's corner", QRect(0, 0, 1366, 768), std::nullopt, {
+         {Kind::FrameKnown, {0, 0, 785, 561}, {0, 0, 0, 0}, "A", {785, 561}, State::Hidden, {}, {.frame = QMargins{0, 37, 0, 0}}},
+         {Kind::BroughtToFront, {0, 0, 785, 561}, {0, 0, 0, 0}, "A", {785, 561}, State::Hidden},
+         {Kind::Shown, {0, 0, 785, 561}, {0, 37, 0, 0}, "A", {785, 561}, State::AwaitingFrame, {QRect{0, 37, 785, 561}, true}},
+         {Kind::Moved, {0, 37, 785, 561}, {0, 37, 0, 0}, "pA", {785, 561}, State::Placed},
+         {Kind::Exposed, {0, 37, 785, 561}, {0, 37, 0, 0}, "pA", {785, 561}, State::Placed},
+        }},
+        {"at its stored place partly below the screen", QRect(0, 0, 1366, 768), std::nullopt, {
+         {Kind::StoredPlace, {0, 0, 785, 561}, {0, 0, 0, 0}, "A", {785, 561}, State::Hidden, {QRect{326, 32, 1032, 728}, true}, {.to = QRect{600, 137, 1032, 731}}},
+         {Kind::FrameKnown, {326, 32, 1032, 728}, {0, 0, 0, 0}, "pA", {785, 561}, State::Hidden, {QRect{334, 37, 1032, 731}, true}, {.frame = QMargins{0, 37, 0, 0}}},
+         {Kind::BroughtToFront, {334, 37, 1032, 731}, {0, 0, 0, 0}, "pA", {785, 561}, State::Hidden},
+         {Kind::Shown, {334, 37, 1032, 731}, {0, 37, 0, 0}, "pA", {785, 561}, State::AwaitingFrame},
+         {Kind::Exposed, {334, 37, 1032, 731}, {0, 37, 0, 0}, "pA", {785, 561}, State::Placed},
+        }},
+        {"stored at the top, told a frame unlike the guessed one", kArea, std::nullopt, {
+         {Kind::StoredPlace, {0, 0, 300, 200}, {0, 0, 0, 0}, "A", {300, 200}, State::Hidden, {QRect{100, 32, 300, 200}, true}, {.to = QRect{100, 10, 300, 200}}},
+         {Kind::FrameKnown, {100, 32, 300, 200}, {0, 0, 0, 0}, "pA", {300, 200}, State::Hidden, {QRect{100, 20, 300, 200}, true}, {.frame = kFrame}},
+         {Kind::Shown, {100, 20, 300, 200}, {0, 0, 0, 0}, "pA", {300, 200}, State::AwaitingFrame},
+         {Kind::Exposed, {100, 20, 300, 200}, kFrame, "pA", {300, 200}, State::Placed},
+        }},
+    });
+}
+
+// Shown at once where it stays, the window hears of no move of the window manager
+// before it is placed: the place and size it was placed at are its normal ones
+// all the same, and it comes back at that size when restored, even where its frame
+// is as high as the work area and maximizing keeps that height (metacity, as
+// logged on 1366x768).
+TEST(PlacementMachine, AWindowShownWhereItStaysIsRestoredToTheSizeItWasPlacedAt)
+{
+    const Row row{"placed with the frame told, then maximized", QRect(0, 0, 1366, 768), std::nullopt, {
+        {Kind::FrameKnown, {0, 0, 1032, 731}, {0, 0, 0, 0}, "A", {785, 561}, State::Hidden, {}, {.frame = QMargins{0, 37, 0, 0}}},
+        {Kind::Shown, {0, 0, 1032, 731}, {0, 37, 0, 0}, "A", {785, 561}, State::AwaitingFrame, {QRect{0, 37, 1032, 731}, true}},
+        {Kind::Moved, {0, 37, 1032, 731}, {0, 37, 0, 0}, "pA", {785, 561}, State::Placed},
+        {Kind::Exposed, {0, 37, 1032, 731}, {0, 37, 0, 0}, "psA", {785, 561}, State::Placed},
+        {Kind::StateChanged, {0, 37, 1032, 731}, {0, 37, 0, 0}, "MpsA", {785, 561}, State::Maximized},
+        {Kind::Moved, {0, 37, 1366, 731}, {0, 37, 0, 0}, "MwpsA", {785, 561}, State::Maximized},
+    }};
+    const Machine machine = run(row);
+    const Machine::Window w = windowOf(row, row.steps.back());
+    EXPECT_EQ(machine.sizeWhenRestored(w), std::optional<QSize>(QSize(1032, 731)));
+    EXPECT_EQ(machine.normalFrame(w), std::optional<QMargins>(QMargins(0, 37, 0, 0)));
+}
+
 }  // namespace

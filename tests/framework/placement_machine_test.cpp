@@ -636,7 +636,8 @@ TEST(PlacementMachine, TheLogNamesEachEventAndStateAsTheRowsSpellThem)
         {Kind::StateChanged, "StateChanged"}, {Kind::Moved, "Moved"},
         {Kind::Exposed, "Exposed"},       {Kind::PlacedAt, "PlacedAt"},
         {Kind::StoredPlace, "StoredPlace"}, {Kind::LayoutResized, "LayoutResized"},
-        {Kind::KeepOnScreen, "KeepOnScreen"}, {Kind::BroughtToFront, "BroughtToFront"}};
+        {Kind::KeepOnScreen, "KeepOnScreen"}, {Kind::BroughtToFront, "BroughtToFront"},
+        {Kind::FrameKnown, "FrameKnown"}};
     for (const auto& [kind, name] : kinds) EXPECT_EQ(Machine::name(kind), name);
 }
 

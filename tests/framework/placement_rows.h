@@ -52,6 +52,7 @@ struct Told {
     QRect to = {};                             // PlacedAt, StoredPlace, LayoutResized
     Limits limits = {};                        // LayoutResized
     std::optional<Beside> beside = std::nullopt;  // Shown
+    QMargins frame = {};                       // FrameKnown
 };
 
 struct Step {
@@ -119,6 +120,7 @@ Machine run(const Row& row)
         e.to = s.told.to;
         e.limits = s.told.limits;
         e.beside = s.told.beside;
+        e.frame = s.told.frame;
         const Machine::Answer answer = machine.handle(e);
         const std::string step = "step " + std::to_string(index) + " (" + Machine::name(s.kind) + ")";
         EXPECT_EQ(answer, s.answer) << step;

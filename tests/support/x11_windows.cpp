@@ -138,6 +138,13 @@ QRect serverClient(const QWidget* w)
     return view ? view->client : QRect();
 }
 
+QRect shownClient(const QWidget* w)
+{
+    if (!w->windowHandle() || !w->windowHandle()->handle()) return {};
+    const std::optional<ServerView> view = serverView(static_cast<xcb_window_t>(w->winId()));
+    return view && view->viewable && view->reparented ? view->client : QRect();
+}
+
 std::string notPlaced(const QWidget* w)
 {
     if (!w) return "no window";

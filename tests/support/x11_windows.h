@@ -38,6 +38,12 @@ inline ::testing::AssertionResult waitPlaced(const QWidget* w,
 // null when the server cannot tell. Asks the server, whatever Qt has yet to learn.
 QRect serverClient(const QWidget* w);
 
+// The client rectangle of `w` as the X server shows it to the user, in root
+// coordinates: null while the window is not mapped inside the manager's frame.
+// Unlike Qt's geometry, it never holds a place Qt takes for a moment while the
+// manager frames the window.
+QRect shownClient(const QWidget* w);
+
 // The frame of `w` as its window knows it, the X server's once `w` is placed.
 // QWidget::frameGeometry() may lag far behind: it keeps the borders it first
 // learned (none, or a maximized window's) until something else moves the widget.
