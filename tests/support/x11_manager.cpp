@@ -35,10 +35,10 @@ bool heldMaximized(xcb_connection_t* c, xcb_window_t window)
     if (!state) return false;
     const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(state.get()));
     const int count = xcb_get_property_value_length(state.get()) / int(sizeof(xcb_atom_t));
+    const xcb_atom_t vertically = atom(c, "_NET_WM_STATE_MAXIMIZED_VERT");
+    const xcb_atom_t horizontally = atom(c, "_NET_WM_STATE_MAXIMIZED_HORZ");
     int found = 0;
-    for (int i = 0; i < count; ++i)
-        found += atoms[i] == atom(c, "_NET_WM_STATE_MAXIMIZED_VERT") ||
-                 atoms[i] == atom(c, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    for (int i = 0; i < count; ++i) found += atoms[i] == vertically || atoms[i] == horizontally;
     return found == 2;
 }
 
