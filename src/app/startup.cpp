@@ -9,6 +9,7 @@
 
 #include "app/app.h"
 #include "app/file_types.h"
+#include "framework/bring_to_front.h"
 #include "framework/convert.h"
 #include "framework/focus_style.h"
 #include "framework/folders.h"
@@ -64,16 +65,18 @@ void reportStarted()
 }
 
 // A later start on the same preferences folder asked for this copy: its main window
-// comes to the front, back from minimized; a question or message waiting for the
-// user stays in front of it.
-void comeToFront()
+// comes to the user's workspace and to the front, back from minimized; a question
+// or message waiting for the user stays in front of it. `startupId` is the later
+// start's startup notification id.
+void comeToFront(const QByteArray& startupId)
 {
     qCInfo(startupLog, "brought to the front by a later start");
     if (Window_Strandwright* main = Window_Strandwright::existing(); main && main->isVisible())
-        main->showWindow();
+        main->comeToUser(startupId);
     if (QWidget* modal = QApplication::activeModalWidget()) {
+        fw::moveToCurrentWorkspace(*modal);
         modal->raise();
-        modal->activateWindow();
+        fw::activateForStart(*modal, startupId);
     }
 }
 
@@ -128,6 +131,8 @@ void Launch()
 
 int Run(int argc, char** argv)
 {
+    // Qt's X11 platform takes the startup notification id out of the environment.
+    const QByteArray startupId = qgetenv("DESKTOP_STARTUP_ID");
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Strandwright"));
     QApplication::setApplicationDisplayName(QStringLiteral("Strandwright"));
@@ -135,6 +140,7 @@ int Run(int argc, char** argv)
     // Before anything reads the preferences: a copy already running on the same
     // folder comes to the front, and this one ends with nothing read or written.
     fw::SingleInstance instance(fw::toQt(fw::preferencesFolder()));
+    instance.setStartupId(startupId);
     if (!instance.claim()) return 0;
     QObject::connect(&instance, &fw::SingleInstance::frontRequested, comeToFront);
     fw::installQtServices();

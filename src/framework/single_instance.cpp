@@ -26,6 +26,8 @@ constexpr int kRetryMs = 20;
 // What the running copy answers a later start once its event loop has taken the
 // request.
 constexpr char kAnswer[] = "front\n";
+// The longest request taken: a startup id is far shorter.
+constexpr qint64 kRequestMax = 4096;
 
 int remainingMs(const QDeadlineTimer& deadline)
 {
@@ -45,10 +47,18 @@ SingleInstance::SingleInstance(const QString& folder, int answerWaitMs)
     connect(&server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* later = server_.nextPendingConnection()) {
             connect(later, &QLocalSocket::disconnected, later, &QObject::deleteLater);
-            later->write(kAnswer);
-            later->disconnectFromServer();
+            // The request is one line: the later start's startup id.
+            const auto take = [this, later] {
+                if (!later->canReadLine()) return;
+                disconnect(later, &QLocalSocket::readyRead, this, nullptr);
+                const QByteArray startupId = later->readLine(kRequestMax).trimmed();
+                later->write(kAnswer);
+                later->disconnectFromServer();
+                emit frontRequested(startupId);
+            };
+            connect(later, &QLocalSocket::readyRead, this, take);
+            take();
         }
-        emit frontRequested();
     });
 }
 
@@ -98,6 +108,8 @@ bool SingleInstance::askRunningCopy(const QDeadlineTimer& deadline)
     QLocalSocket socket;
     socket.connectToServer(name_);
     if (!socket.waitForConnected(remainingMs(deadline))) return false;
+    socket.write(startupId_ + '\n');
+    socket.flush();
     // The request waits in the running copy's queue until its event loop takes it
     // and answers. A copy that closes the connection unanswered was quitting: its
     // lock goes a moment later, and this start may take the folder.

@@ -7,6 +7,7 @@
 // and ends. A copy that ends without quitting (a crash, a kill) leaves a lock whose
 // process is gone, which the next start takes over at once, and a socket file,
 // which it replaces.
+#include <QByteArray>
 #include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLockFile>
@@ -36,13 +37,19 @@ public:
     // there.
     bool claim();
 
+    // What this start passes along with its request to a running copy: its startup
+    // notification id (DESKTOP_STARTUP_ID), with which that copy asks the window
+    // manager for the focus; "" when it has none.
+    void setStartupId(const QByteArray& id) { startupId_ = id; }
+
     // The local server name of the copy running on `folder`: short, and different
     // for each user and each folder, however the folder's path is spelt.
     static QString serverName(const QString& folder);
 
 signals:
-    // A later start on the same folder asked this copy to come to the front.
-    void frontRequested();
+    // A later start on the same folder asked this copy to come to the front;
+    // `startupId` is the startup notification id it passed, "" for none.
+    void frontRequested(const QByteArray& startupId);
 
 private:
     void listen();
@@ -53,6 +60,7 @@ private:
     QLocalServer server_;
     QString name_;
     int answerWaitMs_;
+    QByteArray startupId_;
 };
 
 }  // namespace fw

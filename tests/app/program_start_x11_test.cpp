@@ -9,9 +9,11 @@
 #include <QTemporaryDir>
 #include <QtGui/qguiapplication_platform.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -121,11 +123,11 @@ uint32_t wmState(xcb_window_t window)
     return *static_cast<const uint32_t*>(xcb_get_property_value(state.get()));
 }
 
-// The window the manager has given the focus.
+// The window the manager has given the focus (xfwm4 tells a second value after it).
 xcb_window_t activeWindow()
 {
     const auto active = property(rootWindow(), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);
-    if (!active || xcb_get_property_value_length(active.get()) != 4) return XCB_WINDOW_NONE;
+    if (!active || xcb_get_property_value_length(active.get()) < 4) return XCB_WINDOW_NONE;
     return *static_cast<const xcb_window_t*>(xcb_get_property_value(active.get()));
 }
 
@@ -205,25 +207,47 @@ TEST_P(ProgramStartX11, GoesOnPastItsMessageAndEndsWhenTheMainWindowCloses)
 INSTANTIATE_TEST_SUITE_P(Messages, ProgramStartX11, ::testing::ValuesIn(kAskingStarts),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The copy of the program a second start finds running, on a preferences folder
+// of its own, its main window shown.
+struct RunningCopy {
+    QTemporaryDir home;
+    std::optional<programtest::Program> program;
+    Client main;
+};
+
+void startRunningCopy(RunningCopy& copy)
+{
+    ASSERT_TRUE(copy.home.isValid());
+    programtest::writePreferences(copy.home.path(), {});
+    copy.program.emplace(copy.home.path(), QStringLiteral("xcb"));
+    copy.program->start();
+    ASSERT_TRUE(copy.program->waitStarted()) << copy.program->said();
+    ASSERT_TRUE(waitOnlyWindow(*copy.program, "Strandwright", copy.main))
+        << copy.program->said();
+}
+
+// Minimizes the window as the user does, and waits until the manager has.
+::testing::AssertionResult minimize(xcb_window_t window)
+{
+    minimizeAsTheUserDoes(window);
+    if (fw::RunEventsUntil([&] { return wmState(window) == kIconicState; },
+                           programtest::kDeadlineMs))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "not minimized: state " << wmState(window);
+}
+
 // A second start on the same preferences folder, as a second click on the
 // program's icon makes it: the running copy's main window, minimized, comes back
 // and is given the focus; the second start ends without a window of its own.
 TEST(ProgramSecondStartX11, BringsTheMinimizedMainWindowBackToTheFront)
 {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    programtest::writePreferences(home.path(), {});
-    programtest::Program first(home.path(), QStringLiteral("xcb"));
-    first.start();
-    ASSERT_TRUE(first.waitStarted()) << first.said();
-    Client main;
-    ASSERT_TRUE(waitOnlyWindow(first, "Strandwright", main)) << first.said();
-    minimizeAsTheUserDoes(main.window);
-    ASSERT_TRUE(fw::RunEventsUntil([&] { return wmState(main.window) == kIconicState; },
-                                   programtest::kDeadlineMs))
-        << "state " << wmState(main.window);
+    RunningCopy running;
+    ASSERT_NO_FATAL_FAILURE(startRunningCopy(running));
+    programtest::Program& first = *running.program;
+    const Client& main = running.main;
+    ASSERT_TRUE(minimize(main.window));
 
-    programtest::Program second(home.path(), QStringLiteral("xcb"));
+    programtest::Program second(running.home.path(), QStringLiteral("xcb"));
     second.start();
     EXPECT_EQ(second.waitEnded(), 0) << second.said();
     EXPECT_TRUE(fw::RunEventsUntil(
@@ -234,5 +258,169 @@ TEST(ProgramSecondStartX11, BringsTheMinimizedMainWindowBackToTheFront)
     EXPECT_EQ(clientsOf(first.pid()).size(), 1u);
     EXPECT_TRUE(first.endsOnlyWhenEnded()) << first.said();
 }
+
+// A cardinal property of `window` (a desktop's number), `otherwise` when it has none.
+uint32_t cardinal(xcb_window_t window, const char* name, uint32_t otherwise)
+{
+    const auto value = property(window, name, XCB_ATOM_CARDINAL);
+    if (!value || xcb_get_property_value_length(value.get()) != 4) return otherwise;
+    return *static_cast<const uint32_t*>(xcb_get_property_value(value.get()));
+}
+
+constexpr uint32_t kNoDesktop = 0xFFFFFFFE;
+
+uint32_t currentDesktop() { return cardinal(rootWindow(), "_NET_CURRENT_DESKTOP", kNoDesktop); }
+uint32_t desktopOf(xcb_window_t window) { return cardinal(window, "_NET_WM_DESKTOP", kNoDesktop); }
+
+// Whether the X server shows the window (it and its frame are mapped).
+bool viewable(xcb_window_t window)
+{
+    xcb_connection_t* c = connection();
+    Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr),
+        &std::free);
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+// Whether the window manager tells the window in the state `name`
+// (_NET_WM_STATE_HIDDEN: minimized or shaded away).
+bool inState(xcb_window_t window, const char* name)
+{
+    const auto states = property(window, "_NET_WM_STATE", XCB_ATOM_ATOM);
+    if (!states || states->format != 32) return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(states.get()));
+    const int count = xcb_get_property_value_length(states.get()) / 4;
+    return std::find(atoms, atoms + count, atom(name)) != atoms + count;
+}
+
+// The X server's time now, as a launcher stamps the start it makes: the time of a
+// property change made on a connection of its own.
+uint32_t serverTime()
+{
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return XCB_CURRENT_TIME;
+    }
+    const xcb_window_t window = xcb_generate_id(c);
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(c, 0, window, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root, 0, 0,
+                      1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                      &mask);
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0,
+                        nullptr);
+    xcb_flush(c);
+    uint32_t time = XCB_CURRENT_TIME;
+    while (xcb_generic_event_t* event = xcb_wait_for_event(c)) {
+        const bool told = (event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY;
+        if (told) time = reinterpret_cast<xcb_property_notify_event_t*>(event)->time;
+        std::free(event);
+        if (told) break;
+    }
+    xcb_disconnect(c);
+    return time;
+}
+
+// The user's switch to another workspace, taken back when the test ends.
+class OnAnotherWorkspace {
+public:
+    // Switches from the workspace `window` is on to another; the test fails unless
+    // the manager keeps two workspaces.
+    explicit OnAnotherWorkspace(xcb_window_t window) : theirs_(desktopOf(window))
+    {
+        if (cardinal(rootWindow(), "_NET_NUMBER_OF_DESKTOPS", 0) < 2)
+            askTheManager(rootWindow(), "_NET_NUMBER_OF_DESKTOPS", 2, 0);
+        users_ = theirs_ == 0 ? 1 : 0;
+        askTheManager(rootWindow(), "_NET_CURRENT_DESKTOP", users_, XCB_CURRENT_TIME);
+    }
+    ~OnAnotherWorkspace()
+    {
+        askTheManager(rootWindow(), "_NET_CURRENT_DESKTOP", theirs_, XCB_CURRENT_TIME);
+        fw::RunEventsUntil([&] { return currentDesktop() == theirs_; }, programtest::kDeadlineMs);
+    }
+    uint32_t theirs() const { return theirs_; }
+    uint32_t users() const { return users_; }
+
+private:
+    uint32_t theirs_;
+    uint32_t users_ = 0;
+};
+
+// DESKTOP_STARTUP_ID in the environment of the programs started while it lives.
+class StartupId {
+public:
+    explicit StartupId(const QByteArray& id) { qputenv("DESKTOP_STARTUP_ID", id); }
+    ~StartupId() { qunsetenv("DESKTOP_STARTUP_ID"); }
+};
+
+struct ElsewhereCase {
+    const char* name;
+    bool minimized;
+    // The start is made by a launcher that stamps it with a startup id.
+    bool launched;
+};
+
+const ElsewhereCase kElsewhereCases[] = {
+    {"Shown", false, false},
+    {"Minimized", true, false},
+    {"ShownByALauncher", false, true},
+    {"MinimizedByALauncher", true, true},
+};
+
+void PrintTo(const ElsewhereCase& c, std::ostream* os) { *os << c.name; }
+
+class ProgramSecondStartElsewhereX11 : public ::testing::TestWithParam<ElsewhereCase> {};
+
+// The running copy's main window left on one workspace (shown or minimized), the
+// user on another: a second start brings the window to the user's workspace,
+// shown, and gives it the focus; the user stays where they are.
+TEST_P(ProgramSecondStartElsewhereX11, BringsTheMainWindowToTheUsersWorkspace)
+{
+    RunningCopy running;
+    ASSERT_NO_FATAL_FAILURE(startRunningCopy(running));
+    programtest::Program& first = *running.program;
+    const Client& main = running.main;
+    ASSERT_TRUE(fw::RunEventsUntil([&] { return desktopOf(main.window) != kNoDesktop; },
+                                   programtest::kDeadlineMs));
+    if (GetParam().minimized) {
+        ASSERT_TRUE(minimize(main.window));
+    }
+    const OnAnotherWorkspace workspace(main.window);
+    ASSERT_TRUE(fw::RunEventsUntil(
+        [&] { return currentDesktop() == workspace.users() && !viewable(main.window); },
+        programtest::kDeadlineMs))
+        << "on workspace " << currentDesktop() << ", the window on " << desktopOf(main.window);
+
+    std::optional<StartupId> id;
+    if (GetParam().launched)
+        id.emplace("launcher-" + QByteArray::number(first.pid()) + "-test_TIME" +
+                   QByteArray::number(serverTime()));
+    programtest::Program second(running.home.path(), QStringLiteral("xcb"));
+    second.start();
+    id.reset();
+    EXPECT_EQ(second.waitEnded(), 0) << second.said();
+    const auto arrived = [&] {
+        return currentDesktop() == workspace.users() &&
+               desktopOf(main.window) == workspace.users() && viewable(main.window) &&
+               wmState(main.window) == kNormalState &&
+               !inState(main.window, "_NET_WM_STATE_HIDDEN") &&
+               !inState(main.window, "_NET_WM_STATE_DEMANDS_ATTENTION") &&
+               activeWindow() == main.window;
+    };
+    EXPECT_TRUE(fw::RunEventsUntil(arrived, programtest::kDeadlineMs))
+        << "the user on workspace " << currentDesktop() << " (their own: " << workspace.users()
+        << "), the window on " << desktopOf(main.window) << (viewable(main.window) ? ", " : ", not ")
+        << "viewable, state " << wmState(main.window)
+        << (inState(main.window, "_NET_WM_STATE_HIDDEN") ? ", hidden" : "")
+        << (inState(main.window, "_NET_WM_STATE_DEMANDS_ATTENTION") ? ", demands attention" : "")
+        << ", active window " << activeWindow() << " (the main window " << main.window << ")\n"
+        << first.said();
+    EXPECT_EQ(clientsOf(first.pid()).size(), 1u);
+    EXPECT_TRUE(first.endsOnlyWhenEnded()) << first.said();
+}
+
+INSTANTIATE_TEST_SUITE_P(Workspaces, ProgramSecondStartElsewhereX11,
+                         ::testing::ValuesIn(kElsewhereCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
