@@ -71,8 +71,10 @@ void reportStarted()
 void comeToFront(const QByteArray& startupId)
 {
     qCInfo(startupLog, "brought to the front by a later start");
-    if (Window_Strandwright* main = Window_Strandwright::existing(); main && main->isVisible())
+    if (Window_Strandwright* main = Window_Strandwright::existing(); main && main->isVisible()) {
         main->comeToUser(startupId);
+        fw::endStartupFeedback(*main, startupId);
+    }
     if (QWidget* modal = QApplication::activeModalWidget()) {
         fw::moveToCurrentWorkspace(*modal);
         modal->raise();

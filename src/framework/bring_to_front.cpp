@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <algorithm>
 #include <charconv>
 
 #include "framework/x11_requests.h"
@@ -23,6 +24,20 @@ std::optional<xcb_window_t> nativeWindow(const QWidget& window)
 }
 
 }  // namespace
+
+QByteArray startupDoneMessage(const QByteArray& startupId)
+{
+    const QByteArray prefix = "remove: ID=";
+    if (!startupId.contains(' ') && !startupId.contains('"') && !startupId.contains('\\'))
+        return prefix + startupId;
+    // Quoted, with \ before " and \.
+    QByteArray quoted = prefix + '"';
+    for (const char c : startupId) {
+        if (c == '"' || c == '\\') quoted += '\\';
+        quoted += c;
+    }
+    return quoted + '"';
+}
 
 std::optional<uint32_t> startupTime(const QByteArray& startupId)
 {
@@ -63,6 +78,31 @@ void activateForStart(QWidget& window, const QByteArray& startupId)
     const std::optional<uint32_t> time = startupTime(startupId);
     x11::askManager(*d, *id, x11::atom(d->c, "_NET_ACTIVE_WINDOW"),
                     {time ? kFromApplication : kFromUser, time.value_or(XCB_CURRENT_TIME), 0, 0, 0});
+}
+
+void endStartupFeedback(const QWidget& window, const QByteArray& startupId)
+{
+    const std::optional<x11::Display> d = x11::display();
+    const std::optional<xcb_window_t> id = nativeWindow(window);
+    if (startupId.isEmpty() || !d || !id) return;
+    // The message goes to every client that watches the root, in pieces of 20 bytes,
+    // the first of its own type, up to and with its terminating NUL.
+    const QByteArray text = startupDoneMessage(startupId) + '\0';
+    const xcb_atom_t begin = x11::atom(d->c, "_NET_STARTUP_INFO_BEGIN");
+    const xcb_atom_t more = x11::atom(d->c, "_NET_STARTUP_INFO");
+    constexpr qsizetype kPiece = 20;
+    for (qsizetype at = 0; at < text.size(); at += kPiece) {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 8;
+        message.window = *id;
+        message.type = at == 0 ? begin : more;
+        const QByteArray piece = text.mid(at, kPiece);
+        std::copy(piece.cbegin(), piece.cend(), message.data.data8);
+        xcb_send_event(d->c, 0, d->root, XCB_EVENT_MASK_PROPERTY_CHANGE,
+                       reinterpret_cast<const char*>(&message));
+    }
+    xcb_flush(d->c);
 }
 
 }  // namespace fw

@@ -27,6 +27,16 @@ void moveToCurrentWorkspace(QWidget& window);
 // activation elsewhere than on X11.
 void activateForStart(QWidget& window, const QByteArray& startupId);
 
+// Tells the launcher that made the start of `startupId` that the start is done, so
+// that its busy pointer and other feedback end (the startup notification
+// protocol's "remove" message): the start that asked for `window` ends without a
+// window of its own, which is when Qt would tell it. Nothing for an empty id.
+void endStartupFeedback(const QWidget& window, const QByteArray& startupId);
+
+// The text of that message, without its terminating NUL: the id quoted where it
+// holds a blank, a quote or a backslash.
+QByteArray startupDoneMessage(const QByteArray& startupId);
+
 // The time of the user's action that a startup notification id tells ("…_TIME1234":
 // the X server's time in milliseconds), none when it tells none.
 std::optional<uint32_t> startupTime(const QByteArray& startupId);

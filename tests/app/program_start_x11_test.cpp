@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -293,34 +294,6 @@ bool inState(xcb_window_t window, const char* name)
     return std::find(atoms, atoms + count, atom(name)) != atoms + count;
 }
 
-// The X server's time now, as a launcher stamps the start it makes: the time of a
-// property change made on a connection of its own.
-uint32_t serverTime()
-{
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(c)) {
-        xcb_disconnect(c);
-        return XCB_CURRENT_TIME;
-    }
-    const xcb_window_t window = xcb_generate_id(c);
-    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_create_window(c, 0, window, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root, 0, 0,
-                      1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
-                      &mask);
-    xcb_change_property(c, XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0,
-                        nullptr);
-    xcb_flush(c);
-    uint32_t time = XCB_CURRENT_TIME;
-    while (xcb_generic_event_t* event = xcb_wait_for_event(c)) {
-        const bool told = (event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY;
-        if (told) time = reinterpret_cast<xcb_property_notify_event_t*>(event)->time;
-        std::free(event);
-        if (told) break;
-    }
-    xcb_disconnect(c);
-    return time;
-}
-
 // The user's switch to another workspace, taken back when the test ends.
 class OnAnotherWorkspace {
 public:
@@ -346,11 +319,97 @@ private:
     uint32_t users_ = 0;
 };
 
-// DESKTOP_STARTUP_ID in the environment of the programs started while it lives.
-class StartupId {
+// A launcher, as a desktop's menu or panel is one: it stamps the start it makes
+// with a startup notification id (DESKTOP_STARTUP_ID) that bears the X server's
+// time of the user's click, and shows the start as busy until the program tells
+// it done (the startup notification protocol's "remove" message, on the root).
+class Launcher {
 public:
-    explicit StartupId(const QByteArray& id) { qputenv("DESKTOP_STARTUP_ID", id); }
-    ~StartupId() { qunsetenv("DESKTOP_STARTUP_ID"); }
+    Launcher() : c_(xcb_connect(nullptr, nullptr))
+    {
+        if (xcb_connection_has_error(c_)) return;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(c_, root, XCB_CW_EVENT_MASK, &mask);
+        window_ = xcb_generate_id(c_);
+        xcb_create_window(c_, 0, window_, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+        begin_ = atomOn("_NET_STARTUP_INFO_BEGIN");
+        info_ = atomOn("_NET_STARTUP_INFO");
+    }
+    ~Launcher()
+    {
+        qunsetenv("DESKTOP_STARTUP_ID");
+        xcb_disconnect(c_);
+    }
+
+    // The id of a start made now, in the environment of the programs started until
+    // the next stamp() or the launcher's end.
+    QByteArray stamp()
+    {
+        // The time of a property change on the launcher's own window.
+        xcb_change_property(c_, XCB_PROP_MODE_APPEND, window_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING,
+                            8, 0, nullptr);
+        xcb_flush(c_);
+        uint32_t time = XCB_CURRENT_TIME;
+        while (xcb_generic_event_t* event = xcb_wait_for_event(c_)) {
+            const auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event);
+            const bool stamped = (event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY &&
+                                 notify->window == window_;
+            if (stamped) time = notify->time;
+            take(event);
+            if (stamped) break;
+        }
+        const QByteArray id = "launcher-" + QByteArray::number(++starts_) + "-test_TIME" +
+                              QByteArray::number(time);
+        qputenv("DESKTOP_STARTUP_ID", id);
+        return id;
+    }
+
+    // Whether a program has told the start of `id` done.
+    bool toldDone(const QByteArray& id)
+    {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(c_)) take(event);
+        return std::find(messages_.begin(), messages_.end(), "remove: ID=" + id.toStdString()) !=
+               messages_.end();
+    }
+
+private:
+    xcb_atom_t atomOn(const char* name)
+    {
+        Reply<xcb_intern_atom_reply_t> reply(
+            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, std::strlen(name), name), nullptr),
+            &std::free);
+        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+
+    // A message comes in pieces of 20 bytes, the first of the type BEGIN, and ends
+    // at its first NUL; pieces from several senders may interleave.
+    void take(xcb_generic_event_t* event)
+    {
+        const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
+        if ((event->response_type & ~0x80) == XCB_CLIENT_MESSAGE && message->format == 8 &&
+            (message->type == begin_ || message->type == info_)) {
+            std::string& text = partial_[message->window];
+            if (message->type == begin_) text.clear();
+            const char* bytes = reinterpret_cast<const char*>(message->data.data8);
+            const char* end = std::find(bytes, bytes + 20, '\0');
+            text.append(bytes, end);
+            if (end != bytes + 20) {
+                messages_.push_back(text);
+                partial_.erase(message->window);
+            }
+        }
+        std::free(event);
+    }
+
+    xcb_connection_t* c_;
+    xcb_window_t window_ = XCB_WINDOW_NONE;
+    xcb_atom_t begin_ = XCB_ATOM_NONE;
+    xcb_atom_t info_ = XCB_ATOM_NONE;
+    int starts_ = 0;
+    std::map<xcb_window_t, std::string> partial_;
+    std::vector<std::string> messages_;
 };
 
 struct ElsewhereCase {
@@ -391,14 +450,17 @@ TEST_P(ProgramSecondStartElsewhereX11, BringsTheMainWindowToTheUsersWorkspace)
         programtest::kDeadlineMs))
         << "on workspace " << currentDesktop() << ", the window on " << desktopOf(main.window);
 
-    std::optional<StartupId> id;
-    if (GetParam().launched)
-        id.emplace("launcher-" + QByteArray::number(first.pid()) + "-test_TIME" +
-                   QByteArray::number(serverTime()));
+    std::optional<Launcher> launcher;
+    QByteArray id;
+    if (GetParam().launched) id = launcher.emplace().stamp();
     programtest::Program second(running.home.path(), QStringLiteral("xcb"));
     second.start();
-    id.reset();
     EXPECT_EQ(second.waitEnded(), 0) << second.said();
+    // The launcher's busy pointer ends.
+    if (launcher) {
+        EXPECT_TRUE(fw::RunEventsUntil([&] { return launcher->toldDone(id); },
+                                       programtest::kDeadlineMs));
+    }
     const auto arrived = [&] {
         return currentDesktop() == workspace.users() &&
                desktopOf(main.window) == workspace.users() && viewable(main.window) &&

@@ -1,6 +1,7 @@
 // The time of the user's launch that a startup notification id tells, with which
 // the running copy asks the window manager for the focus: a malformed id tells
-// none (the request is then the user's own), never a wrong time.
+// none (the request is then the user's own), never a wrong time. The message that
+// ends the launcher's feedback names the id as the protocol's parsers read it back.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -34,6 +35,23 @@ TEST(StartupTime, IsTheNumberAfterTheLastTimeMark)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(fw::startupTime(QByteArray(c.id)), c.time);
+    }
+}
+
+TEST(StartupDoneMessage, NamesTheIdQuotedWhereItMustBe)
+{
+    const struct {
+        const char* id;
+        const char* message;
+    } cases[] = {
+        {"launcher-1234-host_TIME5678", "remove: ID=launcher-1234-host_TIME5678"},
+        {"a b_TIME1", "remove: ID=\"a b_TIME1\""},
+        {"a\"b", "remove: ID=\"a\\\"b\""},
+        {"a\\b", "remove: ID=\"a\\\\b\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(fw::startupDoneMessage(QByteArray(c.id)).toStdString(), c.message);
     }
 }
 
