@@ -19,7 +19,6 @@
 #include "mainwindow/window_strandwright.h"
 #include "menubar_resources/app_resources.h"
 #include "science/amino_acids.h"
-#include "science/base_masks.h"
 #include "science/polymerase.h"
 #include "settings/global_preferences.h"
 #include "settings/localization.h"
@@ -33,7 +32,6 @@ Hooks realWork()
 {
     Hooks h;
     h.DeclareFileTypes = FileTypes::Declare;
-    h.BuildBaseMaskTable = PCR::Activate;
     h.InitialiseAminoAcids = Bio_Module::InitialiseAminoAcids;
     // A record with its declared defaults; the preferences give it its name.
     h.CreatePolymerase = [] { Bio_Module::Polymerase_used = std::make_shared<Polymerase>(); };
