@@ -39,3 +39,19 @@ TEST_F(MutationWindow, TakesTheMainWindowsTemplateOrProduct)
     EXPECT_EQ(sequence()->Text(), "");  // the whole field, also with an empty template
     EXPECT_EQ(result(), before);        // nothing recalculated
 }
+
+// The template as the user put it in, a FASTA header included: the count reads
+// its sequence, TGG alone (19 possible changes, 9 of them changes).
+TEST_F(MutationWindow, CountsTheTemplatesSequenceWithoutItsHeader)
+{
+    Window_Strandwright& main = Window_Strandwright::instance();
+    main.control<MW_EditField>("EF_Sequence")->setText(">CAT gene\nTGG");
+    window.control<QPushButton>("PB_UseTemplate")->click();
+    EXPECT_EQ(sequence()->Text(), ">CAT gene\nTGG");
+    window.control<QPushButton>("PB_Calculate")->click();
+    ASSERT_TRUE(fw::RunEventsUntil([this] { return !window.counting(); }, 60000));
+    EXPECT_TRUE(result().startsWith(
+        "Number of all possible single position changes in protein: 19\n\n"
+        "Single nucleotide mutations leading to changes in protein: 9  (47%)"))
+        << result().toStdString();
+}
