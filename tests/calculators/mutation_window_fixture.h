@@ -81,12 +81,17 @@ struct MutationWindow : calculatortest::CalculatorWindowTest {
 
     EF_DNA_Sequence* sequence() const { return window.control<EF_DNA_Sequence>("EF_Sequence"); }
     QString result() const { return label(window, "ST_Result"); }
-    // Calculates the text and waits for the count to end.
+    // Presses Calculate and waits for the count to end.
+    void pressCalculate() const
+    {
+        window.control<QPushButton>("PB_Calculate")->click();
+        ASSERT_TRUE(fw::RunEventsUntil([this] { return !window.counting(); }, 60000));
+    }
+    // Calculates the text.
     void calculate(const QString& text) const
     {
         sequence()->setText(text);
-        window.control<QPushButton>("PB_Calculate")->click();
-        ASSERT_TRUE(fw::RunEventsUntil([this] { return !window.counting(); }, 60000));
+        pressCalculate();
     }
 };
 
