@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QThread>
 
+#include <memory>
 #include <mutex>
 
 #include "calculators/calculator_window.h"
