@@ -161,6 +161,8 @@ private:
     // geometry told before the state.
     // Whether it did.
     bool forgetMaximizedGeometry(const Window& w);
+    // Takes back the last of them.
+    void forgetLast();
 
     std::function<QRect(const QRect&)> areaFor_;
     bool boundsWindows_;
