@@ -409,17 +409,20 @@ bool PlacementMachine::forgetMaximizedGeometry(const Window& w)
     // Maximized from its title bar, the window manager may tell the maximized size
     // and its thinner frame before the state (xfwm4, icewm): they were never the
     // window's normal ones. A size the user gave it is one that does not fill the
-    // work area, nor reach the window's largest size where it has one (a window of a
-    // fixed size always has it).
+    // work area, nor reach the window's largest size where it has one. A window of a
+    // fixed size keeps it: its maximized place is the work area's corner, where the
+    // manager's last move put its frame (icewm).
     const QRect frame = w.client.marginsAdded(frameNow);
     const QRect area = areaFor_(frame);
     const bool fixed = w.minimum == w.maximum;
-    const bool fillsWidth = frame.width() >= area.width() || (!fixed && w.client.width() >= w.maximum.width());
-    const bool fillsHeight =
-        frame.height() >= area.height() || (!fixed && w.client.height() >= w.maximum.height());
-    if (!fillsWidth && !fillsHeight) return false;
+    const bool fills =
+        fixed ? frame.left() <= area.left() && frame.top() <= area.top()
+              : frame.width() >= area.width() || frame.height() >= area.height() ||
+                    w.client.width() >= w.maximum.width() || w.client.height() >= w.maximum.height();
+    if (!fills) return false;
     bool forgot = false;
-    while (!unconfirmed_.empty() && normalSize_ == w.client.size()) {
+    while (!unconfirmed_.empty() && normalSize_ == w.client.size() &&
+           (!fixed || normalAt_ == w.client.topLeft())) {
         forgetLast();
         forgot = true;
     }
