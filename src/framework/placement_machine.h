@@ -12,7 +12,7 @@
 //   Hidden ──Shown maximized──▶ Maximized
 //   Hidden ──Shown minimized──▶ Minimized
 //   AwaitingFrame, Placed, AwaitingRestore ──maximized──▶ Maximized
-//   Maximized ──restored at its normal size──▶ Placed
+//   Maximized ──restored at its normal size, or where the maximize left it──▶ Placed
 //   Maximized ──restored──▶ AwaitingRestore ──restored size, or the program's place──▶ Placed
 //   any shown state ──minimized──▶ Minimized ──back──▶ the state before (Maximized
 //                                  restored at once: as Maximized restored)

@@ -359,7 +359,9 @@ TEST(PlacementMachine, AWindowShownWhereItStaysIsRestoredToTheSizeItWasPlacedAt)
 // lists window (largest size 800x621) by moving it to the corner at that size
 // before the state and brings it back before the state too; a window of a fixed size
 // (the oligo editor) it moves to the corner and back; openbox refuses to maximize
-// one, telling at most its place again.
+// one, telling at most its place again. (The oligo editor's moves heard, and its
+// place told again, are orders logged on a desktop; under Xvfb the program heard
+// neither.)
 TEST(PlacementMachine, ARestoreWhoseMovesCameBeforeTheStateOrNeverIsPlacedAtTheLayoutsSize)
 {
     const QSize lists(800, 621);
@@ -417,7 +419,8 @@ TEST(PlacementMachine, ARestoreWhoseMovesCameBeforeTheStateOrNeverIsPlacedAtTheL
 // thinner maximized frame (0,19,0,0) while it still has its normal size, before
 // the state: its layout's room while maximized, and its place once restored, are
 // measured with the normal frame (1,20,1,5), so that a frame grown to the screen's
-// height keeps its bottom border on it.
+// height keeps its bottom border on it (an order logged on a desktop, in most of
+// its maximizes; under Xvfb the state came first).
 TEST(PlacementMachine, TheMaximizedFrameToldBeforeTheStateIsNotTheNormalOne)
 {
     const Row row{"openbox, the thin frame before the state", QRect(0, 0, 1366, 768), std::nullopt, {
