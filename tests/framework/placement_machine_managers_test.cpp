@@ -401,6 +401,16 @@ TEST(PlacementMachine, ARestoreWhoseMovesCameBeforeTheStateOrNeverIsPlacedAtTheL
          {Kind::KeepOnScreen, {34, 93, 800, 571}, {5, 24, 5, 5}, "Mpsf", {800, 571}, State::Maximized},
          {Kind::StateChanged, {34, 93, 800, 571}, {5, 24, 5, 5}, "psf", {800, 571}, State::Placed, {QRect{34, 24, 1007, 713}, true, false, Limits{{1007, 713}, {1007, 713}}}},
         }},
+        {"openbox, the oligo editor's maximize refused, nothing told", QRect(0, 0, 1366, 768), QMargins(1, 20, 1, 5), {
+         {Kind::Shown, {0, 0, 800, 571}, {0, 0, 0, 0}, "f", {800, 571}, State::AwaitingFrame, {QRect{22, 81, 800, 571}, true}, {.beside = Beside{{1, 41}, {1, 20, 1, 5}, {{0, 0}}}}},
+         {Kind::Moved, {22, 81, 800, 571}, {0, 0, 0, 0}, "pf", {800, 571}, State::AwaitingFrame},
+         {Kind::Exposed, {22, 81, 800, 571}, {1, 20, 1, 1}, "psf", {800, 571}, State::Placed},
+         {Kind::StateChanged, {22, 81, 800, 571}, {1, 20, 1, 1}, "Mpsf", {800, 571}, State::Maximized},
+         {Kind::LayoutResized, {22, 81, 800, 571}, {1, 20, 1, 1}, "Mpsf", {800, 571}, State::Maximized, {}, {.to = QRect{22, 81, 1056, 747}, .limits = Limits{{1056, 747}, {1056, 747}}}},
+         {Kind::KeepOnScreen, {22, 81, 800, 571}, {1, 20, 1, 1}, "Mpsf", {800, 571}, State::Maximized},
+         {Kind::StateChanged, {22, 81, 800, 571}, {1, 20, 1, 1}, "psf", {800, 571}, State::Placed, {QRect{22, 20, 1056, 747}, true, false, Limits{{1056, 747}, {1056, 747}}}},
+         {Kind::Moved, {22, 20, 1056, 747}, {1, 20, 1, 1}, "psf", {1056, 747}, State::Placed},
+        }},
         {"openbox, the oligo editor's maximize refused, its place told again", QRect(0, 0, 1366, 768), QMargins(1, 20, 1, 5), {
          {Kind::Shown, {0, 0, 800, 571}, {0, 0, 0, 0}, "f", {800, 571}, State::AwaitingFrame, {QRect{22, 81, 800, 571}, true}, {.beside = Beside{{1, 41}, {1, 20, 1, 5}, {{0, 0}}}}},
          {Kind::Moved, {22, 81, 800, 571}, {0, 0, 0, 0}, "pf", {800, 571}, State::AwaitingFrame},
