@@ -130,7 +130,8 @@ SingleInstance::Claim SingleInstance::claim()
         }
         struct stat lockInfo {};
         switch (holder(lockInfo)) {
-        case Holder::Gone:
+        case Holder::Gone:  // its copy has just quit: at once again
+            if (deadline.hasExpired()) return Claim::NotAnswered;
             continue;
         case Holder::NoLock:
             return Claim::Unguarded;
@@ -158,11 +159,13 @@ SingleInstance::Claim SingleInstance::claim()
 SingleInstance::Holder SingleInstance::holder(struct stat& info)
 {
     const QByteArray path = QFile::encodeName(lockFile());
-    // Not blocking: something other than a file may stand there (a named pipe).
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // Not blocking: something other than a file may stand there (a named pipe). A
+    // link is never a lock: a lock file is made where nothing stands.
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0) {
         if (errno == ENOENT) return Holder::Gone;
-        lockFailure_ = systemReason(errno);
+        lockFailure_ = errno == ELOOP ? QStringLiteral("a symbolic link stands at its place")
+                                      : systemReason(errno);
         return Holder::NoLock;
     }
     Holder holder = Holder::CannotTell;
@@ -198,7 +201,7 @@ bool SingleInstance::takeOver()
         return false;
     }
     const QByteArray path = QFile::encodeName(lockFile());
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0) return errno == ENOENT;
     bool removed = false;
     struct stat info {};

@@ -22,6 +22,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 
 #include "framework/single_instance.h"
 #include "support/run_events.h"
@@ -143,7 +144,7 @@ TEST_F(SingleInstanceTest, ALockNoRunningCopyHoldsIsTakenOver)
 {
     const struct {
         const char* name;
-        const char* bytes;  // null: a folder in its place
+        const char* bytes;  // null: a folder in its place; "->": a link to none
         Claim claim;
         const char* failure;
     } locks[] = {
@@ -151,6 +152,8 @@ TEST_F(SingleInstanceTest, ALockNoRunningCopyHoldsIsTakenOver)
         {"other bytes", "\x01\xffnot a lock\n", Claim::Runs, ""},
         {"a process that is gone", "999999999\nstrandwright\n\n", Claim::Runs, ""},
         {"a folder", nullptr, Claim::Unguarded, "a folder stands at its place"},
+        {"a link that leads nowhere", "->", Claim::Unguarded,
+         "a symbolic link stands at its place"},
     };
     for (const auto& left : locks) {
         SCOPED_TRACE(left.name);
@@ -158,10 +161,11 @@ TEST_F(SingleInstanceTest, ALockNoRunningCopyHoldsIsTakenOver)
         ASSERT_TRUE(prefs.isValid());
         const QString lock = lockFile(prefs.path());
         QFile file(lock);
-        if (left.bytes) ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(left.bytes) >= 0);
-        else ASSERT_TRUE(QDir().mkpath(lock + QStringLiteral("/inside")));
+        if (!left.bytes) ASSERT_TRUE(QDir().mkpath(lock + QStringLiteral("/inside")));
+        else if (std::string(left.bytes) == "->") ASSERT_TRUE(QFile::link(QStringLiteral("gone"), lock));
+        else ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(left.bytes) >= 0);
         file.close();
-        ASSERT_TRUE(QFileInfo::exists(lock));
+        ASSERT_TRUE(QFileInfo(lock).exists() || QFileInfo(lock).isSymLink());
         fw::SingleInstance start(prefs.path(), 2 * kDeadlineMs);
         EXPECT_EQ(start.claim(), left.claim);
         EXPECT_EQ(start.lockFailure().toStdString(), left.failure);
@@ -175,7 +179,8 @@ TEST_F(SingleInstanceTest, ALockNoRunningCopyHoldsIsTakenOver)
             EXPECT_EQ(pid, QCoreApplication::applicationPid());
             EXPECT_EQ(claimFromAnotherStart(prefs.path()), Claim::Answered);
         } else {
-            EXPECT_TRUE(QFileInfo(lock).isDir());
+            // What stands there stays as it was.
+            EXPECT_TRUE(QFileInfo(lock).isDir() || QFileInfo(lock).isSymLink());
         }
     }
 }
