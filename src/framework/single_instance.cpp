@@ -105,6 +105,12 @@ QString SingleInstance::serverName(const QString& folder)
         .filePath(QStringLiteral("strandwright-") + QString::fromLatin1(hash.left(16)));
 }
 
+QString SingleInstance::folderFailure(const QString& otherwise) const
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(lockFile()).absolutePath());
+    return ::access(folder.constData(), W_OK) != 0 ? systemReason(errno) : otherwise;
+}
+
 qint64 SingleInstance::runningProcess() const
 {
     qint64 pid = 0;
@@ -122,10 +128,7 @@ SingleInstance::Claim SingleInstance::claim()
             return Claim::Runs;
         }
         if (lock_.error() != QLockFile::LockFailedError) {
-            const QByteArray folder = QFile::encodeName(QFileInfo(lockFile()).absolutePath());
-            lockFailure_ = ::access(folder.constData(), W_OK) != 0
-                               ? systemReason(errno)
-                               : QStringLiteral("it could not be written");
+            lockFailure_ = folderFailure(QStringLiteral("it could not be written"));
             return Claim::Unguarded;
         }
         struct stat lockInfo {};
@@ -141,7 +144,8 @@ SingleInstance::Claim SingleInstance::claim()
             // when it is still free, the same file, at a second look.
             if (lockInfo.st_size == 0 && emptyFreeLock != lockInfo.st_ino) {
                 emptyFreeLock = lockInfo.st_ino;
-                break;
+                QThread::msleep(kRetryMs);
+                continue;
             }
             if (takeOver()) continue;
             if (!lockFailure_.isEmpty()) return Claim::Unguarded;
@@ -192,12 +196,8 @@ bool SingleInstance::takeOver()
     // has just made in place of the one both found.
     QLockFile guard(lockFile() + QStringLiteral(".rmlock"));
     if (!guard.tryLock(0)) {
-        if (guard.error() != QLockFile::LockFailedError) {
-            const QByteArray folder = QFile::encodeName(QFileInfo(lockFile()).absolutePath());
-            lockFailure_ = ::access(folder.constData(), W_OK) != 0
-                               ? systemReason(errno)
-                               : QStringLiteral("it could not be replaced");
-        }
+        if (guard.error() != QLockFile::LockFailedError)
+            lockFailure_ = folderFailure(QStringLiteral("it could not be replaced"));
         return false;
     }
     const QByteArray path = QFile::encodeName(lockFile());

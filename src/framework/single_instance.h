@@ -78,6 +78,9 @@ private:
     // lockFailure_ set when it cannot be removed, false alone when another start
     // is removing it.
     bool takeOver();
+    // Why no file can be made in the lock's folder (the system's reason), or
+    // `otherwise` when the folder may be written.
+    QString folderFailure(const QString& otherwise) const;
     // Whether a running copy answered the request to come to the front.
     bool askRunningCopy(const QDeadlineTimer& deadline);
 
