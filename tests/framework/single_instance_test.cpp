@@ -120,21 +120,41 @@ TEST_F(SingleInstanceTest, ASocketLeftByAKilledCopyIsReplaced)
     EXPECT_TRUE(fw::RunEventsUntil([&] { return asked.count() == 1; }, kDeadlineMs));
 }
 
+// The socket lies beside the lock, where every start on the folder looks, or,
+// where that path is too long for a socket, in the user's runtime folder; either
+// way it is made again when it is removed while the copy runs.
 TEST_F(SingleInstanceTest, ASocketRemovedWhileTheCopyRunsIsMadeAgain)
 {
     ASSERT_TRUE(home.isValid());
-    fw::SingleInstance first(folder());
-    QSignalSpy asked(&first, &fw::SingleInstance::frontRequested);
-    ASSERT_EQ(first.claim(), Claim::Runs);
-    const QString socket = fw::SingleInstance::serverName(folder());
-    // The socket lies beside the lock, where every start on the folder looks.
-    EXPECT_EQ(socket, QDir(folder()).filePath(QStringLiteral("Strandwright.socket")));
-    for (int removal = 1; removal <= 2; ++removal) {
-        SCOPED_TRACE(removal);
-        ASSERT_TRUE(QFile::remove(socket));
-        ASSERT_TRUE(fw::RunEventsUntil([&] { return QFile::exists(socket); }, kDeadlineMs));
-        EXPECT_EQ(claimFromAnotherStart(folder()), Claim::Answered);
-        EXPECT_TRUE(fw::RunEventsUntil([&] { return asked.count() == removal; }, kDeadlineMs));
+    const QString deep = home.filePath(QString(60, QLatin1Char('d')) + QLatin1Char('/') +
+                                       QString(60, QLatin1Char('e')));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const struct {
+        const char* name;
+        QString folder;
+        QString socketFolder;
+    } folders[] = {
+        {"beside the lock", folder(), folder()},
+        {"a folder too long for a socket beside it", deep,
+         QFileInfo(runtime).isDir() ? runtime : QStringLiteral("/tmp")},
+    };
+    for (const auto& at : folders) {
+        SCOPED_TRACE(at.name);
+        fw::SingleInstance first(at.folder);
+        QSignalSpy asked(&first, &fw::SingleInstance::frontRequested);
+        ASSERT_EQ(first.claim(), Claim::Runs);
+        const QString socket = fw::SingleInstance::serverName(at.folder);
+        EXPECT_EQ(QFileInfo(socket).absolutePath(), at.socketFolder);
+        EXPECT_LE(QFile::encodeName(socket).size(), 106);
+        for (int removal = 1; removal <= 2; ++removal) {
+            SCOPED_TRACE(removal);
+            ASSERT_TRUE(QFile::remove(socket));
+            ASSERT_TRUE(fw::RunEventsUntil([&] { return QFile::exists(socket); }, kDeadlineMs));
+            EXPECT_EQ(claimFromAnotherStart(at.folder), Claim::Answered);
+            EXPECT_TRUE(
+                fw::RunEventsUntil([&] { return asked.count() == removal; }, kDeadlineMs));
+        }
     }
 }
 
