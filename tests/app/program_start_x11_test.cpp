@@ -5,9 +5,12 @@
 // window, writing its preferences.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QtGui/qguiapplication_platform.h>
+
+#include <signal.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -232,6 +235,84 @@ TEST(ProgramSecondStartX11, BringsTheMinimizedMainWindowBackToTheFront)
         << "state " << wmState(main.window) << ", active window " << activeWindow()
         << " (the main window " << main.window << ")\n" << first.said();
     EXPECT_EQ(clientsOf(first.pid()).size(), 1u);
+    EXPECT_TRUE(first.endsOnlyWhenEnded()) << first.said();
+}
+
+// A start that can make no lock file (a folder in its place) names it, runs once
+// the user has closed that message, and holds back the save at quit, saying why; the
+// preferences file stays as it was.
+TEST(ProgramLockX11, ALockThatCannotBeMadeIsNamedAndHoldsTheSavesBack)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    programtest::writePreferences(home.path(), {});
+    const QString preferences = QDir(home.path()).filePath(QStringLiteral("Strandwright3Prefs.plist"));
+    QFile stored(preferences);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QByteArray before = stored.readAll();
+    stored.close();
+    const QString lock = QDir(home.path()).filePath(QStringLiteral("Strandwright.lock"));
+    ASSERT_TRUE(QDir().mkpath(lock));
+    programtest::Program program(home.path(), QStringLiteral("xcb"));
+    program.start();
+
+    Client message;
+    ASSERT_TRUE(waitOnlyWindow(program, "Strandwright", message)) << program.said();
+    EXPECT_TRUE(program.waitSaid("message: The lock file " + lock.toUtf8() +
+                                 " could not be made: a folder stands at its place."))
+        << program.said();
+    closeAsTheUserDoes(message.window);
+    ASSERT_TRUE(program.waitStarted()) << program.said();
+    Client main;
+    ASSERT_TRUE(waitOnlyWindow(program, "Strandwright", main, message.window)) << program.said();
+
+    closeAsTheUserDoes(main.window);
+    // The quit's message, over the main window as it closes.
+    Client notSaved{XCB_WINDOW_NONE, {}};
+    ASSERT_TRUE(fw::RunEventsUntil(
+        [&] {
+            for (const Client& client : clientsOf(program.pid()))
+                if (client.window != main.window) notSaved = client;
+            return notSaved.window != XCB_WINDOW_NONE;
+        },
+        programtest::kDeadlineMs))
+        << program.said();
+    EXPECT_EQ(notSaved.title, "Strandwright");
+    EXPECT_TRUE(program.waitSaid("message: The settings were not saved: the lock file " +
+                                 lock.toUtf8() +
+                                 " could not be made (a folder stands at its place)."))
+        << program.said();
+    closeAsTheUserDoes(notSaved.window);
+    EXPECT_EQ(program.waitEnded(), 0) << program.said();
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), before);
+    EXPECT_TRUE(QFileInfo(lock).isDir());
+}
+
+// A second start whose running copy does not answer (stopped) tells the user so in
+// a message and, once it is closed, ends with a failure.
+TEST(ProgramLockX11, ASecondStartTheRunningCopyDoesNotAnswerSaysSoAndFails)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    programtest::writePreferences(home.path(), {});
+    programtest::Program first(home.path());
+    first.start();
+    ASSERT_TRUE(first.waitStarted()) << first.said();
+    ASSERT_EQ(::kill(static_cast<pid_t>(first.pid()), SIGSTOP), 0);
+
+    programtest::Program second(home.path(), QStringLiteral("xcb"));
+    second.start();
+    Client message;
+    ASSERT_TRUE(waitOnlyWindow(second, "Strandwright", message)) << second.said();
+    EXPECT_TRUE(second.waitSaid(" (process " + QByteArray::number(first.pid()) +
+                                "), but it does not answer."))
+        << second.said();
+    closeAsTheUserDoes(message.window);
+    EXPECT_EQ(second.waitEnded(), 1) << second.said();
+    EXPECT_EQ(second.startedReport(), "") << second.said();
+
+    ::kill(static_cast<pid_t>(first.pid()), SIGCONT);
     EXPECT_TRUE(first.endsOnlyWhenEnded()) << first.said();
 }
 
