@@ -120,7 +120,9 @@ std::string KeepOnlyTemplateLetters(std::string_view before, std::string_view te
     std::vector<std::uint8_t> comesNext(to);  // what stays next
     std::uint8_t right = kNone;  // the next character on the line other than a blank
     bool nextLineFramed = false; // the line after a LF opens with a label or header
-    std::uint8_t coming = kBeforeLineEnd;
+    // Past `after`: a line end only where the text ends there; otherwise nothing is
+    // known of what follows, and what would stand before it stays.
+    std::uint8_t coming = afterEndsText ? kBeforeLineEnd : 0;
     for (std::size_t i = n; i-- > 0;) {
         if (!(kind[i] & kStart)) continue;
         const std::uint8_t k = kindAt(i);
