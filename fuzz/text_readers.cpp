@@ -9,6 +9,7 @@
 #include "formats/update_page.h"
 #include "framework/core/numbers.h"
 #include "framework/text_file.h"
+#include "plist/xml_text.h"
 #include "science/oligo_columns.h"
 #include "science/dna_text.h"
 #include "science/template_edits.h"
@@ -109,6 +110,14 @@ int TemplateFile(const std::uint8_t* data, std::size_t size)
         const Bio_Module::TextWithoutStrays cleaned = Bio_Module::WithoutStraysInWords(text, letters);
         Require(Bio_Module::TemplateSequence(cleaned.text, letters, Start::LineStart) == sequence,
                 "leaving out the strays in sequence words keeps the sequence");
+        // As the sequence editor stores it: what no stored text holds is left out or
+        // stood in for, and the rest reads as typed.
+        const Bio_Module::TextWithoutStrays stored =
+            Bio_Module::WithoutStraysInWords(text, letters, &XmlCanHold);
+        Require(Bio_Module::TemplateSequence(stored.text, letters, Start::LineStart) == sequence,
+                "a stored sequence reads as typed");
+        Require(XmlStorable(stored.text) == stored.text,
+                "a stored sequence holds only what a stored text can hold");
         // The sequence commands change the sequence as they say, and nothing else:
         // a header line or a label never takes in or gives up a base. (A base that
         // moves or changes may spell ORIGIN or SQ at a line's start, a header, so
