@@ -153,26 +153,44 @@ bool EF_DNA_Sequence::heldWithdrawnAfterSelection(Bio_Module::alphabet::LetterCl
     return HeldLettersWithdrawnAt(sequenceView()->document(), end, letters, stateAt(end));
 }
 
-std::optional<qsizetype> EF_DNA_Sequence::readingChange(const QString& changed) const
+std::optional<qsizetype> EF_DNA_Sequence::readingChange(const QString& selected,
+                                                        const QString& changed) const
 {
     // The text as it is and as it would be, read side by side from a point before
-    // the selection where a reader holds nothing, until both readers stand alike
-    // after it (at the latest at the line's end).
+    // the selection where a reader holding nothing stands, until both readers stand
+    // alike after it (at the latest at the line's end).
     using Bio_Module::TemplateReader;
+    using State = TemplateReader::State;
     const SequenceDocument& doc = sequenceView()->document();
-    const qsizetype start = SelStart(), end = start + SelLength();
-    if (changed.size() != end - start) return start;
+    const qsizetype start = SelStart(), end = start + selected.size();
+    if (changed.size() != selected.size()) return start;
+    const Bio_Module::alphabet::LetterClass letters = Bio_Module::TemplateLetters();
     const Anchor anchor = anchorBefore(start);
-    TemplateReader now(Bio_Module::TemplateLetters(), anchor.state);
+    TemplateReader now(letters, anchor.state);
     for (qsizetype at = anchor.at; at < start; ++at) now.take(doc.at(at).unicode());
     TemplateReader then = now;
+    // Inside a sequence word only whether a character is a base counts.
+    const auto wordCharacter = [](char16_t c) {
+        return c > ' ' && c < 0x80 && !TemplateReader::isBlank(c);
+    };
+    const auto base = [letters](char16_t c) {
+        return Bio_Module::alphabet::isIn(static_cast<unsigned char>(c), letters);
+    };
     for (qsizetype at = start;; ++at) {
+        if (now.state() == State::Sequence && then.state() == State::Sequence) {
+            for (; at < end; ++at) {
+                const char16_t c = selected[at - start].unicode();
+                const char16_t d = changed[at - start].unicode();
+                if (!wordCharacter(c) || !wordCharacter(d)) break;
+                if (base(c) != base(d)) return at;
+            }
+        }
         if (at >= end && now.state() == then.state() && now.held() == then.held())
             return std::nullopt;
         if (at == doc.size())
             return now.atTextEnd() == then.atTextEnd() ? std::nullopt
                                                        : std::optional<qsizetype>(at);
-        const char16_t c = doc.at(at).unicode();
+        const char16_t c = at < end ? selected[at - start].unicode() : doc.at(at).unicode();
         const char16_t d = at < end ? changed[at - start].unicode() : c;
         if (now.take(c) != then.take(d)) return at;
     }
@@ -210,11 +228,12 @@ bool EF_DNA_Sequence::changeBases(std::string_view location, Bio_Module::BaseCha
         const Bio_Module::alphabet::LetterClass letters = Bio_Module::TemplateLetters();
         const Bio_Module::TemplateReader::State start = stateAt(SelStart());
         const bool labelAtEnd = heldWithdrawnAfterSelection(letters);
+        const QString selected = SelText();
         const QString changed = fw::toQtWhole(Bio_Module::ChangeTemplateBases(
-            fw::fromQt(SelText()), change, letters, start, labelAtEnd));
+            fw::fromQt(selected), change, letters, start, labelAtEnd));
         // Bases moved onto a line's first word or digits can make a header word or
         // a label of them (or the reverse): then nothing changes.
-        if (const std::optional<qsizetype> at = readingChange(changed)) {
+        if (const std::optional<qsizetype> at = readingChange(selected, changed)) {
             fw::MsgBox(fw::fromQt(
                 QStringLiteral("Nothing was changed: with its bases changed, the line \u201C%1\u201D "
                                "would read otherwise (a header line, a position label or bases "

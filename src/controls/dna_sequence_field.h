@@ -57,10 +57,10 @@ private:
     // Changes the bases of the selection (header lines, labels and line breaks stay
     // where they are), guarded with `location`; answers false.
     bool changeBases(std::string_view location, Bio_Module::BaseChange change);
-    // Where the text with `changed` (as long as the selection) in place of the
-    // selection would be read otherwise: a letter counted or not, letters withdrawn
-    // as a header's or label's; none when it reads alike.
-    std::optional<qsizetype> readingChange(const QString& changed) const;
+    // Where the text with `changed` in place of the selection (`selected`, as
+    // long) would be read otherwise: a letter counted or not, letters withdrawn as
+    // a header's or label's; none when it reads alike.
+    std::optional<qsizetype> readingChange(const QString& selected, const QString& changed) const;
     // The line around `at` of the text with `changed` in place of the selection.
     QString lineAround(qsizetype at, const QString& changed) const;
     // Where a reader holding nothing stands at or before `pos` on its line, so
