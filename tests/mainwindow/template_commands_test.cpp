@@ -244,6 +244,12 @@ TEST_F(TemplateCommandsTest, RandomCommandsLeaveTheTextOutsideTheSelectionReadin
         if (std::string_view(item).find("KeepOnly") == std::string_view::npos) {
             ASSERT_EQ(after, before) << shown(changed);
         } else {
+            // No base made of what was none.
+            const auto bases = [](const std::string& kinds, qsizetype from, qsizetype to) {
+                return std::count(kinds.begin() + from, kinds.begin() + to, 'B');
+            };
+            ASSERT_LE(bases(after, start, changed.size() - tail), bases(before, start, end))
+                << shown(changed);
             // Only taken out: what is left of the selection is in it, in its order.
             const QString selected = text.mid(start, end - start);
             const QString left = changed.mid(start, changed.size() - tail - start);
