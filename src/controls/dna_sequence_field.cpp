@@ -10,6 +10,7 @@
 #include "framework/menus.h"
 #include "science/template_edits.h"
 #include "science/template_sequence.h"
+#include "settings/localization.h"
 #include "settings/module_errors.h"
 
 namespace {
@@ -235,11 +236,7 @@ bool EF_DNA_Sequence::changeBases(std::string_view location, Bio_Module::BaseCha
         // a label of them (or the reverse): then nothing changes.
         if (const std::optional<qsizetype> at = readingChange(selected, changed)) {
             fw::MsgBox(fw::fromQt(
-                QStringLiteral("Nothing was changed: with its bases changed, the line \u201C%1\u201D "
-                               "would read otherwise (a header line, a position label or bases "
-                               "where there were none), and the template would gain or lose "
-                               "bases.")
-                    .arg(lineAround(*at, changed))));
+                Localization::k_BasesWouldReadOtherwise().arg(lineAround(*at, changed))));
             return false;
         }
         setSelText(changed);

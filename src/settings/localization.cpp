@@ -252,6 +252,10 @@ SW_TEXT(k_StraysLeftOutQuestion,
 SW_TEXT(k_StraysLeftOutExplanation,
         "Save stores the sequence without them; its header lines, position labels, blanks and "
         "line breaks stay as typed.")
+SW_TEXT(k_BasesWouldReadOtherwise,
+        "Nothing was changed: with its bases changed, the line \u201C%1\u201D would read "
+        "otherwise (a header line, a position label or bases where there were none), and the "
+        "template would gain or lose bases.")
 SW_TEXT(k_TemplateLetters, "IUPAC codes")
 SW_TEXT(k_TemplateLettersMethylated, "IUPAC codes, 4, 5 and 6")
 SW_TEXT(k_UnstorableQuestion, "The sequence holds characters that no stored text can hold: %1")

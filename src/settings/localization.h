@@ -224,6 +224,9 @@ QString k_CharsLeftOutExplanation();
 // The question of StraysLeftOutQuestion: %1 the template's letters, %2 the characters.
 QString k_StraysLeftOutQuestion();
 QString k_StraysLeftOutExplanation();
+// The template field's Invert, Revert or Complement refused: %1 the line that
+// would read otherwise.
+QString k_BasesWouldReadOtherwise();
 // The bases of a template, as the question names them.
 QString k_TemplateLetters();
 QString k_TemplateLettersMethylated();
