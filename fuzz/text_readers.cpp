@@ -1,6 +1,7 @@
 // Entry points for the readers of text files, fields and the update page.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "entry_points.h"
 #include "formats/column_widths.h"
@@ -9,6 +10,7 @@
 #include "formats/update_page.h"
 #include "framework/core/numbers.h"
 #include "framework/text_file.h"
+#include "plist/xml_text.h"
 #include "science/oligo_columns.h"
 #include "science/dna_text.h"
 #include "science/template_edits.h"
@@ -62,6 +64,33 @@ int AmplifyFile(const std::uint8_t* data, std::size_t size)
     return 0;
 }
 
+namespace {
+
+// For each byte of a template text, whether it starts a base of its sequence.
+std::vector<bool> baseMarks(std::string_view text, Bio_Module::alphabet::LetterClass letters)
+{
+    std::vector<bool> marks(text.size());
+    Bio_Module::TemplateReader reader(letters);
+    std::vector<std::size_t> taken;
+    const auto withdraw = [&](std::ptrdiff_t count) {
+        for (; count > 0; --count, taken.pop_back()) marks[taken.back()] = false;
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const Bio_Module::Utf8Character at = Bio_Module::CharacterAt(text, i);
+        const std::ptrdiff_t result = reader.take(at.c);
+        if (result > 0) {
+            marks[i] = true;
+            taken.push_back(i);
+        }
+        withdraw(-std::min<std::ptrdiff_t>(result, 0));
+        i += at.length;
+    }
+    withdraw(-reader.atTextEnd());
+    return marks;
+}
+
+}  // namespace
+
 int TemplateFile(const std::uint8_t* data, std::size_t size)
 {
     const std::string file = writeScratchFile("template.txt", data, size);
@@ -106,9 +135,36 @@ int TemplateFile(const std::uint8_t* data, std::size_t size)
         Require(Bio_Module::TemplateSequence(kept, alphabet, Start::LineStart) ==
                     Bio_Module::TemplateSequence(text, alphabet, Start::LineStart),
                 "Keep only keeps the sequence's letters of its alphabet and nothing else");
+        // Keep only on a part: every character outside it reads as before (a base
+        // stays a base, anything else stays no base), whatever the part's edges cut.
+        {
+            const auto edge = [&](std::size_t at) {
+                while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+                return at;
+            };
+            const std::size_t from = edge(text.size() / 3), to = edge(2 * text.size() / 3);
+            const std::string_view before = text.substr(0, from), after = text.substr(to);
+            const std::string part = Bio_Module::KeepOnlyTemplateLetters(
+                before, text.substr(from, to - from), after, true, alphabet, Start::LineStart);
+            const std::string whole = std::string(before) + part + std::string(after);
+            const std::vector<bool> was = baseMarks(text, letters), is = baseMarks(whole, letters);
+            Require(std::equal(was.begin(), was.begin() + static_cast<std::ptrdiff_t>(from),
+                               is.begin()) &&
+                        std::equal(was.end() - static_cast<std::ptrdiff_t>(after.size()),
+                                   was.end(), is.end() - static_cast<std::ptrdiff_t>(after.size())),
+                    "Keep only on a part leaves the text outside it reading as before");
+        }
         const Bio_Module::TextWithoutStrays cleaned = Bio_Module::WithoutStraysInWords(text, letters);
         Require(Bio_Module::TemplateSequence(cleaned.text, letters, Start::LineStart) == sequence,
                 "leaving out the strays in sequence words keeps the sequence");
+        // As the sequence editor stores it: what no stored text holds is left out or
+        // stood in for, and the rest reads as typed.
+        const Bio_Module::TextWithoutStrays stored =
+            Bio_Module::WithoutStraysInWords(text, letters, &XmlCanHold);
+        Require(Bio_Module::TemplateSequence(stored.text, letters, Start::LineStart) == sequence,
+                "a stored sequence reads as typed");
+        Require(XmlStorable(stored.text) == stored.text,
+                "a stored sequence holds only what a stored text can hold");
         // The sequence commands change the sequence as they say, and nothing else:
         // a header line or a label never takes in or gives up a base. (A base that
         // moves or changes may spell ORIGIN or SQ at a line's start, a header, so

@@ -185,7 +185,7 @@ QString App::LongVersion() const { return ProgramVersion::LongVersion(); }
 void App::Event_Open()
 {
     Module_Errors::Guard("App.EventHandlers.Open", [] {
-        // The splash builds the lookup tables while it shows; it closes itself.
+        // The splash builds the amino-acid table while it shows; it closes itself.
         Window_Splash& splash = Window_Splash::instance();
         fw::Timer::find(&splash, QStringLiteral("Timer_SplashScreen"))
             .setMode(fw::Timer::Mode::Single);

@@ -34,8 +34,8 @@ public:
     int BugVersion() const;
     QString LongVersion() const;
 
-    // The first event of the event loop: the splash while the lookup tables are
-    // built, then the current polymerase, the preferences and the text sizes.
+    // The first event of the event loop: the splash while the amino-acid table
+    // is built, then the current polymerase, the preferences and the text sizes.
     void Event_Open();
     // Preferences and Check for Updates are available whatever window is in front.
     void Event_EnableMenuItems();

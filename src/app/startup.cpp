@@ -20,7 +20,6 @@
 #include "mainwindow/window_strandwright.h"
 #include "menubar_resources/app_resources.h"
 #include "science/amino_acids.h"
-#include "science/base_masks.h"
 #include "science/polymerase.h"
 #include "settings/global_preferences.h"
 #include "settings/localization.h"
@@ -34,7 +33,6 @@ Hooks realWork()
 {
     Hooks h;
     h.DeclareFileTypes = FileTypes::Declare;
-    h.BuildBaseMaskTable = PCR::Activate;
     h.InitialiseAminoAcids = Bio_Module::InitialiseAminoAcids;
     // A record with its declared defaults; the preferences give it its name.
     h.CreatePolymerase = [] { Bio_Module::Polymerase_used = std::make_shared<Polymerase>(); };
@@ -80,6 +78,55 @@ void comeToFront(const QByteArray& startupId)
         modal->raise();
         fw::activateForStart(*modal, startupId);
     }
+}
+
+// A later start that found the folder held by a copy that did not answer: it says
+// which process holds it and what to do, since it ends with nothing else shown.
+void sayRunningCopyDidNotAnswer(const fw::SingleInstance& instance, const QString& folder)
+{
+    const qint64 pid = instance.runningProcess();
+    const QString text =
+        pid > 0
+            ? Localization::Text("Startup.k_RunningCopyNotAnswering",
+                                 "Strandwright is already running on the preferences folder %1 "
+                                 "(process %2), but it does not answer. Switch to its window; "
+                                 "if it does not respond, end that process (for example with "
+                                 "\"kill %2\") and start the program again.")
+                  .arg(folder)
+                  .arg(pid)
+            : Localization::Text("Startup.k_RunningCopyUnknown",
+                                 "Strandwright is already running on the preferences folder %1, "
+                                 "but it does not answer, and its lock file %2 does not name "
+                                 "its process. End that copy and start the program again.")
+                  .arg(folder, instance.lockFile());
+    fw::MsgBox(fw::fromQt(text));
+}
+
+// A start that could make no lock file runs, but another copy could run on the same
+// folder unnoticed and write back what it read: the start says what stands in the
+// way, and every save of the settings in this run is held back, naming it.
+void holdBackSavesWithoutALock(const fw::SingleInstance& instance)
+{
+    const QString file = instance.lockFile();
+    const QString why = instance.lockFailure();
+    Hooks& h = hooks();
+    h.LoadAppPreferences = [load = h.LoadAppPreferences, file, why] {
+        fw::MsgBox(fw::fromQt(
+            Localization::Text("Startup.k_LockNotMade",
+                               "The lock file %1 could not be made: %2. Another copy of the "
+                               "program could run on the same preferences folder unnoticed, so "
+                               "the settings are not saved in this run. Remove what stands at "
+                               "that place (or let the folder be written) and start the program "
+                               "again.")
+                .arg(file, why)));
+        run(load);
+        GlobalPreferences::HoldBackSaves(fw::fromQt(
+            Localization::Text("Startup.k_LockNotMadeNotSaved",
+                               "The settings were not saved: the lock file %1 could not be "
+                               "made (%2). Remove what stands at that place (or let the folder "
+                               "be written) and start the program again.")
+                .arg(file, why)));
+    };
 }
 
 }  // namespace
@@ -141,13 +188,20 @@ int Run(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Strandwright"));
     // Before anything reads the preferences: a copy already running on the same
     // folder comes to the front, and this one ends with nothing read or written.
-    fw::SingleInstance instance(fw::toQt(fw::preferencesFolder()));
+    const QString folder = fw::toQt(fw::preferencesFolder());
+    fw::SingleInstance instance(folder);
     instance.setStartupId(startupId);
-    if (!instance.claim()) return 0;
+    const fw::SingleInstance::Claim claim = instance.claim();
+    if (claim == fw::SingleInstance::Claim::Answered) return 0;
     QObject::connect(&instance, &fw::SingleInstance::frontRequested, comeToFront);
     fw::installQtServices();
     fw::installProgramFont();
     Localization::LoadTranslation();
+    if (claim == fw::SingleInstance::Claim::NotAnswered) {
+        sayRunningCopyDidNotAnswer(instance, folder);
+        return 1;
+    }
+    if (claim == fw::SingleInstance::Claim::Unguarded) holdBackSavesWithoutALock(instance);
 
     Launch();
     const int code = QApplication::exec();

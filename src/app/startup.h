@@ -1,6 +1,6 @@
 #pragma once
 // The program from its entry to the end of the event loop. The order is strict:
-// the splash builds the lookup tables, then the current polymerase exists, then
+// the splash builds the amino-acid table, then the current polymerase exists, then
 // the preferences load, then the text sizes are applied, and only then does the
 // main window open (it reads the preferences).
 #include <functional>
@@ -12,7 +12,6 @@ namespace Startup {
 // replace one to make it fail. An empty hook does nothing.
 struct Hooks {
     std::function<void()> DeclareFileTypes;      // before the application object
-    std::function<void()> BuildBaseMaskTable;    // in the splash's timer
     std::function<void()> InitialiseAminoAcids;  // in the splash's timer
     std::function<void()> CreatePolymerase;      // after the splash has closed
     std::function<void()> LoadAppPreferences;

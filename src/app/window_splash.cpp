@@ -73,7 +73,6 @@ void Window_Splash::Timer_SplashScreen_Action()
     // A failure here is reported, and the splash closes all the same: nothing
     // else would ever close it, and start-up waits for it.
     Module_Errors::Guard("Window_Splash.Controls.Timer_SplashScreen.Action", [] {
-        Startup::run(Startup::hooks().BuildBaseMaskTable);
         Startup::run(Startup::hooks().InitialiseAminoAcids);
     });
     close();

@@ -1,6 +1,6 @@
 #pragma once
 // The first window the user sees: the program's picture and version, shown
-// modally while its one-shot timer builds the lookup tables that every later
+// modally while its one-shot timer builds the amino-acid table that every later
 // start-up step needs. The timer then closes it, which lets start-up go on.
 #include "framework/window.h"
 

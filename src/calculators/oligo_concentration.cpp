@@ -6,6 +6,7 @@
 #include "calculators/result_text.h"
 #include "science/dna_chemistry.h"
 #include "science/dna_text.h"
+#include "science/template_sequence.h"
 
 namespace OligoConcentration {
 
@@ -16,7 +17,11 @@ double Result::microgramsPerMicrolitre() const { return molar * molecularWeight;
 Result Calculate(const Input& input)
 {
     using Calculators::MissingNumber;
-    const std::string sequence = Bio_Module::KeepOnlyDNA(input.sequence);
+    // The text's sequence as the template reader takes it (no header lines, no
+    // position labels), then the DNA letters of the alphabet in use: the tables
+    // are those of DNA.
+    const std::string sequence =
+        Bio_Module::KeepOnlyDNA(Bio_Module::TemplateSequence(input.sequence));
     // A field without a number counts as 0 here; a reason below keeps its figures hidden.
     const double stock = input.stockVolume.value, te = input.teVolume.value;
     const double od = input.od.value, total = input.totalVolume.value;

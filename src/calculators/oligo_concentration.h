@@ -9,7 +9,7 @@ namespace OligoConcentration {
 
 // The numbers as their fields hold them: a field may hold none.
 struct Input {
-    std::string sequence;          // filtered by the allowed DNA characters before use
+    std::string sequence;          // as typed: its sequence is read out of it before use
     fw::TypedNumber totalVolume;   // of the stock, µl
     fw::TypedNumber stockVolume;   // µl of stock in the measured dilution
     fw::TypedNumber teVolume;      // µl of TE buffer in the measured dilution

@@ -4,17 +4,18 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
-#include <QPointer>
 #include <QPushButton>
+#include <QThread>
+
+#include <memory>
+#include <mutex>
 
 #include "calculators/calculator_window.h"
 #include "calculators/codon_operations.h"
 #include "calculators/mutation_report.h"
-#include "calculators/substitution_table.h"
 #include "controls/dna_sequence_field.h"
 #include "framework/clipboard.h"
 #include "framework/convert.h"
-#include "framework/core/yield.h"
 #include "framework/default_button.h"
 #include "menubar_resources/menubar1.h"
 #include "science/dna_text.h"
@@ -105,22 +106,62 @@ void Window_CalculateEffectOfSingleBaseMutations::ShowHelp(QWidget* button, cons
 
 void Window_CalculateEffectOfSingleBaseMutations::PB_Calculate_Action()
 {
-    // The count yields to the event loop: a second Calculate must not start a
-    // second count over the same sums meanwhile.
-    if (counting_) return;
-    counting_ = true;
-    auto* calculate = control<QPushButton>(QStringLiteral("PB_Calculate"));
-    calculate->setEnabled(false);
+    Calculate_how_many_single_base_mutations_result_in_aminoacid_mutations(
+        control<EF_DNA_Sequence>(QStringLiteral("EF_Sequence"))->TextUtf8());
+}
+
+void Window_CalculateEffectOfSingleBaseMutations::
+    Calculate_how_many_single_base_mutations_result_in_aminoacid_mutations(
+        const std::string& sequence)
+{
+    if (count_) return;  // one count at a time
+    control<QPushButton>(QStringLiteral("PB_Calculate"))->setEnabled(false);
     Length_of_DNA_Sequence = NumberOfAllPossibleMutations = 0;
     NumberOfMutations_LeadingTo_STOP = NumberOfMutations_LeadingTo_LostSTOP = 0;
     NumberOfChanges = NumberOfMutations_LeadingTo_SingleAminoAcidChanges = 0;
-    stopToStop_ = 0;
-    const std::string sequence =
-        control<EF_DNA_Sequence>(QStringLiteral("EF_Sequence"))->TextUtf8();
-    if (!Calculate_how_many_single_base_mutations_result_in_aminoacid_mutations(sequence))
-        return;  // the window was closed meanwhile
-    counting_ = false;
-    calculate->setEnabled(true);
+
+    // The thread reads only its own copies; the totals pass to this thread under a
+    // lock once it ends, and its end comes here as a queued signal.
+    struct Outcome {
+        std::mutex lock;
+        std::optional<MutationCount::Totals> totals;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    stop_ = std::stop_source();
+    const unsigned run = ++run_;
+    count_ = QThread::create([text = sequence, letters = Bio_Module::AlphabetInUse(),
+                              stop = stop_.get_token(), step = beforeCodon_, outcome] {
+        std::optional<MutationCount::Totals> totals =
+            MutationCount::CountText(text, letters, stop, step);
+        const std::lock_guard<std::mutex> hold(outcome->lock);
+        outcome->totals = totals;
+    });
+    connect(count_, &QThread::finished, this, [this, run, outcome] {
+        std::optional<MutationCount::Totals> totals;
+        {
+            const std::lock_guard<std::mutex> hold(outcome->lock);
+            totals = outcome->totals;
+        }
+        CountFinished(run, totals);
+    });
+    count_->start();
+}
+
+void Window_CalculateEffectOfSingleBaseMutations::CountFinished(
+    unsigned run, const std::optional<MutationCount::Totals>& totals)
+{
+    if (!count_ || run != run_) return;  // a count stopped and waited for already
+    count_->wait();
+    delete count_;
+    count_ = nullptr;
+    control<QPushButton>(QStringLiteral("PB_Calculate"))->setEnabled(true);
+    if (!totals) return;
+    Length_of_DNA_Sequence = totals->length;
+    NumberOfAllPossibleMutations = totals->allPossible;
+    NumberOfChanges = totals->changes;
+    NumberOfMutations_LeadingTo_STOP = totals->toStop;
+    NumberOfMutations_LeadingTo_LostSTOP = totals->lostStop;
+    NumberOfMutations_LeadingTo_SingleAminoAcidChanges = totals->singleAminoAcidChanges;
     control<QLabel>(QStringLiteral("ST_Result"))
         ->setText(fw::toQt(MutationReport::ResultText(
             NumberOfAllPossibleMutations, NumberOfChanges, NumberOfMutations_LeadingTo_STOP,
@@ -128,39 +169,18 @@ void Window_CalculateEffectOfSingleBaseMutations::PB_Calculate_Action()
             NumberOfMutations_LeadingTo_SingleAminoAcidChanges)));
 }
 
-bool Window_CalculateEffectOfSingleBaseMutations::
-    Calculate_how_many_single_base_mutations_result_in_aminoacid_mutations(
-        const std::string& sequence)
+void Window_CalculateEffectOfSingleBaseMutations::StopCount()
 {
-    const std::string filtered = Bio_Module::KeepOnlyDNA(sequence);
-    Length_of_DNA_Sequence = static_cast<int>(filtered.size());
-    NumberOfAllPossibleMutations = 19 * (Length_of_DNA_Sequence / 3);
-    const QPointer<Window_CalculateEffectOfSingleBaseMutations> alive(this);
-    const std::string_view letters(filtered);
-    for (std::size_t start = 0; start < letters.size(); start += 3) {
-        Number_of_Possible_SingleBaseMutations(letters.substr(start, 3));
-        fw::Yield();
-        if (!alive || closed_) return false;
-    }
-    // Every change of a sense codon either gives a stop codon or another amino
-    // acid; every change of a stop codon loses it. A stop codon's stop-to-stop
-    // substitutions are no change, so they are not taken off the figure again
-    // (which would make it negative).
-    NumberOfMutations_LeadingTo_SingleAminoAcidChanges =
-        NumberOfChanges - NumberOfMutations_LeadingTo_STOP -
-        NumberOfMutations_LeadingTo_LostSTOP + stopToStop_;
-    return true;
+    if (!count_) return;
+    stop_.request_stop();
+    count_->wait();
+    delete count_;  // its queued end finds no count to take
+    count_ = nullptr;
 }
 
-void Window_CalculateEffectOfSingleBaseMutations::Number_of_Possible_SingleBaseMutations(
-    std::string_view codon)
+Window_CalculateEffectOfSingleBaseMutations::~Window_CalculateEffectOfSingleBaseMutations()
 {
-    const SubstitutionTable::SubstitutionCounts row =
-        SubstitutionTable::Number_of_Possible_SingleBaseMutations(codon);
-    NumberOfChanges += row.changes;
-    NumberOfMutations_LeadingTo_STOP += row.toStop;
-    NumberOfMutations_LeadingTo_LostSTOP += row.lostStop;
-    if (row.lostStop > 0) stopToStop_ += row.toStop;
+    StopCount();
 }
 
 void Window_CalculateEffectOfSingleBaseMutations::PossibleSingleBaseMutations(
@@ -223,6 +243,6 @@ void Window_CalculateEffectOfSingleBaseMutations::Event_Open()
 
 void Window_CalculateEffectOfSingleBaseMutations::Event_Close()
 {
-    closed_ = true;  // a running count stops at its next codon
+    StopCount();  // quitting closes the window too
     StoredGeometry::Store(*this);
 }

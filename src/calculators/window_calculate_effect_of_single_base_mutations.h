@@ -7,11 +7,15 @@
 
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "calculators/mutation_count.h"
 #include "framework/window.h"
+
+class QThread;
 
 class Window_CalculateEffectOfSingleBaseMutations
     : public fw::WindowClass<Window_CalculateEffectOfSingleBaseMutations> {
@@ -21,21 +25,26 @@ public:
         return QStringLiteral("Window_CalculateEffectOfSingleBaseMutations");
     }
 
-    // The result of the last Calculate (all 0 before the first).
-    int Length_of_DNA_Sequence = 0;                          // letters after filtering
+    ~Window_CalculateEffectOfSingleBaseMutations() override;
+
+    // The result of the last Calculate (all 0 before the first and while it runs).
+    int Length_of_DNA_Sequence = 0;                          // bases read as codons
     int NumberOfAllPossibleMutations = 0;                    // 19 per complete codon
     int NumberOfMutations_LeadingTo_STOP = 0;
     int NumberOfMutations_LeadingTo_LostSTOP = 0;
     int NumberOfChanges = 0;
     int NumberOfMutations_LeadingTo_SingleAminoAcidChanges = 0;
 
-    // The count over the unfiltered sequence text. It yields to the event loop after
-    // every codon; answers false when it stopped because the window was closed,
-    // in which case the window may already be gone and nothing else may touch it.
-    bool Calculate_how_many_single_base_mutations_result_in_aminoacid_mutations(
+    // Starts the count over a copy of the unfiltered sequence text and the alphabet
+    // in use on a worker thread (MutationCount); its totals come back to this
+    // window's thread, which shows them. Nothing while a count runs.
+    void Calculate_how_many_single_base_mutations_result_in_aminoacid_mutations(
         const std::string& sequence);
-    // Whether a count is running (Calculate is disabled meanwhile).
-    bool counting() const { return counting_; }
+    // Whether a count is running (Calculate is disabled meanwhile). Closing the
+    // window stops it and waits for it.
+    bool counting() const { return count_ != nullptr; }
+    // Runs on the counting thread before each codon of the counts started later.
+    void setBeforeCodon(MutationCount::CodonStep step) { beforeCodon_ = std::move(step); }
 
     // The codon operations of the calculator (see codon_operations.h).
     static void PossibleSingleBaseMutations(std::vector<std::string>& mutants,
@@ -43,8 +52,6 @@ public:
     static bool Basechange_resulted_in_aminoacid_change(std::string_view codon1,
                                                         std::string_view codon2);
     static std::string TripletCodesForAmminoAcid(std::string_view codon);
-    // Adds the codon's row of the substitution table to the three running sums.
-    void Number_of_Possible_SingleBaseMutations(std::string_view codon);
 
     // The plain texts of the main window's template and PCR product, which the two
     // Use buttons copy; the main window provides them. Nothing: the window shows
@@ -71,10 +78,13 @@ private:
     // Replaces the sequence with the plain text of one of the main window's fields.
     void UseMainWindowField(const std::function<std::optional<QString>()>& text);
     void ShowHelp(QWidget* button, const QString& text);
+    // Takes the totals of the count `run` (nothing: it was stopped) and shows them.
+    void CountFinished(unsigned run, const std::optional<MutationCount::Totals>& totals);
+    // Asks a running count to stop and waits for its thread to end.
+    void StopCount();
 
-    bool counting_ = false;
-    bool closed_ = false;
-    // Stop-to-stop substitutions of stop codons in the sequence: the table counts
-    // them under "to STOP", but they change nothing.
-    int stopToStop_ = 0;
+    QThread* count_ = nullptr;  // the running count's thread
+    unsigned run_ = 0;          // counts started, so a stopped one's end is known
+    std::stop_source stop_;
+    MutationCount::CodonStep beforeCodon_;
 };

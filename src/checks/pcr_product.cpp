@@ -51,7 +51,7 @@ PcrProduct BuildPcrProduct(std::string_view templateText, const PrimerSite& uppe
         s.bold = bold;
         return s;
     };
-    const std::string lowerRun = Bio_Module::InvertDNASequence(lower.sequence);
+    const std::string lowerRun = Bio_Module::PairedStrand(lower.sequence);
     result.product.append(upper.sequence, styled(kBlue, false));
     result.product.append(std::move(middle), styled(kBlack, false));
     result.product.append(lowerRun, styled(kBlue, false));
@@ -68,7 +68,7 @@ PcrProduct BuildPcrProduct(std::string_view templateText, const PrimerSite& uppe
         Bio_Module::Alignment(upper.sequence, templateText, upper.position, "+") + eol + eol + eol,
         styled(kBlack, false));
     result.alignment.append(
-        Bio_Module::Alignment(lowerRun, templateText,
+        Bio_Module::Alignment(lower.sequence, templateText,
                               lower.position + static_cast<int>(lowerRun.size()), "-"),
         styled(kBlack, false));
     return result;

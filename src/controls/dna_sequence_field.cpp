@@ -2,11 +2,15 @@
 
 #include <QAction>
 
+#include <algorithm>
+
 #include "controls/sequence_view.h"
 #include "framework/convert.h"
+#include "framework/core/dialogs.h"
 #include "framework/menus.h"
 #include "science/template_edits.h"
 #include "science/template_sequence.h"
+#include "settings/localization.h"
 #include "settings/module_errors.h"
 
 namespace {
@@ -150,18 +154,92 @@ bool EF_DNA_Sequence::heldWithdrawnAfterSelection(Bio_Module::alphabet::LetterCl
     return HeldLettersWithdrawnAt(sequenceView()->document(), end, letters, stateAt(end));
 }
 
+std::optional<qsizetype> EF_DNA_Sequence::readingChange(const QString& selected,
+                                                        const QString& changed) const
+{
+    // The text as it is and as it would be, read side by side from a point before
+    // the selection where a reader holding nothing stands, until both readers stand
+    // alike after it (at the latest at the line's end).
+    using Bio_Module::TemplateReader;
+    using State = TemplateReader::State;
+    const SequenceDocument& doc = sequenceView()->document();
+    const qsizetype start = SelStart(), end = start + selected.size();
+    if (changed.size() != selected.size()) return start;
+    const Bio_Module::alphabet::LetterClass letters = Bio_Module::TemplateLetters();
+    const Anchor anchor = anchorBefore(start);
+    TemplateReader now(letters, anchor.state);
+    for (qsizetype at = anchor.at; at < start; ++at) now.take(doc.at(at).unicode());
+    TemplateReader then = now;
+    // Inside a sequence word only whether a character is a base counts.
+    const auto wordCharacter = [](char16_t c) {
+        return c > ' ' && c < 0x80 && !TemplateReader::isBlank(c);
+    };
+    const auto base = [letters](char16_t c) {
+        return Bio_Module::alphabet::isIn(static_cast<unsigned char>(c), letters);
+    };
+    for (qsizetype at = start;; ++at) {
+        if (now.state() == State::Sequence && then.state() == State::Sequence) {
+            for (; at < end; ++at) {
+                const char16_t c = selected[at - start].unicode();
+                const char16_t d = changed[at - start].unicode();
+                if (!wordCharacter(c) || !wordCharacter(d)) break;
+                if (base(c) != base(d)) return at;
+            }
+        }
+        if (at >= end && now.state() == then.state() && now.held() == then.held())
+            return std::nullopt;
+        if (at == doc.size())
+            return now.atTextEnd() == then.atTextEnd() ? std::nullopt
+                                                       : std::optional<qsizetype>(at);
+        const char16_t c = at < end ? selected[at - start].unicode() : doc.at(at).unicode();
+        const char16_t d = at < end ? changed[at - start].unicode() : c;
+        if (now.take(c) != then.take(d)) return at;
+    }
+}
+
+QString EF_DNA_Sequence::lineAround(qsizetype at, const QString& changed) const
+{
+    // The line of the text with `changed` in place of the selection, shortened.
+    const SequenceDocument& doc = sequenceView()->document();
+    const qsizetype start = SelStart(), end = start + SelLength();
+    const auto charAt = [&](qsizetype i) {
+        return i >= start && i < end ? changed[i - start] : doc.at(i);
+    };
+    const auto lineEnd = [&](qsizetype i) {
+        return Bio_Module::TemplateReader::isLineEnd(charAt(i).unicode());
+    };
+    if (at > 0 && (at == doc.size() || lineEnd(at))) --at;
+    constexpr qsizetype kShown = 60;
+    qsizetype from = at, to = at;
+    while (from > 0 && at - from < kShown && !lineEnd(from - 1)) --from;
+    while (to < doc.size() && to - from < 2 * kShown && !lineEnd(to)) ++to;
+    QString line;
+    if (from > 0 && !lineEnd(from - 1)) line += QChar(0x2026);
+    for (qsizetype i = from; i < to; ++i) line += charAt(i);
+    if (to < doc.size() && !lineEnd(to)) line += QChar(0x2026);
+    return line;
+}
+
 bool EF_DNA_Sequence::changeBases(std::string_view location, Bio_Module::BaseChange change)
 {
     return Module_Errors::Guard(location, [this, change] {
+        if (ReadOnly()) return false;
         // The template's bases: every nucleotide code, so an N keeps its place
         // among its neighbours; the methylated bases when the alphabet has them.
         const Bio_Module::alphabet::LetterClass letters = Bio_Module::TemplateLetters();
         const Bio_Module::TemplateReader::State start = stateAt(SelStart());
         const bool labelAtEnd = heldWithdrawnAfterSelection(letters);
-        transformSelection([=](const QString& s) {
-            return fw::toQt(
-                Bio_Module::ChangeTemplateBases(fw::fromQt(s), change, letters, start, labelAtEnd));
-        });
+        const QString selected = SelText();
+        const QString changed = fw::toQtWhole(Bio_Module::ChangeTemplateBases(
+            fw::fromQt(selected), change, letters, start, labelAtEnd));
+        // Bases moved onto a line's first word or digits can make a header word or
+        // a label of them (or the reverse): then nothing changes.
+        if (const std::optional<qsizetype> at = readingChange(selected, changed)) {
+            fw::MsgBox(fw::fromQt(
+                Localization::k_BasesWouldReadOtherwise().arg(lineAround(*at, changed))));
+            return false;
+        }
+        setSelText(changed);
         return false;
     });
 }
@@ -175,12 +253,14 @@ bool EF_DNA_Sequence::keepOnly(std::string_view location,
         const SequenceDocument& doc = sequenceView()->document();
         const qsizetype start = SelStart(), end = start + SelLength();
         const Anchor anchor = anchorBefore(start);
-        const qsizetype decided = decidedAfter(end);
+        // At least the character after the selection: what stays before it decides
+        // whether a character taken out would bare a header or a label there.
+        const qsizetype decided = std::max(decidedAfter(end), std::min(end + 1, doc.size()));
         const std::string before = fw::fromQt(doc.mid(anchor.at, start - anchor.at));
         const std::string after = fw::fromQt(doc.mid(end, decided - end));
         const bool endsText = decided == doc.size();
         transformSelection([&](const QString& s) {
-            return fw::toQt(Bio_Module::KeepOnlyTemplateLetters(before, fw::fromQt(s), after,
+            return fw::toQtWhole(Bio_Module::KeepOnlyTemplateLetters(before, fw::fromQt(s), after,
                                                                 endsText, letters, anchor.state));
         });
         return false;

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,12 @@ private:
     // Changes the bases of the selection (header lines, labels and line breaks stay
     // where they are), guarded with `location`; answers false.
     bool changeBases(std::string_view location, Bio_Module::BaseChange change);
+    // Where the text with `changed` in place of the selection (`selected`, as
+    // long) would be read otherwise: a letter counted or not, letters withdrawn as
+    // a header's or label's; none when it reads alike.
+    std::optional<qsizetype> readingChange(const QString& selected, const QString& changed) const;
+    // The line around `at` of the text with `changed` in place of the selection.
+    QString lineAround(qsizetype at, const QString& changed) const;
     // Where a reader holding nothing stands at or before `pos` on its line, so
     // that reading on from there to `pos` tells what `pos` stands in: the line's
     // start, in a header, or just after the last sequence character before the

@@ -118,6 +118,9 @@ void SequenceView::setSelection(qsizetype start, qsizetype length)
     const qsizetype oldAnchor = anchor_, oldCursor = cursor_;
     anchor_ = std::clamp<qsizetype>(start, 0, doc_.size());
     cursor_ = std::clamp<qsizetype>(anchor_ + std::max<qsizetype>(length, 0), 0, doc_.size());
+    // Whole characters: a pair of surrogates is selected whole or not at all.
+    if (splitsPair(anchor_)) --anchor_;
+    if (splitsPair(cursor_)) ++cursor_;
     goalColumn_ = -1;
     doc_.closeUndoStep();
     ensureCursorVisible();
@@ -164,10 +167,23 @@ void SequenceView::selectionMoved(qsizetype oldAnchor, qsizetype oldCursor)
     if (oldAnchor != anchor_ || oldCursor != cursor_) emit selectionChanged();
 }
 
+bool SequenceView::splitsPair(qsizetype pos) const
+{
+    return pos > 0 && pos < doc_.size() && doc_.at(pos - 1).isHighSurrogate() &&
+           doc_.at(pos).isLowSurrogate();
+}
+
+qsizetype SequenceView::characterLength(qsizetype pos) const
+{
+    return splitsPair(pos + 1) ? 2 : 1;
+}
+
 void SequenceView::moveCursor(qsizetype pos, bool keepAnchor)
 {
     const qsizetype oldAnchor = anchor_, oldCursor = cursor_;
     cursor_ = std::clamp<qsizetype>(pos, 0, doc_.size());
+    // Never between the two halves of a character: on past it the way the caret goes.
+    if (splitsPair(cursor_)) cursor_ += cursor_ < oldCursor ? -1 : 1;
     if (!keepAnchor) anchor_ = cursor_;
     doc_.closeUndoStep();
     ensureCursorVisible();
@@ -216,7 +232,7 @@ void SequenceView::paste()
 void SequenceView::del()
 {
     if (selectionLength() > 0) replaceSelection(QString());
-    else edit(cursor_, 1, QString());
+    else edit(cursor_, characterLength(cursor_), QString());
 }
 
 void SequenceView::selectAll() { setSelection(0, doc_.size()); }
@@ -549,7 +565,10 @@ void SequenceView::keyPressEvent(QKeyEvent* event)
 
     if (event->key() == Qt::Key_Backspace) {
         if (selectionLength() > 0) replaceSelection(QString());
-        else if (cursor_ > 0) edit(cursor_ - 1, 1, QString());
+        else if (cursor_ > 0) {
+            const qsizetype length = splitsPair(cursor_ - 1) ? 2 : 1;
+            edit(cursor_ - length, length, QString());
+        }
         return;
     }
     if (event->matches(QKeySequence::Delete) || event->key() == Qt::Key_Delete) return del();

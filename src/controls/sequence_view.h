@@ -110,6 +110,10 @@ private:
     qsizetype rowEnd(qsizetype row) const;
     qsizetype visibleRows() const;
 
+    // Whether `pos` stands between the two halves of a surrogate pair.
+    bool splitsPair(qsizetype pos) const;
+    // The units of the character that starts at `pos`: 2 for a surrogate pair.
+    qsizetype characterLength(qsizetype pos) const;
     void moveCursor(qsizetype pos, bool keepAnchor);
     void ensureCursorVisible();
     void edit(qsizetype pos, qsizetype length, const QString& text, bool typing = false);

@@ -2,8 +2,6 @@
 
 #include "framework/core/unhandled.h"
 
-#include <QCoreApplication>
-
 #include <chrono>
 
 #include "framework/core/exceptions.h"
@@ -60,7 +58,5 @@ std::int64_t Ticks()
     return std::chrono::duration_cast<Tick>(std::chrono::steady_clock::now() - programStart)
         .count();
 }
-
-void DoEvents() { QCoreApplication::processEvents(); }
 
 }  // namespace fw

@@ -1,5 +1,5 @@
 #pragma once
-// Timers, the tick counter and running pending events from inside a handler.
+// Timers and the tick counter.
 #include <QObject>
 #include <QTimer>
 
@@ -40,8 +40,5 @@ private:
 
 // A counter of 60 ticks a second since the program started.
 std::int64_t Ticks();
-
-// Lets the pending events run once, from inside a running handler.
-void DoEvents();
 
 }  // namespace fw

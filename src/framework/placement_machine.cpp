@@ -399,22 +399,42 @@ void PlacementMachine::remember(const Window& w, bool unconfirmed)
 
 bool PlacementMachine::forgetMaximizedGeometry(const Window& w)
 {
+    // The thinner frame a window manager draws round a maximized window may come
+    // before the state, while the window still has its normal size (openbox): a
+    // change of the frame alone is never the user's.
+    const QMargins frameNow = wholeFrame(w.frame);
+    while (!unconfirmed_.empty() && normalFrame_ == frameNow &&
+           unconfirmed_.back().frame != normalFrame_ && unconfirmed_.back().size == normalSize_)
+        forgetLast();
     // Maximized from its title bar, the window manager may tell the maximized size
     // and its thinner frame before the state (xfwm4, icewm): they were never the
     // window's normal ones. A size the user gave it is one that does not fill the
-    // work area.
-    const QRect frame = w.client.marginsAdded(wholeFrame(w.frame));
+    // work area, nor reach the window's largest size where it has one. A window of a
+    // fixed size keeps it: its maximized place is the work area's corner, where the
+    // manager's last move put its frame (icewm).
+    const QRect frame = w.client.marginsAdded(frameNow);
     const QRect area = areaFor_(frame);
-    if (frame.width() < area.width() && frame.height() < area.height()) return false;
+    const bool fixed = w.minimum == w.maximum;
+    const bool fills =
+        fixed ? frame.left() <= area.left() && frame.top() <= area.top()
+              : frame.width() >= area.width() || frame.height() >= area.height() ||
+                    w.client.width() >= w.maximum.width() || w.client.height() >= w.maximum.height();
+    if (!fills) return false;
     bool forgot = false;
-    while (!unconfirmed_.empty() && normalSize_ == w.client.size()) {
-        normalFrame_ = unconfirmed_.back().frame;
-        normalSize_ = unconfirmed_.back().size;
-        normalAt_ = unconfirmed_.back().at;
-        unconfirmed_.pop_back();
+    while (!unconfirmed_.empty() && normalSize_ == w.client.size() &&
+           (!fixed || normalAt_ == w.client.topLeft())) {
+        forgetLast();
         forgot = true;
     }
     return forgot;
+}
+
+void PlacementMachine::forgetLast()
+{
+    normalFrame_ = unconfirmed_.back().frame;
+    normalSize_ = unconfirmed_.back().size;
+    normalAt_ = unconfirmed_.back().at;
+    unconfirmed_.pop_back();
 }
 
 bool PlacementMachine::restored(const Window& w) const
@@ -426,6 +446,13 @@ bool PlacementMachine::restored(const Window& w) const
     // be the maximized size itself.
     const QSize size = w.client.size();
     if (size != filled_.size()) return true;
+    // Nothing more comes where the window is back at its normal geometry already
+    // (the manager told the restore's moves before the state), or where the
+    // maximize left it there (refused, or a window of a fixed size not moved).
+    if (normalAt_) {
+        const QRect normal(*normalAt_, normalSize_);
+        if (w.client == normal || filled_ == normal) return true;
+    }
     const QSize normal = normalSize_.expandedTo(w.minimum).boundedTo(w.maximum);
     return size == normal && w.client.topLeft() != filled_.topLeft();
 }

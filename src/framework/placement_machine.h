@@ -12,7 +12,7 @@
 //   Hidden ──Shown maximized──▶ Maximized
 //   Hidden ──Shown minimized──▶ Minimized
 //   AwaitingFrame, Placed, AwaitingRestore ──maximized──▶ Maximized
-//   Maximized ──restored at its normal size──▶ Placed
+//   Maximized ──restored at its normal size, or where the maximize left it──▶ Placed
 //   Maximized ──restored──▶ AwaitingRestore ──restored size, or the program's place──▶ Placed
 //   any shown state ──minimized──▶ Minimized ──back──▶ the state before (Maximized
 //                                  restored at once: as Maximized restored)
@@ -161,6 +161,8 @@ private:
     // geometry told before the state.
     // Whether it did.
     bool forgetMaximizedGeometry(const Window& w);
+    // Takes back the last of them.
+    void forgetLast();
 
     std::function<QRect(const QRect&)> areaFor_;
     bool boundsWindows_;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -13,6 +14,10 @@
 namespace fw {
 
 namespace {
+
+// QT_LOGGING_RULES="strandwright.dialogs.info=true" reports every message as it is
+// shown, so a test of the built program can read what the user is told.
+Q_LOGGING_CATEGORY(dialogsLog, "strandwright.dialogs", QtWarningMsg)
 
 // "special/any" is the program's one file type: any file at all.
 QString filterFor(const std::string& filter)
@@ -44,6 +49,7 @@ void showAsPlainText(QMessageBox& box)
 
 void QtDialogs::messageBox(const std::string& text)
 {
+    qCInfo(dialogsLog).noquote() << "message:" << toQt(text);
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), toQt(text),
                     QMessageBox::Ok, dialogParent());
     showAsPlainText(box);
@@ -52,6 +58,7 @@ void QtDialogs::messageBox(const std::string& text)
 
 DialogAnswer QtDialogs::messageDialog(const MessageDialog& d)
 {
+    qCInfo(dialogsLog).noquote() << "message:" << toQt(d.message);
     QMessageBox box(dialogParent());
     static const QMessageBox::Icon icons[] = {QMessageBox::Information, QMessageBox::Warning,
                                               QMessageBox::Critical, QMessageBox::Question};

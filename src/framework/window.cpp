@@ -490,9 +490,10 @@ QRect Window::clientFor(const QRect& b)
 
 void Window::setBounds(const QRect& b) { placement_->placedAt(clientFor(b)); }
 
-void Window::setClient(const QRect& client, bool move)
+void Window::setClient(const QRect& client, bool move, bool fixed)
 {
     const QSize extra = size() - content_->size();
+    if (fixed) setFixedSize(client.size());
     // setGeometry places the client area (move() would place the frame, and a stored
     // position would creep by the frame's width at every reopening).
     if (move) setGeometry(client);

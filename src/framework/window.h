@@ -192,8 +192,9 @@ private:
     friend class WindowPlacement;
     // Puts the client area (menu bar included) at `client`, moving the window when
     // `move` (a change of size alone is no placement: a window not placed yet stays
-    // free for its first placement), and sizes the content area to follow.
-    void setClient(const QRect& client, bool move);
+    // free for its first placement), and sizes the content area to follow; `fixed`
+    // fixes the window at that size first, its limits set at once.
+    void setClient(const QRect& client, bool move, bool fixed = false);
 
     // Rectangles are kept in the drawn layout's units (window pixels divided by
     // the scale), so a layout scaled and scaled back is the one drawn, exactly.

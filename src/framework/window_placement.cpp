@@ -310,12 +310,19 @@ void WindowPlacement::carryOut(const PlacementMachine::Answer& answer)
 {
     if (answer.unminimize)
         window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
-    if (answer.limits) {
+    // A window of a fixed size gets its new one at once: its limits lifted for a
+    // moment, a window manager may take it as resizable and keep the frame it draws
+    // round such a window (openbox, a handle at the bottom).
+    const bool fixed = answer.limits && answer.limits->minimum == answer.limits->maximum &&
+                       (!answer.client || answer.client->size() == answer.limits->minimum);
+    if (fixed && !answer.client) {
+        window_.setFixedSize(answer.limits->minimum);
+    } else if (answer.limits && !fixed) {
         window_.setMinimumSize(0, 0);
         window_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
-    if (answer.client) window_.setClient(*answer.client, answer.move);
-    if (answer.limits) {
+    if (answer.client) window_.setClient(*answer.client, answer.move, fixed);
+    if (answer.limits && !fixed) {
         window_.setMinimumSize(answer.limits->minimum);
         window_.setMaximumSize(answer.limits->maximum);
     }

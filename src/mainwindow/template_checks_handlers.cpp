@@ -97,6 +97,9 @@ void Window_Strandwright::EF_Sequence_TextChange()
     Module_Errors::Guard("Window_Strandwright.Controls.EF_Sequence.TextChange", [&] {
         EF_DNA_Sequence& field = templateField();
         showTemplateLength();
+        // The letters before the caret may read otherwise where the caret stays
+        // (a header word broken, a label joined to its bases, an Undo).
+        EF_Sequence_SelChange();
         if (!field.SequenceFile.isEmpty()) {
             QString label = QStringLiteral("Current sequence:  ") +
                             QFileInfo(field.SequenceFile).fileName();

@@ -69,6 +69,7 @@ OligoListDocument::FileRows OligoListDocument::read(const QString& file,
         return rows;
     }
     rows.status = FileRows::Status::Read;
+    rows.identity = fw::identityOf(fw::fromQt(rows.file));
     rows.lines = OligoDatabaseFile::ParseLines(read.text, fields, columns);
     return rows;
 }
@@ -81,7 +82,7 @@ void OligoListDocument::open(FileRows&& rows)
     model_.removeAllRows();
     model_.setColumns(std::max(kOligoColumns, rows.lines.columns));
     model_.appendRows(std::move(rows.lines.rows));  // one step, however long the file
-    setFile(rows.file, format);
+    setFile(rows.file, std::move(rows.identity), format);
     setChanged(false);
 }
 
@@ -99,7 +100,8 @@ OligoListDocument::Saved OligoListDocument::save(const QString& file)
     const std::string text = OligoDatabaseFile::FormatRows(model_.packedRows(), model_.columns());
     saved.written = fw::writeTextFile(fw::fromQt(file), text, &saved.reason);
     if (!saved.written) return saved;
-    setFile(QFileInfo(file).absoluteFilePath(), Format::Database);
+    setFile(QFileInfo(file).absoluteFilePath(), fw::identityOf(fw::fromQt(file)),
+            Format::Database);
     setChanged(false);
     return saved;
 }
@@ -107,7 +109,7 @@ OligoListDocument::Saved OligoListDocument::save(const QString& file)
 void OligoListDocument::clear()
 {
     model_.removeAllRows();
-    setFile(QString(), Format::Database);
+    setFile(QString(), {}, Format::Database);
     setChanged(false);
 }
 
@@ -154,13 +156,15 @@ void OligoListDocument::replaceInColumn(int column, std::string_view find,
 
 bool OligoListDocument::isOwnFile(const QString& file) const
 {
-    return fw::savesOver(fw::fromQt(file), fw::fromQt(file_));
+    const std::string path = fw::fromQt(file);
+    return fw::savesOver(path, fw::fromQt(file_)) || fw::savesOver(path, identity_);
 }
 
-void OligoListDocument::setFile(const QString& file, Format format)
+void OligoListDocument::setFile(const QString& file, fw::FileIdentity identity, Format format)
 {
     const bool same = file == file_;
     file_ = file;
+    identity_ = std::move(identity);
     format_ = format;
     if (!same) emit fileChanged(file_);
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "controls/listbox_model.h"
+#include "framework/core/safe_save.h"
 
 class Listbox;
 #include "formats/oligo_database_file.h"
@@ -41,6 +42,7 @@ public:
         };
         Status status = Status::CannotRead;
         QString file;  // absolute
+        fw::FileIdentity identity;  // of the file as it was read
         std::string reason;
         OligoDatabaseFile::ParsedLines lines;
         // Read through a field layout (an Amplify list), not the database's own.
@@ -112,8 +114,10 @@ public:
 
     // The file the rows came from or were last saved to (absolute); empty for none.
     const QString& file() const { return file_; }
-    // `file` is the list's own file, however its path is spelt: an export there
-    // would put other text in place of the rows the list counts as saved.
+    // `file` is the list's own file, however its path is spelt or reaches it (a
+    // renamed folder, a bind mount: the file the rows were read from or last saved
+    // to is known by its identity too): an export there would put other text in
+    // place of the rows the list counts as saved.
     bool isOwnFile(const QString& file) const;
     Format format() const { return format_; }
 
@@ -141,12 +145,13 @@ signals:
 
 private:
     void edited();
-    void setFile(const QString& file, Format format);
+    void setFile(const QString& file, fw::FileIdentity identity, Format format);
     // Widens the list to `columns`; it never narrows here.
     void widen(int columns);
 
     ListboxModel model_;
     QString file_;
+    fw::FileIdentity identity_;
     Format format_ = Format::Database;
     bool changed_ = false;
     bool editLocked_ = false;

@@ -187,6 +187,12 @@ std::string XmlStorable(std::string_view text)
     return out;
 }
 
+bool XmlCanHold(char32_t c)
+{
+    if (c < 0x20) return c == '\t' || c == '\n' || c == '\r';
+    return !(c >= 0xD800 && c <= 0xDFFF) && c != 0xFFFE && c != 0xFFFF;
+}
+
 void plistDict::Write(std::string& out, int indent) const { writeLines(out, indent, false); }
 
 std::string plistDict::Dump(int indent) const

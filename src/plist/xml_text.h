@@ -55,6 +55,8 @@ bool readDocumentEnd(PlistLineReader& in);
 // program or a file gave), so whatever a stored text holds, the file stays one
 // that this reader and every other reads.
 std::string XmlStorable(std::string_view text);
+// Whether XML 1.0 can hold the character `c` (what XmlStorable keeps).
+bool XmlCanHold(char32_t c);
 
 // Whether the bytes are XML in UTF-16: a byte-order mark, or "<" as the first
 // two-byte unit.

@@ -16,6 +16,7 @@
 #include "framework/core/text.h"
 #include "framework/default_button.h"
 #include "menubar_resources/menubar1.h"
+#include "plist/xml_text.h"
 #include "preferences/window_adjust_lists.h"
 #include "preferences/window_support.h"
 #include "science/dna_text.h"
@@ -39,6 +40,8 @@ std::vector<std::string> cellsOf(const Listbox& list, int row)
 const char* const kLinkHelp = "The link gets http://www. in front, or http:// when it starts "
                               "with www.; one starting with http:// or https:// is kept as typed.";
 const char* const kLinkLabel = "Link:";
+
+const QChar kStandInForHalf = QChar::ReplacementCharacter;
 
 // The single-line fields and the cells they show.
 constexpr std::pair<const char*, Cell> kLineFields[] = {
@@ -152,19 +155,24 @@ bool Window_Sequences::save()
     // A stored sequence left as it is stays whole, whatever the alphabet in use. A
     // typed one reaches the template as typed (a FASTA header, GenBank's labels,
     // an N gap, U): only the characters inside sequence words that are no bases
-    // of a template are left out, after a question naming them (Cancel keeps the
-    // form). A form feed, a blank to the template, is stored as a space, since
-    // no stored text can hold it.
+    // of a template are left out, and those no stored text can hold are left out
+    // or stood in for so that the rest reads alike, after a question naming them
+    // (Cancel keeps the form). A form feed, a blank to the template, is stored as
+    // a space, and half of a character as U+FFFD, since no stored text can hold
+    // them; both read alike.
     std::string sequence;
     if (shown_.shows(kSequence, typed)) {
         sequence = cellToStore(kSequence, typed);
     } else {
         const Bio_Module::TextWithoutStrays cleaned = Bio_Module::WithoutStraysInWords(
-            WindowSupport::StorableText(QString(typed).replace(QLatin1Char('\f'), QLatin1Char(' '))),
-            Bio_Module::TemplateLetters());
-        if (!cleaned.leftOut.empty() &&
+            fw::fromQt(WindowSupport::WholeCharacters(
+                QString(typed).replace(QLatin1Char('\f'), QLatin1Char(' ')), QStringView(&kStandInForHalf, 1))),
+            Bio_Module::TemplateLetters(), &XmlCanHold);
+        if ((!cleaned.leftOut.empty() || !cleaned.unstorable.empty()) &&
             fw::dialogs().messageDialog(Localization::StraysLeftOutQuestion(
-                Bio_Module::AllowedDNAcharacters, cleaned.leftOut)) != fw::DialogAnswer::Action)
+                Bio_Module::AlphabetInUse() == Bio_Module::alphabet::kExtendedIUPAC, cleaned.leftOut,
+                cleaned.unstorable)) !=
+                fw::DialogAnswer::Action)
             return false;
         sequence = cleaned.text;
     }

@@ -26,7 +26,7 @@ bool KeepUnsavedInput(fw::Window& window, const char* where, const std::function
     return keep;
 }
 
-std::string StorableText(const QString& typed)
+QString WholeCharacters(const QString& typed, QStringView forHalf)
 {
     QString whole;
     whole.reserve(typed.size());
@@ -35,11 +35,16 @@ std::string StorableText(const QString& typed)
         if (c.isHighSurrogate() && at + 1 < typed.size() && typed[at + 1].isLowSurrogate()) {
             whole += c;
             whole += typed[++at];
-        } else if (!c.isSurrogate()) {
-            whole += c;
+        } else {
+            whole += c.isSurrogate() ? forHalf : QStringView(&c, 1);
         }
     }
-    return XmlStorable(fw::fromQt(whole));
+    return whole;
+}
+
+std::string StorableText(const QString& typed)
+{
+    return XmlStorable(fw::fromQt(WholeCharacters(typed)));
 }
 
 }  // namespace WindowSupport

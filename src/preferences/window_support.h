@@ -41,5 +41,7 @@ bool KeepUnsavedInput(fw::Window& window, const char* where, const std::function
 // characters but TAB, LF and CR, U+FFFE, U+FFFF) and without a lone surrogate,
 // which would otherwise reach the file as a "?".
 std::string StorableText(const QString& typed);
+// `typed` with each lone surrogate (half of a character) replaced by `forHalf`.
+QString WholeCharacters(const QString& typed, QStringView forHalf = {});
 
 }  // namespace WindowSupport

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "framework/core/text.h"
+#include "science/base_pairing.h"
+#include "science/dna_text.h"
 
 namespace Bio_Module {
 
@@ -23,6 +25,7 @@ std::string_view templateBytes(std::string_view text, long long from, long long 
 std::string Alignment(std::string_view primer, std::string_view templateText, int position,
                       std::string_view strand)
 {
+    const bool forward = strand == "+";
     const auto length = static_cast<long long>(primer.size());
     const long long first = position - length + 1;
 
@@ -31,15 +34,14 @@ std::string Alignment(std::string_view primer, std::string_view templateText, in
     std::string segment(static_cast<std::size_t>(std::clamp(1 - first, 0LL, length)), ' ');
     segment += templateBytes(templateText, first, position);
 
-    // A blank where the letters differ or the template has ended. Where both are
-    // blanks the column also gets a blank, so the bars further on stay under
-    // their letters.
+    // A lower primer pairs with the other strand: its last base stands over the
+    // segment's first, and the block shows the strand it pairs with.
+    const std::string shown = forward ? std::string(primer) : PairedStrand(primer);
     std::string bars;
     int matches = 0;
     for (std::size_t i = 0; i < primer.size(); ++i) {
-        const bool same = i < segment.size()
-                          && fw::toLowerAscii(primer[i]) == fw::toLowerAscii(segment[i]);
-        if (same && primer[i] != ' ') {
+        const char base = forward ? primer[i] : primer[primer.size() - 1 - i];
+        if (i < segment.size() && PCR::pairing::pairs(base, segment[i], !forward)) {
             bars += '|';
             ++matches;
         } else {
@@ -50,14 +52,14 @@ std::string Alignment(std::string_view primer, std::string_view templateText, in
     const std::string& eol = fw::EndOfLine();
     const std::string count = std::to_string(matches);
     const std::string indent13(13, ' ');
-    if (strand == "+") {
+    if (forward) {
         return "Alignment forward primer:  " + count + " matches in total" + eol + eol
-               + "      " + std::string(primer) + eol + "      " + bars + eol + "   5'-" + segment
+               + "      " + shown + eol + "      " + bars + eol + "   5'-" + segment
                + std::string(templateBytes(templateText, position + 1LL, position + 6LL)) + "-3'";
     }
     return "Alignment reverse primer:  " + count + " matches in total" + eol + eol + "   5'-"
            + std::string(templateBytes(templateText, first - 7, first - 1)) + segment + "-3'"
-           + eol + indent13 + bars + eol + indent13 + std::string(primer);
+           + eol + indent13 + bars + eol + indent13 + shown;
 }
 
 }  // namespace Bio_Module

@@ -47,10 +47,6 @@ constexpr std::array<std::uint8_t, 256> makeHexLookUpTable()
 // The base mask of every byte value.
 inline constexpr std::array<std::uint8_t, 256> HexLookUpTable = detail::makeHexLookUpTable();
 
-// The table is built at compile time; start-up still calls this where it always
-// has, before the first degenerate search, and nothing is left for it to do.
-inline void Activate() {}
-
 // The base masks of a text, one byte per byte.
 std::vector<std::uint8_t> DNAintoHex(std::string_view text);
 

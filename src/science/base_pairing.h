@@ -1,9 +1,10 @@
 #pragma once
-// How the exact binding search pairs an oligo's letters with a template: letter
-// case ignored; U is the RNA form of T, in the template and in an oligo, and pairs
-// as T does; a template's N is an unknown base that pairs with no letter of an
-// oligo (N included), so no oligo binds across or into a gap; every other code
-// is matched exactly. Each table gives a byte the code it is compared by: an
+// How bases pair, for every place that pairs them (the binding search and its
+// index, the alignment text, the PCR product and its other strand): letter case
+// ignored; U is the RNA form of T, in the template and in an oligo, and pairs as T
+// does; a template's N is an unknown base that pairs with no letter of an oligo
+// (N included), so no oligo binds across or into a gap; every other code is
+// matched exactly. Each code table gives a byte the code it is compared by: an
 // oligo's byte and a template's byte pair when their codes are equal.
 #include <array>
 #include <cstdint>
@@ -25,6 +26,23 @@ constexpr char folded(char c)
     return c == 'u' ? 't' : c;
 }
 
+constexpr std::array<char, 256> makePartners()
+{
+    std::array<char, 256> t = Bio_Module::alphabet::kComplement;
+    t['U'] = 'A';
+    t['u'] = 'a';
+    return t;
+}
+
+}  // namespace detail
+
+// The base that stands opposite each byte on the other strand, letter case kept:
+// the complement, and A for U (the complement keeps a U as it is). What is no
+// base stands for itself.
+inline constexpr std::array<char, 256> kPartner = detail::makePartners();
+
+namespace detail {
+
 enum class Reading { Oligo, Template, Paired, ReverseComplement };
 
 constexpr bool isBase(char c)
@@ -39,9 +57,8 @@ constexpr std::array<std::uint8_t, 256> makeCodes(Reading reading)
     std::array<std::uint8_t, 256> t{};
     for (int b = 0; b < 256; ++b) {
         const char byte = static_cast<char>(b);
-        char c = folded(byte);
-        if (reading == Reading::Paired)
-            c = folded(Bio_Module::alphabet::kComplement[static_cast<unsigned char>(c)]);
+        char c = folded(reading == Reading::Paired ? kPartner[static_cast<std::size_t>(b)]
+                                                   : byte);
         // The complement keeps a U, which there stood for a template's U: its
         // partner is A.
         if (reading == Reading::ReverseComplement && c == 't' && byte != 't' && byte != 'T')
@@ -68,6 +85,15 @@ inline constexpr std::array<std::uint8_t, 256> kPaired = detail::makeCodes(detai
 inline constexpr std::array<std::uint8_t, 256> kReverseComplement =
     detail::makeCodes(detail::Reading::ReverseComplement);
 
+// Whether an oligo's byte pairs with a template's byte: on the template's own
+// strand ("+"), or on the other strand ("-").
+constexpr bool pairs(char oligo, char templateByte, bool otherStrand)
+{
+    const auto t = static_cast<unsigned char>(templateByte);
+    return kOligo[static_cast<unsigned char>(oligo)] == (otherStrand ? kPaired[t] : kTemplate[t]);
+}
+
+static_assert(kPartner['U'] == 'A' && kPartner['a'] == 't' && kPartner['N'] == 'N');
 static_assert(kOligo['U'] == kTemplate['t'] && kTemplate['u'] == kOligo['T']);
 static_assert(kPaired['U'] == kOligo['A'] && kPaired['a'] == kOligo['u']);
 static_assert(kReverseComplement['U'] == kOligo['a'] && kReverseComplement['T'] == kOligo['t']);

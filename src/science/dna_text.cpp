@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "framework/core/text.h"
+#include "science/base_pairing.h"
 #include "science/dna_alphabet.h"
 
 namespace Bio_Module {
@@ -50,13 +51,12 @@ constexpr std::array<char, 256> makeIdentity()
 }
 constexpr std::array<char, 256> kIdentity = makeIdentity();
 
-// The characters of `text` from last to first, each ASCII byte complemented on the
-// way when asked; one pass, writing from the back of the result. A run of ASCII
-// bytes (every byte of a sequence) costs one table lookup per byte; a multi-byte
-// UTF-8 character is moved whole.
-void reversed(std::string_view text, bool complement, char* out)
+// The characters of `text` from last to first, each ASCII byte replaced on the
+// way by its entry in `table`; one pass, writing from the back of the result. A
+// run of ASCII bytes (every byte of a sequence) costs one table lookup per byte; a
+// multi-byte UTF-8 character is moved whole.
+void reversed(std::string_view text, const std::array<char, 256>& table, char* out)
 {
-    const std::array<char, 256>& table = complement ? alphabet::kComplement : kIdentity;
     const auto* in = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
     char* back = out + n;
@@ -77,10 +77,10 @@ void reversed(std::string_view text, bool complement, char* out)
     }
 }
 
-std::string reversed(std::string_view text, bool complement)
+std::string reversed(std::string_view text, const std::array<char, 256>& table)
 {
     std::string out(text.size(), '\0');
-    reversed(text, complement, out.data());
+    reversed(text, table, out.data());
     return out;
 }
 
@@ -137,7 +137,7 @@ std::vector<std::string> LeftOutCharacters(std::string_view sequence)
 
 std::string ReverseSequence(std::string_view sequence)
 {
-    return reversed(sequence, false);
+    return reversed(sequence, kIdentity);
 }
 
 std::string ComplementDNASequence(std::string_view sequence)
@@ -149,12 +149,17 @@ std::string ComplementDNASequence(std::string_view sequence)
 
 std::string InvertDNASequence(std::string_view sequence)
 {
-    return reversed(sequence, true);
+    return reversed(sequence, alphabet::kComplement);
 }
 
 void InvertDNASequence(std::string_view sequence, char* out)
 {
-    reversed(sequence, true, out);
+    reversed(sequence, alphabet::kComplement, out);
+}
+
+std::string PairedStrand(std::string_view sequence)
+{
+    return reversed(sequence, PCR::pairing::kPartner);
 }
 
 int NumberOf(std::string_view letter, std::string_view sequence)

@@ -1,6 +1,6 @@
 #pragma once
-// Text functions on DNA sequences: alphabet filters, reverse, complement and
-// reverse complement, letter counts. Each works in one pass over its text, keeps
+// Text functions on DNA sequences: alphabet filters, reverse, complement, reverse
+// complement and the paired strand, letter counts. Each works in one pass over its text, keeps
 // letter case and leaves its argument alone.
 #include <string>
 #include <string_view>
@@ -36,13 +36,17 @@ std::vector<std::string> LeftOutCharacters(std::string_view sequence);
 
 // The characters in reverse order; a multi-byte UTF-8 character stays whole.
 std::string ReverseSequence(std::string_view sequence);
-// Every DNA letter replaced by its partner (lower case stays lower case); other
-// characters unchanged.
+// Every DNA letter replaced by its complement (lower case stays lower case); a U
+// and other characters unchanged.
 std::string ComplementDNASequence(std::string_view sequence);
 // The reverse complement.
 std::string InvertDNASequence(std::string_view sequence);
 // The same, written to `out`, which has room for sequence.size() bytes.
 void InvertDNASequence(std::string_view sequence, char* out);
+// The strand that pairs with the sequence, read 5' to 3': its characters from last
+// to first, each base replaced by its partner (science/base_pairing.h: A for a U,
+// which the reverse complement keeps).
+std::string PairedStrand(std::string_view sequence);
 
 // Non-overlapping occurrences of `letter` in `sequence`, ignoring letter case.
 // Note the order: letter first.

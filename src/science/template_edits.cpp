@@ -7,6 +7,7 @@ namespace Bio_Module {
 namespace {
 
 using State = TemplateReader::State;
+constexpr char32_t kStandIn = 0xFFFD;  // what stands for a character no stored text holds
 
 // One byte per byte of the text: what its character is to a template reader,
 // then what Keep only learns about it. A character's bytes share its kind.
@@ -120,7 +121,9 @@ std::string KeepOnlyTemplateLetters(std::string_view before, std::string_view te
     std::vector<std::uint8_t> comesNext(to);  // what stays next
     std::uint8_t right = kNone;  // the next character on the line other than a blank
     bool nextLineFramed = false; // the line after a LF opens with a label or header
-    std::uint8_t coming = kBeforeLineEnd;
+    // Past `after`: a line end only where the text ends there; otherwise nothing is
+    // known of what follows, and what would stand before it stays.
+    std::uint8_t coming = afterEndsText ? kBeforeLineEnd : 0;
     for (std::size_t i = n; i-- > 0;) {
         if (!(kind[i] & kStart)) continue;
         const std::uint8_t k = kindAt(i);
@@ -186,25 +189,67 @@ std::string KeepOnlyTemplateLetters(std::string_view before, std::string_view te
     return out;
 }
 
-TextWithoutStrays WithoutStraysInWords(std::string_view text, alphabet::LetterClass letters)
+namespace {
+
+// Whether a reader in the state of `reader` goes on after the characters from
+// `from` on as it would after a character of a sequence word: the first of them
+// that `storable` takes (or the text's end) reads alike from both. A character it
+// refuses there, if not a blank, is left out as well.
+bool goesOnAsInAWord(const TemplateReader& reader, std::string_view text, std::size_t from,
+                     bool (*storable)(char32_t))
+{
+    TemplateReader here = reader, inWord = reader;
+    inWord.take(kStandIn);
+    for (std::size_t i = from; i < text.size();) {
+        const Utf8Character at = CharacterAt(text, i);
+        i += at.length;
+        if (!storable(at.c)) {
+            if (TemplateReader::isBlank(at.c)) return false;
+            continue;
+        }
+        return here.take(at.c) == inWord.take(at.c) && here.state() == inWord.state() &&
+               here.held() == inWord.held();
+    }
+    return here.atTextEnd() == inWord.atTextEnd();
+}
+
+}  // namespace
+
+TextWithoutStrays WithoutStraysInWords(std::string_view text, alphabet::LetterClass letters,
+                                       bool (*storable)(char32_t))
 {
     TextWithoutStrays result;
     result.text.reserve(text.size());
+    const auto note = [](std::vector<std::string>& list, std::string_view character) {
+        if (std::find(list.begin(), list.end(), character) == list.end())
+            list.emplace_back(character);
+    };
     TemplateReader reader(letters);
     for (std::size_t i = 0; i < text.size();) {
         const Utf8Character at = CharacterAt(text, i);
         const std::string_view character = text.substr(i, at.length);
         i += at.length;
+        const bool blank = TemplateReader::isBlank(at.c);
+        if (storable && !storable(at.c)) {
+            // Left out where the reader goes on alike without it (in a header line,
+            // inside a sequence word, before what reads the same either way); else
+            // a character that reads alike stands in for it.
+            note(result.unstorable, character);
+            if (!blank && (reader.state() == State::Header || reader.state() == State::Sequence ||
+                           goesOnAsInAWord(reader, text, i, storable)))
+                continue;
+            reader.take(blank ? U' ' : kStandIn);
+            result.text.append(blank ? " " : "\xEF\xBF\xBD");
+            continue;
+        }
         // Inside a sequence word a character that is no base, blank or line end
         // leaves the reader as it was.
-        const bool stray = reader.state() == State::Sequence && !TemplateReader::isBlank(at.c) &&
+        const bool stray = reader.state() == State::Sequence && !blank &&
                            !TemplateReader::isLineEnd(at.c) &&
                            at.c != TemplateReader::kByteOrderMark &&
                            !(at.c < 128 && alphabet::isIn(static_cast<unsigned char>(at.c), letters));
         if (stray) {
-            if (std::find(result.leftOut.begin(), result.leftOut.end(), character) ==
-                result.leftOut.end())
-                result.leftOut.emplace_back(character);
+            note(result.leftOut, character);
             continue;
         }
         reader.take(at.c);

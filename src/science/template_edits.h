@@ -34,10 +34,19 @@ std::string KeepOnlyTemplateLetters(std::string_view before, std::string_view te
 // their order. A reader goes on after such a character as it did before it, so
 // nothing else changes: headers, labels, blanks and line breaks stay, and the
 // template's sequence is the same.
+// With `storable`, also without a character it refuses (one a stored text cannot
+// hold): left out where a reader goes on alike without it (in a header line,
+// inside a sequence word, before a character that reads the same either way);
+// elsewhere (where leaving it out would bare a header, a header word or a label,
+// or make bases of a label) a character that reads alike stands in its place: a
+// space for a blank, else U+FFFD. Those are named in `unstorable` (and not in
+// `leftOut`), each once in their order.
 struct TextWithoutStrays {
     std::string text;
     std::vector<std::string> leftOut;
+    std::vector<std::string> unstorable;
 };
-TextWithoutStrays WithoutStraysInWords(std::string_view text, alphabet::LetterClass letters);
+TextWithoutStrays WithoutStraysInWords(std::string_view text, alphabet::LetterClass letters,
+                                       bool (*storable)(char32_t) = nullptr);
 
 }  // namespace Bio_Module

@@ -251,7 +251,18 @@ SW_TEXT(k_StraysLeftOutQuestion,
         "The sequence holds characters among its bases that are no bases of a template (%1): %2")
 SW_TEXT(k_StraysLeftOutExplanation,
         "Save stores the sequence without them; its header lines, position labels, blanks and "
-        "line breaks stay as typed. Cancel keeps the form as it is.")
+        "line breaks stay as typed.")
+SW_TEXT(k_BasesWouldReadOtherwise,
+        "Nothing was changed: with its bases changed, the line \u201C%1\u201D would read "
+        "otherwise (a header line, a position label or bases where there were none), and the "
+        "template would gain or lose bases.")
+SW_TEXT(k_TemplateLetters, "IUPAC codes")
+SW_TEXT(k_TemplateLettersMethylated, "IUPAC codes, 4, 5 and 6")
+SW_TEXT(k_UnstorableQuestion, "The sequence holds characters that no stored text can hold: %1")
+SW_TEXT(k_UnstorableExplanation,
+        "Such a character is left out of header lines and sequence words; elsewhere \u00AB\uFFFD\u00BB "
+        "stands in its place, so the template reads the rest as typed.")
+SW_TEXT(k_CancelKeepsTheForm, "Cancel keeps the form as it is.")
 
 #undef SW_TEXT
 
@@ -270,16 +281,11 @@ fw::MessageDialog SaveChangesQuestion(std::string message, std::string explanati
 namespace {
 
 // Save / Cancel about the characters a Save would leave out; Return keeps them.
-fw::MessageDialog leftOutQuestion(const QString& message, const QString& explanation,
-                                  std::string_view alphabet,
-                                  const std::vector<std::string>& characters)
+fw::MessageDialog leftOutQuestion(const QString& message, const QString& explanation)
 {
-    QStringList named;
-    for (const std::string& character : characters) named << fw::toQt(character);
     fw::MessageDialog dialog;
     dialog.icon = fw::MessageDialog::Icon::Caution;
-    dialog.message =
-        fw::fromQt(message.arg(fw::toQt(alphabet), named.join(QStringLiteral(", "))));
+    dialog.message = fw::fromQt(message);
     dialog.explanation = fw::fromQt(explanation);
     dialog.actionCaption = fw::fromQt(kPB_Save_Caption());
     dialog.cancelCaption = fw::fromQt(kPB_Cancel_Caption());
@@ -287,20 +293,49 @@ fw::MessageDialog leftOutQuestion(const QString& message, const QString& explana
     return dialog;
 }
 
+// The characters, a character that shows nothing (a control character, U+FEFF,
+// U+FFFE) by its number.
+QString named(const std::vector<std::string>& characters)
+{
+    QStringList names;
+    for (const std::string& character : characters) {
+        const QString c = fw::toQtWhole(character);
+        const char32_t code = c.toUcs4().value(0);
+        const bool shows = code >= 0x20 && !(code >= 0x7F && code < 0xA0) && code != 0xFEFF &&
+                           code != 0xFFFE && code != 0xFFFF;
+        names << (shows ? c
+                        : QStringLiteral("U+%1")
+                              .arg(static_cast<uint>(code), 4, 16, QLatin1Char('0'))
+                              .toUpper());
+    }
+    return names.join(QStringLiteral(", "));
+}
+
 }  // namespace
 
 fw::MessageDialog CharsLeftOutQuestion(std::string_view alphabet,
                                        const std::vector<std::string>& characters)
 {
-    return leftOutQuestion(k_CharsLeftOutQuestion(), k_CharsLeftOutExplanation(), alphabet,
-                           characters);
+    return leftOutQuestion(k_CharsLeftOutQuestion().arg(fw::toQt(alphabet), named(characters)),
+                           k_CharsLeftOutExplanation());
 }
 
-fw::MessageDialog StraysLeftOutQuestion(std::string_view alphabet,
-                                        const std::vector<std::string>& characters)
+fw::MessageDialog StraysLeftOutQuestion(bool methylatedBases,
+                                        const std::vector<std::string>& strays,
+                                        const std::vector<std::string>& unstorable)
 {
-    return leftOutQuestion(k_StraysLeftOutQuestion(), k_StraysLeftOutExplanation(), alphabet,
-                           characters);
+    QStringList message, explanation;
+    if (!strays.empty()) {
+        message << k_StraysLeftOutQuestion().arg(
+            methylatedBases ? k_TemplateLettersMethylated() : k_TemplateLetters(), named(strays));
+        explanation << k_StraysLeftOutExplanation();
+    }
+    if (!unstorable.empty()) {
+        message << k_UnstorableQuestion().arg(named(unstorable));
+        explanation << k_UnstorableExplanation();
+    }
+    explanation << k_CancelKeepsTheForm();
+    return leftOutQuestion(message.join(QLatin1Char('\n')), explanation.join(QLatin1Char(' ')));
 }
 
 }  // namespace Localization

@@ -152,9 +152,13 @@ fw::MessageDialog SaveChangesQuestion(std::string message, std::string explanati
 fw::MessageDialog CharsLeftOutQuestion(std::string_view alphabet,
                                        const std::vector<std::string>& characters);
 // The same for a template text stored in the sequence editor, whose Save leaves
-// out only the characters inside sequence words that are no bases of a template.
-fw::MessageDialog StraysLeftOutQuestion(std::string_view alphabet,
-                                        const std::vector<std::string>& characters);
+// out only the characters inside sequence words that are no bases of a template
+// (the IUPAC codes, with 4, 5 and 6 when `methylatedBases`), and the characters no
+// stored text can hold (`unstorable`). A character that shows nothing is named by
+// its number.
+fw::MessageDialog StraysLeftOutQuestion(bool methylatedBases,
+                                        const std::vector<std::string>& strays,
+                                        const std::vector<std::string>& unstorable);
 QString kPB_CheckFast();
 QString kPB_Check();
 QString kPB_Download_Program();
@@ -217,9 +221,19 @@ QString k_UnsavedChangesLost();
 // The question of CharsLeftOutQuestion: %1 the alphabet, %2 the characters.
 QString k_CharsLeftOutQuestion();
 QString k_CharsLeftOutExplanation();
-// The question of StraysLeftOutQuestion: %1 the alphabet, %2 the characters.
+// The question of StraysLeftOutQuestion: %1 the template's letters, %2 the characters.
 QString k_StraysLeftOutQuestion();
 QString k_StraysLeftOutExplanation();
+// The template field's Invert, Revert or Complement refused: %1 the line that
+// would read otherwise.
+QString k_BasesWouldReadOtherwise();
+// The bases of a template, as the question names them.
+QString k_TemplateLetters();
+QString k_TemplateLettersMethylated();
+// Its sentence on characters no stored text holds: %1 the characters.
+QString k_UnstorableQuestion();
+QString k_UnstorableExplanation();
+QString k_CancelKeepsTheForm();
 
 }  // namespace Localization
 

@@ -192,6 +192,12 @@ void LoadPreferences()
     if (const auto& loaded = SettingsWindows::registry().preferencesLoaded) loaded();
 }
 
+void HoldBackSaves(const std::string& why)
+{
+    heldBackMessage = SavesHeldBack ? heldBackMessage + " " + why : why;
+    SavesHeldBack = true;
+}
+
 void SavePreferences()
 {
     writeSettings(fw::checked(prefs.get(), "GlobalPreferences.prefs")->root());

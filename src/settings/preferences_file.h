@@ -52,4 +52,8 @@ void SavePreferencesDocument();
 // again rather than losing its settings or lists for good.
 extern bool SavesHeldBack;
 
+// Holds every later save of the run back (after LoadAppPreferences), each save
+// saying `why` (beside the reason of an earlier hold-back, if any).
+void HoldBackSaves(const std::string& why);
+
 }  // namespace GlobalPreferences

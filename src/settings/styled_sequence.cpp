@@ -11,7 +11,7 @@ fw::StyledText InvertStyledText(const fw::StyledText& source)
         fw::StyledText result;
         result.runs.reserve(source.runs.size());
         for (auto run = source.runs.rbegin(); run != source.runs.rend(); ++run)
-            result.append(Bio_Module::InvertDNASequence(run->text), run->style);
+            result.append(Bio_Module::PairedStrand(run->text), run->style);
         return result;
     });
 }

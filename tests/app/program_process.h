@@ -60,7 +60,7 @@ public:
         env.insert(QStringLiteral("STRANDWRIGHT_PREFS_DIR"), home);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         env.insert(QStringLiteral("QT_LOGGING_RULES"),
-                   QStringLiteral("strandwright.startup.info=true"));
+                   QStringLiteral("strandwright.startup.info=true;strandwright.dialogs.info=true"));
         // In the sanitized build the program itself meets the D-Bus library's buffer
         // kept for the life of the process (under X), which the test programs
         // suppress in their own main: the program gets the same suppression.
@@ -79,6 +79,16 @@ public:
         if (process_.state() == QProcess::NotRunning) return;
         process_.kill();
         process_.waitForFinished(kDeadlineMs);
+    }
+
+    // Sets (or with a null value removes) a variable of the program's environment
+    // before it starts.
+    void setEnvironment(const QString& name, const QString& value)
+    {
+        QProcessEnvironment env = process_.processEnvironment();
+        if (value.isNull()) env.remove(name);
+        else env.insert(name, value);
+        process_.setProcessEnvironment(env);
     }
 
     void start()
@@ -131,14 +141,14 @@ public:
         process_.kill();
         process_.waitForFinished(kDeadlineMs);
     }
-    // Lets events run until the program has written `text` (or has ended); answers
-    // whether it has.
-    bool waitSaid(const QByteArray& text)
+    // Lets events run until the program has written `text` `times` times (or has
+    // ended); answers whether it has.
+    bool waitSaid(const QByteArray& text, qsizetype times = 1)
     {
-        fw::RunEventsUntil([&] { return (read(), output_.contains(text)) || !running(); },
-                           kDeadlineMs);
+        fw::RunEventsUntil(
+            [&] { return (read(), output_.count(text) >= times) || !running(); }, kDeadlineMs);
         read();
-        return output_.contains(text);
+        return output_.count(text) >= times;
     }
     // Everything the program wrote, for a failure's message.
     std::string said()

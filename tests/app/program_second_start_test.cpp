@@ -1,11 +1,18 @@
 // One running copy of the built program per preferences folder: a second start on
 // the folder brings the running copy to the front and ends at once (exit 0)
-// without reading or writing the preferences; two starts at the same instant leave
-// one running; a copy killed without quitting keeps no later start out.
+// without reading or writing the preferences, whatever its temporary folder and
+// after the running copy's socket was removed; two starts at the same instant leave
+// one running; a copy killed without quitting, or a lock file no copy holds, keeps
+// no later start out; a lock that cannot be made, and a running copy that does not
+// answer, are named in a message.
+#include <signal.h>
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <ostream>
 #include <string>
 
 #include "program_process.h"
@@ -13,6 +20,7 @@
 namespace {
 
 const QByteArray kAsked = "strandwright.startup: brought to the front by a later start";
+const QByteArray kMessage = "strandwright.dialogs: message: ";
 
 QByteArray contents(const QString& path)
 {
@@ -36,6 +44,8 @@ protected:
     {
         return QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
+
+    QString lock() const { return QDir(home.path()).filePath(QStringLiteral("Strandwright.lock")); }
 
     QTemporaryDir home;
 };
@@ -94,5 +104,132 @@ TEST_F(SecondStart, ACopyKilledWithoutQuittingKeepsNoStartOut)
     EXPECT_TRUE(next.waitSaid(kAsked)) << next.said();
     EXPECT_TRUE(next.endsOnlyWhenEnded()) << next.said();
 }
+
+// The running copy is reached wherever the later start's temporary folder is, and
+// also after its socket was removed (a cleaner of old files) while it runs.
+TEST_F(SecondStart, ReachesTheRunningCopyWhateverTheTemporaryFolderAndAfterItsSocketWent)
+{
+    QTemporaryDir firstTemporary;
+    ASSERT_TRUE(firstTemporary.isValid());
+    programtest::Program first(home.path());
+    first.setEnvironment(QStringLiteral("TMPDIR"), firstTemporary.path());
+    first.start();
+    ASSERT_TRUE(first.waitStarted()) << first.said();
+
+    const auto sockets = [&] {
+        QStringList found;
+        for (const QString& folder : {home.path(), firstTemporary.path()})
+            for (const QFileInfo& entry :
+                 QDir(folder).entryInfoList(QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+                found << entry.filePath();
+        return found;
+    };
+    const struct {
+        const char* name;
+        bool removeSocket;
+        QString temporary;  // the later start's TMPDIR; null: the test's own
+    } starts[] = {
+        {"another temporary folder", false, QString()},
+        {"the socket removed", true, firstTemporary.path()},
+        {"the socket removed, another temporary folder", true, QString()},
+    };
+    int asked = 0;
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.name);
+        if (start.removeSocket) {
+            const QStringList removed = sockets();
+            ASSERT_FALSE(removed.isEmpty());
+            for (const QString& socket : removed) ASSERT_TRUE(QFile::remove(socket));
+            // The running copy makes it again.
+            EXPECT_TRUE(fw::RunEventsUntil([&] { return !sockets().isEmpty(); },
+                                           programtest::kDeadlineMs))
+                << first.said();
+        }
+        programtest::Program second(home.path());
+        if (!start.temporary.isNull()) second.setEnvironment(QStringLiteral("TMPDIR"), start.temporary);
+        second.start();
+        EXPECT_EQ(second.waitEnded(), 0) << second.said();
+        EXPECT_EQ(second.startedReport(), "") << second.said();
+        ++asked;
+        EXPECT_TRUE(first.waitSaid(kAsked, asked)) << first.said();
+    }
+    EXPECT_TRUE(first.endsOnlyWhenEnded()) << first.said();
+}
+
+// A running copy that does not answer (here stopped): the later start waits its
+// while, then names that copy's process and what to do, and does not start.
+TEST_F(SecondStart, SaysSoWhenTheRunningCopyDoesNotAnswer)
+{
+    programtest::Program first(home.path());
+    first.start();
+    ASSERT_TRUE(first.waitStarted()) << first.said();
+    ASSERT_EQ(::kill(static_cast<pid_t>(first.pid()), SIGSTOP), 0);
+
+    programtest::Program second(home.path());
+    second.start();
+    const QByteArray said = kMessage + "Strandwright is already running on the preferences folder " +
+                            QFileInfo(home.path()).canonicalFilePath().toUtf8() + " (process " +
+                            QByteArray::number(first.pid()) +
+                            "), but it does not answer. Switch to its window; if it does not "
+                            "respond, end that process (for example with \"kill " +
+                            QByteArray::number(first.pid()) +
+                            "\") and start the program again.";
+    EXPECT_TRUE(second.waitSaid(said)) << second.said();
+    EXPECT_EQ(second.startedReport(), "") << second.said();
+
+    ::kill(static_cast<pid_t>(first.pid()), SIGCONT);
+    EXPECT_TRUE(first.endsOnlyWhenEnded()) << first.said();
+}
+
+// What a start finds in the lock file's place when no copy runs.
+struct LeftLock {
+    const char* name;
+    void (*leave)(const QString& lock);
+    // The message the start shows, "" for none: it starts as usual.
+    const char* message;
+};
+
+const LeftLock kLeftLocks[] = {
+    // A power loss just after a start.
+    {"Empty", [](const QString& lock) { programtest::writeFile(lock, ""); }, ""},
+    {"OtherBytes", [](const QString& lock) { programtest::writeFile(lock, "\x7f\x01garbage"); },
+     ""},
+    {"Folder", [](const QString& lock) { QDir().mkpath(lock); },
+     "The lock file %1 could not be made: a folder stands at its place. Another copy of "
+     "the program could run on the same preferences folder unnoticed, so the settings are "
+     "not saved in this run. Remove what stands at that place (or let the folder be "
+     "written) and start the program again."},
+};
+
+void PrintTo(const LeftLock& left, std::ostream* os) { *os << left.name; }
+
+class LockNoCopyHolds : public SecondStart, public ::testing::WithParamInterface<LeftLock> {};
+
+TEST_P(LockNoCopyHolds, KeepsNoStartOutAndIsNamedWhenItCannotBeTaken)
+{
+    const LeftLock& left = GetParam();
+    left.leave(lock());
+    programtest::Program program(home.path());
+    program.start();
+    if (*left.message == '\0') {
+        ASSERT_TRUE(program.waitStarted()) << program.said();
+        EXPECT_FALSE(program.said().find(kMessage.toStdString()) != std::string::npos)
+            << program.said();
+        // The lock is this copy's: a later start reaches it.
+        programtest::Program later(home.path());
+        later.start();
+        EXPECT_EQ(later.waitEnded(), 0) << later.said();
+        EXPECT_TRUE(program.waitSaid(kAsked)) << program.said();
+    } else {
+        // The start waits for the user at the message.
+        EXPECT_TRUE(program.waitSaid(kMessage + QString::fromLatin1(left.message).arg(lock()).toUtf8()))
+            << program.said();
+        EXPECT_TRUE(QFileInfo(lock()).isDir());
+    }
+    EXPECT_TRUE(program.endsOnlyWhenEnded()) << program.said();
+}
+
+INSTANTIATE_TEST_SUITE_P(Left, LockNoCopyHolds, ::testing::ValuesIn(kLeftLocks),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,9 +5,12 @@
 // window, writing its preferences.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QtGui/qguiapplication_platform.h>
+
+#include <signal.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -208,10 +211,129 @@ TEST_P(ProgramStartX11, GoesOnPastItsMessageAndEndsWhenTheMainWindowCloses)
 INSTANTIATE_TEST_SUITE_P(Messages, ProgramStartX11, ::testing::ValuesIn(kAskingStarts),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// What clients ask of the window manager and tell each other on the root, heard on
+// a connection of the test's own: the requests for the focus, and the messages of
+// the startup notification protocol by which a program tells a launcher that a
+// start is done.
+class RootWatch {
+public:
+    RootWatch() : c_(xcb_connect(nullptr, nullptr))
+    {
+        if (xcb_connection_has_error(c_)) return;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        // Qt sends its requests for the focus to those who hear the root's structure,
+        // a manager's to those who hear its children's; the startup messages go to
+        // those who hear its properties.
+        const uint32_t rootMask = XCB_EVENT_MASK_STRUCTURE_NOTIFY |
+                                  XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY |
+                                  XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(c_, root, XCB_CW_EVENT_MASK, &rootMask);
+        window_ = xcb_generate_id(c_);
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(c_, 0, window_, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+        activate_ = atomOn("_NET_ACTIVE_WINDOW");
+        begin_ = atomOn("_NET_STARTUP_INFO_BEGIN");
+        info_ = atomOn("_NET_STARTUP_INFO");
+        xcb_flush(c_);
+    }
+    ~RootWatch() { xcb_disconnect(c_); }
+    RootWatch(const RootWatch&) = delete;
+    RootWatch& operator=(const RootWatch&) = delete;
+
+    // The X server's time now: that of a property change on the watch's own window.
+    uint32_t serverTime()
+    {
+        xcb_change_property(c_, XCB_PROP_MODE_APPEND, window_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING,
+                            8, 0, nullptr);
+        xcb_flush(c_);
+        uint32_t time = XCB_CURRENT_TIME;
+        while (xcb_generic_event_t* event = xcb_wait_for_event(c_)) {
+            const auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event);
+            const bool stamped = (event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY &&
+                                 notify->window == window_;
+            if (stamped) time = notify->time;
+            take(event);
+            if (stamped) break;
+        }
+        return time;
+    }
+
+    // Whether an application has asked for the focus of `window`.
+    bool heardFocusAsked(xcb_window_t window)
+    {
+        read();
+        return std::find(focusAsked_.begin(), focusAsked_.end(), window) != focusAsked_.end();
+    }
+
+    // Whether a program has told a launcher `message` ("remove: ID=…").
+    bool heardStartupMessage(const std::string& message)
+    {
+        read();
+        return std::find(messages_.begin(), messages_.end(), message) != messages_.end();
+    }
+
+private:
+    xcb_atom_t atomOn(const char* name)
+    {
+        Reply<xcb_intern_atom_reply_t> reply(
+            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, std::strlen(name), name), nullptr),
+            &std::free);
+        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+
+    void read()
+    {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(c_)) take(event);
+    }
+
+    // A startup message comes in pieces of 20 bytes, the first of the type BEGIN,
+    // and ends at its first NUL; pieces from several senders may interleave.
+    void take(xcb_generic_event_t* event)
+    {
+        const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
+        if ((event->response_type & ~0x80) != XCB_CLIENT_MESSAGE) {
+        } else if (message->type == activate_ && message->format == 32 &&
+                   message->data.data32[0] == 1) {
+            focusAsked_.push_back(message->window);
+        } else if (message->format == 8 && (message->type == begin_ || message->type == info_)) {
+            std::string& text = partial_[message->window];
+            if (message->type == begin_) text.clear();
+            const char* bytes = reinterpret_cast<const char*>(message->data.data8);
+            const char* end = std::find(bytes, bytes + 20, '\0');
+            text.append(bytes, end);
+            if (end != bytes + 20) {
+                messages_.push_back(text);
+                partial_.erase(message->window);
+            }
+        }
+        std::free(event);
+    }
+
+    xcb_connection_t* c_;
+    xcb_window_t window_ = XCB_WINDOW_NONE;
+    xcb_atom_t activate_ = XCB_ATOM_NONE;
+    xcb_atom_t begin_ = XCB_ATOM_NONE;
+    xcb_atom_t info_ = XCB_ATOM_NONE;
+    std::vector<xcb_window_t> focusAsked_;
+    std::map<xcb_window_t, std::string> partial_;
+    std::vector<std::string> messages_;
+};
+
+// DESKTOP_STARTUP_ID in the environment of the programs started while it lives.
+class StartupId {
+public:
+    explicit StartupId(const QByteArray& id) { qputenv("DESKTOP_STARTUP_ID", id); }
+    ~StartupId() { qunsetenv("DESKTOP_STARTUP_ID"); }
+    StartupId(const StartupId&) = delete;
+    StartupId& operator=(const StartupId&) = delete;
+};
+
 // The copy of the program a second start finds running, on a preferences folder
 // of its own, its main window shown.
 struct RunningCopy {
     QTemporaryDir home;
+    RootWatch root;
     std::optional<programtest::Program> program;
     Client main;
 };
@@ -225,6 +347,17 @@ void startRunningCopy(RunningCopy& copy)
     ASSERT_TRUE(copy.program->waitStarted()) << copy.program->said();
     ASSERT_TRUE(waitOnlyWindow(*copy.program, "Strandwright", copy.main))
         << copy.program->said();
+    // The program's own request for the focus at its start, which Qt sends once the
+    // window is mapped, has come before anything the test asks next (a manager
+    // switches to the workspace of a window it activates, or brings the window to
+    // the current one, and un-minimizes it).
+    ASSERT_TRUE(fw::RunEventsUntil(
+        [&] {
+            return copy.root.heardFocusAsked(copy.main.window) &&
+                   activeWindow() == copy.main.window;
+        },
+        programtest::kDeadlineMs))
+        << "active window " << activeWindow() << " (the main window " << copy.main.window << ")";
 }
 
 // Minimizes the window as the user does, and waits until the manager has.
@@ -257,6 +390,84 @@ TEST(ProgramSecondStartX11, BringsTheMinimizedMainWindowBackToTheFront)
         << "state " << wmState(main.window) << ", active window " << activeWindow()
         << " (the main window " << main.window << ")\n" << first.said();
     EXPECT_EQ(clientsOf(first.pid()).size(), 1u);
+    EXPECT_TRUE(first.endsOnlyWhenEnded()) << first.said();
+}
+
+// A start that can make no lock file (a folder in its place) names it, runs once
+// the user has closed that message, and holds back the save at quit, saying why; the
+// preferences file stays as it was.
+TEST(ProgramLockX11, ALockThatCannotBeMadeIsNamedAndHoldsTheSavesBack)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    programtest::writePreferences(home.path(), {});
+    const QString preferences = QDir(home.path()).filePath(QStringLiteral("Strandwright3Prefs.plist"));
+    QFile stored(preferences);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QByteArray before = stored.readAll();
+    stored.close();
+    const QString lock = QDir(home.path()).filePath(QStringLiteral("Strandwright.lock"));
+    ASSERT_TRUE(QDir().mkpath(lock));
+    programtest::Program program(home.path(), QStringLiteral("xcb"));
+    program.start();
+
+    Client message;
+    ASSERT_TRUE(waitOnlyWindow(program, "Strandwright", message)) << program.said();
+    EXPECT_TRUE(program.waitSaid("message: The lock file " + lock.toUtf8() +
+                                 " could not be made: a folder stands at its place."))
+        << program.said();
+    closeAsTheUserDoes(message.window);
+    ASSERT_TRUE(program.waitStarted()) << program.said();
+    Client main;
+    ASSERT_TRUE(waitOnlyWindow(program, "Strandwright", main, message.window)) << program.said();
+
+    closeAsTheUserDoes(main.window);
+    // The quit's message, over the main window as it closes.
+    Client notSaved{XCB_WINDOW_NONE, {}};
+    ASSERT_TRUE(fw::RunEventsUntil(
+        [&] {
+            for (const Client& client : clientsOf(program.pid()))
+                if (client.window != main.window) notSaved = client;
+            return notSaved.window != XCB_WINDOW_NONE;
+        },
+        programtest::kDeadlineMs))
+        << program.said();
+    EXPECT_EQ(notSaved.title, "Strandwright");
+    EXPECT_TRUE(program.waitSaid("message: The settings were not saved: the lock file " +
+                                 lock.toUtf8() +
+                                 " could not be made (a folder stands at its place)."))
+        << program.said();
+    closeAsTheUserDoes(notSaved.window);
+    EXPECT_EQ(program.waitEnded(), 0) << program.said();
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), before);
+    EXPECT_TRUE(QFileInfo(lock).isDir());
+}
+
+// A second start whose running copy does not answer (stopped) tells the user so in
+// a message and, once it is closed, ends with a failure.
+TEST(ProgramLockX11, ASecondStartTheRunningCopyDoesNotAnswerSaysSoAndFails)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    programtest::writePreferences(home.path(), {});
+    programtest::Program first(home.path());
+    first.start();
+    ASSERT_TRUE(first.waitStarted()) << first.said();
+    ASSERT_EQ(::kill(static_cast<pid_t>(first.pid()), SIGSTOP), 0);
+
+    programtest::Program second(home.path(), QStringLiteral("xcb"));
+    second.start();
+    Client message;
+    ASSERT_TRUE(waitOnlyWindow(second, "Strandwright", message)) << second.said();
+    EXPECT_TRUE(second.waitSaid(" (process " + QByteArray::number(first.pid()) +
+                                "), but it does not answer."))
+        << second.said();
+    closeAsTheUserDoes(message.window);
+    EXPECT_EQ(second.waitEnded(), 1) << second.said();
+    EXPECT_EQ(second.startedReport(), "") << second.said();
+
+    ::kill(static_cast<pid_t>(first.pid()), SIGCONT);
     EXPECT_TRUE(first.endsOnlyWhenEnded()) << first.said();
 }
 
@@ -319,99 +530,6 @@ private:
     uint32_t users_ = 0;
 };
 
-// A launcher, as a desktop's menu or panel is one: it stamps the start it makes
-// with a startup notification id (DESKTOP_STARTUP_ID) that bears the X server's
-// time of the user's click, and shows the start as busy until the program tells
-// it done (the startup notification protocol's "remove" message, on the root).
-class Launcher {
-public:
-    Launcher() : c_(xcb_connect(nullptr, nullptr))
-    {
-        if (xcb_connection_has_error(c_)) return;
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
-        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_change_window_attributes(c_, root, XCB_CW_EVENT_MASK, &mask);
-        window_ = xcb_generate_id(c_);
-        xcb_create_window(c_, 0, window_, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                          XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
-        begin_ = atomOn("_NET_STARTUP_INFO_BEGIN");
-        info_ = atomOn("_NET_STARTUP_INFO");
-    }
-    ~Launcher()
-    {
-        qunsetenv("DESKTOP_STARTUP_ID");
-        xcb_disconnect(c_);
-    }
-
-    // The id of a start made now, in the environment of the programs started until
-    // the next stamp() or the launcher's end.
-    QByteArray stamp()
-    {
-        // The time of a property change on the launcher's own window.
-        xcb_change_property(c_, XCB_PROP_MODE_APPEND, window_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING,
-                            8, 0, nullptr);
-        xcb_flush(c_);
-        uint32_t time = XCB_CURRENT_TIME;
-        while (xcb_generic_event_t* event = xcb_wait_for_event(c_)) {
-            const auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event);
-            const bool stamped = (event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY &&
-                                 notify->window == window_;
-            if (stamped) time = notify->time;
-            take(event);
-            if (stamped) break;
-        }
-        const QByteArray id = "launcher-" + QByteArray::number(++starts_) + "-test_TIME" +
-                              QByteArray::number(time);
-        qputenv("DESKTOP_STARTUP_ID", id);
-        return id;
-    }
-
-    // Whether a program has told the start of `id` done.
-    bool toldDone(const QByteArray& id)
-    {
-        while (xcb_generic_event_t* event = xcb_poll_for_event(c_)) take(event);
-        return std::find(messages_.begin(), messages_.end(), "remove: ID=" + id.toStdString()) !=
-               messages_.end();
-    }
-
-private:
-    xcb_atom_t atomOn(const char* name)
-    {
-        Reply<xcb_intern_atom_reply_t> reply(
-            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, std::strlen(name), name), nullptr),
-            &std::free);
-        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    }
-
-    // A message comes in pieces of 20 bytes, the first of the type BEGIN, and ends
-    // at its first NUL; pieces from several senders may interleave.
-    void take(xcb_generic_event_t* event)
-    {
-        const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
-        if ((event->response_type & ~0x80) == XCB_CLIENT_MESSAGE && message->format == 8 &&
-            (message->type == begin_ || message->type == info_)) {
-            std::string& text = partial_[message->window];
-            if (message->type == begin_) text.clear();
-            const char* bytes = reinterpret_cast<const char*>(message->data.data8);
-            const char* end = std::find(bytes, bytes + 20, '\0');
-            text.append(bytes, end);
-            if (end != bytes + 20) {
-                messages_.push_back(text);
-                partial_.erase(message->window);
-            }
-        }
-        std::free(event);
-    }
-
-    xcb_connection_t* c_;
-    xcb_window_t window_ = XCB_WINDOW_NONE;
-    xcb_atom_t begin_ = XCB_ATOM_NONE;
-    xcb_atom_t info_ = XCB_ATOM_NONE;
-    int starts_ = 0;
-    std::map<xcb_window_t, std::string> partial_;
-    std::vector<std::string> messages_;
-};
-
 struct ElsewhereCase {
     const char* name;
     bool minimized;
@@ -450,16 +568,22 @@ TEST_P(ProgramSecondStartElsewhereX11, BringsTheMainWindowToTheUsersWorkspace)
         programtest::kDeadlineMs))
         << "on workspace " << currentDesktop() << ", the window on " << desktopOf(main.window);
 
-    std::optional<Launcher> launcher;
-    QByteArray id;
-    if (GetParam().launched) id = launcher.emplace().stamp();
+    // A launcher, as a desktop's menu or panel is one, stamps the start it makes
+    // with a startup notification id that bears the X server's time of the user's
+    // click, and shows the start as busy until a program tells it done.
+    const QByteArray id = GetParam().launched
+                              ? "launcher-1-test_TIME" + QByteArray::number(running.root.serverTime())
+                              : QByteArray();
+    std::optional<StartupId> stamped;
+    if (!id.isEmpty()) stamped.emplace(id);
     programtest::Program second(running.home.path(), QStringLiteral("xcb"));
     second.start();
+    stamped.reset();
     EXPECT_EQ(second.waitEnded(), 0) << second.said();
-    // The launcher's busy pointer ends.
-    if (launcher) {
-        EXPECT_TRUE(fw::RunEventsUntil([&] { return launcher->toldDone(id); },
-                                       programtest::kDeadlineMs));
+    if (!id.isEmpty()) {
+        EXPECT_TRUE(fw::RunEventsUntil(
+            [&] { return running.root.heardStartupMessage("remove: ID=" + id.toStdString()); },
+            programtest::kDeadlineMs));
     }
     const auto arrived = [&] {
         return currentDesktop() == workspace.users() &&

@@ -25,6 +25,7 @@
 #include "checks/window_progress.h"
 #include "framework/frame_extents.h"
 #include "framework/menus.h"
+#include "framework/window_placement.h"
 #include "guistate/window_entries.h"
 #include "mainwindow/window_strandwright.h"
 #include "plist/plist_document.h"
@@ -153,8 +154,8 @@ struct WindowsAtEveryScreenSize : apptest::LaunchedApp {
             w.grab().save(QString::fromUtf8(folder) + "/" + w.className() + "-" + round + ".png");
     }
 
-    // Lists > Ordered by maximized, its texts grown, restored (see below).
-    void restoreListsWindowAfterItsTextsGrew(bool byManager);
+    // The window `menuItem` opens maximized, its texts grown, restored (see below).
+    void restoreAfterItsTextsGrew(const char* menuItem, bool byManager);
 
     static void closeAll(const std::vector<fw::Window*>& windows)
     {
@@ -326,7 +327,9 @@ TEST_F(WindowsAtEveryScreenSize, AWindowRestoredAfterItsTextsGrewWhileMaximizedF
 // Maximized and restored by the window manager (its title bar), the program told
 // only afterwards: the texts grown meanwhile, the window comes back where it was,
 // whole on the work area, its size limits measured with the frame drawn round it
-// when not maximized (a maximized one is thinner).
+// when not maximized (a maximized one is thinner). It is judged once it has come
+// to rest: the manager and the program agree on it, it has the normal frame's
+// borders and its layout's size and limits for the texts in force.
 TEST_F(WindowsAtEveryScreenSize, AWindowRestoredByTheManagerAfterItsTextsGrewComesBackWhereItWas)
 {
     const QRect area = main->screen()->availableGeometry();
@@ -339,58 +342,107 @@ TEST_F(WindowsAtEveryScreenSize, AWindowRestoredByTheManagerAfterItsTextsGrewCom
     ASSERT_TRUE(x11test::maximizeByManager(main, true));
     setTextSizes(14);
     ASSERT_TRUE(x11test::waitPlaced(main));
+    // The layout's least size for the texts in force, held while maximized.
+    const QSize least = main->placement()->limits().minimum;
     ASSERT_TRUE(x11test::maximizeByManager(main, false));
-    EXPECT_TRUE(x11test::waitPlaced(main, [&] { return area.contains(x11test::frame(main)); }))
+    EXPECT_TRUE(x11test::waitPlaced(main, [&] {
+        return !main->isMaximized() && main->minimumSize() == least && main->size() == least &&
+               x11test::frame(main) == main->geometry().marginsAdded(normal);
+    })) << text(x11test::frame(main)) << " at " << main->width() << "x" << main->height()
+        << ", least " << main->minimumWidth() << "x" << main->minimumHeight() << " (the layout's "
+        << least.width() << "x" << least.height() << ")";
+    EXPECT_TRUE(area.contains(x11test::frame(main)))
         << text(x11test::frame(main)) << " not inside " << text(area);
     EXPECT_EQ(x11test::frame(main).topLeft(), before.topLeft()) << text(x11test::frame(main));
-    const QSize least = main->minimumSize().grownBy(normal);
-    EXPECT_TRUE(least.width() <= area.width() && least.height() <= area.height())
-        << "the least frame " << least.width() << "x" << least.height() << " on " << text(area);
+    const QSize leastFrame = least.grownBy(normal);
+    EXPECT_TRUE(leastFrame.width() <= area.width() && leastFrame.height() <= area.height())
+        << "the least frame " << leastFrame.width() << "x" << leastFrame.height() << " on "
+        << text(area);
     expectReachable(*main, "restored");
 }
 
-// The lists window (a window with a largest size) maximized, by the program or
-// from its title bar, its texts grown, restored the same way: back where it was (by
-// the least move that keeps it whole on the work area), at its layout's size for
-// the texts now in force, not at the maximized place and height.
-void WindowsAtEveryScreenSize::restoreListsWindowAfterItsTextsGrew(bool byManager)
+// A window with a largest size (the lists window) or of a fixed size (the oligo
+// editor) maximized, by the program or from its title bar, its texts grown,
+// restored the same way: back where it was (by the least move that keeps it whole
+// on the work area), at its layout's size for the texts now in force, every button
+// inside it, whatever the manager made of the maximize (icewm moves the lists
+// window to the corner at its largest size and the oligo editor not at all, and
+// tells the restore's moves before the state; openbox refuses to maximize the
+// oligo editor).
+void WindowsAtEveryScreenSize::restoreAfterItsTextsGrew(const char* menuItem, bool byManager)
 {
-    fw::runMenuCommand("Adjust_OrderedByList");
+    fw::runMenuCommand(menuItem);
     fw::Window* w = fw::frontWindow();
     ASSERT_TRUE(w && w != main);
     ASSERT_TRUE(x11test::waitPlaced(w));
-    if (x11test::managerName() == "Xfwm4")
+    // A window the manager will not maximize keeps its place and size: only one of
+    // a fixed size shows it at once (showMaximized waits for the window to change).
+    const bool fixed = w->minimumSize() == w->maximumSize();
+    if (!x11test::offersMaximize(w) && (byManager || !fixed))
+        GTEST_SKIP() << x11test::managerName() << " offers no maximize of " << menuItem;
+    if (x11test::managerName() == "Xfwm4" && !fixed)
         GTEST_SKIP() << "xfwm4 maximizes no window with a largest size";
     const QRect area = w->screen()->availableGeometry();
     const QRect before = x11test::frame(w);
+    const QSize leastBefore = w->minimumSize();
     const auto maximize = [&](bool maximized) {
-        return byManager ? x11test::maximizeByManager(w, maximized)
-                         : x11test::showMaximized(w, maximized);
+        if (!fixed)
+            return byManager ? x11test::maximizeByManager(w, maximized)
+                             : x11test::showMaximized(w, maximized);
+        // A window of a fixed size may change nothing but its state, or not even
+        // that (openbox refuses it), and icewm moves it without telling the program:
+        // the program's state, and the manager's where it offers the maximize.
+        if (byManager) x11test::requestMaximize(w, maximized);
+        else if (maximized) w->showMaximized();
+        else w->showNormal();
+        const bool offered = x11test::offersMaximize(w);
+        return ::testing::AssertionResult(fw::RunEventsUntil(
+                   [&] {
+                       return w->isMaximized() == maximized &&
+                              (!offered || x11test::heldMaximized(w) == maximized);
+                   },
+                   x11test::kDeadlineMs))
+               << (maximized ? "not maximized" : "not restored");
     };
     ASSERT_TRUE(maximize(true));
     setTextSizes(14);
-    ASSERT_TRUE(x11test::waitPlaced(w));
+    // The layout's least size for the texts in force, held while maximized.
+    const QSize least = w->placement()->limits().minimum;
+    ASSERT_GT(least.width(), leastBefore.width());
     ASSERT_TRUE(maximize(false));
     const auto back = [&] {
         const QRect frame = x11test::frame(w);
         const QPoint at(std::clamp(before.left(), area.left(), area.right() + 1 - frame.width()),
                         std::clamp(before.top(), area.top(), area.bottom() + 1 - frame.height()));
-        return area.contains(frame) && frame.topLeft() == at && w->size() == w->minimumSize();
+        return area.contains(frame) && frame.topLeft() == at && w->size() == least &&
+               w->minimumSize() == least;
     };
     EXPECT_TRUE(x11test::waitPlaced(w, back))
         << text(x11test::frame(w)) << " at " << w->width() << "x" << w->height()
-        << ", least " << w->minimumWidth() << "x" << w->minimumHeight() << ", before "
-        << text(before) << ", on " << text(area);
+        << ", least " << w->minimumWidth() << "x" << w->minimumHeight() << " (the layout's "
+        << least.width() << "x" << least.height() << "), before " << text(before) << ", on "
+        << text(area);
+    expectReachable(*w, std::string(menuItem) + " restored");
 }
 
 TEST_F(WindowsAtEveryScreenSize, TheListsWindowRestoredByTheManagerAfterItsTextsGrewComesBackWhereItWas)
 {
-    restoreListsWindowAfterItsTextsGrew(true);
+    restoreAfterItsTextsGrew("Adjust_OrderedByList", true);
 }
 
 TEST_F(WindowsAtEveryScreenSize, TheListsWindowRestoredByTheProgramAfterItsTextsGrewComesBackWhereItWas)
 {
-    restoreListsWindowAfterItsTextsGrew(false);
+    restoreAfterItsTextsGrew("Adjust_OrderedByList", false);
+}
+
+TEST_F(WindowsAtEveryScreenSize, TheOligoEditorRestoredByTheManagerAfterItsTextsGrewComesBackWhole)
+{
+    restoreAfterItsTextsGrew("Oligo_NewOligo", true);
+}
+
+TEST_F(WindowsAtEveryScreenSize, TheOligoEditorRestoredByTheProgramAfterItsTextsGrewComesBackWhole)
+{
+    restoreAfterItsTextsGrew("Oligo_NewOligo", false);
 }
 
 // A window built while the main window is maximized is measured with the frame

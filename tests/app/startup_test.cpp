@@ -30,7 +30,6 @@ struct StartupTest : apptest::AppFixture {
         Startup::Hooks& h = Startup::hooks();
         h.SplashPeriodMs = 20;
         wrap(h.DeclareFileTypes, "DeclareFileTypes");
-        wrap(h.BuildBaseMaskTable, "BuildBaseMaskTable");
         wrap(h.InitialiseAminoAcids, "InitialiseAminoAcids");
         wrap(h.CreatePolymerase, "CreatePolymerase");
         wrap(h.InitiateValues, "InitiateValues");
@@ -66,7 +65,7 @@ struct StartupTest : apptest::AppFixture {
     }
 };
 
-TEST_F(StartupTest, RunsInOrderWithTheSplashUpWhileTheTablesAreBuilt)
+TEST_F(StartupTest, RunsInOrderWithTheSplashUpWhileTheAminoAcidTableIsBuilt)
 {
     Bio_Module::Polymerase_used.reset();
     Bio_Module::Alanine.reset();
@@ -88,9 +87,9 @@ TEST_F(StartupTest, RunsInOrderWithTheSplashUpWhileTheTablesAreBuilt)
 
     ASSERT_TRUE(apptest::waitFor([&] { return opened; }));
     EXPECT_EQ(steps, (std::vector<std::string>{
-                         "DeclareFileTypes", "BuildBaseMaskTable (splash up)",
-                         "InitialiseAminoAcids (splash up)", "CreatePolymerase",
-                         "LoadAppPreferences", "InitiateValues", kMainWindowOpens}));
+                         "DeclareFileTypes", "InitialiseAminoAcids (splash up)",
+                         "CreatePolymerase", "LoadAppPreferences", "InitiateValues",
+                         kMainWindowOpens}));
     EXPECT_EQ(Window_Splash::existing(), nullptr);  // closed and gone
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(main->contentArea()->size(), QSize(785, 540));  // below its menu bar
@@ -114,21 +113,20 @@ TEST_F(StartupTest, AFailingPreferencesLoadIsReportedOnceAndSkipsTheTextSizes)
     };
     launchAndWait();
     EXPECT_EQ(steps, (std::vector<std::string>{
-                         "DeclareFileTypes", "BuildBaseMaskTable (splash up)",
-                         "InitialiseAminoAcids (splash up)", "CreatePolymerase",
-                         "LoadAppPreferences", kMainWindowOpens}));
+                         "DeclareFileTypes", "InitialiseAminoAcids (splash up)",
+                         "CreatePolymerase", "LoadAppPreferences", kMainWindowOpens}));
     EXPECT_EQ(dialogs.messages(),
               std::vector<std::string>{"NilObjectException in App.EventHandlers.Open"});
 }
 
 TEST_F(StartupTest, AFailureInTheSplashTimerIsReportedAndTheSplashStillCloses)
 {
-    Startup::hooks().BuildBaseMaskTable = [this] {
-        steps.push_back("BuildBaseMaskTable");
+    Startup::hooks().InitialiseAminoAcids = [this] {
+        steps.push_back("InitialiseAminoAcids");
         throw fw::OutOfBoundsException("table");
     };
     launchAndWait();
-    EXPECT_EQ(steps, (std::vector<std::string>{"DeclareFileTypes", "BuildBaseMaskTable",
+    EXPECT_EQ(steps, (std::vector<std::string>{"DeclareFileTypes", "InitialiseAminoAcids",
                                                "CreatePolymerase", "LoadAppPreferences",
                                                "InitiateValues", kMainWindowOpens}));
     EXPECT_EQ(dialogs.messages(),
@@ -157,8 +155,7 @@ TEST_F(StartupTest, SplashShowsPictureAndVersionAndItsTimerFiresOnce)
     EXPECT_EQ(Window_Splash::existing(), nullptr);
     // Once: nothing more by the time the period has passed three times more.
     ASSERT_TRUE(testsupport::letTimersFallDue(3 * Startup::hooks().SplashPeriodMs));
-    EXPECT_EQ(steps, (std::vector<std::string>{"BuildBaseMaskTable (splash up)",
-                                               "InitialiseAminoAcids (splash up)"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"InitialiseAminoAcids (splash up)"}));
 }
 
 }  // namespace

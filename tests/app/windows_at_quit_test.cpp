@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "calculators/mutation_window_fixture.h"
 #include "framework/menus.h"
 #include "plist/plist_document.h"
 #include "settings/global_preferences.h"
@@ -141,6 +142,28 @@ TEST_F(WindowsAtQuit, AQuitCancelledAtAQuestionStoresNothingAndLeavesEveryWindow
         for (const Placed& p : placed) p.window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// Quitting in the middle of a mutation count stops the count before its next
+// codon and waits for it; the calculator stores its place like every window.
+TEST_F(WindowsAtQuit, QuitStopsARunningMutationCountAndWaitsForIt)
+{
+    static calculatortest::CodonGate gate;  // outlives the windows, whatever happens
+    gate.reset(2);
+    fw::runMenuCommand("Calculations_EffectOfSingleBaseMutations");
+    auto* calculator = Window_CalculateEffectOfSingleBaseMutations::existing();
+    ASSERT_NE(calculator, nullptr);
+    calculator->setBeforeCodon(gate.step());
+    calculator->control<EF_DNA_Sequence>("EF_Sequence")->setText(QString("TGG").repeated(100000));
+    calculator->control<QPushButton>("PB_Calculate")->click();
+    ASSERT_TRUE(apptest::waitFor([] { return gate.held(); }));
+    fw::runMenuCommand("File_Quit");
+    EXPECT_EQ(gate.counts(), std::make_pair(2, 2));  // let go by the stop, and no further
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(fw::openWindows().empty());
+    plist stored(GP::PreferenceFile);
+    ASSERT_FALSE(stored.error) << stored.errorMessage;
+    EXPECT_TRUE(storedPlace(stored, "Window_CalculateEffectOfSingleBaseMutations").has_value());
 }
 
 }  // namespace

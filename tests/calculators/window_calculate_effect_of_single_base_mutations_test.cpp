@@ -1,19 +1,20 @@
 #include <QPushButton>
-#include <QThread>
 
 #include <algorithm>
-#include <functional>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 #include "calculators/mutation_window_fixture.h"
 #include "calculators/window_calculate_effect_of_single_base_mutations.h"
 #include "controls/dna_sequence_field.h"
 #include "framework/convert.h"
-#include "framework/core/yield.h"
 #include "science/dna_text.h"
 #include "support/window_fit.h"
 
 namespace {
 
+using calculatortest::CodonGate;
 using calculatortest::MutationWindow;
 using W = Window_CalculateEffectOfSingleBaseMutations;
 
@@ -83,6 +84,45 @@ TEST_F(MutationWindow, CountsTheSubstitutionsCodonByCodon)
     EXPECT_EQ(window.NumberOfMutations_LeadingTo_SingleAminoAcidChanges, 9 + 7 + 7);
 }
 
+// The codons are read from the text's sequence as the template reader takes it:
+// header lines, ORIGIN, SQ and // lines and position labels are no bases, under
+// every alphabet; an mRNA keeps its frame (U is read as T). Each expected text is
+// that of the plain coding sequence beside it.
+TEST_F(MutationWindow, ReadsTheSequenceAsTheTemplateReaderDoes)
+{
+    const QString tgg = resultText(19, 9, "47%", 2, "11%", 0, 7, "37%");       // TGG
+    const QString tggTgg = resultText(38, 18, "47%", 4, "11%", 0, 14, "37%");  // TGG TGG
+    // ATG TGG TAA: changes 9 + 9 + 7, to stop 0 + 2 + 2, the stop lost 7 times,
+    // single changes 25 - 4 - 7 + TAA's 2 stop-to-stop substitutions.
+    const QString atgTggTaa = resultText(57, 25, "44%", 4, "7%", 7, 16, "28%");
+    const char* const genbank = "ORIGIN\n        1 tggtgg\n//";
+    const char* const embl = "SQ   Sequence 6 BP;\n     tggtgg         6\n//";
+    const struct {
+        const char* alphabet;
+        const char* text;
+        QString expected;
+        int length;
+    } rows[] = {
+        {"GATC", ">CAT gene\nTGG", tgg, 3},
+        {"IUPAC", ">CAT gene\nTGG", tgg, 3},
+        {"GATC", ";ACG note\n>a\nTG\n>b gene\nG", tgg, 3},  // two records, one sequence
+        {"GATC", genbank, tggTgg, 6},
+        {"extendedIUPAC", genbank, tggTgg, 6},
+        {"GATC", embl, tggTgg, 6},
+        {"extendedIUPAC", embl, tggTgg, 6},
+        {"GATC", "AUGUGGUAA", atgTggTaa, 9},
+        {"IUPAC", "auguggUAA", atgTggTaa, 9},
+        {"extendedIUPAC", "AUG UGG UAA", atgTggTaa, 9},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.alphabet) + " " + row.text);
+        Bio_Module::AllowedDNAcharacters = row.alphabet;
+        calculate(QString::fromLatin1(row.text));
+        EXPECT_EQ(result(), row.expected);
+        EXPECT_EQ(window.Length_of_DNA_Sequence, row.length);
+    }
+}
+
 // Every line of the result shows whole, between the buttons above and below it,
 // and those buttons below the sequence, at the smallest, the first and the largest
 // size of the window.
@@ -123,51 +163,76 @@ TEST_F(MutationWindow, CopyPutsTheResultAsShown)
     EXPECT_EQ(clipboard.text(), fw::fromQt(result()));
 }
 
-// The count yields after every codon; meanwhile Calculate is off and a second
-// press starts nothing.
-TEST_F(MutationWindow, CountYieldsPerCodonAndRefusesASecondStart)
+// The gate outlives every window of a test (they go in TearDown).
+struct GatedMutationWindow : MutationWindow {
+    CodonGate gate;
+    void start(W& w, const QString& text)
+    {
+        w.setBeforeCodon(gate.step());
+        w.control<EF_DNA_Sequence>("EF_Sequence")->setText(text);
+        w.control<QPushButton>("PB_Calculate")->click();
+    }
+};
+
+// The count runs on a thread of its own while the window's thread goes on;
+// meanwhile Calculate is off and a second press starts nothing; its result shows
+// when it ends.
+TEST_F(GatedMutationWindow, CountRunsOffTheWindowsThreadAndRefusesASecondStart)
 {
     auto* button = window.control<QPushButton>("PB_Calculate");
-    int yields = 0;
-    onEveryYield([&] {
-        ++yields;
-        EXPECT_TRUE(window.counting());
-        EXPECT_FALSE(button->isEnabled());
-        button->click();  // disabled: nothing happens
-        QMetaObject::invokeMethod(button, "clicked");  // as if it were not
-    });
-    calculate("TGGTGGTGGTG");  // three codons and a trailing piece
-    EXPECT_EQ(yields, 4);
-    EXPECT_FALSE(window.counting());
+    gate.holdAt = 2;
+    start(window, "TGGTGGTGGTG");  // three codons and a trailing piece
+    ASSERT_TRUE(fw::RunEventsUntil([this] { return gate.held(); }, 60000));
+    {
+        const std::lock_guard<std::mutex> hold(gate.lock);
+        EXPECT_NE(gate.thread, std::this_thread::get_id());
+    }
+    EXPECT_TRUE(window.counting());
+    EXPECT_FALSE(button->isEnabled());
+    button->click();                               // disabled: nothing happens
+    QMetaObject::invokeMethod(button, "clicked");  // as if it were not
+    EXPECT_EQ(result(), "");                       // nothing shown before the end
+    gate.release();
+    ASSERT_TRUE(fw::RunEventsUntil([this] { return !window.counting(); }, 60000));
+    EXPECT_EQ(gate.counts(), std::make_pair(4, 4));  // one count, every piece once
     EXPECT_TRUE(button->isEnabled());
     EXPECT_EQ(result(), resultText(57, 27, "47%", 6, "11%", 0, 21, "37%"));
+    EXPECT_EQ(window.NumberOfChanges, 27);
 }
 
-TEST_F(MutationWindow, ClosingTheWindowStopsTheCount)
+// Closing the window in the middle of a long count stops it before its next codon
+// and waits for its thread; so does deleting the window outright. Nothing of the
+// stopped count shows afterwards.
+TEST_F(GatedMutationWindow, ClosingTheWindowStopsTheCountAndWaitsForIt)
 {
-    int yields = 0;
+    const QString longText = QString("TGG").repeated(1000000);
+    gate.holdAt = 2;
     QPointer<W> alive(&window);
-    onEveryYield([&] {
-        if (++yields == 2) alive->close();
-    });
-    calculate("TGGTGGTGGTGG");
-    EXPECT_EQ(yields, 2);
+    start(window, longText);
+    ASSERT_TRUE(fw::RunEventsUntil([this] { return gate.held(); }, 60000));
+    alive->close();
+    EXPECT_EQ(gate.counts(), std::make_pair(2, 2));  // let go by the stop, and no further
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
     const char* key = "Window_CalculateEffectOfSingleBaseMutations";
     EXPECT_NE(GlobalPreferences::prefs->root().child(key), nullptr);  // placement stored
 
-    // A window deleted outright in the middle of a count is left alone as well.
     W& second = W::instance();
     QPointer<W> gone(&second);
-    yields = 0;
-    onEveryYield([&] {
-        if (++yields == 1) delete gone.data();
-    });
-    second.control<EF_DNA_Sequence>("EF_Sequence")->setText("TGGTGGTGG");
-    second.control<QPushButton>("PB_Calculate")->click();
-    EXPECT_EQ(yields, 1);
+    gate.reset(3);
+    start(second, longText);
+    ASSERT_TRUE(fw::RunEventsUntil([this] { return gate.held(); }, 60000));
+    delete gone.data();
+    EXPECT_EQ(gate.counts(), std::make_pair(3, 3));
     EXPECT_TRUE(gone.isNull());
+
+    // A new window counts afresh, and the stopped counts' ends reach nothing.
+    W& third = W::instance();
+    third.control<EF_DNA_Sequence>("EF_Sequence")->setText("TGG");
+    third.control<QPushButton>("PB_Calculate")->click();
+    ASSERT_TRUE(fw::RunEventsUntil([&third] { return !third.counting(); }, 60000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(label(third, "ST_Result"), resultText(19, 9, "47%", 2, "11%", 0, 7, "37%"));
 }
 
 // Return calculates; it never closes the window on the sequence just typed.
@@ -180,6 +245,8 @@ TEST_F(MutationWindow, ReturnCalculatesAndKeepsTheSequence)
     for (const char* focus : {"PB_Copy", "PB_UseTemplate"}) {
         window.control(focus)->setFocus();
         QTest::keyClick(window.control(focus), Qt::Key_Return);
+        EXPECT_TRUE(window.counting());
+        ASSERT_TRUE(fw::RunEventsUntil([this] { return !window.counting(); }, 60000));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_FALSE(alive.isNull()) << focus;
         EXPECT_TRUE(result().startsWith(

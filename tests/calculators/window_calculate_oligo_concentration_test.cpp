@@ -9,6 +9,7 @@
 #include "framework/convert.h"
 #include "menubar_resources/menu_item_accessors.h"
 #include "menubar_resources/menubar1.h"
+#include "science/dna_text.h"
 #include "support/window_fit.h"
 
 namespace {
@@ -97,6 +98,37 @@ TEST_F(ConcentrationWindow, CalculateReadsTheTypedInputs)
     type(field("EF_OD")->editor(), "0,5");
     QTest::mouseClick(window.control<QPushButton>("PB_Calculate"), Qt::LeftButton);
     EXPECT_EQ(results(), expected("acgttgcaGGCC", 100, 5, 990, 0.5));
+}
+
+// The sequence is read as the template reader reads a text (header lines and
+// position labels are no bases), then by the alphabet in use: the figures are
+// those of the bases alone, ACGT five times (ε 198,700 l/(mol·cm), MW 6,117.02).
+TEST_F(ConcentrationWindow, ReadsTheSequenceWithoutHeadersOrLabels)
+{
+    window.showWindow();
+    const QString coefficient = "Molar Extinction Coefficient ε [l / cm * mol]:  198,700";
+    const QString weight = "Molecular Weight [g/mol]:  6,117.02";
+    const struct {
+        const char* alphabet;
+        const char* text;
+    } rows[] = {
+        {"GATC", "ACGTACGTACGTACGTACGT"},
+        {"GATC", ">oligo AT\nACGTACGTACGTACGTACGT"},
+        {"IUPAC", ">oligo AT\nACGTACGTACGTACGTACGT"},
+        {"GATC", "ORIGIN\n        1 acgtacgtac gtacgtacgt\n//"},
+        {"extendedIUPAC", "SQ   Sequence 20 BP;\n     ACGTACGTAC GTACGTACGT        20\n//"},
+        {"GATC", ";note CAT\nACGTACGTAC\nGTACGTACGT"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.alphabet) + " " + row.text);
+        Bio_Module::AllowedDNAcharacters = row.alphabet;
+        field("EF_Sequence")->setText(QString::fromLatin1(row.text));
+        window.control<QPushButton>("PB_Calculate")->click();
+        EXPECT_EQ(label("ST_Ext_Coeff"), coefficient);
+        EXPECT_EQ(label("ST_MolecularWeight"), weight);
+        EXPECT_EQ(field("EF_Sequence")->Text(), QString::fromLatin1(row.text));  // as typed
+    }
+    Bio_Module::AllowedDNAcharacters = "GATC";
 }
 
 // An input that makes a result meaningless gives no figure there: the line says

@@ -352,4 +352,112 @@ TEST(PlacementMachine, AWindowShownWhereItStaysIsRestoredToTheSizeItWasPlacedAt)
     EXPECT_EQ(machine.normalFrame(w), std::optional<QMargins>(QMargins(0, 37, 0, 0)));
 }
 
+// The texts grew while the window was maximized, and the window manager told the
+// restore's moves before it dropped the state, or moved and resized nothing: the
+// restore is placed as the state drops, at the layout's size with its limits, where
+// the window was; no state waits for a move that never comes. icewm maximizes the
+// lists window (largest size 800x621) by moving it to the corner at that size
+// before the state and brings it back before the state too; a window of a fixed size
+// (the oligo editor) it moves to the corner and back; openbox refuses to maximize
+// one, telling at most its place again. (The oligo editor's moves heard, and its
+// place told again, are orders logged on a desktop; under Xvfb the program heard
+// neither.)
+TEST(PlacementMachine, ARestoreWhoseMovesCameBeforeTheStateOrNeverIsPlacedAtTheLayoutsSize)
+{
+    const QSize lists(800, 621);
+    runAll({
+        {"icewm, the lists window maximized and restored from its title bar", QRect(0, 0, 1366, 742), QMargins(5, 24, 5, 5), {
+         {Kind::Shown, {0, 0, 720, 371}, {0, 0, 0, 0}, "", {720, 371}, State::AwaitingFrame, {QRect{34, 93, 720, 371}, true}, {.beside = Beside{{5, 45}, {5, 24, 5, 5}, {{0, 0}}}}, lists},
+         {Kind::Moved, {34, 93, 720, 371}, {0, 0, 0, 0}, "p", {720, 371}, State::AwaitingFrame, {}, {}, lists},
+         {Kind::Exposed, {34, 93, 720, 371}, {5, 24, 5, 5}, "ps", {720, 371}, State::Placed, {}, {}, lists},
+         {Kind::Moved, {34, 93, 800, 621}, {5, 24, 5, 5}, "wps", {720, 371}, State::Placed, {}, {}, lists},
+         {Kind::Moved, {0, 19, 800, 621}, {5, 24, 5, 5}, "wps", {720, 371}, State::Placed, {}, {}, lists},
+         {Kind::Exposed, {0, 19, 800, 621}, {5, 24, 5, 5}, "ps", {720, 371}, State::Placed, {}, {}, lists},
+         {Kind::StateChanged, {0, 19, 800, 621}, {5, 24, 5, 5}, "Mps", {720, 371}, State::Maximized, {}, {}, lists},
+         {Kind::LayoutResized, {0, 19, 800, 621}, {5, 24, 5, 5}, "Mps", {720, 371}, State::Maximized, {}, {.to = QRect{0, 19, 1008, 511}, .limits = Limits{{1008, 511}, {1120, 861}}}, lists},
+         {Kind::KeepOnScreen, {0, 19, 800, 621}, {5, 24, 5, 5}, "Mps", {720, 371}, State::Maximized, {}, {}, lists},
+         {Kind::Moved, {0, 19, 720, 371}, {5, 24, 5, 5}, "Mwps", {720, 371}, State::Maximized, {}, {}, lists},
+         {Kind::Moved, {34, 93, 720, 371}, {5, 24, 5, 5}, "Mwps", {720, 371}, State::Maximized, {}, {}, lists},
+         {Kind::Exposed, {34, 93, 720, 371}, {5, 24, 5, 5}, "Mps", {720, 371}, State::Maximized, {}, {}, lists},
+         {Kind::StateChanged, {34, 93, 720, 371}, {5, 24, 5, 5}, "ps", {720, 371}, State::Placed, {QRect{34, 93, 1008, 511}, false, false, Limits{{1008, 511}, {1120, 861}}}, {}, lists},
+         {Kind::Moved, {34, 93, 1008, 511}, {5, 24, 5, 5}, "ps", {1008, 511}, State::Placed, {}, {}, QSize(1120, 861)},
+        }},
+        {"icewm, the oligo editor moved to the corner and back before the state", QRect(0, 0, 1366, 742), QMargins(5, 24, 5, 5), {
+         {Kind::Shown, {0, 0, 800, 571}, {0, 0, 0, 0}, "f", {800, 571}, State::AwaitingFrame, {QRect{34, 93, 800, 571}, true}, {.beside = Beside{{5, 45}, {5, 24, 5, 5}, {{0, 0}}}}},
+         {Kind::Moved, {34, 93, 800, 571}, {0, 0, 0, 0}, "pf", {800, 571}, State::AwaitingFrame},
+         {Kind::Exposed, {34, 93, 800, 571}, {5, 24, 5, 5}, "psf", {800, 571}, State::Placed},
+         {Kind::Moved, {0, 19, 800, 571}, {5, 24, 5, 5}, "wpsf", {800, 571}, State::Placed},
+         {Kind::StateChanged, {0, 19, 800, 571}, {5, 24, 5, 5}, "Mpsf", {800, 571}, State::Maximized},
+         {Kind::LayoutResized, {0, 19, 800, 571}, {5, 24, 5, 5}, "Mpsf", {800, 571}, State::Maximized, {}, {.to = QRect{0, 19, 1007, 713}, .limits = Limits{{1007, 713}, {1007, 713}}}},
+         {Kind::Moved, {34, 93, 800, 571}, {5, 24, 5, 5}, "Mwpsf", {800, 571}, State::Maximized},
+         {Kind::StateChanged, {34, 93, 800, 571}, {5, 24, 5, 5}, "psf", {800, 571}, State::Placed, {QRect{34, 24, 1007, 713}, true, false, Limits{{1007, 713}, {1007, 713}}}},
+        }},
+        {"icewm, the oligo editor maximized by the program, its moves unheard", QRect(0, 0, 1366, 742), QMargins(5, 24, 5, 5), {
+         {Kind::Shown, {0, 0, 800, 571}, {0, 0, 0, 0}, "f", {800, 571}, State::AwaitingFrame, {QRect{34, 93, 800, 571}, true}, {.beside = Beside{{5, 45}, {5, 24, 5, 5}, {{0, 0}}}}},
+         {Kind::Moved, {34, 93, 800, 571}, {0, 0, 0, 0}, "pf", {800, 571}, State::AwaitingFrame},
+         {Kind::Exposed, {34, 93, 800, 571}, {5, 24, 5, 5}, "psf", {800, 571}, State::Placed},
+         {Kind::StateChanged, {34, 93, 800, 571}, {5, 24, 5, 5}, "Mpsf", {800, 571}, State::Maximized},
+         {Kind::LayoutResized, {34, 93, 800, 571}, {5, 24, 5, 5}, "Mpsf", {800, 571}, State::Maximized, {}, {.to = QRect{34, 93, 1007, 713}, .limits = Limits{{1007, 713}, {1007, 713}}}},
+         {Kind::KeepOnScreen, {34, 93, 800, 571}, {5, 24, 5, 5}, "Mpsf", {800, 571}, State::Maximized},
+         {Kind::StateChanged, {34, 93, 800, 571}, {5, 24, 5, 5}, "psf", {800, 571}, State::Placed, {QRect{34, 24, 1007, 713}, true, false, Limits{{1007, 713}, {1007, 713}}}},
+        }},
+        {"openbox, the oligo editor's maximize refused, nothing told", QRect(0, 0, 1366, 768), QMargins(1, 20, 1, 5), {
+         {Kind::Shown, {0, 0, 800, 571}, {0, 0, 0, 0}, "f", {800, 571}, State::AwaitingFrame, {QRect{22, 81, 800, 571}, true}, {.beside = Beside{{1, 41}, {1, 20, 1, 5}, {{0, 0}}}}},
+         {Kind::Moved, {22, 81, 800, 571}, {0, 0, 0, 0}, "pf", {800, 571}, State::AwaitingFrame},
+         {Kind::Exposed, {22, 81, 800, 571}, {1, 20, 1, 1}, "psf", {800, 571}, State::Placed},
+         {Kind::StateChanged, {22, 81, 800, 571}, {1, 20, 1, 1}, "Mpsf", {800, 571}, State::Maximized},
+         {Kind::LayoutResized, {22, 81, 800, 571}, {1, 20, 1, 1}, "Mpsf", {800, 571}, State::Maximized, {}, {.to = QRect{22, 81, 1056, 747}, .limits = Limits{{1056, 747}, {1056, 747}}}},
+         {Kind::KeepOnScreen, {22, 81, 800, 571}, {1, 20, 1, 1}, "Mpsf", {800, 571}, State::Maximized},
+         {Kind::StateChanged, {22, 81, 800, 571}, {1, 20, 1, 1}, "psf", {800, 571}, State::Placed, {QRect{22, 20, 1056, 747}, true, false, Limits{{1056, 747}, {1056, 747}}}},
+         {Kind::Moved, {22, 20, 1056, 747}, {1, 20, 1, 1}, "psf", {1056, 747}, State::Placed},
+        }},
+        {"openbox, the oligo editor's maximize refused, its place told again", QRect(0, 0, 1366, 768), QMargins(1, 20, 1, 5), {
+         {Kind::Shown, {0, 0, 800, 571}, {0, 0, 0, 0}, "f", {800, 571}, State::AwaitingFrame, {QRect{22, 81, 800, 571}, true}, {.beside = Beside{{1, 41}, {1, 20, 1, 5}, {{0, 0}}}}},
+         {Kind::Moved, {22, 81, 800, 571}, {0, 0, 0, 0}, "pf", {800, 571}, State::AwaitingFrame},
+         {Kind::Exposed, {22, 81, 800, 571}, {1, 20, 1, 1}, "psf", {800, 571}, State::Placed},
+         {Kind::StateChanged, {22, 81, 800, 571}, {1, 20, 1, 1}, "Mpsf", {800, 571}, State::Maximized},
+         {Kind::Moved, {22, 81, 800, 571}, {1, 20, 1, 1}, "Mwpsf", {800, 571}, State::Maximized},
+         {Kind::LayoutResized, {22, 81, 800, 571}, {1, 20, 1, 1}, "Mpsf", {800, 571}, State::Maximized, {}, {.to = QRect{22, 81, 1056, 747}, .limits = Limits{{1056, 747}, {1056, 747}}}},
+         {Kind::KeepOnScreen, {22, 81, 800, 571}, {1, 20, 1, 1}, "Mpsf", {800, 571}, State::Maximized},
+         {Kind::StateChanged, {22, 81, 800, 571}, {1, 20, 1, 1}, "psf", {800, 571}, State::Placed, {QRect{22, 20, 1056, 747}, true, false, Limits{{1056, 747}, {1056, 747}}}},
+         {Kind::Moved, {22, 20, 1056, 747}, {1, 20, 1, 1}, "psf", {1056, 747}, State::Placed},
+        }},
+    });
+}
+
+// Maximized from its title bar under openbox, the main window may hear of the
+// thinner maximized frame (0,19,0,0) while it still has its normal size, before
+// the state: its layout's room while maximized, and its place once restored, are
+// measured with the normal frame (1,20,1,5), so that a frame grown to the screen's
+// height keeps its bottom border on it (an order logged on a desktop, in most of
+// its maximizes; under Xvfb the state came first).
+TEST(PlacementMachine, TheMaximizedFrameToldBeforeTheStateIsNotTheNormalOne)
+{
+    const Row row{"openbox, the thin frame before the state", QRect(0, 0, 1366, 768), std::nullopt, {
+        {Kind::FrameKnown, {0, 0, 785, 561}, {0, 0, 0, 0}, "A", {785, 561}, State::Hidden, {}, {.frame = QMargins{1, 20, 1, 5}}},
+        {Kind::Shown, {0, 0, 785, 561}, {1, 20, 1, 5}, "A", {785, 561}, State::AwaitingFrame, {QRect{1, 20, 785, 561}, true}},
+        {Kind::Moved, {1, 20, 785, 561}, {1, 20, 1, 5}, "pA", {785, 561}, State::Placed},
+        {Kind::Exposed, {1, 20, 785, 561}, {1, 20, 1, 5}, "psA", {785, 561}, State::Placed},
+        {Kind::Exposed, {1, 20, 785, 561}, {0, 19, 0, 0}, "psA", {785, 561}, State::Placed},
+        {Kind::StateChanged, {1, 20, 785, 561}, {0, 19, 0, 0}, "MpsA", {785, 561}, State::Maximized},
+        {Kind::Moved, {1, 20, 1366, 749}, {0, 19, 0, 0}, "MwpsA", {785, 561}, State::Maximized},
+        {Kind::Moved, {0, 19, 1366, 749}, {0, 19, 0, 0}, "MwpsA", {785, 561}, State::Maximized},
+    }};
+    const Machine machine = run(row);
+    const Machine::Window w = windowOf(row, row.steps.back());
+    EXPECT_EQ(machine.frameForRoom(w), QMargins(1, 20, 1, 5));
+    EXPECT_EQ(machine.sizeWhenRestored(w), std::optional<QSize>(QSize(785, 561)));
+
+    Row restored = row;
+    restored.name = "openbox, restored after the texts grew";
+    restored.steps.insert(restored.steps.end(), {
+        {Kind::LayoutResized, {0, 19, 1366, 749}, {0, 19, 0, 0}, "MpsA", {785, 561}, State::Maximized, {}, {.to = QRect{0, 19, 1050, 743}, .limits = Limits{{1050, 743}, {42785, 42778}}}},
+        {Kind::KeepOnScreen, {0, 19, 1366, 749}, {0, 19, 0, 0}, "MpsA", {785, 561}, State::Maximized},
+        {Kind::StateChanged, {0, 19, 1366, 749}, {0, 19, 0, 0}, "psA", {785, 561}, State::AwaitingRestore},
+        {Kind::Moved, {1, 20, 1366, 749}, {1, 20, 1, 5}, "wpsA", {785, 561}, State::AwaitingRestore},
+        {Kind::Moved, {1, 20, 785, 561}, {1, 20, 1, 5}, "wpsA", {785, 561}, State::Placed, {QRect{1, 20, 1050, 743}, false, false, Limits{{1050, 743}, {42785, 42778}}}},
+    });
+    run(restored);
+}
+
 }  // namespace

@@ -66,6 +66,7 @@ struct Step {
     State state;  // after the step
     Machine::Answer answer = {};
     Told told = {};
+    QSize maximum = {};  // its largest size where it has one other than its minimum
 };
 
 struct Row {
@@ -86,7 +87,7 @@ Machine::Window windowOf(const Row& row, const Step& s)
     w.frame = s.frame;
     w.otherFrame = row.otherFrame;
     w.minimum = s.minimum;
-    w.maximum = has(s.flags, 'f') ? s.minimum : QSize(kNone, kNone);
+    w.maximum = has(s.flags, 'f') ? s.minimum : s.maximum.isValid() ? s.maximum : QSize(kNone, kNone);
     w.maximized = has(s.flags, 'M');
     w.minimized = has(s.flags, 'm');
     w.placedByProgram = has(s.flags, 'p');

@@ -159,4 +159,46 @@ TEST(SafeSave, TellsWhetherASaveReplacesAGivenFile)
     EXPECT_TRUE(fw::savesOver(relative.string(), db.string()));
 }
 
+// The file known by its identity, taken before its folder was renamed: a save
+// through the new path replaces it, by the entry it has in its folder (also once
+// another file was put in its place); another name for the same file (a hard link,
+// also of the same name in another folder) does not.
+TEST(SafeSave, TellsWhetherASaveReplacesAFileKnownByItsIdentity)
+{
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    fs::create_directory(folder / "work");
+    fs::create_directory(folder / "other");
+    writeFile(folder / "work" / "db.text", "rows\n");
+    const fw::FileIdentity db = fw::identityOf((folder / "work" / "db.text").string());
+    ASSERT_TRUE(db.known());
+    fs::rename(folder / "work", folder / "work2");
+    fs::create_hard_link(folder / "work2" / "db.text", folder / "work2" / "second name.text");
+    fs::create_hard_link(folder / "work2" / "db.text", folder / "other" / "db.text");
+    fs::create_symlink("work2", folder / "link");
+    writeFile(folder / "work2" / "new.text", "rows\n");
+    const fw::FileIdentity replaced = fw::identityOf((folder / "work2" / "new.text").string());
+    writeFile(folder / "work2" / "new.text.tmp", "rows\n");
+    fs::rename(folder / "work2" / "new.text.tmp", folder / "work2" / "new.text");
+    const struct {
+        const char* what;
+        fs::path path;
+        const fw::FileIdentity& file;
+        bool replaces;
+    } rows[] = {
+        {"its folder renamed", folder / "work2" / "db.text", db, true},
+        {"through a link to the renamed folder", folder / "link" / "db.text", db, true},
+        {"its old path", folder / "work" / "db.text", db, false},
+        {"a hard link in its folder", folder / "work2" / "second name.text", db, false},
+        {"a hard link of its name in another folder", folder / "other" / "db.text", db, false},
+        {"a file put in its place", folder / "work2" / "new.text", replaced, true},
+        {"no file known", folder / "work2" / "db.text", fw::FileIdentity{}, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(fw::savesOver(row.path.string(), row.file), row.replaces);
+    }
+    EXPECT_FALSE(fw::identityOf((folder / "work" / "db.text").string()).known());
+}
+
 }  // namespace

@@ -1,11 +1,14 @@
 // The exports never write over the open oligo list's own file, however its path
-// is spelt; every other file takes them as before.
+// is spelt or reaches it (its folder renamed, a bind mount); every other file takes
+// them as before.
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <unistd.h>
 
 #include "checks_fixture.h"
+#include "support/run_events.h"
 
 namespace checkstest {
 namespace {
@@ -19,18 +22,27 @@ const char* const kExports[] = {
 const char* const kSpared = " is the open oligo list, which an export never replaces. "
                             "The file on disk was not changed.";
 
-TEST_F(ChecksTest, AnExportNeverReplacesTheOpenListsOwnFile)
+struct ExportOverOpenListTest : ChecksTest {
+    // Opens the list's file `name` and checks a template that lists one of its
+    // oligos, so the suitable-oligo exports have rows to write; answers the file.
+    std::string openListWithASuitableOligo(const char* name)
+    {
+        const std::string t = randomTemplate(200);
+        rows = line("1", "fw", cut(t, 21, 40).c_str(), "good") +
+               line("2", "none", "GGGGGGGGGGGGGGGGGG");
+        const std::string db = write(name, rows);
+        open(db);
+        templateField().setText(QString::fromStdString(t));
+        check();
+        EXPECT_EQ(suitable().ListCount(), 1);
+        return db;
+    }
+    QByteArray rows;
+};
+
+TEST_F(ExportOverOpenListTest, AnExportNeverReplacesTheOpenListsOwnFile)
 {
-    // The list's file, opened, and a check that lists one of its oligos, so the
-    // suitable-oligo exports have rows to write.
-    const std::string t = randomTemplate(200);
-    const QByteArray rows = line("1", "fw", cut(t, 21, 40).c_str(), "good") +
-                            line("2", "none", "GGGGGGGGGGGGGGGGGG");
-    const std::string db = write("db.text", rows);
-    open(db);
-    templateField().setText(QString::fromStdString(t));
-    check();
-    ASSERT_EQ(suitable().ListCount(), 1);
+    const std::string db = openListWithASuitableOligo("db.text");
 
     const QDir folder(dir.path());
     ASSERT_TRUE(folder.mkdir("sub"));
@@ -82,6 +94,89 @@ TEST_F(ChecksTest, AnExportNeverReplacesTheOpenListsOwnFile)
         }
         EXPECT_EQ(read(db), rows);
     }
+}
+
+// A folder seen at a second place through a bind mount, made in a mount namespace of
+// its own so that nothing outside the test sees it: the mount is reached through
+// the namespace's root in /proc. Empty where this system lets no such namespace be
+// made, with the reason in `why`.
+class BindMount {
+public:
+    BindMount(const std::string& folder, const std::string& at)
+    {
+        holder_.setProcessChannelMode(QProcess::MergedChannels);
+        holder_.start(QStringLiteral("unshare"),
+                      {QStringLiteral("--map-root-user"), QStringLiteral("--mount"),
+                       QStringLiteral("sh"), QStringLiteral("-c"),
+                       QStringLiteral("mount --bind \"$0\" \"$1\" && echo mounted && exec cat"),
+                       QString::fromStdString(folder), QString::fromStdString(at)});
+        fw::RunEventsUntil(
+            [&] { return holder_.canReadLine() || holder_.state() == QProcess::NotRunning; },
+            10000);
+        const QByteArray said = holder_.readAll();
+        if (said == "mounted\n")
+            seen_ = "/proc/" + std::to_string(holder_.processId()) + "/root" + at;
+        else
+            why = "no bind mount can be made here: " +
+                  (said.isEmpty() ? holder_.errorString().toStdString() : said.toStdString());
+    }
+    ~BindMount()
+    {
+        holder_.closeWriteChannel();  // its cat ends, and the namespace with it
+        if (!holder_.waitForFinished(10000)) holder_.kill();
+    }
+    // The mount's path as this process reaches it; empty for none.
+    const std::string& seen() const { return seen_; }
+    std::string why;
+
+private:
+    QProcess holder_;
+    std::string seen_;
+};
+
+TEST_F(ExportOverOpenListTest, AnExportNeverReplacesTheListsFileThroughAnotherFolder)
+{
+    QDir folder(dir.path());
+    ASSERT_TRUE(folder.mkdir("work"));
+    ASSERT_TRUE(folder.mkdir("mnt"));
+    const std::string opened = openListWithASuitableOligo("work/db.text");
+    // The list's folder renamed while the list is open: the list still names the
+    // old path, where no file is now.
+    ASSERT_TRUE(folder.rename("work", "work2"));
+    const std::string db = path("work2/db.text");
+    const BindMount mount(path("work2"), path("mnt"));
+    std::vector<std::pair<std::string, std::string>> targets = {{"its folder renamed", db}};
+    if (!mount.seen().empty())
+        targets.emplace_back("a bind mount of its folder", mount.seen() + "/db.text");
+
+    const std::string spared = "\u201Cdb.text\u201D" + std::string(kSpared);
+    for (const char* command : kExports) {
+        for (const auto& [what, target] : targets) {
+            SCOPED_TRACE(std::string(command) + ", " + what);
+            dialogs.shown.clear();
+            dialogs.files.push_back(target);
+            window().runMenuHandler(command);
+            EXPECT_EQ(dialogs.messages(), std::vector<std::string>{spared});
+            EXPECT_EQ(read(db), rows);
+        }
+    }
+    EXPECT_EQ(window().windowTitle(), "db.text");
+    EXPECT_FALSE(window().OligoListChanged());
+
+    // Saved as a file in another folder, the list is known by the file it saved.
+    ASSERT_TRUE(folder.mkdir("saved"));
+    dialogs.files.push_back(path("saved/db.text"));
+    window().runMenuHandler("File_SaveOligoListAs");
+    ASSERT_TRUE(folder.rename("saved", "saved2"));
+    const QByteArray saved = read(path("saved2/db.text"));
+    ASSERT_NE(saved, "<missing>");
+    dialogs.shown.clear();
+    dialogs.files.push_back(path("saved2/db.text"));
+    window().runMenuHandler("Export_OligoListForAmplify");
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{spared});
+    EXPECT_EQ(read(path("saved2/db.text")), saved);
+    EXPECT_EQ(read(opened), "<missing>");
+    if (mount.seen().empty()) GTEST_SKIP() << mount.why;
 }
 
 }  // namespace

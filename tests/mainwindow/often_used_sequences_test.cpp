@@ -16,6 +16,7 @@
 #include "mainwindow/window_strandwright.h"
 #include "preferences/sequence_menu_item.h"
 #include "preferences/window_sequences.h"
+#include "science/template_sequence.h"
 #include "settings/fonts.h"
 #include "settings/localization.h"
 #include "settings/settings_windows.h"
@@ -84,7 +85,7 @@ TEST_F(SequencesTest, SavedRowsAreStoredByOkAndReadBackIntoTheListAndTheMenu)
     // the bases (the 12 that ends the line is its count, a label).
     EXPECT_EQ(dialogs.messages(),
               std::vector<std::string>{"The sequence holds characters among its bases that are "
-                                       "no bases of a template (GATC): -"});
+                                       "no bases of a template (IUPAC codes): -"});
     dialogs.shown.clear();
     EXPECT_TRUE(lists().SequencesHaveChanged);
     EXPECT_EQ(rowCells(0), (std::vector<std::string>{"X01", "M13 forward", "vector",
@@ -118,20 +119,67 @@ TEST_F(SequencesTest, TheSequenceLosesOnlyWhatNoTemplateReadsAsBases)
     const struct {
         const char* alphabet;
         const char* kept;
+        const char* letters;  // the template's letters, as the question names them
         const char* leftOut;  // named by the question Save answered
-    } rows[] = {{"GATC", "GA tcN 5R\nGT", "-, 6"},
-                {"IUPAC", "GA tcN 5R\nGT", "-, 6"},
-                {"extendedIUPAC", "GA tcN 5R\nG6T", "-"}};
+    } rows[] = {{"GATC", "GA tcN 5R\nGT", "IUPAC codes", "-, 6"},
+                {"IUPAC", "GA tcN 5R\nGT", "IUPAC codes", "-, 6"},
+                {"extendedIUPAC", "GA tcN 5R\nG6T", "IUPAC codes, 4, 5 and 6", "-"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.alphabet);
         Bio_Module::AllowedDNAcharacters = row.alphabet;
         addSequence({"", row.alphabet, "", "GA tc-N 5R\nG6T", ""});
         ASSERT_EQ(dialogs.shown.size(), 1u);
         EXPECT_EQ(dialogs.shown[0].dialog.message,
-                  std::string("The sequence holds characters among its bases that are no bases of a template (") + row.alphabet + "): " + row.leftOut);
+                  std::string("The sequence holds characters among its bases that are no bases "
+                              "of a template (") + row.letters + "): " + row.leftOut);
         dialogs.shown.clear();
     }
     for (int i = 0; i < 3; ++i) EXPECT_EQ(sequenceList().Cell(i, 3), rows[i].kept) << i;
+}
+
+// A character no stored text can hold (a control character, U+FFFE, U+FFFF) is
+// named by the question and never changes how the rest reads: left out of a
+// header line, a sequence word or where the rest reads alike without it, and
+// stored as U+FFFD, which reads alike, wherever leaving it out would bare a
+// header, a header word or a label. The bases are counted by hand in the text as
+// typed.
+TEST_F(SequencesTest, ACharacterNoStoredTextHoldsIsNamedAndTheRestReadsAsTyped)
+{
+    const struct {
+        const char* alphabet;
+        const char* typed;
+        const char* stored;
+        std::size_t bases;  // in the typed text and in the stored one
+        const char* message;
+    } rows[] = {
+        // The > and the Q stand in a sequence word once U+FFFD opens it, and go.
+        {"GATC", "\x01>ACGTACGT", "\uFFFD" "ACGTACGT", 8,
+         "The sequence holds characters among its bases that are no bases of a template "
+         "(IUPAC codes): >\nThe sequence holds characters that no stored text can hold: U+0001"},
+        {"GATC", "\uFFFFSQ ACGT", "\uFFFDS ACGT", 5,
+         "The sequence holds characters among its bases that are no bases of a template "
+         "(IUPAC codes): Q\nThe sequence holds characters that no stored text can hold: U+FFFF"},
+        {"extendedIUPAC", "45\x02 ACGT", "45\uFFFD ACGT", 6,
+         "The sequence holds characters that no stored text can hold: U+0002"},
+        {"GATC", ">h\x1F\uFFFE x\nACGT", ">h x\nACGT", 4,
+         "The sequence holds characters that no stored text can hold: U+001F, U+FFFE"},
+        // Before a letter that opens a word as well as after one, it goes.
+        {"GATC", "AC\x01G-T\n\x01" "A", "ACGT\nA", 5,
+         "The sequence holds characters among its bases that are no bases of a template "
+         "(IUPAC codes): -\nThe sequence holds characters that no stored text can hold: "
+         "U+0001"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.stored);
+        Bio_Module::AllowedDNAcharacters = row.alphabet;
+        ASSERT_EQ(Bio_Module::TemplateSequence(row.typed).size(), row.bases);
+        addSequence({"", "odd", "", row.typed, ""});
+        EXPECT_EQ(dialogs.messages(), std::vector<std::string>{row.message});
+        dialogs.shown.clear();
+        const std::string stored = sequenceList().Cell(sequenceList().LastIndex(), 3);
+        EXPECT_EQ(stored, row.stored);
+        EXPECT_EQ(Bio_Module::TemplateSequence(stored).size(), row.bases);
+    }
 }
 
 // Save names the characters among the bases that it leaves out and stores without
@@ -180,7 +228,7 @@ TEST_F(SequencesTest, SaveAsksBeforeLeavingCharactersOutAndTabMovesToTheLink)
             ASSERT_EQ(dialogs.shown.size(), 1u);
             EXPECT_EQ(dialogs.shown[0].dialog.message,
                       std::string("The sequence holds characters among its bases that are no "
-                                  "bases of a template (GATC): ") +
+                                  "bases of a template (IUPAC codes): ") +
                           t.question);
             EXPECT_EQ(dialogs.shown[0].dialog.actionCaption, "Save");
             EXPECT_EQ(dialogs.shown[0].dialog.cancelCaption, "Cancel");
@@ -382,7 +430,7 @@ TEST_F(SequencesTest, ASequenceLeftAsShownIsStoredAgainWhole)
     click(editor(), "PB_Save");  // the question answered Save
     EXPECT_EQ(dialogs.messages(),
               std::vector<std::string>{"The sequence holds characters among its bases that are "
-                                       "no bases of a template (GATC): -"});
+                                       "no bases of a template (IUPAC codes): -"});
     dialogs.shown.clear();
     EXPECT_EQ(sequenceList().Cell(0, 3), "ACGTNNRYA");
 }
@@ -710,7 +758,10 @@ TEST_F(SequencesTest, AStoredTemplateReachesTheTemplateFieldAsTyped)
                           std::vector<std::string>{
                               std::string("The sequence holds characters among its bases that "
                                           "are no bases of a template (") +
-                              alphabet + "): -, *, x"});
+                              (alphabet == std::string_view("extendedIUPAC")
+                                   ? "IUPAC codes, 4, 5 and 6"
+                                   : "IUPAC codes") +
+                              "): -, *, x"});
             else
                 EXPECT_TRUE(dialogs.shown.empty());
             dialogs.shown.clear();

@@ -14,6 +14,7 @@
 #include "checks_fixture.h"
 #include "controls/edit_field.h"
 #include "controls/sequence_view.h"
+#include "framework/core/text.h"
 #include "controls/smart_splitter.h"
 #include "science/alignment_text.h"
 #include "science/polymerase.h"
@@ -161,12 +162,99 @@ TEST_F(PrimerPairTest, BothPrimersBuildProductInvertedProductAlignmentAndLength)
                                                    eol + eol);
         const std::string alignment = field("EF_Alignment").TextUtf8();
         EXPECT_EQ(alignment, Bio_Module::Alignment(upper, t, 100, "+") + eol + eol + eol +
-                                 Bio_Module::Alignment(cut(t, 301, 322), t, 322, "-"));
+                                 Bio_Module::Alignment(lower, t, 322, "-"));
         EXPECT_NE(alignment.find("20 matches in total"), std::string::npos);
         EXPECT_NE(alignment.find("22 matches in total"), std::string::npos);
     }
     // Neither the shown tab nor the template changed.
     EXPECT_EQ(window().control<QTabWidget>("TabPanel_results")->currentIndex(), 0);
+}
+
+// The Alignment tab and the inverted product pair bases as the search does: U
+// pairs as T, a template's N with nothing (N included), a lower primer's G with a
+// template's methylated C. Each truth is read off the DNA template the primers
+// were cut from, the other strand written with a table of its own.
+TEST_F(PrimerPairTest, AlignmentAndInvertedProductPairAsTheSearchDoes)
+{
+    const auto rna = [](std::string s) {
+        std::replace(s.begin(), s.end(), 'T', 'U');
+        return s;
+    };
+    const auto otherStrand = [](const std::string& s) {
+        const std::map<char, char> partner = {{'A', 'T'}, {'C', 'G'}, {'G', 'C'}, {'T', 'A'},
+                                              {'U', 'A'}, {'N', 'N'}, {'4', 'G'}};
+        std::string out;
+        for (auto c = s.rbegin(); c != s.rend(); ++c) out += partner.at(*c);
+        return out;
+    };
+    // Bars over every column but the blank ones.
+    const auto bars = [](std::size_t length, std::initializer_list<std::size_t> blanks) {
+        std::string line(length, '|');
+        for (std::size_t column : blanks) line[column] = ' ';
+        return line;
+    };
+    const std::string site = cut(t, 301, 322);  // the lower primer's site, read with T
+    std::string gaps = t;  // N at 83 to 85 (in the upper site) and at 318 to 319 (lower)
+    gaps.replace(82, 3, "NNN");
+    gaps.replace(317, 2, "NN");
+    std::string methylated = t;  // the lower site's first C methylated
+    const std::size_t c = methylated.find('C', 300);
+    ASSERT_LT(c, 322u);
+    methylated[c] = '4';
+
+    struct Case {
+        const char* name;
+        const char* alphabet;
+        std::string templ, upper, lower;
+        int upperMatch, lowerMatch;  // what the search lists
+        std::string upperBars, lowerBars;
+        std::string lowerShown;  // the lower primer's other strand
+    } cases[] = {
+        {"RNA template, RNA upper, DNA lower", "GATC", rna(t), rna(upper), lower, 20, 22,
+         bars(20, {}), bars(22, {}), site},
+        {"RNA template, DNA upper, RNA lower", "GATC", rna(t), upper, rna(lower), 20, 22,
+         bars(20, {}), bars(22, {}), site},
+        {"N over N in both sites", "IUPAC", gaps, cut(gaps, 81, 100),
+         Bio_Module::InvertDNASequence(cut(gaps, 301, 322)), 15, 17, bars(20, {2, 3, 4}),
+         bars(22, {17, 18}), cut(gaps, 301, 322)},
+        {"G under a methylated C", "extendedIUPAC", methylated, upper, lower, 20, 22,
+         bars(20, {}), bars(22, {}), site},
+    };
+    Bio_Module::Polymerase_used->AddsTerminalA = false;
+    const std::string k6(6, ' '), k13(13, ' ');
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Bio_Module::AllowedDNAcharacters = k.alphabet;
+        removeAllRows();
+        addOligo("7", "up", k.upper);
+        addOligo("8", "down", k.lower);
+        templateField().setText(QString::fromStdString(k.templ));
+        check();
+        ASSERT_EQ(suitableRows(7), (std::vector<std::vector<std::string>>{
+                                       {"7", "Q7", k.upper, "up", "+", "100",
+                                        std::to_string(k.upperMatch)},
+                                       {"8", "Q8", k.lower, "down", "-", "300",
+                                        std::to_string(k.lowerMatch)}}));
+        doubleClick(rowNamed("up", "+"));
+        doubleClick(rowNamed("down", "-"));
+
+        const std::string product = k.upper + cut(k.templ, 101, 300) + k.lowerShown;
+        EXPECT_EQ(field("EF_PCR_Product").TextUtf8(), product);
+        EXPECT_EQ(field("EF_Inverted_PCR_product").TextUtf8(), otherStrand(product));
+        const auto count = [](const std::string& line) {
+            return std::to_string(std::count(line.begin(), line.end(), '|'));
+        };
+        const std::vector<std::string> lines = fw::splitLines(field("EF_Alignment").TextUtf8());
+        ASSERT_EQ(lines.size(), 12u);
+        EXPECT_EQ((std::vector<std::string>{lines[0], lines[2], lines[3], lines[7], lines[10],
+                                            lines[11]}),
+                  (std::vector<std::string>{
+                      "Alignment forward primer:  " + count(k.upperBars) + " matches in total",
+                      k6 + k.upper, k6 + k.upperBars,
+                      "Alignment reverse primer:  " + count(k.lowerBars) + " matches in total",
+                      k13 + k.lowerBars, k13 + k.lowerShown}));
+    }
+    Bio_Module::AllowedDNAcharacters = "GATC";
 }
 
 // An enzyme stored in the preferences comes back with its properties, not by name

@@ -63,6 +63,62 @@ TEST_F(TemplateFieldTest, LengthAndCursorLineCountTheSequenceLetters)
     }
 }
 
+// The cursor line counts the sequence letters before the caret after every change
+// of the text, also where the caret stays and only the reading of the text before
+// it changes (a header word broken, a label joined to its bases), after an Undo
+// that leaves the caret where it was, and after a template is loaded.
+TEST_F(TemplateFieldTest, CursorLineFollowsEveryChangeOfTheTextBeforeTheCaret)
+{
+    // A template loaded while the caret stands at the start.
+    dialogs.files.push_back(write("template.txt", ">h\nACGT\n"));
+    window().runMenuHandler("File_OpenTemplateSequence");
+    EXPECT_EQ(text("ST_Selected_Range"), "Cursor at: 0");
+
+    EF_DNA_Sequence& field = templateField();
+    window().showWindow();
+    field.setFocus();
+    QApplication::processEvents();
+    const struct {
+        const char* alphabet;
+        const char* text;
+        int caret;
+        const char* bp;    // after Delete
+        const char* line;  // after Delete: the letters before the caret, counted by hand
+        const char* undone;  // after Undo: as before the Delete
+    } cases[] = {
+        // "S" alone is a base; "SQ" was a header line.
+        {"IUPAC", "SQ\nACGT", 1, "5 bp", "Cursor at: 1", "Cursor at: 0"},
+        // ORIGINACGT: R, G, N before the caret, then ACGT.
+        {"GATC", "ORIGIN ACGT", 6, "7 bp", "Cursor at: 3", "Cursor at: 0"},
+        // 45ACGT: the label's digits are methylated bases now.
+        {"extendedIUPAC", "45 ACGT", 2, "6 bp", "Cursor at: 2", "Cursor at: 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Bio_Module::AllowedDNAcharacters = c.alphabet;
+        field.setText(QString::fromLatin1(c.text));
+        field.select(c.caret, 0);
+        QTest::keyClick(field.editor(), Qt::Key_Delete);
+        ASSERT_EQ(field.SelStart(), c.caret);
+        EXPECT_EQ(text("ST_Length_of_Sequence_to_check"), c.bp);
+        EXPECT_EQ(text("ST_Selected_Range"), c.line);
+        fw::runMenuCommand("EditUndo");
+        ASSERT_EQ(field.TextUtf8(), c.text);
+        EXPECT_EQ(text("ST_Selected_Range"), c.undone);
+        // The character typed back, the caret moved back before it, the typing
+        // undone: the caret stays where it stands, the count follows the text.
+        field.select(c.caret, 0);
+        QTest::keyClick(field.editor(), Qt::Key_Delete);
+        QTest::keyClicks(field.editor(), QString(QLatin1Char(c.text[c.caret])));
+        QTest::keyClick(field.editor(), Qt::Key_Left);
+        EXPECT_EQ(text("ST_Selected_Range"), c.undone);
+        fw::runMenuCommand("EditUndo");
+        ASSERT_EQ(field.SelStart(), c.caret);
+        ASSERT_EQ(field.SelLength(), 0);
+        EXPECT_EQ(text("ST_Selected_Range"), c.line);
+    }
+}
+
 // Select All and a sequence command on a pasted FASTA genome change its bases
 // only: the header stays the first line as it was, every line break stays where it
 // was, and the length shown stays the genome's.

@@ -173,16 +173,25 @@ TEST_F(StorableTextTest, CharactersXmlCannotHoldAreLeftOutOfEveryStoredText)
           withEvery("GTAAAA", QStringLiteral("CGACG")));
     paste(line("EF_Link"), withEvery("example.org/", QStringLiteral("m13")));
     QTest::mouseClick(editor.control(QStringLiteral("PB_Save")), Qt::LeftButton);
-    ASSERT_EQ(Window_Sequences::existing(), nullptr);  // saved, with no question
+    // Saved after a question on the sequence only, which names what it leaves out
+    // (a template reads every character): the half characters as U+FFFD.
+    ASSERT_EQ(Window_Sequences::existing(), nullptr);
+    EXPECT_EQ(script.messages(),
+              std::vector<std::string>{
+                  "The sequence holds characters among its bases that are no bases of a template "
+                  "(IUPAC codes): \uFFFD\nThe sequence holds characters that no stored text can "
+                  "hold: U+0000, U+0001, U+0008, U+000B, U+001F, U+FFFE, U+FFFF"});
+    script.shown.clear();
     QTest::mouseClick(lists.control(QStringLiteral("PB_Ok")), Qt::LeftButton);
     // Left out as the lists took them, not only in the file.
     for (const ListField& f : kPickLists) EXPECT_EQ(*f.list, storedList(f.key)) << f.key;
     GP::SavePreferences();  // as the main window's close saves
     ASSERT_EQ(script.messages(), std::vector<std::string>{});
 
-    // (The sequence's form feed, a blank to a template, is kept as a space.)
+    // The sequence's form feed, a blank to a template, is kept as a space; the
+    // first half character, which opens a word there, stays as U+FFFD.
     const std::vector<std::string> row = {"X1", "M13fwd \xF0\x9F\x98\x80", "vector",
-                                          "GTAAAA CGACG", "http://www.example.org/m13"};
+                                          "GTAAAA \uFFFD" "CGACG", "http://www.example.org/m13"};
     // The next start reads every setting back.
     restart();
     GP::LoadAppPreferences();
@@ -209,7 +218,8 @@ TEST_F(StorableTextTest, CharactersXmlCannotHoldAreLeftOutOfEveryStoredText)
         args.push_back(key);
     expected += "Font_EditFields Courier\nFontSize_EditFields 14\nShow_tips False\n"
                 "Last_used_template_sequence_name pUC 19\nPolymerase_used Pfu\n"
-                "row X1|M13fwd \xF0\x9F\x98\x80|vector|GTAAAA CGACG|http://www.example.org/m13\n";
+                "row X1|M13fwd \xF0\x9F\x98\x80|vector|GTAAAA \uFFFD" "CGACG|"
+                "http://www.example.org/m13\n";
     const auto listing = fw::RunCommand("python3", args);
     EXPECT_EQ(listing.exitCode, 0);
     EXPECT_EQ(listing.output, expected);

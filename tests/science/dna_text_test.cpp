@@ -109,6 +109,10 @@ TEST_F(DnaText, ComplementReverseAndInvert)
         {Bio_Module::InvertDNASequence, "ACG4", "GCGT"},
         {Bio_Module::InvertDNASequence, "ac\xC3\xA9g", "c\xC3\xA9gt"},
         {Bio_Module::InvertDNASequence, "", ""},
+        {Bio_Module::InvertDNASequence, "AUG", "CUT"},  // the reverse complement keeps U
+        {Bio_Module::PairedStrand, "ACGUuN", "NaACGT"},  // U's partner is A
+        {Bio_Module::PairedStrand, "ac\xC3\xA9gu4", "Gac\xC3\xA9gt"},
+        {Bio_Module::PairedStrand, "", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(c.op(c.input), c.expected) << c.input;
     // The methylated bases are not complemented back.

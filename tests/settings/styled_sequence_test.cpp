@@ -28,6 +28,19 @@ TEST(StyledSequence, RunsAreReversedAndComplementedKeepingTheirStyles)
     EXPECT_EQ(product, before);  // the caller still shows the source
 }
 
+// The inverted product is the other strand: a U of an RNA template or primer
+// stands opposite an A.
+TEST(StyledSequence, AUsPartnerIsA)
+{
+    fw::StyledText product;
+    product.append("ACUG", colour(0x0000FF));
+    product.append("uAAT", colour(0x000000));
+    fw::StyledText expected;
+    expected.append("ATTa", colour(0x000000));
+    expected.append("CAGT", colour(0x0000FF));
+    EXPECT_EQ(Global_Methods::InvertStyledText(product), expected);
+}
+
 TEST(StyledSequence, InvertingTwiceGivesTheSourceBack)
 {
     fw::StyledText source;

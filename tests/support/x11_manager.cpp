@@ -7,6 +7,7 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -24,40 +25,44 @@ xcb_atom_t atom(xcb_connection_t* c, const std::string& name)
     return reply ? reply->atom : XCB_NONE;
 }
 
+// Whether the atom list `property` of `window` holds both `first` and `second`.
+bool holdsBoth(xcb_connection_t* c, xcb_window_t window, const char* property, const char* first,
+               const char* second)
+{
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> list(
+        xcb_get_property_reply(
+            c, xcb_get_property(c, 0, window, atom(c, property), XCB_ATOM_ATOM, 0, 64), nullptr),
+        &std::free);
+    if (!list) return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(list.get()));
+    const int count = xcb_get_property_value_length(list.get()) / int(sizeof(xcb_atom_t));
+    const xcb_atom_t a = atom(c, first);
+    const xcb_atom_t b = atom(c, second);
+    return std::find(atoms, atoms + count, a) != atoms + count &&
+           std::find(atoms, atoms + count, b) != atoms + count;
+}
+
 // Whether the window manager holds `window` maximized both ways (its _NET_WM_STATE).
 bool heldMaximized(xcb_connection_t* c, xcb_window_t window)
 {
-    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> state(
-        xcb_get_property_reply(
-            c, xcb_get_property(c, 0, window, atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 32),
-            nullptr),
-        &std::free);
-    if (!state) return false;
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(state.get()));
-    const int count = xcb_get_property_value_length(state.get()) / int(sizeof(xcb_atom_t));
-    const xcb_atom_t vertically = atom(c, "_NET_WM_STATE_MAXIMIZED_VERT");
-    const xcb_atom_t horizontally = atom(c, "_NET_WM_STATE_MAXIMIZED_HORZ");
-    int found = 0;
-    for (int i = 0; i < count; ++i) found += atoms[i] == vertically || atoms[i] == horizontally;
-    return found == 2;
+    return holdsBoth(c, window, "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT",
+                     "_NET_WM_STATE_MAXIMIZED_HORZ");
 }
 
 }  // namespace
 
-::testing::AssertionResult maximizeByManager(QWidget* w, bool maximized)
+void requestMaximize(QWidget* w, bool maximized)
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11) return ::testing::AssertionFailure() << "no X server";
+    if (!x11) return;
     xcb_connection_t* c = x11->connection();
-    const xcb_window_t window = static_cast<xcb_window_t>(w->winId());
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    const QRect frame = w->windowHandle()->frameGeometry();
     // The request a pager or a title bar's button sends (the extended window
     // manager hints' _NET_WM_STATE message, source 2: the user).
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
-    message.window = window;
+    message.window = static_cast<xcb_window_t>(w->winId());
     message.type = atom(c, "_NET_WM_STATE");
     message.data.data32[0] = maximized ? 1 : 0;  // add or remove
     message.data.data32[1] = atom(c, "_NET_WM_STATE_MAXIMIZED_VERT");
@@ -67,6 +72,22 @@ bool heldMaximized(xcb_connection_t* c, xcb_window_t window)
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(c);
+}
+
+bool heldMaximized(const QWidget* w)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 && heldMaximized(x11->connection(), static_cast<xcb_window_t>(w->winId()));
+}
+
+::testing::AssertionResult maximizeByManager(QWidget* w, bool maximized)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11) return ::testing::AssertionFailure() << "no X server";
+    xcb_connection_t* c = x11->connection();
+    const xcb_window_t window = static_cast<xcb_window_t>(w->winId());
+    const QRect frame = w->windowHandle()->frameGeometry();
+    requestMaximize(w, maximized);
     return waitPlaced(w, [&] {
         return w->isMaximized() == maximized && w->windowHandle()->frameGeometry() != frame;
     }) << " (" << w->windowTitle().toStdString() << (maximized ? " maximized" : " restored")
@@ -74,6 +95,15 @@ bool heldMaximized(xcb_connection_t* c, xcb_window_t window)
        << (heldMaximized(c, window) ? "maximized" : "not maximized") << ", the program "
        << (w->isMaximized() ? "maximized" : "not maximized") << ", frame " << text(frame)
        << " before, " << text(w->windowHandle()->frameGeometry()) << " now)";
+}
+
+bool offersMaximize(const QWidget* w)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11) return false;
+    return holdsBoth(x11->connection(), static_cast<xcb_window_t>(w->winId()),
+                     "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_MAXIMIZE_VERT",
+                     "_NET_WM_ACTION_MAXIMIZE_HORZ");
 }
 
 std::string managerName()

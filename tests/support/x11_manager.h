@@ -15,6 +15,15 @@ namespace x11test {
 // program knows: the program itself asks nothing.
 ::testing::AssertionResult maximizeByManager(QWidget* w, bool maximized);
 
+// Sends the request of maximizeByManager and returns at once.
+void requestMaximize(QWidget* w, bool maximized);
+// Whether the window manager holds `w` maximized both ways (its _NET_WM_STATE).
+bool heldMaximized(const QWidget* w);
+
+// Whether the window manager offers the user to maximize `w` both ways (its
+// _NET_WM_ALLOWED_ACTIONS): openbox offers no maximize of a window of a fixed size.
+bool offersMaximize(const QWidget* w);
+
 // The window manager's name as it tells it ("Openbox", "Xfwm4"), "" if it tells none.
 std::string managerName();
 

@@ -162,3 +162,51 @@ bool savesOver(const std::string& path, const std::string& file)
 }
 
 }  // namespace fw
+
+namespace fw {
+
+namespace {
+
+// The file a save of `path` replaces and its folder, as they stand; false when the
+// folder is not there.
+bool entryOf(const std::string& path, struct stat& file, struct stat& folder, std::string& name,
+             bool& fileThere)
+{
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    if (ec || path.empty()) return false;
+    const fs::path target(followLinks(absolute));
+    name = target.filename().string();
+    if (name.empty() || name == "." || name == "..") return false;
+    const fs::path parent = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    if (::stat(parent.c_str(), &folder) != 0) return false;
+    fileThere = ::stat(target.c_str(), &file) == 0;
+    return true;
+}
+
+}  // namespace
+
+FileIdentity identityOf(const std::string& path)
+{
+    struct stat file {}, folder {};
+    std::string name;
+    bool fileThere = false;
+    if (!entryOf(path, file, folder, name, fileThere) || !fileThere) return {};
+    return {file.st_dev, file.st_ino, folder.st_dev, folder.st_ino, std::move(name)};
+}
+
+bool savesOver(const std::string& path, const FileIdentity& file)
+{
+    if (!file.known()) return false;
+    struct stat target {}, folder {};
+    std::string name;
+    bool fileThere = false;
+    if (!entryOf(path, target, folder, name, fileThere)) return false;
+    if (folder.st_dev == file.folderDevice && folder.st_ino == file.folderInode &&
+        name == file.name)
+        return true;
+    return fileThere && target.st_dev == file.device && target.st_ino == file.inode &&
+           target.st_nlink == 1;
+}
+
+}  // namespace fw

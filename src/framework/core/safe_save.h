@@ -16,6 +16,7 @@
 //    denied" and stays as it is, although its folder would let it be replaced;
 //  - the new file is a new file: another hard link to the old one keeps the old
 //    content.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -74,5 +75,27 @@ bool saveWhole(const std::string& path, std::string_view bytes, std::string* err
 // to a file or to none yet) are followed. Another hard link to it is not: a save
 // puts a new file under the name it is given, and the other name keeps its bytes.
 bool savesOver(const std::string& path, const std::string& file);
+
+// A file as the system knows it rather than as a path spells it: the file itself,
+// and the folder entry that holds it (its folder and its name there). A folder
+// renamed, or reached through a bind mount, keeps both.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t folderDevice = 0;
+    std::uint64_t folderInode = 0;
+    std::string name;  // empty: no file known
+    bool known() const { return !name.empty(); }
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the file a save of `path` would replace (its links followed as a
+// save follows them); unknown when there is no such file.
+FileIdentity identityOf(const std::string& path);
+
+// Whether a save of `path` would replace the file `file` was taken from, however
+// `path` reaches it: the same entry of the same folder, or (when that file has only
+// the one name) the same file. Another hard link to it is not, as above.
+bool savesOver(const std::string& path, const FileIdentity& file);
 
 }  // namespace fw

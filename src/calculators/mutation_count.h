@@ -1,0 +1,50 @@
+#pragma once
+// The count of the single-base mutation calculator, apart from its window: the
+// coding sequence a text gives and what the substitutions of its codons do to the
+// protein. It runs on a worker thread over a copy of the text and the alphabet,
+// and stops at the next codon once asked to.
+#include <functional>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <string_view>
+
+#include "science/dna_alphabet.h"
+
+namespace MutationCount {
+
+// The bases of `text` as the codons are read: the text's sequence as the template
+// reader takes it (header lines, ORIGIN, SQ and // lines and position labels left
+// out), every U read as T (an mRNA keeps its frame), then only the letters of
+// `letters` (the alphabet in use), in their case and order. Nothing once `stop`
+// is asked for.
+std::optional<std::string> CodingSequence(std::string_view text,
+                                          Bio_Module::alphabet::LetterClass letters,
+                                          const std::stop_token& stop = {});
+
+struct Totals {
+    int length = 0;       // bases of the coding sequence
+    int allPossible = 0;  // 19 other amino acids per complete codon
+    int changes = 0;
+    int toStop = 0;
+    int lostStop = 0;
+    int singleAminoAcidChanges = 0;
+
+    bool operator==(const Totals&) const = default;
+};
+
+// Runs before each codon on the counting thread, given the count's stop token.
+using CodonStep = std::function<void(const std::stop_token&)>;
+
+// The totals of the codons of `bases`, read in threes from its first letter (a
+// piece that is no codon of the table adds nothing); nothing once `stop` is asked
+// for, which is looked at before every codon.
+std::optional<Totals> Count(std::string_view bases, const std::stop_token& stop = {},
+                            const CodonStep& beforeCodon = {});
+
+// Both: the totals of the coding sequence of `text`.
+std::optional<Totals> CountText(std::string_view text, Bio_Module::alphabet::LetterClass letters,
+                                const std::stop_token& stop = {},
+                                const CodonStep& beforeCodon = {});
+
+}  // namespace MutationCount
