@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "checks/template_checks.h"
 #include "checks/window_progress.h"
 #include "controls/dna_sequence_field.h"
 #include "controls/oligo_listbox.h"
@@ -134,6 +135,13 @@ void openRows(Window_Strandwright& w, const ListboxRows& rows)
     w.OligoList().open(OligoListDocument::read(file));
 }
 
+// Clicks Check (fast) and runs the window's events until the check has ended.
+void checkAndWait(QPushButton* button)
+{
+    button->click();
+    while (checks::CheckRunning()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 void fastCheck(benchmark::State& state, const char* goal)
 {
     const int oligos = static_cast<int>(state.range(0));
@@ -150,7 +158,7 @@ void fastCheck(benchmark::State& state, const char* goal)
         const std::size_t before = liveBytes;
         peakBytes = before;
         state.ResumeTiming();
-        button->click();
+        checkAndWait(button);
         peak = std::max(peak, peakBytes - before);
         if (suitable->ListCount() < oligos / 2) state.SkipWithError("too few oligos found");
     }
@@ -178,7 +186,7 @@ BENCHMARK(BM_WindowFastCheck5Mb)
 
 // How soon a running check stops after Escape reaches the progress window: the
 // key is posted 100 ms into a check of 100,000 oligos, and the time runs until
-// the button's click returns. Closing the window goes the same way.
+// the check has ended. Closing the window goes the same way.
 void BM_WindowFastCheckCancel(benchmark::State& state)
 {
     Window_Strandwright& w = shownWindow();
@@ -195,13 +203,13 @@ void BM_WindowFastCheckCancel(benchmark::State& state)
                     progress, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
             }
         });
-        button->click();
+        checkAndWait(button);
         const double ms = sent.isValid() ? static_cast<double>(sent.nsecsElapsed()) / 1e6 : -1;
         state.SetIterationTime(ms / 1000);
         worst = std::max(worst, ms);
     }
     state.counters["worst_ms"] = worst;
-    state.SetLabel("Escape to stopped: goal < 100 ms");
+    state.SetLabel("Escape to stopped: goal < 20 ms");
     w.OligoList().clear();
 }
 BENCHMARK(BM_WindowFastCheckCancel)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);

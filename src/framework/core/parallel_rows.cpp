@@ -1,0 +1,64 @@
+#include "framework/core/parallel_rows.h"
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace fw {
+
+namespace {
+
+// Rows a thread takes at once: few enough that the threads end close together and
+// the rows done from the first grow steadily, enough to keep the shared counter
+// quiet when each row takes microseconds.
+constexpr std::size_t kRowsTakenAtOnce = 8;
+
+}  // namespace
+
+unsigned EveryCore() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+void RunParts(unsigned parts, const std::function<void(unsigned part)>& part)
+{
+    if (parts == 0) return;
+    std::vector<std::jthread> others;
+    others.reserve(parts - 1);
+    for (unsigned p = 1; p < parts; ++p) others.emplace_back(part, p);
+    part(0);
+}
+
+std::size_t CheckRowsInOrder(std::size_t count, unsigned threads, const CancelToken& cancel,
+                             const std::function<bool(std::size_t row)>& check,
+                             const std::function<void(std::size_t done)>& progress)
+{
+    std::atomic<std::size_t> next{0};
+    const auto done = std::make_unique<std::atomic<bool>[]>(count);
+    std::mutex doneFromFirstLock;
+    std::size_t doneFromFirst = 0;  // rows 0 ... doneFromFirst - 1 are all done
+    const auto worker = [&](unsigned) {
+        while (!cancel.cancelled()) {
+            const std::size_t first = next.fetch_add(kRowsTakenAtOnce);
+            if (first >= count) return;
+            const std::size_t last = std::min(count, first + kRowsTakenAtOnce);
+            for (std::size_t row = first; row < last; ++row) {
+                if (cancel.cancelled() || !check(row)) return;
+                done[row].store(true, std::memory_order_release);
+                // Each row done may extend the run from the first.
+                const std::lock_guard lock(doneFromFirstLock);
+                const std::size_t before = doneFromFirst;
+                while (doneFromFirst < count
+                       && done[doneFromFirst].load(std::memory_order_acquire))
+                    ++doneFromFirst;
+                if (doneFromFirst != before && progress) progress(doneFromFirst);
+            }
+        }
+    };
+    RunParts(std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(
+                                                          std::min<std::size_t>(count, 1u << 16)))),
+             worker);
+    return doneFromFirst;
+}
+
+}  // namespace fw
