@@ -97,10 +97,10 @@ static_assert(TemplateIndex::kMaxLength / kStep <= kSampleMask + 1);
 constexpr int kDigitBits = static_cast<int>(kWord);  // the word sorted in two halves
 constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
 
-// Each thread of the build looks at the cancel every this many samples or
-// entries (well under a millisecond of work), so a cancel stops the making of a
-// genome's index at once.
-constexpr std::size_t kBetweenCancelLooks = std::size_t{1} << 16;
+// Each thread of the build looks at the cancel as it starts and then every this
+// many samples or entries (some tens of microseconds of work), so a cancel stops
+// the making of a genome's index at once.
+constexpr std::size_t kBetweenCancelLooks = std::size_t{1} << 12;
 constexpr std::size_t kEntriesBetweenCancelLooks = std::size_t{1} << 12;
 // A part of the build smaller than this is not worth a thread of its own.
 constexpr std::size_t kSamplesPerThread = std::size_t{1} << 16;
@@ -146,7 +146,7 @@ TemplateIndex::TemplateIndex(std::string_view text, const fw::CancelToken& cance
     std::vector<DigitCounts> lowCount(parts, DigitCounts{});
     std::atomic<bool> stopped{false};
     const auto stopsHere = [&](std::size_t i) {
-        if (i % kBetweenCancelLooks != kBetweenCancelLooks - 1) return false;
+        if (i % kBetweenCancelLooks != 0) return false;
         if (cancel.cancelled()) stopped.store(true, std::memory_order_relaxed);
         return stopped.load(std::memory_order_relaxed);
     };
