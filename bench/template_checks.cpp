@@ -59,7 +59,8 @@ checks::CheckResult fastCheck(const ListboxModel& oligos, std::shared_ptr<const 
 {
     checks::CheckResult result;
     QEventLoop loop;
-    checks::StartFastCheck(oligos, std::move(t), nullptr, [&](checks::CheckResult&& run) {
+    checks::StartFastCheck(oligos, [t](const fw::CancelToken&) { return t; }, nullptr,
+                           [&](checks::CheckResult&& run) {
         result = std::move(run);
         loop.quit();
     });

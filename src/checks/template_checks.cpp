@@ -177,16 +177,18 @@ void SetRowStartHook(std::function<void(std::size_t, const fw::CancelToken&)> ho
 
 void CancelAndWait() { running.reset(); }
 
-void StartFastCheck(const ListboxModel& oligos, std::shared_ptr<const std::string> templateText,
-                    QWidget* command, std::function<void(CheckResult&&)> done)
+void StartFastCheck(const ListboxModel& oligos, TemplateReading readTemplate, QWidget* command,
+                    std::function<void(CheckResult&&)> done)
 {
     auto rows = std::make_shared<const RowsCopy>(oligos);
     start<CheckResult>(command, oligos.rows(), std::move(done),
-                       [rows, templateText = std::move(templateText)](CheckResult& result,
+                       [rows, readTemplate = std::move(readTemplate)](CheckResult& result,
                                                                       RunningCheck& check) {
         const fw::CancelToken& cancel = check.cancel();
+        result.templateRead = readTemplate(cancel);
+        if (!result.templateRead) return;  // cancelled while it was read
         PCR::ExactCheck found = PCR::checkEveryOligo(
-            templateText, rows->packed.size(),
+            result.templateRead, rows->packed.size(),
             [&](std::size_t i) { return rowToSearch(*rows, i, cancel); }, cancel,
             fw::EveryCore(), progressOf(check));
         result.checked = static_cast<int>(found.checked);

@@ -37,6 +37,7 @@ struct CheckRun {
 // after a cancel: the rows of the oligos checked from the first).
 struct CheckResult : CheckRun {
     ListboxRows rows;
+    std::shared_ptr<const std::string> templateRead;  // the sequence the check read
 };
 // The degenerate check's rows, and the records it kept for them.
 struct DegenerateRun : CheckResult {
@@ -46,13 +47,17 @@ struct DegenerateRun : CheckResult {
 // True while a check runs; a second one is not started.
 bool CheckRunning();
 
-// Starts the fast check (the exact search of each oligo row) and returns at once:
-// `command` (its button) is disabled and the progress window shown until the
-// check ends, and then `done` runs on the window's thread with what it found.
-// The template is a snapshot no one changes (the template field makes a new one
-// on a change).
-void StartFastCheck(const ListboxModel& oligos, std::shared_ptr<const std::string> templateText,
-                    QWidget* command, std::function<void(CheckResult&&)> done);
+// Gives the template's sequence on a worker thread, from a snapshot no one
+// changes; nothing when the cancel stopped it.
+using TemplateReading =
+    std::function<std::shared_ptr<const std::string>(const fw::CancelToken& cancel)>;
+
+// Starts the fast check (the template read, then the exact search of each oligo
+// row) and returns at once: `command` (its button) is disabled and the progress
+// window shown until the check ends, and then `done` runs on the window's thread
+// with what it found.
+void StartFastCheck(const ListboxModel& oligos, TemplateReading readTemplate, QWidget* command,
+                    std::function<void(CheckResult&&)> done);
 
 // Starts the degenerate check in the same way; false, with a message from the
 // science and nothing started, when the template is refused.

@@ -216,11 +216,18 @@ void Window_Strandwright::PB_Check_GATC_Action()
         if (checks::CheckRunning()) return;
         control<Listbox>(QStringLiteral("LB_Suitable_Oligos"))->DeleteAllRows();
         QPointer<Window_Strandwright> self(this);
-        checks::StartFastCheck(OligoList().model(), templateField().SharedSequence(),
-                               control(QStringLiteral("PB_Check_GATC")),
-                               [self](checks::CheckResult&& run) {
+        // A genome's sequence is read on the worker (the first check after a
+        // change), and kept by the field for the next check.
+        const EF_DNA_Sequence::SequenceSource source = templateField().SequenceToRead();
+        checks::StartFastCheck(
+            OligoList().model(),
+            [source](const fw::CancelToken& cancel) {
+                return EF_DNA_Sequence::ReadSequence(source, cancel);
+            },
+            control(QStringLiteral("PB_Check_GATC")), [self, source](checks::CheckResult&& run) {
             if (!self) return;  // the window went away meanwhile
             Module_Errors::Guard("Window_Strandwright.Controls.PB_Check_GATC.Action", [&] {
+                self->templateField().KeepSequence(source, run.templateRead);
                 if (run.error) std::rethrow_exception(run.error);
                 self->showCheckResults(std::move(run));
             });

@@ -1,7 +1,7 @@
 // A check of a large template runs off the window's thread: Escape ends it at
-// once at every moment (while the index is made, inside oligo-dT rows that
-// gather millions of sites, between rows), and the window's own timer keeps time
-// throughout. The bounds are generous (a loaded machine, a sanitizer build); the
+// once at every moment (while the template's sequence is read and indexed in the
+// first check, inside oligo-dT rows that gather millions of sites, between rows),
+// and the window's own timer keeps time throughout, the click included. The bounds are generous (a loaded machine, a sanitizer build); the
 // benchmarks print the figures beside their goals.
 #include <QElapsedTimer>
 #include <QTimer>
@@ -62,7 +62,9 @@ TEST_F(CheckResponsivenessTest, EscapeEndsTheCheckAtOnceAtEveryMoment)
         const char* moment;
         std::function<bool(const CheckResponsivenessTest&)> reached;
     } moments[] = {
-        {"while the index is made", [](const auto& t) { return t.rowsStarted == 0; }},
+        // The first check of the template: its sequence is read, then indexed.
+        {"while the template is read and indexed",
+         [](const auto& t) { return t.rowsStarted == 0; }},
         {"inside oligo-dT rows", [](const auto& t) { return t.oligoDTStarted >= 12; }},
         {"after a third of the rows", [](const auto&) {
              const auto* line =
@@ -100,14 +102,15 @@ TEST_F(CheckResponsivenessTest, TheWindowsTimerKeepsTimeDuringACheck)
     });
     timer.start(5);
     sinceLast.start();
+    // The first check of the template: its sequence is read meanwhile too.
     window().control<QPushButton>("PB_Check_GATC")->click();
-    sinceLast.restart();
-    latest = 0;
     ASSERT_TRUE(checks::CheckRunning());
     ASSERT_TRUE(fw::RunEventsUntil([] { return !checks::CheckRunning(); }, 120000));
     EXPECT_GE(rowsStarted, kOligos);
     EXPECT_LT(latest, 5 + kLateBoundMs);
     EXPECT_GT(suitable().ListCount(), kOligos / 2);
+    // The sequence read on the worker is the field's for the next check.
+    EXPECT_NE(templateField().SequenceToRead().made, nullptr);
 }
 
 }  // namespace
