@@ -16,6 +16,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -213,6 +214,32 @@ void BM_WindowFastCheckCancel(benchmark::State& state)
     w.OligoList().clear();
 }
 BENCHMARK(BM_WindowFastCheckCancel)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// How late the window's own 5 ms timer comes while a check of 100,000 oligos runs
+// (the click included): the window draws and answers throughout.
+void BM_WindowAnswersDuringACheck(benchmark::State& state)
+{
+    Window_Strandwright& w = shownWindow();
+    putTemplate(w);
+    openRows(w, oligoRows(100'000));
+    auto* button = w.control<QPushButton>(QStringLiteral("PB_Check_GATC"));
+    double worst = 0;
+    for (auto _ : state) {
+        QTimer timer;
+        QElapsedTimer sinceLast;
+        qint64 longest = 0;
+        QObject::connect(&timer, &QTimer::timeout,
+                         [&] { longest = std::max(longest, sinceLast.restart()); });
+        timer.start(5);
+        sinceLast.start();
+        checkAndWait(button);
+        worst = std::max(worst, static_cast<double>(longest - 5));
+    }
+    state.counters["worst_late_ms"] = worst;
+    state.SetLabel("timer late during a check: goal < 20 ms");
+    w.OligoList().clear();
+}
+BENCHMARK(BM_WindowAnswersDuringACheck)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // A database of `rows` lines whose eight pick-list columns hold distinct values
 // when `distinct`, a lab's few repeated ones otherwise.

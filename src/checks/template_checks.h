@@ -69,7 +69,8 @@ bool StartDegenerateCheck(const ListboxModel& oligos, std::string_view templateT
 void CancelAndWait();
 
 // For tests: runs on a worker thread before each oligo row is searched, with the
-// row's index and the check's cancel token (nullptr: nothing).
+// row's index and the check's cancel token (nullptr: nothing). Set while no
+// check runs.
 void SetRowStartHook(std::function<void(std::size_t row, const fw::CancelToken& cancel)> hook);
 
 // The suitable-oligo list's headings while it shows a degenerate check's rows.

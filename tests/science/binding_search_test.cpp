@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <memory>
+#include <new>
 #include <tuple>
 #include <vector>
 
@@ -418,6 +419,15 @@ TEST(ExactBindingSearch, ACancelledCheckKeepsTheRowsOfTheOligosDoneFromTheFirst)
     for (const auto& r : whole.rows)
         if (std::stoul(r.Number) < part.checked) expected.push_back(r);
     EXPECT_EQ(part.rows, expected);
+
+    // An error in the reading of any row (no memory left) reaches the caller once
+    // every thread has ended.
+    const auto failing = [&rows](std::size_t i) {
+        if (i == 1234) throw std::bad_alloc();
+        return rows[i];
+    };
+    EXPECT_THROW(PCR::checkEveryOligo(shared, rows.size(), failing, fw::CancelToken::never(), 8),
+                 std::bad_alloc);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -23,10 +24,24 @@ unsigned EveryCore() { return std::max(1u, std::thread::hardware_concurrency());
 void RunParts(unsigned parts, const std::function<void(unsigned part)>& part)
 {
     if (parts == 0) return;
-    std::vector<std::jthread> others;
-    others.reserve(parts - 1);
-    for (unsigned p = 1; p < parts; ++p) others.emplace_back(part, p);
-    part(0);
+    // An error in any part (no memory left) reaches the caller once all have ended.
+    std::mutex firstErrorLock;
+    std::exception_ptr firstError;
+    const auto guarded = [&](unsigned p) {
+        try {
+            part(p);
+        } catch (...) {
+            const std::lock_guard lock(firstErrorLock);
+            if (!firstError) firstError = std::current_exception();
+        }
+    };
+    {
+        std::vector<std::jthread> others;
+        others.reserve(parts - 1);
+        for (unsigned p = 1; p < parts; ++p) others.emplace_back(guarded, p);
+        guarded(0);
+    }
+    if (firstError) std::rethrow_exception(firstError);
 }
 
 std::size_t CheckRowsInOrder(std::size_t count, unsigned threads, const CancelToken& cancel,

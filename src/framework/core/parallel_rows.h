@@ -14,7 +14,8 @@ namespace fw {
 unsigned EveryCore();
 
 // Runs part(0) ... part(parts - 1), each on a thread of its own (the calling
-// thread takes one), and returns when all have ended.
+// thread takes one), and returns when all have ended; the first error a part
+// threw is thrown on.
 void RunParts(unsigned parts, const std::function<void(unsigned part)>& part);
 
 // Checks rows 0 ... count - 1 on `threads` threads, each row by one call of
