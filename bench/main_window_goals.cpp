@@ -188,11 +188,18 @@ BENCHMARK(BM_WindowFastCheck5Mb)
 // How soon a running check stops after Escape reaches the progress window: the
 // key is posted 100 ms into a check of 100,000 oligos, and the time runs until
 // the check has ended. Closing the window goes the same way.
-void BM_WindowFastCheckCancel(benchmark::State& state)
+// The shown window with the template and 100,000 oligo rows.
+Window_Strandwright& windowWith100000Oligos()
 {
     Window_Strandwright& w = shownWindow();
     putTemplate(w);
     openRows(w, oligoRows(100'000));
+    return w;
+}
+
+void BM_WindowFastCheckCancel(benchmark::State& state)
+{
+    Window_Strandwright& w = windowWith100000Oligos();
     auto* button = w.control<QPushButton>(QStringLiteral("PB_Check_GATC"));
     double worst = 0;
     for (auto _ : state) {
@@ -219,9 +226,7 @@ BENCHMARK(BM_WindowFastCheckCancel)->UseManualTime()->Iterations(5)->Unit(benchm
 // (the click included): the window draws and answers throughout.
 void BM_WindowAnswersDuringACheck(benchmark::State& state)
 {
-    Window_Strandwright& w = shownWindow();
-    putTemplate(w);
-    openRows(w, oligoRows(100'000));
+    Window_Strandwright& w = windowWith100000Oligos();
     auto* button = w.control<QPushButton>(QStringLiteral("PB_Check_GATC"));
     double worst = 0;
     for (auto _ : state) {
