@@ -88,11 +88,14 @@ public:
     std::uint64_t serial() const { return serial_; }
     void start(std::function<void()> work) { worker_ = std::thread(std::move(work)); }
 
-    // Called on a worker thread as the rows done from the first grow: the window's
-    // thread is sent the latest count, with at most one delivery on its way.
+    // Called on the worker threads as the rows done from the first grow: the
+    // window's thread is sent the largest count, with at most one delivery on its
+    // way.
     void report(std::size_t done)
     {
-        latest_.store(done, std::memory_order_relaxed);
+        // Counts come from several threads: the largest is kept.
+        std::size_t latest = latest_.load(std::memory_order_relaxed);
+        while (done > latest && !latest_.compare_exchange_weak(latest, done)) {}
         if (posted_.exchange(true)) return;
         QMetaObject::invokeMethod(&deliveries(), [serial = serial_] {
             if (RunningCheck* check = current(serial)) check->showProgress();
@@ -187,13 +190,20 @@ void StartFastCheck(const ListboxModel& oligos, TemplateReading readTemplate, QW
         const fw::CancelToken& cancel = check.cancel();
         result.templateRead = readTemplate(cancel);
         if (!result.templateRead) return;  // cancelled while it was read
-        PCR::ExactCheck found = PCR::checkEveryOligo(
+        // Each oligo's rows are packed as the list keeps them on the thread that
+        // found them.
+        std::vector<std::vector<std::string>> packed(rows->packed.size());
+        const PCR::ExactCheck found = PCR::checkEveryOligo(
             result.templateRead, rows->packed.size(),
             [&](std::size_t i) { return rowToSearch(*rows, i, cancel); }, cancel,
-            fw::EveryCore(), progressOf(check));
+            fw::EveryCore(), progressOf(check),
+            [&packed](std::size_t i, std::vector<PCR::SuitableOligoRow>&& hits) {
+                for (const PCR::SuitableOligoRow& hit : hits)
+                    packed[i].push_back(PackedCells::pack(hit.cells()));
+            });
         result.checked = static_cast<int>(found.checked);
-        result.rows.reserve(found.rows.size());
-        for (const PCR::SuitableOligoRow& hit : found.rows) result.rows.add(hit.cells());
+        for (int i = 0; i < result.checked; ++i)
+            for (std::string& row : packed[i]) result.rows.addPacked(std::move(row));
     });
 }
 

@@ -286,17 +286,22 @@ ExactCheck checkEveryOligo(std::shared_ptr<const std::string> templateText,
                            std::size_t oligoCount,
                            const std::function<std::vector<std::string>(std::size_t)>& oligoRow,
                            const fw::CancelToken& cancel, unsigned threads,
-                           const std::function<void(std::size_t)>& progress)
+                           const std::function<void(std::size_t)>& progress,
+                           const KeepRows& keep)
 {
     ExactCheck check;
     const ExactTemplate templ(std::move(templateText), ExactTemplate::Method::Automatic, cancel,
                               threads);
     if (templ.cancelled()) return check;
-    std::vector<std::vector<SuitableOligoRow>> found(oligoCount);
+    std::vector<std::vector<SuitableOligoRow>> found(keep ? 0 : oligoCount);
     check.checked = fw::CheckRowsInOrder(oligoCount, threads, cancel, [&](std::size_t i) {
-        found[i] = checkPrimerGATC(oligoRow(i), templ, cancel);
-        return !cancel.cancelled();
+        std::vector<SuitableOligoRow> rows = checkPrimerGATC(oligoRow(i), templ, cancel);
+        if (cancel.cancelled()) return false;
+        if (keep) keep(i, std::move(rows));
+        else found[i] = std::move(rows);
+        return true;
     }, progress);
+    if (keep) return check;
     for (std::size_t i = 0; i < check.checked; ++i)
         for (SuitableOligoRow& row : found[i]) check.rows.push_back(std::move(row));
     return check;

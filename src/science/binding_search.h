@@ -106,15 +106,21 @@ std::vector<SuitableOligoRow> checkPrimerGATC(
 // once. The rows found come in the order of the oligo rows, each oligo's "+" row
 // before its "-" row, exactly as one thread gives them; after a cancel only
 // those of the oligos done from the first (checked) are kept. `progress` hears
-// that count as it grows, from one worker thread at a time.
+// that count as it grows, on the worker threads (a count may arrive after a
+// larger one).
 struct ExactCheck {
     std::vector<SuitableOligoRow> rows;
     std::size_t checked = 0;
 };
+// With `keep`, each oligo's rows go to it on the worker thread that found them
+// (`rows` of the result stays empty): the caller turns them into what it shows on
+// every core and puts them in the oligos' order itself.
+using KeepRows = std::function<void(std::size_t oligo, std::vector<SuitableOligoRow>&& rows)>;
 ExactCheck checkEveryOligo(std::shared_ptr<const std::string> templateText,
                            std::size_t oligoCount,
                            const std::function<std::vector<std::string>(std::size_t)>& oligoRow,
                            const fw::CancelToken& cancel, unsigned threads,
-                           const std::function<void(std::size_t)>& progress = {});
+                           const std::function<void(std::size_t)>& progress = {},
+                           const KeepRows& keep = {});
 
 }  // namespace PCR

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <tuple>
 #include <vector>
@@ -369,18 +370,21 @@ TEST(ExactBindingSearch, ACheckOnEveryCoreGivesTheRowsOfOneThread)
         const auto rowAt = [&rows](std::size_t i) { return rows[i]; };
         const PCR::ExactCheck one =
             PCR::checkEveryOligo(shared, rows.size(), rowAt, fw::CancelToken::never(), 1);
+        std::mutex heardLock;
         std::vector<std::size_t> heard;
         const PCR::ExactCheck every = PCR::checkEveryOligo(
             shared, rows.size(), rowAt, fw::CancelToken::never(), 8,
-            [&heard](std::size_t done) { heard.push_back(done); });
+            [&](std::size_t done) {
+                const std::lock_guard lock(heardLock);
+                heard.push_back(done);
+            });
         EXPECT_EQ(one.checked, rows.size());
         EXPECT_EQ(every.checked, rows.size());
         EXPECT_EQ(every.rows, one.rows);
         EXPECT_GT(one.rows.size(), rows.size() / 2);
-        // The count of rows done grows to all of them, one worker at a time.
+        // The count of rows done from the first grows to all of them.
         ASSERT_FALSE(heard.empty());
-        EXPECT_TRUE(std::is_sorted(heard.begin(), heard.end()));
-        EXPECT_EQ(heard.back(), rows.size());
+        EXPECT_EQ(*std::max_element(heard.begin(), heard.end()), rows.size());
         // Row by row, the plain scans agree (on the first rows: scans take long).
         const ExactTemplate plain(shared, ExactTemplate::Method::Plain);
         const std::size_t scannedRows = 40;
@@ -408,13 +412,16 @@ TEST(ExactBindingSearch, ACancelledCheckKeepsTheRowsOfTheOligosDoneFromTheFirst)
     const auto rowAt = [&rows](std::size_t i) { return rows[i]; };
     const PCR::ExactCheck whole =
         PCR::checkEveryOligo(shared, rows.size(), rowAt, fw::CancelToken::never(), 1);
+    // Cancelled as row 1500 is read: it and every row after it stay undone.
     fw::CancelToken cancel;
     const PCR::ExactCheck part = PCR::checkEveryOligo(
-        shared, rows.size(), rowAt, cancel, 8, [&cancel](std::size_t done) {
-            if (done >= 500) cancel.cancel();
-        });
-    EXPECT_GE(part.checked, 500u);
-    EXPECT_LT(part.checked, rows.size());
+        shared, rows.size(),
+        [&](std::size_t i) {
+            if (i == 1500) cancel.cancel();
+            return rows[i];
+        },
+        cancel, 8);
+    EXPECT_LE(part.checked, 1500u);
     std::vector<PCR::SuitableOligoRow> expected;
     for (const auto& r : whole.rows)
         if (std::stoul(r.Number) < part.checked) expected.push_back(r);

@@ -50,8 +50,21 @@ std::size_t CheckRowsInOrder(std::size_t count, unsigned threads, const CancelTo
 {
     std::atomic<std::size_t> next{0};
     const auto done = std::make_unique<std::atomic<bool>[]>(count);
-    std::mutex doneFromFirstLock;
-    std::size_t doneFromFirst = 0;  // rows 0 ... doneFromFirst - 1 are all done
+    // Rows 0 ... doneFromFirst - 1 are all done. Whoever finishes a row moves it on
+    // past every row done, so the last of a run of rows to finish moves it past
+    // them all; no thread waits for another.
+    std::atomic<std::size_t> doneFromFirst{0};
+    const auto moveOn = [&] {
+        std::size_t first = doneFromFirst.load();
+        bool moved = false;
+        while (first < count && done[first].load()) {
+            if (doneFromFirst.compare_exchange_weak(first, first + 1)) {
+                ++first;
+                moved = true;
+            }
+        }
+        if (moved && progress) progress(first);
+    };
     const auto worker = [&](unsigned) {
         while (!cancel.cancelled()) {
             const std::size_t first = next.fetch_add(kRowsTakenAtOnce);
@@ -59,21 +72,15 @@ std::size_t CheckRowsInOrder(std::size_t count, unsigned threads, const CancelTo
             const std::size_t last = std::min(count, first + kRowsTakenAtOnce);
             for (std::size_t row = first; row < last; ++row) {
                 if (cancel.cancelled() || !check(row)) return;
-                done[row].store(true, std::memory_order_release);
-                // Each row done may extend the run from the first.
-                const std::lock_guard lock(doneFromFirstLock);
-                const std::size_t before = doneFromFirst;
-                while (doneFromFirst < count
-                       && done[doneFromFirst].load(std::memory_order_acquire))
-                    ++doneFromFirst;
-                if (doneFromFirst != before && progress) progress(doneFromFirst);
+                done[row].store(true);
+                moveOn();
             }
         }
     };
     RunParts(std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(
                                                           std::min<std::size_t>(count, 1u << 16)))),
              worker);
-    return doneFromFirst;
+    return doneFromFirst.load();
 }
 
 }  // namespace fw

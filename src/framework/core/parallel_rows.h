@@ -23,7 +23,8 @@ void RunParts(unsigned parts, const std::function<void(unsigned part)>& part);
 // Rows are taken in the list's order, a few at a time. Answers how many rows from
 // the first are all done: after a cancel the rows beyond them may be done too,
 // but a caller shows only that first run of rows. `progress` hears that count
-// each time it grows, from one worker thread at a time.
+// as it grows, on the worker threads, several of them at once: a count may
+// arrive after a larger one.
 std::size_t CheckRowsInOrder(std::size_t count, unsigned threads, const CancelToken& cancel,
                              const std::function<bool(std::size_t row)>& check,
                              const std::function<void(std::size_t done)>& progress = {});
