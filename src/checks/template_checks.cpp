@@ -35,6 +35,7 @@ struct RowsCopy {
         packed.reserve(oligos.packedRows().size());
         for (const ListboxRow& row : oligos.packedRows()) packed.push_back(row.cells);
     }
+    std::size_t size() const { return packed.size(); }
 
     // The cells of a row that the searches read (number, quality, name, sequence
     // and Tm); the others stay empty, so a 31-column row costs five copies.
@@ -192,9 +193,9 @@ void StartFastCheck(const ListboxModel& oligos, TemplateReading readTemplate, QW
         if (!result.templateRead) return;  // cancelled while it was read
         // Each oligo's rows are packed as the list keeps them on the thread that
         // found them.
-        std::vector<std::vector<std::string>> packed(rows->packed.size());
+        std::vector<std::vector<std::string>> packed(rows->size());
         const PCR::ExactCheck found = PCR::checkEveryOligo(
-            result.templateRead, rows->packed.size(),
+            result.templateRead, rows->size(),
             [&](std::size_t i) { return rowToSearch(*rows, i, cancel); }, cancel,
             fw::EveryCore(), progressOf(check),
             [&packed](std::size_t i, std::vector<PCR::SuitableOligoRow>&& hits) {
@@ -202,6 +203,9 @@ void StartFastCheck(const ListboxModel& oligos, TemplateReading readTemplate, QW
                     packed[i].push_back(PackedCells::pack(hit.cells()));
             });
         result.checked = static_cast<int>(found.checked);
+        std::size_t hits = 0;
+        for (int i = 0; i < result.checked; ++i) hits += packed[i].size();
+        result.rows.reserve(hits);
         for (int i = 0; i < result.checked; ++i)
             for (std::string& row : packed[i]) result.rows.addPacked(std::move(row));
     });
@@ -215,9 +219,9 @@ bool StartDegenerateCheck(const ListboxModel& oligos, std::string_view templateT
     start<DegenerateRun>(command, oligos.rows(), std::move(done),
                          [rows](DegenerateRun& result, RunningCheck& check) {
         const fw::CancelToken& cancel = check.cancel();
-        std::vector<std::optional<Oligo>> found(rows->packed.size());
+        std::vector<std::optional<Oligo>> found(rows->size());
         result.checked = static_cast<int>(fw::CheckRowsInOrder(
-            rows->packed.size(), fw::EveryCore(), cancel,
+            rows->size(), fw::EveryCore(), cancel,
             [&](std::size_t i) {
                 found[i] = PCR::checkPrimerDegenerate(rowToSearch(*rows, i, cancel), cancel);
                 return !cancel.cancelled();
