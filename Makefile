@@ -1,6 +1,7 @@
-# Front door: make run, make test, make bench, make test-sanitize, make fuzz.
+# Front door: make run, make test, make bench, make test-sanitize, make test-tsan, make fuzz.
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
+TSAN_DIR ?= build-tsan
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
@@ -8,7 +9,7 @@ ASAN_OPTIONS ?= detect_leaks=1:abort_on_error=1:strict_string_checks=1
 UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 CMAKE_FLAGS ?=
 
-.PHONY: setup configure build run test test-sanitize fuzz bench screenshots clean
+.PHONY: setup configure build run test test-sanitize test-tsan fuzz bench screenshots clean
 
 setup:
 	@bash tools/setup.sh
@@ -40,6 +41,16 @@ test-sanitize: setup
 	QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=$(ASAN_OPTIONS) UBSAN_OPTIONS=$(UBSAN_OPTIONS) \
 	  ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS) -L x11
 
+# The tests of the code that runs on several threads and uses no widgets (the
+# science folder's: the index made on every core, the rows of a check searched in
+# parallel, the cancel token), built with ThreadSanitizer in its own build folder.
+# A reported race fails the run.
+test-tsan: setup
+	@cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=Release -DSTRANDWRIGHT_TSAN=ON \
+	  $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(TSAN_DIR) -j $(JOBS) --target test_science
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 $(TSAN_DIR)/tests/science/test_science
+
 # Every libFuzzer program of fuzz/ (clang, its own build folder), each run for
 # FUZZ_SECONDS from its seed corpus. Inputs that broke a reader stay in fuzz/regressions,
 # which make test runs.
@@ -61,4 +72,4 @@ screenshots: build
 	cp $(BUILD_DIR)/screenshots/main-window.png docs/main-window.png
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(TSAN_DIR) $(FUZZ_DIR)

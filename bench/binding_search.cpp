@@ -1,14 +1,18 @@
 // The template checks on a genome-sized template: the exact check of a large oligo
 // list through the template's index (index and reverse complement included), the
-// plain search beside it for the ratio, and the degenerate check.
+// plain search beside it for the ratio, the whole check of 100,000 oligos on a
+// 150 Mb genome on one thread and on every core, and the degenerate check.
 #include <benchmark/benchmark.h>
 
-#include <random>
+#include <chrono>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "framework/core/cancel_token.h"
 #include "framework/core/dialogs.h"
+#include "framework/core/parallel_rows.h"
 #include "generated_genome.h"
 #include "science/binding_search.h"
 #include "science/degenerate_search.h"
@@ -80,6 +84,41 @@ void BM_ExactCheckPlain(benchmark::State& state)
     runExactCheck(state, genomeTemplate(), PCR::ExactTemplate::Method::Plain);
 }
 BENCHMARK(BM_ExactCheckPlain)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// A lab's whole oligo list against a bacterial-sized genome, as the window runs
+// it (the index made, then every oligo on both strands, rows kept in the list's
+// order): on one thread and on every core, in one run.
+void BM_WholeCheck150MbOnEveryCore(benchmark::State& state)
+{
+    constexpr std::size_t kLength = 150'000'000;
+    constexpr std::size_t kOligos = 100'000;
+    const auto templ = [] {
+        std::mt19937 rng(kSeed);
+        return std::make_shared<const std::string>(randomBases(rng, kLength));
+    }();
+    const auto rows = oligoRows(*templ, kOligos);
+    const auto rowAt = [&rows](std::size_t i) { return rows[i]; };
+    const auto seconds = [&](unsigned threads) {
+        const auto start = std::chrono::steady_clock::now();
+        const PCR::ExactCheck check =
+            PCR::checkEveryOligo(templ, rows.size(), rowAt, fw::CancelToken::never(), threads);
+        benchmark::DoNotOptimize(check.rows.size());
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    const unsigned cores = fw::EveryCore();
+    double one = 0, every = 0;
+    for (auto _ : state) {
+        one = seconds(1);
+        every = seconds(cores);
+        state.SetIterationTime(every);
+    }
+    state.counters["cores"] = cores;
+    state.counters["one_thread_s"] = one;
+    state.counters["every_core_s"] = every;
+    state.counters["ratio"] = one / every;
+    state.SetLabel("goals on 8 cores: ratio >= 4, every core < 2 s");
+}
+BENCHMARK(BM_WholeCheck150MbOnEveryCore)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 // Both on a smaller case: 100,000 bases, 1,000 oligos.
 const std::string& smallTemplate()

@@ -16,6 +16,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -23,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "checks/template_checks.h"
 #include "checks/window_progress.h"
 #include "controls/dna_sequence_field.h"
 #include "controls/oligo_listbox.h"
@@ -134,6 +136,13 @@ void openRows(Window_Strandwright& w, const ListboxRows& rows)
     w.OligoList().open(OligoListDocument::read(file));
 }
 
+// Clicks Check (fast) and runs the window's events until the check has ended.
+void checkAndWait(QPushButton* button)
+{
+    button->click();
+    while (checks::CheckRunning()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 void fastCheck(benchmark::State& state, const char* goal)
 {
     const int oligos = static_cast<int>(state.range(0));
@@ -150,7 +159,7 @@ void fastCheck(benchmark::State& state, const char* goal)
         const std::size_t before = liveBytes;
         peakBytes = before;
         state.ResumeTiming();
-        button->click();
+        checkAndWait(button);
         peak = std::max(peak, peakBytes - before);
         if (suitable->ListCount() < oligos / 2) state.SkipWithError("too few oligos found");
     }
@@ -178,12 +187,19 @@ BENCHMARK(BM_WindowFastCheck5Mb)
 
 // How soon a running check stops after Escape reaches the progress window: the
 // key is posted 100 ms into a check of 100,000 oligos, and the time runs until
-// the button's click returns. Closing the window goes the same way.
-void BM_WindowFastCheckCancel(benchmark::State& state)
+// the check has ended. Closing the window goes the same way.
+// The shown window with the template and 100,000 oligo rows.
+Window_Strandwright& windowWith100000Oligos()
 {
     Window_Strandwright& w = shownWindow();
     putTemplate(w);
     openRows(w, oligoRows(100'000));
+    return w;
+}
+
+void BM_WindowFastCheckCancel(benchmark::State& state)
+{
+    Window_Strandwright& w = windowWith100000Oligos();
     auto* button = w.control<QPushButton>(QStringLiteral("PB_Check_GATC"));
     double worst = 0;
     for (auto _ : state) {
@@ -195,16 +211,40 @@ void BM_WindowFastCheckCancel(benchmark::State& state)
                     progress, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
             }
         });
-        button->click();
+        checkAndWait(button);
         const double ms = sent.isValid() ? static_cast<double>(sent.nsecsElapsed()) / 1e6 : -1;
         state.SetIterationTime(ms / 1000);
         worst = std::max(worst, ms);
     }
     state.counters["worst_ms"] = worst;
-    state.SetLabel("Escape to stopped: goal < 100 ms");
+    state.SetLabel("Escape to stopped: goal < 20 ms");
     w.OligoList().clear();
 }
 BENCHMARK(BM_WindowFastCheckCancel)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// How late the window's own 5 ms timer comes while a check of 100,000 oligos runs
+// (the click included): the window draws and answers throughout.
+void BM_WindowAnswersDuringACheck(benchmark::State& state)
+{
+    Window_Strandwright& w = windowWith100000Oligos();
+    auto* button = w.control<QPushButton>(QStringLiteral("PB_Check_GATC"));
+    double worst = 0;
+    for (auto _ : state) {
+        QTimer timer;
+        QElapsedTimer sinceLast;
+        qint64 longest = 0;
+        QObject::connect(&timer, &QTimer::timeout,
+                         [&] { longest = std::max(longest, sinceLast.restart()); });
+        timer.start(5);
+        sinceLast.start();
+        checkAndWait(button);
+        worst = std::max(worst, static_cast<double>(longest - 5));
+    }
+    state.counters["worst_late_ms"] = worst;
+    state.SetLabel("timer late during a check: goal < 20 ms");
+    w.OligoList().clear();
+}
+BENCHMARK(BM_WindowAnswersDuringACheck)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // A database of `rows` lines whose eight pick-list columns hold distinct values
 // when `distinct`, a lab's few repeated ones otherwise.

@@ -1,8 +1,10 @@
 // The fast check as the user runs it: a genome-sized template and a lab's oligo
-// list, every oligo searched under the progress window and its hits listed,
+// list, every oligo searched on worker threads under the progress window and its
+// hits listed,
 // against the plain way of scanning both strands once per oligo; and oligo-dT
 // rows, whose 3' end pairs with every poly-A run of a template, against plain rows.
 #include "qt_bench_main.h"
+#include <QEventLoop>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "checks/template_checks.h"
+#include "controls/listbox_model.h"
 #include "controls/oligo_listbox.h"
 #include "science/binding_search.h"
 #include "science/dna_text.h"
@@ -50,6 +53,21 @@ void fillOligos(Listbox& list, const std::string& t)
     }
 }
 
+// The check as the window runs it: started, and its result handed back to the
+// window's thread, whose event loop runs meanwhile.
+checks::CheckResult fastCheck(const ListboxModel& oligos, std::shared_ptr<const std::string> t)
+{
+    checks::CheckResult result;
+    QEventLoop loop;
+    checks::StartFastCheck(oligos, [t](const fw::CancelToken&) { return t; }, nullptr,
+                           [&](checks::CheckResult&& run) {
+        result = std::move(run);
+        loop.quit();
+    });
+    loop.exec();
+    return result;
+}
+
 void BM_FastCheckInTheWindow(benchmark::State& state)
 {
     const auto t = std::make_shared<const std::string>(randomTemplate());
@@ -58,7 +76,7 @@ void BM_FastCheckInTheWindow(benchmark::State& state)
     for (auto _ : state) {
         // As the window runs it: the list emptied, the check, its rows shown.
         suitable.DeleteAllRows();
-        checks::CheckResult run = checks::RunFastCheck(oligos.listModel(), t);
+        checks::CheckResult run = fastCheck(oligos.listModel(), t);
         benchmark::DoNotOptimize(run.checked);
         suitable.AddRows(std::move(run.rows));
     }
@@ -66,11 +84,11 @@ void BM_FastCheckInTheWindow(benchmark::State& state)
 }
 BENCHMARK(BM_FastCheckInTheWindow)->Unit(benchmark::kMillisecond);
 
-// The baseline: both strands scanned for every oligo, as the search was first described.
+// The baseline: both strands scanned for every oligo, without the index.
 void BM_PlainScanPerOligo(benchmark::State& state)
 {
     const std::string t = randomTemplate();
-    const std::string inverted = Bio_Module::InvertDNASequence(t);
+    const PCR::ExactTemplate plain(t, PCR::ExactTemplate::Method::Plain);
     OligoListbox oligos(31);
     fillOligos(oligos, t);
     constexpr int kSampled = 50;  // the plain scan takes too long for the whole list
@@ -78,7 +96,7 @@ void BM_PlainScanPerOligo(benchmark::State& state)
         for (int row = 0; row < kSampled; ++row) {
             std::vector<std::string> cells(24);
             for (int c = 0; c < 4; ++c) cells[c] = oligos.Cell(row, c);
-            benchmark::DoNotOptimize(PCR::checkPrimerGATC(cells, t, inverted));
+            benchmark::DoNotOptimize(PCR::checkPrimerGATC(cells, plain));
         }
     }
     state.SetItemsProcessed(state.iterations() * kSampled);
@@ -126,7 +144,7 @@ void BM_OligoDTRowsAgainstPlainRows(benchmark::State& state)
     fillRows(plain, kRows, *t, "");
     const auto timed = [&t](const OligoListbox& list) {
         const auto start = std::chrono::steady_clock::now();
-        checks::CheckResult run = checks::RunFastCheck(list.listModel(), t);
+        checks::CheckResult run = fastCheck(list.listModel(), t);
         benchmark::DoNotOptimize(run.checked);
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
             .count();

@@ -1,68 +1,78 @@
 #pragma once
 // The two template checks: every row of the oligo list run through the exact
-// 3'-end search or the degenerate search, under the progress window. A check takes
-// the oligo list's rows (the document's, as a table) and returns what it found;
-// the window shows it in the suitable-oligo list. One check at a time; a check
-// stops at the user's cancel or when the rows go away (their window closed).
-#include <QPointer>
+// 3'-end search or the degenerate search, under the progress window. A check
+// takes a copy of the oligo list's rows and a snapshot of the template, runs on
+// worker threads (every core) and hands what it found back to the window's
+// thread, where the window shows it in the suitable-oligo list; the window stays
+// drawn and answers meanwhile. One check at a time, its command disabled while
+// it runs; it stops at the user's cancel (Escape, closing the progress window)
+// within a few milliseconds, and closing the main window cancels it and waits.
 #include <QWidget>
 
+#include <cstddef>
+#include <exception>
+#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "formats/packed_rows.h"
+#include "framework/core/cancel_token.h"
 #include "science/oligo.h"
 
 class ListboxModel;
 
 namespace checks {
 
-// How a run went: rows checked of the list's rows, and why it stopped early.
+// How a run went: rows checked of the list's rows, and whether it was cancelled;
+// an error that ended it on a worker thread, for the window to report.
 struct CheckRun {
     int checked = 0;
     int total = 0;
     bool cancelled = false;
-    bool listsGone = false;  // the rows' window was closed meanwhile: nothing to show
+    std::exception_ptr error;
 };
 // A run and the suitable-oligo rows it found, in the order of the oligo list (also
-// after a cancel: the rows of the oligos checked).
+// after a cancel: the rows of the oligos checked from the first).
 struct CheckResult : CheckRun {
     ListboxRows rows;
+    std::shared_ptr<const std::string> templateRead;  // the sequence the check read
+};
+// The degenerate check's rows, and the records it kept for them.
+struct DegenerateRun : CheckResult {
+    std::vector<Oligo> records;
 };
 
 // True while a check runs; a second one is not started.
 bool CheckRunning();
 
-// Holds a check: marks it running and disables `command` (its button) until the
-// end of the scope, whichever way the scope is left.
-class RunGuard {
-public:
-    explicit RunGuard(QWidget* command);
-    ~RunGuard();
-    RunGuard(const RunGuard&) = delete;
-    RunGuard& operator=(const RunGuard&) = delete;
+// Gives the template's sequence on a worker thread, from a snapshot no one
+// changes; nothing when the cancel stopped it.
+using TemplateReading =
+    std::function<std::shared_ptr<const std::string>(const fw::CancelToken& cancel)>;
 
-private:
-    QPointer<QWidget> command_;
-};
+// Starts the fast check (the template read, then the exact search of each oligo
+// row) and returns at once: `command` (its button) is disabled and the progress
+// window shown until the check ends, and then `done` runs on the window's thread
+// with what it found.
+void StartFastCheck(const ListboxModel& oligos, TemplateReading readTemplate, QWidget* command,
+                    std::function<void(CheckResult&&)> done);
 
-// The fast check: the rows of the exact search for each oligo row, in list order.
-// The check yields to the event loop, so it takes the template as a snapshot it
-// keeps alive, never copies, and that no one changes meanwhile (the template field
-// makes a new one on a change).
-CheckResult RunFastCheck(const ListboxModel& oligos,
-                         std::shared_ptr<const std::string> templateText);
+// Starts the degenerate check in the same way; false, with a message from the
+// science and nothing started, when the template is refused.
+bool StartDegenerateCheck(const ListboxModel& oligos, std::string_view templateText,
+                          QWidget* command, std::function<void(DegenerateRun&&)> done);
 
-// The degenerate check: nothing when the template is refused (the science says
-// why). Otherwise every oligo row scored; the records kept, and a row for each.
-struct DegenerateRun : CheckResult {
-    std::vector<Oligo> records;
-};
-std::optional<DegenerateRun> RunDegenerateCheck(const ListboxModel& oligos,
-                                                std::string_view templateText);
+// Cancels the running check, if any, and waits for its threads to end; its
+// `done` never runs. For the main window's close and the program's end.
+void CancelAndWait();
+
+// For tests: runs on a worker thread before each oligo row is searched, with the
+// row's index and the check's cancel token (nullptr: nothing). Set while no
+// check runs.
+void SetRowStartHook(std::function<void(std::size_t row, const fw::CancelToken& cancel)> hook);
+
 // The suitable-oligo list's headings while it shows a degenerate check's rows.
 inline constexpr std::string_view kDegenerateHeadings =
     "Number\tQ\tSequence\tOligo name\tStrand\tPosition\tStrength [%]\tTm";

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 
-#include "framework/core/yield.h"
 #include "framework/fonts.h"
 #include "settings/localization.h"
 
@@ -65,10 +64,15 @@ void Window_Progress::ST_Window_Progress_HelpText_Open()
     control<QLabel>(QStringLiteral("ST_Window_Progress_HelpText"))->setText(CancelHint());
 }
 
+void Window_Progress::cancelCheck()
+{
+    if (const std::shared_ptr<fw::CancelToken> token = cancel_.lock()) token->cancel();
+}
+
 void Window_Progress::Event_Close()
 {
-    // Closed while a check runs: the check stops at its next row.
-    fw::RequestCancel();
+    // Closed while a check runs: the check stops.
+    cancelCheck();
 }
 
 void Window_Progress::keyPressEvent(QKeyEvent* event)
@@ -76,7 +80,7 @@ void Window_Progress::keyPressEvent(QKeyEvent* event)
     const bool period = event->key() == Qt::Key_Period &&
                         (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
     if (event->key() == Qt::Key_Escape || period) {
-        fw::RequestCancel();
+        cancelCheck();
         return;
     }
     fw::Window::keyPressEvent(event);
@@ -84,10 +88,11 @@ void Window_Progress::keyPressEvent(QKeyEvent* event)
 
 namespace checks {
 
-CheckProgress::CheckProgress(int lastIndex)
+CheckProgress::CheckProgress(int lastIndex, std::weak_ptr<fw::CancelToken> cancel)
+    : lastIndex_(lastIndex)
 {
-    fw::ClearCancel();
     Window_Progress& w = Window_Progress::instance();
+    w.setCancelToken(std::move(cancel));
     w.setWindowTitle(QStringLiteral("Checking Oligos"));
     // An empty list gives -1: the bar then simply shows nothing done. A range of
     // one value would be Qt's busy indicator: the bar starts one below, so a list of
@@ -95,28 +100,24 @@ CheckProgress::CheckProgress(int lastIndex)
     w.control<QProgressBar>(QStringLiteral("ProgressBar1"))
         ->setRange(std::min(0, lastIndex - 1), lastIndex);
     w.setWindowModality(Qt::ApplicationModal);
+    setRow(0);
     w.showWindow();
 }
 
 CheckProgress::~CheckProgress()
 {
     if (Window_Progress* w = Window_Progress::existing()) w->close();
-    // The close above, or the user's, must not stop the next run.
-    fw::ClearCancel();
 }
 
 void CheckProgress::setRow(int index)
 {
+    index = std::min(index, lastIndex_);
+    if (index < 0) return;  // no rows
     Window_Progress* w = Window_Progress::existing();
-    if (!w) return;  // closed by the user: the cancel test stops the loop
+    if (!w) return;  // closed by the user, which cancelled the check
     w->control<QProgressBar>(QStringLiteral("ProgressBar1"))->setValue(index);
     w->control<QLabel>(QStringLiteral("ST_Window_Progress_Text"))
         ->setText(kProgressText() + QString::number(index));
-}
-
-void CheckProgress::redraw()
-{
-    if (Window_Progress* w = Window_Progress::existing()) w->repaint();
 }
 
 }  // namespace checks

@@ -2,9 +2,12 @@
 // The small window the template checks show while they run through the oligo
 // list: a bar, the row being analysed and how to cancel. It is passive; the check
 // that shows it sets everything it shows. Escape or Ctrl+Period (the keys the
-// hint names), or closing it, asks the running check to stop.
+// hint names), or closing it, cancels the running check.
 #include <QString>
 
+#include <memory>
+
+#include "framework/core/cancel_token.h"
 #include "framework/window.h"
 
 class QKeyEvent;
@@ -18,6 +21,9 @@ public:
 
     void ST_Window_Progress_HelpText_Open();
 
+    // The token that Escape, Ctrl+. and closing the window cancel.
+    void setCancelToken(std::weak_ptr<fw::CancelToken> token) { cancel_ = std::move(token); }
+
 protected:
     void Layout() override;
     void CreateControls() override;
@@ -26,23 +32,28 @@ protected:
 
 private:
     void CreateControls0();
+    void cancelCheck();
+
+    std::weak_ptr<fw::CancelToken> cancel_;
 };
 
 namespace checks {
 
-// Drives the progress window through one check: shows it (input to the other
-// windows blocked while it stands) and closes it when the run ends, however it ends.
+// Drives the progress window through one check: shows it at once (input to the
+// other windows blocked while it stands), its keys and its close cancelling
+// `cancel`, and closes it when the run ends, however it ends.
 class CheckProgress {
 public:
-    explicit CheckProgress(int lastIndex);
+    CheckProgress(int lastIndex, std::weak_ptr<fw::CancelToken> cancel);
     ~CheckProgress();
     CheckProgress(const CheckProgress&) = delete;
     CheckProgress& operator=(const CheckProgress&) = delete;
 
-    // Bar value and "Oligo being analysed: i".
+    // Bar value and "Oligo being analysed: i" (at most the last index).
     void setRow(int index);
-    // Draws the window now: the loop runs on the event-loop thread.
-    void redraw();
+
+private:
+    int lastIndex_;
 };
 
 }  // namespace checks

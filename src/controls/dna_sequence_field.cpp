@@ -45,6 +45,7 @@ EF_DNA_Sequence::EF_DNA_Sequence(QWidget* parent) : MW_EditField(Kind::Sequence,
 void EF_DNA_Sequence::contentsChange(qsizetype pos, qsizetype removed, qsizetype added)
 {
     sequenceMade_ = false;
+    ++revision_;
     if (indexed_ && index_.letters() == Bio_Module::TemplateLetters())
         index_.update(sequenceView()->document(), pos, removed, added);
     else
@@ -63,23 +64,60 @@ const TemplateLetterIndex& EF_DNA_Sequence::index() const
 
 std::shared_ptr<const std::string> EF_DNA_Sequence::SharedSequence() const
 {
-    const Bio_Module::alphabet::LetterClass letters = Bio_Module::TemplateLetters();
-    if (!sequenceMade_ || sequenceLetters_ != letters) {
+    const SequenceSource source = SequenceToRead();
+    if (!source.made) {
         // The old one goes first (a check still running keeps its own share).
         sequence_.reset();
-        const SequenceDocument& doc = sequenceView()->document();
-        Bio_Module::TemplateReader reader(letters);
-        std::string sequence;
-        sequence.reserve(static_cast<std::size_t>(index().total()));
-        const auto [head, tail] = doc.pieces(0, doc.size());
-        for (QStringView piece : {head, tail})
-            for (QChar c : piece) reader.takeInto(sequence, c.unicode());
-        reader.endInto(sequence);
-        sequence_ = std::make_shared<const std::string>(std::move(sequence));
+        sequence_ = ReadSequence(source, fw::CancelToken::never());
         sequenceMade_ = true;
-        sequenceLetters_ = letters;
+        sequenceLetters_ = source.letters;
     }
     return sequence_;
+}
+
+EF_DNA_Sequence::SequenceSource EF_DNA_Sequence::SequenceToRead() const
+{
+    SequenceSource source;
+    source.letters = Bio_Module::TemplateLetters();
+    source.revision = revision_;
+    if (sequenceMade_ && sequenceLetters_ == source.letters) {
+        source.made = sequence_;
+    } else {
+        source.text = sequenceView()->document().snapshot();
+        source.length = static_cast<std::size_t>(index().total());
+    }
+    return source;
+}
+
+std::shared_ptr<const std::string> EF_DNA_Sequence::ReadSequence(const SequenceSource& source,
+                                                                 const fw::CancelToken& cancel)
+{
+    if (source.made) return source.made;
+    // The cancel is looked at every this many characters (well under a millisecond).
+    constexpr qsizetype kBetweenCancelLooks = qsizetype{1} << 16;
+    Bio_Module::TemplateReader reader(source.letters);
+    std::string sequence;
+    const auto [head, tail] = source.text.pieces();
+    sequence.reserve(source.length);
+    for (QStringView piece : {head, tail})
+        for (qsizetype from = 0; from < piece.size(); from += kBetweenCancelLooks) {
+            if (cancel.cancelled()) return nullptr;
+            for (QChar c : piece.sliced(from, std::min(kBetweenCancelLooks, piece.size() - from)))
+                reader.takeInto(sequence, c.unicode());
+        }
+    reader.endInto(sequence);
+    return std::make_shared<const std::string>(std::move(sequence));
+}
+
+void EF_DNA_Sequence::KeepSequence(const SequenceSource& source,
+                                   std::shared_ptr<const std::string> sequence)
+{
+    if (!sequence || source.revision != revision_
+        || source.letters != Bio_Module::TemplateLetters())
+        return;
+    sequence_ = std::move(sequence);
+    sequenceMade_ = true;
+    sequenceLetters_ = source.letters;
 }
 
 int EF_DNA_Sequence::LengthOfSequence() const { return static_cast<int>(index().total()); }

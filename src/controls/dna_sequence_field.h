@@ -7,13 +7,17 @@
 // header lines, position labels and every character that is no base.
 #include <QString>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "controls/edit_field.h"
+#include "controls/sequence_document.h"
 #include "controls/template_letter_index.h"
+#include "framework/core/cancel_token.h"
 
 class EF_DNA_Sequence : public MW_EditField {
     Q_OBJECT
@@ -26,6 +30,24 @@ public:
     // The same, shared: a check that yields to the event loop keeps this snapshot
     // alive while the user edits; the field makes a new one after a change.
     std::shared_ptr<const std::string> SharedSequence() const;
+
+    // The text to read the sequence from on another thread (a long template reads
+    // in about a second): a snapshot of the text, the alphabet in use, and the
+    // sequence itself when it is made already.
+    struct SequenceSource {
+        SequenceDocument::Snapshot text;
+        Bio_Module::alphabet::LetterClass letters = Bio_Module::alphabet::kGATC;
+        std::uint64_t revision = 0;  // of the text
+        std::size_t length = 0;      // of the sequence
+        std::shared_ptr<const std::string> made;
+    };
+    SequenceSource SequenceToRead() const;
+    // Reads the source's sequence, on any thread; nothing when `cancel` stopped it.
+    static std::shared_ptr<const std::string> ReadSequence(const SequenceSource& source,
+                                                           const fw::CancelToken& cancel);
+    // Keeps a sequence read from `source`, as long as the text and the alphabet
+    // are still those it was read from.
+    void KeepSequence(const SequenceSource& source, std::shared_ptr<const std::string> sequence);
     // Its length, and the letters of it before a position of the field's text;
     // both kept per edit, cheap in a genome.
     int LengthOfSequence() const;
@@ -87,4 +109,5 @@ private:
     mutable std::shared_ptr<const std::string> sequence_;
     mutable bool sequenceMade_ = false;
     mutable Bio_Module::alphabet::LetterClass sequenceLetters_ = Bio_Module::alphabet::kGATC;
+    std::uint64_t revision_ = 0;  // grows with each change of the text
 };

@@ -44,8 +44,8 @@ QString SequenceDocument::mid(qsizetype pos, qsizetype length) const
     QString out(length, Qt::Uninitialized);
     QChar* dst = out.data();
     const qsizetype before = std::clamp<qsizetype>(gapStart_ - pos, 0, length);
-    moveChars(dst, buf_.data() + pos, before);
-    moveChars(dst + before, buf_.data() + pos + before + gapLength(), length - before);
+    moveChars(dst, buf_->data() + pos, before);
+    moveChars(dst + before, buf_->data() + pos + before + gapLength(), length - before);
     return out;
 }
 
@@ -55,15 +55,16 @@ std::pair<QStringView, QStringView> SequenceDocument::pieces(qsizetype pos,
     pos = std::clamp<qsizetype>(pos, 0, size());
     length = std::clamp<qsizetype>(length, 0, size() - pos);
     const qsizetype before = std::clamp<qsizetype>(gapStart_ - pos, 0, length);
-    return {QStringView(buf_.data() + pos, before),
-            QStringView(buf_.data() + pos + before + gapLength(), length - before)};
+    return {QStringView(buf_->data() + pos, before),
+            QStringView(buf_->data() + pos + before + gapLength(), length - before)};
 }
 
 std::string SequenceDocument::toUtf8() const
 {
-    const QByteArray head = QStringView(buf_.data(), gapStart_).toUtf8();
+    const QByteArray head = QStringView(buf_->data(), gapStart_).toUtf8();
     const QByteArray tail =
-        QStringView(buf_.data() + gapEnd_, static_cast<qsizetype>(buf_.size()) - gapEnd_).toUtf8();
+        QStringView(buf_->data() + gapEnd_, static_cast<qsizetype>(buf_->size()) - gapEnd_)
+            .toUtf8();
     std::string out;
     out.reserve(static_cast<std::size_t>(head.size() + tail.size()));
     out.append(head.constData(), static_cast<std::size_t>(head.size()));
@@ -74,9 +75,9 @@ std::string SequenceDocument::toUtf8() const
 bool SequenceDocument::equals(QStringView other) const
 {
     if (other.size() != size()) return false;
-    const qsizetype tail = static_cast<qsizetype>(buf_.size()) - gapEnd_;
-    return QStringView(buf_.data(), gapStart_) == other.first(gapStart_) &&
-           QStringView(buf_.data() + gapEnd_, tail) == other.sliced(gapStart_);
+    const qsizetype tail = static_cast<qsizetype>(buf_->size()) - gapEnd_;
+    return QStringView(buf_->data(), gapStart_) == other.first(gapStart_) &&
+           QStringView(buf_->data() + gapEnd_, tail) == other.sliced(gapStart_);
 }
 
 void SequenceDocument::setText(const QString& text)
@@ -85,9 +86,9 @@ void SequenceDocument::setText(const QString& text)
     lastEdit_ = {0, size(), t.size()};
     std::vector<QChar> fresh(static_cast<std::size_t>(t.size() + kMinGap));
     moveChars(fresh.data(), t.constData(), t.size());
-    buf_.swap(fresh);
+    buf_ = std::make_shared<std::vector<QChar>>(std::move(fresh));
     gapStart_ = t.size();
-    gapEnd_ = static_cast<qsizetype>(buf_.size());
+    gapEnd_ = static_cast<qsizetype>(buf_->size());
     breaks_.clear();
     for (qsizetype i = t.indexOf(QLatin1Char('\n')); i >= 0;
          i = t.indexOf(QLatin1Char('\n'), i + 1))
@@ -125,16 +126,33 @@ fw::StyledText SequenceDocument::styledText() const
     return out;
 }
 
+SequenceDocument::Snapshot SequenceDocument::snapshot() const
+{
+    return {buf_, gapStart_, gapEnd_};
+}
+
+std::pair<QStringView, QStringView> SequenceDocument::Snapshot::pieces() const
+{
+    return {QStringView(buffer->data(), gapStart),
+            QStringView(buffer->data() + gapEnd, static_cast<qsizetype>(buffer->size()) - gapEnd)};
+}
+
+void SequenceDocument::ownBuffer()
+{
+    if (buf_.use_count() > 1) buf_ = std::make_shared<std::vector<QChar>>(*buf_);
+}
+
 void SequenceDocument::moveGap(qsizetype pos)
 {
+    ownBuffer();
     if (pos < gapStart_) {
         const qsizetype n = gapStart_ - pos;
-        moveChars(buf_.data() + gapEnd_ - n, buf_.data() + pos, n);
+        moveChars(buf_->data() + gapEnd_ - n, buf_->data() + pos, n);
         gapStart_ -= n;
         gapEnd_ -= n;
     } else if (pos > gapStart_) {
         const qsizetype n = pos - gapStart_;
-        moveChars(buf_.data() + gapStart_, buf_.data() + gapEnd_, n);
+        moveChars(buf_->data() + gapStart_, buf_->data() + gapEnd_, n);
         gapStart_ += n;
         gapEnd_ += n;
     }
@@ -146,10 +164,10 @@ void SequenceDocument::reserveGap(qsizetype length)
     const qsizetype textSize = size();
     const qsizetype gap = std::max({length, kMinGap, textSize / 8});
     std::vector<QChar> bigger(static_cast<std::size_t>(textSize + gap));
-    const qsizetype tail = static_cast<qsizetype>(buf_.size()) - gapEnd_;
-    moveChars(bigger.data(), buf_.data(), gapStart_);
-    moveChars(bigger.data() + gapStart_ + gap, buf_.data() + gapEnd_, tail);
-    buf_.swap(bigger);
+    const qsizetype tail = static_cast<qsizetype>(buf_->size()) - gapEnd_;
+    moveChars(bigger.data(), buf_->data(), gapStart_);
+    moveChars(bigger.data() + gapStart_ + gap, buf_->data() + gapEnd_, tail);
+    buf_ = std::make_shared<std::vector<QChar>>(std::move(bigger));
     gapEnd_ = gapStart_ + gap;
 }
 
@@ -157,10 +175,10 @@ void SequenceDocument::rawReplace(qsizetype pos, qsizetype length, QStringView t
 {
     const qsizetype delta = text.size() - length;
     lastEdit_ = {pos, length, text.size()};
-    moveGap(pos);
+    moveGap(pos);  // owns the buffer from here on
     gapEnd_ += length;
     reserveGap(text.size());
-    moveChars(buf_.data() + gapStart_, text.data(), text.size());
+    moveChars(buf_->data() + gapStart_, text.data(), text.size());
     gapStart_ += text.size();
 
     // Line index: drop the removed breaks, shift the later ones, add the new ones.
@@ -317,7 +335,7 @@ void SequenceDocument::trimUndo()
 
 std::size_t SequenceDocument::memoryUse() const
 {
-    std::size_t bytes = buf_.capacity() * sizeof(QChar) + breaks_.capacity() * sizeof(qsizetype) +
+    std::size_t bytes = buf_->capacity() * sizeof(QChar) + breaks_.capacity() * sizeof(qsizetype) +
                         spans_.capacity() * sizeof(Span);
     for (const auto* history : {&undo_, &redo_})
         for (const Change& c : *history)

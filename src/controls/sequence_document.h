@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -29,8 +30,11 @@ public:
         qsizetype length = 0;
     };
 
-    qsizetype size() const { return static_cast<qsizetype>(buf_.size()) - gapLength(); }
-    QChar at(qsizetype pos) const { return pos < gapStart_ ? buf_[pos] : buf_[pos + gapLength()]; }
+    qsizetype size() const { return static_cast<qsizetype>(buf_->size()) - gapLength(); }
+    QChar at(qsizetype pos) const
+    {
+        return pos < gapStart_ ? (*buf_)[pos] : (*buf_)[pos + gapLength()];
+    }
     // The characters of [pos, pos + length), clipped to the text.
     QString mid(qsizetype pos, qsizetype length) const;
     QString text() const { return mid(0, size()); }
@@ -38,6 +42,17 @@ public:
     // views into the buffer (before and after its gap); valid until the next change.
     std::pair<QStringView, QStringView> pieces(qsizetype pos, qsizetype length) const;
     std::string toUtf8() const;
+
+    // The text as it stands, to be read on another thread: the buffer is shared
+    // with the snapshot, and the document's next change works on a copy of it.
+    struct Snapshot {
+        std::shared_ptr<const std::vector<QChar>> buffer;
+        qsizetype gapStart = 0;
+        qsizetype gapEnd = 0;
+        // The text before and after the gap.
+        std::pair<QStringView, QStringView> pieces() const;
+    };
+    Snapshot snapshot() const;
     // Whether the text is `other`, without copying the text.
     bool equals(QStringView other) const;
 
@@ -95,6 +110,8 @@ private:
     };
 
     qsizetype gapLength() const { return gapEnd_ - gapStart_; }
+    // A buffer shared with a snapshot is copied before it changes.
+    void ownBuffer();
     void moveGap(qsizetype pos);
     void reserveGap(qsizetype length);
     // The edit itself: buffer, line index and spans (the new text unstyled).
@@ -107,7 +124,7 @@ private:
     std::optional<Range> step(std::vector<Change>& from, std::vector<Change>& to);
     void trimUndo();
 
-    std::vector<QChar> buf_;
+    std::shared_ptr<std::vector<QChar>> buf_ = std::make_shared<std::vector<QChar>>();
     qsizetype gapStart_ = 0;
     qsizetype gapEnd_ = 0;
     std::vector<qsizetype> breaks_;

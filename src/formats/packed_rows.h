@@ -38,6 +38,8 @@ public:
     void add(std::span<const std::string> cells);
     void add(std::span<const std::string_view> cells);
     void add(std::initializer_list<std::string_view> cells);
+    // A row whose cells are packed already (PackedCells::pack).
+    void addPacked(std::string packed) { rows_.push_back({std::move(packed), 0}); }
     void reserve(std::size_t rows) { rows_.reserve(rows); }
     std::size_t size() const { return rows_.size(); }
     std::span<const ListboxRow> rows() const { return rows_; }

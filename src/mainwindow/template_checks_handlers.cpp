@@ -215,34 +215,50 @@ void Window_Strandwright::showCheckResults(checks::CheckResult&& run)
 
 void Window_Strandwright::PB_Check_GATC_Action()
 {
-    QPointer<Window_Strandwright> self(this);
     Module_Errors::Guard("Window_Strandwright.Controls.PB_Check_GATC.Action", [&] {
         if (checks::CheckRunning()) return;
-        checks::RunGuard guard(control(QStringLiteral("PB_Check_GATC")));
         control<Listbox>(QStringLiteral("LB_Suitable_Oligos"))->DeleteAllRows();
-        checks::CheckResult run =
-            checks::RunFastCheck(OligoList().model(), templateField().SharedSequence());
-        if (!self || run.listsGone) return;  // the window went away meanwhile
-        showCheckResults(std::move(run));
+        QPointer<Window_Strandwright> self(this);
+        // A genome's sequence is read on the worker (the first check after a
+        // change), and kept by the field for the next check.
+        const EF_DNA_Sequence::SequenceSource source = templateField().SequenceToRead();
+        checks::StartFastCheck(
+            OligoList().model(),
+            [source](const fw::CancelToken& cancel) {
+                return EF_DNA_Sequence::ReadSequence(source, cancel);
+            },
+            control(QStringLiteral("PB_Check_GATC")), [self, source](checks::CheckResult&& run) {
+            if (!self) return;  // the window went away meanwhile
+            Module_Errors::Guard("Window_Strandwright.Controls.PB_Check_GATC.Action", [&] {
+                self->templateField().KeepSequence(source, run.templateRead);
+                if (run.error) std::rethrow_exception(run.error);
+                self->showCheckResults(std::move(run));
+            });
+        });
     });
 }
 
 void Window_Strandwright::PB_Check_Degenerate_Action()
 {
-    QPointer<Window_Strandwright> self(this);
     Module_Errors::Guard("Window_Strandwright.Controls.PB_Check_Degenerate.Action", [&] {
         if (checks::CheckRunning()) return;
-        checks::RunGuard guard(control(QStringLiteral("PB_Check_Degenerate")));
         auto* suitable = control<OligoListbox>(QStringLiteral("LB_Suitable_Oligos"));
         // A refused template leaves the rows but not the records kept for them.
         suitable->Oligos.clear();
-        std::optional<checks::DegenerateRun> run =
-            checks::RunDegenerateCheck(OligoList().model(), templateField().Sequence());
-        if (!run || !self || run->listsGone) return;
-        suitable->DeleteAllRows();
-        suitable->Oligos = std::move(run->records);
-        suitable->SetInitialValue(checks::kDegenerateHeadings);
-        showCheckResults(std::move(*run));
+        QPointer<Window_Strandwright> self(this);
+        checks::StartDegenerateCheck(OligoList().model(), templateField().Sequence(),
+                                     control(QStringLiteral("PB_Check_Degenerate")),
+                                     [self](checks::DegenerateRun&& run) {
+            if (!self) return;  // the window went away meanwhile
+            Module_Errors::Guard("Window_Strandwright.Controls.PB_Check_Degenerate.Action", [&] {
+                if (run.error) std::rethrow_exception(run.error);
+                auto* list = self->control<OligoListbox>(QStringLiteral("LB_Suitable_Oligos"));
+                list->DeleteAllRows();
+                list->Oligos = std::move(run.records);
+                list->SetInitialValue(checks::kDegenerateHeadings);
+                self->showCheckResults(std::move(run));
+            });
+        });
     });
 }
 

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include "calculators/window_calculate_effect_of_single_base_mutations.h"
+#include "checks/template_checks.h"
 #include "controls/dna_sequence_field.h"
 #include "controls/edit_field.h"
 #include "controls/oligo_listbox.h"
@@ -267,6 +268,8 @@ void Window_Strandwright::closeOtherWindows()
 
 void Window_Strandwright::Event_Close()
 {
+    // A running check ends first (its results are dropped), before anything is stored.
+    checks::CancelAndWait();
     Module_Errors::Guard("Window_Strandwright.EventHandlers.Close", [&] {
         // Every question was answered (Event_CancelClose). Every other open window
         // closes now, so its Close stores its place and what else it keeps before

@@ -43,7 +43,7 @@ inline constexpr std::array<char, 256> kPartner = detail::makePartners();
 
 namespace detail {
 
-enum class Reading { Oligo, Template, Paired, ReverseComplement };
+enum class Reading { Oligo, Template, Paired };
 
 constexpr bool isBase(char c)
 {
@@ -57,12 +57,8 @@ constexpr std::array<std::uint8_t, 256> makeCodes(Reading reading)
     std::array<std::uint8_t, 256> t{};
     for (int b = 0; b < 256; ++b) {
         const char byte = static_cast<char>(b);
-        char c = folded(reading == Reading::Paired ? kPartner[static_cast<std::size_t>(b)]
-                                                   : byte);
-        // The complement keeps a U, which there stood for a template's U: its
-        // partner is A.
-        if (reading == Reading::ReverseComplement && c == 't' && byte != 't' && byte != 'T')
-            c = 'a';
+        const char c = folded(reading == Reading::Paired ? kPartner[static_cast<std::size_t>(b)]
+                                                         : byte);
         std::uint8_t code = static_cast<unsigned char>(c);
         // What is no base pairs with nothing, as an N does.
         if (c == 'n' || !isBase(byte)) code = reading == Reading::Oligo ? kNever : kUnknown;
@@ -80,10 +76,6 @@ inline constexpr std::array<std::uint8_t, 256> kTemplate =
     detail::makeCodes(detail::Reading::Template);
 // A template's bytes read on the other strand ("-"): the base each pairs with.
 inline constexpr std::array<std::uint8_t, 256> kPaired = detail::makeCodes(detail::Reading::Paired);
-// The bytes of a reverse complement that Bio_Module::InvertDNASequence made: it
-// keeps a U, which there stands for the partner of a template's U.
-inline constexpr std::array<std::uint8_t, 256> kReverseComplement =
-    detail::makeCodes(detail::Reading::ReverseComplement);
 
 // Whether an oligo's byte pairs with a template's byte: on the template's own
 // strand ("+"), or on the other strand ("-").
@@ -96,7 +88,6 @@ constexpr bool pairs(char oligo, char templateByte, bool otherStrand)
 static_assert(kPartner['U'] == 'A' && kPartner['a'] == 't' && kPartner['N'] == 'N');
 static_assert(kOligo['U'] == kTemplate['t'] && kTemplate['u'] == kOligo['T']);
 static_assert(kPaired['U'] == kOligo['A'] && kPaired['a'] == kOligo['u']);
-static_assert(kReverseComplement['U'] == kOligo['a'] && kReverseComplement['T'] == kOligo['t']);
 static_assert(kTemplate['N'] != kOligo['N'] && kPaired['n'] != kOligo['N']);
 static_assert(kPaired['4'] == kOligo['G'] && kTemplate['4'] == kOligo['4']);
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "framework/core/yield.h"
+#include "framework/core/parallel_rows.h"
 #include "science/base_pairing.h"
 #include "science/oligo.h"
 #include "science/template_index.h"
@@ -18,11 +18,11 @@ namespace {
 // occurs whole is reported with its own length.
 constexpr std::size_t kMinimumMatch = TemplateIndex::kWordLength;
 
-// A pass over a strand looks at the user's cancel every this many bases (about
-// 0.1 ms of scanning), and the extension of an index's sites every this many
-// sites: a check stops within the yield interval however long the template.
-constexpr std::size_t kBasesBetweenYields = std::size_t{1} << 16;
-constexpr std::size_t kSitesBetweenYields = std::size_t{1} << 12;
+// A pass over a strand looks at the cancel every this many bases (about 0.1 ms of
+// scanning), and the extension of an index's sites every this many sites: a
+// check stops within a millisecond however long the template.
+constexpr std::size_t kBasesBetweenCancelLooks = std::size_t{1} << 16;
+constexpr std::size_t kSitesBetweenCancelLooks = std::size_t{1} << 12;
 
 // The extension of the sites the index names costs at most about one pass over
 // the strand, and never fewer than this many sites are taken from it.
@@ -33,8 +33,8 @@ struct Match {
     std::size_t start;   // 0-based start of its first occurrence
 };
 
-// What the search of one strand found: a match, none, or nothing as the user
-// cancelled before the strand was searched through.
+// What the search of one strand found: a match, none, or nothing as the cancel
+// came before the strand was searched through.
 struct StrandResult {
     std::optional<Match> match;
     bool cancelled = false;
@@ -46,13 +46,6 @@ struct StrandResult {
             match = Match{length, start};
     }
 };
-
-// Lets events in when they are due; true when the user cancelled meanwhile.
-bool cancelledMeanwhile()
-{
-    fw::Yield();
-    return fw::UserCancelled();
-}
 
 std::string_view trimBlanks(std::string_view s)
 {
@@ -131,16 +124,18 @@ struct ThreePrimeEnd {
 // from its 3' end: after each base the state is the longest 3'-end piece that
 // starts there, so every site of the 3' end is seen once, however many there are.
 template <class CodeAt>
-StrandResult scanPass(const ThreePrimeEnd& end, std::size_t size, CodeAt codeAt)
+StrandResult scanPass(const ThreePrimeEnd& end, std::size_t size, CodeAt codeAt,
+                      const fw::CancelToken& cancel, std::size_t& basesRead)
 {
     StrandResult result;
     const std::vector<std::uint8_t>& codes = end.codes;
     std::size_t q = 0;
-    // Block by block from the strand's end, the user's cancel looked at between them.
+    // Block by block from the strand's end, the cancel looked at before each.
     for (std::size_t blockEnd = size; blockEnd > 0;) {
-        if (blockEnd < size && cancelledMeanwhile()) return {{}, true};
+        if (cancel.cancelled()) return {{}, true};
         const std::size_t blockStart =
-            blockEnd > kBasesBetweenYields ? blockEnd - kBasesBetweenYields : 0;
+            blockEnd > kBasesBetweenCancelLooks ? blockEnd - kBasesBetweenCancelLooks : 0;
+        basesRead += blockEnd - blockStart;
         for (std::size_t j = blockEnd; j-- > blockStart;) {
             const std::uint8_t c = codeAt(j);
             if (q == 0 && c != codes[0]) continue;  // most bases: no piece starts here
@@ -154,13 +149,16 @@ StrandResult scanPass(const ThreePrimeEnd& end, std::size_t size, CodeAt codeAt)
     return result;
 }
 
-StrandResult scanStrand(const ThreePrimeEnd& end, const Strand& strand)
+StrandResult scanStrand(const ThreePrimeEnd& end, const Strand& strand,
+                        const fw::CancelToken& cancel, std::size_t& basesRead)
 {
     const std::size_t n = strand.size();
     // The strand read backwards: a mirrored one is its text read forwards.
     if (strand.mirrored())
-        return scanPass(end, n, [&](std::size_t j) { return strand.textCode(n - 1 - j); });
-    return scanPass(end, n, [&](std::size_t j) { return strand.textCode(j); });
+        return scanPass(end, n, [&](std::size_t j) { return strand.textCode(n - 1 - j); },
+                        cancel, basesRead);
+    return scanPass(end, n, [&](std::size_t j) { return strand.textCode(j); }, cancel,
+                    basesRead);
 }
 
 // From every place the index names for the oligo's 12-base 3' end, in the
@@ -169,18 +167,21 @@ StrandResult scanStrand(const ThreePrimeEnd& end, const Strand& strand)
 // one whose base just past that length does not pair is passed over at once (on
 // an oligo-dT's end, nearly every site of a poly-A run).
 StrandResult extendSites(const ThreePrimeEnd& end, const Strand& strand,
-                         const std::vector<std::uint32_t>& starts)
+                         const std::vector<std::uint32_t>& starts, const fw::CancelToken& cancel,
+                         std::size_t& basesRead)
 {
     StrandResult result;
     std::size_t best = kMinimumMatch - 1;  // a site must give more
     for (std::size_t i = 0; i < starts.size() && best < end.codes.size(); ++i) {
-        if (i % kSitesBetweenYields == kSitesBetweenYields - 1 && cancelledMeanwhile())
+        if (i % kSitesBetweenCancelLooks == kSitesBetweenCancelLooks - 1 && cancel.cancelled())
             return {{}, true};
         const std::size_t last = starts[i] + kMinimumMatch - 1;  // the 3'-end base's place
-        if (last >= strand.size() || best > last || end.codes[best] != strand[last - best])
-            continue;
+        if (last >= strand.size() || best > last) continue;
+        ++basesRead;
+        if (end.codes[best] != strand[last - best]) continue;
         std::size_t k = 0;
         while (k < end.codes.size() && k <= last && end.codes[k] == strand[last - k]) ++k;
+        basesRead += k + (k < end.codes.size() && k <= last ? 1 : 0);
         if (k > best) {
             best = k;
             result.match = Match{k, last + 1 - k};
@@ -228,21 +229,26 @@ std::vector<std::string> SuitableOligoRow::cells() const
             std::to_string(MatchLength), Tm};
 }
 
-ExactTemplate::ExactTemplate(std::shared_ptr<const std::string> templateText, Method method)
+ExactTemplate::ExactTemplate(std::shared_ptr<const std::string> templateText, Method method,
+                             const fw::CancelToken& cancel, unsigned threads)
     : text_(templateText ? std::move(templateText) : std::make_shared<const std::string>())
 {
     const bool wanted =
         method == Method::Indexed
         || (method == Method::Automatic && text_->size() >= kIndexMinimumLength);
     if (wanted && text_->size() <= TemplateIndex::kMaxLength)
-        index_ = std::make_unique<TemplateIndex>(*text_);
-    // Stopped by the user: a check asks no oligo of it (a search without the
+        index_ = std::make_unique<TemplateIndex>(*text_, cancel, threads);
+    // Stopped by the cancel: a check asks no oligo of it (a search without the
     // index would still be right).
-    if (index_ && index_->cancelled()) index_.reset();
+    if (index_ && index_->cancelled()) {
+        index_.reset();
+        cancelled_ = true;
+    }
 }
 
-ExactTemplate::ExactTemplate(std::string_view templateText, Method method)
-    : ExactTemplate(std::make_shared<const std::string>(templateText), method)
+ExactTemplate::ExactTemplate(std::string_view templateText, Method method,
+                             const fw::CancelToken& cancel, unsigned threads)
+    : ExactTemplate(std::make_shared<const std::string>(templateText), method, cancel, threads)
 {
 }
 
@@ -251,34 +257,54 @@ ExactTemplate::ExactTemplate(ExactTemplate&&) noexcept = default;
 ExactTemplate& ExactTemplate::operator=(ExactTemplate&&) noexcept = default;
 
 std::vector<SuitableOligoRow> checkPrimerGATC(const std::vector<std::string>& oligoRow,
-                                              std::string_view templateText,
-                                              std::string_view invertedTemplate)
-{
-    return rowsFor(oligoRow, invertedTemplate.size(),
-                   [&](const ThreePrimeEnd& end, std::string_view, bool reverse) {
-        const Strand strand = reverse ? Strand(invertedTemplate, pairing::kReverseComplement, false)
-                                      : Strand(templateText, pairing::kTemplate, false);
-        return scanStrand(end, strand);
-    });
-}
-
-std::vector<SuitableOligoRow> checkPrimerGATC(const std::vector<std::string>& oligoRow,
-                                              const ExactTemplate& templ)
+                                              const ExactTemplate& templ,
+                                              const fw::CancelToken& cancel, SearchReads* reads)
 {
     std::vector<std::uint32_t> starts;
     const std::size_t n = templ.text_->size();
-    return rowsFor(oligoRow, n, [&](const ThreePrimeEnd& end, std::string_view oligo,
-                                    bool reverse) {
+    SearchReads counted;
+    std::vector<SuitableOligoRow> rows = rowsFor(
+        oligoRow, n, [&](const ThreePrimeEnd& end, std::string_view oligo, bool reverse) {
         const Strand strand(templ.templateText(),
                             reverse ? pairing::kPaired : pairing::kTemplate, reverse);
-        if (!templ.index_ || end.codes.size() < kMinimumMatch) return scanStrand(end, strand);
+        std::size_t& bases = counted.bases[reverse ? 1 : 0];
+        if (!templ.index_ || end.codes.size() < kMinimumMatch)
+            return scanStrand(end, strand, cancel, bases);
         // The index's sites while extending them costs less than a pass.
         const std::size_t maxSites =
             std::max(kFewSites, n / (end.codes.size() - kMinimumMatch + 1));
-        if (templ.index_->candidates(lastBases(oligo, kMinimumMatch), reverse, maxSites, starts))
-            return extendSites(end, strand, starts);
-        return scanStrand(end, strand);
+        if (templ.index_->candidates(lastBases(oligo, kMinimumMatch), reverse, maxSites, starts,
+                                     cancel, counted.entries[reverse ? 1 : 0]))
+            return extendSites(end, strand, starts, cancel, bases);
+        return scanStrand(end, strand, cancel, bases);
     });
+    if (reads) *reads = counted;
+    return rows;
+}
+
+ExactCheck checkEveryOligo(std::shared_ptr<const std::string> templateText,
+                           std::size_t oligoCount,
+                           const std::function<std::vector<std::string>(std::size_t)>& oligoRow,
+                           const fw::CancelToken& cancel, unsigned threads,
+                           const std::function<void(std::size_t)>& progress,
+                           const KeepRows& keep)
+{
+    ExactCheck check;
+    const ExactTemplate templ(std::move(templateText), ExactTemplate::Method::Automatic, cancel,
+                              threads);
+    if (templ.cancelled()) return check;
+    std::vector<std::vector<SuitableOligoRow>> found(keep ? 0 : oligoCount);
+    check.checked = fw::CheckRowsInOrder(oligoCount, threads, cancel, [&](std::size_t i) {
+        std::vector<SuitableOligoRow> rows = checkPrimerGATC(oligoRow(i), templ, cancel);
+        if (cancel.cancelled()) return false;
+        if (keep) keep(i, std::move(rows));
+        else found[i] = std::move(rows);
+        return true;
+    }, progress);
+    if (keep) return check;
+    for (std::size_t i = 0; i < check.checked; ++i)
+        for (SuitableOligoRow& row : found[i]) check.rows.push_back(std::move(row));
+    return check;
 }
 
 }  // namespace PCR

@@ -3,19 +3,25 @@
 // bases long, that pairs with the template (strand "+") or with its reverse
 // complement (strand "-"): letter case ignored, U pairing as T, a template's N
 // with nothing (science/base_pairing.h). Each strand costs at most about one pass
-// over it, however often the 3' end occurs, and the pass lets events in when a
-// yield is due: at the user's cancel (fw::UserCancelled) the search stops and
-// gives no rows for that oligo. The search returns the rows it finds; the window
-// that runs the check appends them to its list.
+// over it, however often the 3' end occurs, and the pass looks at a cancel token
+// every fraction of a millisecond: cancelled, the search stops and gives no rows
+// for that oligo. The search returns the rows it finds; the window that runs the
+// check appends them to its list. Everything here may run on any thread: the
+// template and the rows are read only.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "framework/core/cancel_token.h"
+#include "framework/core/parallel_rows.h"
+
 namespace PCR {
 
 class TemplateIndex;
+struct SearchReads;
 
 // One row of the suitable-oligo list as the exact search fills it.
 struct SuitableOligoRow {
@@ -38,11 +44,12 @@ struct SuitableOligoRow {
 // The template of one check, with an index of its 12-base words when the template
 // is long enough for it to pay; the reverse strand is read from the template
 // itself, base by mirrored base, so no reverse complement is made. Built once
-// before the first oligo of a check; the index of a genome yields while it is
-// made, and a cancel then leaves the template without it. It shares the
+// before the first oligo of a check, on every core it is given; a cancel while
+// the index is made leaves the template without it (cancelled()). It shares the
 // caller's text, which must not change meanwhile: the caller hands over a
 // snapshot that the check keeps alive (the template field makes a new one on
-// its next change), or the text is copied.
+// its next change), or the text is copied. Once made it is only read, so any
+// number of threads may search it at once.
 class ExactTemplate {
 public:
     // Automatic indexes long templates; Plain and Indexed force the choice, so both
@@ -54,33 +61,66 @@ public:
     static constexpr std::size_t kIndexMinimumLength = 4096;
 
     explicit ExactTemplate(std::shared_ptr<const std::string> templateText,
-                           Method method = Method::Automatic);
+                           Method method = Method::Automatic,
+                           const fw::CancelToken& cancel = fw::CancelToken::never(),
+                           unsigned threads = fw::EveryCore());
     // Keeps a copy of the text.
-    explicit ExactTemplate(std::string_view templateText, Method method = Method::Automatic);
+    explicit ExactTemplate(std::string_view templateText, Method method = Method::Automatic,
+                           const fw::CancelToken& cancel = fw::CancelToken::never(),
+                           unsigned threads = fw::EveryCore());
     ~ExactTemplate();
     ExactTemplate(ExactTemplate&&) noexcept;
     ExactTemplate& operator=(ExactTemplate&&) noexcept;
 
     std::string_view templateText() const { return *text_; }
     bool indexed() const { return index_ != nullptr; }
+    // The cancel stopped the making of its index: a check searches no oligo.
+    bool cancelled() const { return cancelled_; }
 
 private:
     friend std::vector<SuitableOligoRow> checkPrimerGATC(const std::vector<std::string>&,
-                                                         const ExactTemplate&);
+                                                         const ExactTemplate&,
+                                                         const fw::CancelToken&, SearchReads*);
     std::shared_ptr<const std::string> text_;
     std::unique_ptr<TemplateIndex> index_;
+    bool cancelled_ = false;
+};
+
+// What the search of one oligo read of each strand ("+" first): the template's
+// bases and the index's entries. A search reads each strand at most about once.
+struct SearchReads {
+    std::size_t bases[2] = {};
+    std::size_t entries[2] = {};
 };
 
 // The search for one oligo row (cells in the oligo list's order; missing cells
-// read as empty): no row, or a "+" row, a "-" row, or both in that order. This
-// one scans the two texts as given; invertedTemplate is the reverse complement
-// Bio_Module::InvertDNASequence makes of templateText (a U in it stands for the
-// partner of a template's U).
-std::vector<SuitableOligoRow> checkPrimerGATC(const std::vector<std::string>& oligoRow,
-                                              std::string_view templateText,
-                                              std::string_view invertedTemplate);
-// The same rows, through the template's index when it has one.
-std::vector<SuitableOligoRow> checkPrimerGATC(const std::vector<std::string>& oligoRow,
-                                              const ExactTemplate& templ);
+// read as empty): no row, or a "+" row, a "-" row, or both in that order; through
+// the template's index when it has one. No rows when `cancel` stopped it.
+// `reads`, when given, is told what the search read.
+std::vector<SuitableOligoRow> checkPrimerGATC(
+    const std::vector<std::string>& oligoRow, const ExactTemplate& templ,
+    const fw::CancelToken& cancel = fw::CancelToken::never(), SearchReads* reads = nullptr);
+
+// A whole check: the template indexed and every oligo row searched, on `threads`
+// threads. `oligoRow(i)` gives row i's cells and is asked from any of them at
+// once. The rows found come in the order of the oligo rows, each oligo's "+" row
+// before its "-" row, exactly as one thread gives them; after a cancel only
+// those of the oligos done from the first (checked) are kept. `progress` hears
+// that count as it grows, on the worker threads (a count may arrive after a
+// larger one).
+struct ExactCheck {
+    std::vector<SuitableOligoRow> rows;
+    std::size_t checked = 0;
+};
+// With `keep`, each oligo's rows go to it on the worker thread that found them
+// (`rows` of the result stays empty): the caller turns them into what it shows on
+// every core and puts them in the oligos' order itself.
+using KeepRows = std::function<void(std::size_t oligo, std::vector<SuitableOligoRow>&& rows)>;
+ExactCheck checkEveryOligo(std::shared_ptr<const std::string> templateText,
+                           std::size_t oligoCount,
+                           const std::function<std::vector<std::string>(std::size_t)>& oligoRow,
+                           const fw::CancelToken& cancel, unsigned threads,
+                           const std::function<void(std::size_t)>& progress = {},
+                           const KeepRows& keep = {});
 
 }  // namespace PCR

@@ -32,13 +32,16 @@ struct Placement {
 // The best score over every offset and the lowest offset reaching it. Scores of a
 // block of offsets are summed one tail base at a time, which the compiler turns
 // into byte-wide vector code; 20 bases of at most 3 points fit in a byte.
-Placement bestPlacement(const std::vector<std::uint8_t>& dna, std::span<const std::uint8_t> tail)
+// Stops early, with a placement of no meaning, when `cancel` is set (looked at
+// every few microseconds).
+Placement bestPlacement(const std::vector<std::uint8_t>& dna, std::span<const std::uint8_t> tail,
+                        const fw::CancelToken& cancel)
 {
     constexpr std::size_t kBlock = 4096;
     std::uint8_t score[kBlock];
     const std::size_t offsets = dna.size() - tail.size() + 1;
     Placement best;
-    for (std::size_t from = 0; from < offsets; from += kBlock) {
+    for (std::size_t from = 0; from < offsets && !cancel.cancelled(); from += kBlock) {
         const std::size_t count = std::min(kBlock, offsets - from);
         std::fill_n(score, count, std::uint8_t{0});
         for (std::size_t i = 0; i < tail.size(); ++i) {
@@ -91,7 +94,8 @@ const std::vector<std::uint8_t>* DNA_as_MemoryBlock()
 
 std::size_t Length_of_DNA_sequence() { return keptLength; }
 
-std::optional<Oligo> checkPrimerDegenerate(const std::vector<std::string>& oligoRow)
+std::optional<Oligo> checkPrimerDegenerate(const std::vector<std::string>& oligoRow,
+                                           const fw::CancelToken& cancel)
 {
     if (!keptTemplate) return std::nullopt;
     Oligo oligo;
@@ -100,21 +104,21 @@ std::optional<Oligo> checkPrimerDegenerate(const std::vector<std::string>& oligo
     oligo.Name = rowCell(oligoRow, OligoColumn::Name);
     oligo.Sequence = rowCell(oligoRow, OligoColumn::Sequence);
     oligo.Length = static_cast<std::int32_t>(oligo.Sequence.size());
-    if (!MatchOligo(oligo)) return std::nullopt;
+    if (!MatchOligo(oligo, cancel) || cancel.cancelled()) return std::nullopt;
     return oligo;
 }
 
-bool MatchOligo(Oligo& oligo)
+bool MatchOligo(Oligo& oligo, const fw::CancelToken& cancel)
 {
     const std::string_view sequence = oligo.Sequence;
     const std::string_view tail =
         sequence.substr(sequence.size() - std::min(sequence.size(), kDegenerateTailLength));
     if (keptTemplate && tail.size() <= keptTemplate->size()) {
         const std::vector<std::uint8_t> forward = DNAintoHex(tail);
-        const Placement f = bestPlacement(*keptTemplate, forward);
+        const Placement f = bestPlacement(*keptTemplate, forward, cancel);
         keep(oligo, f.score, f.offset, tail.size(), "+");
         const std::vector<std::uint8_t> reverse = DNAintoHex(Bio_Module::InvertDNASequence(tail));
-        const Placement r = bestPlacement(*keptTemplate, reverse);
+        const Placement r = bestPlacement(*keptTemplate, reverse, cancel);
         keep(oligo, r.score, r.offset, tail.size(), "-");
     }
     return oligo.BindingStrength >= MinimumBindingStrength;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/core/cancel_token.h"
 #include "science/oligo.h"
 
 namespace PCR {
@@ -31,16 +32,20 @@ const std::vector<std::uint8_t>* DNA_as_MemoryBlock();
 std::size_t Length_of_DNA_sequence();
 
 // One oligo row (cells in the oligo list's order): its record with the best
-// placement when it reaches MinimumBindingStrength; nothing when it does not or
-// while no template is kept.
-std::optional<Oligo> checkPrimerDegenerate(const std::vector<std::string>& oligoRow);
+// placement when it reaches MinimumBindingStrength; nothing when it does not,
+// while no template is kept, or when `cancel` stopped it. The kept template is
+// only read: rows may be searched on several threads at once.
+std::optional<Oligo> checkPrimerDegenerate(
+    const std::vector<std::string>& oligoRow,
+    const fw::CancelToken& cancel = fw::CancelToken::never());
 
 // Scores every placement of the oligo's 3' end on both strands into its best
 // placement; answers whether that reaches MinimumBindingStrength. A placement
 // scoring as much as the best so far replaces it, and the reverse strand is
 // scored after the forward one, offsets from the last to the first: of equal
 // scores the lowest offset on the reverse strand wins, else on the forward one.
-bool MatchOligo(Oligo& oligo);
+// A cancel stops it part way, with a meaningless answer.
+bool MatchOligo(Oligo& oligo, const fw::CancelToken& cancel = fw::CancelToken::never());
 
 // Scores one placement of `tail` (base masks) at `offset` of the kept template and
 // makes it the oligo's best when it scores at least its BindingStrength. A

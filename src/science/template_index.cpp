@@ -1,9 +1,11 @@
 #include "science/template_index.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <utility>
 
-#include "framework/core/yield.h"
+#include "framework/core/parallel_rows.h"
 #include "science/base_pairing.h"
 
 namespace PCR {
@@ -95,99 +97,189 @@ static_assert(TemplateIndex::kMaxLength / kStep <= kSampleMask + 1);
 constexpr int kDigitBits = static_cast<int>(kWord);  // the word sorted in two halves
 constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
 
-// The build looks at the user's cancel every this many samples (a millisecond or
-// two of work) and between its passes, so Escape stops a check while its index
-// of a genome is being made.
-constexpr std::size_t kSamplesBetweenYields = std::size_t{1} << 18;
+// Each thread of the build looks at the cancel as it starts and then every this
+// many samples or entries (some tens of microseconds of work), so a cancel stops
+// the making of a genome's index at once.
+constexpr std::size_t kBetweenCancelLooks = std::size_t{1} << 12;
+constexpr std::size_t kEntriesBetweenCancelLooks = std::size_t{1} << 12;
+// A part of the build smaller than this is not worth a thread of its own.
+constexpr std::size_t kSamplesPerThread = std::size_t{1} << 16;
+
+using DigitCounts = std::array<std::uint32_t, kDigits>;
+
+// The first of each part's share of `count` items, and `count` at the end.
+std::vector<std::size_t> shares(std::size_t count, unsigned parts)
+{
+    std::vector<std::size_t> first(parts + 1);
+    for (unsigned p = 0; p <= parts; ++p) first[p] = count * p / parts;
+    return first;
+}
+
+// Where each part's entries of each digit go in a stable sort by that digit: the
+// parts keep their order within a digit, so equal digits keep the template's.
+std::vector<DigitCounts> scatterStarts(const std::vector<DigitCounts>& counts)
+{
+    std::vector<DigitCounts> starts(counts.size());
+    std::uint32_t sum = 0;
+    for (std::size_t d = 0; d < kDigits; ++d)
+        for (std::size_t p = 0; p < counts.size(); ++p) {
+            starts[p][d] = sum;
+            sum += counts[p][d];
+        }
+    return starts;
+}
 
 }  // namespace
 
-TemplateIndex::TemplateIndex(std::string_view text)
+TemplateIndex::TemplateIndex(std::string_view text, const fw::CancelToken& cancel,
+                             unsigned threads)
     : length_(text.size()), bucketStart_(kBuckets + 1, 0)
 {
-    // A build of fewer samples takes a millisecond or so: it need not yield.
-    const bool yields = text.size() / kStep >= kSamplesBetweenYields;
-    const auto stopsHere = [this, yields] {
-        if (!yields) return false;
-        fw::Yield();
-        cancelled_ = fw::UserCancelled();
-        return cancelled_;
-    };
-    // Slide over the text four bytes at a time keeping the last 15: the word at
-    // `start` with three bytes of context on each side, newest byte lowest. Each
-    // indexed start becomes one entry: word, context and start / kStep.
     const std::size_t n = text.size();
     const std::size_t samples = n >= kWord ? (n - kWord) / kStep + 1 : 0;
+    const unsigned parts = static_cast<unsigned>(
+        std::clamp<std::size_t>(samples / kSamplesPerThread, 1, std::max(1u, threads)));
+    const std::vector<std::size_t> firstSample = shares(samples, parts);
     entries_ = BigArray<std::uint64_t>(samples);
-    std::size_t count = 0;
-    std::array<std::uint32_t, kDigits> lowCount{}, highCount{};
-    std::uint32_t bases = 0;  // two bits per byte
-    std::uint32_t known = 0;  // one bit per byte: it is a base
-    const auto codeAt = [&](std::size_t i) {
-        return i < n ? kCode[static_cast<unsigned char>(text[i])] : kNoBase;
-    };
-    // Shifts in the four bytes from `first` in one step.
-    const auto take = [&](std::size_t first, auto codeOf) {
-        std::uint32_t chunk = 0, isBase = 0;
-        for (std::size_t j = first; j < first + kStep; ++j) {
-            const std::uint8_t c = codeOf(j);
-            chunk = (chunk << 2) | (c & 3u);
-            isBase = (isBase << 1) | (c != kNoBase ? 1u : 0u);
-        }
-        bases = ((bases << (2 * kStep)) | chunk) & 0x3FFFFFFF;
-        known = ((known << kStep) | isBase) & 0x7FFF;
+    // Each part writes its entries from its first sample's place on.
+    std::vector<std::size_t> partCount(parts, 0);
+    std::vector<DigitCounts> lowCount(parts, DigitCounts{});
+    std::atomic<bool> stopped{false};
+    const auto stopsHere = [&](std::size_t i) {
+        if (i % kBetweenCancelLooks != 0) return false;
+        if (cancel.cancelled()) stopped.store(true, std::memory_order_relaxed);
+        return stopped.load(std::memory_order_relaxed);
     };
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const auto codeAt = [&](std::size_t i) {
+        return i < n ? kCode[bytes[i]] : kNoBase;
+    };
     const auto pairCode = [bytes](std::size_t i) {
         return kPairCode[static_cast<std::size_t>(bytes[i]) << 8 | bytes[i + 1]];
     };
-    take(0, codeAt);
-    take(kStep, codeAt);
-    for (std::size_t s = 0; s < samples; ++s) {
-        if (s % kSamplesBetweenYields == kSamplesBetweenYields - 1 && stopsHere()) return;
-        const std::size_t newest = s * kStep + kWordLength - kStep;
-        if (newest + kStep <= n) {
-            static_assert(kStep == 4);
-            const std::uint8_t front = pairCode(newest), back = pairCode(newest + 2);
-            bases = ((bases << 8) | (front & 15u) << 4 | (back & 15u)) & 0x3FFFFFFF;
-            known = ((known << 4) | (front >> 4) << 2 | (back >> 4)) & 0x7FFF;
+    // Slide over the part's text four bytes at a time keeping the last 15: the word
+    // at `start` with three bytes of context on each side, newest byte lowest. Each
+    // indexed start becomes one entry: word, context and start / kStep.
+    fw::RunParts(parts, [&](unsigned part) {
+        std::uint32_t bases = 0;  // two bits per byte
+        std::uint32_t known = 0;  // one bit per byte: it is a base
+        // Shifts in the four bytes from `first` in one step.
+        const auto take = [&](std::size_t first) {
+            std::uint32_t chunk = 0, isBase = 0;
+            for (std::size_t j = first; j < first + kStep; ++j) {
+                const std::uint8_t c = codeAt(j);
+                chunk = (chunk << 2) | (c & 3u);
+                isBase = (isBase << 1) | (c != kNoBase ? 1u : 0u);
+            }
+            bases = ((bases << (2 * kStep)) | chunk) & 0x3FFFFFFF;
+            known = ((known << kStep) | isBase) & 0x7FFF;
+        };
+        const std::size_t from = firstSample[part], to = firstSample[part + 1];
+        // The bytes the sample before the first one ends with; none before the text.
+        if (from == 0) {
+            take(0);
+            take(kStep);
         } else {
-            take(newest, codeAt);
+            for (std::size_t b = from * kStep - 2 * kStep; b <= from * kStep + kStep; b += kStep)
+                take(b);
         }
-        if (((known >> 3) & 0x1FF) != 0x1FF) continue;
-        const std::uint64_t word = (bases >> 6) & kWordMask;
-        const std::uint64_t context = (bases & 63) | ((bases >> 24) << 6)  // after, before
-                                      | ((known & 7) << 12) | ((known >> 12) << 15);
-        entries_[count++] = word << kWordShift | context << kContextShift | s;
-        ++lowCount[word & (kDigits - 1)];
-        ++highCount[word >> kDigitBits];
+        std::uint64_t* out = entries_.data() + from;
+        DigitCounts& low = lowCount[part];
+        for (std::size_t s = from; s < to; ++s) {
+            if (stopsHere(s - from)) return;
+            const std::size_t newest = s * kStep + kWordLength - kStep;
+            if (newest + kStep <= n) {
+                static_assert(kStep == 4);
+                const std::uint8_t front = pairCode(newest), back = pairCode(newest + 2);
+                bases = ((bases << 8) | (front & 15u) << 4 | (back & 15u)) & 0x3FFFFFFF;
+                known = ((known << 4) | (front >> 4) << 2 | (back >> 4)) & 0x7FFF;
+            } else {
+                take(newest);
+            }
+            if (((known >> 3) & 0x1FF) != 0x1FF) continue;
+            const std::uint64_t word = (bases >> 6) & kWordMask;
+            const std::uint64_t context = (bases & 63) | ((bases >> 24) << 6)  // after, before
+                                          | ((known & 7) << 12) | ((known >> 12) << 15);
+            *out++ = word << kWordShift | context << kContextShift | s;
+            ++low[word & (kDigits - 1)];
+        }
+        partCount[part] = static_cast<std::size_t>(out - (entries_.data() + from));
+    });
+    if (cancel.cancelled() || stopped) {
+        cancelled_ = true;
+        return;
     }
 
     // Sort the entries by word, two digits of a small radix (each pass writes to
-    // a few hundred places only, which the caches hold); equal words keep the
-    // template's order.
-    if (stopsHere()) return;
-    entries_.shrink(count);
+    // a few hundred places per thread only, which the caches hold); equal words
+    // keep the template's order. The first pass gathers the parts' entries.
+    std::size_t count = 0;
+    for (const std::size_t c : partCount) count += c;
     BigArray<std::uint64_t> scratch(count);
-    const auto scatter = [count](const std::uint64_t* from, std::uint64_t* to,
-                                 std::array<std::uint32_t, kDigits> next, int shift) {
-        std::uint32_t sum = 0;
-        for (auto& c : next) sum += std::exchange(c, sum);
-        for (std::size_t e = 0; e < count; ++e)
-            to[next[(from[e] >> shift) & (kDigits - 1)]++] = from[e];
-    };
-    scatter(entries_.data(), scratch.data(), lowCount, kWordShift);
-    if (stopsHere()) return;
-    scatter(scratch.data(), entries_.data(), highCount, kWordShift + kDigitBits);
-    if (stopsHere()) return;
+    const std::vector<DigitCounts> lowStarts = scatterStarts(lowCount);
+    fw::RunParts(parts, [&](unsigned part) {
+        DigitCounts next = lowStarts[part];
+        const std::uint64_t* from = entries_.data() + firstSample[part];
+        for (std::size_t e = 0; e < partCount[part]; ++e) {
+            if (stopsHere(e)) return;
+            scratch[next[(from[e] >> kWordShift) & (kDigits - 1)]++] = from[e];
+        }
+    });
+    if (cancel.cancelled() || stopped) {
+        cancelled_ = true;
+        return;
+    }
+    entries_.shrink(count);
+    const std::vector<std::size_t> firstEntry = shares(count, parts);
+    std::vector<DigitCounts> highCount(parts, DigitCounts{});
+    fw::RunParts(parts, [&](unsigned part) {
+        for (std::size_t e = firstEntry[part]; e < firstEntry[part + 1]; ++e) {
+            if (stopsHere(e)) return;
+            ++highCount[part][scratch[e] >> (kWordShift + kDigitBits)];
+        }
+    });
+    if (cancel.cancelled() || stopped) {
+        cancelled_ = true;
+        return;
+    }
+    const std::vector<DigitCounts> highStarts = scatterStarts(highCount);
+    fw::RunParts(parts, [&](unsigned part) {
+        DigitCounts next = highStarts[part];
+        for (std::size_t e = firstEntry[part]; e < firstEntry[part + 1]; ++e) {
+            if (stopsHere(e)) return;
+            entries_[next[scratch[e] >> (kWordShift + kDigitBits)]++] = scratch[e];
+        }
+    });
+    if (cancel.cancelled() || stopped) {
+        cancelled_ = true;
+        return;
+    }
 
-    // The words now come in order, so counting them walks the table once.
-    for (const std::uint64_t e : entries_) ++bucketStart_[(e >> kWordShift) + 1];
-    for (std::size_t b = 1; b <= kBuckets; ++b) bucketStart_[b] += bucketStart_[b - 1];
+    // The words now come in order: each part marks where the words of its entries
+    // begin, which no other part's entries begin.
+    fw::RunParts(parts, [&](unsigned part) {
+        const auto wordOf = [this](std::size_t e) {
+            return static_cast<std::size_t>(entries_[e] >> kWordShift);
+        };
+        for (std::size_t e = firstEntry[part]; e < firstEntry[part + 1]; ++e) {
+            if (stopsHere(e)) return;
+            const std::size_t before = e == 0 ? 0 : wordOf(e - 1) + 1;
+            for (std::size_t w = before; w <= wordOf(e); ++w)
+                bucketStart_[w] = static_cast<std::uint32_t>(e);
+        }
+    });
+    if (cancel.cancelled() || stopped) {
+        cancelled_ = true;
+        return;
+    }
+    const std::size_t after = count == 0 ? 0 : (entries_[count - 1] >> kWordShift) + 1;
+    for (std::size_t w = after; w <= kBuckets; ++w)
+        bucketStart_[w] = static_cast<std::uint32_t>(count);
 }
 
 bool TemplateIndex::candidates(std::string_view word, bool reverse, std::size_t maxSites,
-                               std::vector<std::uint32_t>& starts) const
+                               std::vector<std::uint32_t>& starts, const fw::CancelToken& cancel,
+                               std::size_t& entriesRead) const
 {
     starts.clear();
     if (word.size() != kWordLength) return false;
@@ -219,10 +311,18 @@ bool TemplateIndex::candidates(std::string_view word, bool reverse, std::size_t 
         std::size_t site;         // its current site on the strand; npos: none left
     };
     std::array<Cursor, kStep> cursors{};
+    bool stopped = false;  // by the cancel
     // Moves a cursor to its next entry whose window pairs with the word.
     const auto advance = [&](Cursor& cur, std::size_t o) {
         cur.site = std::string_view::npos;
         while (cur.next != cur.end) {
+            // Millions of entries (an oligo-dT's end on a genome rich in poly-A)
+            // take a few hundred milliseconds: the cancel is looked at every few
+            // thousand.
+            if (++entriesRead % kEntriesBetweenCancelLooks == 0 && cancel.cancelled()) {
+                stopped = true;
+                return;
+            }
             const std::uint32_t e = reverse ? --cur.next : cur.next++;
             // Put the 15 bytes around the entry back together and compare the
             // 12 of them where the window would stand.
@@ -252,7 +352,8 @@ bool TemplateIndex::candidates(std::string_view word, bool reverse, std::size_t 
         starts.push_back(static_cast<std::uint32_t>(cursors[o].site));
         advance(cursors[o], o);
     }
-    return true;
+    if (stopped) starts.clear();
+    return !stopped;
 }
 
 }  // namespace PCR

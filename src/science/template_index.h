@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/core/cancel_token.h"
 #include "science/big_array.h"
 
 namespace PCR {
@@ -18,13 +19,14 @@ public:
     // Longer templates are searched without an index.
     static constexpr std::size_t kMaxLength = std::size_t{1} << 30;
 
-    // Indexes `templateText` (at most kMaxLength bytes). The reverse strand is
-    // answered from the same index, for the reverse complement that
-    // Bio_Module::InvertDNASequence makes of this text.
-    explicit TemplateIndex(std::string_view templateText);
+    // Indexes `templateText` (at most kMaxLength bytes) on up to `threads` threads.
+    // The reverse strand is answered from the same index, for the reverse
+    // complement that Bio_Module::InvertDNASequence makes of this text. The build
+    // looks at `cancel` every few hundred microseconds of work and stops there.
+    TemplateIndex(std::string_view templateText, const fw::CancelToken& cancel, unsigned threads);
 
-    // The build yields when due and stops at the user's cancel (fw::UserCancelled):
-    // such an index answers nothing and is not to be used.
+    // Stopped by the cancel while it was made: such an index answers nothing and is
+    // not to be used.
     bool cancelled() const { return cancelled_; }
 
     // Starts, in the template (reverse false) or in its reverse complement
@@ -32,10 +34,12 @@ public:
     // binding search pairs them, in the order of that strand: every such window
     // is among them; callers compare the bytes. Answers false, with `starts`
     // empty, when the word is not 12 bytes of bases the index knows (A, C, G, T
-    // or U, and the methylated 4, 5 and 6) or more than about `maxSites` windows
-    // would have to be compared.
+    // or U, and the methylated 4, 5 and 6), when more than about `maxSites`
+    // windows would have to be compared, or when `cancel` stopped the gathering.
+    // `entriesRead` grows by the index entries looked at.
     bool candidates(std::string_view word, bool reverse, std::size_t maxSites,
-                    std::vector<std::uint32_t>& starts) const;
+                    std::vector<std::uint32_t>& starts, const fw::CancelToken& cancel,
+                    std::size_t& entriesRead) const;
 
 private:
     std::size_t length_;

@@ -72,7 +72,7 @@ const std::vector<Reachable>& reachableWindows()
                            Localization::k_LongestOligo() + "120 nts)");
              w.control<QLabel>("ST_Oligos_suitable_for_PCR")
                  ->setText(QString::fromStdString(
-                     checks::SuitableCountText(67236, {67000, 67236, true, false})));
+                     checks::SuitableCountText(67236, {67000, 67236, true, {}})));
              // A template of millions of bases, a range selected near its end.
              w.control<EF_DNA_Sequence>("EF_Sequence")
                  ->setText(QString("GATTACAGCC").repeated(485700));

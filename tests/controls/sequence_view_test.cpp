@@ -56,8 +56,12 @@ TEST(SequenceDocument, RandomEditsMatchAPlainStringAndUndoToTheStart)
     doc.setStyledText(start);
     QString model = fw::toQt(start.text());
     std::vector<QString> history{model};
+    // Snapshots taken along the way (a check reads one on another thread) keep
+    // the text of their moment through every later edit, undo and redo.
+    std::vector<std::pair<SequenceDocument::Snapshot, QString>> snapshots;
 
     for (int step = 0; step < 400; ++step) {
+        if (step % 40 == 0) snapshots.emplace_back(doc.snapshot(), model);
         const qsizetype pos = rng() % (model.size() + 1);
         const qsizetype len = std::min<qsizetype>(rng() % 12, model.size() - pos);
         const QString text = randomBases(rng, rng() % 9, "GATC\n");
@@ -77,6 +81,10 @@ TEST(SequenceDocument, RandomEditsMatchAPlainStringAndUndoToTheStart)
     EXPECT_EQ(doc.lineBreaks(), breaksOf(history.front()));
     while (doc.canRedo()) doc.redo();
     EXPECT_TRUE(doc.equals(model));
+    for (const auto& [snapshot, text] : snapshots) {
+        const auto [head, tail] = snapshot.pieces();
+        EXPECT_EQ(head.toString() + tail.toString(), text);
+    }
 }
 
 TEST(SequenceDocument, NewTextTakesTheStyleBeforeItAndUndoRestoresColours)

@@ -6,24 +6,28 @@
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "checks/template_checks.h"
 #include "checks/window_progress.h"
 #include "controls/dna_sequence_field.h"
-#include "framework/core/yield.h"
 #include "mainwindow/main_window_fixture.h"
 #include "science/dna_text.h"
+#include "support/run_events.h"
 
 namespace checkstest {
 
 struct ChecksTest : mainwindowtest::MainWindowTest {
     void TearDown() override
     {
-        fw::SetYieldHook(nullptr);
-        fw::ClearCancel();
+        checks::CancelAndWait();
+        checks::SetRowStartHook(nullptr);
         MainWindowTest::TearDown();
     }
 
@@ -63,9 +67,21 @@ struct ChecksTest : mainwindowtest::MainWindowTest {
         addRow(cells);
     }
 
+    // Runs a check to its end: it runs on worker threads, the window's events
+    // meanwhile.
     static void check(const char* button = "PB_Check_GATC")
     {
         window().control<QPushButton>(button)->click();
+        waitForTheCheck();
+    }
+    static void degenerateCheck()
+    {
+        window().PB_Check_Degenerate_Action();  // the button is disabled as the window is built
+        waitForTheCheck();
+    }
+    static void waitForTheCheck()
+    {
+        EXPECT_TRUE(fw::RunEventsUntil([] { return !checks::CheckRunning(); }, 60000));
     }
 
     static std::vector<std::vector<std::string>> suitableRows(int columns = 8)
@@ -78,12 +94,14 @@ struct ChecksTest : mainwindowtest::MainWindowTest {
         return rows;
     }
 
-    // Every Yield reaches `step` (Yield itself lets events run only every 20 ms).
-    static void onEveryYield(std::function<void()> step)
+    // Holds the search of row `held` and those after it until the check is
+    // cancelled; `reached` is set once the worker reaches that row.
+    static void holdRowsFrom(std::size_t held, std::atomic<bool>& reached)
     {
-        fw::SetYieldHook([step] {
-            QThread::msleep(21);
-            step();
+        checks::SetRowStartHook([held, &reached](std::size_t row, const fw::CancelToken& cancel) {
+            if (row < held) return;
+            reached = true;
+            while (!cancel.cancelled()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         });
     }
 };

@@ -3,7 +3,10 @@
 #include <QHeaderView>
 #include <QProgressBar>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "checks_fixture.h"
 #include "checks/template_checks.h"
@@ -130,7 +133,7 @@ TEST_F(ChecksTest, ANewChecksRowsAreSortedUnderTheArrowAndAnEmptiedListShowsNone
         std::function<void()> run;
     } checks[] = {
         {"Check (fast)", [] { check(); }},
-        {"the degenerate check", [] { window().PB_Check_Degenerate_Action(); }},
+        {"the degenerate check", [] { degenerateCheck(); }},
     };
     for (const auto& c : checks) {
         SCOPED_TRACE(c.what);
@@ -151,59 +154,60 @@ TEST_F(ChecksTest, CancelStopsBeforeTheShownRowAndSaysHowFarItGot)
     const std::string t = randomTemplate(300);
     templateField().setText(QString::fromStdString(t));
     for (int i = 0; i < 11; ++i) addOligo(std::to_string(i), "o", cut(t, 1 + 20 * i, 20 + 20 * i));
-    std::vector<QString> shown;
-    bool buttonEnabledMeanwhile = true;
-    onEveryYield([&] {
-        Window_Progress* progress = Window_Progress::existing();
-        ASSERT_NE(progress, nullptr);
-        shown.push_back(progress->control<QLabel>("ST_Window_Progress_Text")->text());
-        buttonEnabledMeanwhile = window().control<QPushButton>("PB_Check_GATC")->isEnabled();
-        // A second check asked for meanwhile does not start.
-        window().PB_Check_GATC_Action();
-        if (shown.size() == 5) {
-            EXPECT_EQ(progress->control<QProgressBar>("ProgressBar1")->maximum(), 10);
-            QTest::keyClick(progress, Qt::Key_Escape);
-        }
-    });
-    check();
+    // Row 5 is searched only once the check is cancelled: the progress window
+    // comes to show it, whatever the other threads have done meanwhile.
+    std::atomic<bool> reached{false};
+    holdRowsFrom(5, reached);
+    window().control<QPushButton>("PB_Check_GATC")->click();
+    ASSERT_TRUE(checks::CheckRunning());
+    Window_Progress* progress = Window_Progress::existing();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(progress->isVisible());
+    const auto* shown = progress->control<QLabel>("ST_Window_Progress_Text");
+    ASSERT_TRUE(fw::RunEventsUntil(
+        [&] { return reached && shown->text() == "Oligo being analysed: 5"; }, 10000))
+        << shown->text().toStdString();
+    EXPECT_EQ(progress->control<QProgressBar>("ProgressBar1")->maximum(), 10);
+    EXPECT_EQ(progress->control<QProgressBar>("ProgressBar1")->value(), 5);
+    EXPECT_FALSE(window().control<QPushButton>("PB_Check_GATC")->isEnabled());
+    // A second check asked for meanwhile does not start.
+    window().PB_Check_GATC_Action();
+    EXPECT_EQ(suitable().ListCount(), 0);
+    QTest::keyClick(progress, Qt::Key_Escape);
+    waitForTheCheck();
 
-    EXPECT_EQ(shown.back(), "Oligo being analysed: 4");
-    EXPECT_FALSE(buttonEnabledMeanwhile);
     ASSERT_EQ(suitable().ListCount(), 5);  // rows 0 to 4, once each
     EXPECT_EQ(suitable().Cell(4, 0), "4");
     EXPECT_EQ(text("ST_Oligos_suitable_for_PCR"),
               "Oligos suitable for PCR:  5 oligos found. (stopped after 5 of 11 oligos)");
     EXPECT_EQ(Window_Progress::existing(), nullptr);
     EXPECT_TRUE(window().control<QPushButton>("PB_Check_GATC")->isEnabled());
-    EXPECT_FALSE(fw::UserCancelled());  // the next check starts afresh
 
-    fw::SetYieldHook(nullptr);
-    check();
+    checks::SetRowStartHook(nullptr);
+    check();  // the next check starts afresh
     EXPECT_EQ(suitable().Cell(suitable().ListCount() - 1, 0), "10");  // all rows checked
 }
 
 TEST_F(ChecksTest, EditingTheTemplateMidCheckLeavesTheRunningCheckOnItsText)
 {
     // The check shares the field's sequence rather than copying it: an edit made
-    // while it yields gives the field a new sequence and the check keeps its own.
+    // while it runs gives the field a new sequence and the check keeps its own.
     const std::string t = randomTemplate(300);
     templateField().setText(QString::fromStdString(t));
     for (int i = 0; i < 6; ++i) addOligo(std::to_string(i), "o", cut(t, 1 + 40 * i, 20 + 40 * i));
-    int yields = 0;
-    onEveryYield([&] {
-        if (++yields == 2) {
-            templateField().setText(QString::fromStdString(std::string(5000, 'G')));
-            EXPECT_EQ(templateField().Sequence(), std::string(5000, 'G'));
-        }
+    std::atomic<bool> edited{false};
+    checks::SetRowStartHook([&edited](std::size_t, const fw::CancelToken&) {
+        while (!edited) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     });
-    check();
-    // The oligos checked after the edit are found in the text the check started
-    // with.
+    window().control<QPushButton>("PB_Check_GATC")->click();
+    templateField().setText(QString::fromStdString(std::string(5000, 'G')));
+    EXPECT_EQ(templateField().Sequence(), std::string(5000, 'G'));
+    edited = true;
+    waitForTheCheck();
+    // The oligos are found in the text the check started with.
     bool lastFound = false;
-    for (int r = 0; r < suitable().ListCount(); ++r)
-        lastFound = lastFound
-                    || (suitable().Cell(r, 0) == "5" && suitable().Cell(r, 4) == "+"
-                        && suitable().Cell(r, 5) == "220");
+    for (const auto& row : suitableRows())
+        lastFound = lastFound || (row[0] == "5" && row[4] == "+" && row[5] == "220");
     EXPECT_TRUE(lastFound);
     EXPECT_EQ(templateField().Sequence(), std::string(5000, 'G'));
 }
@@ -213,10 +217,12 @@ TEST_F(ChecksTest, ClosingTheProgressWindowCancels)
     const std::string t = randomTemplate(100);
     templateField().setText(QString::fromStdString(t));
     for (int i = 0; i < 4; ++i) addOligo(std::to_string(i), "o", cut(t, 1 + 20 * i, 20 + 20 * i));
-    onEveryYield([] {
-        if (Window_Progress* progress = Window_Progress::existing()) progress->close();
-    });
-    check();
+    std::atomic<bool> reached{false};
+    holdRowsFrom(1, reached);
+    window().control<QPushButton>("PB_Check_GATC")->click();
+    ASSERT_TRUE(fw::RunEventsUntil([&] { return reached.load(); }, 10000));
+    Window_Progress::existing()->close();
+    waitForTheCheck();
     EXPECT_EQ(suitable().ListCount(), 1);
     EXPECT_EQ(text("ST_Oligos_suitable_for_PCR"),
               "Oligos suitable for PCR:  1 oligo found. (stopped after 1 of 4 oligos)");
@@ -227,16 +233,18 @@ TEST_F(ChecksTest, CheckStopsWhenTheMainWindowGoesAway)
     const std::string t = randomTemplate(100);
     templateField().setText(QString::fromStdString(t));
     for (int i = 0; i < 4; ++i) addOligo(std::to_string(i), "o", cut(t, 1 + 20 * i, 20 + 20 * i));
-    int yields = 0;
-    onEveryYield([&] {
-        ++yields;
-        if (Window_Strandwright* w = Window_Strandwright::existing()) delete w;
-    });
-    check();
-    EXPECT_EQ(yields, 1);
+    std::atomic<bool> reached{false};
+    holdRowsFrom(1, reached);
+    window().control<QPushButton>("PB_Check_GATC")->click();
+    ASSERT_TRUE(fw::RunEventsUntil([&] { return reached.load(); }, 10000));
+    // Deleting the window cancels the check and waits for its threads.
+    delete Window_Strandwright::existing();
+    EXPECT_FALSE(checks::CheckRunning());
     EXPECT_EQ(Window_Strandwright::existing(), nullptr);
     EXPECT_EQ(Window_Progress::existing(), nullptr);
-    EXPECT_FALSE(checks::CheckRunning());
+    // What the check would have handed back finds no window.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Window_Strandwright::existing(), nullptr);
 }
 
 TEST_F(ChecksTest, DegenerateCheckListsTheBestPlacementAsAShareOfTheTopScore)
@@ -246,7 +254,7 @@ TEST_F(ChecksTest, DegenerateCheckListsTheBestPlacementAsAShareOfTheTopScore)
     addOligo("1", "exact", cut(t, 101, 120));
     addOligo("2", "short", cut(t, 10, 20));
     auto& list = *window().control<OligoListbox>("LB_Suitable_Oligos");
-    window().PB_Check_Degenerate_Action();  // the button is disabled as the window is built
+    degenerateCheck();
 
     ASSERT_EQ(list.ListCount(), 1);
     EXPECT_EQ(list.Cell(0, 3), "exact");
@@ -264,6 +272,7 @@ TEST_F(ChecksTest, DegenerateCheckListsTheBestPlacementAsAShareOfTheTopScore)
     templateField().setText(QString());
     list.AddRow("kept");
     window().PB_Check_Degenerate_Action();
+    EXPECT_FALSE(checks::CheckRunning());
     EXPECT_EQ(list.ListCount(), 1);
     EXPECT_TRUE(list.Oligos.empty());
     ASSERT_FALSE(dialogs.messages().empty());

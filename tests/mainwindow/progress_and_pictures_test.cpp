@@ -4,6 +4,11 @@
 #include <QImage>
 #include <QProgressBar>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
 #include "checks_fixture.h"
 #include "controls/buffered_canvas.h"
 #include "support/window_fit.h"
@@ -29,11 +34,11 @@ TEST_F(ChecksTest, ProgressWindowCountsRowsFromZeroAndNamesTheCancelKeys)
                 {Qt::Key_Period, Qt::NoModifier, false},
                 {Qt::Key_A, Qt::ControlModifier, false}};
     for (const auto& row : keys) {
-        fw::ClearCancel();
+        const auto token = std::make_shared<fw::CancelToken>();
+        progress.setCancelToken(token);
         QTest::keyClick(&progress, row.key, row.modifiers);
-        EXPECT_EQ(fw::UserCancelled(), row.cancels) << row.key;
+        EXPECT_EQ(token->cancelled(), row.cancels) << row.key;
     }
-    fw::ClearCancel();
     progress.close();
 
     const std::string t = randomTemplate(100);
@@ -42,28 +47,37 @@ TEST_F(ChecksTest, ProgressWindowCountsRowsFromZeroAndNamesTheCancelKeys)
         SCOPED_TRACE(rows);
         removeAllRows();
         for (int i = 0; i < rows; ++i) addOligo(std::to_string(i), "o", "GGGGGGGGGGGGGG");
-        std::vector<QString> texts;
-        int maximum = 0;
-        bool full = false;  // at the last row: full, not Qt's busy indicator
-        QString title;
-        onEveryYield([&] {
-            Window_Progress* w = Window_Progress::existing();
-            ASSERT_NE(w, nullptr);
-            EXPECT_TRUE(w->isVisible());
-            title = w->windowTitle();
-            const auto* bar = w->control<QProgressBar>("ProgressBar1");
-            maximum = bar->maximum();
-            full = bar->minimum() < bar->maximum() && bar->value() == bar->maximum();
-            texts.push_back(w->control<QLabel>("ST_Window_Progress_Text")->text());
+        // Each row waits until the window shows it; the last is held until the
+        // window shows it full, and then the check is let go.
+        std::atomic<int> shownRow{-1};
+        std::atomic<bool> full{false};
+        checks::SetRowStartHook([&](std::size_t row, const fw::CancelToken& cancel) {
+            while (shownRow < static_cast<int>(row) && !cancel.cancelled())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         });
-        check();
-        EXPECT_EQ(title, "Checking Oligos");
-        EXPECT_EQ(maximum, rows - 1);
+        window().control<QPushButton>("PB_Check_GATC")->click();
+        Window_Progress* w = Window_Progress::existing();
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->isVisible());  // at once
+        EXPECT_EQ(w->windowTitle(), "Checking Oligos");
+        const auto* bar = w->control<QProgressBar>("ProgressBar1");
+        EXPECT_EQ(bar->maximum(), rows - 1);
+        std::vector<QString> texts;
+        const auto* line = w->control<QLabel>("ST_Window_Progress_Text");
+        for (int row = 0; row < rows; ++row) {
+            ASSERT_TRUE(fw::RunEventsUntil([&] {
+                return line->text() == "Oligo being analysed: " + QString::number(row);
+            }, 10000)) << line->text().toStdString();
+            texts.push_back(line->text());
+            // At the last row: full, not Qt's busy indicator.
+            if (row == rows - 1) full = bar->minimum() < bar->maximum() && bar->value() == bar->maximum();
+            shownRow = row;
+        }
+        waitForTheCheck();
         EXPECT_TRUE(full);
-        ASSERT_EQ(static_cast<int>(texts.size()), rows);
-        EXPECT_EQ(texts.front(), "Oligo being analysed: 0");
-        EXPECT_EQ(texts.back(), "Oligo being analysed: " + QString::number(rows - 1));
+        EXPECT_EQ(static_cast<int>(texts.size()), rows);
         EXPECT_EQ(Window_Progress::existing(), nullptr);
+        checks::SetRowStartHook(nullptr);
     }
 }
 

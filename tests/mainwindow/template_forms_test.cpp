@@ -74,7 +74,7 @@ struct TemplateFormsTest : ChecksTest {
     static Outcome outcome()
     {
         Outcome o;
-        window().PB_Check_Degenerate_Action();  // its button stays disabled
+        degenerateCheck();
         o.degenerate = suitableRows();
         check();
         o.fast = suitableRows();

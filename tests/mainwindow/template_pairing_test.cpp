@@ -4,6 +4,8 @@
 // while the index of a genome is made.
 #include <QLabel>
 
+#include <atomic>
+
 #include "checks_fixture.h"
 #include "support/run_events.h"
 #include "framework/core/text.h"
@@ -43,20 +45,17 @@ void checkUnderEveryAlphabet(const std::string& templ, const std::vector<Pairing
     Bio_Module::AllowedDNAcharacters = "GATC";
 }
 
-// Check (fast) with Escape pressed on the progress window at its first yield,
-// which is due when the check starts; answers how many yields the check made.
-int checkWithEscapeAtTheFirstYield()
+// Check (fast) with Escape pressed on the progress window as soon as it shows,
+// while the index is made or the first rows are searched; no row is done before.
+void checkWithEscapeAtOnce()
 {
-    int yields = 0;
-    ChecksTest::onEveryYield([&yields] {
-        ++yields;
-        if (Window_Progress* progress = Window_Progress::existing())
-            QTest::keyClick(progress, Qt::Key_Escape);
-    });
-    EXPECT_TRUE(fw::RunEventsUntil([] { return fw::YieldDue(); }, 10000));
-    ChecksTest::check();
-    fw::SetYieldHook(nullptr);
-    return yields;
+    std::atomic<bool> reached{false};
+    ChecksTest::holdRowsFrom(0, reached);
+    ChecksTest::window().control<QPushButton>("PB_Check_GATC")->click();
+    ASSERT_NE(Window_Progress::existing(), nullptr);
+    QTest::keyClick(Window_Progress::existing(), Qt::Key_Escape);
+    ChecksTest::waitForTheCheck();
+    checks::SetRowStartHook(nullptr);
 }
 
 TEST_F(ChecksTest, AnRnaTemplatesUPairsAsTOnBothStrands)
@@ -105,13 +104,13 @@ TEST_F(ChecksTest, EscapeStopsACheckInsideTheSearchOfOneOligo)
 {
     // A poly-A run of 25 every 50 bases: the oligo-dT's 3' end pairs at more than
     // 100,000 places on the other strand, which the search goes through in one
-    // pass that yields.
+    // pass that looks at the cancel.
     std::string t = randomTemplate(400'000);
     for (std::size_t at = 10; at + 25 < t.size(); at += 50) t.replace(at, 25, 25, 'A');
     templateField().setText(QString::fromStdString(t));
     addOligo("1", "oligo-dT", "GGCCACGCGTCGACTAGTAC" + std::string(17, 'T'));
     addOligo("2", "plain", cut(t, 36, 59));
-    EXPECT_EQ(checkWithEscapeAtTheFirstYield(), 1);
+    checkWithEscapeAtOnce();
     EXPECT_EQ(suitable().ListCount(), 0);
     EXPECT_EQ(text("ST_Oligos_suitable_for_PCR"),
               "Oligos suitable for PCR:  0 oligo found. (stopped after 0 of 2 oligos)");
@@ -125,12 +124,12 @@ TEST_F(ChecksTest, EscapeStopsACheckInsideTheSearchOfOneOligo)
 
 TEST_F(ChecksTest, EscapeStopsACheckWhileTheIndexOfAGenomeIsMade)
 {
-    // 4 Mb: the index is made under the progress window and yields while it is
-    // made; the oligo's own search then neither yields nor takes long.
+    // 4 Mb: the index is made under the progress window, looking at the cancel
+    // while it is made.
     const std::string t = randomTemplate(4'000'000);
     templateField().setText(QString::fromStdString(t));
     addOligo("1", "plain", cut(t, 200'001, 200'020));
-    EXPECT_EQ(checkWithEscapeAtTheFirstYield(), 1);
+    checkWithEscapeAtOnce();
     EXPECT_EQ(text("ST_Oligos_suitable_for_PCR"),
               "Oligos suitable for PCR:  0 oligo found. (stopped after 0 of 1 oligos)");
 

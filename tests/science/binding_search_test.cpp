@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <optional>
 #include <string>
-#include <thread>
+#include <memory>
+#include <mutex>
+#include <new>
 #include <tuple>
 #include <vector>
 
 #include "framework/core/text.h"
-#include "framework/core/yield.h"
+#include "framework/core/cancel_token.h"
 #include "random_sequences.h"
 #include "science/binding_search.h"
 #include "science/dna_text.h"
@@ -40,12 +42,11 @@ std::vector<Cells> cellsOf(const std::vector<PCR::SuitableOligoRow>& rows)
     return out;
 }
 
-// Every way the program runs the search: the two texts as given, and through a
-// template with and without its index.
+// Every way the program runs the search: through a template with and without its
+// index.
 std::vector<std::vector<Cells>> allWays(const std::string& templ, const Cells& row)
 {
-    return {cellsOf(PCR::checkPrimerGATC(row, templ, Bio_Module::InvertDNASequence(templ))),
-            cellsOf(PCR::checkPrimerGATC(row, ExactTemplate(templ, ExactTemplate::Method::Plain))),
+    return {cellsOf(PCR::checkPrimerGATC(row, ExactTemplate(templ, ExactTemplate::Method::Plain))),
             cellsOf(PCR::checkPrimerGATC(row,
                                          ExactTemplate(templ, ExactTemplate::Method::Indexed)))};
 }
@@ -194,7 +195,7 @@ TEST(ExactBindingSearch, IndexedAndPlainSearchAgreeOnRandomTemplates)
             templ.insert(below(templ.size() + 1), std::string(8 + below(25), "AaU"[below(3)]));
         const std::string inverted = Bio_Module::InvertDNASequence(templ);
         const ExactTemplate indexed(templ, ExactTemplate::Method::Indexed);
-        const ExactTemplate mirrored(templ, ExactTemplate::Method::Plain);  // no inverted copy
+        const ExactTemplate mirrored(templ, ExactTemplate::Method::Plain);
         for (int o = 0; o < 60; ++o) {
             const std::size_t length = 10 + below(31);
             std::string oligo = random.text(letters, length);
@@ -219,9 +220,8 @@ TEST(ExactBindingSearch, IndexedAndPlainSearchAgreeOnRandomTemplates)
             if (below(8) == 0) oligo = "  " + oligo + " ";
 
             const Cells row = oligoRow(oligo);
-            const auto plain = PCR::checkPrimerGATC(row, templ, inverted);
+            const auto plain = PCR::checkPrimerGATC(row, mirrored);
             ASSERT_EQ(PCR::checkPrimerGATC(row, indexed), plain) << templ << " / " << oligo;
-            ASSERT_EQ(PCR::checkPrimerGATC(row, mirrored), plain) << templ << " / " << oligo;
             ASSERT_EQ(foundBy(plain), everyLength(oligo, templ)) << templ << " / " << oligo;
             withRows += plain.empty() ? 0 : 1;
             dTWithRows += dT && !plain.empty() ? 1 : 0;
@@ -261,21 +261,58 @@ TEST(ExactBindingSearch, IndexedSearchWhereTheThreePrimeEndStandsAtManySites)
                                   kOligoDT, dTasRna, "ACGT" + std::string(30, 'T')};
     for (const std::string& templ : templates) {
         const ExactTemplate indexed(templ);
+        const ExactTemplate plain(templ, ExactTemplate::Method::Plain);
         ASSERT_TRUE(indexed.indexed());
         for (const std::string& oligo : oligos) {
             const Cells row = oligoRow(oligo);
             const auto rows = PCR::checkPrimerGATC(row, indexed);
             EXPECT_EQ(foundBy(rows), everyLength(oligo, templ)) << oligo;
-            EXPECT_EQ(rows, PCR::checkPrimerGATC(row, templ, Bio_Module::InvertDNASequence(templ)))
-                << oligo;
+            EXPECT_EQ(rows, PCR::checkPrimerGATC(row, plain)) << oligo;
         }
     }
 }
 
-// The user's cancel is looked at inside the pass over a strand, not only between
-// oligos: a search asked to stop at its second yield yields no more and gives no
-// rows, on a one-pass strand and on thousands of sites the index names.
-TEST(ExactBindingSearch, CancelStopsTheSearchInsideItsPass)
+// What one oligo's search reads of each strand, by either path: never more than
+// one pass over it (the template's bases, and the index's entries when it takes
+// the index's sites), however often the 3' end occurs. The truth beside each
+// case: the strand's length.
+TEST(ExactBindingSearch, AnOligoReadsEachStrandAtMostOnce)
+{
+    const std::string millionA = std::string(1'000'000, 'A');
+    const std::string polyA = polyATemplate(200000, 1500);
+    const struct {
+        const char* name;
+        const std::string& templ;
+        std::string oligo;
+    } cases[] = {
+        {"oligo-dT against many poly-A runs", polyA, kOligoDT},
+        {"a short oligo-dT against many poly-A runs", polyA, std::string(18, 'T')},
+        {"3' end a million times on the top strand", millionA, "GGCCACGCGTCG" + std::string(20, 'A')},
+        {"3' end a million times on the other strand", millionA, "CCGGTTAACCGG" + std::string(30, 'T')},
+        {"12-base 3' end a million times", millionA, "ACGT" + std::string(12, 'A')},
+        {"3' end nowhere", polyA, "ACGTACGTACGTGGCCTTAAGGCC"},
+    };
+    for (const auto& c : cases) {
+        for (const auto method : {ExactTemplate::Method::Plain, ExactTemplate::Method::Indexed}) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (method == ExactTemplate::Method::Plain ? " (scan)" : " (index)"));
+            const ExactTemplate templ(c.templ, method);
+            PCR::SearchReads reads;
+            const auto rows =
+                PCR::checkPrimerGATC(oligoRow(c.oligo), templ, fw::CancelToken::never(), &reads);
+            EXPECT_EQ(foundBy(rows), everyLength(c.oligo, c.templ));
+            const std::size_t n = c.templ.size(), length = c.oligo.size();
+            for (const int strand : {0, 1}) {
+                EXPECT_LE(reads.bases[strand], n + length * length) << "strand " << strand;
+                EXPECT_LE(reads.entries[strand], n) << "strand " << strand;
+            }
+        }
+    }
+}
+
+// A cancelled search stops before it reads a strand through, on a one-pass
+// strand and on thousands of sites the index names, and gives no rows.
+TEST(ExactBindingSearch, ACancelledSearchStopsInsideItsPass)
 {
     const struct {
         const char* name;
@@ -285,26 +322,119 @@ TEST(ExactBindingSearch, CancelStopsTheSearchInsideItsPass)
         {"one pass", ExactTemplate(std::string(1'000'000, 'A'), ExactTemplate::Method::Plain),
          std::string(25, 'T')},
         {"the index's sites", ExactTemplate(polyATemplate(200000, 1500)), kOligoDT},
+        {"millions of entries", ExactTemplate(std::string(4'000'000, 'A')), std::string(12, 'T')},
     };
-    // fw::Yield lets events in only every 20 ms: each yield waits until the next is due.
-    const auto untilYieldDue = [] {
-        while (!fw::YieldDue()) std::this_thread::yield();
-    };
+    fw::CancelToken cancelled;
+    cancelled.cancel();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Cells row = oligoRow(c.oligo);
         ASSERT_FALSE(PCR::checkPrimerGATC(row, c.templ).empty());  // found when not stopped
-        int yields = 0;
-        fw::SetYieldHook([&] {
-            if (++yields == 2) fw::RequestCancel();
-            untilYieldDue();
-        });
-        untilYieldDue();
-        EXPECT_TRUE(PCR::checkPrimerGATC(row, c.templ).empty());
-        EXPECT_EQ(yields, 2);
-        fw::SetYieldHook(nullptr);
-        fw::ClearCancel();
+        PCR::SearchReads reads;
+        EXPECT_TRUE(PCR::checkPrimerGATC(row, c.templ, cancelled, &reads).empty());
+        for (const int strand : {0, 1}) {
+            EXPECT_LT(reads.bases[strand], c.templ.templateText().size() / 10);
+            EXPECT_LT(reads.entries[strand], c.templ.templateText().size() / 10);
+        }
     }
+    // The making of a genome's index stops too, and leaves no index.
+    const ExactTemplate stopped(std::string(4'000'000, 'A'), ExactTemplate::Method::Indexed,
+                                cancelled);
+    EXPECT_TRUE(stopped.cancelled());
+    EXPECT_FALSE(stopped.indexed());
+}
+
+// Oligos cut from random templates with poly-A runs and gaps, long enough that
+// the index is made in parts: the check on every core gives the rows of one
+// thread, in the same order, and through the index those of the plain scans.
+TEST(ExactBindingSearch, ACheckOnEveryCoreGivesTheRowsOfOneThread)
+{
+    RandomSequences random(20261214);
+    for (const std::size_t length : {std::size_t{300'000}, std::size_t{1'500'000}}) {
+        SCOPED_TRACE(length);
+        std::string templ = random.text("ACGT", length);
+        for (int runs = 0; runs < 200; ++runs)
+            templ.replace(random.below(length - 300), 20 + random.below(280),
+                          std::string(20 + random.below(280), "AN"[random.below(8) == 0]));
+        templ.resize(length);
+        const auto shared = std::make_shared<const std::string>(templ);
+        const std::string inverted = Bio_Module::InvertDNASequence(templ);
+        std::vector<Cells> rows;
+        for (int o = 0; o < 400; ++o) {
+            const std::string& source = random.below(2) ? templ : inverted;
+            std::string oligo = source.substr(random.below(length - 40), 14 + random.below(26));
+            if (random.below(4) == 0) oligo[random.below(oligo.size())] = "ACGT"[random.below(4)];
+            if (random.below(10) == 0) oligo = "GGCCACGCGT" + std::string(8 + random.below(20), 'T');
+            rows.push_back(oligoRow(oligo));
+        }
+        const auto rowAt = [&rows](std::size_t i) { return rows[i]; };
+        const PCR::ExactCheck one =
+            PCR::checkEveryOligo(shared, rows.size(), rowAt, fw::CancelToken::never(), 1);
+        std::mutex heardLock;
+        std::vector<std::size_t> heard;
+        const PCR::ExactCheck every = PCR::checkEveryOligo(
+            shared, rows.size(), rowAt, fw::CancelToken::never(), 8,
+            [&](std::size_t done) {
+                const std::lock_guard lock(heardLock);
+                heard.push_back(done);
+            });
+        EXPECT_EQ(one.checked, rows.size());
+        EXPECT_EQ(every.checked, rows.size());
+        EXPECT_EQ(every.rows, one.rows);
+        EXPECT_GT(one.rows.size(), rows.size() / 2);
+        // The count of rows done from the first grows to all of them.
+        ASSERT_FALSE(heard.empty());
+        EXPECT_EQ(*std::max_element(heard.begin(), heard.end()), rows.size());
+        // Row by row, the plain scans agree (on the first rows: scans take long).
+        const ExactTemplate plain(shared, ExactTemplate::Method::Plain);
+        const std::size_t scannedRows = 40;
+        std::vector<PCR::SuitableOligoRow> scanned;
+        for (std::size_t i = 0; i < scannedRows; ++i)
+            for (auto& r : PCR::checkPrimerGATC(rows[i], plain)) scanned.push_back(r);
+        const PCR::ExactCheck first =
+            PCR::checkEveryOligo(shared, scannedRows, rowAt, fw::CancelToken::never(), 8);
+        EXPECT_EQ(first.rows, scanned);
+    }
+}
+
+// A cancel from another thread part way: the rows kept are exactly those of the
+// oligos done from the first, as one thread finds them.
+TEST(ExactBindingSearch, ACancelledCheckKeepsTheRowsOfTheOligosDoneFromTheFirst)
+{
+    RandomSequences random(99);
+    const std::string templ = random.text("ACGT", 200'000);
+    const auto shared = std::make_shared<const std::string>(templ);
+    std::vector<Cells> rows;
+    for (int o = 0; o < 3000; ++o) {
+        rows.push_back(oligoRow(templ.substr(random.below(199'970), 25)));
+        rows.back()[0] = std::to_string(o);
+    }
+    const auto rowAt = [&rows](std::size_t i) { return rows[i]; };
+    const PCR::ExactCheck whole =
+        PCR::checkEveryOligo(shared, rows.size(), rowAt, fw::CancelToken::never(), 1);
+    // Cancelled as row 1500 is read: it and every row after it stay undone.
+    fw::CancelToken cancel;
+    const PCR::ExactCheck part = PCR::checkEveryOligo(
+        shared, rows.size(),
+        [&](std::size_t i) {
+            if (i == 1500) cancel.cancel();
+            return rows[i];
+        },
+        cancel, 8);
+    EXPECT_LE(part.checked, 1500u);
+    std::vector<PCR::SuitableOligoRow> expected;
+    for (const auto& r : whole.rows)
+        if (std::stoul(r.Number) < part.checked) expected.push_back(r);
+    EXPECT_EQ(part.rows, expected);
+
+    // An error in the reading of any row (no memory left) reaches the caller once
+    // every thread has ended.
+    const auto failing = [&rows](std::size_t i) {
+        if (i == 1234) throw std::bad_alloc();
+        return rows[i];
+    };
+    EXPECT_THROW(PCR::checkEveryOligo(shared, rows.size(), failing, fw::CancelToken::never(), 8),
+                 std::bad_alloc);
 }
 
 }  // namespace

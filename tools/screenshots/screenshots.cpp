@@ -22,6 +22,7 @@
 #include <cstdlib>
 
 #include "app/startup.h"
+#include "checks/template_checks.h"
 #include "controls/dna_sequence_field.h"
 #include "controls/oligo_listbox.h"
 #include "editor/window_oligo.h"
@@ -100,8 +101,9 @@ int main(int argc, char** argv)
         if (!line.startsWith('>')) sequence += QString::fromLatin1(line.trimmed());
     main->control<EF_DNA_Sequence>(QStringLiteral("EF_Sequence"))->setText(sequence);
 
-    // The check runs to its end inside the click.
+    // The check runs on worker threads; the window's events run until it ends.
     main->control<QPushButton>(QStringLiteral("PB_Check_GATC"))->click();
+    while (checks::CheckRunning()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     auto& suitable = *main->control<Listbox>(QStringLiteral("LB_Suitable_Oligos"));
     for (const char* strand : {"+", "-"}) {
         main->SetStrandwright_ResultBox_Selected_Row(firstOn(suitable, strand));

@@ -10,7 +10,6 @@ YieldHook& hook()
     static YieldHook h;
     return h;
 }
-bool cancelRequested = false;
 // Events every 20 ms keep a window responsive; more often only slows the loop.
 constexpr auto kYieldInterval = std::chrono::milliseconds(20);
 auto lastYield = std::chrono::steady_clock::time_point{};
@@ -29,9 +28,5 @@ void Yield()
     lastYield = std::chrono::steady_clock::now();
     hook()();
 }
-
-void RequestCancel() { cancelRequested = true; }
-void ClearCancel() { cancelRequested = false; }
-bool UserCancelled() { return cancelRequested; }
 
 }  // namespace fw

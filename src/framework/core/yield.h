@@ -1,7 +1,8 @@
 #pragma once
-// The cooperative yield of long loops and the user-cancel flag.
-// The application points the hook at its event loop; plain C++ code and tests
-// run with no hook, where Yield() does nothing.
+// The cooperative yield of what runs in step with the user on the window's thread
+// (reading a sequence aloud). The application points the hook at its event loop;
+// plain C++ code and tests run with no hook, where Yield() does nothing. Long
+// computations run on worker threads instead (framework/core/parallel_rows.h).
 #include <functional>
 
 namespace fw {
@@ -16,11 +17,5 @@ void Yield();
 // True when the next Yield() would let events run: a loop whose steps take
 // microseconds does its drawing only then, not once per step.
 bool YieldDue();
-
-// The user-cancel test of long loops: a command such as Escape in a progress
-// window requests a cancel; the loop asks UserCancelled() after each step.
-void RequestCancel();
-void ClearCancel();
-bool UserCancelled();
 
 }  // namespace fw
