@@ -338,13 +338,17 @@ struct RunningCopy {
     Client main;
 };
 
-void startRunningCopy(RunningCopy& copy)
+// `asking`: the copy's start waits for the user at its first run's message, the
+// only window it shows (copy.main).
+void startRunningCopy(RunningCopy& copy, bool asking = false)
 {
     ASSERT_TRUE(copy.home.isValid());
-    programtest::writePreferences(copy.home.path(), {});
+    if (!asking) programtest::writePreferences(copy.home.path(), {});
     copy.program.emplace(copy.home.path(), QStringLiteral("xcb"));
     copy.program->start();
-    ASSERT_TRUE(copy.program->waitStarted()) << copy.program->said();
+    if (!asking) {
+        ASSERT_TRUE(copy.program->waitStarted()) << copy.program->said();
+    }
     ASSERT_TRUE(waitOnlyWindow(*copy.program, "Strandwright", copy.main))
         << copy.program->said();
     // The program's own request for the focus at its start, which Qt sends once the
@@ -535,26 +539,31 @@ struct ElsewhereCase {
     bool minimized;
     // The start is made by a launcher that stamps it with a startup id.
     bool launched;
+    // The running copy waits for the user at a message, its main window not yet
+    // shown: the message comes to the user.
+    bool asking;
 };
 
 const ElsewhereCase kElsewhereCases[] = {
-    {"Shown", false, false},
-    {"Minimized", true, false},
-    {"ShownByALauncher", false, true},
-    {"MinimizedByALauncher", true, true},
+    {"Shown", false, false, false},
+    {"Minimized", true, false, false},
+    {"ShownByALauncher", false, true, false},
+    {"MinimizedByALauncher", true, true, false},
+    {"AskingAtItsStart", false, false, true},
 };
 
 void PrintTo(const ElsewhereCase& c, std::ostream* os) { *os << c.name; }
 
 class ProgramSecondStartElsewhereX11 : public ::testing::TestWithParam<ElsewhereCase> {};
 
-// The running copy's main window left on one workspace (shown or minimized), the
-// user on another: a second start brings the window to the user's workspace,
-// shown, and gives it the focus; the user stays where they are.
+// The running copy's main window left on one workspace (shown or minimized), or
+// its message waiting for the user there, the user on another: a second start
+// brings the window to the user's workspace, shown, and gives it the focus; the
+// user stays where they are.
 TEST_P(ProgramSecondStartElsewhereX11, BringsTheMainWindowToTheUsersWorkspace)
 {
     RunningCopy running;
-    ASSERT_NO_FATAL_FAILURE(startRunningCopy(running));
+    ASSERT_NO_FATAL_FAILURE(startRunningCopy(running, GetParam().asking));
     programtest::Program& first = *running.program;
     const Client& main = running.main;
     ASSERT_TRUE(fw::RunEventsUntil([&] { return desktopOf(main.window) != kNoDesktop; },
@@ -599,7 +608,7 @@ TEST_P(ProgramSecondStartElsewhereX11, BringsTheMainWindowToTheUsersWorkspace)
         << "viewable, state " << wmState(main.window)
         << (inState(main.window, "_NET_WM_STATE_HIDDEN") ? ", hidden" : "")
         << (inState(main.window, "_NET_WM_STATE_DEMANDS_ATTENTION") ? ", demands attention" : "")
-        << ", active window " << activeWindow() << " (the main window " << main.window << ")\n"
+        << ", active window " << activeWindow() << " (the copy's window " << main.window << ")\n"
         << first.said();
     EXPECT_EQ(clientsOf(first.pid()).size(), 1u);
     EXPECT_TRUE(first.endsOnlyWhenEnded()) << first.said();
