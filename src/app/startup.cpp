@@ -9,6 +9,7 @@
 
 #include "app/app.h"
 #include "app/file_types.h"
+#include "framework/bring_to_front.h"
 #include "framework/convert.h"
 #include "framework/focus_style.h"
 #include "framework/folders.h"
@@ -62,16 +63,20 @@ void reportStarted()
 }
 
 // A later start on the same preferences folder asked for this copy: its main window
-// comes to the front, back from minimized; a question or message waiting for the
-// user stays in front of it.
-void comeToFront()
+// comes to the user's workspace and to the front, back from minimized; a question
+// or message waiting for the user stays in front of it. `startupId` is the later
+// start's startup notification id.
+void comeToFront(const QByteArray& startupId)
 {
     qCInfo(startupLog, "brought to the front by a later start");
-    if (Window_Strandwright* main = Window_Strandwright::existing(); main && main->isVisible())
-        main->showWindow();
+    if (Window_Strandwright* main = Window_Strandwright::existing(); main && main->isVisible()) {
+        main->comeToUser(startupId);
+        fw::endStartupFeedback(*main, startupId);
+    }
     if (QWidget* modal = QApplication::activeModalWidget()) {
+        fw::moveToCurrentWorkspace(*modal);
         modal->raise();
-        modal->activateWindow();
+        fw::activateForStart(*modal, startupId);
     }
 }
 
@@ -175,6 +180,8 @@ void Launch()
 
 int Run(int argc, char** argv)
 {
+    // Qt's X11 platform takes the startup notification id out of the environment.
+    const QByteArray startupId = qgetenv("DESKTOP_STARTUP_ID");
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Strandwright"));
     QApplication::setApplicationDisplayName(QStringLiteral("Strandwright"));
@@ -183,6 +190,7 @@ int Run(int argc, char** argv)
     // folder comes to the front, and this one ends with nothing read or written.
     const QString folder = fw::toQt(fw::preferencesFolder());
     fw::SingleInstance instance(folder);
+    instance.setStartupId(startupId);
     const fw::SingleInstance::Claim claim = instance.claim();
     if (claim == fw::SingleInstance::Claim::Answered) return 0;
     QObject::connect(&instance, &fw::SingleInstance::frontRequested, comeToFront);

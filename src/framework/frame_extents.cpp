@@ -3,29 +3,20 @@
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 
-#include <xcb/xcb.h>
-
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <utility>
+
+#include "framework/x11_requests.h"
 
 namespace fw {
 
 namespace {
 
-xcb_atom_t atom(xcb_connection_t* c, const char* name)
-{
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name);
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(c, cookie, nullptr), &std::free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
+using x11::atom;
+using x11::Reply;
 
 // Whether the window manager lists the request in the root's _NET_SUPPORTED, read
 // once: a manager started later (or none) is not looked for again.
@@ -35,7 +26,7 @@ bool managerAnswers(xcb_connection_t* c, xcb_window_t root)
         const xcb_atom_t supported = atom(c, "_NET_SUPPORTED");
         const xcb_atom_t request = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
         if (supported == XCB_ATOM_NONE || request == XCB_ATOM_NONE) return false;
-        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        Reply<xcb_get_property_reply_t> reply(
             xcb_get_property_reply(
                 c, xcb_get_property(c, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr),
             &std::free);
@@ -84,7 +75,7 @@ public:
         if (notify->window != window_ || notify->atom != extents_ ||
             notify->state != XCB_PROPERTY_NEW_VALUE)
             return false;
-        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        Reply<xcb_get_property_reply_t> reply(
             xcb_get_property_reply(
                 c_, xcb_get_property(c_, 0, window_, extents_, XCB_ATOM_CARDINAL, 0, 4), nullptr),
             &std::free);
@@ -125,17 +116,15 @@ void setFrameAnswersUnheard(bool unheard) { answersUnheard() = unheard; }
 
 bool requestFrameExtents(QWidget& window, std::function<void(std::optional<QMargins>)> told)
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection()) return false;
-    xcb_connection_t* c = x11->connection();
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    if (!screen || !managerAnswers(c, screen->root)) return false;
+    const std::optional<x11::Display> d = x11::display();
+    if (!d || !managerAnswers(d->c, d->root)) return false;
+    xcb_connection_t* c = d->c;
     const xcb_atom_t request = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
     const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
     if (extents == XCB_ATOM_NONE) return false;
     const auto id = static_cast<xcb_window_t>(window.winId());  // made now, not mapped
     // The window must hear of its property's changes (Qt asks for them too).
-    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+    Reply<xcb_get_window_attributes_reply_t> attributes(
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr), &std::free);
     if (!attributes) return false;
     if (!(attributes->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE)) {
@@ -143,15 +132,7 @@ bool requestFrameExtents(QWidget& window, std::function<void(std::optional<QMarg
         xcb_change_window_attributes(c, id, XCB_CW_EVENT_MASK, &mask);
     }
     new ExtentsWatch(c, id, extents, std::move(told));  // deletes itself once done
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = id;
-    message.type = request;
-    xcb_send_event(c, 0, screen->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(c);
+    x11::askManager(*d, id, request, {});
     return true;
 }
 

@@ -31,8 +31,11 @@ Q_LOGGING_CATEGORY(instanceLog, "strandwright.instance", QtWarningMsg)
 constexpr int kRetryMs = 20;
 
 // What a later start asks, one line: the request first; lines after it may carry
-// what the request needs.
+// what the request needs (to come to the front: the start's startup id, a line of
+// its own, empty for none).
 constexpr char kRequest[] = "front\n";
+// The longest request taken: a startup id is far shorter.
+constexpr qint64 kRequestMax = 4096;
 // What the running copy answers a later start once its event loop has taken the
 // request.
 constexpr char kAnswer[] = "front\n";
@@ -80,10 +83,19 @@ SingleInstance::SingleInstance(const QString& folder, int answerWaitMs)
     connect(&server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* later = server_.nextPendingConnection()) {
             connect(later, &QLocalSocket::disconnected, later, &QObject::deleteLater);
-            later->write(kAnswer);
-            later->disconnectFromServer();
+            // Taken once the request and the startup id's line have come.
+            const auto take = [this, later] {
+                if (later->peek(kRequestMax).count('\n') < 2) return;
+                disconnect(later, &QLocalSocket::readyRead, this, nullptr);
+                later->readLine(kRequestMax);
+                const QByteArray startupId = later->readLine(kRequestMax).trimmed();
+                later->write(kAnswer);
+                later->disconnectFromServer();
+                emit frontRequested(startupId);
+            };
+            connect(later, &QLocalSocket::readyRead, this, take);
+            take();
         }
-        emit frontRequested();
     });
     connect(&socketFolder_, &QFileSystemWatcher::directoryChanged, this,
             &SingleInstance::keepSocket);
@@ -246,6 +258,7 @@ bool SingleInstance::askRunningCopy(const QDeadlineTimer& deadline)
     socket.connectToServer(name_);
     if (!socket.waitForConnected(remainingMs(deadline))) return false;
     socket.write(kRequest);
+    socket.write(startupId_ + '\n');
     socket.flush();
     // The request waits in the running copy's queue until its event loop takes it
     // and answers. A copy that closes the connection unanswered was quitting: its

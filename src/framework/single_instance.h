@@ -12,6 +12,7 @@
 // crash or a kill, emptied by a power loss during a start, holding other bytes) is
 // taken over at once. A socket removed while the copy runs (a cleaner of
 // temporary files) is made again.
+#include <QByteArray>
 #include <QDeadlineTimer>
 #include <QFileSystemWatcher>
 #include <QLocalServer>
@@ -52,14 +53,20 @@ public:
     // After NotAnswered: the process the lock names, 0 when it names none.
     qint64 runningProcess() const;
 
+    // What this start passes along with its request to a running copy: its startup
+    // notification id (DESKTOP_STARTUP_ID), with which that copy asks the window
+    // manager for the focus; "" when it has none.
+    void setStartupId(const QByteArray& id) { startupId_ = id; }
+
     // The full path of the local socket of the copy running on `folder`: the same
     // for every start on the folder, however the folder's path is spelt, whatever
     // the start's temporary folder.
     static QString serverName(const QString& folder);
 
 signals:
-    // A later start on the same folder asked this copy to come to the front.
-    void frontRequested();
+    // A later start on the same folder asked this copy to come to the front;
+    // `startupId` is the startup notification id it passed, "" for none.
+    void frontRequested(const QByteArray& startupId);
 
 private:
     enum class Holder {
@@ -91,6 +98,7 @@ private:
     unsigned long long socketInode_ = 0;
     QString lockFailure_;
     int answerWaitMs_;
+    QByteArray startupId_;
 };
 
 }  // namespace fw

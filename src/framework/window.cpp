@@ -19,6 +19,7 @@
 #include <memory>
 #include <utility>
 
+#include "framework/bring_to_front.h"
 #include "framework/convert.h"
 #include "framework/fonts.h"
 #include "framework/tab_order.h"
@@ -442,6 +443,14 @@ void Window::showWindow()
     raise();
     activateWindow();
     bringToFront(this);
+}
+
+void Window::comeToUser(const QByteArray& startupId)
+{
+    // Moved first: a window manager un-minimizes a window on its own workspace.
+    moveToCurrentWorkspace(*this);
+    showWindow();
+    activateForStart(*this, startupId);
 }
 
 void Window::setModalLoopsDisabled(bool disabled) { modalLoopsDisabled = disabled; }

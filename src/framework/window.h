@@ -4,6 +4,7 @@
 // and registered before its controls' Open handlers run (they may ask for it).
 // Controls sit at pixel positions in window coordinates and follow their edge
 // locks when the window is resized.
+#include <QByteArray>
 #include <QEventLoop>
 #include <QHash>
 #include <QMainWindow>
@@ -114,6 +115,10 @@ public:
 
     // Shows the window and brings it to the front.
     void showWindow();
+    // Brings the shown window to the user at the request of another start of the
+    // program: onto the user's workspace, back from minimized, raised and given the
+    // focus. `startupId` is that start's startup notification id, "" when it had none.
+    void comeToUser(const QByteArray& startupId);
     // Shows the window modally and returns when it is hidden or closed.
     void showModal();
     bool isModalShowing() const { return modalLoop_ != nullptr; }

@@ -12,9 +12,12 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -124,11 +127,11 @@ uint32_t wmState(xcb_window_t window)
     return *static_cast<const uint32_t*>(xcb_get_property_value(state.get()));
 }
 
-// The window the manager has given the focus.
+// The window the manager has given the focus (xfwm4 tells a second value after it).
 xcb_window_t activeWindow()
 {
     const auto active = property(rootWindow(), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);
-    if (!active || xcb_get_property_value_length(active.get()) != 4) return XCB_WINDOW_NONE;
+    if (!active || xcb_get_property_value_length(active.get()) < 4) return XCB_WINDOW_NONE;
     return *static_cast<const xcb_window_t*>(xcb_get_property_value(active.get()));
 }
 
@@ -208,25 +211,181 @@ TEST_P(ProgramStartX11, GoesOnPastItsMessageAndEndsWhenTheMainWindowCloses)
 INSTANTIATE_TEST_SUITE_P(Messages, ProgramStartX11, ::testing::ValuesIn(kAskingStarts),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// What clients ask of the window manager and tell each other on the root, heard on
+// a connection of the test's own: the requests for the focus, and the messages of
+// the startup notification protocol by which a program tells a launcher that a
+// start is done.
+class RootWatch {
+public:
+    RootWatch() : c_(xcb_connect(nullptr, nullptr))
+    {
+        if (xcb_connection_has_error(c_)) return;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        // Qt sends its requests for the focus to those who hear the root's structure,
+        // a manager's to those who hear its children's; the startup messages go to
+        // those who hear its properties.
+        const uint32_t rootMask = XCB_EVENT_MASK_STRUCTURE_NOTIFY |
+                                  XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY |
+                                  XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(c_, root, XCB_CW_EVENT_MASK, &rootMask);
+        window_ = xcb_generate_id(c_);
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(c_, 0, window_, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+        activate_ = atomOn("_NET_ACTIVE_WINDOW");
+        begin_ = atomOn("_NET_STARTUP_INFO_BEGIN");
+        info_ = atomOn("_NET_STARTUP_INFO");
+        xcb_flush(c_);
+    }
+    ~RootWatch() { xcb_disconnect(c_); }
+    RootWatch(const RootWatch&) = delete;
+    RootWatch& operator=(const RootWatch&) = delete;
+
+    // The X server's time now: that of a property change on the watch's own window.
+    uint32_t serverTime()
+    {
+        xcb_change_property(c_, XCB_PROP_MODE_APPEND, window_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING,
+                            8, 0, nullptr);
+        xcb_flush(c_);
+        uint32_t time = XCB_CURRENT_TIME;
+        while (xcb_generic_event_t* event = xcb_wait_for_event(c_)) {
+            const auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event);
+            const bool stamped = (event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY &&
+                                 notify->window == window_;
+            if (stamped) time = notify->time;
+            take(event);
+            if (stamped) break;
+        }
+        return time;
+    }
+
+    // Whether an application has asked for the focus of `window`.
+    bool heardFocusAsked(xcb_window_t window)
+    {
+        read();
+        return std::find(focusAsked_.begin(), focusAsked_.end(), window) != focusAsked_.end();
+    }
+
+    // Whether a program has told a launcher `message` ("remove: ID=…").
+    bool heardStartupMessage(const std::string& message)
+    {
+        read();
+        return std::find(messages_.begin(), messages_.end(), message) != messages_.end();
+    }
+
+private:
+    xcb_atom_t atomOn(const char* name)
+    {
+        Reply<xcb_intern_atom_reply_t> reply(
+            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, std::strlen(name), name), nullptr),
+            &std::free);
+        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+
+    void read()
+    {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(c_)) take(event);
+    }
+
+    // A startup message comes in pieces of 20 bytes, the first of the type BEGIN,
+    // and ends at its first NUL; pieces from several senders may interleave.
+    void take(xcb_generic_event_t* event)
+    {
+        const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
+        if ((event->response_type & ~0x80) != XCB_CLIENT_MESSAGE) {
+        } else if (message->type == activate_ && message->format == 32 &&
+                   message->data.data32[0] == 1) {
+            focusAsked_.push_back(message->window);
+        } else if (message->format == 8 && (message->type == begin_ || message->type == info_)) {
+            std::string& text = partial_[message->window];
+            if (message->type == begin_) text.clear();
+            const char* bytes = reinterpret_cast<const char*>(message->data.data8);
+            const char* end = std::find(bytes, bytes + 20, '\0');
+            text.append(bytes, end);
+            if (end != bytes + 20) {
+                messages_.push_back(text);
+                partial_.erase(message->window);
+            }
+        }
+        std::free(event);
+    }
+
+    xcb_connection_t* c_;
+    xcb_window_t window_ = XCB_WINDOW_NONE;
+    xcb_atom_t activate_ = XCB_ATOM_NONE;
+    xcb_atom_t begin_ = XCB_ATOM_NONE;
+    xcb_atom_t info_ = XCB_ATOM_NONE;
+    std::vector<xcb_window_t> focusAsked_;
+    std::map<xcb_window_t, std::string> partial_;
+    std::vector<std::string> messages_;
+};
+
+// DESKTOP_STARTUP_ID in the environment of the programs started while it lives.
+class StartupId {
+public:
+    explicit StartupId(const QByteArray& id) { qputenv("DESKTOP_STARTUP_ID", id); }
+    ~StartupId() { qunsetenv("DESKTOP_STARTUP_ID"); }
+    StartupId(const StartupId&) = delete;
+    StartupId& operator=(const StartupId&) = delete;
+};
+
+// The copy of the program a second start finds running, on a preferences folder
+// of its own, its main window shown.
+struct RunningCopy {
+    QTemporaryDir home;
+    RootWatch root;
+    std::optional<programtest::Program> program;
+    Client main;
+};
+
+// `asking`: the copy's start waits for the user at its first run's message, the
+// only window it shows (copy.main).
+void startRunningCopy(RunningCopy& copy, bool asking = false)
+{
+    ASSERT_TRUE(copy.home.isValid());
+    if (!asking) programtest::writePreferences(copy.home.path(), {});
+    copy.program.emplace(copy.home.path(), QStringLiteral("xcb"));
+    copy.program->start();
+    if (!asking) {
+        ASSERT_TRUE(copy.program->waitStarted()) << copy.program->said();
+    }
+    ASSERT_TRUE(waitOnlyWindow(*copy.program, "Strandwright", copy.main))
+        << copy.program->said();
+    // The program's own request for the focus at its start, which Qt sends once the
+    // window is mapped, has come before anything the test asks next (a manager
+    // switches to the workspace of a window it activates, or brings the window to
+    // the current one, and un-minimizes it).
+    ASSERT_TRUE(fw::RunEventsUntil(
+        [&] {
+            return copy.root.heardFocusAsked(copy.main.window) &&
+                   activeWindow() == copy.main.window;
+        },
+        programtest::kDeadlineMs))
+        << "active window " << activeWindow() << " (the main window " << copy.main.window << ")";
+}
+
+// Minimizes the window as the user does, and waits until the manager has.
+::testing::AssertionResult minimize(xcb_window_t window)
+{
+    minimizeAsTheUserDoes(window);
+    if (fw::RunEventsUntil([&] { return wmState(window) == kIconicState; },
+                           programtest::kDeadlineMs))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "not minimized: state " << wmState(window);
+}
+
 // A second start on the same preferences folder, as a second click on the
 // program's icon makes it: the running copy's main window, minimized, comes back
 // and is given the focus; the second start ends without a window of its own.
 TEST(ProgramSecondStartX11, BringsTheMinimizedMainWindowBackToTheFront)
 {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    programtest::writePreferences(home.path(), {});
-    programtest::Program first(home.path(), QStringLiteral("xcb"));
-    first.start();
-    ASSERT_TRUE(first.waitStarted()) << first.said();
-    Client main;
-    ASSERT_TRUE(waitOnlyWindow(first, "Strandwright", main)) << first.said();
-    minimizeAsTheUserDoes(main.window);
-    ASSERT_TRUE(fw::RunEventsUntil([&] { return wmState(main.window) == kIconicState; },
-                                   programtest::kDeadlineMs))
-        << "state " << wmState(main.window);
+    RunningCopy running;
+    ASSERT_NO_FATAL_FAILURE(startRunningCopy(running));
+    programtest::Program& first = *running.program;
+    const Client& main = running.main;
+    ASSERT_TRUE(minimize(main.window));
 
-    programtest::Program second(home.path(), QStringLiteral("xcb"));
+    programtest::Program second(running.home.path(), QStringLiteral("xcb"));
     second.start();
     EXPECT_EQ(second.waitEnded(), 0) << second.said();
     EXPECT_TRUE(fw::RunEventsUntil(
@@ -315,5 +474,148 @@ TEST(ProgramLockX11, ASecondStartTheRunningCopyDoesNotAnswerSaysSoAndFails)
     ::kill(static_cast<pid_t>(first.pid()), SIGCONT);
     EXPECT_TRUE(first.endsOnlyWhenEnded()) << first.said();
 }
+
+// A cardinal property of `window` (a desktop's number), `otherwise` when it has none.
+uint32_t cardinal(xcb_window_t window, const char* name, uint32_t otherwise)
+{
+    const auto value = property(window, name, XCB_ATOM_CARDINAL);
+    if (!value || xcb_get_property_value_length(value.get()) != 4) return otherwise;
+    return *static_cast<const uint32_t*>(xcb_get_property_value(value.get()));
+}
+
+constexpr uint32_t kNoDesktop = 0xFFFFFFFE;
+
+uint32_t currentDesktop() { return cardinal(rootWindow(), "_NET_CURRENT_DESKTOP", kNoDesktop); }
+uint32_t desktopOf(xcb_window_t window) { return cardinal(window, "_NET_WM_DESKTOP", kNoDesktop); }
+
+// Whether the X server shows the window (it and its frame are mapped).
+bool viewable(xcb_window_t window)
+{
+    xcb_connection_t* c = connection();
+    Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr),
+        &std::free);
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+// Whether the window manager tells the window in the state `name`
+// (_NET_WM_STATE_HIDDEN: minimized or shaded away).
+bool inState(xcb_window_t window, const char* name)
+{
+    const auto states = property(window, "_NET_WM_STATE", XCB_ATOM_ATOM);
+    if (!states || states->format != 32) return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(states.get()));
+    const int count = xcb_get_property_value_length(states.get()) / 4;
+    return std::find(atoms, atoms + count, atom(name)) != atoms + count;
+}
+
+// The user's switch to another workspace, taken back when the test ends.
+class OnAnotherWorkspace {
+public:
+    // Switches from the workspace `window` is on to another; the test fails unless
+    // the manager keeps two workspaces.
+    explicit OnAnotherWorkspace(xcb_window_t window) : theirs_(desktopOf(window))
+    {
+        if (cardinal(rootWindow(), "_NET_NUMBER_OF_DESKTOPS", 0) < 2)
+            askTheManager(rootWindow(), "_NET_NUMBER_OF_DESKTOPS", 2, 0);
+        users_ = theirs_ == 0 ? 1 : 0;
+        askTheManager(rootWindow(), "_NET_CURRENT_DESKTOP", users_, XCB_CURRENT_TIME);
+    }
+    ~OnAnotherWorkspace()
+    {
+        askTheManager(rootWindow(), "_NET_CURRENT_DESKTOP", theirs_, XCB_CURRENT_TIME);
+        fw::RunEventsUntil([&] { return currentDesktop() == theirs_; }, programtest::kDeadlineMs);
+    }
+    uint32_t theirs() const { return theirs_; }
+    uint32_t users() const { return users_; }
+
+private:
+    uint32_t theirs_;
+    uint32_t users_ = 0;
+};
+
+struct ElsewhereCase {
+    const char* name;
+    bool minimized;
+    // The start is made by a launcher that stamps it with a startup id.
+    bool launched;
+    // The running copy waits for the user at a message, its main window not yet
+    // shown: the message comes to the user.
+    bool asking;
+};
+
+const ElsewhereCase kElsewhereCases[] = {
+    {"Shown", false, false, false},
+    {"Minimized", true, false, false},
+    {"ShownByALauncher", false, true, false},
+    {"MinimizedByALauncher", true, true, false},
+    {"AskingAtItsStart", false, false, true},
+};
+
+void PrintTo(const ElsewhereCase& c, std::ostream* os) { *os << c.name; }
+
+class ProgramSecondStartElsewhereX11 : public ::testing::TestWithParam<ElsewhereCase> {};
+
+// The running copy's main window left on one workspace (shown or minimized), or
+// its message waiting for the user there, the user on another: a second start
+// brings the window to the user's workspace, shown, and gives it the focus; the
+// user stays where they are.
+TEST_P(ProgramSecondStartElsewhereX11, BringsTheMainWindowToTheUsersWorkspace)
+{
+    RunningCopy running;
+    ASSERT_NO_FATAL_FAILURE(startRunningCopy(running, GetParam().asking));
+    programtest::Program& first = *running.program;
+    const Client& main = running.main;
+    ASSERT_TRUE(fw::RunEventsUntil([&] { return desktopOf(main.window) != kNoDesktop; },
+                                   programtest::kDeadlineMs));
+    if (GetParam().minimized) {
+        ASSERT_TRUE(minimize(main.window));
+    }
+    const OnAnotherWorkspace workspace(main.window);
+    ASSERT_TRUE(fw::RunEventsUntil(
+        [&] { return currentDesktop() == workspace.users() && !viewable(main.window); },
+        programtest::kDeadlineMs))
+        << "on workspace " << currentDesktop() << ", the window on " << desktopOf(main.window);
+
+    // A launcher, as a desktop's menu or panel is one, stamps the start it makes
+    // with a startup notification id that bears the X server's time of the user's
+    // click, and shows the start as busy until a program tells it done.
+    const QByteArray id = GetParam().launched
+                              ? "launcher-1-test_TIME" + QByteArray::number(running.root.serverTime())
+                              : QByteArray();
+    std::optional<StartupId> stamped;
+    if (!id.isEmpty()) stamped.emplace(id);
+    programtest::Program second(running.home.path(), QStringLiteral("xcb"));
+    second.start();
+    stamped.reset();
+    EXPECT_EQ(second.waitEnded(), 0) << second.said();
+    if (!id.isEmpty()) {
+        EXPECT_TRUE(fw::RunEventsUntil(
+            [&] { return running.root.heardStartupMessage("remove: ID=" + id.toStdString()); },
+            programtest::kDeadlineMs));
+    }
+    const auto arrived = [&] {
+        return currentDesktop() == workspace.users() &&
+               desktopOf(main.window) == workspace.users() && viewable(main.window) &&
+               wmState(main.window) == kNormalState &&
+               !inState(main.window, "_NET_WM_STATE_HIDDEN") &&
+               !inState(main.window, "_NET_WM_STATE_DEMANDS_ATTENTION") &&
+               activeWindow() == main.window;
+    };
+    EXPECT_TRUE(fw::RunEventsUntil(arrived, programtest::kDeadlineMs))
+        << "the user on workspace " << currentDesktop() << " (their own: " << workspace.users()
+        << "), the window on " << desktopOf(main.window) << (viewable(main.window) ? ", " : ", not ")
+        << "viewable, state " << wmState(main.window)
+        << (inState(main.window, "_NET_WM_STATE_HIDDEN") ? ", hidden" : "")
+        << (inState(main.window, "_NET_WM_STATE_DEMANDS_ATTENTION") ? ", demands attention" : "")
+        << ", active window " << activeWindow() << " (the copy's window " << main.window << ")\n"
+        << first.said();
+    EXPECT_EQ(clientsOf(first.pid()).size(), 1u);
+    EXPECT_TRUE(first.endsOnlyWhenEnded()) << first.said();
+}
+
+INSTANTIATE_TEST_SUITE_P(Workspaces, ProgramSecondStartElsewhereX11,
+                         ::testing::ValuesIn(kElsewhereCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

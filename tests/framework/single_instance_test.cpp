@@ -35,12 +35,13 @@ using Claim = fw::SingleInstance::Claim;
 // A later start's claim on `folder`, made from a thread while this thread's events
 // run (the running copy answers from its event loop). It waits for an answer longer
 // than the test waits for it to end: one that ends in time was answered.
-Claim claimFromAnotherStart(const QString& folder)
+Claim claimFromAnotherStart(const QString& folder, const QByteArray& startupId = {})
 {
     const int waitMs = 2 * kDeadlineMs;
     std::atomic<Claim> runs = Claim::NotAnswered;
     std::unique_ptr<QThread> start(QThread::create([&] {
         fw::SingleInstance later(folder, waitMs);
+        later.setStartupId(startupId);
         runs = later.claim();
     }));
     start->start();
@@ -90,6 +91,23 @@ TEST_F(SingleInstanceTest, ALaterClaimOnTheFolderIsRefusedAndAsksTheFirstToTheFr
         if (later.claim == Claim::Answered) ++requests;
         EXPECT_TRUE(fw::RunEventsUntil([&] { return asked.count() == requests; }, kDeadlineMs))
             << asked.count() << " requests";
+    }
+}
+
+TEST_F(SingleInstanceTest, TheRequestCarriesTheLaterStartsStartupId)
+{
+    ASSERT_TRUE(home.isValid());
+    fw::SingleInstance first(folder());
+    QSignalSpy asked(&first, &fw::SingleInstance::frontRequested);
+    ASSERT_EQ(first.claim(), Claim::Runs);
+    // One start with none, then two launched ones: each request tells its own.
+    const QByteArray ids[] = {"", "launcher-12-host_TIME4242", "launcher-13-host_TIME4243"};
+    for (const QByteArray& id : ids) {
+        SCOPED_TRACE(id.toStdString());
+        asked.clear();
+        EXPECT_EQ(claimFromAnotherStart(folder(), id), Claim::Answered);
+        ASSERT_TRUE(fw::RunEventsUntil([&] { return asked.count() == 1; }, kDeadlineMs));
+        EXPECT_EQ(asked.front().front().toByteArray().toStdString(), id.toStdString());
     }
 }
 
