@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QPointer>
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <optional>
@@ -25,36 +24,29 @@ namespace {
 
 std::function<void(std::size_t, const fw::CancelToken&)> rowStartHook;
 
-// The cells of an oligo row that the searches read; the others stay empty.
-constexpr std::array kSearchedColumns{OligoColumn::Number, OligoColumn::Quality,
-                                      OligoColumn::Name, OligoColumn::Sequence,
-                                      OligoColumn::Tm50mM};
-
-// The oligo rows as the check reads them, copied on the window's thread: of each
-// row only the searched cells (number, quality, name, sequence and Tm), packed,
-// so that the copy of a 100,000-row list costs little beside the template's index.
+// The oligo rows as the check reads them, copied on the window's thread: each
+// row's cells packed, and how many columns the list shows.
 struct RowsCopy {
     std::vector<std::string> packed;
+    int columns = 0;
 
-    explicit RowsCopy(const ListboxModel& oligos)
+    explicit RowsCopy(const ListboxModel& oligos) : columns(oligos.columns())
     {
-        const int columns = oligos.columns();
         packed.reserve(oligos.packedRows().size());
-        std::vector<std::string_view> cells(col(OligoColumn::Tm50mM) + 1);
-        for (const ListboxRow& row : oligos.packedRows()) {
-            for (const OligoColumn cell : kSearchedColumns)
-                if (col(cell) < columns)
-                    cells[col(cell)] = PackedCells::cellOf(row.cells, col(cell));
-            packed.push_back(PackedCells::pack(cells));
-        }
+        for (const ListboxRow& row : oligos.packedRows()) packed.push_back(row.cells);
     }
     std::size_t size() const { return packed.size(); }
 
+    // The cells of a row that the searches read (number, quality, name, sequence
+    // and Tm); the others stay empty, so a 31-column row costs five copies.
     std::vector<std::string> searchedCells(std::size_t row) const
     {
         std::vector<std::string> cells(col(OligoColumn::Tm50mM) + 1);
-        for (const OligoColumn cell : kSearchedColumns)
-            cells[col(cell)] = PackedCells::cellOf(packed[row], col(cell));
+        for (const OligoColumn cell : {OligoColumn::Number, OligoColumn::Quality,
+                                       OligoColumn::Name, OligoColumn::Sequence,
+                                       OligoColumn::Tm50mM})
+            if (col(cell) < columns)
+                cells[col(cell)] = PackedCells::cellOf(packed[row], col(cell));
         return cells;
     }
 };
