@@ -1,8 +1,9 @@
 // A check of a large template runs off the window's thread: Escape ends it at
 // once at every moment (while the template's sequence is read and indexed in the
 // first check, inside oligo-dT rows that gather millions of sites, between rows),
-// and the window's own timer keeps time throughout, the click included. The bounds are generous (a loaded machine, a sanitizer build); the
-// benchmarks print the figures beside their goals.
+// and the window's own timer keeps time throughout, the click included. The
+// bounds are generous (a loaded machine, a sanitizer build); the benchmarks print
+// the figures beside their goals.
 #include <QElapsedTimer>
 #include <QTimer>
 
