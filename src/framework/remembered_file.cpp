@@ -31,9 +31,20 @@ void closeHeld(int& fd)
 
 }  // namespace
 
-RememberedFile::RememberedFile(const std::string& path, std::string_view bytes)
+RememberedFile::RememberedFile(std::string_view bytes)
     : known_(true), size_(static_cast<std::int64_t>(bytes.size())), digest_(digestOf(bytes))
 {
+}
+
+RememberedFile::RememberedFile(const std::string& path, std::string_view bytes)
+    : RememberedFile(bytes)
+{
+    hold(path);
+}
+
+void RememberedFile::hold(const std::string& path)
+{
+    release();
     const std::filesystem::path target(saveTarget(path));
     if (target.empty()) return;
     struct stat file {}, folder {};

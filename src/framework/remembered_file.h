@@ -25,14 +25,21 @@ public:
     };
 
     RememberedFile() = default;
-    // The file a save of `path` replaces, as holding `bytes` (just read from it or
-    // written to it).
+    // A file's bytes as read or written; hold names the file.
+    explicit RememberedFile(std::string_view bytes);
+    // The file a save of `path` replaces, as holding `bytes` (just written to it).
     RememberedFile(const std::string& path, std::string_view bytes);
     ~RememberedFile();
     RememberedFile(RememberedFile&& other) noexcept;
     RememberedFile& operator=(RememberedFile&& other) noexcept;
     RememberedFile(const RememberedFile&) = delete;
     RememberedFile& operator=(const RememberedFile&) = delete;
+
+    // The bytes are those of the file a save of `path` replaces, which is held from
+    // now on. (A file read long before, its rows not yet taken, holds nothing
+    // meanwhile; should another file have taken its place since, compare finds
+    // other bytes there.)
+    void hold(const std::string& path);
 
     // Anything remembered.
     bool known() const { return known_; }

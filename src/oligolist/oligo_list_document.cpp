@@ -70,7 +70,7 @@ OligoListDocument::FileRows OligoListDocument::read(const QString& file,
         return rows;
     }
     rows.status = FileRows::Status::Read;
-    rows.remembered = fw::RememberedFile(fw::fromQt(rows.file), bytes);
+    rows.remembered = fw::RememberedFile(bytes);
     rows.lines = OligoDatabaseFile::ParseLines(read.text, fields, columns);
     return rows;
 }
@@ -83,6 +83,7 @@ void OligoListDocument::open(FileRows&& rows)
     model_.removeAllRows();
     model_.setColumns(std::max(kOligoColumns, rows.lines.columns));
     model_.appendRows(std::move(rows.lines.rows));  // one step, however long the file
+    rows.remembered.hold(fw::fromQt(rows.file));
     setFile(rows.file, std::move(rows.remembered), format);
     setChanged(false);
 }

@@ -42,7 +42,7 @@ public:
         };
         Status status = Status::CannotRead;
         QString file;  // absolute
-        fw::RememberedFile remembered;  // the file as it was read
+        fw::RememberedFile remembered;  // the bytes as they were read
         std::string reason;
         OligoDatabaseFile::ParsedLines lines;
         // Read through a field layout (an Amplify list), not the database's own.
