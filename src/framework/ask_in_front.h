@@ -21,6 +21,9 @@ bool KeepUnsavedWorkInFront(Window& window, const MessageDialog& question,
                             const std::function<bool()>& save,
                             const std::function<void()>& discard = {});
 
+// Shows `window`, brings it to the front and asks `question` there, as above.
+DialogAnswer AskInFront(Window& window, const MessageDialog& question);
+
 // The window whose question is being asked, nullptr when none: the dialogs shown
 // meanwhile (the question, a save dialog its Save opens) belong to it.
 QWidget* askingWindow();

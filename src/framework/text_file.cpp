@@ -136,7 +136,7 @@ std::string TextFileRead::refusal() const
     return {};
 }
 
-TextFileRead readTextFile(const std::string& path)
+TextFileRead readTextFile(const std::string& path, std::string* bytes)
 {
     TextFileRead result;
     FileBytes file = readFileBytes(path);
@@ -154,6 +154,7 @@ TextFileRead readTextFile(const std::string& path)
     }
     result.status = TextFileRead::Status::Ok;
     result.text = std::move(*text);
+    if (bytes) *bytes = std::move(file.bytes);
     return result;
 }
 

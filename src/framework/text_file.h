@@ -37,8 +37,9 @@ struct TextFileRead {
     std::string refusal() const;
 };
 
-// Reads and decodes the whole file.
-TextFileRead readTextFile(const std::string& path);
+// Reads and decodes the whole file; `bytes` (when given) takes the file's bytes
+// as read.
+TextFileRead readTextFile(const std::string& path, std::string* bytes = nullptr);
 
 // Writes `text` (UTF-8) as the file's whole contents, atomically; an existing file
 // is replaced only when everything was written. Answers false on any failure,

@@ -10,6 +10,7 @@
 #include "controls/listbox.h"
 #include "editor/window_oligo.h"
 #include "formats/oligo_database_file.h"
+#include "framework/ask_in_front.h"
 #include "framework/convert.h"
 #include "framework/core/dialogs.h"
 #include "framework/file_failure.h"
@@ -71,6 +72,14 @@ bool Window_Strandwright::SaveOligoList(const QString& file)
         return false;
     }
     if (file.isEmpty()) return false;
+    switch (askBeforeSavingOver(file)) {
+    case SaveOver::Go:
+        break;
+    case SaveOver::ElsewhereInstead:
+        return FileSaveOligoListAs(file);
+    case SaveOver::Cancelled:
+        return false;
+    }
     // A failure is the user's to mend (a full disk, a locked folder): its message
     // names the file and the reason, and the list still counts as unsaved, so the
     // close prompt does not close the window over it.
@@ -91,6 +100,39 @@ bool Window_Strandwright::SaveOligoList(const QString& file)
         GP::SavePreferences();
     }
     return true;
+}
+
+Window_Strandwright::SaveOver Window_Strandwright::askBeforeSavingOver(const QString& file)
+{
+    // Another copy of the program (another user of a shared folder), a sync client
+    // or an editor may have written the list's file since the list read it: what
+    // they saved is not replaced unasked. Nothing is reloaded or merged.
+    using OnDisk = fw::RememberedFile::OnDisk;
+    if (!OligoList().isOwnFile(file)) return SaveOver::Go;
+    const OnDisk state = OligoList().onDisk(file);
+    if (state == OnDisk::AsRemembered) return SaveOver::Go;
+    const QString name = QFileInfo(file).fileName();
+    const bool removed = state == OnDisk::Removed;
+    fw::MessageDialog question;
+    question.icon = fw::MessageDialog::Icon::Caution;
+    question.message = fw::fromQt(removed ? k_ListFileRemoved().arg(name)
+                                          : k_ListFileChanged().arg(name));
+    question.explanation = fw::fromQt(removed ? k_ListFileRemovedExplanation()
+                                              : k_ListFileChangedExplanation());
+    question.actionCaption =
+        fw::fromQt(removed ? Localization::kPB_Save_Caption() : kPB_Replace_Caption());
+    question.alternateCaption = fw::fromQt(kPB_SaveAs_Caption());
+    question.cancelCaption = fw::fromQt(Localization::kPB_Cancel_Caption());
+    question.cancelIsDefault = true;  // Return keeps what is on disk
+    switch (fw::AskInFront(*this, question)) {
+    case fw::DialogAnswer::Action:
+        return SaveOver::Go;
+    case fw::DialogAnswer::Alternate:
+        return SaveOver::ElsewhereInstead;
+    case fw::DialogAnswer::Cancel:
+        break;
+    }
+    return SaveOver::Cancelled;
 }
 
 namespace {

@@ -101,6 +101,21 @@ public:
     SW_LOCALIZED_TEXT(Window_Strandwright, k_ExportOverOpenListAs,
                       "\u201C%1\u201D leads to the open oligo list \u201C%2\u201D, which an "
                       "export never replaces.")
+    // A Save onto the list's own file after someone else wrote or removed it: %1 the
+    // file's name.
+    SW_LOCALIZED_TEXT(Window_Strandwright, k_ListFileChanged,
+                      "\u201C%1\u201D was changed on disk since the oligo list was opened or "
+                      "saved. Do you want to replace it with the oligo list?")
+    SW_LOCALIZED_TEXT(Window_Strandwright, k_ListFileChangedExplanation,
+                      "Replacing it loses what was saved there meanwhile. Save As keeps it and "
+                      "saves the oligo list under another name.")
+    SW_LOCALIZED_TEXT(Window_Strandwright, k_ListFileRemoved,
+                      "\u201C%1\u201D was removed from disk since the oligo list was opened or "
+                      "saved. Do you want to save the oligo list there again?")
+    SW_LOCALIZED_TEXT(Window_Strandwright, k_ListFileRemovedExplanation,
+                      "Save As saves it under another name instead.")
+    SW_LOCALIZED_TEXT(Window_Strandwright, kPB_Replace_Caption, "Replace")
+    SW_LOCALIZED_TEXT(Window_Strandwright, kPB_SaveAs_Caption, "Save As\u2026")
 
     // Menu-item accessors, one per item of the menu bar, named like the item.
 #define SW_DECLARE_MENU_ACCESSOR(Name) QAction* Name() const;
@@ -123,7 +138,10 @@ public:
 
     // Asks the document to write the list into the file (empty: a cancelled
     // dialog), with a message naming the file and the reason when it could not;
-    // afterwards the file is the current database. True when it was written.
+    // afterwards the file is the current database. The list's own file, changed or
+    // removed on disk since the list read or wrote it, is written only when the
+    // user chooses to (Replace); Save As asks for another file instead. True when
+    // it was written.
     bool SaveOligoList(const QString& file);
     // The window is titled after the file.
     void SetCurrentDatabaseAndWindowName(const QString& file);
@@ -262,6 +280,10 @@ private:
     // when there is nothing to save; Kept: Cancel, or a Save that wrote nothing.
     enum class ListAnswer { NotSaved, Saved, Kept };
     ListAnswer askToSaveList(const QString& question);
+    // Before a save of the list into `file`: Go when that is not the list's own file
+    // or holds what the list last read or wrote there; otherwise the user's answer.
+    enum class SaveOver { Go, ElsewhereInstead, Cancelled };
+    SaveOver askBeforeSavingOver(const QString& file);
     // True keeps them (Kept).
     bool keepUnsavedList(const QString& question);
     // Closes `window` when it is open and holds unsaved work; true when it stayed

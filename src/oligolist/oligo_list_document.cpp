@@ -58,7 +58,8 @@ OligoListDocument::FileRows OligoListDocument::read(const QString& file,
     FileRows rows;
     rows.file = QFileInfo(file).absoluteFilePath();
     rows.mapped = !fields.empty();
-    const fw::TextFileRead read = fw::readTextFile(fw::fromQt(file));
+    std::string bytes;
+    const fw::TextFileRead read = fw::readTextFile(fw::fromQt(file), &bytes);
     if (read.status == fw::TextFileRead::Status::CannotRead) {
         rows.reason = read.error;
         return rows;
@@ -69,7 +70,7 @@ OligoListDocument::FileRows OligoListDocument::read(const QString& file,
         return rows;
     }
     rows.status = FileRows::Status::Read;
-    rows.identity = fw::identityOf(fw::fromQt(rows.file));
+    rows.remembered = fw::RememberedFile(bytes);
     rows.lines = OligoDatabaseFile::ParseLines(read.text, fields, columns);
     return rows;
 }
@@ -82,7 +83,8 @@ void OligoListDocument::open(FileRows&& rows)
     model_.removeAllRows();
     model_.setColumns(std::max(kOligoColumns, rows.lines.columns));
     model_.appendRows(std::move(rows.lines.rows));  // one step, however long the file
-    setFile(rows.file, std::move(rows.identity), format);
+    rows.remembered.hold(fw::fromQt(rows.file));
+    setFile(rows.file, std::move(rows.remembered), format);
     setChanged(false);
 }
 
@@ -100,7 +102,7 @@ OligoListDocument::Saved OligoListDocument::save(const QString& file)
     const std::string text = OligoDatabaseFile::FormatRows(model_.packedRows(), model_.columns());
     saved.written = fw::writeTextFile(fw::fromQt(file), text, &saved.reason);
     if (!saved.written) return saved;
-    setFile(QFileInfo(file).absoluteFilePath(), fw::identityOf(fw::fromQt(file)),
+    setFile(QFileInfo(file).absoluteFilePath(), fw::RememberedFile(fw::fromQt(file), text),
             Format::Database);
     setChanged(false);
     return saved;
@@ -157,14 +159,21 @@ void OligoListDocument::replaceInColumn(int column, std::string_view find,
 bool OligoListDocument::isOwnFile(const QString& file) const
 {
     const std::string path = fw::fromQt(file);
-    return fw::savesOver(path, fw::fromQt(file_)) || fw::savesOver(path, identity_);
+    return fw::savesOver(path, fw::fromQt(file_)) ||
+           fw::savesOver(path, remembered_.identity());
 }
 
-void OligoListDocument::setFile(const QString& file, fw::FileIdentity identity, Format format)
+fw::RememberedFile::OnDisk OligoListDocument::onDisk(const QString& file) const
+{
+    return remembered_.compare(fw::fromQt(file));
+}
+
+void OligoListDocument::setFile(const QString& file, fw::RememberedFile remembered,
+                                Format format)
 {
     const bool same = file == file_;
     file_ = file;
-    identity_ = std::move(identity);
+    remembered_ = std::move(remembered);
     format_ = format;
     if (!same) emit fileChanged(file_);
 }

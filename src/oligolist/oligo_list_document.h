@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "controls/listbox_model.h"
-#include "framework/core/safe_save.h"
+#include "framework/remembered_file.h"
 
 class Listbox;
 #include "formats/oligo_database_file.h"
@@ -42,7 +42,7 @@ public:
         };
         Status status = Status::CannotRead;
         QString file;  // absolute
-        fw::FileIdentity identity;  // of the file as it was read
+        fw::RememberedFile remembered;  // the bytes as they were read
         std::string reason;
         OligoDatabaseFile::ParsedLines lines;
         // Read through a field layout (an Amplify list), not the database's own.
@@ -90,7 +90,8 @@ public:
     void import(FileRows&& rows);
     // Writes every row, every column, to `file` (the old file stays whole on a
     // failure); once written, the list is that file in the database format with
-    // nothing to save.
+    // nothing to save. It writes whatever stands there: onDisk says first whether
+    // that is still what the list last read or wrote.
     Saved save(const QString& file);
     // An empty list of no file, with nothing to save.
     void clear();
@@ -119,6 +120,10 @@ public:
     // to is known by its identity too): an export there would put other text in
     // place of the rows the list counts as saved.
     bool isOwnFile(const QString& file) const;
+    // The file a save of `file` would replace, against the list's own file as the
+    // list last read or wrote it: the same bytes, other bytes (another copy of the
+    // program or another program saved there since), or no file.
+    fw::RememberedFile::OnDisk onDisk(const QString& file) const;
     Format format() const { return format_; }
 
     // The list holds changes that are not saved. Set false, the changes are
@@ -145,13 +150,14 @@ signals:
 
 private:
     void edited();
-    void setFile(const QString& file, fw::FileIdentity identity, Format format);
+    void setFile(const QString& file, fw::RememberedFile remembered, Format format);
     // Widens the list to `columns`; it never narrows here.
     void widen(int columns);
 
     ListboxModel model_;
     QString file_;
-    fw::FileIdentity identity_;
+    // The list's own file as last read or written (held open: see RememberedFile).
+    fw::RememberedFile remembered_;
     Format format_ = Format::Database;
     bool changed_ = false;
     bool editLocked_ = false;

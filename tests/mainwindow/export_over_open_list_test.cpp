@@ -2,9 +2,11 @@
 // is spelt or reaches it (its folder renamed, a bind mount); every other file takes
 // them as before.
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "checks_fixture.h"
@@ -94,6 +96,53 @@ TEST_F(ExportOverOpenListTest, AnExportNeverReplacesTheOpenListsOwnFile)
         }
         EXPECT_EQ(read(db), rows);
     }
+}
+
+// The list's file deleted outside the program: a file made afterwards is no file
+// of the list's, even where the system gives it the deleted file's inode, and takes
+// every export; the list's own path stays refused.
+TEST_F(ExportOverOpenListTest, AFileMadeAfterTheListsFileWasDeletedTakesExports)
+{
+    const auto inodeOf = [](const std::string& file) {
+        struct stat info {};
+        return ::stat(file.c_str(), &info) == 0 ? info.st_ino : ino_t(0);
+    };
+    // Files `stem`0, `stem`1 ... made until one has `inode`; the last one made.
+    const auto makeFilesUntil = [&](const std::string& stem, ino_t inode) {
+        constexpr int kMostFiles = 1000;
+        std::string file;
+        for (int n = 0; n < kMostFiles; ++n) {
+            file = write((stem + std::to_string(n) + ".txt").c_str(), "x");
+            if (inodeOf(file) == inode) break;
+        }
+        return file;
+    };
+    // Whether this file system gives a freed inode to a new file soon at all.
+    const std::string probe = write("probe", "x");
+    const ino_t freed = inodeOf(probe);
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(probe)));
+    if (inodeOf(makeFilesUntil("probe", freed)) != freed)
+        GTEST_SKIP() << "this file system gave no new file a freed inode";
+
+    const std::string db = openListWithASuitableOligo("db.text");
+    const ino_t listInode = inodeOf(db);
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(db)));
+    const std::string made = makeFilesUntil("s", listInode);
+    for (const char* command : kExports) {
+        SCOPED_TRACE(command);
+        dialogs.shown.clear();
+        dialogs.files.push_back(made);
+        window().runMenuHandler(command);
+        EXPECT_EQ(dialogs.messages(), std::vector<std::string>{});
+        EXPECT_NE(read(made), "x");
+    }
+    dialogs.shown.clear();
+    dialogs.files.push_back(db);
+    window().runMenuHandler("Export_OligoListForAmplify");
+    EXPECT_EQ(dialogs.messages(),
+              std::vector<std::string>{"\u201Cdb.text\u201D is the open oligo list, which an "
+                                       "export never replaces. No file was written."});
+    EXPECT_EQ(read(db), "<missing>");
 }
 
 // A folder seen at a second place through a bind mount, made in a mount namespace of

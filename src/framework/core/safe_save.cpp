@@ -146,6 +146,13 @@ bool saveWhole(const std::string& path, std::string_view bytes, std::string* err
     return saved;
 }
 
+std::string saveTarget(const std::string& path)
+{
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    return ec || path.empty() ? std::string() : followLinks(absolute);
+}
+
 bool savesOver(const std::string& path, const std::string& file)
 {
     if (path.empty() || file.empty()) return false;
@@ -172,10 +179,8 @@ namespace {
 bool entryOf(const std::string& path, struct stat& file, struct stat& folder, std::string& name,
              bool& fileThere)
 {
-    std::error_code ec;
-    const fs::path absolute = fs::absolute(path, ec);
-    if (ec || path.empty()) return false;
-    const fs::path target(followLinks(absolute));
+    const fs::path target(saveTarget(path));
+    if (target.empty()) return false;
     name = target.filename().string();
     if (name.empty() || name == "." || name == "..") return false;
     const fs::path parent = target.has_parent_path() ? target.parent_path() : fs::path(".");

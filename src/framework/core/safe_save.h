@@ -70,6 +70,11 @@ private:
 // Writes `bytes` to `path` with a SafeSave; on failure the reason goes to `error`.
 bool saveWhole(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
+// The file a save of `path` replaces, as an absolute path: the links at its end
+// followed (a relative link counts from the link's folder); empty when `path` is
+// empty or cannot be made absolute.
+std::string saveTarget(const std::string& path);
+
 // Whether a save of `path` would replace the file `file` names: the same file once
 // relative parts, ".." and symbolic links (in the folders or at the end, leading
 // to a file or to none yet) are followed. Another hard link to it is not: a save

@@ -1,0 +1,249 @@
+// A Save never replaces unasked what someone else saved in the list's file since
+// the list read or wrote it: another copy of the program on the same file, here a
+// second document, saves its own edit first.
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+#include <variant>
+
+#include "main_window_fixture.h"
+
+namespace mainwindowtest {
+namespace {
+
+const char* const kChanged = "\u201C%1\u201D was changed on disk since the oligo list was "
+                             "opened or saved. Do you want to replace it with the oligo list?";
+const char* const kRemoved = "\u201C%1\u201D was removed from disk since the oligo list was "
+                             "opened or saved. Do you want to save the oligo list there again?";
+
+std::string named(const char* question, const char* name)
+{
+    return QString::fromUtf8(question).arg(QString::fromLatin1(name)).toStdString();
+}
+
+struct SaveOverChangesTest : MainWindowTest {
+    QByteArray stored = line("1", "a", "ACGT") + line("2", "b", "GGCC");
+    // Each copy's edit keeps the file's size.
+    QByteArray ours = line("1", "a", "ACGT") + line("2", "B", "GGCC");
+    QByteArray theirs = line("1", "A", "ACGT") + line("2", "b", "GGCC");
+    std::string db;
+
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        db = write("db.text", stored);
+    }
+
+    // The window's list opened on `file`, its second row renamed: a change to save.
+    void openAndEdit(const std::string& file)
+    {
+        open(file);
+        ASSERT_EQ(window().windowTitle(), QFileInfo(QString::fromStdString(file)).fileName());
+        document().writeRow(document().rowId(1), {{OligoColumn::Name, "B"}});
+        ASSERT_TRUE(window().OligoListChanged());
+    }
+    // Another copy of the program, which read `file` as the window did, saves its
+    // own edit of the first row there.
+    static void anotherCopySaves(const std::string& file, OligoListDocument& copy)
+    {
+        OligoListDocument::FileRows rows = OligoListDocument::read(QString::fromStdString(file));
+        ASSERT_TRUE(rows);
+        copy.open(std::move(rows));
+        copy.writeRow(copy.rowId(0), {{OligoColumn::Name, "A"}});
+        ASSERT_TRUE(copy.save(QString::fromStdString(file)));
+    }
+    // The caution shown about the list's file, checked for its buttons: Replace (or
+    // Save for a file removed), Save As, and Cancel as the default.
+    static void expectQuestion(const fw::ScriptedDialogs::Shown& shown, const std::string& text,
+                               const char* action)
+    {
+        EXPECT_EQ(shown.kind, "dialog");
+        EXPECT_EQ(shown.text, text);
+        EXPECT_EQ(shown.dialog.actionCaption, action);
+        EXPECT_EQ(shown.dialog.alternateCaption, "Save As\u2026");
+        EXPECT_EQ(shown.dialog.cancelCaption, "Cancel");
+        EXPECT_TRUE(shown.dialog.cancelIsDefault);
+    }
+};
+
+TEST_F(SaveOverChangesTest, ASaveOverAnotherCopysSaveAsksFirstAndDoesAsAnswered)
+{
+    const struct {
+        const char* what;
+        std::variant<fw::DialogAnswer, fw::DialogKey> answer;
+        QByteArray inFile;  // db.text afterwards
+        bool saved;
+    } answers[] = {
+        {"Cancel", fw::DialogAnswer::Cancel, theirs, false},
+        {"Return (Cancel is the default)", fw::DialogKey::Return, theirs, false},
+        {"Replace", fw::DialogAnswer::Action, ours, true},
+        {"Save As", fw::DialogAnswer::Alternate, theirs, true},
+    };
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.what);
+        document().setChanged(false);  // the last round's list goes unasked
+        dialogs.files.clear();
+        write("db.text", stored);
+        QFile::remove(QString::fromStdString(path("elsewhere.text")));
+        openAndEdit(db);
+        OligoListDocument copy;
+        anotherCopySaves(db, copy);
+        dialogs.shown.clear();
+        dialogs.answers = {a.answer};
+        dialogs.files = {path("elsewhere.text")};
+        window().runMenuHandler("File_SaveOligoList");
+
+        ASSERT_FALSE(dialogs.shown.empty());
+        expectQuestion(dialogs.shown[0], named(kChanged, "db.text"), "Replace");
+        EXPECT_EQ(read(db), a.inFile);
+        EXPECT_EQ(window().OligoListChanged(), !a.saved);
+        const bool elsewhere = std::holds_alternative<fw::DialogAnswer>(a.answer) &&
+                               std::get<fw::DialogAnswer>(a.answer) == fw::DialogAnswer::Alternate;
+        if (elsewhere) {  // the save dialog, offering the list's own name and folder
+            ASSERT_EQ(dialogs.shown.size(), 2u);
+            EXPECT_EQ(dialogs.shown[1].kind, "save");
+            EXPECT_EQ(dialogs.shown[1].file.suggestedName, "db.text");
+            EXPECT_EQ(dialogs.shown[1].file.directory, dir.path().toStdString());
+            EXPECT_EQ(read(path("elsewhere.text")), ours);
+            EXPECT_EQ(window().windowTitle(), "elsewhere.text");
+        } else {
+            EXPECT_EQ(dialogs.shown.size(), 1u);
+            EXPECT_EQ(read(path("elsewhere.text")), "<missing>");
+            EXPECT_EQ(window().windowTitle(), "db.text");
+        }
+        // What the list wrote is what it now knows: the next Save asks nothing.
+        if (a.saved) {
+            document().writeRow(document().rowId(0), {{OligoColumn::Name, "again"}});
+            dialogs.shown.clear();
+            window().runMenuHandler("File_SaveOligoList");
+            EXPECT_EQ(dialogs.messages(), std::vector<std::string>{});
+            EXPECT_FALSE(window().OligoListChanged());
+        }
+    }
+}
+
+// The file's bytes decide: rewritten in its place with as many bytes and its old
+// time put back, it still counts as changed; written anew with the same bytes (a
+// copy saving what it read, a file renamed over it), it does not.
+TEST_F(SaveOverChangesTest, TheFilesBytesDecideWhetherItChanged)
+{
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> change;
+        bool asked;
+    } ways[] = {
+        {"nothing", [](const std::string&) {}, false},
+        {"the same bytes saved by another copy",
+         [](const std::string& file) {
+             OligoListDocument copy;
+             copy.open(OligoListDocument::read(QString::fromStdString(file)));
+             ASSERT_TRUE(copy.save(QString::fromStdString(file)));
+         },
+         false},
+        {"as many other bytes in its place, its time put back",
+         [this](const std::string& file) {
+             struct stat before {};
+             ASSERT_EQ(::stat(file.c_str(), &before), 0);
+             QFile f(QString::fromStdString(file));
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));  // the same file, not a new one
+             ASSERT_EQ(theirs.size(), stored.size());
+             f.write(theirs);
+             f.close();
+             const timespec times[2] = {before.st_atim, before.st_mtim};
+             ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+         },
+         true},
+        {"removed", [](const std::string& file) { ASSERT_TRUE(QFile::remove(QString::fromStdString(file))); },
+         true},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        document().setChanged(false);
+        write("db.text", stored);
+        openAndEdit(db);
+        way.change(db);
+        dialogs.shown.clear();
+        dialogs.answers = {fw::DialogAnswer::Cancel};
+        window().runMenuHandler("File_SaveOligoList");
+        const bool removed = std::string(way.what) == "removed";
+        if (way.asked) {
+            ASSERT_EQ(dialogs.shown.size(), 1u);
+            expectQuestion(dialogs.shown[0], named(removed ? kRemoved : kChanged, "db.text"),
+                           removed ? "Save" : "Replace");
+            EXPECT_TRUE(window().OligoListChanged());
+        } else {
+            EXPECT_EQ(dialogs.messages(), std::vector<std::string>{});
+            EXPECT_EQ(read(db), ours);
+            EXPECT_FALSE(window().OligoListChanged());
+        }
+    }
+    // Answered Save, the removed file is written again.
+    dialogs.shown.clear();
+    dialogs.answers = {fw::DialogAnswer::Action};
+    window().runMenuHandler("File_SaveOligoList");
+    EXPECT_EQ(read(db), ours);
+    EXPECT_FALSE(window().OligoListChanged());
+}
+
+// The Save of the question before the list is replaced asks too, and its Cancel
+// keeps the list (nothing written, nothing opened); Save As to another file asks
+// nothing new; a list opened from an Amplify file is asked about when that file
+// is chosen to save over.
+TEST_F(SaveOverChangesTest, EverySaveOntoTheListsChangedFileAsks)
+{
+    const std::string other = write("other.text", line("9", "x", "TTTT"));
+    const std::string changed = named(kChanged, "db.text");
+    const std::string beforeOpening =
+        "Do you want to save changes to your oligo list before opening \"other.text\"?";
+    for (const fw::DialogAnswer answer : {fw::DialogAnswer::Cancel, fw::DialogAnswer::Action}) {
+        const bool replace = answer == fw::DialogAnswer::Action;
+        SCOPED_TRACE(replace ? "Replace" : "Cancel");
+        document().setChanged(false);
+        write("db.text", stored);
+        openAndEdit(db);
+        OligoListDocument copy;
+        anotherCopySaves(db, copy);
+        dialogs.shown.clear();
+        dialogs.answers = {fw::DialogAnswer::Action, answer};  // Save, then the answer
+        open(other);
+        EXPECT_EQ(dialogs.messages(), (std::vector<std::string>{beforeOpening, changed}));
+        EXPECT_EQ(read(db), replace ? ours : theirs);
+        EXPECT_EQ(window().windowTitle(), replace ? "other.text" : "db.text");
+        EXPECT_EQ(window().OligoListChanged(), !replace);
+    }
+
+    // Save As onto another file.
+    write("db.text", stored);
+    openAndEdit(db);
+    OligoListDocument copy;
+    anotherCopySaves(db, copy);
+    dialogs.shown.clear();
+    dialogs.files = {path("copy.text")};
+    window().runMenuHandler("File_SaveOligoListAs");
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{});
+    EXPECT_EQ(read(path("copy.text")), ours);
+    EXPECT_EQ(read(db), theirs);
+
+    // An Amplify list, changed on disk, chosen in Save's dialog.
+    const std::string amplify = write("amplify.txt", "ACGT\tone\nGGCC\ttwo\n");
+    dialogs.files = {amplify};
+    dialogs.answers = {fw::DialogAnswer::Action};  // Open, not import
+    window().runMenuHandler("Import_AmplifyOligoList");
+    ASSERT_EQ(window().windowTitle(), "amplify.txt");
+    write("amplify.txt", "ACGT\tone\nGGCC\ttwo\nTTTT\tthree\n");
+    document().writeRow(document().rowId(0), {{OligoColumn::Name, "uno"}});
+    dialogs.shown.clear();
+    dialogs.files = {amplify};
+    dialogs.answers = {fw::DialogAnswer::Cancel};
+    window().runMenuHandler("File_SaveOligoList");
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{named(kChanged, "amplify.txt")});
+    EXPECT_EQ(read(amplify), "ACGT\tone\nGGCC\ttwo\nTTTT\tthree\n");
+    EXPECT_TRUE(window().OligoListChanged());
+}
+
+}  // namespace
+}  // namespace mainwindowtest
