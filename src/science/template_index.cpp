@@ -132,7 +132,7 @@ std::vector<DigitCounts> scatterStarts(const std::vector<DigitCounts>& counts)
 }  // namespace
 
 TemplateIndex::TemplateIndex(std::string_view text, const fw::CancelToken& cancel,
-                             unsigned threads)
+                             unsigned threads, const LookWatch& watch)
     : length_(text.size()), bucketStart_(kBuckets + 1, 0)
 {
     const std::size_t n = text.size();
@@ -145,8 +145,10 @@ TemplateIndex::TemplateIndex(std::string_view text, const fw::CancelToken& cance
     std::vector<std::size_t> partCount(parts, 0);
     std::vector<DigitCounts> lowCount(parts, DigitCounts{});
     std::atomic<bool> stopped{false};
-    const auto stopsHere = [&](std::size_t i) {
-        if (i % kBetweenCancelLooks != 0) return false;
+    // A part's look at the cancel after `done` items of `phase`.
+    const auto stopsHere = [&](int phase, std::size_t done) {
+        if (done % kBetweenCancelLooks != 0) return false;
+        if (watch) watch(phase, done);
         if (cancel.cancelled()) stopped.store(true, std::memory_order_relaxed);
         return stopped.load(std::memory_order_relaxed);
     };
@@ -186,7 +188,7 @@ TemplateIndex::TemplateIndex(std::string_view text, const fw::CancelToken& cance
         std::uint64_t* out = entries_.data() + from;
         DigitCounts& low = lowCount[part];
         for (std::size_t s = from; s < to; ++s) {
-            if (stopsHere(s - from)) return;
+            if (stopsHere(0, s - from)) return;
             const std::size_t newest = s * kStep + kWordLength - kStep;
             if (newest + kStep <= n) {
                 static_assert(kStep == 4);
@@ -221,7 +223,7 @@ TemplateIndex::TemplateIndex(std::string_view text, const fw::CancelToken& cance
         DigitCounts next = lowStarts[part];
         const std::uint64_t* from = entries_.data() + firstSample[part];
         for (std::size_t e = 0; e < partCount[part]; ++e) {
-            if (stopsHere(e)) return;
+            if (stopsHere(1, e)) return;
             scratch[next[(from[e] >> kWordShift) & (kDigits - 1)]++] = from[e];
         }
     });
@@ -234,7 +236,7 @@ TemplateIndex::TemplateIndex(std::string_view text, const fw::CancelToken& cance
     std::vector<DigitCounts> highCount(parts, DigitCounts{});
     fw::RunParts(parts, [&](unsigned part) {
         for (std::size_t e = firstEntry[part]; e < firstEntry[part + 1]; ++e) {
-            if (stopsHere(e)) return;
+            if (stopsHere(2, e - firstEntry[part])) return;
             ++highCount[part][scratch[e] >> (kWordShift + kDigitBits)];
         }
     });
@@ -246,7 +248,7 @@ TemplateIndex::TemplateIndex(std::string_view text, const fw::CancelToken& cance
     fw::RunParts(parts, [&](unsigned part) {
         DigitCounts next = highStarts[part];
         for (std::size_t e = firstEntry[part]; e < firstEntry[part + 1]; ++e) {
-            if (stopsHere(e)) return;
+            if (stopsHere(3, e - firstEntry[part])) return;
             entries_[next[scratch[e] >> (kWordShift + kDigitBits)]++] = scratch[e];
         }
     });
@@ -262,7 +264,7 @@ TemplateIndex::TemplateIndex(std::string_view text, const fw::CancelToken& cance
             return static_cast<std::size_t>(entries_[e] >> kWordShift);
         };
         for (std::size_t e = firstEntry[part]; e < firstEntry[part + 1]; ++e) {
-            if (stopsHere(e)) return;
+            if (stopsHere(4, e - firstEntry[part])) return;
             const std::size_t before = e == 0 ? 0 : wordOf(e - 1) + 1;
             for (std::size_t w = before; w <= wordOf(e); ++w)
                 bucketStart_[w] = static_cast<std::uint32_t>(e);
