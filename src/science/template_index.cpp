@@ -102,6 +102,8 @@ constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
 // the making of a genome's index at once.
 constexpr std::size_t kBetweenCancelLooks = std::size_t{1} << 12;
 constexpr std::size_t kEntriesBetweenCancelLooks = std::size_t{1} << 12;
+// Entries in a page of the smallest size.
+constexpr std::size_t kEntriesPerPage = 4096 / sizeof(std::uint64_t);
 // A part of the build smaller than this is not worth a thread of its own.
 constexpr std::size_t kSamplesPerThread = std::size_t{1} << 16;
 
@@ -141,6 +143,11 @@ TemplateIndex::TemplateIndex(std::string_view text, const fw::CancelToken& cance
         std::clamp<std::size_t>(samples / kSamplesPerThread, 1, std::max(1u, threads)));
     const std::vector<std::size_t> firstSample = shares(samples, parts);
     entries_ = BigArray<std::uint64_t>(samples);
+    // The sort's second array, its pages touched while the entries are made, a
+    // page between two looks at the cancel: the sort scatters over all of them at
+    // once, and the system took 100 ms to give them all, on a busy machine,
+    // before the next look.
+    BigArray<std::uint64_t> scratch(samples);
     // Each part writes its entries from its first sample's place on.
     std::vector<std::size_t> partCount(parts, 0);
     std::vector<DigitCounts> lowCount(parts, DigitCounts{});
@@ -189,6 +196,7 @@ TemplateIndex::TemplateIndex(std::string_view text, const fw::CancelToken& cance
         DigitCounts& low = lowCount[part];
         for (std::size_t s = from; s < to; ++s) {
             if (stopsHere(0, s - from)) return;
+            if (s % kEntriesPerPage == 0) scratch[s] = 0;
             const std::size_t newest = s * kStep + kWordLength - kStep;
             if (newest + kStep <= n) {
                 static_assert(kStep == 4);
@@ -217,7 +225,6 @@ TemplateIndex::TemplateIndex(std::string_view text, const fw::CancelToken& cance
     // keep the template's order. The first pass gathers the parts' entries.
     std::size_t count = 0;
     for (const std::size_t c : partCount) count += c;
-    BigArray<std::uint64_t> scratch(count);
     const std::vector<DigitCounts> lowStarts = scatterStarts(lowCount);
     fw::RunParts(parts, [&](unsigned part) {
         DigitCounts next = lowStarts[part];
