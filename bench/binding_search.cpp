@@ -1,13 +1,18 @@
 // The template checks on a genome-sized template: the exact check of a large oligo
 // list through the template's index (index and reverse complement included), the
 // plain search beside it for the ratio, the whole check of 100,000 oligos on a
-// 150 Mb genome on one thread and on every core, and the degenerate check.
+// 150 Mb genome on one thread and on every core, a cancel of such a check on
+// 200 Mb (quiet and under load), and the degenerate check.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/core/cancel_token.h"
@@ -119,6 +124,124 @@ void BM_WholeCheck150MbOnEveryCore(benchmark::State& state)
     state.SetLabel("goals on 8 cores: ratio >= 4, every core < 2 s");
 }
 BENCHMARK(BM_WholeCheck150MbOnEveryCore)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// Escape during a check of 100,000 oligos on a 200 Mb template, as the window runs
+// it (the rows of each oligo kept on the thread that found them): the time from
+// the cancel to the return of checkEveryOligo, when its caller has control back,
+// and to the end of the check's thread with the kept rows freed. The cancels are
+// spread over one whole check, so some land in the index's build and the others
+// in the search of the oligos; each is counted with the part it landed in. Run on
+// a quiet machine (argument 0) and beside busy threads twice the cores (1), made
+// here. Goal: every cancel back within 20 ms.
+void BM_CancelToReturn200Mb(benchmark::State& state)
+{
+    constexpr std::size_t kLength = 200'000'000;
+    constexpr std::size_t kOligos = 100'000;
+    constexpr int kCancels = 12;
+    using Clock = std::chrono::steady_clock;
+    // Made once for both runs: the template alone is 200 MB.
+    static const auto templ = [] {
+        std::mt19937 rng(kSeed + 2);
+        return std::make_shared<const std::string>(randomBases(rng, kLength));
+    }();
+    static const auto rows = oligoRows(*templ, kOligos);
+    const unsigned cores = fw::EveryCore();
+
+    std::atomic<bool> loadStops{false};
+    std::vector<std::jthread> load;
+    if (state.range(0) != 0)
+        for (unsigned i = 0; i < 2 * cores; ++i)
+            load.emplace_back([&loadStops] {
+                std::uint64_t x = 1;
+                while (!loadStops.load(std::memory_order_relaxed)) {
+                    for (int k = 0; k < 1000; ++k) x = x * 6364136223846793005u + 1;
+                    benchmark::DoNotOptimize(x);
+                }
+            });
+
+    struct Run {
+        Clock::time_point started, returned, ended;
+        std::atomic<bool> searching{false};  // the index is built: oligos are searched
+        bool searchingAtCancel = false;
+    };
+    // One check on its own thread, cancelled `after` from its start (never when 0).
+    const auto runCheck = [&](Run& run, Clock::duration after) {
+        fw::CancelToken cancel;
+        run.started = Clock::now();
+        std::thread check([&] {
+            std::vector<std::vector<PCR::SuitableOligoRow>> kept(rows.size());
+            PCR::checkEveryOligo(
+                templ, rows.size(), [](std::size_t i) { return rows[i]; }, cancel, cores,
+                [&run](std::size_t) { run.searching.store(true); },
+                [&kept](std::size_t i, std::vector<PCR::SuitableOligoRow>&& found) {
+                    kept[i] = std::move(found);
+                });
+            run.returned = Clock::now();
+            kept = {};
+            run.ended = Clock::now();
+        });
+        Clock::time_point cancelled{};
+        if (after != Clock::duration::zero()) {
+            std::this_thread::sleep_until(run.started + after);
+            run.searchingAtCancel = run.searching.load();
+            cancel.cancel();
+            cancelled = Clock::now();
+        }
+        check.join();
+        // Apart, as a user's checks are: what the last one gave back is free again.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        return cancelled;
+    };
+    const auto ms = [](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+    };
+
+    std::vector<double> building, searching, freed;
+    double wholeSeconds = 0;
+    for (auto _ : state) {
+        // The quicker of two whole checks (the first one also pays for the pages
+        // it is the first to touch).
+        Clock::duration span = Clock::duration::max();
+        for (int whole = 0; whole < 2; ++whole) {
+            Run run;
+            runCheck(run, Clock::duration::zero());
+            span = std::min(span, run.returned - run.started);
+        }
+        wholeSeconds = std::chrono::duration<double>(span).count();
+        for (int k = 1; k <= kCancels; ++k) {
+            Run run;
+            const Clock::time_point cancelled = runCheck(run, span * k / (kCancels + 1));
+            if (run.returned < cancelled) continue;  // it ended first
+            (run.searchingAtCancel ? searching : building).push_back(ms(run.returned - cancelled));
+            freed.push_back(ms(run.ended - cancelled));
+        }
+    }
+    loadStops = true;
+    load.clear();
+
+    const auto median = [](std::vector<double> v) {
+        if (v.empty()) return 0.0;
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const auto worst = [](const std::vector<double>& v) {
+        return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
+    };
+    std::vector<double> all = building;
+    all.insert(all.end(), searching.begin(), searching.end());
+    state.counters["whole_check_s"] = wholeSeconds;
+    state.counters["median_ms"] = median(all);
+    state.counters["worst_ms"] = worst(all);
+    state.counters["over_20ms"] =
+        static_cast<double>(std::count_if(all.begin(), all.end(), [](double v) { return v > 20; }));
+    state.counters["cancels"] = static_cast<double>(all.size());
+    state.counters["build_worst_ms"] = worst(building);
+    state.counters["search_worst_ms"] = worst(searching);
+    state.counters["freed_worst_ms"] = worst(freed);
+    state.SetLabel(state.range(0) != 0 ? "beside 2x cores busy: goal worst_ms < 20"
+                                       : "quiet: goal worst_ms < 20");
+}
+BENCHMARK(BM_CancelToReturn200Mb)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
 // Both on a smaller case: 100,000 bases, 1,000 oligos.
 const std::string& smallTemplate()

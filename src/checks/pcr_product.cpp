@@ -51,8 +51,11 @@ PcrProduct BuildPcrProduct(std::string_view templateText, const PrimerSite& uppe
         s.bold = bold;
         return s;
     };
-    const std::string lowerRun = Bio_Module::PairedStrand(lower.sequence);
-    result.product.append(upper.sequence, styled(kBlue, false));
+    // The primers' blanks are no bases: the product and the alignment hold none.
+    const std::string upperBases = Bio_Module::OligoBases(upper.sequence);
+    const std::string lowerBases = Bio_Module::OligoBases(lower.sequence);
+    const std::string lowerRun = Bio_Module::PairedStrand(lowerBases);
+    result.product.append(upperBases, styled(kBlue, false));
     result.product.append(std::move(middle), styled(kBlack, false));
     result.product.append(lowerRun, styled(kBlue, false));
     if (addsTerminalA) result.product.append("A", styled(kRed, true));
@@ -65,10 +68,10 @@ PcrProduct BuildPcrProduct(std::string_view templateText, const PrimerSite& uppe
                        styled(kBlack, false));
 
     result.alignment.append(
-        Bio_Module::Alignment(upper.sequence, templateText, upper.position, "+") + eol + eol + eol,
+        Bio_Module::Alignment(upperBases, templateText, upper.position, "+") + eol + eol + eol,
         styled(kBlack, false));
     result.alignment.append(
-        Bio_Module::Alignment(lower.sequence, templateText,
+        Bio_Module::Alignment(lowerBases, templateText,
                               lower.position + static_cast<int>(lowerRun.size()), "-"),
         styled(kBlack, false));
     return result;

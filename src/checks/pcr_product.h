@@ -12,7 +12,8 @@ namespace checks {
 inline constexpr const char* kPcrNotWorking =
     "PCR not working. Upper primer is downstream of or overlaps lower primer!";
 
-// A primer as the primer list holds it: its sequence as typed and its position
+// A primer as the primer list holds it: its sequence as typed (its blanks are no
+// bases and are left out of every text built from it) and its position
 // (upper: the template position its 3' end pairs with; lower: one before the
 // first template base of its site).
 struct PrimerSite {

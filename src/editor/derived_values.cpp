@@ -11,13 +11,13 @@ namespace OligoValues {
 
 namespace {
 
-// Characters (not bytes) of a UTF-8 text other than the blank.
+// Characters (not bytes) of a UTF-8 text other than the oligo's blanks.
 int charactersWithoutBlanks(std::string_view text)
 {
     int count = 0;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (c != ' ' && (byte & 0xC0) != 0x80) ++count;
+        if (!Bio_Module::IsOligoBlank(c) && (byte & 0xC0) != 0x80) ++count;
     }
     return count;
 }

@@ -3,6 +3,8 @@
 // entries), asked for in huge pages where the system offers them: filling 10 MB
 // of fresh 4 KB pages costs more in page faults than the work that fills them.
 // The elements are left uninitialized; the builder writes every one it reads.
+// Huge pages are given back on a thread of their own, so dropping an array returns
+// at once however big it is.
 #include <cstddef>
 #include <memory>
 #include <type_traits>

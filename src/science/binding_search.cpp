@@ -7,6 +7,7 @@
 
 #include "framework/core/parallel_rows.h"
 #include "science/base_pairing.h"
+#include "science/dna_text.h"
 #include "science/oligo.h"
 #include "science/template_index.h"
 
@@ -195,19 +196,21 @@ template <class Search>
 std::vector<SuitableOligoRow> rowsFor(const std::vector<std::string>& oligoRow,
                                       std::size_t invertedLength, Search&& search)
 {
-    const std::string_view oligo = trimBlanks(rowCell(oligoRow, OligoColumn::Sequence));
-    const ThreePrimeEnd end(oligo);
+    // The row shows the sequence as stored; the search pairs its bases only.
+    const std::string_view stored = trimBlanks(rowCell(oligoRow, OligoColumn::Sequence));
+    const std::string bases = Bio_Module::OligoBases(stored);
+    const ThreePrimeEnd end(bases);
     std::vector<SuitableOligoRow> rows;
     if (end.minimum == 0) return rows;
     for (const bool reverse : {false, true}) {
-        const StrandResult found = search(end, oligo, reverse);
+        const StrandResult found = search(end, bases, reverse);
         if (found.cancelled) return {};
         const std::optional<Match>& m = found.match;
         if (!m) continue;
         SuitableOligoRow row;
         row.Number = rowCell(oligoRow, OligoColumn::Number);
         row.Quality = rowCell(oligoRow, OligoColumn::Quality);
-        row.Sequence = oligo;
+        row.Sequence = stored;
         row.Name = rowCell(oligoRow, OligoColumn::Name);
         row.Strand = std::string(reverse ? "-" : "+");
         // "+": the template position of the 3'-end base. "-": the template bases

@@ -2,7 +2,8 @@
 // The exact binding-site search: the longest 3'-end piece of an oligo, at least 12
 // bases long, that pairs with the template (strand "+") or with its reverse
 // complement (strand "-"): letter case ignored, U pairing as T, a template's N
-// with nothing (science/base_pairing.h). Each strand costs at most about one pass
+// with nothing (science/base_pairing.h), the oligo's blanks no bases
+// (Bio_Module::OligoBases). Each strand costs at most about one pass
 // over it, however often the 3' end occurs, and the pass looks at a cancel token
 // every fraction of a millisecond: cancelled, the search stops and gives no rows
 // for that oligo. The search returns the rows it finds; the window that runs the

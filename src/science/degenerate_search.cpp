@@ -110,7 +110,8 @@ std::optional<Oligo> checkPrimerDegenerate(const std::vector<std::string>& oligo
 
 bool MatchOligo(Oligo& oligo, const fw::CancelToken& cancel)
 {
-    const std::string_view sequence = oligo.Sequence;
+    const std::string bases = Bio_Module::OligoBases(oligo.Sequence);
+    const std::string_view sequence = bases;
     const std::string_view tail =
         sequence.substr(sequence.size() - std::min(sequence.size(), kDegenerateTailLength));
     if (keptTemplate && tail.size() <= keptTemplate->size()) {

@@ -1,7 +1,8 @@
 #pragma once
 // The degenerate binding search: an oligo's 3'-most 20 bases are laid on every
 // offset of both template strands and scored base by base through base masks, so
-// IUPAC codes in the oligo or the template match every base they stand for. The
+// IUPAC codes in the oligo or the template match every base they stand for; the
+// oligo's blanks are no bases (Bio_Module::OligoBases). The
 // template's masks are made once per check (SetData); each oligo that binds comes
 // back as an Oligo record, which the check appends to its list.
 #include <cstddef>

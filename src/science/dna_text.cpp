@@ -178,6 +178,15 @@ int NumberOf(std::string_view letter, std::string_view sequence)
     return count;
 }
 
+std::string OligoBases(std::string_view sequence)
+{
+    std::string bases;
+    bases.reserve(sequence.size());
+    for (const char c : sequence)
+        if (!IsOligoBlank(c)) bases += c;
+    return bases;
+}
+
 std::string StringOfSpaces(int count)
 {
     return count > 0 ? std::string(static_cast<std::size_t>(count), ' ') : std::string();

@@ -34,6 +34,13 @@ std::string KeepOnlyAtoZandNumbers(std::string_view text);
 // and are not named.
 std::vector<std::string> LeftOutCharacters(std::string_view sequence);
 
+// An oligo's blank: a user may group its bases with blanks, and every
+// calculation on the oligo (its derived values, the template checks, the PCR
+// product and the alignment) ignores them.
+constexpr bool IsOligoBlank(char c) { return c == ' '; }
+// The oligo's sequence without its blanks: the bases every calculation reads.
+std::string OligoBases(std::string_view sequence);
+
 // The characters in reverse order; a multi-byte UTF-8 character stays whole.
 std::string ReverseSequence(std::string_view sequence);
 // Every DNA letter replaced by its complement (lower case stays lower case); a U

@@ -102,6 +102,8 @@ constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
 // the making of a genome's index at once.
 constexpr std::size_t kBetweenCancelLooks = std::size_t{1} << 12;
 constexpr std::size_t kEntriesBetweenCancelLooks = std::size_t{1} << 12;
+// Entries in a page of the smallest size.
+constexpr std::size_t kEntriesPerPage = 4096 / sizeof(std::uint64_t);
 // A part of the build smaller than this is not worth a thread of its own.
 constexpr std::size_t kSamplesPerThread = std::size_t{1} << 16;
 
@@ -132,7 +134,7 @@ std::vector<DigitCounts> scatterStarts(const std::vector<DigitCounts>& counts)
 }  // namespace
 
 TemplateIndex::TemplateIndex(std::string_view text, const fw::CancelToken& cancel,
-                             unsigned threads)
+                             unsigned threads, const LookWatch& watch)
     : length_(text.size()), bucketStart_(kBuckets + 1, 0)
 {
     const std::size_t n = text.size();
@@ -141,12 +143,19 @@ TemplateIndex::TemplateIndex(std::string_view text, const fw::CancelToken& cance
         std::clamp<std::size_t>(samples / kSamplesPerThread, 1, std::max(1u, threads)));
     const std::vector<std::size_t> firstSample = shares(samples, parts);
     entries_ = BigArray<std::uint64_t>(samples);
+    // The sort's second array, its pages touched while the entries are made, a
+    // page between two looks at the cancel: the sort scatters over all of them at
+    // once, and the system took 100 ms to give them all, on a busy machine,
+    // before the next look.
+    BigArray<std::uint64_t> scratch(samples);
     // Each part writes its entries from its first sample's place on.
     std::vector<std::size_t> partCount(parts, 0);
     std::vector<DigitCounts> lowCount(parts, DigitCounts{});
     std::atomic<bool> stopped{false};
-    const auto stopsHere = [&](std::size_t i) {
-        if (i % kBetweenCancelLooks != 0) return false;
+    // A part's look at the cancel after `done` items of `phase`.
+    const auto stopsHere = [&](int phase, std::size_t done) {
+        if (done % kBetweenCancelLooks != 0) return false;
+        if (watch) watch(phase, done);
         if (cancel.cancelled()) stopped.store(true, std::memory_order_relaxed);
         return stopped.load(std::memory_order_relaxed);
     };
@@ -186,7 +195,8 @@ TemplateIndex::TemplateIndex(std::string_view text, const fw::CancelToken& cance
         std::uint64_t* out = entries_.data() + from;
         DigitCounts& low = lowCount[part];
         for (std::size_t s = from; s < to; ++s) {
-            if (stopsHere(s - from)) return;
+            if (stopsHere(0, s - from)) return;
+            if (s % kEntriesPerPage == 0) scratch[s] = 0;
             const std::size_t newest = s * kStep + kWordLength - kStep;
             if (newest + kStep <= n) {
                 static_assert(kStep == 4);
@@ -215,13 +225,12 @@ TemplateIndex::TemplateIndex(std::string_view text, const fw::CancelToken& cance
     // keep the template's order. The first pass gathers the parts' entries.
     std::size_t count = 0;
     for (const std::size_t c : partCount) count += c;
-    BigArray<std::uint64_t> scratch(count);
     const std::vector<DigitCounts> lowStarts = scatterStarts(lowCount);
     fw::RunParts(parts, [&](unsigned part) {
         DigitCounts next = lowStarts[part];
         const std::uint64_t* from = entries_.data() + firstSample[part];
         for (std::size_t e = 0; e < partCount[part]; ++e) {
-            if (stopsHere(e)) return;
+            if (stopsHere(1, e)) return;
             scratch[next[(from[e] >> kWordShift) & (kDigits - 1)]++] = from[e];
         }
     });
@@ -234,7 +243,7 @@ TemplateIndex::TemplateIndex(std::string_view text, const fw::CancelToken& cance
     std::vector<DigitCounts> highCount(parts, DigitCounts{});
     fw::RunParts(parts, [&](unsigned part) {
         for (std::size_t e = firstEntry[part]; e < firstEntry[part + 1]; ++e) {
-            if (stopsHere(e)) return;
+            if (stopsHere(2, e - firstEntry[part])) return;
             ++highCount[part][scratch[e] >> (kWordShift + kDigitBits)];
         }
     });
@@ -246,7 +255,7 @@ TemplateIndex::TemplateIndex(std::string_view text, const fw::CancelToken& cance
     fw::RunParts(parts, [&](unsigned part) {
         DigitCounts next = highStarts[part];
         for (std::size_t e = firstEntry[part]; e < firstEntry[part + 1]; ++e) {
-            if (stopsHere(e)) return;
+            if (stopsHere(3, e - firstEntry[part])) return;
             entries_[next[scratch[e] >> (kWordShift + kDigitBits)]++] = scratch[e];
         }
     });
@@ -262,7 +271,7 @@ TemplateIndex::TemplateIndex(std::string_view text, const fw::CancelToken& cance
             return static_cast<std::size_t>(entries_[e] >> kWordShift);
         };
         for (std::size_t e = firstEntry[part]; e < firstEntry[part + 1]; ++e) {
-            if (stopsHere(e)) return;
+            if (stopsHere(4, e - firstEntry[part])) return;
             const std::size_t before = e == 0 ? 0 : wordOf(e - 1) + 1;
             for (std::size_t w = before; w <= wordOf(e); ++w)
                 bucketStart_[w] = static_cast<std::uint32_t>(e);

@@ -5,6 +5,7 @@
 // scans of the whole template.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -19,11 +20,20 @@ public:
     // Longer templates are searched without an index.
     static constexpr std::size_t kMaxLength = std::size_t{1} << 30;
 
+    // The build runs in this many phases, one after the other, each on every thread.
+    static constexpr int kPhases = 5;
+    // Hears each look at the cancel inside a phase, before the cancel is read, on
+    // the thread of the part that looks: the phase (0 ... kPhases - 1) and the
+    // items that part has done of it. For tests, which see where a cancel lands.
+    using LookWatch = std::function<void(int phase, std::size_t done)>;
+
     // Indexes `templateText` (at most kMaxLength bytes) on up to `threads` threads.
     // The reverse strand is answered from the same index, for the reverse
     // complement that Bio_Module::InvertDNASequence makes of this text. The build
-    // looks at `cancel` every few hundred microseconds of work and stops there.
-    TemplateIndex(std::string_view templateText, const fw::CancelToken& cancel, unsigned threads);
+    // looks at `cancel` every few tens of microseconds of work in every phase and
+    // stops there.
+    TemplateIndex(std::string_view templateText, const fw::CancelToken& cancel, unsigned threads,
+                  const LookWatch& watch = {});
 
     // Stopped by the cancel while it was made: such an index answers nothing and is
     // not to be used.

@@ -257,6 +257,38 @@ TEST_F(PrimerPairTest, AlignmentAndInvertedProductPairAsTheSearchDoes)
     Bio_Module::AllowedDNAcharacters = "GATC";
 }
 
+// An oligo's blanks are no bases: a list opened with primers whose bases are
+// grouped by a blank gives the rows, the product, its length and the alignment of
+// the same primers written without it; the suitable list shows them as stored.
+TEST_F(PrimerPairTest, BlanksInsideAPrimerAreNoBases)
+{
+    const std::string T =
+        "ATGACCATGATTACGCCAAGCTTGCATGCCTGCAGGTCGACTCTAGAGGATCCCCGGGTACCGAGCTCGAATTC";
+    const std::string upperBases = "ATGACCATGATTACGCCAAG", lowerBases = "TCGAGCTCGGTACCCGGGGA";
+    open(write("blanks.text", line("1", "up", "ATGACC ATGATTACGCCAAG") +
+                                  line("2", "down", "TCGAGCTCGG TACCCGGGGA")));
+    ASSERT_EQ(cell(1, OligoColumn::Sequence), "TCGAGCTCGG TACCCGGGGA");
+    templateField().setText(QString::fromStdString(T));
+    Bio_Module::Polymerase_used->AddsTerminalA = true;
+    check();
+    ASSERT_EQ(suitableRows(7), (std::vector<std::vector<std::string>>{
+                                   {"1", "", "ATGACC ATGATTACGCCAAG", "up", "+", "20", "20"},
+                                   {"2", "", "TCGAGCTCGG TACCCGGGGA", "down", "-", "50", "20"}}));
+    doubleClick(rowNamed("up", "+"));
+    doubleClick(rowNamed("down", "-"));
+
+    const std::string product = cut(T, 1, 70) + "A";
+    const std::string& eol = GlobalPreferences::CR();
+    EXPECT_EQ(field("EF_PCR_Product").TextUtf8(), product);
+    EXPECT_EQ(field("EF_Inverted_PCR_product").TextUtf8(), Bio_Module::InvertDNASequence(product));
+    EXPECT_EQ(field("EF_Info").TextUtf8(), "Length of PCR product: 71 bp" + eol + eol);
+    const std::string alignment = field("EF_Alignment").TextUtf8();
+    EXPECT_EQ(alignment, Bio_Module::Alignment(upperBases, T, 20, "+") + eol + eol + eol +
+                             Bio_Module::Alignment(lowerBases, T, 70, "-"));
+    EXPECT_NE(alignment.find("forward primer:  20 matches in total"), std::string::npos);
+    EXPECT_NE(alignment.find("reverse primer:  20 matches in total"), std::string::npos);
+}
+
 // An enzyme stored in the preferences comes back with its properties, not by name
 // only: after a restart with Pfu, which leaves blunt ends, the product between two
 // primers at the template's ends is the template itself, with no A added.

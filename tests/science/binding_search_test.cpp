@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <map>
 #include <optional>
 #include <string>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -14,6 +19,7 @@
 #include "random_sequences.h"
 #include "science/binding_search.h"
 #include "science/dna_text.h"
+#include "science/template_index.h"
 
 namespace {
 
@@ -81,6 +87,13 @@ TEST(ExactBindingSearch, FindsTheLongestThreePrimeEndOnEachStrand)
         {"11 bases whole", kTemplate, "TAGCATGCAAG", {hit("TAGCATGCAAG", "+", "23", "11")}},
         {"10 bases whole", kTemplate, "AGCATGCAAG", {}},
         {"blanks around", kTemplate, "  TTAGCATGCAAG ", {hit("TTAGCATGCAAG", "+", "23", "12")}},
+        // Blanks inside are no bases; the row shows the sequence as stored.
+        {"a blank inside", kTemplate, "CCCCTTAGCA TGCAAGCTT",
+         {hit("CCCCTTAGCA TGCAAGCTT", "+", "26", "17")}},
+        {"blanks inside and around, other strand", kTemplate, "  GGGGCAAG CTTGCA TGCTA ",
+         {hit("GGGGCAAG CTTGCA TGCTA", "-", "12", "15")}},
+        {"12 bases in groups", kTemplate, "TTAG CATG CAAG", {hit("TTAG CATG CAAG", "+", "23", "12")}},
+        {"11 bases and a blank", kTemplate, "TAGCA TGCAAG", {hit("TAGCA TGCAAG", "+", "23", "11")}},
         {"lower-case oligo", kTemplate, "ttagcatgcaag", {hit("ttagcatgcaag", "+", "23", "12")}},
         {"lower-case template", fw::lowerAscii(kTemplate), "CCCCTTAGCATGCAAGCTT",
          {hit("CCCCTTAGCATGCAAGCTT", "+", "26", "17")}},
@@ -149,9 +162,7 @@ std::string otherStrand(const std::string& templ)
 using Found = std::tuple<std::string, int, int>;
 std::vector<Found> everyLength(std::string oligo, const std::string& templ)
 {
-    oligo = oligo.substr(oligo.find_first_not_of(' ') == std::string::npos
-                             ? oligo.size() : oligo.find_first_not_of(' '));
-    oligo = oligo.substr(0, oligo.find_last_not_of(' ') + 1);
+    std::erase(oligo, ' ');  // an oligo's blanks are no bases
     for (char& c : oligo)
         c = kPairing.find(plainLetter(c)) == std::string::npos ? '*' : plainLetter(c);
     const int n = static_cast<int>(oligo.size());
@@ -344,6 +355,33 @@ TEST(ExactBindingSearch, ACancelledSearchStopsInsideItsPass)
     EXPECT_FALSE(stopped.indexed());
 }
 
+// A cancel that lands inside any phase of the index's build, after the phase did
+// some work, ends that phase: each other thread does at most one more stretch of
+// work (it looks once more), the thread that saw it none, and no later phase starts.
+TEST(TemplateIndexBuild, ACancelInsideEachPhaseEndsThatPhase)
+{
+    constexpr unsigned kThreads = 4;
+    const std::string templ = RandomSequences(5).text("ACGT", 4'000'000);
+    for (int phase = 0; phase < PCR::TemplateIndex::kPhases; ++phase) {
+        SCOPED_TRACE(phase);
+        fw::CancelToken cancel;
+        std::atomic<bool> landed{false};
+        std::atomic<int> looksAfter{0}, laterPhases{0};
+        const PCR::TemplateIndex index(templ, cancel, kThreads, [&](int at, std::size_t done) {
+            if (landed) {
+                ++looksAfter;
+                if (at > phase) ++laterPhases;
+            } else if (at == phase && done > 0 && !landed.exchange(true)) {
+                cancel.cancel();
+            }
+        });
+        ASSERT_TRUE(landed) << "the phase was never seen at work";
+        EXPECT_TRUE(index.cancelled());
+        EXPECT_LT(looksAfter, static_cast<int>(kThreads));
+        EXPECT_EQ(laterPhases, 0);
+    }
+}
+
 // Oligos cut from random templates with poly-A runs and gaps, long enough that
 // the index is made in parts: the check on every core gives the rows of one
 // thread, in the same order, and through the index those of the plain scans.
@@ -397,21 +435,38 @@ TEST(ExactBindingSearch, ACheckOnEveryCoreGivesTheRowsOfOneThread)
     }
 }
 
+// `count` oligo rows numbered from 0, each 25 bases cut from the template.
+std::vector<Cells> rowsCutFrom(const std::string& templ, int count, RandomSequences& random)
+{
+    std::vector<Cells> rows;
+    for (int o = 0; o < count; ++o) {
+        rows.push_back(oligoRow(templ.substr(random.below(templ.size() - 30), 25)));
+        rows.back()[0] = std::to_string(o);
+    }
+    return rows;
+}
+
+// The rows one thread finds for the oligos before `checked`.
+std::vector<PCR::SuitableOligoRow> rowsOfTheFirst(std::size_t checked,
+                                                  const std::shared_ptr<const std::string>& templ,
+                                                  const std::vector<Cells>& rows)
+{
+    const PCR::ExactCheck whole = PCR::checkEveryOligo(
+        templ, rows.size(), [&rows](std::size_t i) { return rows[i]; }, fw::CancelToken::never(),
+        1);
+    std::vector<PCR::SuitableOligoRow> first;
+    for (const auto& r : whole.rows)
+        if (std::stoul(r.Number) < checked) first.push_back(r);
+    return first;
+}
+
 // A cancel from another thread part way: the rows kept are exactly those of the
 // oligos done from the first, as one thread finds them.
 TEST(ExactBindingSearch, ACancelledCheckKeepsTheRowsOfTheOligosDoneFromTheFirst)
 {
     RandomSequences random(99);
-    const std::string templ = random.text("ACGT", 200'000);
-    const auto shared = std::make_shared<const std::string>(templ);
-    std::vector<Cells> rows;
-    for (int o = 0; o < 3000; ++o) {
-        rows.push_back(oligoRow(templ.substr(random.below(199'970), 25)));
-        rows.back()[0] = std::to_string(o);
-    }
-    const auto rowAt = [&rows](std::size_t i) { return rows[i]; };
-    const PCR::ExactCheck whole =
-        PCR::checkEveryOligo(shared, rows.size(), rowAt, fw::CancelToken::never(), 1);
+    const auto shared = std::make_shared<const std::string>(random.text("ACGT", 200'000));
+    const std::vector<Cells> rows = rowsCutFrom(*shared, 3000, random);
     // Cancelled as row 1500 is read: it and every row after it stay undone.
     fw::CancelToken cancel;
     const PCR::ExactCheck part = PCR::checkEveryOligo(
@@ -422,10 +477,7 @@ TEST(ExactBindingSearch, ACancelledCheckKeepsTheRowsOfTheOligosDoneFromTheFirst)
         },
         cancel, 8);
     EXPECT_LE(part.checked, 1500u);
-    std::vector<PCR::SuitableOligoRow> expected;
-    for (const auto& r : whole.rows)
-        if (std::stoul(r.Number) < part.checked) expected.push_back(r);
-    EXPECT_EQ(part.rows, expected);
+    EXPECT_EQ(part.rows, rowsOfTheFirst(part.checked, shared, rows));
 
     // An error in the reading of any row (no memory left) reaches the caller once
     // every thread has ended.
@@ -435,6 +487,43 @@ TEST(ExactBindingSearch, ACancelledCheckKeepsTheRowsOfTheOligosDoneFromTheFirst)
     };
     EXPECT_THROW(PCR::checkEveryOligo(shared, rows.size(), failing, fw::CancelToken::never(), 8),
                  std::bad_alloc);
+}
+
+// Row 3 is held unfinished while the other threads finish rows after it; then the
+// check is cancelled: the rows of the oligos before it are all it gives.
+TEST(ExactBindingSearch, ACancelledCheckDropsTheRowsFinishedPastAnUnfinishedOne)
+{
+    RandomSequences random(31);
+    const auto shared = std::make_shared<const std::string>(random.text("ACGT", 20'000));
+    const std::vector<Cells> rows = rowsCutFrom(*shared, 64, random);
+    constexpr std::size_t kHeld = 3;
+    std::mutex lock;
+    std::condition_variable asked;
+    std::map<std::thread::id, std::size_t> lastAsked;
+    bool laterRowDone = false;
+    fw::CancelToken cancel;
+    const PCR::ExactCheck part = PCR::checkEveryOligo(
+        shared, rows.size(),
+        [&](std::size_t i) {
+            std::unique_lock held(lock);
+            if (i == kHeld) {
+                EXPECT_TRUE(asked.wait_for(held, std::chrono::seconds(60),
+                                           [&] { return laterRowDone; }));
+                cancel.cancel();
+                return rows[i];
+            }
+            // A thread asks for its next row once it has finished its last one.
+            const auto [last, first] = lastAsked.try_emplace(std::this_thread::get_id(), i);
+            if (!first && last->second > kHeld) laterRowDone = true;
+            last->second = i;
+            asked.notify_all();
+            return rows[i];
+        },
+        cancel, 4);
+    EXPECT_EQ(part.checked, kHeld);
+    const std::vector<PCR::SuitableOligoRow> expected = rowsOfTheFirst(kHeld, shared, rows);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(part.rows, expected);
 }
 
 }  // namespace

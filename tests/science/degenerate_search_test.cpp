@@ -76,7 +76,11 @@ TEST_F(DegenerateSearch, ScoresTheBestPlacementOnEitherStrand)
         {"tie on one strand: lowest offset", "ACGT", "ACGT", 10, 4, "-", false},
         {"exactly the minimum", "CCCCCCCCCCGG", "CCCCCCCCCCGG", 34, 12, "+", true},
         {"one below the minimum", "CCCCCCCCCGGG", "CCCCCCCCCGGG", 33, 12, "+", false},
-        {"U, X and blanks never pair", "UUXX  UUXX  ", "UUXX  UUXX  ", 0, 12, "-", false},
+        {"U, X and blanks never pair", "UUXX  UUXX  ", "UUXXUUXXUUXX", 0, 12, "-", false},
+        // The oligo's blanks are no bases: its 3'-most 20 bases are laid on the template.
+        {"blanks inside the oligo", kTemplate, "TTAGCATGCA AGCTTGG ATC", 50, 31, "+", true},
+        {"blanks inside the oligo, other strand", kTemplate, "GATCCAAG CTTGCATGCTAA", 50, 31,
+         "-", true},
         {"methylated bases pair like C and A", "45645645645645", "CCACCACCACCACC", 38, 14, "+",
          true},
         {"tail longer than the template", "ACGT", "ACGTA", 0, 0, "", false},
@@ -158,7 +162,8 @@ TEST_F(DegenerateSearch, ScanAgreesWithScoringEachPlacement)
             Oligo oneByOne = scanned;
             PCR::MatchOligo(scanned);
 
-            const std::string_view seq = oneByOne.Sequence;
+            const std::string bases = Bio_Module::OligoBases(oneByOne.Sequence);
+            const std::string_view seq = bases;
             const std::string tail(seq.substr(seq.size() - std::min<std::size_t>(seq.size(), 20)));
             if (tail.size() <= templ.size()) {
                 for (const auto& [strand, bases] :
