@@ -59,8 +59,9 @@ checks::CheckResult fastCheck(const ListboxModel& oligos, std::shared_ptr<const 
 {
     checks::CheckResult result;
     QEventLoop loop;
-    checks::StartFastCheck(oligos, [t](const fw::CancelToken&) { return t; }, nullptr,
-                           [&](checks::CheckResult&& run) {
+    checks::TemplateCheck check;
+    check.startFast(oligos, [t](const fw::CancelToken&) { return t; }, nullptr,
+                    [&](checks::CheckResult&& run) {
         result = std::move(run);
         loop.quit();
     });
