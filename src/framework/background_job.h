@@ -1,7 +1,7 @@
 #pragma once
 // One long task off the window's thread (a template check, a mutation count),
-// run on Qt's thread pool and watched from the thread that starts it (its
-// owner's, the window's). The job owns everything about the run: its cancel
+// run on a worker thread of its own and heard on the thread that starts it (its
+// owner's, the window's, through Qt's queued calls). The job owns everything about the run: its cancel
 // (handed to the work as an fw::CancelToken, so the science code needs no Qt),
 // its progress (the largest value so far, at most one report on its way), its
 // errors (caught on the worker and handed over as an exception) and the wait at
@@ -31,12 +31,14 @@ public:
 
 private:
     friend class BackgroundJobCore;
+    friend class JobReceiver;
     struct State {
         CancelToken token;
         std::atomic<int> latest{-1};  // the largest progress given
         std::atomic<bool> posted{false};  // a progress report on its way
-        QObject* receiver = nullptr;  // on the owner's thread, outlives the work
+        QObject* receiver = nullptr;  // on the owner's thread, outlives the worker
         std::function<void(int)> shown;  // the owner's progress handler
+        int lastShown = -1;  // the last value it was told (the owner's thread only)
     };
     explicit JobControl(std::shared_ptr<State> state) : state_(std::move(state)) {}
     std::shared_ptr<State> state_;
@@ -58,7 +60,7 @@ public:
     void drop();
 
 protected:
-    // Starts `work` on a pool thread, dropping a run that still runs; `ended`
+    // Starts `work` on a worker thread, dropping a run that still runs; `ended`
     // runs on this thread once the work has returned, unless the run was dropped
     // meanwhile. `progress` (may be empty) hears the work's progress.
     void launch(std::function<void(const JobControl&)> work, std::function<void()> ended,
