@@ -68,9 +68,11 @@ struct CheckAtQuitX11 : apptest::LaunchedApp {
         std::string t;
         for (int i = 0; i < 400; ++i) t += "ACGGTCATTGCA"[(i * 7 + i / 3) % 12];
         main->control<EF_DNA_Sequence>("EF_Sequence")->setText(QString::fromStdString(t));
-        for (int i = 0; i < 4; ++i)
-            oligolisttest::addRow(main->OligoList(), {std::to_string(i), "", "o" + std::to_string(i),
-                                                      t.substr(static_cast<std::size_t>(40 * i), 20)});
+        for (int i = 0; i < 4; ++i) {
+            const std::string number = std::to_string(i);
+            oligolisttest::addRow(main->OligoList(),
+                                  {number, "", number, t.substr(static_cast<std::size_t>(40 * i), 20)});
+        }
         checks::SetRowStartHook([this](std::size_t row, const fw::CancelToken& cancel) {
             if (row < 1) return;
             reached = true;
