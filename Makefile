@@ -9,7 +9,7 @@ ASAN_OPTIONS ?= detect_leaks=1:abort_on_error=1:strict_string_checks=1
 UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 CMAKE_FLAGS ?=
 
-.PHONY: setup configure build run test test-sanitize test-tsan fuzz bench screenshots clean
+.PHONY: setup configure build run test test-sanitize test-tsan fuzz bench bench-smoke screenshots clean
 
 setup:
 	@bash tools/setup.sh
@@ -43,13 +43,15 @@ test-sanitize: setup
 
 # The tests of the code that runs on several threads and uses no widgets (the
 # science folder's: the index made on every core, the rows of a check searched in
-# parallel, the cancel token), built with ThreadSanitizer in its own build folder.
-# A reported race fails the run.
+# parallel, the cancel token; and the background job's, with Qt Core only),
+# built with ThreadSanitizer in its own build folder. A reported race fails the run.
 test-tsan: setup
 	@cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=Release -DSTRANDWRIGHT_TSAN=ON \
 	  $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(TSAN_DIR) -j $(JOBS) --target test_science
+	@cmake --build $(TSAN_DIR) -j $(JOBS) --target test_science test_background_job
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 $(TSAN_DIR)/tests/science/test_science
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tools/tsan-qt.supp \
+	  $(TSAN_DIR)/tests/framework/test_background_job
 
 # Every libFuzzer program of fuzz/ (clang, its own build folder), each run for
 # FUZZ_SECONDS from its seed corpus. Inputs that broke a reader stay in fuzz/regressions,
@@ -64,6 +66,12 @@ bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do \
 	  [ -f "$$b" ] && [ -x "$$b" ] || continue; "$$b" || exit 1; \
 	done
+
+# Every benchmark once at its smallest size, each program within BENCH_SMOKE_SECONDS:
+# a benchmark that hangs fails instead of holding the run (CI runs it).
+BENCH_SMOKE_SECONDS ?= 600
+bench-smoke: build
+	@bash tools/bench-smoke.sh $(BUILD_DIR) $(BENCH_SMOKE_SECONDS)
 
 # The README's picture of the main window (and the oligo editor beside it).
 screenshots: build

@@ -140,7 +140,8 @@ void openRows(Window_Strandwright& w, const ListboxRows& rows)
 void checkAndWait(QPushButton* button)
 {
     button->click();
-    while (checks::CheckRunning()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const checks::TemplateCheck& check = Window_Strandwright::instance().templateCheck();
+    while (check.running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void fastCheck(benchmark::State& state, const char* goal)

@@ -2,19 +2,29 @@
 // list, every oligo searched on worker threads under the progress window and its
 // hits listed,
 // against the plain way of scanning both strands once per oligo; and oligo-dT
-// rows, whose 3' end pairs with every poly-A run of a template, against plain rows.
+// rows, whose 3' end pairs with every poly-A run of a template, against plain rows;
+// and how soon Escape gives the window back during a check of 200 Mb, on a quiet
+// machine and beside a load of twice its cores.
 #include "qt_bench_main.h"
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QKeyEvent>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "checks/template_checks.h"
+#include "checks/window_progress.h"
 #include "controls/listbox_model.h"
 #include "controls/oligo_listbox.h"
 #include "science/binding_search.h"
@@ -59,8 +69,9 @@ checks::CheckResult fastCheck(const ListboxModel& oligos, std::shared_ptr<const 
 {
     checks::CheckResult result;
     QEventLoop loop;
-    checks::StartFastCheck(oligos, [t](const fw::CancelToken&) { return t; }, nullptr,
-                           [&](checks::CheckResult&& run) {
+    checks::TemplateCheck check;
+    check.startFast(oligos, [t](const fw::CancelToken&) { return t; }, nullptr,
+                    [&](checks::CheckResult&& run) {
         result = std::move(run);
         loop.quit();
     });
@@ -163,6 +174,100 @@ void BM_OligoDTRowsAgainstPlainRows(benchmark::State& state)
     state.SetLabel("ratio = oligo-dT check / plain check: goal at most 2");
 }
 BENCHMARK(BM_OligoDTRowsAgainstPlainRows)->MinTime(3.0)->Unit(benchmark::kMillisecond);
+
+// Busy threads on every core, twice over, while the benchmark runs.
+class Load {
+public:
+    explicit Load(int threads)
+    {
+        for (int i = 0; i < threads; ++i)
+            threads_.emplace_back([this] {
+                unsigned x = 1;
+                while (!stop_.load(std::memory_order_relaxed)) x = x * 1664525u + 1013904223u;
+                benchmark::DoNotOptimize(x);
+            });
+    }
+    ~Load()
+    {
+        stop_ = true;
+        for (std::thread& t : threads_) t.join();
+    }
+    Load(const Load&) = delete;
+    Load& operator=(const Load&) = delete;
+
+private:
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> threads_;
+};
+
+// Escape pressed on the progress window of a check of 100,000 oligos on 200 Mb,
+// at moments from the index's build to the middle of the rows, until the check
+// has ended and its rows are in the suitable list (the window back). The first
+// argument is the number of busy threads beside it: none, then twice the cores.
+void BM_EscapeToWindowBackAt200Mb(benchmark::State& state)
+{
+    static const auto t = [] {
+        std::mt19937 random(20261215);
+        auto made = std::make_shared<std::string>(200'000'000, 'A');
+        for (char& c : *made) c = "ACGT"[random() & 3];
+        return std::shared_ptr<const std::string>(std::move(made));
+    }();
+    // Kept for the program's life, past the end of the application object.
+    static OligoListbox& oligos = *[] {
+        auto* list = new OligoListbox(31);
+        fillRows(*list, 100'000, *t, "");
+        return list;
+    }();
+    const Load load(static_cast<int>(state.range(0)));
+    // One whole check first, beside the same load: the moments are shares of it.
+    // The window back: the check has ended and its rows are in the suitable list.
+    OligoListbox suitable(9);
+    const auto run = [&suitable](checks::TemplateCheck& check) {
+        suitable.DeleteAllRows();
+        check.startFast(oligos.listModel(), [](const fw::CancelToken&) { return t; }, nullptr,
+                        [&suitable](checks::CheckResult&& r) { suitable.AddRows(std::move(r.rows)); });
+        while (check.running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    };
+    QElapsedTimer whole;
+    whole.start();
+    {
+        checks::TemplateCheck check;
+        run(check);
+    }
+    const double wholeMs = static_cast<double>(whole.elapsed());
+    const double shares[] = {0.05, 0.25, 0.45, 0.65, 0.85};
+    std::vector<double> ms;
+    int moment = 0;
+    for (auto _ : state) {
+        checks::TemplateCheck check;
+        QElapsedTimer sent;
+        const double share = shares[moment++ % std::size(shares)];
+        QTimer::singleShot(static_cast<int>(wholeMs * share), [&sent] {
+            if (Window_Progress* progress = Window_Progress::existing()) {
+                sent.start();
+                QCoreApplication::postEvent(
+                    progress, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            }
+        });
+        run(check);
+        const double back = sent.isValid() ? static_cast<double>(sent.nsecsElapsed()) / 1e6 : 0;
+        if (sent.isValid()) ms.push_back(back);
+        state.SetIterationTime(back / 1000);
+    }
+    state.counters["whole_check_ms"] = wholeMs;
+    state.counters["escapes"] = static_cast<double>(ms.size());
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms.empty() ? -1 : ms[ms.size() / 2];
+    state.counters["worst_ms"] = ms.empty() ? -1 : ms.back();
+    state.SetLabel(state.range(0) == 0 ? "quiet: goal < 20 ms"
+                                       : "beside 2x cores busy: goal < 20 ms");
+}
+BENCHMARK(BM_EscapeToWindowBackAt200Mb)
+    ->Arg(0)
+    ->Arg(2 * static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,14 +7,14 @@ namespace MutationCount {
 
 namespace {
 
-// Characters read between two looks at the stop token: a few milliseconds of work.
+// Characters read between two looks at the cancel token: a few milliseconds of work.
 constexpr std::size_t kCharactersBetweenStopChecks = std::size_t{1} << 16;
 
 }  // namespace
 
 std::optional<std::string> CodingSequence(std::string_view text,
                                           Bio_Module::alphabet::LetterClass letters,
-                                          const std::stop_token& stop)
+                                          const fw::CancelToken& cancel)
 {
     using namespace Bio_Module;
     TemplateReader reader(TemplateLetters(letters));
@@ -23,7 +23,7 @@ std::optional<std::string> CodingSequence(std::string_view text,
     std::size_t nextCheck = 0;
     for (std::size_t i = 0; i < text.size();) {
         if (i >= nextCheck) {
-            if (stop.stop_requested()) return std::nullopt;
+            if (cancel.cancelled()) return std::nullopt;
             nextCheck = i + kCharactersBetweenStopChecks;
         }
         const Utf8Character at = CharacterAt(text, i);
@@ -41,7 +41,7 @@ std::optional<std::string> CodingSequence(std::string_view text,
     return bases;
 }
 
-std::optional<Totals> Count(std::string_view bases, const std::stop_token& stop,
+std::optional<Totals> Count(std::string_view bases, const fw::CancelToken& cancel,
                             const CodonStep& beforeCodon)
 {
     Totals t;
@@ -52,8 +52,8 @@ std::optional<Totals> Count(std::string_view bases, const std::stop_token& stop,
     // amino-acid figure again (which would make it negative).
     int stopToStop = 0;
     for (std::size_t start = 0; start < bases.size(); start += 3) {
-        if (beforeCodon) beforeCodon(stop);
-        if (stop.stop_requested()) return std::nullopt;
+        if (beforeCodon) beforeCodon(cancel);
+        if (cancel.cancelled()) return std::nullopt;
         const SubstitutionTable::SubstitutionCounts row =
             SubstitutionTable::Number_of_Possible_SingleBaseMutations(bases.substr(start, 3));
         t.changes += row.changes;
@@ -68,11 +68,11 @@ std::optional<Totals> Count(std::string_view bases, const std::stop_token& stop,
 }
 
 std::optional<Totals> CountText(std::string_view text, Bio_Module::alphabet::LetterClass letters,
-                                const std::stop_token& stop, const CodonStep& beforeCodon)
+                                const fw::CancelToken& cancel, const CodonStep& beforeCodon)
 {
-    const std::optional<std::string> bases = CodingSequence(text, letters, stop);
+    const std::optional<std::string> bases = CodingSequence(text, letters, cancel);
     if (!bases) return std::nullopt;
-    return Count(*bases, stop, beforeCodon);
+    return Count(*bases, cancel, beforeCodon);
 }
 
 }  // namespace MutationCount

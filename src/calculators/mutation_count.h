@@ -5,10 +5,10 @@
 // and stops at the next codon once asked to.
 #include <functional>
 #include <optional>
-#include <stop_token>
 #include <string>
 #include <string_view>
 
+#include "framework/core/cancel_token.h"
 #include "science/dna_alphabet.h"
 
 namespace MutationCount {
@@ -16,11 +16,11 @@ namespace MutationCount {
 // The bases of `text` as the codons are read: the text's sequence as the template
 // reader takes it (header lines, ORIGIN, SQ and // lines and position labels left
 // out), every U read as T (an mRNA keeps its frame), then only the letters of
-// `letters` (the alphabet in use), in their case and order. Nothing once `stop`
-// is asked for.
+// `letters` (the alphabet in use), in their case and order. Nothing once `cancel`
+// is cancelled.
 std::optional<std::string> CodingSequence(std::string_view text,
                                           Bio_Module::alphabet::LetterClass letters,
-                                          const std::stop_token& stop = {});
+                                          const fw::CancelToken& cancel = fw::CancelToken::never());
 
 struct Totals {
     int length = 0;       // bases of the coding sequence
@@ -33,18 +33,18 @@ struct Totals {
     bool operator==(const Totals&) const = default;
 };
 
-// Runs before each codon on the counting thread, given the count's stop token.
-using CodonStep = std::function<void(const std::stop_token&)>;
+// Runs before each codon on the counting thread, given the count's cancel token.
+using CodonStep = std::function<void(const fw::CancelToken&)>;
 
 // The totals of the codons of `bases`, read in threes from its first letter (a
-// piece that is no codon of the table adds nothing); nothing once `stop` is asked
-// for, which is looked at before every codon.
-std::optional<Totals> Count(std::string_view bases, const std::stop_token& stop = {},
+// piece that is no codon of the table adds nothing); nothing once `cancel` is
+// cancelled, which is looked at before every codon.
+std::optional<Totals> Count(std::string_view bases, const fw::CancelToken& cancel = fw::CancelToken::never(),
                             const CodonStep& beforeCodon = {});
 
 // Both: the totals of the coding sequence of `text`.
 std::optional<Totals> CountText(std::string_view text, Bio_Module::alphabet::LetterClass letters,
-                                const std::stop_token& stop = {},
+                                const fw::CancelToken& cancel = fw::CancelToken::never(),
                                 const CodonStep& beforeCodon = {});
 
 }  // namespace MutationCount

@@ -5,10 +5,6 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QThread>
-
-#include <memory>
-#include <mutex>
 
 #include "calculators/calculator_window.h"
 #include "calculators/codon_operations.h"
@@ -20,6 +16,7 @@
 #include "menubar_resources/menubar1.h"
 #include "science/dna_text.h"
 #include "settings/localization.h"
+#include "settings/module_errors.h"
 
 void Window_CalculateEffectOfSingleBaseMutations::Layout()
 {
@@ -114,47 +111,35 @@ void Window_CalculateEffectOfSingleBaseMutations::
     Calculate_how_many_single_base_mutations_result_in_aminoacid_mutations(
         const std::string& sequence)
 {
-    if (count_) return;  // one count at a time
-    control<QPushButton>(QStringLiteral("PB_Calculate"))->setEnabled(false);
+    if (count_.running()) return;  // one count at a time
+    auto* calculate = control<QPushButton>(QStringLiteral("PB_Calculate"));
+    calculate->setEnabled(false);
     Length_of_DNA_Sequence = NumberOfAllPossibleMutations = 0;
     NumberOfMutations_LeadingTo_STOP = NumberOfMutations_LeadingTo_LostSTOP = 0;
     NumberOfChanges = NumberOfMutations_LeadingTo_SingleAminoAcidChanges = 0;
 
-    // The thread reads only its own copies; the totals pass to this thread under a
-    // lock once it ends, and its end comes here as a queued signal.
-    struct Outcome {
-        std::mutex lock;
-        std::optional<MutationCount::Totals> totals;
-    };
-    auto outcome = std::make_shared<Outcome>();
-    stop_ = std::stop_source();
-    const unsigned run = ++run_;
-    count_ = QThread::create([text = sequence, letters = Bio_Module::AlphabetInUse(),
-                              stop = stop_.get_token(), step = beforeCodon_, outcome] {
-        std::optional<MutationCount::Totals> totals =
-            MutationCount::CountText(text, letters, stop, step);
-        const std::lock_guard<std::mutex> hold(outcome->lock);
-        outcome->totals = totals;
-    });
-    connect(count_, &QThread::finished, this, [this, run, outcome] {
-        std::optional<MutationCount::Totals> totals;
-        {
-            const std::lock_guard<std::mutex> hold(outcome->lock);
-            totals = outcome->totals;
-        }
-        CountFinished(run, totals);
-    });
-    count_->start();
+    // The worker reads only its own copies of the text and the alphabet.
+    count_.start(
+        [text = sequence, letters = Bio_Module::AlphabetInUse(),
+         step = beforeCodon_](const fw::JobControl& control) {
+            return MutationCount::CountText(text, letters, control.cancel(), step);
+        },
+        {[this, calculate](std::optional<MutationCount::Totals>&& totals) {
+             calculate->setEnabled(true);
+             CountFinished(totals);
+         },
+         [this, calculate](std::exception_ptr error) {
+             calculate->setEnabled(true);
+             Module_Errors::Guard(
+                 "Window_CalculateEffectOfSingleBaseMutations.Controls.PB_Calculate.Action",
+                 [&] { std::rethrow_exception(error); });
+         },
+         {}});
 }
 
 void Window_CalculateEffectOfSingleBaseMutations::CountFinished(
-    unsigned run, const std::optional<MutationCount::Totals>& totals)
+    const std::optional<MutationCount::Totals>& totals)
 {
-    if (!count_ || run != run_) return;  // a count stopped and waited for already
-    count_->wait();
-    delete count_;
-    count_ = nullptr;
-    control<QPushButton>(QStringLiteral("PB_Calculate"))->setEnabled(true);
     if (!totals) return;
     Length_of_DNA_Sequence = totals->length;
     NumberOfAllPossibleMutations = totals->allPossible;
@@ -169,18 +154,9 @@ void Window_CalculateEffectOfSingleBaseMutations::CountFinished(
             NumberOfMutations_LeadingTo_SingleAminoAcidChanges)));
 }
 
-void Window_CalculateEffectOfSingleBaseMutations::StopCount()
-{
-    if (!count_) return;
-    stop_.request_stop();
-    count_->wait();
-    delete count_;  // its queued end finds no count to take
-    count_ = nullptr;
-}
-
 Window_CalculateEffectOfSingleBaseMutations::~Window_CalculateEffectOfSingleBaseMutations()
 {
-    StopCount();
+    count_.drop();  // before the controls its handlers reach go
 }
 
 void Window_CalculateEffectOfSingleBaseMutations::PossibleSingleBaseMutations(
@@ -243,6 +219,6 @@ void Window_CalculateEffectOfSingleBaseMutations::Event_Open()
 
 void Window_CalculateEffectOfSingleBaseMutations::Event_Close()
 {
-    StopCount();  // quitting closes the window too
+    count_.drop();  // quitting closes the window too
     StoredGeometry::Store(*this);
 }

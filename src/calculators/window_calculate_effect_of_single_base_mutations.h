@@ -7,15 +7,13 @@
 
 #include <functional>
 #include <optional>
-#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "calculators/mutation_count.h"
+#include "framework/background_job.h"
 #include "framework/window.h"
-
-class QThread;
 
 class Window_CalculateEffectOfSingleBaseMutations
     : public fw::WindowClass<Window_CalculateEffectOfSingleBaseMutations> {
@@ -37,12 +35,13 @@ public:
 
     // Starts the count over a copy of the unfiltered sequence text and the alphabet
     // in use on a worker thread (MutationCount); its totals come back to this
-    // window's thread, which shows them. Nothing while a count runs.
+    // window's thread, which shows them (an error that ended it, as a message).
+    // Nothing while a count runs.
     void Calculate_how_many_single_base_mutations_result_in_aminoacid_mutations(
         const std::string& sequence);
     // Whether a count is running (Calculate is disabled meanwhile). Closing the
     // window stops it and waits for it.
-    bool counting() const { return count_ != nullptr; }
+    bool counting() const { return count_.running(); }
     // Runs on the counting thread before each codon of the counts started later.
     void setBeforeCodon(MutationCount::CodonStep step) { beforeCodon_ = std::move(step); }
 
@@ -78,13 +77,10 @@ private:
     // Replaces the sequence with the plain text of one of the main window's fields.
     void UseMainWindowField(const std::function<std::optional<QString>()>& text);
     void ShowHelp(QWidget* button, const QString& text);
-    // Takes the totals of the count `run` (nothing: it was stopped) and shows them.
-    void CountFinished(unsigned run, const std::optional<MutationCount::Totals>& totals);
-    // Asks a running count to stop and waits for its thread to end.
-    void StopCount();
+    // Shows the totals of a count (nothing: it was stopped).
+    void CountFinished(const std::optional<MutationCount::Totals>& totals);
 
-    QThread* count_ = nullptr;  // the running count's thread
-    unsigned run_ = 0;          // counts started, so a stopped one's end is known
-    std::stop_source stop_;
     MutationCount::CodonStep beforeCodon_;
+    // The running count; closing the window drops it and waits for its thread.
+    fw::BackgroundJob<std::optional<MutationCount::Totals>> count_;
 };

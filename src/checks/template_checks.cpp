@@ -1,13 +1,8 @@
 #include "checks/template_checks.h"
 
-#include <QCoreApplication>
 #include <QObject>
-#include <QPointer>
 
-#include <atomic>
-#include <cstdint>
 #include <optional>
-#include <thread>
 #include <utility>
 
 #include "checks/window_progress.h"
@@ -16,6 +11,7 @@
 #include "framework/core/parallel_rows.h"
 #include "science/binding_search.h"
 #include "science/degenerate_search.h"
+#include "science/dna_text.h"
 #include "science/oligo_columns.h"
 
 namespace checks {
@@ -51,117 +47,6 @@ struct RowsCopy {
     }
 };
 
-// The receiver of what the workers hand to the window's thread; it lives as
-// long as the application.
-QObject& deliveries()
-{
-    static QObject* const receiver = new QObject(QCoreApplication::instance());
-    return *receiver;
-}
-
-// The check that runs: its cancel token, its thread, and what it holds on the
-// window's thread until it ends. Ending it (the destructor) cancels the work if
-// it still runs, waits for its thread, closes the progress window and enables
-// the command again. Each check has a serial number, so that a delivery meant
-// for a check that ended meanwhile finds nothing to do.
-class RunningCheck {
-public:
-    RunningCheck(QWidget* command, int total)
-        : command_(command), progress_(total - 1, cancel_)
-    {
-        if (!command_) return;
-        command_->setEnabled(false);
-        // The command's window going away ends the check with it.
-        commandGone_ = QObject::connect(command_, &QObject::destroyed, &deliveries(),
-                                        [] { CancelAndWait(); });
-    }
-    ~RunningCheck()
-    {
-        cancel_->cancel();
-        if (worker_.joinable()) worker_.join();
-        QObject::disconnect(commandGone_);
-        if (command_) command_->setEnabled(true);
-    }
-    RunningCheck(const RunningCheck&) = delete;
-    RunningCheck& operator=(const RunningCheck&) = delete;
-
-    const fw::CancelToken& cancel() const { return *cancel_; }
-    std::uint64_t serial() const { return serial_; }
-    void start(std::function<void()> work) { worker_ = std::thread(std::move(work)); }
-
-    // Called on the worker threads as the rows done from the first grow: the
-    // window's thread is sent the largest count, with at most one delivery on its
-    // way.
-    void report(std::size_t done)
-    {
-        // Counts come from several threads: the largest is kept.
-        std::size_t latest = latest_.load(std::memory_order_relaxed);
-        while (done > latest && !latest_.compare_exchange_weak(latest, done)) {}
-        if (posted_.exchange(true)) return;
-        QMetaObject::invokeMethod(&deliveries(), [serial = serial_] {
-            if (RunningCheck* check = current(serial)) check->showProgress();
-        }, Qt::QueuedConnection);
-    }
-
-    // The running check of this serial number, if it still runs.
-    static RunningCheck* current(std::uint64_t serial);
-
-private:
-    void showProgress()
-    {
-        posted_.store(false);
-        progress_.setRow(static_cast<int>(latest_.load(std::memory_order_relaxed)));
-    }
-
-    static inline std::uint64_t lastSerial = 0;
-    std::uint64_t serial_ = ++lastSerial;
-    std::shared_ptr<fw::CancelToken> cancel_ = std::make_shared<fw::CancelToken>();
-    QPointer<QWidget> command_;
-    QMetaObject::Connection commandGone_;
-    std::atomic<std::size_t> latest_{0};
-    std::atomic<bool> posted_{false};
-    CheckProgress progress_;
-    std::thread worker_;
-};
-
-std::unique_ptr<RunningCheck> running;
-
-RunningCheck* RunningCheck::current(std::uint64_t serial)
-{
-    return running && running->serial() == serial ? running.get() : nullptr;
-}
-
-// Runs `work` (which fills a Result) on a worker thread of a new running check,
-// then `done` with the result on the window's thread.
-template <typename Result>
-void start(QWidget* command, int total, std::function<void(Result&&)> done,
-           std::function<void(Result&, RunningCheck&)> work)
-{
-    running = std::make_unique<RunningCheck>(command, total);
-    RunningCheck* check = running.get();
-    check->start([check, total, work = std::move(work), done = std::move(done)] {
-        auto result = std::make_shared<Result>();
-        result->total = total;
-        try {
-            work(*result, *check);
-        } catch (...) {
-            result->error = std::current_exception();
-        }
-        result->cancelled = check->cancel().cancelled() && result->checked < total;
-        QMetaObject::invokeMethod(&deliveries(), [serial = check->serial(), result, done] {
-            if (!RunningCheck::current(serial)) return;  // cancelled and waited for
-            running.reset();  // its thread has ended or is ending
-            done(std::move(*result));
-        }, Qt::QueuedConnection);
-    });
-}
-
-// The progress of a check's rows, handed to the window's thread.
-std::function<void(std::size_t)> progressOf(RunningCheck& check)
-{
-    return [&check](std::size_t done) { check.report(done); };
-}
-
 // Row i's searched cells, asked through the test hook first.
 std::vector<std::string> rowToSearch(const RowsCopy& rows, std::size_t i,
                                      const fw::CancelToken& cancel)
@@ -170,25 +55,98 @@ std::vector<std::string> rowToSearch(const RowsCopy& rows, std::size_t i,
     return rows.searchedCells(i);
 }
 
-}  // namespace
+// The progress of a check's rows, handed to the window's thread.
+std::function<void(std::size_t)> progressOf(const fw::JobControl& control)
+{
+    return [&control](std::size_t done) { control.progress(static_cast<int>(done)); };
+}
 
-bool CheckRunning() { return running != nullptr; }
+}  // namespace
 
 void SetRowStartHook(std::function<void(std::size_t, const fw::CancelToken&)> hook)
 {
     rowStartHook = std::move(hook);
 }
 
-void CancelAndWait() { running.reset(); }
+TemplateCheck::TemplateCheck() = default;
 
-void StartFastCheck(const ListboxModel& oligos, TemplateReading readTemplate, QWidget* command,
-                    std::function<void(CheckResult&&)> done)
+TemplateCheck::~TemplateCheck() { drop(); }
+
+void TemplateCheck::drop()
+{
+    job_.drop();
+    end();
+}
+
+void TemplateCheck::end()
+{
+    for (const QMetaObject::Connection& c : watched_) QObject::disconnect(c);
+    watched_.clear();
+    progress_.reset();
+    if (command_) command_->setEnabled(true);
+    command_ = nullptr;
+}
+
+// Runs `work` (which fills a Result) on the job's worker, then `done` with the
+// result on the window's thread, unless the check was dropped or the alphabet
+// changed meanwhile.
+template <typename Result>
+void TemplateCheck::start(const ListboxModel& oligos, QWidget* command,
+                          std::function<void(Result&&)> done,
+                          std::function<void(Result&, const fw::JobControl&)> work)
+{
+    drop();
+    const int total = oligos.rows();
+    command_ = command;
+    if (command_) command_->setEnabled(false);
+    progress_ = std::make_unique<CheckProgress>(total - 1, [this] { stop(); });
+    // Any change of the rows it read ends the check without a result.
+    auto* model = const_cast<ListboxModel*>(&oligos);
+    const auto changed = [this] { drop(); };
+    watched_ = {QObject::connect(model, &QAbstractItemModel::dataChanged, changed),
+                QObject::connect(model, &QAbstractItemModel::rowsInserted, changed),
+                QObject::connect(model, &QAbstractItemModel::rowsRemoved, changed),
+                QObject::connect(model, &QAbstractItemModel::rowsMoved, changed),
+                QObject::connect(model, &QAbstractItemModel::layoutChanged, changed),
+                QObject::connect(model, &QAbstractItemModel::modelReset, changed),
+                QObject::connect(model, &QObject::destroyed, changed)};
+    const auto letters = Bio_Module::AlphabetInUse();
+    const auto deliver = [this, letters, done](Result&& result) {
+        end();
+        if (Bio_Module::AlphabetInUse() != letters) return;  // read under another alphabet
+        done(std::move(result));
+    };
+    job_.start(
+        [total, work = std::move(work), deliver](const fw::JobControl& control) {
+            auto result = std::make_shared<Result>();
+            result->total = total;
+            try {
+                work(*result, control);
+            } catch (...) {
+                result->error = std::current_exception();
+            }
+            result->cancelled = control.cancel().cancelled() && result->checked < total;
+            return std::function<void()>([result, deliver] { deliver(std::move(*result)); });
+        },
+        {[](std::function<void()>&& delivery) { delivery(); },
+         [deliver](std::exception_ptr error) {
+             Result failed;
+             failed.error = error;
+             deliver(std::move(failed));
+         },
+         [this](int row) {
+             if (progress_) progress_->setRow(row);
+         }});
+}
+
+void TemplateCheck::startFast(const ListboxModel& oligos, TemplateReading readTemplate,
+                              QWidget* command, std::function<void(CheckResult&&)> done)
 {
     auto rows = std::make_shared<const RowsCopy>(oligos);
-    start<CheckResult>(command, oligos.rows(), std::move(done),
-                       [rows, readTemplate = std::move(readTemplate)](CheckResult& result,
-                                                                      RunningCheck& check) {
-        const fw::CancelToken& cancel = check.cancel();
+    start<CheckResult>(oligos, command, std::move(done),
+                       [rows, readTemplate = std::move(readTemplate)](
+                           CheckResult& result, const fw::JobControl& control) {
+        const fw::CancelToken& cancel = control.cancel();
         result.templateRead = readTemplate(cancel);
         if (!result.templateRead) return;  // cancelled while it was read
         // Each oligo's rows are packed as the list keeps them on the thread that
@@ -197,7 +155,7 @@ void StartFastCheck(const ListboxModel& oligos, TemplateReading readTemplate, QW
         const PCR::ExactCheck found = PCR::checkEveryOligo(
             result.templateRead, rows->size(),
             [&](std::size_t i) { return rowToSearch(*rows, i, cancel); }, cancel,
-            fw::EveryCore(), progressOf(check),
+            fw::EveryCore(), progressOf(control),
             [&packed](std::size_t i, std::vector<PCR::SuitableOligoRow>&& hits) {
                 for (const PCR::SuitableOligoRow& hit : hits)
                     packed[i].push_back(PackedCells::pack(hit.cells()));
@@ -211,14 +169,14 @@ void StartFastCheck(const ListboxModel& oligos, TemplateReading readTemplate, QW
     });
 }
 
-bool StartDegenerateCheck(const ListboxModel& oligos, std::string_view templateText,
-                          QWidget* command, std::function<void(DegenerateRun&&)> done)
+bool TemplateCheck::startDegenerate(const ListboxModel& oligos, std::string_view templateText,
+                                    QWidget* command, std::function<void(DegenerateRun&&)> done)
 {
     if (!PCR::SetData(templateText)) return false;
     auto rows = std::make_shared<const RowsCopy>(oligos);
-    start<DegenerateRun>(command, oligos.rows(), std::move(done),
-                         [rows](DegenerateRun& result, RunningCheck& check) {
-        const fw::CancelToken& cancel = check.cancel();
+    start<DegenerateRun>(oligos, command, std::move(done),
+                         [rows](DegenerateRun& result, const fw::JobControl& control) {
+        const fw::CancelToken& cancel = control.cancel();
         std::vector<std::optional<Oligo>> found(rows->size());
         result.checked = static_cast<int>(fw::CheckRowsInOrder(
             rows->size(), fw::EveryCore(), cancel,
@@ -226,7 +184,7 @@ bool StartDegenerateCheck(const ListboxModel& oligos, std::string_view templateT
                 found[i] = PCR::checkPrimerDegenerate(rowToSearch(*rows, i, cancel), cancel);
                 return !cancel.cancelled();
             },
-            progressOf(check)));
+            progressOf(control)));
         for (int i = 0; i < result.checked; ++i)
             if (found[i]) result.records.push_back(std::move(*found[i]));
         result.rows.reserve(result.records.size());

@@ -6,7 +6,9 @@
 // thread, where the window shows it in the suitable-oligo list; the window stays
 // drawn and answers meanwhile. One check at a time, its command disabled while
 // it runs; it stops at the user's cancel (Escape, closing the progress window)
-// within a few milliseconds, and closing the main window cancels it and waits.
+// within a few milliseconds, and a change of what it read, closing the main
+// window or quitting cancels it and waits, its result dropped.
+#include <QPointer>
 #include <QWidget>
 
 #include <cstddef>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "formats/packed_rows.h"
+#include "framework/background_job.h"
 #include "framework/core/cancel_token.h"
 #include "science/oligo.h"
 
@@ -44,29 +47,60 @@ struct DegenerateRun : CheckResult {
     std::vector<Oligo> records;
 };
 
-// True while a check runs; a second one is not started.
-bool CheckRunning();
-
 // Gives the template's sequence on a worker thread, from a snapshot no one
 // changes; nothing when the cancel stopped it.
 using TemplateReading =
     std::function<std::shared_ptr<const std::string>(const fw::CancelToken& cancel)>;
 
-// Starts the fast check (the template read, then the exact search of each oligo
-// row) and returns at once: `command` (its button) is disabled and the progress
-// window shown until the check ends, and then `done` runs on the window's thread
-// with what it found.
-void StartFastCheck(const ListboxModel& oligos, TemplateReading readTemplate, QWidget* command,
-                    std::function<void(CheckResult&&)> done);
+class CheckProgress;
 
-// Starts the degenerate check in the same way; false, with a message from the
-// science and nothing started, when the template is refused.
-bool StartDegenerateCheck(const ListboxModel& oligos, std::string_view templateText,
-                          QWidget* command, std::function<void(DegenerateRun&&)> done);
+// The check of a window: at most one runs. Its rows come to `done` on the
+// window's thread only while what it read is still what the window shows: a
+// change of the oligo list's rows (watched here), of the alphabet (looked at as
+// the rows come) or of the template (the window drops the check) ends it
+// without a result. Ending it, however it ends, closes the progress window and
+// enables its command again.
+class TemplateCheck {
+public:
+    TemplateCheck();
+    ~TemplateCheck();
+    TemplateCheck(const TemplateCheck&) = delete;
+    TemplateCheck& operator=(const TemplateCheck&) = delete;
 
-// Cancels the running check, if any, and waits for its threads to end; its
-// `done` never runs. For the main window's close and the program's end.
-void CancelAndWait();
+    // True while a check runs; a second one is not started.
+    bool running() const { return job_.running(); }
+
+    // Starts the fast check (the template read, then the exact search of each
+    // oligo row) and returns at once: `command` (its button) is disabled and the
+    // progress window shown until the check ends; then `done` runs on the
+    // window's thread with what it found (an error that ended it in its `error`).
+    void startFast(const ListboxModel& oligos, TemplateReading readTemplate, QWidget* command,
+                   std::function<void(CheckResult&&)> done);
+    // Starts the degenerate check in the same way; false, with a message from the
+    // science and nothing started, when the template is refused.
+    bool startDegenerate(const ListboxModel& oligos, std::string_view templateText,
+                         QWidget* command, std::function<void(DegenerateRun&&)> done);
+
+    // The user's cancel (Escape, Ctrl+., the progress window's close box): the
+    // check ends early, and the rows of the oligos checked from the first come.
+    void stop() { job_.stop(); }
+    // What the check read changed, or its window goes: it is cancelled and
+    // waited for, and nothing of it comes.
+    void drop();
+
+private:
+    template <typename Result>
+    void start(const ListboxModel& oligos, QWidget* command,
+               std::function<void(Result&&)> done,
+               std::function<void(Result&, const fw::JobControl&)> work);
+    void end();
+
+    // Its work gives back the delivery of its result, run on the window's thread.
+    fw::BackgroundJob<std::function<void()>> job_;
+    std::unique_ptr<CheckProgress> progress_;
+    QPointer<QWidget> command_;
+    std::vector<QMetaObject::Connection> watched_;  // the oligo list's changes
+};
 
 // For tests: runs on a worker thread before each oligo row is searched, with the
 // row's index and the check's cancel token (nullptr: nothing). Set while no

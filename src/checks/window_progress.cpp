@@ -1,5 +1,6 @@
 #include "checks/window_progress.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -64,22 +65,35 @@ void Window_Progress::ST_Window_Progress_HelpText_Open()
     control<QLabel>(QStringLiteral("ST_Window_Progress_HelpText"))->setText(CancelHint());
 }
 
-void Window_Progress::cancelCheck()
+namespace {
+
+// Escape, or Ctrl+. (Cmd+. on a Mac keyboard).
+bool isCancelKey(const QKeyEvent& event)
 {
-    if (const std::shared_ptr<fw::CancelToken> token = cancel_.lock()) token->cancel();
+    const bool period = event.key() == Qt::Key_Period &&
+                        (event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+    return event.key() == Qt::Key_Escape || period;
 }
 
-void Window_Progress::Event_Close()
+}  // namespace
+
+void Window_Progress::cancelCheck()
 {
-    // Closed while a check runs: the check stops.
+    if (cancel_) cancel_();
+}
+
+bool Window_Progress::Event_CancelClose(bool)
+{
+    // The close box while a check runs does what Escape does: the check stops,
+    // and the window closes as it ends.
+    if (!cancel_) return false;
     cancelCheck();
+    return true;
 }
 
 void Window_Progress::keyPressEvent(QKeyEvent* event)
 {
-    const bool period = event->key() == Qt::Key_Period &&
-                        (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
-    if (event->key() == Qt::Key_Escape || period) {
+    if (isCancelKey(*event)) {
         cancelCheck();
         return;
     }
@@ -88,25 +102,68 @@ void Window_Progress::keyPressEvent(QKeyEvent* event)
 
 namespace checks {
 
-CheckProgress::CheckProgress(int lastIndex, std::weak_ptr<fw::CancelToken> cancel)
-    : lastIndex_(lastIndex)
+namespace {
+
+// Keeps the user's input from the other windows while a check runs, as a modal
+// window would, but lets through what must always reach the check or the
+// program: Escape and Ctrl+. (they cancel), the menus (Quit) and, being no
+// input, every close box and the session's end.
+class InputGuard : public QObject {
+public:
+    InputGuard(std::function<void()> cancel) : cancel_(std::move(cancel))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            break;
+        default:
+            return false;
+        }
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || dynamic_cast<Window_Progress*>(widget->window())) return false;
+        if (widget->inherits("QMenuBar") || widget->inherits("QMenu")) return false;
+        if (event->type() == QEvent::KeyPress && isCancelKey(*static_cast<QKeyEvent*>(event)))
+            cancel_();
+        return true;
+    }
+
+private:
+    std::function<void()> cancel_;
+};
+
+}  // namespace
+
+CheckProgress::CheckProgress(int lastIndex, std::function<void()> cancel)
+    : lastIndex_(lastIndex), inputGuard_(std::make_unique<InputGuard>(cancel))
 {
     Window_Progress& w = Window_Progress::instance();
-    w.setCancelToken(std::move(cancel));
+    w.setCancel(std::move(cancel));
     w.setWindowTitle(QStringLiteral("Checking Oligos"));
     // An empty list gives -1: the bar then simply shows nothing done. A range of
     // one value would be Qt's busy indicator: the bar starts one below, so a list of
     // one oligo shows it full at once.
     w.control<QProgressBar>(QStringLiteral("ProgressBar1"))
         ->setRange(std::min(0, lastIndex - 1), lastIndex);
-    w.setWindowModality(Qt::ApplicationModal);
     setRow(0);
     w.showWindow();
 }
 
 CheckProgress::~CheckProgress()
 {
-    if (Window_Progress* w = Window_Progress::existing()) w->close();
+    if (Window_Progress* w = Window_Progress::existing()) {
+        w->setCancel(nullptr);
+        w->close();
+    }
 }
 
 void CheckProgress::setRow(int index)
@@ -114,7 +171,7 @@ void CheckProgress::setRow(int index)
     index = std::min(index, lastIndex_);
     if (index < 0) return;  // no rows
     Window_Progress* w = Window_Progress::existing();
-    if (!w) return;  // closed by the user, which cancelled the check
+    if (!w) return;
     w->control<QProgressBar>(QStringLiteral("ProgressBar1"))->setValue(index);
     w->control<QLabel>(QStringLiteral("ST_Window_Progress_Text"))
         ->setText(kProgressText() + QString::number(index));

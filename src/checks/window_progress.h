@@ -2,12 +2,14 @@
 // The small window the template checks show while they run through the oligo
 // list: a bar, the row being analysed and how to cancel. It is passive; the check
 // that shows it sets everything it shows. Escape or Ctrl+Period (the keys the
-// hint names), or closing it, cancels the running check.
+// hint names), or its close box, cancels the running check; the window then
+// closes as the check ends.
+#include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
-#include "framework/core/cancel_token.h"
 #include "framework/window.h"
 
 class QKeyEvent;
@@ -21,30 +23,33 @@ public:
 
     void ST_Window_Progress_HelpText_Open();
 
-    // The token that Escape, Ctrl+. and closing the window cancel.
-    void setCancelToken(std::weak_ptr<fw::CancelToken> token) { cancel_ = std::move(token); }
+    // What Escape, Ctrl+. and the close box do while a check runs (empty: none
+    // runs, and the window closes).
+    void setCancel(std::function<void()> cancel) { cancel_ = std::move(cancel); }
 
 protected:
     void Layout() override;
     void CreateControls() override;
-    void Event_Close() override;
+    bool Event_CancelClose(bool appQuitting) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void CreateControls0();
     void cancelCheck();
 
-    std::weak_ptr<fw::CancelToken> cancel_;
+    std::function<void()> cancel_;
 };
 
 namespace checks {
 
-// Drives the progress window through one check: shows it at once (input to the
-// other windows blocked while it stands), its keys and its close cancelling
-// `cancel`, and closes it when the run ends, however it ends.
+// Drives the progress window through one check: shows it at once, its keys and
+// its close box calling `cancel`, and closes it when the run ends, however it
+// ends. While it stands, the user's clicks and keys reach no other window but
+// their menus (so Quit does) and their close boxes, and Escape or Ctrl+.
+// typed to another window (the progress window minimized) calls `cancel` too.
 class CheckProgress {
 public:
-    CheckProgress(int lastIndex, std::weak_ptr<fw::CancelToken> cancel);
+    CheckProgress(int lastIndex, std::function<void()> cancel);
     ~CheckProgress();
     CheckProgress(const CheckProgress&) = delete;
     CheckProgress& operator=(const CheckProgress&) = delete;
@@ -54,6 +59,7 @@ public:
 
 private:
     int lastIndex_;
+    std::unique_ptr<QObject> inputGuard_;
 };
 
 }  // namespace checks

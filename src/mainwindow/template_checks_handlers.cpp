@@ -216,13 +216,13 @@ void Window_Strandwright::showCheckResults(checks::CheckResult&& run)
 void Window_Strandwright::PB_Check_GATC_Action()
 {
     Module_Errors::Guard("Window_Strandwright.Controls.PB_Check_GATC.Action", [&] {
-        if (checks::CheckRunning()) return;
+        if (check_.running()) return;
         control<Listbox>(QStringLiteral("LB_Suitable_Oligos"))->DeleteAllRows();
         QPointer<Window_Strandwright> self(this);
         // A genome's sequence is read on the worker (the first check after a
         // change), and kept by the field for the next check.
         const EF_DNA_Sequence::SequenceSource source = templateField().SequenceToRead();
-        checks::StartFastCheck(
+        check_.startFast(
             OligoList().model(),
             [source](const fw::CancelToken& cancel) {
                 return EF_DNA_Sequence::ReadSequence(source, cancel);
@@ -241,14 +241,14 @@ void Window_Strandwright::PB_Check_GATC_Action()
 void Window_Strandwright::PB_Check_Degenerate_Action()
 {
     Module_Errors::Guard("Window_Strandwright.Controls.PB_Check_Degenerate.Action", [&] {
-        if (checks::CheckRunning()) return;
+        if (check_.running()) return;
         auto* suitable = control<OligoListbox>(QStringLiteral("LB_Suitable_Oligos"));
         // A refused template leaves the rows but not the records kept for them.
         suitable->Oligos.clear();
         QPointer<Window_Strandwright> self(this);
-        checks::StartDegenerateCheck(OligoList().model(), templateField().Sequence(),
-                                     control(QStringLiteral("PB_Check_Degenerate")),
-                                     [self](checks::DegenerateRun&& run) {
+        check_.startDegenerate(OligoList().model(), templateField().Sequence(),
+                               control(QStringLiteral("PB_Check_Degenerate")),
+                               [self](checks::DegenerateRun&& run) {
             if (!self) return;  // the window went away meanwhile
             Module_Errors::Guard("Window_Strandwright.Controls.PB_Check_Degenerate.Action", [&] {
                 if (run.error) std::rethrow_exception(run.error);

@@ -144,6 +144,8 @@ bool primersBlank(const Listbox& primers)
 
 void Window_Strandwright::Reset_Data()
 {
+    // What a running check read is no longer what the window shows.
+    check_.drop();
     Module_Errors::Guard("Window_Strandwright.Methods.ResetData", [&] {
         // Every key typed in the template resets: lists already blank are left
         // alone rather than rebuilt and repainted.
@@ -206,6 +208,9 @@ void Window_Strandwright::Event_EnableMenuItems()
 
 bool Window_Strandwright::Event_CancelClose(bool)
 {
+    // A running check ends first (its results are dropped); the questions come
+    // as without one.
+    check_.drop();
     return Module_Errors::Guard("Window_Strandwright.EventHandlers.CancelClose", [&] {
         // The program ends with this window, so every window holding unsaved work
         // asks about it, once, in this order: the oligo editor, whose Save changes
@@ -268,8 +273,8 @@ void Window_Strandwright::closeOtherWindows()
 
 void Window_Strandwright::Event_Close()
 {
-    // A running check ends first (its results are dropped), before anything is stored.
-    checks::CancelAndWait();
+    // A check started meanwhile ends too, before anything is stored.
+    check_.drop();
     Module_Errors::Guard("Window_Strandwright.EventHandlers.Close", [&] {
         // Every question was answered (Event_CancelClose). Every other open window
         // closes now, so its Close stores its place and what else it keeps before

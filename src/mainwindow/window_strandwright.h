@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "checks/template_checks.h"
 #include "framework/window.h"
 #include "mainwindow/main_window_menu_items.h"
 #include "oligolist/oligo_list_document.h"
@@ -23,8 +24,6 @@ class QPainter;
 class EF_DNA_Sequence;
 class Listbox;
 class OligoListbox;
-namespace checks { struct CheckResult; }
-
 class Window_Strandwright : public fw::WindowClass<Window_Strandwright> {
 public:
     QString className() const override { return QStringLiteral("Window_Strandwright"); }
@@ -222,12 +221,15 @@ public:
     void MW_Canvas_RestrictionSites_Paint(QPainter& g);
     void Canvas_Gel_Paint(QPainter& g);
 
+    // The running template check, if any (one at a time).
+    checks::TemplateCheck& templateCheck() { return check_; }
+
     // Window events.
     void Event_EnableMenuItems() override;
     void Event_Open() override;
     void Event_Activate() override;
-    // Closes the oligo editor (which asks about its changes), then asks to save an
-    // unsaved list; true keeps the window open.
+    // Drops a running check, closes the oligo editor (which asks about its
+    // changes), then asks to save an unsaved list; true keeps the window open.
     bool Event_CancelClose(bool appQuitting) override;
     // Closes every other open window, stores this one and writes the settings, then
     // quits the program.
@@ -244,6 +246,7 @@ protected:
 
 private:
     OligoListDocument* document_ = new OligoListDocument(this);
+    checks::TemplateCheck check_;
     // The template text was just read from a file: its next change is no edit.
     bool newSequenceDroppedOrOpened_ = false;
 

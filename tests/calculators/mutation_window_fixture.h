@@ -3,7 +3,7 @@
 
 #include <condition_variable>
 #include <mutex>
-#include <stop_token>
+#include <chrono>
 #include <thread>
 #include <utility>
 
@@ -20,7 +20,7 @@ namespace calculatortest {
 struct CodonGate {
     int holdAt = 1;
     std::mutex lock;
-    std::condition_variable_any changed;
+    std::condition_variable changed;
     int entered = 0;  // codons begun
     int passed = 0;   // codons let through
     bool open = false;
@@ -28,12 +28,13 @@ struct CodonGate {
 
     MutationCount::CodonStep step()
     {
-        return [this](const std::stop_token& stop) {
+        return [this](const fw::CancelToken& cancel) {
             std::unique_lock<std::mutex> hold(lock);
             thread = std::this_thread::get_id();
             if (++entered == holdAt) {
                 changed.notify_all();
-                changed.wait(hold, stop, [this] { return open; });
+                while (!open && !cancel.cancelled())
+                    changed.wait_for(hold, std::chrono::milliseconds(1));
             }
             ++passed;
         };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <mutex>
+#include <new>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -233,6 +235,22 @@ TEST_F(GatedMutationWindow, ClosingTheWindowStopsTheCountAndWaitsForIt)
     ASSERT_TRUE(fw::RunEventsUntil([&third] { return !third.counting(); }, 60000));
     QCoreApplication::processEvents();
     EXPECT_EQ(label(third, "ST_Result"), resultText(19, 9, "47%", 2, "11%", 0, 7, "37%"));
+}
+
+// An error on the counting thread (memory running out) is reported on the
+// window's thread as a message; the window stays and counts again.
+TEST_F(GatedMutationWindow, AnErrorOfTheCountIsReportedAndTheWindowGoesOn)
+{
+    window.setBeforeCodon([](const fw::CancelToken&) { throw std::bad_alloc(); });
+    calculate("TGGTGG");
+    ASSERT_EQ(dialogs.messages().size(), 1u);
+    EXPECT_NE(dialogs.messages()[0].find("PB_Calculate"), std::string::npos)
+        << dialogs.messages()[0];
+    EXPECT_EQ(result(), "");
+    EXPECT_TRUE(window.control<QPushButton>("PB_Calculate")->isEnabled());
+    window.setBeforeCodon(nullptr);
+    calculate("TGG");
+    EXPECT_EQ(result(), resultText(19, 9, "47%", 2, "11%", 0, 7, "37%"));
 }
 
 // Return calculates; it never closes the window on the sequence just typed.

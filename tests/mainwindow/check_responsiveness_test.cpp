@@ -78,7 +78,7 @@ TEST_F(CheckResponsivenessTest, EscapeEndsTheCheckAtOnceAtEveryMoment)
         rowsStarted = 0;
         oligoDTStarted = 0;
         window().control<QPushButton>("PB_Check_GATC")->click();
-        ASSERT_TRUE(checks::CheckRunning());  // the click returns while it runs
+        ASSERT_TRUE(window().templateCheck().running());  // the click returns while it runs
         Window_Progress* progress = Window_Progress::existing();
         ASSERT_NE(progress, nullptr);
         ASSERT_TRUE(progress->isVisible());
@@ -86,7 +86,7 @@ TEST_F(CheckResponsivenessTest, EscapeEndsTheCheckAtOnceAtEveryMoment)
         QElapsedTimer sinceEscape;
         sinceEscape.start();
         QTest::keyClick(progress, Qt::Key_Escape);
-        ASSERT_TRUE(fw::RunEventsUntil([] { return !checks::CheckRunning(); }, 60000));
+        ASSERT_TRUE(fw::RunEventsUntil([] { return !window().templateCheck().running(); }, 60000));
         EXPECT_LT(sinceEscape.elapsed(), kEndBoundMs);
         EXPECT_EQ(Window_Progress::existing(), nullptr);
         EXPECT_TRUE(text("ST_Oligos_suitable_for_PCR").contains("(stopped after "));
@@ -105,8 +105,8 @@ TEST_F(CheckResponsivenessTest, TheWindowsTimerKeepsTimeDuringACheck)
     sinceLast.start();
     // The first check of the template: its sequence is read meanwhile too.
     window().control<QPushButton>("PB_Check_GATC")->click();
-    ASSERT_TRUE(checks::CheckRunning());
-    ASSERT_TRUE(fw::RunEventsUntil([] { return !checks::CheckRunning(); }, 120000));
+    ASSERT_TRUE(window().templateCheck().running());
+    ASSERT_TRUE(fw::RunEventsUntil([] { return !window().templateCheck().running(); }, 120000));
     EXPECT_GE(rowsStarted, kOligos);
     EXPECT_LT(latest, 5 + kLateBoundMs);
     EXPECT_GT(suitable().ListCount(), kOligos / 2);

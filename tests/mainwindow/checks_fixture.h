@@ -26,7 +26,7 @@ namespace checkstest {
 struct ChecksTest : mainwindowtest::MainWindowTest {
     void TearDown() override
     {
-        checks::CancelAndWait();
+        if (Window_Strandwright* w = Window_Strandwright::existing()) w->templateCheck().drop();
         checks::SetRowStartHook(nullptr);
         MainWindowTest::TearDown();
     }
@@ -81,7 +81,7 @@ struct ChecksTest : mainwindowtest::MainWindowTest {
     }
     static void waitForTheCheck()
     {
-        EXPECT_TRUE(fw::RunEventsUntil([] { return !checks::CheckRunning(); }, 60000));
+        EXPECT_TRUE(fw::RunEventsUntil([] { return !window().templateCheck().running(); }, 60000));
     }
 
     static std::vector<std::vector<std::string>> suitableRows(int columns = 8)

@@ -159,7 +159,7 @@ TEST_F(ChecksTest, CancelStopsBeforeTheShownRowAndSaysHowFarItGot)
     std::atomic<bool> reached{false};
     holdRowsFrom(5, reached);
     window().control<QPushButton>("PB_Check_GATC")->click();
-    ASSERT_TRUE(checks::CheckRunning());
+    ASSERT_TRUE(window().templateCheck().running());
     Window_Progress* progress = Window_Progress::existing();
     ASSERT_NE(progress, nullptr);
     EXPECT_TRUE(progress->isVisible());
@@ -188,28 +188,46 @@ TEST_F(ChecksTest, CancelStopsBeforeTheShownRowAndSaysHowFarItGot)
     EXPECT_EQ(suitable().Cell(suitable().ListCount() - 1, 0), "10");  // all rows checked
 }
 
-TEST_F(ChecksTest, EditingTheTemplateMidCheckLeavesTheRunningCheckOnItsText)
+// A check answers only for what it read. Its progress window closed by its
+// close box part-way (which stops it as Escape does, the window standing until
+// the check ends), then what it read changed before its rows came: none of them
+// reaches the list or its count line.
+TEST_F(ChecksTest, AChangeOfWhatACheckReadDropsItsRows)
 {
-    // The check shares the field's sequence rather than copying it: an edit made
-    // while it runs gives the field a new sequence and the check keeps its own.
     const std::string t = randomTemplate(300);
-    templateField().setText(QString::fromStdString(t));
-    for (int i = 0; i < 6; ++i) addOligo(std::to_string(i), "o", cut(t, 1 + 40 * i, 20 + 40 * i));
-    std::atomic<bool> edited{false};
-    checks::SetRowStartHook([&edited](std::size_t, const fw::CancelToken&) {
-        while (!edited) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    });
-    window().control<QPushButton>("PB_Check_GATC")->click();
-    templateField().setText(QString::fromStdString(std::string(5000, 'G')));
-    EXPECT_EQ(templateField().Sequence(), std::string(5000, 'G'));
-    edited = true;
-    waitForTheCheck();
-    // The oligos are found in the text the check started with.
-    bool lastFound = false;
-    for (const auto& row : suitableRows())
-        lastFound = lastFound || (row[0] == "5" && row[4] == "+" && row[5] == "220");
-    EXPECT_TRUE(lastFound);
-    EXPECT_EQ(templateField().Sequence(), std::string(5000, 'G'));
+    const struct {
+        const char* change;
+        std::function<void(ChecksTest&)> make;
+    } changes[] = {
+        {"the template typed", [&t](ChecksTest&) {
+             templateField().setText(QString::fromStdString(t + "A"));
+         }},
+        {"another list opened", [](ChecksTest& test) {
+             test.open(test.write("other.text", line("7", "other", "ACGT")));
+         }},
+        {"a row added to the list", [](ChecksTest&) { addOligo("9", "added", "ACGTACGT"); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        templateField().setText(QString::fromStdString(t));
+        removeAllRows();
+        for (int i = 0; i < 6; ++i)
+            addOligo(std::to_string(i), "o", cut(t, 1 + 40 * i, 20 + 40 * i));
+        std::atomic<bool> reached{false};
+        holdRowsFrom(3, reached);
+        window().control<QPushButton>("PB_Check_GATC")->click();
+        ASSERT_TRUE(fw::RunEventsUntil([&] { return reached.load(); }, 10000));
+        Window_Progress::existing()->close();
+        EXPECT_NE(Window_Progress::existing(), nullptr);  // until the check has ended
+        c.make(*this);
+        waitForTheCheck();
+        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+        EXPECT_EQ(suitable().ListCount(), 0);
+        EXPECT_EQ(text("ST_Oligos_suitable_for_PCR"), "Oligos suitable for PCR:");
+        EXPECT_EQ(Window_Progress::existing(), nullptr);
+        EXPECT_TRUE(window().control<QPushButton>("PB_Check_GATC")->isEnabled());
+        checks::SetRowStartHook(nullptr);
+    }
 }
 
 TEST_F(ChecksTest, ClosingTheProgressWindowCancels)
@@ -239,7 +257,6 @@ TEST_F(ChecksTest, CheckStopsWhenTheMainWindowGoesAway)
     ASSERT_TRUE(fw::RunEventsUntil([&] { return reached.load(); }, 10000));
     // Deleting the window cancels the check and waits for its threads.
     delete Window_Strandwright::existing();
-    EXPECT_FALSE(checks::CheckRunning());
     EXPECT_EQ(Window_Strandwright::existing(), nullptr);
     EXPECT_EQ(Window_Progress::existing(), nullptr);
     // What the check would have handed back finds no window.
@@ -272,7 +289,7 @@ TEST_F(ChecksTest, DegenerateCheckListsTheBestPlacementAsAShareOfTheTopScore)
     templateField().setText(QString());
     list.AddRow("kept");
     window().PB_Check_Degenerate_Action();
-    EXPECT_FALSE(checks::CheckRunning());
+    EXPECT_FALSE(window().templateCheck().running());
     EXPECT_EQ(list.ListCount(), 1);
     EXPECT_TRUE(list.Oligos.empty());
     ASSERT_FALSE(dialogs.messages().empty());

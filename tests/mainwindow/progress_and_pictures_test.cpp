@@ -34,11 +34,12 @@ TEST_F(ChecksTest, ProgressWindowCountsRowsFromZeroAndNamesTheCancelKeys)
                 {Qt::Key_Period, Qt::NoModifier, false},
                 {Qt::Key_A, Qt::ControlModifier, false}};
     for (const auto& row : keys) {
-        const auto token = std::make_shared<fw::CancelToken>();
-        progress.setCancelToken(token);
+        bool cancelled = false;
+        progress.setCancel([&cancelled] { cancelled = true; });
         QTest::keyClick(&progress, row.key, row.modifiers);
-        EXPECT_EQ(token->cancelled(), row.cancels) << row.key;
+        EXPECT_EQ(cancelled, row.cancels) << row.key;
     }
+    progress.setCancel(nullptr);
     progress.close();
 
     const std::string t = randomTemplate(100);

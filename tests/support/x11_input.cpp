@@ -161,6 +161,14 @@ void typeKey(unsigned keysym)
     fake(XCB_KEY_RELEASE, key);
 }
 
+void typeKeyWith(unsigned modifier, unsigned keysym)
+{
+    const std::uint8_t held = keycodeOf(modifier);
+    fake(XCB_KEY_PRESS, held);
+    typeKey(keysym);
+    fake(XCB_KEY_RELEASE, held);
+}
+
 void typeText(const QString& text)
 {
     for (const QChar ch : text) typeKey(ch.unicode());

@@ -32,5 +32,7 @@ void releaseAt(QPoint at);
 void typeText(const QString& text);
 // Presses and releases the key of `keysym` (0xff57 is End).
 void typeKey(unsigned keysym);
+// The same with the key of `modifier` held (0xffe3 is the left Control).
+void typeKeyWith(unsigned modifier, unsigned keysym);
 
 }  // namespace x11test

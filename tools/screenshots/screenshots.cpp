@@ -103,7 +103,8 @@ int main(int argc, char** argv)
 
     // The check runs on worker threads; the window's events run until it ends.
     main->control<QPushButton>(QStringLiteral("PB_Check_GATC"))->click();
-    while (checks::CheckRunning()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (main->templateCheck().running())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     auto& suitable = *main->control<Listbox>(QStringLiteral("LB_Suitable_Oligos"));
     for (const char* strand : {"+", "-"}) {
         main->SetStrandwright_ResultBox_Selected_Row(firstOn(suitable, strand));

@@ -1,0 +1,134 @@
+#pragma once
+// One long task off the window's thread (a template check, a mutation count),
+// run on a worker thread of its own and heard on the thread that starts it (its
+// owner's, the window's, through Qt's queued calls). The job owns everything about the run: its cancel
+// (handed to the work as an fw::CancelToken, so the science code needs no Qt),
+// its progress (the largest value so far, at most one report on its way), its
+// errors (caught on the worker and handed over as an exception) and the wait at
+// its end. What a run delivers reaches its owner only while the job still wants
+// it: a run dropped, replaced by another, or whose job went away delivers nothing.
+#include <QObject>
+
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
+
+#include "framework/core/cancel_token.h"
+
+namespace fw {
+
+// What the work of a job is handed on its worker thread.
+class JobControl {
+public:
+    const CancelToken& cancel() const { return state_->token; }
+    // How far the work got; may be called from several threads at once. The
+    // owner hears the largest value given so far, never a smaller one after it.
+    void progress(int value) const;
+
+private:
+    friend class BackgroundJobCore;
+    friend class JobReceiver;
+    struct State {
+        CancelToken token;
+        std::atomic<int> latest{-1};  // the largest progress given
+        std::atomic<bool> posted{false};  // a progress report on its way
+        QObject* receiver = nullptr;  // on the owner's thread, outlives the worker
+        std::function<void(int)> shown;  // the owner's progress handler
+        int lastShown = -1;  // the last value it was told (the owner's thread only)
+    };
+    explicit JobControl(std::shared_ptr<State> state) : state_(std::move(state)) {}
+    std::shared_ptr<State> state_;
+};
+
+// The part of a job that does not depend on what it gives back.
+class BackgroundJobCore {
+public:
+    BackgroundJobCore();
+    ~BackgroundJobCore();
+    BackgroundJobCore(const BackgroundJobCore&) = delete;
+    BackgroundJobCore& operator=(const BackgroundJobCore&) = delete;
+
+    // Whether a run was started and has not yet delivered or been dropped.
+    bool running() const { return run_ != nullptr; }
+    // Asks the run to end early; what it gives back then still comes.
+    void stop();
+    // Cancels the run and waits for its worker to end; nothing of it comes.
+    void drop();
+
+protected:
+    // Starts `work` on a worker thread, dropping a run that still runs; `ended`
+    // runs on this thread once the work has returned, unless the run was dropped
+    // meanwhile. `progress` (may be empty) hears the work's progress.
+    void launch(std::function<void(const JobControl&)> work, std::function<void()> ended,
+                std::function<void(int)> progress);
+
+private:
+    struct Run;
+    std::unique_ptr<Run> run_;
+};
+
+template <typename Result>
+class BackgroundJob : public BackgroundJobCore {
+public:
+    using Work = std::function<Result(const JobControl&)>;
+    struct Handlers {
+        std::function<void(Result&&)> done;               // what the work gave back
+        std::function<void(std::exception_ptr)> failed;   // what it threw
+        std::function<void(int)> progress;                // how far it got (optional)
+    };
+
+    ~BackgroundJob() { drop(); }  // before the handlers and the slot go
+
+    // Starts `work`; its result or its error comes to `handlers` on this thread.
+    void start(Work work, Handlers handlers)
+    {
+        drop();
+        auto slot = std::make_shared<Slot>();
+        handlers_ = std::move(handlers);
+        launch(
+            [slot, work = std::move(work)](const JobControl& control) {
+                std::optional<Result> result;
+                std::exception_ptr error;
+                try {
+                    result.emplace(work(control));
+                } catch (...) {
+                    error = std::current_exception();
+                }
+                const std::lock_guard<std::mutex> hold(slot->lock);
+                slot->result = std::move(result);
+                slot->error = error;
+            },
+            [this, slot] {
+                std::optional<Result> result;
+                std::exception_ptr error;
+                {
+                    const std::lock_guard<std::mutex> hold(slot->lock);
+                    result = std::move(slot->result);
+                    error = slot->error;
+                }
+                // The handlers may start the next run: they are taken first.
+                Handlers handlers = std::move(handlers_);
+                if (error) {
+                    if (handlers.failed) handlers.failed(error);
+                } else if (handlers.done) {
+                    handlers.done(std::move(*result));
+                }
+            },
+            handlers_.progress);
+    }
+
+private:
+    // What the worker hands back, under a lock of its own.
+    struct Slot {
+        std::mutex lock;
+        std::optional<Result> result;
+        std::exception_ptr error;
+    };
+    Handlers handlers_;
+};
+
+}  // namespace fw
