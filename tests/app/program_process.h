@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,12 @@ public:
         if (value.isNull()) env.remove(name);
         else env.insert(name, value);
         process_.setProcessEnvironment(env);
+    }
+
+    // Runs `setup` in the program's process before it starts (a limit of its own).
+    void setChildSetup(const std::function<void()>& setup)
+    {
+        process_.setChildProcessModifier(setup);
     }
 
     void start()
