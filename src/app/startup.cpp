@@ -70,28 +70,34 @@ void reportStarted()
 void comeToFront(const QByteArray& startupId)
 {
     qCInfo(startupLog, "brought to the front by a later start");
-    if (Window_Strandwright* main = Window_Strandwright::existing(); main && main->isVisible()) {
+    Window_Strandwright* main = Window_Strandwright::existing();
+    if (main && !main->isVisible()) main = nullptr;
+    // The question waiting, and the windows it is about, from the farthest to the
+    // nearest: the one it asks for (a window asking about its unsaved typing) and
+    // those it belongs to.
+    QWidget* modal = QApplication::activeModalWidget();
+    QList<QWidget*> about;
+    for (QWidget* w = modal ? modal->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        w = w->window();
+        if (w != main && w->isVisible() && !about.contains(w)) about.prepend(w);
+    }
+    if (QWidget* asking = fw::askingWindow();
+        modal && asking && asking != main && asking->isVisible() && !about.contains(asking))
+        about.append(asking);
+    // All on the user's workspace before any is activated: a manager may follow a
+    // window it activates to its workspace, or give the focus to its question there.
+    if (main) fw::moveToCurrentWorkspace(*main);
+    for (QWidget* window : about) fw::moveToCurrentWorkspace(*window);
+    if (modal) fw::moveToCurrentWorkspace(*modal);
+    if (main) {
         main->comeToUser(startupId);
         fw::endStartupFeedback(*main, startupId);
     }
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal) return;
-    // The windows the question is about, from the farthest to the nearest: the one
-    // it asks for (a window asking about its unsaved typing) and those it belongs to.
-    QList<QWidget*> about;
-    for (QWidget* w = modal->parentWidget(); w; w = w->parentWidget()) {
-        w = w->window();
-        if (!about.contains(w)) about.prepend(w);
-    }
-    if (QWidget* asking = fw::askingWindow(); asking && !about.contains(asking))
-        about.append(asking);
     for (QWidget* window : about) {
-        if (!window->isVisible() || window == Window_Strandwright::existing()) continue;
-        fw::moveToCurrentWorkspace(*window);
         if (window->isMinimized()) window->showNormal();
         window->raise();
     }
-    fw::moveToCurrentWorkspace(*modal);
+    if (!modal) return;
     modal->raise();
     fw::activateForStart(*modal, startupId);
 }
