@@ -90,7 +90,9 @@ void comeToFront(const QByteArray& startupId)
     for (QWidget* window : about) fw::moveToCurrentWorkspace(*window);
     if (modal) fw::moveToCurrentWorkspace(*modal);
     if (main) {
-        main->comeToUser(startupId);
+        // Activated only where no question waits: a request for a window a question
+        // blocks goes to the question, more requests than the one below.
+        main->comeToUser(startupId, !modal);
         fw::endStartupFeedback(*main, startupId);
     }
     for (QWidget* window : about) {

@@ -267,6 +267,13 @@ public:
         return std::find(focusAsked_.begin(), focusAsked_.end(), window) != focusAsked_.end();
     }
 
+    // How many times an application has asked for the focus of `window`.
+    long focusAskedTimes(xcb_window_t window)
+    {
+        read();
+        return std::count(focusAsked_.begin(), focusAsked_.end(), window);
+    }
+
     // Whether a program has told a launcher `message` ("remove: ID=…").
     bool heardStartupMessage(const std::string& message)
     {
@@ -650,10 +657,13 @@ TEST(ProgramSecondStartX11, BringsTheQuitQuestionWithTheWindowItIsAbout)
     Client question{XCB_WINDOW_NONE, {}};
     ASSERT_TRUE(newActiveWindow({main.window, editor.window}, question)) << first.said();
 
+    const long asked = running.root.focusAskedTimes(question.window);
     const OnAnotherWorkspace workspace(question.window);
     ASSERT_TRUE(fw::RunEventsUntil(
         [&] { return currentDesktop() == workspace.users() && !viewable(question.window); },
         programtest::kDeadlineMs));
+    const long askedAtTheStart = running.root.focusAskedTimes(question.window);
+    const uint32_t desktopAtTheStart = currentDesktop();
     programtest::Program second(running.home.path(), QStringLiteral("xcb"));
     second.start();
     EXPECT_EQ(second.waitEnded(), 0) << second.said();
@@ -670,7 +680,11 @@ TEST(ProgramSecondStartX11, BringsTheQuitQuestionWithTheWindowItIsAbout)
         << desktopOf(main.window) << ", the editor on " << desktopOf(editor.window)
         << (viewable(editor.window) ? "" : " (not viewable)") << ", the question on "
         << desktopOf(question.window) << "; active window " << activeWindow() << " (the question "
-        << question.window << ")\n"
+        << question.window << "); the question's focus asked " << asked << " times before the switch, "
+        << askedAtTheStart << " at the second start (the user then on " << desktopAtTheStart << "), "
+        << running.root.focusAskedTimes(question.window) << " in all, the editor's "
+        << running.root.focusAskedTimes(editor.window) << ", the main window's "
+        << running.root.focusAskedTimes(main.window) << "\n"
         << first.said();
     EXPECT_TRUE(first.endsOnlyWhenEnded()) << first.said();
 }
