@@ -9,6 +9,7 @@
 
 #include "app/app.h"
 #include "app/file_types.h"
+#include "framework/ask_in_front.h"
 #include "framework/bring_to_front.h"
 #include "framework/convert.h"
 #include "framework/focus_style.h"
@@ -64,42 +65,93 @@ void reportStarted()
 
 // A later start on the same preferences folder asked for this copy: its main window
 // comes to the user's workspace and to the front, back from minimized; a question
-// or message waiting for the user stays in front of it. `startupId` is the later
-// start's startup notification id.
+// or message waiting for the user stays in front of it, and every window it is
+// about comes with it. `startupId` is the later start's startup notification id.
 void comeToFront(const QByteArray& startupId)
 {
     qCInfo(startupLog, "brought to the front by a later start");
-    if (Window_Strandwright* main = Window_Strandwright::existing(); main && main->isVisible()) {
-        main->comeToUser(startupId);
+    Window_Strandwright* main = Window_Strandwright::existing();
+    if (main && !main->isVisible()) main = nullptr;
+    // The question waiting, and the windows it is about, from the farthest to the
+    // nearest: the one it asks for (a window asking about its unsaved typing) and
+    // those it belongs to.
+    QWidget* modal = QApplication::activeModalWidget();
+    QList<QWidget*> about;
+    for (QWidget* w = modal ? modal->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        w = w->window();
+        if (w != main && w->isVisible() && !about.contains(w)) about.prepend(w);
+    }
+    if (QWidget* asking = fw::askingWindow();
+        modal && asking && asking != main && asking->isVisible() && !about.contains(asking))
+        about.append(asking);
+    // All on the user's workspace before any is activated: a manager may follow a
+    // window it activates to its workspace, or give the focus to its question there.
+    if (main) fw::moveToCurrentWorkspace(*main);
+    for (QWidget* window : about) fw::moveToCurrentWorkspace(*window);
+    if (modal) fw::moveToCurrentWorkspace(*modal);
+    if (main) {
+        // Activated only where no question waits: a request for a window a question
+        // blocks goes to the question, more requests than the one below.
+        main->comeToUser(startupId, !modal);
         fw::endStartupFeedback(*main, startupId);
     }
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-        fw::moveToCurrentWorkspace(*modal);
-        modal->raise();
-        fw::activateForStart(*modal, startupId);
+    for (QWidget* window : about) {
+        if (window->isMinimized()) window->showNormal();
+        window->raise();
     }
+    if (!modal) return;
+    modal->raise();
+    fw::activateForStart(*modal, startupId);
 }
 
-// A later start that found the folder held by a copy that did not answer: it says
-// which process holds it and what to do, since it ends with nothing else shown.
-void sayRunningCopyDidNotAnswer(const fw::SingleInstance& instance, const QString& folder)
+// A later start that found the folder held by a running copy and cannot be that
+// copy's way to the front: it says which copy holds it and what to do, since it
+// ends with nothing else shown.
+void sayRunningCopyNotReached(const fw::SingleInstance& instance,
+                              fw::SingleInstance::Claim claim, const QString& folder)
 {
-    const qint64 pid = instance.runningProcess();
-    const QString text =
-        pid > 0
-            ? Localization::Text("Startup.k_RunningCopyNotAnswering",
-                                 "Strandwright is already running on the preferences folder %1 "
-                                 "(process %2), but it does not answer. Switch to its window; "
-                                 "if it does not respond, end that process (for example with "
-                                 "\"kill %2\") and start the program again.")
-                  .arg(folder)
-                  .arg(pid)
-            : Localization::Text("Startup.k_RunningCopyUnknown",
-                                 "Strandwright is already running on the preferences folder %1, "
-                                 "but it does not answer, and its lock file %2 does not name "
-                                 "its process. End that copy and start the program again.")
-                  .arg(folder, instance.lockFile());
+    using Claim = fw::SingleInstance::Claim;
+    const QString pid = QString::number(instance.runningProcess());
+    QString text;
+    if (claim == Claim::NotAnswered)
+        text = Localization::Text("Startup.k_RunningCopyNotAnswering",
+                                  "Strandwright is already running on the preferences folder %1 "
+                                  "(process %2), but it does not answer. Switch to its window; "
+                                  "if it does not respond, end that process (for example with "
+                                  "\"kill %2\") and start the program again.")
+                   .arg(folder, pid);
+    else if (claim == Claim::OnAnotherHost)
+        text = Localization::Text("Startup.k_RunningCopyOnAnotherHost",
+                                  "Strandwright is already running on the preferences folder %1 "
+                                  "on the computer %2 (process %3 there). Quit it there, or "
+                                  "start the program with another preferences folder "
+                                  "(STRANDWRIGHT_PREFS_DIR), and start the program again.")
+                   .arg(folder, instance.runningHost(), pid);
+    else
+        text = Localization::Text("Startup.k_RunningCopyNotReached",
+                                  "Strandwright is already running on the preferences folder %1 "
+                                  "(its lock file %2 is held), but this start could not reach "
+                                  "it: %3. Switch to its window yourself; if you find none, it "
+                                  "may run in another session of yours (another login, a remote "
+                                  "shell): quit it there and start the program again.")
+                   .arg(folder, instance.lockFile(), instance.notReachedWhy());
     fw::MsgBox(fw::fromQt(text));
+}
+
+// A copy that runs but cannot listen: a later start would find the folder held and
+// could not bring this copy forward, so the start says why.
+void sayLaterStartsCannotReach(const fw::SingleInstance& instance)
+{
+    Hooks& h = hooks();
+    h.LoadAppPreferences = [load = h.LoadAppPreferences, why = instance.listenFailure()] {
+        fw::MsgBox(fw::fromQt(
+            Localization::Text("Startup.k_CannotListen",
+                               "A later start of the program cannot bring this copy to the "
+                               "front: %1. It will say so instead. Remove what stands in the "
+                               "way; the program listens again as soon as it can.")
+                .arg(why)));
+        run(load);
+    };
 }
 
 // A start that could make no lock file runs, but another copy could run on the same
@@ -197,11 +249,12 @@ int Run(int argc, char** argv)
     fw::installQtServices();
     fw::installProgramFont();
     Localization::LoadTranslation();
-    if (claim == fw::SingleInstance::Claim::NotAnswered) {
-        sayRunningCopyDidNotAnswer(instance, folder);
+    if (claim != fw::SingleInstance::Claim::Runs && claim != fw::SingleInstance::Claim::Unguarded) {
+        sayRunningCopyNotReached(instance, claim, folder);
         return 1;
     }
     if (claim == fw::SingleInstance::Claim::Unguarded) holdBackSavesWithoutALock(instance);
+    if (!instance.listenFailure().isEmpty()) sayLaterStartsCannotReach(instance);
 
     Launch();
     const int code = QApplication::exec();

@@ -1,19 +1,19 @@
 #include "framework/single_instance.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
+#include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QLoggingCategory>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
@@ -26,23 +26,26 @@ namespace {
 
 Q_LOGGING_CATEGORY(instanceLog, "strandwright.instance", QtWarningMsg)
 
-// How often a later start looks again for the socket of the copy holding the lock
-// while that copy has yet to listen: short against the start it waits for.
+// How often a later start looks again for the copy holding the lock while that
+// copy has yet to listen: short against the start it waits for.
 constexpr int kRetryMs = 20;
 
-// What a later start asks, one line: the request first; lines after it may carry
-// what the request needs (to come to the front: the start's startup id, a line of
-// its own, empty for none).
-constexpr char kRequest[] = "front\n";
-// The longest request taken: a startup id is far shorter.
-constexpr qint64 kRequestMax = 4096;
+// A request: this line, then the start's startup id on a line of its own (empty
+// for none), and nothing more.
+constexpr char kRequestLine[] = "front";
 // What the running copy answers a later start once its event loop has taken the
 // request.
 constexpr char kAnswer[] = "front\n";
+// The most a connection may send: the request line and the longest startup id,
+// each with its line end.
+constexpr qsizetype kLongestRequest =
+    qsizetype(sizeof(kRequestLine)) + SingleInstance::kLongestStartupId + 1;
 
 // The longest path Qt makes a local socket at (sun_path less its closing NUL and
 // one byte more).
 constexpr qsizetype kLongestSocketPath = sizeof(sockaddr_un::sun_path) - 2;
+// A socket's name in the user's folder: a prefix and 16 digits of a hash.
+constexpr qsizetype kSocketNameLength = 13 + 16 + 1;
 
 int remainingMs(const QDeadlineTimer& deadline)
 {
@@ -60,212 +63,286 @@ unsigned long long socketInode(const QString& path)
     return info.st_ino;
 }
 
-// The user's own folder for sockets: XDG_RUNTIME_DIR, or where it is not set the
-// shared temporary folder of the system (not TMPDIR, which two starts may set
-// differently).
-QString runtimeFolder()
+// Why the folder at `path` is not this user's alone, "" when it is.
+QString notUsersAlone(const QString& path)
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir()) return runtime;
-    return QStringLiteral("/tmp");
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) return systemReason(errno);
+    if (S_ISLNK(info.st_mode)) return QStringLiteral("it is a symbolic link");
+    if (!S_ISDIR(info.st_mode)) return QStringLiteral("it is not a folder");
+    if (info.st_uid != ::getuid()) return QStringLiteral("it belongs to another user");
+    if ((info.st_mode & 07777) != 0700)
+        return QStringLiteral("others may use it (its mode is %1)")
+            .arg(info.st_mode & 07777, 4, 8, QLatin1Char('0'));
+    return {};
+}
+
+bool roomForSocket(const QString& folder)
+{
+    return !folder.contains(QLatin1Char('\n')) &&
+           QFile::encodeName(folder).size() + kSocketNameLength <= kLongestSocketPath;
+}
+
+// The user of the process at the other end of a connected local socket, and that
+// process: false when the system does not tell.
+bool peer(qintptr descriptor, uid_t& user, pid_t& process)
+{
+    struct ucred credentials {};
+    socklen_t size = sizeof credentials;
+    if (::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials,
+                     &size) != 0)
+        return false;
+    user = credentials.uid;
+    process = credentials.pid;
+    return true;
+}
+
+// Whether `id` can be sent as a startup id: one line of printable text, not too long.
+bool sendable(const QByteArray& id)
+{
+    return id.size() <= SingleInstance::kLongestStartupId &&
+           std::all_of(id.cbegin(), id.cend(), [](char c) {
+               const auto byte = static_cast<unsigned char>(c);
+               return byte >= 0x20 && byte != 0x7f;
+           });
 }
 
 }  // namespace
 
-SingleInstance::SingleInstance(const QString& folder, int answerWaitMs)
-    : lock_(QDir(folder).filePath(QStringLiteral("Strandwright.lock"))),
-      name_(serverName(folder)),
-      answerWaitMs_(answerWaitMs)
+SingleInstance::SingleInstance(const QString& folder, int answerWaitMs, int requestWaitMs)
+    : lock_(folder), folder_(folder), answerWaitMs_(answerWaitMs), requestWaitMs_(requestWaitMs)
 {
-    // A lock is taken over when no running copy holds it (see holder()), never for
-    // its age: the running copy holds it for hours.
-    lock_.setStaleLockTime(0);
-    connect(&server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* later = server_.nextPendingConnection()) {
-            connect(later, &QLocalSocket::disconnected, later, &QObject::deleteLater);
-            // Taken once the request and the startup id's line have come.
-            const auto take = [this, later] {
-                if (later->peek(kRequestMax).count('\n') < 2) return;
-                disconnect(later, &QLocalSocket::readyRead, this, nullptr);
-                later->readLine(kRequestMax);
-                const QByteArray startupId = later->readLine(kRequestMax).trimmed();
-                later->write(kAnswer);
-                later->disconnectFromServer();
-                emit frontRequested(startupId);
-            };
-            connect(later, &QLocalSocket::readyRead, this, take);
-            take();
-        }
-    });
+    connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::takeConnections);
     connect(&socketFolder_, &QFileSystemWatcher::directoryChanged, this,
             &SingleInstance::keepSocket);
 }
 
-QString SingleInstance::serverName(const QString& folder)
+SingleInstance::~SingleInstance()
 {
+    server_.disconnect(this);
+    server_.close();
+}
+
+QString SingleInstance::userSocketFolder(const QString& runtime, const QString& temporary,
+                                         QString& failure)
+{
+    if (QDir::isAbsolutePath(runtime) && roomForSocket(runtime) && notUsersAlone(runtime).isEmpty())
+        return runtime;
+    const QString own = QStringLiteral("strandwright-%1").arg(::getuid());
+    QString folder = QDir(temporary).filePath(own);
+    if (!QDir::isAbsolutePath(temporary) || !roomForSocket(folder))
+        folder = QDir(QStringLiteral("/tmp")).filePath(own);
+    // Made for this user alone; one that stands there already is used only when it
+    // is this user's alone (another user may have made it first).
+    const QByteArray path = QFile::encodeName(folder);
+    QString why;
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) why = systemReason(errno);
+    else why = notUsersAlone(folder);
+    if (why.isEmpty()) return folder;
+    failure = QStringLiteral("the folder %1 for its socket cannot be used: %2").arg(folder, why);
+    return {};
+}
+
+QString SingleInstance::serverName(const QString& folder, QString& failure)
+{
+    const QString socketFolder = userSocketFolder(qEnvironmentVariable("XDG_RUNTIME_DIR"),
+                                                  QDir::tempPath(), failure);
+    if (socketFolder.isEmpty()) return {};
     QString path = QFileInfo(folder).canonicalFilePath();
     if (path.isEmpty()) path = QDir::cleanPath(QDir(folder).absolutePath());
-    // Beside the lock, where every start on the folder looks; where that path is too
-    // long for a socket, in the user's runtime folder, the user's id keeping two users
-    // of one folder apart and a hash of the folder keeping the name short.
-    const QString beside = QDir(path).filePath(QStringLiteral("Strandwright.socket"));
-    if (QFile::encodeName(beside).size() <= kLongestSocketPath) return beside;
-    const QByteArray id = QByteArray::number(static_cast<qulonglong>(::getuid())) + '\n' +
-                          path.toUtf8();
-    const QByteArray hash = QCryptographicHash::hash(id, QCryptographicHash::Sha256).toHex();
-    return QDir(runtimeFolder())
+    const QByteArray hash =
+        QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex();
+    return QDir(socketFolder)
         .filePath(QStringLiteral("strandwright-") + QString::fromLatin1(hash.left(16)));
-}
-
-QString SingleInstance::folderFailure(const QString& otherwise) const
-{
-    const QByteArray folder = QFile::encodeName(QFileInfo(lockFile()).absolutePath());
-    return ::access(folder.constData(), W_OK) != 0 ? systemReason(errno) : otherwise;
-}
-
-qint64 SingleInstance::runningProcess() const
-{
-    qint64 pid = 0;
-    QString host, application;
-    return lock_.getLockInfo(&pid, &host, &application) ? pid : 0;
 }
 
 SingleInstance::Claim SingleInstance::claim()
 {
     const QDeadlineTimer deadline(answerWaitMs_);
-    unsigned long long emptyFreeLock = 0;
     for (;;) {
-        if (lock_.tryLock(0)) {
+        switch (lock_.tryHold()) {
+        case InstanceLock::State::Held:
             listen();
             return Claim::Runs;
-        }
-        if (lock_.error() != QLockFile::LockFailedError) {
-            lockFailure_ = folderFailure(QStringLiteral("it could not be written"));
+        case InstanceLock::State::NoLock:
+            lockFailure_ = lock_.failure();
             return Claim::Unguarded;
+        case InstanceLock::State::HeldByAnother:
+            break;
         }
-        struct stat lockInfo {};
-        switch (holder(lockInfo)) {
-        case Holder::Gone:  // its copy has just quit: at once again
-            if (deadline.hasExpired()) return Claim::NotAnswered;
-            continue;
-        case Holder::NoLock:
-            return Claim::Unguarded;
-        case Holder::Free:
-            // A copy starting this instant makes its lock empty and takes the
-            // system's lock on it a step later: an empty lock is taken over only
-            // when it is still free, the same file, at a second look.
-            if (lockInfo.st_size == 0 && emptyFreeLock != lockInfo.st_ino) {
-                emptyFreeLock = lockInfo.st_ino;
-                QThread::msleep(kRetryMs);
-                continue;
+        const InstanceLock::Holder holder = lock_.holder();
+        runningProcess_ = holder.pid;
+        runningHost_ = holder.host;
+        // A lock held over a shared folder from another computer: no socket reaches it.
+        if (holder.known() && holder.host != InstanceLock::thisHost()) return Claim::OnAnotherHost;
+        if (!holder.noSocket.isEmpty()) {
+            notReached_ = holder.noSocket;
+            return Claim::NotReached;
+        }
+        if (holder.socket.isEmpty()) {
+            notReached_ = QStringLiteral("it has not told where it listens");
+        } else {
+            switch (ask(holder.socket, deadline)) {
+            case Asked::Answered:
+                return Claim::Answered;
+            case Asked::NoAnswer:
+                // Reached, and its process still runs: stopped or hung.
+                if (runningProcess_ > 0 && ::kill(static_cast<pid_t>(runningProcess_), 0) == 0)
+                    return Claim::NotAnswered;
+                break;
+            case Asked::OtherUser:
+                return Claim::NotReached;
+            case Asked::Closed:  // quitting, or too busy with other connections
+            case Asked::NotConnected:
+                break;
             }
-            if (takeOver()) continue;
-            if (!lockFailure_.isEmpty()) return Claim::Unguarded;
-            break;
-        case Holder::Held:
-        case Holder::CannotTell:
-            if (askRunningCopy(deadline)) return Claim::Answered;
-            break;
         }
-        if (deadline.hasExpired()) return Claim::NotAnswered;
+        if (deadline.hasExpired()) return Claim::NotReached;
         QThread::msleep(static_cast<unsigned long>(std::min(remainingMs(deadline), kRetryMs)));
     }
 }
 
-SingleInstance::Holder SingleInstance::holder(struct stat& info)
+SingleInstance::Asked SingleInstance::ask(const QString& socketName, const QDeadlineTimer& deadline)
 {
-    const QByteArray path = QFile::encodeName(lockFile());
-    // Not blocking: something other than a file may stand there (a named pipe). A
-    // link is never a lock: a lock file is made where nothing stands.
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
-    if (fd < 0) {
-        if (errno == ENOENT) return Holder::Gone;
-        lockFailure_ = errno == ELOOP ? QStringLiteral("a symbolic link stands at its place")
-                                      : systemReason(errno);
-        return Holder::NoLock;
+    QLocalSocket socket;
+    socket.connectToServer(socketName);
+    if (!socket.waitForConnected(remainingMs(deadline))) {
+        notReached_ = QStringLiteral("its socket %1 takes no connection (%2)")
+                          .arg(socketName, socket.errorString());
+        return Asked::NotConnected;
     }
-    Holder holder = Holder::CannotTell;
-    if (::fstat(fd, &info) != 0) {
-        lockFailure_ = systemReason(errno);
-        holder = Holder::NoLock;
-    } else if (!S_ISREG(info.st_mode)) {
-        lockFailure_ = S_ISDIR(info.st_mode) ? QStringLiteral("a folder stands at its place")
-                                             : QStringLiteral("it is not a file");
-        holder = Holder::NoLock;
-    } else if (::flock(fd, LOCK_SH | LOCK_NB) == 0) {
-        // A running copy holds an exclusive lock on its file for its whole run.
-        holder = Holder::Free;
-    } else if (errno == EWOULDBLOCK) {
-        holder = Holder::Held;
+    uid_t user = 0;
+    pid_t process = 0;
+    if (!peer(socket.socketDescriptor(), user, process) || user != ::getuid()) {
+        notReached_ = QStringLiteral("what listens at its socket %1 is a process of another user")
+                          .arg(socketName);
+        return Asked::OtherUser;
     }
-    ::close(fd);  // lets go of the shared lock too
-    return holder;
-}
-
-bool SingleInstance::takeOver()
-{
-    // One start at a time removes a lock, so none removes the lock another start
-    // has just made in place of the one both found.
-    QLockFile guard(lockFile() + QStringLiteral(".rmlock"));
-    if (!guard.tryLock(0)) {
-        if (guard.error() != QLockFile::LockFailedError)
-            lockFailure_ = folderFailure(QStringLiteral("it could not be replaced"));
-        return false;
+    runningProcess_ = process;
+    socket.write(kRequestLine);
+    socket.write("\n" + (sendable(startupId_) ? startupId_ : QByteArray()) + '\n');
+    socket.flush();
+    // The request waits in the running copy's queue until its event loop takes it
+    // and answers. A copy that closes the connection unanswered was quitting (its
+    // lock goes a moment later) or had too many connections: asked again.
+    while (socket.bytesAvailable() < qsizetype(sizeof(kAnswer) - 1) &&
+           socket.state() == QLocalSocket::ConnectedState &&
+           socket.waitForReadyRead(remainingMs(deadline))) {
     }
-    const QByteArray path = QFile::encodeName(lockFile());
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
-    if (fd < 0) return errno == ENOENT;
-    bool removed = false;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        removed = ::unlink(path.constData()) == 0;
-        if (!removed) lockFailure_ = systemReason(errno);
-    }
-    ::close(fd);
-    if (removed) qCInfo(instanceLog) << "took over a lock that no running copy held";
-    return removed;
+    if (socket.bytesAvailable() > 0)
+        return socket.read(sizeof(kAnswer) - 1) == kAnswer ? Asked::Answered : Asked::Closed;
+    notReached_ = QStringLiteral("it closed the connection unanswered");
+    return socket.state() == QLocalSocket::ConnectedState ? Asked::NoAnswer : Asked::Closed;
 }
 
 void SingleInstance::listen()
 {
-    // Only the holder of the lock gets here: a socket of that name is one a copy
-    // left when it was killed, and goes (a plain listen would fail on it). Only
-    // this user may connect.
-    QLocalServer::removeServer(name_);
+    listenFailure_.clear();
+    if (name_.isEmpty()) name_ = serverName(folder_, listenFailure_);
+    if (name_.isEmpty()) {
+        lock_.tell({}, listenFailure_);
+        return;
+    }
+    // Only the holder of the lock gets here: a socket of this name is one a copy
+    // left when it was killed, and goes (a listen would fail on it). Only a socket
+    // goes: anything else there is named.
+    if (socketInode(name_) != 0) QLocalServer::removeServer(name_);
     server_.setSocketOptions(QLocalServer::UserAccessOption);
+    const QString folder = QFileInfo(name_).absolutePath();
+    if (!socketFolder_.directories().contains(folder)) socketFolder_.addPath(folder);
     if (!server_.listen(name_)) {
-        qCWarning(instanceLog).noquote()
-            << "later starts cannot reach this copy:" << server_.errorString();
+        struct stat there {};
+        listenFailure_ =
+            ::lstat(QFile::encodeName(name_).constData(), &there) == 0
+                ? QStringLiteral("something other than its socket stands at %1").arg(name_)
+                : QStringLiteral("it cannot listen at %1 (%2)").arg(name_, server_.errorString());
+        qCWarning(instanceLog).noquote() << "later starts cannot reach this copy:" << listenFailure_;
+        lock_.tell({}, listenFailure_);
         return;
     }
     socketInode_ = socketInode(name_);
-    const QString folder = QFileInfo(name_).absolutePath();
-    if (!socketFolder_.directories().contains(folder)) socketFolder_.addPath(folder);
+    lock_.tell(name_);
 }
 
 void SingleInstance::keepSocket()
 {
-    if (!server_.isListening() || socketInode(name_) == socketInode_) return;
-    // Removed or replaced (a cleaner of old files): made again where later starts look.
-    qCInfo(instanceLog) << "the socket was removed; listening again";
-    server_.close();
+    if (name_.isEmpty()) return;
+    if (server_.isListening()) {
+        if (socketInode(name_) == socketInode_) return;
+        // Removed or replaced (a cleaner of old files): made again where the lock says.
+        qCInfo(instanceLog) << "the socket was removed; listening again";
+        server_.close();
+    } else {
+        struct stat there {};
+        if (::lstat(QFile::encodeName(name_).constData(), &there) == 0 && !S_ISSOCK(there.st_mode))
+            return;  // still in the way
+    }
     listen();
 }
 
-bool SingleInstance::askRunningCopy(const QDeadlineTimer& deadline)
+void SingleInstance::takeConnections()
 {
-    QLocalSocket socket;
-    socket.connectToServer(name_);
-    if (!socket.waitForConnected(remainingMs(deadline))) return false;
-    socket.write(kRequest);
-    socket.write(startupId_ + '\n');
-    socket.flush();
-    // The request waits in the running copy's queue until its event loop takes it
-    // and answers. A copy that closes the connection unanswered was quitting: its
-    // lock goes a moment later, and this start may take the folder.
-    while (socket.bytesAvailable() == 0 && socket.waitForReadyRead(remainingMs(deadline))) {
+    while (QLocalSocket* connection = server_.nextPendingConnection()) {
+        uid_t user = 0;
+        pid_t process = 0;
+        if (connections_ >= kMostConnections ||
+            !peer(connection->socketDescriptor(), user, process) || user != ::getuid()) {
+            connection->abort();
+            connection->deleteLater();
+            continue;
+        }
+        ++connections_;
+        // Qt reads no more than a request can be.
+        connection->setReadBufferSize(kLongestRequest + 1);
+        auto* wait = new QTimer(connection);
+        wait->setSingleShot(true);
+        connect(wait, &QTimer::timeout, this, [this, connection] { drop(connection); });
+        wait->start(requestWaitMs_);
+        connect(connection, &QLocalSocket::disconnected, this, [this, connection] { drop(connection); });
+        connect(connection, &QLocalSocket::readyRead, this, [this, connection] { read(connection); });
+        read(connection);
     }
-    return socket.bytesAvailable() > 0;
+}
+
+void SingleInstance::drop(QLocalSocket* connection)
+{
+    if (connection->property("dropped").toBool()) return;
+    connection->setProperty("dropped", true);
+    --connections_;
+    connection->disconnect(this);
+    connection->abort();
+    connection->deleteLater();
+}
+
+void SingleInstance::read(QLocalSocket* connection)
+{
+    const QByteArray got = connection->peek(kLongestRequest + 1);
+    const qsizetype lineEnd = got.indexOf('\n');
+    const qsizetype idEnd = lineEnd < 0 ? -1 : got.indexOf('\n', lineEnd + 1);
+    const QByteArray line = lineEnd < 0 ? got : got.left(lineEnd);
+    const bool partOfTheRequest = QByteArray(kRequestLine).startsWith(line);
+    if (!partOfTheRequest || (lineEnd >= 0 && line != kRequestLine) ||
+        got.size() > kLongestRequest) {
+        drop(connection);
+        return;
+    }
+    if (idEnd < 0) {
+        if (lineEnd >= 0 && !sendable(got.mid(lineEnd + 1))) drop(connection);
+        return;  // the rest has yet to come
+    }
+    const QByteArray startupId = got.mid(lineEnd + 1, idEnd - lineEnd - 1);
+    if (!sendable(startupId) || got.size() != idEnd + 1) {
+        drop(connection);
+        return;
+    }
+    connection->read(got.size());
+    connection->disconnect(this);
+    --connections_;
+    connection->setProperty("dropped", true);
+    connect(connection, &QLocalSocket::disconnected, connection, &QObject::deleteLater);
+    connection->write(kAnswer);
+    connection->disconnectFromServer();
+    emit frontRequested(startupId);
 }
 
 }  // namespace fw

@@ -1,26 +1,25 @@
 #pragma once
 // One running copy of the program per preferences folder. Two copies on one folder
 // would each write back at quit what they read at start, wiping the other's
-// settings. The first start claims the folder with a lock file in it and listens
-// on a local socket beside the lock (or, where that path is too long for a
-// socket, in the user's runtime folder under a name made from the folder's); a
-// later start on the same folder finds the lock held, asks the running copy
-// through that socket to come to the front, and ends.
+// settings. The first start holds the folder's lock file (see InstanceLock) for its
+// whole life and listens on a local socket in a folder only the user may use,
+// writing into the lock file where; a later start on the same folder finds the lock
+// held, reads there where to ask, asks the running copy to come to the front, and
+// ends. The starts' environments need not agree on where that is.
 //
-// A lock counts as held only while a running copy holds the system's lock on its
-// file (QLockFile takes one for its life): a lock that no copy holds (left by a
-// crash or a kill, emptied by a power loss during a start, holding other bytes) is
-// taken over at once. A socket removed while the copy runs (a cleaner of
-// temporary files) is made again.
+// The running copy takes one form of request alone (a bounded line and a startup
+// id), from a few connections at a time, each given a short while to send it; a
+// later start believes only an answer from a process of its own user.
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QFileSystemWatcher>
 #include <QLocalServer>
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 
-struct stat;
+#include "framework/instance_lock.h"
+
+class QLocalSocket;
 
 namespace fw {
 
@@ -32,36 +31,57 @@ public:
     // finds no socket yet, and answers once its event loop runs; one that does not
     // answer in that time (stopped, hung) is named to the user.
     static constexpr int kAnswerWaitMs = 5000;
+    // How long the running copy waits for a connection's whole request.
+    static constexpr int kRequestWaitMs = 2000;
+    // The most connections the running copy keeps waiting for their request.
+    static constexpr int kMostConnections = 8;
+    // The longest startup id a request carries.
+    static constexpr qsizetype kLongestStartupId = 1024;
 
     // `folder` is the preferences folder; the lock file goes in it.
-    explicit SingleInstance(const QString& folder, int answerWaitMs = kAnswerWaitMs);
+    explicit SingleInstance(const QString& folder, int answerWaitMs = kAnswerWaitMs,
+                            int requestWaitMs = kRequestWaitMs);
+    ~SingleInstance() override;
 
     enum class Claim {
-        Runs,           // this copy took the lock and listens for later starts
+        Runs,           // this copy holds the lock (listenFailure() says whether it listens)
         Unguarded,      // no lock can be made (lockFailure() says why): runs unguarded
         Answered,       // a running copy holds the folder and was asked to the front
-        NotAnswered,    // a running copy holds the folder and did not answer in time
+        NotAnswered,    // a running copy was reached and did not answer in time
+        NotReached,     // a running copy holds the folder and could not be reached
+        OnAnotherHost,  // a copy on another computer holds the folder
     };
-    // Whether this copy is the one to run on the folder. Answered and NotAnswered
-    // mean this one is to end without reading or writing anything there.
+    // Whether this copy is the one to run on the folder. Every claim but Runs and
+    // Unguarded means this one is to end without reading or writing anything there.
     Claim claim();
 
     // The lock file in the preferences folder.
-    QString lockFile() const { return lock_.fileName(); }
+    QString lockFile() const { return lock_.file(); }
     // After Unguarded: why the lock file could not be made.
     const QString& lockFailure() const { return lockFailure_; }
-    // After NotAnswered: the process the lock names, 0 when it names none.
-    qint64 runningProcess() const;
+    // After NotAnswered, NotReached and OnAnotherHost: the running copy's process,
+    // 0 when none is known, and its host.
+    qint64 runningProcess() const { return runningProcess_; }
+    const QString& runningHost() const { return runningHost_; }
+    // After NotReached: why.
+    const QString& notReachedWhy() const { return notReached_; }
+    // After Runs: why later starts cannot reach this copy, "" while they can.
+    const QString& listenFailure() const { return listenFailure_; }
 
     // What this start passes along with its request to a running copy: its startup
     // notification id (DESKTOP_STARTUP_ID), with which that copy asks the window
     // manager for the focus; "" when it has none.
     void setStartupId(const QByteArray& id) { startupId_ = id; }
 
-    // The full path of the local socket of the copy running on `folder`: the same
-    // for every start on the folder, however the folder's path is spelt, whatever
-    // the start's temporary folder.
-    static QString serverName(const QString& folder);
+    // The folder for this user's sockets: `runtime` (XDG_RUNTIME_DIR) when it is a
+    // folder of this user's alone (owned, mode 0700, no link), else the folder
+    // "strandwright-<uid>" under `temporary`, made when missing; "" with `failure`
+    // set when that one is not the user's alone either.
+    static QString userSocketFolder(const QString& runtime, const QString& temporary,
+                                    QString& failure);
+    // Where the copy running on `folder` listens, in this process's environment; ""
+    // with `failure` set when there is no folder for it.
+    static QString serverName(const QString& folder, QString& failure);
 
 signals:
     // A later start on the same folder asked this copy to come to the front;
@@ -69,36 +89,34 @@ signals:
     void frontRequested(const QByteArray& startupId);
 
 private:
-    enum class Holder {
-        Held,        // a running copy holds it
-        Free,        // no running copy holds it
-        CannotTell,  // the file system keeps no such locks
-        Gone,        // no lock there now
-        NoLock,      // what stands there can be no lock (lockFailure_ says why)
-    };
+    enum class Asked { Answered, NoAnswer, Closed, NotConnected, OtherUser };
     void listen();
-    // Listens again when the socket's file is no longer this copy's.
+    // Listens again when the socket's place changed: removed while listening, or
+    // cleared after a listen failed.
     void keepSocket();
-    // Whether a running copy holds the lock file, with what stands there in `info`.
-    Holder holder(struct stat& info);
-    // Removes a lock that no copy holds, one start at a time; false with
-    // lockFailure_ set when it cannot be removed, false alone when another start
-    // is removing it.
-    bool takeOver();
-    // Why no file can be made in the lock's folder (the system's reason), or
-    // `otherwise` when the folder may be written.
-    QString folderFailure(const QString& otherwise) const;
-    // Whether a running copy answered the request to come to the front.
-    bool askRunningCopy(const QDeadlineTimer& deadline);
+    void takeConnections();
+    // Takes the request waiting on `connection` once whole; closes it when it is
+    // none.
+    void read(QLocalSocket* connection);
+    void drop(QLocalSocket* connection);
+    // Asks the copy listening at `socket` to the front.
+    Asked ask(const QString& socket, const QDeadlineTimer& deadline);
 
-    QLockFile lock_;
-    QLocalServer server_;
-    QFileSystemWatcher socketFolder_;
+    InstanceLock lock_;
+    QString folder_;
     QString name_;
     unsigned long long socketInode_ = 0;
     QString lockFailure_;
+    QString listenFailure_;
+    QString notReached_;
+    qint64 runningProcess_ = 0;
+    QString runningHost_;
     int answerWaitMs_;
+    int requestWaitMs_;
+    int connections_ = 0;
     QByteArray startupId_;
+    QFileSystemWatcher socketFolder_;
+    QLocalServer server_;
 };
 
 }  // namespace fw

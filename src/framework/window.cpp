@@ -445,10 +445,16 @@ void Window::showWindow()
     bringToFront(this);
 }
 
-void Window::comeToUser(const QByteArray& startupId)
+void Window::comeToUser(const QByteArray& startupId, bool activate)
 {
     // Moved first: a window manager un-minimizes a window on its own workspace.
     moveToCurrentWorkspace(*this);
+    if (!activate) {
+        placement_->broughtToFront();
+        show();
+        raise();
+        return;
+    }
     showWindow();
     activateForStart(*this, startupId);
 }

@@ -118,7 +118,8 @@ public:
     // Brings the shown window to the user at the request of another start of the
     // program: onto the user's workspace, back from minimized, raised and given the
     // focus. `startupId` is that start's startup notification id, "" when it had none.
-    void comeToUser(const QByteArray& startupId);
+    // Without `activate` it is not given the focus (a question in front of it takes it).
+    void comeToUser(const QByteArray& startupId, bool activate = true);
     // Shows the window modally and returns when it is hidden or closed.
     void showModal();
     bool isModalShowing() const { return modalLoop_ != nullptr; }

@@ -102,7 +102,7 @@ TEST_F(CheckAtQuitX11, TheCloseBoxAndQuitCancelTheCheckAskAboutTheListAndEnd)
     } ways[] = {
         {"the main window's close box",
          [](Window_Strandwright& w) { askTheManager(w, "_NET_CLOSE_WINDOW", XCB_CURRENT_TIME, 2); }},
-        {"Ctrl+Q", [](Window_Strandwright&) { x11test::typeKeyWith(kControl, kQ); }},
+        {"Ctrl+Q", [](Window_Strandwright&) { x11test::typeKey(kQ, kControl); }},
     };
     bool first = true;
     for (const auto& way : ways) {

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,9 @@ public:
         // kept for the life of the process (under X), which the test programs
         // suppress in their own main: the program gets the same suppression.
         const QString suppressions = QDir(home).filePath(QStringLiteral("lsan.supp"));
-        writeFile(suppressions, QByteArrayLiteral("leak:libdbus-1.so\n"));
+        // Fontconfig, too, leaks a buffer of its own in a program whose home's path is
+        // long (a start that ends at once, before Qt releases the fonts).
+        writeFile(suppressions, QByteArrayLiteral("leak:libdbus-1.so\nleak:libfontconfig.so\n"));
         const QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
         env.insert(QStringLiteral("LSAN_OPTIONS"),
                    (lsan.isEmpty() ? QString() : lsan + QLatin1Char(':')) +
@@ -89,6 +92,12 @@ public:
         if (value.isNull()) env.remove(name);
         else env.insert(name, value);
         process_.setProcessEnvironment(env);
+    }
+
+    // Runs `setup` in the program's process before it starts (a limit of its own).
+    void setChildSetup(const std::function<void()>& setup)
+    {
+        process_.setChildProcessModifier(setup);
     }
 
     void start()

@@ -6,6 +6,7 @@
 // no later start out; a lock that cannot be made, and a running copy that does not
 // answer, are named in a message.
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -105,47 +106,61 @@ TEST_F(SecondStart, ACopyKilledWithoutQuittingKeepsNoStartOut)
     EXPECT_TRUE(next.endsOnlyWhenEnded()) << next.said();
 }
 
-// The running copy is reached wherever the later start's temporary folder is, and
-// also after its socket was removed (a cleaner of old files) while it runs.
-TEST_F(SecondStart, ReachesTheRunningCopyWhateverTheTemporaryFolderAndAfterItsSocketWent)
+// The running copy is reached whatever the later start's environment says about
+// where sockets go (its runtime folder set or not, another temporary folder), and
+// also after its socket was removed (a cleaner of old files) while it runs; the
+// preferences folder's path is too long for a socket beside it.
+TEST_F(SecondStart, ReachesTheRunningCopyWhateverItsEnvironmentAndAfterItsSocketWent)
 {
-    QTemporaryDir firstTemporary;
-    ASSERT_TRUE(firstTemporary.isValid());
-    programtest::Program first(home.path());
+    QTemporaryDir deep;
+    ASSERT_TRUE(deep.isValid());
+    const QString folder = QDir(deep.path()).filePath(QString(110, QLatin1Char('p')) + QLatin1Char('/') +
+                                                      QString(110, QLatin1Char('q')));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    programtest::writePreferences(folder, {});
+    QTemporaryDir firstTemporary, runtime;
+    ASSERT_TRUE(firstTemporary.isValid() && runtime.isValid());
+    ASSERT_TRUE(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                          QFile::ExeOwner));
+    programtest::Program first(folder);
+    first.setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), QString());
     first.setEnvironment(QStringLiteral("TMPDIR"), firstTemporary.path());
     first.start();
     ASSERT_TRUE(first.waitStarted()) << first.said();
 
-    const auto sockets = [&] {
-        QStringList found;
-        for (const QString& folder : {home.path(), firstTemporary.path()})
-            for (const QFileInfo& entry :
-                 QDir(folder).entryInfoList(QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
-                found << entry.filePath();
-        return found;
+    // Where the running copy listens, as its lock file tells.
+    const auto socket = [&] {
+        QFile lock(QDir(folder).filePath(QStringLiteral("Strandwright.lock")));
+        if (!lock.open(QIODevice::ReadOnly)) return QString();
+        for (const QByteArray& line : lock.read(4096).split('\n'))
+            if (line.startsWith("socket=")) return QFile::decodeName(line.mid(7));
+        return QString();
     };
     const struct {
         const char* name;
         bool removeSocket;
+        QString runtime;    // the later start's XDG_RUNTIME_DIR; null: none
         QString temporary;  // the later start's TMPDIR; null: the test's own
     } starts[] = {
-        {"another temporary folder", false, QString()},
-        {"the socket removed", true, firstTemporary.path()},
-        {"the socket removed, another temporary folder", true, QString()},
+        {"another temporary folder", false, QString(), QString()},
+        {"a runtime folder of its own", false, runtime.path(), QString()},
+        {"the socket removed", true, QString(), firstTemporary.path()},
+        {"the socket removed, a runtime folder", true, runtime.path(), QString()},
     };
     int asked = 0;
     for (const auto& start : starts) {
         SCOPED_TRACE(start.name);
         if (start.removeSocket) {
-            const QStringList removed = sockets();
+            const QString removed = socket();
             ASSERT_FALSE(removed.isEmpty());
-            for (const QString& socket : removed) ASSERT_TRUE(QFile::remove(socket));
+            ASSERT_TRUE(QFile::remove(removed));
             // The running copy makes it again.
-            EXPECT_TRUE(fw::RunEventsUntil([&] { return !sockets().isEmpty(); },
+            EXPECT_TRUE(fw::RunEventsUntil([&] { return QFileInfo::exists(removed); },
                                            programtest::kDeadlineMs))
                 << first.said();
         }
-        programtest::Program second(home.path());
+        programtest::Program second(folder);
+        second.setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), start.runtime);
         if (!start.temporary.isNull()) second.setEnvironment(QStringLiteral("TMPDIR"), start.temporary);
         second.start();
         EXPECT_EQ(second.waitEnded(), 0) << second.said();
@@ -185,7 +200,7 @@ TEST_F(SecondStart, SaysSoWhenTheRunningCopyDoesNotAnswer)
 struct LeftLock {
     const char* name;
     void (*leave)(const QString& lock);
-    // The message the start shows, "" for none: it starts as usual.
+    // Why the start says it could make no lock file, "" for none: it starts as usual.
     const char* message;
 };
 
@@ -194,12 +209,20 @@ const LeftLock kLeftLocks[] = {
     {"Empty", [](const QString& lock) { programtest::writeFile(lock, ""); }, ""},
     {"OtherBytes", [](const QString& lock) { programtest::writeFile(lock, "\x7f\x01garbage"); },
      ""},
-    {"Folder", [](const QString& lock) { QDir().mkpath(lock); },
-     "The lock file %1 could not be made: a folder stands at its place. Another copy of "
-     "the program could run on the same preferences folder unnoticed, so the settings are "
-     "not saved in this run. Remove what stands at that place (or let the folder be "
-     "written) and start the program again."},
+    {"Folder", [](const QString& lock) { QDir().mkpath(lock); }, "a folder stands at its place"},
+    // Neither is opened as a file: the start does not wait on them.
+    {"NamedPipe",
+     [](const QString& lock) { ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0); },
+     "it is not a file"},
+    {"LinkToDevZero",
+     [](const QString& lock) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), lock)); },
+     "a symbolic link stands at its place"},
 };
+
+const char kLockNotMade[] =
+    "The lock file %1 could not be made: %2. Another copy of the program could run on the "
+    "same preferences folder unnoticed, so the settings are not saved in this run. Remove "
+    "what stands at that place (or let the folder be written) and start the program again.";
 
 void PrintTo(const LeftLock& left, std::ostream* os) { *os << left.name; }
 
@@ -222,9 +245,13 @@ TEST_P(LockNoCopyHolds, KeepsNoStartOutAndIsNamedWhenItCannotBeTaken)
         EXPECT_TRUE(program.waitSaid(kAsked)) << program.said();
     } else {
         // The start waits for the user at the message.
-        EXPECT_TRUE(program.waitSaid(kMessage + QString::fromLatin1(left.message).arg(lock()).toUtf8()))
+        EXPECT_TRUE(program.waitSaid(
+            kMessage + QString::fromLatin1(kLockNotMade).arg(lock(), QLatin1String(left.message)).toUtf8()))
             << program.said();
-        EXPECT_TRUE(QFileInfo(lock()).isDir());
+        // What stands there stays.
+        struct stat there {};
+        ASSERT_EQ(::lstat(QFile::encodeName(lock()).constData(), &there), 0);
+        EXPECT_FALSE(S_ISREG(there.st_mode));
     }
     EXPECT_TRUE(program.endsOnlyWhenEnded()) << program.said();
 }

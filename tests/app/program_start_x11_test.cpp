@@ -25,6 +25,7 @@
 #include <xcb/xcb.h>
 
 #include "program_process.h"
+#include "support/x11_input.h"
 #include "support/run_events.h"
 
 namespace {
@@ -264,6 +265,13 @@ public:
     {
         read();
         return std::find(focusAsked_.begin(), focusAsked_.end(), window) != focusAsked_.end();
+    }
+
+    // How many times an application has asked for the focus of `window`.
+    long focusAskedTimes(xcb_window_t window)
+    {
+        read();
+        return std::count(focusAsked_.begin(), focusAsked_.end(), window);
     }
 
     // Whether a program has told a launcher `message` ("remove: ID=…").
@@ -611,6 +619,73 @@ TEST_P(ProgramSecondStartElsewhereX11, BringsTheMainWindowToTheUsersWorkspace)
         << ", active window " << activeWindow() << " (the copy's window " << main.window << ")\n"
         << first.said();
     EXPECT_EQ(clientsOf(first.pid()).size(), 1u);
+    EXPECT_TRUE(first.endsOnlyWhenEnded()) << first.said();
+}
+
+// The copy asks at its quit about the oligo editor's typing, and the user has gone
+// to another workspace: a second start brings the question, the editor it is about
+// and the main window to the user's workspace, the question in front.
+TEST(ProgramSecondStartX11, BringsTheQuitQuestionWithTheWindowItIsAbout)
+{
+    RunningCopy running;
+    ASSERT_NO_FATAL_FAILURE(startRunningCopy(running));
+    programtest::Program& first = *running.program;
+    const Client main = running.main;
+    // A window of the copy's other than `known`, shown and active once the copy's own
+    // request for its focus has come (a manager may follow a later one to its
+    // workspace).
+    const auto newActiveWindow = [&](std::vector<xcb_window_t> known, Client& found) {
+        return fw::RunEventsUntil(
+            [&] {
+                for (const Client& client : clientsOf(first.pid()))
+                    if (std::find(known.cbegin(), known.cend(), client.window) == known.cend() &&
+                        viewable(client.window) && activeWindow() == client.window &&
+                        running.root.heardFocusAsked(client.window))
+                        found = client;
+                return found.window != XCB_WINDOW_NONE;
+            },
+            programtest::kDeadlineMs);
+    };
+    // New Oligo (Ctrl+N) opens the oligo editor with the focus in its first field,
+    // which takes some typing.
+    constexpr unsigned kControl = 0xffe3;
+    x11test::typeKey('n', kControl);
+    Client editor{XCB_WINDOW_NONE, {}};
+    ASSERT_TRUE(newActiveWindow({main.window}, editor)) << first.said();
+    x11test::typeText(QStringLiteral("abc"));
+    closeAsTheUserDoes(main.window);
+    Client question{XCB_WINDOW_NONE, {}};
+    ASSERT_TRUE(newActiveWindow({main.window, editor.window}, question)) << first.said();
+
+    const long asked = running.root.focusAskedTimes(question.window);
+    const OnAnotherWorkspace workspace(question.window);
+    ASSERT_TRUE(fw::RunEventsUntil(
+        [&] { return currentDesktop() == workspace.users() && !viewable(question.window); },
+        programtest::kDeadlineMs));
+    const long askedAtTheStart = running.root.focusAskedTimes(question.window);
+    const uint32_t desktopAtTheStart = currentDesktop();
+    programtest::Program second(running.home.path(), QStringLiteral("xcb"));
+    second.start();
+    EXPECT_EQ(second.waitEnded(), 0) << second.said();
+    const auto onTheUsersWorkspace = [&](const Client& window) {
+        return desktopOf(window.window) == workspace.users() && viewable(window.window);
+    };
+    EXPECT_TRUE(fw::RunEventsUntil(
+        [&] {
+            return onTheUsersWorkspace(main) && onTheUsersWorkspace(editor) &&
+                   onTheUsersWorkspace(question) && activeWindow() == question.window;
+        },
+        programtest::kDeadlineMs))
+        << "the user on workspace " << workspace.users() << "; the main window on "
+        << desktopOf(main.window) << ", the editor on " << desktopOf(editor.window)
+        << (viewable(editor.window) ? "" : " (not viewable)") << ", the question on "
+        << desktopOf(question.window) << "; active window " << activeWindow() << " (the question "
+        << question.window << "); the question's focus asked " << asked << " times before the switch, "
+        << askedAtTheStart << " at the second start (the user then on " << desktopAtTheStart << "), "
+        << running.root.focusAskedTimes(question.window) << " in all, the editor's "
+        << running.root.focusAskedTimes(editor.window) << ", the main window's "
+        << running.root.focusAskedTimes(main.window) << "\n"
+        << first.said();
     EXPECT_TRUE(first.endsOnlyWhenEnded()) << first.said();
 }
 

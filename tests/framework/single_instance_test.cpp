@@ -1,11 +1,18 @@
 // One running copy per preferences folder, claimed within one process: a later
 // claim (made from a thread of its own, as another process would, while this one's
 // events run) on the folder, however its path is spelt, is refused once the first
-// has answered it; another folder runs beside it; what a killed or quitting copy
-// leaves, or a lock no copy holds, never keeps a claim out; a socket removed while
-// the copy runs is made again. Two processes on one folder are tested with the
-// built program (tests/app).
+// has answered it; another folder runs beside it; the lock file is held by the
+// system's lock alone, never removed, made again when removed while the copy runs;
+// what stands at its place is opened only when it is a file; the socket lives in a
+// folder of the user's alone; the running copy takes one bounded form of request.
+// Two processes on one folder are tested with the built program (tests/app).
 #include <gtest/gtest.h>
+
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,12 +20,10 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
-
-#include <unistd.h>
 
 #include <atomic>
 #include <memory>
@@ -55,6 +60,45 @@ QString lockFile(const QString& folder)
     return QDir(folder).filePath(QStringLiteral("Strandwright.lock"));
 }
 
+QString socketOf(const QString& folder)
+{
+    QString failure;
+    const QString name = fw::SingleInstance::serverName(folder, failure);
+    EXPECT_EQ(failure.toStdString(), "");
+    return name;
+}
+
+// The system's exclusive lock on the lock file, as another process would hold it;
+// what the file tells is written into it.
+class HeldLock {
+public:
+    HeldLock(const QString& folder, const QByteArray& told)
+        : fd_(::open(QFile::encodeName(lockFile(folder)).constData(),
+                     O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644))
+    {
+        // A lock taken through another open file description stands for another
+        // process: flock locks belong to the description.
+        EXPECT_GE(fd_, 0);
+        EXPECT_EQ(::flock(fd_, LOCK_EX | LOCK_NB), 0);
+        EXPECT_EQ(::write(fd_, told.constData(), static_cast<size_t>(told.size())), told.size());
+    }
+    ~HeldLock() { release(); }
+    void release()
+    {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+};
+
+QByteArray toldBy(qint64 pid, const QString& host, const QString& socket)
+{
+    return "pid=" + QByteArray::number(pid) + "\nhost=" + host.toUtf8() + "\nsocket=" +
+           QFile::encodeName(socket) + '\n';
+}
+
 class SingleInstanceTest : public ::testing::Test {
 protected:
     QTemporaryDir home;
@@ -71,6 +115,7 @@ TEST_F(SingleInstanceTest, ALaterClaimOnTheFolderIsRefusedAndAsksTheFirstToTheFr
     fw::SingleInstance first(folder());
     QSignalSpy asked(&first, &fw::SingleInstance::frontRequested);
     ASSERT_EQ(first.claim(), Claim::Runs);
+    EXPECT_EQ(first.listenFailure().toStdString(), "");
 
     const struct {
         const char* name;
@@ -100,97 +145,189 @@ TEST_F(SingleInstanceTest, TheRequestCarriesTheLaterStartsStartupId)
     fw::SingleInstance first(folder());
     QSignalSpy asked(&first, &fw::SingleInstance::frontRequested);
     ASSERT_EQ(first.claim(), Claim::Runs);
-    // One start with none, then two launched ones: each request tells its own.
-    const QByteArray ids[] = {"", "launcher-12-host_TIME4242", "launcher-13-host_TIME4243"};
-    for (const QByteArray& id : ids) {
-        SCOPED_TRACE(id.toStdString());
+    // One start with none, then two launched ones: each request tells its own; an
+    // id that cannot be sent is left out, and the start is still answered.
+    const struct {
+        QByteArray id;
+        QByteArray told;
+    } ids[] = {
+        {"", ""},
+        {"launcher-12-host_TIME4242", "launcher-12-host_TIME4242"},
+        {"launcher-13-host_TIME4243", "launcher-13-host_TIME4243"},
+        {"two\nlines", ""},
+        {QByteArray(fw::SingleInstance::kLongestStartupId + 1, 'x'), ""},
+    };
+    for (const auto& start : ids) {
+        SCOPED_TRACE(start.id.left(40).toStdString());
         asked.clear();
-        EXPECT_EQ(claimFromAnotherStart(folder(), id), Claim::Answered);
+        EXPECT_EQ(claimFromAnotherStart(folder(), start.id), Claim::Answered);
         ASSERT_TRUE(fw::RunEventsUntil([&] { return asked.count() == 1; }, kDeadlineMs));
-        EXPECT_EQ(asked.front().front().toByteArray().toStdString(), id.toStdString());
+        EXPECT_EQ(asked.front().front().toByteArray().toStdString(), start.told.toStdString());
     }
 }
 
-TEST_F(SingleInstanceTest, TheFolderIsFreeOnceItsCopyHasGone)
+// The lock file stays in the folder: held, a copy runs; let go, none does.
+TEST_F(SingleInstanceTest, TheFolderIsFreeOnceItsCopyHasGoneAndTheLockStays)
 {
     ASSERT_TRUE(home.isValid());
     {
         fw::SingleInstance first(folder());
         ASSERT_EQ(first.claim(), Claim::Runs);
     }
-    EXPECT_FALSE(QFile::exists(lockFile(folder())));
+    EXPECT_TRUE(QFileInfo(lockFile(folder())).isFile());
     fw::SingleInstance next(folder());
     EXPECT_EQ(next.claim(), Claim::Runs);
 }
 
-TEST_F(SingleInstanceTest, ASocketLeftByAKilledCopyIsReplaced)
+// Removed (or replaced) while the copy runs, the lock file is made and locked again
+// at once, so a later start finds the folder held and reaches the copy.
+TEST_F(SingleInstanceTest, ALockRemovedWhileTheCopyRunsIsMadeAgain)
 {
     ASSERT_TRUE(home.isValid());
-    // A killed copy's server leaves its socket's file, where a listen would fail.
-    QFile left(fw::SingleInstance::serverName(folder()));
-    ASSERT_TRUE(left.open(QIODevice::WriteOnly)) << left.fileName().toStdString();
-    left.close();
-
     fw::SingleInstance first(folder());
     QSignalSpy asked(&first, &fw::SingleInstance::frontRequested);
     ASSERT_EQ(first.claim(), Claim::Runs);
-    EXPECT_EQ(claimFromAnotherStart(folder()), Claim::Answered);
-    EXPECT_TRUE(fw::RunEventsUntil([&] { return asked.count() == 1; }, kDeadlineMs));
+    const QString lock = lockFile(folder());
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "replaced by an empty file" : "removed");
+        ASSERT_TRUE(QFile::remove(lock));
+        if (replaced) {
+            QFile empty(lock);
+            ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+        }
+        ASSERT_TRUE(fw::RunEventsUntil(
+            [&] {
+                QFile file(lock);
+                return file.open(QIODevice::ReadOnly) && file.readAll().contains("socket=");
+            },
+            kDeadlineMs));
+        asked.clear();
+        EXPECT_EQ(claimFromAnotherStart(folder()), Claim::Answered);
+        EXPECT_TRUE(fw::RunEventsUntil([&] { return asked.count() == 1; }, kDeadlineMs));
+    }
 }
 
-// The socket lies beside the lock, where every start on the folder looks, or,
-// where that path is too long for a socket, in the user's runtime folder; either
-// way it is made again when it is removed while the copy runs.
-TEST_F(SingleInstanceTest, ASocketRemovedWhileTheCopyRunsIsMadeAgain)
+// A socket removed while the copy runs (a cleaner of old files) is made again; one
+// a killed copy left is replaced.
+TEST_F(SingleInstanceTest, ASocketLeftOrRemovedIsMadeAgain)
 {
     ASSERT_TRUE(home.isValid());
-    const QString deep = home.filePath(QString(60, QLatin1Char('d')) + QLatin1Char('/') +
-                                       QString(60, QLatin1Char('e')));
-    ASSERT_TRUE(QDir().mkpath(deep));
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString socket = socketOf(folder());
+    {
+        // A killed copy's server leaves its socket's file behind.
+        const int left = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(socket);
+        std::copy(path.cbegin(), path.cend(), address.sun_path);
+        ASSERT_EQ(::bind(left, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ::close(left);
+        ASSERT_TRUE(QFileInfo(socket).exists());
+    }
+    fw::SingleInstance first(folder());
+    QSignalSpy asked(&first, &fw::SingleInstance::frontRequested);
+    ASSERT_EQ(first.claim(), Claim::Runs);
+    for (int removal = 0; removal <= 2; ++removal) {
+        SCOPED_TRACE(removal);
+        if (removal > 0) {
+            ASSERT_TRUE(QFile::remove(socket));
+            ASSERT_TRUE(fw::RunEventsUntil([&] { return QFileInfo(socket).exists(); }, kDeadlineMs));
+        }
+        EXPECT_EQ(claimFromAnotherStart(folder()), Claim::Answered);
+        EXPECT_TRUE(fw::RunEventsUntil([&] { return asked.count() == removal + 1; }, kDeadlineMs));
+    }
+}
+
+// The socket's folder is the user's alone: the runtime folder when it is the
+// user's own of mode 0700, otherwise one made for the user under the temporary
+// folder, refused and named when another user made it or others may use it.
+TEST(SocketFolder, IsTheUsersAloneOrRefusedAndNamed)
+{
+    const uid_t other = ::getuid() == 0 ? 65534 : 0;
+    const QString own = QStringLiteral("strandwright-%1").arg(::getuid());
     const struct {
         const char* name;
-        QString folder;
-        QString socketFolder;
-    } folders[] = {
-        {"beside the lock", folder(), folder()},
-        {"a folder too long for a socket beside it", deep,
-         QFileInfo(runtime).isDir() ? runtime : QStringLiteral("/tmp")},
+        // What the test makes: "runtime" a folder of this mode, "link" a link to a
+        // 0700 folder, "" none; `fallback` likewise for the folder under temporary,
+        // "other" one of another user, "file" a file.
+        const char* runtime;
+        const char* fallback;
+        const char* chosen;  // "runtime", "fallback" or "" (refused)
+        const char* failure;
+    } rows[] = {
+        {"the runtime folder, the user's own", "0700", "", "runtime", ""},
+        {"a runtime folder others may use", "0755", "", "fallback", ""},
+        {"a runtime folder that is a link", "link", "", "fallback", ""},
+        {"no runtime folder", "", "", "fallback", ""},
+        {"no runtime folder, the user's own made before", "", "0700", "fallback", ""},
+        {"another user's folder in its place", "", "other", "", "it belongs to another user"},
+        {"a folder others may use in its place", "", "0777", "",
+         "others may use it (its mode is 0777)"},
+        {"a link in its place", "", "link", "", "it is a symbolic link"},
+        {"a file in its place", "", "file", "", "it is not a folder"},
     };
-    for (const auto& at : folders) {
-        SCOPED_TRACE(at.name);
-        fw::SingleInstance first(at.folder);
-        QSignalSpy asked(&first, &fw::SingleInstance::frontRequested);
-        ASSERT_EQ(first.claim(), Claim::Runs);
-        const QString socket = fw::SingleInstance::serverName(at.folder);
-        EXPECT_EQ(QFileInfo(socket).absolutePath(), at.socketFolder);
-        EXPECT_LE(QFile::encodeName(socket).size(), 106);
-        for (int removal = 1; removal <= 2; ++removal) {
-            SCOPED_TRACE(removal);
-            ASSERT_TRUE(QFile::remove(socket));
-            ASSERT_TRUE(fw::RunEventsUntil([&] { return QFile::exists(socket); }, kDeadlineMs));
-            EXPECT_EQ(claimFromAnotherStart(at.folder), Claim::Answered);
-            EXPECT_TRUE(
-                fw::RunEventsUntil([&] { return asked.count() == removal; }, kDeadlineMs));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir top;
+        ASSERT_TRUE(top.isValid());
+        const QString target = top.filePath(QStringLiteral("target"));
+        ASSERT_EQ(::mkdir(QFile::encodeName(target).constData(), 0700), 0);
+        const auto make = [&](const QString& path, const std::string& what) {
+            const QByteArray p = QFile::encodeName(path);
+            if (what.empty()) return;
+            if (what == "link") ASSERT_TRUE(QFile::link(target, path));
+            else if (what == "file") ASSERT_TRUE(QFile(path).open(QIODevice::WriteOnly));
+            else {
+                ASSERT_EQ(::mkdir(p.constData(), 0700), 0);
+                if (what == "other") ASSERT_EQ(::chown(p.constData(), other, other), 0);
+                else ASSERT_EQ(::chmod(p.constData(), std::stoi(what, nullptr, 8)), 0);
+            }
+        };
+        const QString runtime = top.filePath(QStringLiteral("runtime"));
+        const QString temporary = top.filePath(QStringLiteral("tmp"));
+        ASSERT_TRUE(QDir().mkpath(temporary));
+        const QString fallback = QDir(temporary).filePath(own);
+        make(runtime, row.runtime);
+        make(fallback, row.fallback);
+        QString failure;
+        const QString chosen = fw::SingleInstance::userSocketFolder(runtime, temporary, failure);
+        const std::string expected = std::string(row.chosen) == "runtime"    ? runtime.toStdString()
+                                     : std::string(row.chosen) == "fallback" ? fallback.toStdString()
+                                                                             : "";
+        EXPECT_EQ(chosen.toStdString(), expected);
+        if (*row.failure == '\0') {
+            EXPECT_EQ(failure.toStdString(), "");
+            struct stat made {};
+            ASSERT_EQ(::lstat(QFile::encodeName(chosen).constData(), &made), 0);
+            EXPECT_EQ(made.st_mode & 07777, 0700u);
+        } else {
+            EXPECT_EQ(failure.toStdString(), ("the folder " + fallback.toStdString() +
+                                              " for its socket cannot be used: " + row.failure));
         }
     }
 }
 
-// A lock file that no running copy holds is taken over at once, whatever it holds;
-// something that can be no lock file is named, and the claim runs unguarded.
-TEST_F(SingleInstanceTest, ALockNoRunningCopyHoldsIsTakenOver)
+// What stands at the lock's place when no copy holds it: a file of any bytes is the
+// lock and is held; anything else is named, is never opened as a file (a pipe, a
+// link to a device: the claim does not wait on it), stays as it was, and the claim
+// runs unguarded.
+TEST_F(SingleInstanceTest, OnlyAFileAtTheLocksPlaceIsOpenedAndHeld)
 {
     const struct {
         const char* name;
-        const char* bytes;  // null: a folder in its place; "->": a link to none
+        const char* bytes;  // for a file; else what the test makes
         Claim claim;
         const char* failure;
     } locks[] = {
         {"empty", "", Claim::Runs, ""},
         {"other bytes", "\x01\xffnot a lock\n", Claim::Runs, ""},
-        {"a process that is gone", "999999999\nstrandwright\n\n", Claim::Runs, ""},
-        {"a folder", nullptr, Claim::Unguarded, "a folder stands at its place"},
-        {"a link that leads nowhere", "->", Claim::Unguarded,
+        {"a process that is gone", "pid=999999999\nhost=elsewhere\nsocket=/nowhere\n", Claim::Runs,
+         ""},
+        {"a folder", "<folder>", Claim::Unguarded, "a folder stands at its place"},
+        {"a link that leads nowhere", "<link gone>", Claim::Unguarded,
+         "a symbolic link stands at its place"},
+        {"a named pipe", "<fifo>", Claim::Unguarded, "it is not a file"},
+        {"a link to /dev/zero", "<link /dev/zero>", Claim::Unguarded,
          "a symbolic link stands at its place"},
     };
     for (const auto& left : locks) {
@@ -198,42 +335,85 @@ TEST_F(SingleInstanceTest, ALockNoRunningCopyHoldsIsTakenOver)
         QTemporaryDir prefs;
         ASSERT_TRUE(prefs.isValid());
         const QString lock = lockFile(prefs.path());
-        QFile file(lock);
-        if (!left.bytes) ASSERT_TRUE(QDir().mkpath(lock + QStringLiteral("/inside")));
-        else if (std::string(left.bytes) == "->") ASSERT_TRUE(QFile::link(QStringLiteral("gone"), lock));
-        else ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(left.bytes) >= 0);
-        file.close();
-        ASSERT_TRUE(QFileInfo(lock).exists() || QFileInfo(lock).isSymLink());
-        fw::SingleInstance start(prefs.path(), 2 * kDeadlineMs);
-        EXPECT_EQ(start.claim(), left.claim);
-        EXPECT_EQ(start.lockFailure().toStdString(), left.failure);
-        EXPECT_EQ(start.lockFile(), lock);
+        const std::string what = left.bytes;
+        if (what == "<folder>") ASSERT_TRUE(QDir().mkpath(lock + QStringLiteral("/inside")));
+        else if (what == "<link gone>") ASSERT_TRUE(QFile::link(QStringLiteral("gone"), lock));
+        else if (what == "<link /dev/zero>") ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), lock));
+        else if (what == "<fifo>") ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0);
+        else {
+            QFile file(lock);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(left.bytes) >= 0);
+        }
+        // A claim that waited on what stands there would never end: made on a
+        // thread, and waited for with a deadline.
+        std::atomic<Claim> claimed = Claim::NotAnswered;
+        QString failure;
+        std::unique_ptr<QThread> start(QThread::create([&] {
+            fw::SingleInstance at(prefs.path(), kDeadlineMs);
+            claimed = at.claim();
+            failure = at.lockFailure();
+        }));
+        start->start();
+        ASSERT_TRUE(start->wait(QDeadlineTimer(kDeadlineMs))) << "the claim waits";
+        EXPECT_EQ(claimed, left.claim);
+        EXPECT_EQ(failure.toStdString(), left.failure);
+        struct stat after {};
+        ASSERT_EQ(::lstat(QFile::encodeName(lock).constData(), &after), 0);
         if (left.claim == Claim::Runs) {
-            // The lock is this copy's now, and later starts reach it.
-            QLockFile taken(lock);
-            qint64 pid = 0;
-            QString host, application;
-            ASSERT_TRUE(taken.getLockInfo(&pid, &host, &application));
-            EXPECT_EQ(pid, QCoreApplication::applicationPid());
-            EXPECT_EQ(claimFromAnotherStart(prefs.path()), Claim::Answered);
+            EXPECT_TRUE(S_ISREG(after.st_mode));
+            fw::SingleInstance again(prefs.path(), 0);
+            // Let go as its claimant ended: the folder is free again.
+            EXPECT_EQ(again.claim(), Claim::Runs);
         } else {
-            // What stands there stays as it was.
-            EXPECT_TRUE(QFileInfo(lock).isDir() || QFileInfo(lock).isSymLink());
+            EXPECT_FALSE(S_ISREG(after.st_mode));
         }
     }
 }
 
-TEST_F(SingleInstanceTest, ALockHeldWithoutAnAnswerEndsTheLaterClaimAfterItsWait)
+// A lock held by another process: what it tells decides the words, never a guess.
+TEST_F(SingleInstanceTest, ALaterClaimSaysWhatItFoundOfTheHolder)
 {
     ASSERT_TRUE(home.isValid());
-    // A copy that took the lock and has yet to listen (or hangs).
-    QLockFile held(lockFile(folder()));
-    held.setStaleLockTime(0);
-    ASSERT_TRUE(held.tryLock(0));
-    fw::SingleInstance later(folder(), 50);
-    EXPECT_EQ(later.claim(), Claim::NotAnswered);
-    EXPECT_EQ(later.runningProcess(), QCoreApplication::applicationPid());
-    EXPECT_TRUE(held.isLocked());
+    const QString socket = socketOf(folder());
+    QLocalServer silent;  // reached, never answers: its events do not run meanwhile
+    silent.setSocketOptions(QLocalServer::UserAccessOption);
+    ASSERT_TRUE(silent.listen(socket));
+    const qint64 us = QCoreApplication::applicationPid();
+    const QString here = fw::InstanceLock::thisHost();
+    const struct {
+        const char* name;
+        QByteArray told;
+        Claim claim;
+        qint64 process;
+        const char* why;
+    } holders[] = {
+        {"reached, no answer", toldBy(us, here, socket), Claim::NotAnswered, us, ""},
+        {"on another host", toldBy(4242, QStringLiteral("far.example"), socket),
+         Claim::OnAnotherHost, 4242, ""},
+        {"telling it cannot listen", "pid=4242\nhost=" + here.toUtf8() + "\nnosocket=no room\n",
+         Claim::NotReached, 4242, "no room"},
+        {"telling no socket yet", "pid=4242\nhost=" + here.toUtf8() + "\n", Claim::NotReached,
+         4242, "it has not told where it listens"},
+        {"a socket nobody listens at", toldBy(4242, here, socket + QStringLiteral("-none")),
+         Claim::NotReached, 4242, ""},
+    };
+    for (const auto& held : holders) {
+        SCOPED_TRACE(held.name);
+        HeldLock lock(folder(), held.told);
+        fw::SingleInstance later(folder(), 50);
+        EXPECT_EQ(later.claim(), held.claim);
+        EXPECT_EQ(later.runningProcess(), held.process);
+        if (held.claim == Claim::OnAnotherHost) {
+            EXPECT_EQ(later.runningHost(), "far.example");
+        }
+        if (*held.why) {
+            EXPECT_EQ(later.notReachedWhy().toStdString(), held.why);
+        } else if (held.claim == Claim::NotReached) {
+            EXPECT_NE(later.notReachedWhy().indexOf(QStringLiteral("takes no connection")), -1)
+                << later.notReachedWhy().toStdString();
+        }
+        while (QLocalSocket* c = silent.nextPendingConnection()) delete c;
+    }
 }
 
 TEST_F(SingleInstanceTest, ACopyQuittingWithoutAnAnswerLeavesTheFolderToTheLaterClaim)
@@ -241,19 +421,80 @@ TEST_F(SingleInstanceTest, ACopyQuittingWithoutAnAnswerLeavesTheFolderToTheLater
     ASSERT_TRUE(home.isValid());
     // A copy past its last event: it holds the lock and its socket takes
     // connections, but it closes them unanswered and then lets the lock go.
-    QLockFile held(lockFile(folder()));
-    held.setStaleLockTime(0);
-    ASSERT_TRUE(held.tryLock(0));
+    const QString socket = socketOf(folder());
+    HeldLock held(folder(), toldBy(QCoreApplication::applicationPid(),
+                                   fw::InstanceLock::thisHost(), socket));
     QLocalServer quitting;
-    ASSERT_TRUE(quitting.listen(fw::SingleInstance::serverName(folder())))
-        << quitting.errorString().toStdString();
+    quitting.setSocketOptions(QLocalServer::UserAccessOption);
+    ASSERT_TRUE(quitting.listen(socket)) << quitting.errorString().toStdString();
     QObject::connect(&quitting, &QLocalServer::newConnection, [&] {
         while (QLocalSocket* later = quitting.nextPendingConnection()) later->abort();
         quitting.close();
-        held.unlock();
+        held.release();
     });
     EXPECT_EQ(claimFromAnotherStart(folder()), Claim::Runs);
-    EXPECT_FALSE(held.isLocked());
+}
+
+// The running copy takes one form of request: anything else closes the connection
+// and asks nothing; so does a request not whole within the copy's wait, and a
+// connection beyond the few it keeps; none of it keeps a later start out.
+TEST_F(SingleInstanceTest, OnlyOneBoundedFormOfRequestIsTaken)
+{
+    ASSERT_TRUE(home.isValid());
+    QByteArray random(4096, '\0');
+    for (char& c : random) c = static_cast<char>(QRandomGenerator::global()->bounded(256));
+    random[100] = '\n';
+    random[200] = '\n';
+    const struct {
+        const char* name;
+        QByteArray sent;
+        int requestWaitMs;  // the copy's wait for a whole request
+    } refused[] = {
+        {"random bytes with two line ends", random, 600000},
+        {"another request", "open\n\n", 600000},
+        {"a startup id too long", "front\n" + QByteArray(2000, 'a') + '\n', 600000},
+        {"a control character in the id", "front\nab\x01" "c\n", 600000},
+        {"more after the request", "front\nid\nfront\n", 600000},
+        {"10 MB without a line end", QByteArray(10 << 20, 'f'), 600000},
+        {"half a request, its wait over", "fro", 1},
+        {"the request line alone, its wait over", "front\n", 1},
+    };
+    for (const auto& request : refused) {
+        SCOPED_TRACE(request.name);
+        fw::SingleInstance first(folder(), fw::SingleInstance::kAnswerWaitMs, request.requestWaitMs);
+        QSignalSpy asked(&first, &fw::SingleInstance::frontRequested);
+        ASSERT_EQ(first.claim(), Claim::Runs);
+        QLocalSocket sender;
+        sender.connectToServer(socketOf(folder()));
+        ASSERT_TRUE(sender.waitForConnected(kDeadlineMs));
+        sender.write(request.sent);
+        EXPECT_TRUE(fw::RunEventsUntil(
+            [&] { return sender.state() == QLocalSocket::UnconnectedState; }, kDeadlineMs))
+            << "still connected";
+        EXPECT_EQ(sender.readAll().toStdString(), "");
+        EXPECT_EQ(asked.count(), 0);
+    }
+
+    // More idle connections than the copy keeps: the extra ones are closed at once,
+    // and once the idle ones go a later start is answered.
+    fw::SingleInstance first(folder(), fw::SingleInstance::kAnswerWaitMs, 600000);
+    QSignalSpy asked(&first, &fw::SingleInstance::frontRequested);
+    ASSERT_EQ(first.claim(), Claim::Runs);
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (int i = 0; i < fw::SingleInstance::kMostConnections + 5; ++i) {
+        idle.push_back(std::make_unique<QLocalSocket>());
+        idle.back()->connectToServer(socketOf(folder()));
+        ASSERT_TRUE(idle.back()->waitForConnected(kDeadlineMs));
+    }
+    const auto closed = [&] {
+        return std::count_if(idle.cbegin(), idle.cend(), [](const auto& s) {
+            return s->state() == QLocalSocket::UnconnectedState;
+        });
+    };
+    EXPECT_TRUE(fw::RunEventsUntil([&] { return closed() == 5; }, kDeadlineMs)) << closed();
+    idle.clear();
+    EXPECT_EQ(claimFromAnotherStart(folder()), Claim::Answered);
+    EXPECT_TRUE(fw::RunEventsUntil([&] { return asked.count() == 1; }, kDeadlineMs));
 }
 
 }  // namespace

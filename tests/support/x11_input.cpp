@@ -154,19 +154,14 @@ void releaseAt(QPoint at)
     return oneClickAt(at, ms, "the double-click's second click");
 }
 
-void typeKey(unsigned keysym)
+void typeKey(unsigned keysym, unsigned heldKeysym)
 {
+    const std::uint8_t held = heldKeysym != 0 ? keycodeOf(heldKeysym) : 0;
     const std::uint8_t key = keycodeOf(keysym);
+    if (held != 0) fake(XCB_KEY_PRESS, held);
     fake(XCB_KEY_PRESS, key);
     fake(XCB_KEY_RELEASE, key);
-}
-
-void typeKeyWith(unsigned modifier, unsigned keysym)
-{
-    const std::uint8_t held = keycodeOf(modifier);
-    fake(XCB_KEY_PRESS, held);
-    typeKey(keysym);
-    fake(XCB_KEY_RELEASE, held);
+    if (held != 0) fake(XCB_KEY_RELEASE, held);
 }
 
 void typeText(const QString& text)

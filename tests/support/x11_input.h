@@ -30,9 +30,8 @@ void releaseAt(QPoint at);
 
 // Types `text`: digits, lower-case letters and blanks, each key pressed and released.
 void typeText(const QString& text);
-// Presses and releases the key of `keysym` (0xff57 is End).
-void typeKey(unsigned keysym);
-// The same with the key of `modifier` held (0xffe3 is the left Control).
-void typeKeyWith(unsigned modifier, unsigned keysym);
+// Presses and releases the key of `keysym` (0xff57 is End); with `heldKeysym`, that
+// key (0xffe3 is the left Control) is held down meanwhile.
+void typeKey(unsigned keysym, unsigned heldKeysym = 0);
 
 }  // namespace x11test

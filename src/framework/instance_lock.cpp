@@ -1,0 +1,187 @@
+#include "framework/instance_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSysInfo>
+
+#include <cerrno>
+#include <cstring>
+
+namespace fw {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lockLog, "strandwright.instance", QtWarningMsg)
+
+// What the holder writes is a few short lines; a file longer than this is read no
+// further.
+constexpr qsizetype kLongestInfo = 4096;
+
+// A regular file at `path`, opened for reading and writing (or, where it may only
+// be read, for reading), made where nothing stands: -1 with `why` set otherwise.
+// Never follows a link, never waits on what is no file.
+int openLockFile(const QByteArray& path, QString& why)
+{
+    constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    int fd = ::open(path.constData(), O_RDWR | O_CREAT | kFlags, 0644);
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+        const int first = errno;
+        fd = ::open(path.constData(), O_RDONLY | kFlags);
+        if (fd < 0 && errno == ENOENT) errno = first;
+    }
+    if (fd < 0) {
+        why = errno == ELOOP    ? QStringLiteral("a symbolic link stands at its place")
+              : errno == EISDIR ? QStringLiteral("a folder stands at its place")
+                                : QString::fromLocal8Bit(std::strerror(errno));
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        why = S_ISDIR(info.st_mode) ? QStringLiteral("a folder stands at its place")
+                                    : QStringLiteral("it is not a file");
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}  // namespace
+
+InstanceLock::InstanceLock(const QString& folder)
+    : file_(QDir(folder).filePath(QStringLiteral("Strandwright.lock")))
+{
+    connect(&folder_, &QFileSystemWatcher::directoryChanged, this, &InstanceLock::keep);
+}
+
+InstanceLock::~InstanceLock()
+{
+    // What it told is no longer true; the file itself stays, and the system lets go
+    // of its lock as it is closed.
+    if (held_ && ::ftruncate(fd_, 0) != 0) {
+    }
+    closeFile();
+}
+
+QString InstanceLock::thisHost() { return QSysInfo::machineHostName(); }
+
+void InstanceLock::closeFile()
+{
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    held_ = false;
+}
+
+bool InstanceLock::holdsTheFileAtItsPlace() const
+{
+    struct stat held {}, there {};
+    return fd_ >= 0 && ::fstat(fd_, &held) == 0 &&
+           ::lstat(QFile::encodeName(file_).constData(), &there) == 0 && sameFile(held, there);
+}
+
+InstanceLock::State InstanceLock::tryHold()
+{
+    closeFile();
+    const QByteArray path = QFile::encodeName(file_);
+    // The file may be removed between its open and its lock (by the user): the lock
+    // then holds a file no other start finds, and is taken again.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fd_ = openLockFile(path, failure_);
+        if (fd_ < 0) return State::NoLock;
+        if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK) return State::HeldByAnother;
+            failure_ = QStringLiteral("the file system keeps no lock on it (%1)")
+                           .arg(QString::fromLocal8Bit(std::strerror(errno)));
+            closeFile();
+            return State::NoLock;
+        }
+        if (!holdsTheFileAtItsPlace()) {
+            closeFile();
+            continue;
+        }
+        held_ = true;
+        tell({});
+        const QString folder = QFileInfo(file_).absolutePath();
+        if (!folder_.directories().contains(folder)) folder_.addPath(folder);
+        return State::Held;
+    }
+    failure_ = QStringLiteral("it was replaced at every try");
+    closeFile();
+    return State::NoLock;
+}
+
+void InstanceLock::tell(const QString& socket, const QString& noSocket)
+{
+    if (!held_) return;
+    QByteArray text = "pid=" + QByteArray::number(QCoreApplication::applicationPid()) +
+                      "\nhost=" + thisHost().toUtf8() + '\n';
+    if (!socket.isEmpty()) text += "socket=" + QFile::encodeName(socket) + '\n';
+    if (!noSocket.isEmpty()) text += "nosocket=" + QString(noSocket).replace('\n', ' ').toUtf8() + '\n';
+    told_ = QString::fromUtf8(text);
+    // Written over what was there, then cut to its length: a later start reading
+    // meanwhile finds the lines it needs whole, or no socket yet.
+    if (::pwrite(fd_, text.constData(), static_cast<size_t>(text.size()), 0) != text.size() ||
+        ::ftruncate(fd_, text.size()) != 0)
+        qCWarning(lockLog).noquote() << "the lock file" << file_ << "could not be written:"
+                                     << QString::fromLocal8Bit(std::strerror(errno));
+}
+
+InstanceLock::Holder InstanceLock::holder() const
+{
+    Holder holder;
+    if (fd_ < 0) return holder;
+    QByteArray text(kLongestInfo, '\0');
+    const ssize_t got = ::pread(fd_, text.data(), static_cast<size_t>(text.size()), 0);
+    text.truncate(got > 0 ? got : 0);
+    // Only whole lines: the last may be one being written.
+    text.truncate(text.lastIndexOf('\n') + 1);
+    for (const QByteArray& line : text.split('\n')) {
+        const qsizetype is = line.indexOf('=');
+        if (is < 0) continue;
+        const QByteArray key = line.left(is);
+        const QByteArray value = line.mid(is + 1);
+        if (key == "pid") holder.pid = value.toLongLong();
+        else if (key == "host") holder.host = QString::fromUtf8(value);
+        else if (key == "socket") holder.socket = QFile::decodeName(value);
+        else if (key == "nosocket") holder.noSocket = QString::fromUtf8(value);
+    }
+    return holder;
+}
+
+void InstanceLock::keep()
+{
+    if (!held_ || holdsTheFileAtItsPlace()) return;
+    // Removed or replaced while this copy runs: made and locked again at once, so
+    // that no later start finds the folder free.
+    QString why;
+    const int fd = openLockFile(QFile::encodeName(file_), why);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        why = errno == EWOULDBLOCK ? QStringLiteral("another process holds the new one")
+                                   : QString::fromLocal8Bit(std::strerror(errno));
+        ::close(fd);
+    } else if (fd >= 0) {
+        ::close(fd_);
+        fd_ = fd;
+        const QByteArray text = told_.toUtf8();
+        if (::pwrite(fd_, text.constData(), static_cast<size_t>(text.size()), 0) != text.size())
+            qCWarning(lockLog).noquote() << "the lock file" << file_ << "could not be written";
+        qCInfo(lockLog).noquote() << "the lock file" << file_ << "was removed; made it again";
+        return;
+    }
+    qCWarning(lockLog).noquote() << "the lock file" << file_
+                                 << "was removed and cannot be made again:" << why;
+}
+
+}  // namespace fw

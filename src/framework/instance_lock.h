@@ -1,0 +1,71 @@
+#pragma once
+// The lock file that makes one copy of the program the running one on a
+// preferences folder: one file in the folder, never deleted, held by the system's
+// exclusive lock (flock) for the copy's whole life. Held means a copy runs; not
+// held means none does, whatever the file holds: a crash or a kill lets go of it
+// with the process, so there is nothing stale to guess about.
+//
+// Only a regular file is opened: no link is followed, no open waits (a named pipe
+// at its place), and what stands there is looked at before a byte is read. The
+// holder writes into it what a later start needs to reach it (its process, its
+// host, where it listens); a later start reads that back, a bounded read.
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QString>
+
+namespace fw {
+
+class InstanceLock : public QObject {
+    Q_OBJECT
+public:
+    // `folder` is the preferences folder; the lock file goes in it.
+    explicit InstanceLock(const QString& folder);
+    ~InstanceLock() override;
+
+    enum class State {
+        Held,       // this process holds it now
+        HeldByAnother,  // another process holds it
+        NoLock,     // none can be made or opened (failure() says why)
+    };
+    // Opens the lock file, making it where none stands, and tries the system's lock
+    // once, without waiting.
+    State tryHold();
+
+    QString file() const { return file_; }
+    // After NoLock: why, in a few words.
+    const QString& failure() const { return failure_; }
+
+    // What the holder tells later starts.
+    struct Holder {
+        qint64 pid = 0;
+        QString host;
+        QString socket;      // where it listens, "" while it does not (yet)
+        QString noSocket;    // why it cannot listen, "" when it can or has yet to try
+        bool known() const { return pid > 0 && !host.isEmpty(); }
+    };
+    // While held: writes this process, its host and where it listens (`socket`, or
+    // `noSocket` saying why it cannot) into the file.
+    void tell(const QString& socket, const QString& noSocket = {});
+    // After HeldByAnother: what its holder wrote (nothing known while it has yet to
+    // write it).
+    Holder holder() const;
+
+    // The host this process runs on, as the lock file names it.
+    static QString thisHost();
+
+private:
+    // Makes and locks the file again when what stands at its place is no longer the
+    // file this process holds.
+    void keep();
+    bool holdsTheFileAtItsPlace() const;
+    void closeFile();
+
+    QString file_;
+    QString failure_;
+    int fd_ = -1;
+    bool held_ = false;
+    QString told_;
+    QFileSystemWatcher folder_;
+};
+
+}  // namespace fw

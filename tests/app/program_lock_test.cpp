@@ -1,0 +1,361 @@
+// The built program's claim on its preferences folder at its edges: two starts at
+// one moment with the first one's lock call held back; the lock file removed while
+// a copy runs; the place of the copy's socket taken by something else, or its
+// folder by another user; a lock held by another user's process or from another
+// host; many idle connections to the running copy. Each ends with one copy
+// running and every start told the truth.
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/instance_lock.h"
+#include "framework/single_instance.h"
+#include "program_process.h"
+
+namespace {
+
+const QByteArray kAsked = "strandwright.startup: brought to the front by a later start";
+const QByteArray kMessage = "strandwright.dialogs: message: ";
+constexpr uid_t kOtherUser = 65534;
+
+class ProgramLock : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        programtest::writePreferences(home.path(), {});
+    }
+    QString lock() const { return QDir(home.path()).filePath(QStringLiteral("Strandwright.lock")); }
+    // What the running copy's lock file tells, "" when it cannot be read.
+    QByteArray told() const
+    {
+        QFile file(lock());
+        return file.open(QIODevice::ReadOnly) ? file.read(4096) : QByteArray();
+    }
+    // Where the running copy listens, as its lock file tells.
+    QString socket() const
+    {
+        for (const QByteArray& line : told().split('\n'))
+            if (line.startsWith("socket=")) return QFile::decodeName(line.mid(7));
+        return {};
+    }
+    QString folder() const { return QFileInfo(home.path()).canonicalFilePath(); }
+
+    QTemporaryDir home;
+};
+
+// The first start is held in its lock call, its lock file made; a second start
+// then takes the folder. Let go, the first finds the folder held, asks the second
+// to the front and ends: one copy runs.
+TEST_F(ProgramLock, TwoStartsWithTheFirstsLockCallHeldBackLeaveOneCopy)
+{
+    const QString gate = home.filePath(QStringLiteral("gate"));
+    programtest::Program first(home.path());
+    first.setEnvironment(QStringLiteral("LD_PRELOAD"), QStringLiteral(SW_FLOCK_GATE_LIB));
+    first.setEnvironment(QStringLiteral("SW_FLOCK_GATE"), gate);
+    first.setEnvironment(QStringLiteral("ASAN_OPTIONS"),
+                         qEnvironmentVariable("ASAN_OPTIONS") +
+                             QStringLiteral(":verify_asan_link_order=0"));
+    first.start();
+    ASSERT_TRUE(fw::RunEventsUntil(
+        [&] { return QFile::exists(gate + QStringLiteral(".waiting")) || !first.running(); },
+        programtest::kDeadlineMs))
+        << first.said();
+    ASSERT_TRUE(QFileInfo(lock()).isFile());
+
+    programtest::Program second(home.path());
+    second.start();
+    ASSERT_TRUE(second.waitStarted()) << second.said();
+    programtest::writeFile(gate, "");
+
+    EXPECT_EQ(first.waitEnded(), 0) << first.said();
+    EXPECT_EQ(first.startedReport(), "") << first.said();
+    EXPECT_TRUE(second.waitSaid(kAsked)) << second.said();
+    EXPECT_TRUE(second.endsOnlyWhenEnded()) << second.said();
+}
+
+// The lock file removed (or replaced) while the copy runs is made and locked again
+// at once: a later start reaches the copy rather than running beside it.
+TEST_F(ProgramLock, ALockRemovedWhileTheCopyRunsKeepsASecondCopyOut)
+{
+    programtest::Program first(home.path());
+    first.start();
+    ASSERT_TRUE(first.waitStarted()) << first.said();
+    int asked = 0;
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "replaced" : "removed");
+        ASSERT_TRUE(QFile::remove(lock()));
+        if (replaced) programtest::writeFile(lock(), "");
+        ASSERT_TRUE(fw::RunEventsUntil([&] { return !socket().isEmpty(); },
+                                       programtest::kDeadlineMs))
+            << first.said();
+        programtest::Program second(home.path());
+        second.start();
+        EXPECT_EQ(second.waitEnded(), 0) << second.said();
+        EXPECT_EQ(second.startedReport(), "") << second.said();
+        EXPECT_TRUE(first.waitSaid(kAsked, ++asked)) << first.said();
+    }
+    EXPECT_TRUE(first.endsOnlyWhenEnded()) << first.said();
+}
+
+// Something other than the socket at its place when the copy starts: the copy says
+// so, and listens as soon as the place is cleared; meanwhile a later start says it
+// could not reach the copy, and why, rather than calling it hung.
+TEST_F(ProgramLock, ASocketsPlaceTakenIsNamedAndListenedOnOnceItClears)
+{
+    QString failure;
+    const QString place = fw::SingleInstance::serverName(home.path(), failure);
+    ASSERT_FALSE(place.isEmpty()) << failure.toStdString();
+    ASSERT_TRUE(QDir().mkpath(place));
+    programtest::Program first(home.path());
+    first.start();
+    const QString why = QStringLiteral("something other than its socket stands at ") + place;
+    EXPECT_TRUE(first.waitSaid(kMessage + "A later start of the program cannot bring this copy "
+                                          "to the front: " +
+                               why.toUtf8() +
+                               ". It will say so instead. Remove what stands in the way; the "
+                               "program listens again as soon as it can."))
+        << first.said();
+    {
+        programtest::Program second(home.path());
+        second.start();
+        EXPECT_TRUE(second.waitSaid(
+            kMessage + "Strandwright is already running on the preferences folder " +
+            folder().toUtf8() + " (its lock file " + lock().toUtf8() +
+            " is held), but this start could not reach it: " + why.toUtf8() + "."))
+            << second.said();
+        EXPECT_EQ(second.startedReport(), "") << second.said();
+    }
+    ASSERT_TRUE(QDir().rmdir(place));
+    ASSERT_TRUE(fw::RunEventsUntil([&] { return socket() == place; }, programtest::kDeadlineMs))
+        << first.said() << told().toStdString();
+    programtest::Program third(home.path());
+    third.start();
+    EXPECT_EQ(third.waitEnded(), 0) << third.said();
+    EXPECT_TRUE(first.waitSaid(kAsked)) << first.said();
+    EXPECT_TRUE(first.endsOnlyWhenEnded()) << first.said();
+}
+
+// Another user made the folder the copy's socket would go in (the temporary
+// folder's, no runtime folder set): the copy refuses it and says so, and a later
+// start is told why it cannot reach the copy, never answered by that user.
+TEST_F(ProgramLock, ASocketFolderOfAnotherUserIsRefusedAndNamed)
+{
+    QTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid());
+    const QString taken = QDir(temporary.path()).filePath(QStringLiteral("strandwright-%1").arg(::getuid()));
+    ASSERT_EQ(::mkdir(QFile::encodeName(taken).constData(), 0700), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(taken).constData(), kOtherUser, kOtherUser), 0);
+    const auto inTheirTemporaryFolder = [&](programtest::Program& program) {
+        program.setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), QString());
+        program.setEnvironment(QStringLiteral("TMPDIR"), temporary.path());
+    };
+    programtest::Program first(home.path());
+    inTheirTemporaryFolder(first);
+    first.start();
+    const QByteArray why = "the folder " + taken.toUtf8() +
+                           " for its socket cannot be used: it belongs to another user";
+    EXPECT_TRUE(first.waitSaid(kMessage + "A later start of the program cannot bring this copy "
+                                          "to the front: " + why + "."))
+        << first.said();
+    programtest::Program second(home.path());
+    inTheirTemporaryFolder(second);
+    second.start();
+    EXPECT_TRUE(second.waitSaid(kMessage + "Strandwright is already running on the preferences "
+                                           "folder " + folder().toUtf8() + " (its lock file " +
+                                lock().toUtf8() + " is held), but this start could not reach it: " +
+                                why + "."))
+        << second.said();
+    EXPECT_TRUE(second.running()) << second.said();  // waits for the user at its message
+    EXPECT_TRUE(first.endsOnlyWhenEnded()) << first.said();
+}
+
+// A process of another user that listens where the lock says and answers anything.
+class OtherUsersListener {
+public:
+    // Listens at `folder`/s, a folder it is given.
+    explicit OtherUsersListener(const QString& folder) : socket_(QDir(folder).filePath(QStringLiteral("s")))
+    {
+        const QByteArray dir = QFile::encodeName(folder);
+        EXPECT_EQ(::chown(dir.constData(), kOtherUser, kOtherUser), 0);
+        const QByteArray path = QFile::encodeName(socket_);
+        pid_ = ::fork();
+        if (pid_ != 0) return;
+        // Only calls a child of a threaded process may make, until it ends.
+        if (::setresgid(kOtherUser, kOtherUser, kOtherUser) != 0 ||
+            ::setresuid(kOtherUser, kOtherUser, kOtherUser) != 0)
+            ::_exit(2);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(fd, 8) != 0)
+            ::_exit(3);
+        for (;;) {
+            const int c = ::accept(fd, nullptr, nullptr);
+            if (c < 0) continue;
+            if (::write(c, "front\n", 6) != 6) {
+            }
+            ::close(c);
+        }
+    }
+    ~OtherUsersListener()
+    {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    pid_t pid() const { return pid_; }
+    QString socket() const { return socket_; }
+    bool listening() const { return QFileInfo(socket_).exists(); }
+
+private:
+    QString socket_;
+    pid_t pid_;
+};
+
+// A lock held by another process, with what it tells: the start says what it
+// found, ends with a failure and does not run; it advises ending a process only
+// where that process was reached and did not answer.
+TEST_F(ProgramLock, ALockHeldElsewhereIsNamedAsItIs)
+{
+    const struct {
+        const char* name;
+        bool otherUser;  // the lock names the socket of another user's process
+        const char* host;
+    } holders[] = {
+        {"another user's answer", true, nullptr},
+        {"another host", false, "far.example"},
+    };
+    for (const auto& holder : holders) {
+        SCOPED_TRACE(holder.name);
+        char open[] = "/tmp/sw-other-XXXXXX";
+        ASSERT_NE(::mkdtemp(open), nullptr);
+        ASSERT_EQ(::chmod(open, 0755), 0);
+        std::unique_ptr<OtherUsersListener> other;
+        QByteArray text = "pid=4242\nhost=" + (holder.host ? QByteArray(holder.host)
+                                                          : fw::InstanceLock::thisHost().toUtf8());
+        if (holder.otherUser) {
+            other = std::make_unique<OtherUsersListener>(QString::fromLocal8Bit(open));
+            ASSERT_TRUE(fw::RunEventsUntil([&] { return other->listening(); },
+                                           programtest::kDeadlineMs));
+            text = "pid=" + QByteArray::number(other->pid()) + "\nhost=" +
+                   fw::InstanceLock::thisHost().toUtf8() + "\nsocket=" +
+                   QFile::encodeName(other->socket());
+        }
+        text += '\n';
+        const int held = ::open(QFile::encodeName(lock()).constData(),
+                                O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+        ASSERT_EQ(::write(held, text.constData(), static_cast<size_t>(text.size())), text.size());
+
+        programtest::Program start(home.path());
+        start.start();
+        const QByteArray said =
+            holder.otherUser
+                ? "Strandwright is already running on the preferences folder " +
+                      folder().toUtf8() + " (its lock file " + lock().toUtf8() +
+                      " is held), but this start could not reach it: what listens at its "
+                      "socket " +
+                      QFile::encodeName(other->socket()) + " is a process of another user."
+                : "Strandwright is already running on the preferences folder " +
+                      folder().toUtf8() +
+                      " on the computer far.example (process 4242 there). Quit it there, or "
+                      "start the program with another preferences folder "
+                      "(STRANDWRIGHT_PREFS_DIR), and start the program again.";
+        EXPECT_TRUE(start.waitSaid(kMessage + said)) << start.said();
+        EXPECT_EQ(start.said().find("kill"), std::string::npos) << start.said();
+        EXPECT_EQ(start.startedReport(), "") << start.said();
+        ::close(held);
+        other.reset();
+        QDir(QString::fromLocal8Bit(open)).removeRecursively();
+    }
+}
+
+// Far more idle connections than the copy has file handles: it closes what it does
+// not keep and the few it keeps once their wait is over, keeps its handles for its
+// own work, and a later start is answered.
+TEST_F(ProgramLock, ManyIdleConnectionsLeaveTheCopyAnswering)
+{
+    constexpr rlim_t kCopysHandles = 256;
+    constexpr int kConnections = 1100;
+    rlimit own{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &own), 0);
+    if (own.rlim_cur < kConnections + 200) {
+        own.rlim_cur = std::max<rlim_t>(own.rlim_max, 4096);
+        own.rlim_max = own.rlim_cur;
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &own), 0);
+    }
+    programtest::Program first(home.path());
+    first.setChildSetup([] {
+        const rlimit few{kCopysHandles, kCopysHandles};
+        ::setrlimit(RLIMIT_NOFILE, &few);
+    });
+    first.start();
+    ASSERT_TRUE(first.waitStarted()) << first.said();
+    const QByteArray path = QFile::encodeName(socket());
+    ASSERT_FALSE(path.isEmpty()) << told().toStdString();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+
+    struct Connections {
+        std::vector<int> fds;
+        ~Connections()
+        {
+            for (const int fd : fds) ::close(fd);
+        }
+    } idle;
+    QDeadlineTimer deadline(programtest::kDeadlineMs);
+    while (static_cast<int>(idle.fds.size()) < kConnections && !deadline.hasExpired()) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        ASSERT_GE(fd, 0);
+        // A full queue of connections not yet taken: tried again.
+        while (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
+               errno == EAGAIN && !deadline.hasExpired())
+            ::usleep(1000);
+        idle.fds.push_back(fd);
+    }
+    ASSERT_EQ(idle.fds.size(), static_cast<size_t>(kConnections)) << first.said();
+    const auto handles = [&] {
+        return QDir(QStringLiteral("/proc/%1/fd").arg(first.pid())).entryList(QDir::System).size();
+    };
+    EXPECT_LT(handles(), 128) << "the copy's open files with the connections held";
+    // Each connection is closed by the copy: at once, or after its wait.
+    const auto closedByTheCopy = [&] {
+        for (const int fd : idle.fds) {
+            pollfd p{fd, POLLIN, 0};
+            char byte = 0;
+            if (::poll(&p, 1, 0) != 1 || ::recv(fd, &byte, 1, MSG_PEEK) != 0) return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(fw::RunEventsUntil(closedByTheCopy, programtest::kDeadlineMs));
+
+    programtest::Program second(home.path());
+    second.start();
+    EXPECT_EQ(second.waitEnded(), 0) << second.said();
+    EXPECT_TRUE(first.waitSaid(kAsked)) << first.said();
+    EXPECT_TRUE(first.endsOnlyWhenEnded()) << first.said();
+}
+
+}  // namespace
