@@ -265,7 +265,7 @@ void BM_EscapeToWindowBackAt200Mb(benchmark::State& state)
 BENCHMARK(BM_EscapeToWindowBackAt200Mb)
     ->Arg(0)
     ->Arg(2 * static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
-    ->Iterations(5)
+    ->Iterations(15)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <thread>
 
 #include "checks_fixture.h"
@@ -186,6 +188,77 @@ TEST_F(ChecksTest, CancelStopsBeforeTheShownRowAndSaysHowFarItGot)
     checks::SetRowStartHook(nullptr);
     check();  // the next check starts afresh
     EXPECT_EQ(suitable().Cell(suitable().ListCount() - 1, 0), "10");  // all rows checked
+}
+
+// Escape shows the rows of the oligos checked so far, and a change of what the
+// check read drops it, without waiting for the check's threads: here threads
+// that do not heed the cancel (as one waiting for a core does not yet see it)
+// hold rows 3 to 5 meanwhile. Stopped while the template is read, the check
+// says it got nowhere, as soon.
+TEST_F(ChecksTest, EscapeAndAChangeWaitForNoThreadOfTheCheck)
+{
+    const std::string t = randomTemplate(300);
+    std::atomic<bool> reached{false}, open{false}, gaveUp{false};
+    // Held until the test lets go; bounded only so that a window that waits
+    // fails this test instead of hanging it.
+    const auto hold = [&] {
+        reached = true;
+        const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!open)
+            if (std::chrono::steady_clock::now() > bound) gaveUp = true, open = true;
+            else std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    const auto threadsEnd = [&] {
+        EXPECT_FALSE(gaveUp);  // held throughout
+        open = true;
+        window().templateCheck().wait();
+        checks::SetRowStartHook(nullptr);
+        reached = open = false;
+    };
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "the template typed");
+        templateField().setText(QString::fromStdString(t));
+        removeAllRows();
+        for (int i = 0; i < 6; ++i)
+            addOligo(std::to_string(i), "o", cut(t, 1 + 40 * i, 20 + 40 * i));
+        checks::SetRowStartHook([&](std::size_t row, const fw::CancelToken&) {
+            if (row >= 3) hold();
+        });
+        window().control<QPushButton>("PB_Check_GATC")->click();
+        const auto* shown = Window_Progress::existing()->control<QLabel>("ST_Window_Progress_Text");
+        ASSERT_TRUE(fw::RunEventsUntil(
+            [&] { return reached && shown->text() == "Oligo being analysed: 3"; }, 10000));
+        if (escape) QTest::keyClick(Window_Progress::existing(), Qt::Key_Escape);
+        else templateField().setText(QString::fromStdString(t + "A"));
+        EXPECT_TRUE(fw::RunEventsUntil([] {
+            return !window().templateCheck().running() && !Window_Progress::existing();
+        }, 10000));
+        EXPECT_EQ(suitable().ListCount(), escape ? 3 : 0);
+        EXPECT_EQ(text("ST_Oligos_suitable_for_PCR"),
+                  escape ? "Oligos suitable for PCR:  3 oligos found. (stopped after 3 of 6 oligos)"
+                         : "Oligos suitable for PCR:");
+        EXPECT_TRUE(window().control<QPushButton>("PB_Check_GATC")->isEnabled());
+        threadsEnd();
+    }
+
+    std::optional<checks::CheckResult> result;
+    window().templateCheck().startFast(
+        window().OligoList().model(),
+        [&](const fw::CancelToken&) {
+            hold();
+            return std::make_shared<const std::string>(t);
+        },
+        nullptr, [&](checks::CheckResult&& r) { result = std::move(r); });
+    ASSERT_TRUE(fw::RunEventsUntil([&] { return reached.load(); }, 10000));
+    QTest::keyClick(Window_Progress::existing(), Qt::Key_Escape);
+    EXPECT_TRUE(fw::RunEventsUntil([&] { return result.has_value(); }, 10000));
+    if (result) {
+        EXPECT_TRUE(result->cancelled);
+        EXPECT_EQ(result->checked, 0);
+        EXPECT_EQ(result->total, 6);
+        EXPECT_EQ(result->rows.size(), 0u);
+    }
+    threadsEnd();
 }
 
 // A check answers only for what it read. Its progress window closed by its
