@@ -210,6 +210,10 @@ void TemplateCheck::startFast(const ListboxModel& oligos, TemplateReading readTe
 bool TemplateCheck::startDegenerate(const ListboxModel& oligos, std::string_view templateText,
                                     QWidget* command, std::function<void(DegenerateRun&&)> done)
 {
+    // The template's masks are kept for every search at once: the threads of an
+    // earlier check, which may still be ending, are waited for before they change.
+    drop();
+    job_.wait();
     if (!PCR::SetData(templateText)) return false;
     auto rows = std::make_shared<const RowsCopy>(oligos);
     auto found = std::make_shared<fw::RowsSoFar<std::optional<Oligo>>>(rows->size());

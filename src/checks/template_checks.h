@@ -90,7 +90,8 @@ public:
     // What the check read changed: it is cancelled, and nothing of it comes. Its
     // threads end on their own.
     void drop();
-    // Waits for the threads of every check it ran (the window closes).
+    // Waits for the threads of every check that has ended or been let go (the
+    // window closes).
     void wait() { job_.wait(); }
 
 private:

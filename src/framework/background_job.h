@@ -67,7 +67,8 @@ public:
     void stop();
     // Cancels the run, without waiting for its worker; nothing of it comes.
     void drop();
-    // Waits until the worker of every run it started has ended.
+    // Waits until the worker of every run it let go (dropped, stopped or ended)
+    // has ended.
     void wait();
 
 protected:

@@ -369,5 +369,38 @@ TEST_F(ChecksTest, DegenerateCheckListsTheBestPlacementAsAShareOfTheTopScore)
     EXPECT_EQ(Window_Progress::existing(), nullptr);
 }
 
+// The degenerate search keeps one template for every thread: a check started
+// while a stopped one's thread still ends waits for it before the template
+// changes under it.
+TEST_F(ChecksTest, ADegenerateCheckWaitsForTheThreadsOfAStoppedOneBeforeItsTemplate)
+{
+    const std::string t = randomTemplate(200);
+    templateField().setText(QString::fromStdString(t));
+    for (int i = 0; i < 4; ++i) addOligo(std::to_string(i), "o", cut(t, 1 + 40 * i, 20 + 40 * i));
+    std::atomic<bool> reached{false}, starting{false}, open{false}, heldEnded{false};
+    checks::SetRowStartHook([&](std::size_t row, const fw::CancelToken&) {
+        if (row == 0) return;
+        if (!reached.exchange(true)) {
+            while (!open) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            heldEnded = true;
+        }
+    });
+    window().PB_Check_Degenerate_Action();
+    ASSERT_TRUE(fw::RunEventsUntil([&] { return reached.load(); }, 10000));
+    QTest::keyClick(Window_Progress::existing(), Qt::Key_Escape);
+    ASSERT_TRUE(fw::RunEventsUntil([] { return !window().templateCheck().running(); }, 10000));
+    EXPECT_FALSE(heldEnded);
+    // Let go only once the next check is asked for.
+    std::thread opener([&] {
+        while (!starting) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        open = true;
+    });
+    starting = true;
+    window().PB_Check_Degenerate_Action();
+    EXPECT_TRUE(heldEnded);
+    opener.join();
+    waitForTheCheck();
+}
+
 }  // namespace
 }  // namespace checkstest
