@@ -319,22 +319,41 @@ TEST_F(ChecksTest, ClosingTheProgressWindowCancels)
               "Oligos suitable for PCR:  1 oligo found. (stopped after 1 of 4 oligos)");
 }
 
+// Deleting the main window, or closing it as Quit does, cancels the check and
+// waits for its threads.
 TEST_F(ChecksTest, CheckStopsWhenTheMainWindowGoesAway)
 {
-    const std::string t = randomTemplate(100);
-    templateField().setText(QString::fromStdString(t));
-    for (int i = 0; i < 4; ++i) addOligo(std::to_string(i), "o", cut(t, 1 + 20 * i, 20 + 20 * i));
-    std::atomic<bool> reached{false};
-    holdRowsFrom(1, reached);
-    window().control<QPushButton>("PB_Check_GATC")->click();
-    ASSERT_TRUE(fw::RunEventsUntil([&] { return reached.load(); }, 10000));
-    // Deleting the window cancels the check and waits for its threads.
-    delete Window_Strandwright::existing();
-    EXPECT_EQ(Window_Strandwright::existing(), nullptr);
-    EXPECT_EQ(Window_Progress::existing(), nullptr);
-    // What the check would have handed back finds no window.
-    QCoreApplication::processEvents();
-    EXPECT_EQ(Window_Strandwright::existing(), nullptr);
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "closed" : "deleted");
+        const std::string t = randomTemplate(100);
+        templateField().setText(QString::fromStdString(t));
+        for (int i = 0; i < 4; ++i)
+            addOligo(std::to_string(i), "o", cut(t, 1 + 20 * i, 20 + 20 * i));
+        std::atomic<int> holding{0}, left{0};
+        checks::SetRowStartHook([&](std::size_t row, const fw::CancelToken& cancel) {
+            if (row < 1) return;
+            ++holding;
+            while (!cancel.cancelled()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            // Slow to end, as a thread that waits for a core is.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            ++left;
+        });
+        window().control<QPushButton>("PB_Check_GATC")->click();
+        ASSERT_TRUE(fw::RunEventsUntil([&] { return holding > 0; }, 10000));
+        if (closed) {
+            dialogs.answers.assign(4, fw::DialogAnswer::Alternate);  // the list not saved
+            window().close();
+        } else {
+            delete Window_Strandwright::existing();
+        }
+        EXPECT_EQ(left.load(), holding.load());
+        EXPECT_EQ(Window_Strandwright::existing(), nullptr);
+        EXPECT_EQ(Window_Progress::existing(), nullptr);
+        // What the check would have handed back finds no window.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Window_Strandwright::existing(), nullptr);
+        checks::SetRowStartHook(nullptr);
+    }
 }
 
 TEST_F(ChecksTest, DegenerateCheckListsTheBestPlacementAsAShareOfTheTopScore)
