@@ -127,12 +127,14 @@ BENCHMARK(BM_WholeCheck150MbOnEveryCore)->Iterations(1)->UseManualTime()->Unit(b
 
 // Escape during a check of 100,000 oligos on a 200 Mb template, as the window runs
 // it (the rows of each oligo kept on the thread that found them): the time from
-// the cancel to the return of checkEveryOligo, when its caller has control back,
-// and to the end of the check's thread with the kept rows freed. The cancels are
-// spread over one whole check, so some land in the index's build and the others
-// in the search of the oligos; each is counted with the part it landed in. Run on
-// a quiet machine (argument 0) and beside busy threads twice the cores (1), made
-// here. Goal: every cancel back within 20 ms.
+// the cancel to the return of checkEveryOligo, once every thread of the check has
+// seen the cancel and ended, and to the end of the check's thread with the kept
+// rows freed. The window does not wait for this (BM_EscapeToWindowBackAt200Mb
+// measures what it waits for): it is how long the cores stay busy after a cancel.
+// The cancels are spread over one whole check, so some land in the index's build
+// and the others in the search of the oligos; each is counted with the part it
+// landed in. Run on a quiet machine (argument 0) and beside busy threads twice
+// the cores (1), made here.
 void BM_CancelToReturn200Mb(benchmark::State& state)
 {
     constexpr std::size_t kLength = 200'000'000;
@@ -238,8 +240,8 @@ void BM_CancelToReturn200Mb(benchmark::State& state)
     state.counters["build_worst_ms"] = worst(building);
     state.counters["search_worst_ms"] = worst(searching);
     state.counters["freed_worst_ms"] = worst(freed);
-    state.SetLabel(state.range(0) != 0 ? "beside 2x cores busy: goal worst_ms < 20"
-                                       : "quiet: goal worst_ms < 20");
+    state.SetLabel(state.range(0) != 0 ? "beside 2x cores busy: threads end after a cancel"
+                                       : "quiet: threads end after a cancel");
 }
 BENCHMARK(BM_CancelToReturn200Mb)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 

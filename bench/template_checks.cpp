@@ -10,12 +10,14 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -200,10 +202,23 @@ private:
     std::vector<std::thread> threads_;
 };
 
+// The rows the progress window of a running check says are done; -1 without one.
+int rowsShownDone()
+{
+    const Window_Progress* progress = Window_Progress::existing();
+    if (!progress) return -1;
+    const auto* line = progress->findChild<QLabel*>(QStringLiteral("ST_Window_Progress_Text"));
+    const QString text = line ? line->text() : QString();
+    const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
+    return colon < 0 ? -1 : text.mid(colon + 1).trimmed().toInt();
+}
+
 // Escape pressed on the progress window of a check of 100,000 oligos on 200 Mb,
-// at moments from the index's build to the middle of the rows, until the check
-// has ended and its rows are in the suitable list (the window back). The first
-// argument is the number of busy threads beside it: none, then twice the cores.
+// until the check has ended and its rows are in the suitable list (the window
+// back). The moments: three while the index is made (shares of the time a whole
+// check took to its first row) and three in the rows (when the progress window
+// shows a tenth, half and nine tenths of them done). The first argument is the
+// number of busy threads beside it: none, then twice the cores.
 void BM_EscapeToWindowBackAt200Mb(benchmark::State& state)
 {
     static const auto t = [] {
@@ -212,60 +227,93 @@ void BM_EscapeToWindowBackAt200Mb(benchmark::State& state)
         for (char& c : *made) c = "ACGT"[random() & 3];
         return std::shared_ptr<const std::string>(std::move(made));
     }();
+    constexpr int kRows = 100'000;
     // Kept for the program's life, past the end of the application object.
     static OligoListbox& oligos = *[] {
         auto* list = new OligoListbox(31);
-        fillRows(*list, 100'000, *t, "");
+        fillRows(*list, kRows, *t, "");
         return list;
     }();
     const Load load(static_cast<int>(state.range(0)));
-    // One whole check first, beside the same load: the moments are shares of it.
-    // The window back: the check has ended and its rows are in the suitable list.
+    // A check, Escape sent at the first look of `watch` (every millisecond) that
+    // answers true. The window back: the check has ended and its rows are in the
+    // suitable list.
     OligoListbox suitable(9);
-    const auto run = [&suitable](checks::TemplateCheck& check) {
+    const auto run = [&suitable](const std::function<bool(qint64 elapsedMs)>& watch,
+                                 QElapsedTimer& sent) {
+        checks::TemplateCheck check;
         suitable.DeleteAllRows();
-        check.startFast(oligos.listModel(), [](const fw::CancelToken&) { return t; }, nullptr,
-                        [&suitable](checks::CheckResult&& r) { suitable.AddRows(std::move(r.rows)); });
-        while (check.running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    };
-    QElapsedTimer whole;
-    whole.start();
-    {
-        checks::TemplateCheck check;
-        run(check);
-    }
-    const double wholeMs = static_cast<double>(whole.elapsed());
-    const double shares[] = {0.05, 0.25, 0.45, 0.65, 0.85};
-    std::vector<double> ms;
-    int moment = 0;
-    for (auto _ : state) {
-        checks::TemplateCheck check;
-        QElapsedTimer sent;
-        const double share = shares[moment++ % std::size(shares)];
-        QTimer::singleShot(static_cast<int>(wholeMs * share), [&sent] {
+        QElapsedTimer started;
+        started.start();
+        QTimer looks;
+        looks.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&looks, &QTimer::timeout, [&] {
+            if (sent.isValid() || !watch(started.elapsed())) return;
             if (Window_Progress* progress = Window_Progress::existing()) {
                 sent.start();
                 QCoreApplication::postEvent(
                     progress, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
             }
         });
-        run(check);
-        const double back = sent.isValid() ? static_cast<double>(sent.nsecsElapsed()) / 1e6 : 0;
-        if (sent.isValid()) ms.push_back(back);
-        state.SetIterationTime(back / 1000);
+        looks.start(1);
+        check.startFast(oligos.listModel(), [](const fw::CancelToken&) { return t; }, nullptr,
+                        [&suitable](checks::CheckResult&& r) { suitable.AddRows(std::move(r.rows)); });
+        while (check.running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return sent.isValid() ? static_cast<double>(sent.nsecsElapsed()) / 1e6 : -1.0;
+    };
+    // Two whole checks first, beside the same load: how long the index takes (the
+    // quicker: the first also pays for the memory it is the first to touch).
+    qint64 firstRowMs = -1;
+    for (int whole = 0; whole < 2; ++whole) {
+        qint64 ms = -1;
+        QElapsedTimer never;
+        run([&ms](qint64 elapsed) {
+            if (ms < 0 && rowsShownDone() > 0) ms = elapsed;
+            return false;
+        }, never);
+        if (ms >= 0 && (firstRowMs < 0 || ms < firstRowMs)) firstRowMs = ms;
     }
-    state.counters["whole_check_ms"] = wholeMs;
-    state.counters["escapes"] = static_cast<double>(ms.size());
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms.empty() ? -1 : ms[ms.size() / 2];
-    state.counters["worst_ms"] = ms.empty() ? -1 : ms.back();
-    state.SetLabel(state.range(0) == 0 ? "quiet: goal < 20 ms"
-                                       : "beside 2x cores busy: goal < 20 ms");
+    const struct {
+        double indexShare;  // of the time to the first row; or
+        int rowsDone;       // rows shown done
+    } moments[] = {{0.1, 0}, {0.5, 0}, {0.9, 0}, {0, kRows / 10}, {0, kRows / 2}, {0, kRows * 9 / 10}};
+    std::vector<double> index, rows;
+    int moment = 0;
+    for (auto _ : state) {
+        const auto& m = moments[moment++ % std::size(moments)];
+        QElapsedTimer sent;
+        bool inIndex = false;
+        const double back = run([&](qint64 elapsed) {
+            const int done = rowsShownDone();
+            if (m.rowsDone > 0) return done >= m.rowsDone;
+            inIndex = done <= 0;
+            return elapsed >= static_cast<qint64>(m.indexShare * static_cast<double>(firstRowMs));
+        }, sent);
+        if (back >= 0) (inIndex ? index : rows).push_back(back);
+        state.SetIterationTime(std::max(back, 0.0) / 1000);
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? -1 : v[v.size() / 2];
+    };
+    const auto worst = [](const std::vector<double>& v) {
+        return v.empty() ? -1 : *std::max_element(v.begin(), v.end());
+    };
+    std::vector<double> all = index;
+    all.insert(all.end(), rows.begin(), rows.end());
+    state.counters["first_row_ms"] = static_cast<double>(firstRowMs);
+    state.counters["escapes"] = static_cast<double>(all.size());
+    state.counters["median_ms"] = median(all);
+    state.counters["worst_ms"] = worst(all);
+    state.counters["index_worst_ms"] = worst(index);
+    state.counters["rows_worst_ms"] = worst(rows);
+    state.SetLabel(state.range(0) == 0 ? "quiet: goal worst_ms < 20"
+                                       : "beside 2x cores busy: goal worst_ms < 20");
 }
 BENCHMARK(BM_EscapeToWindowBackAt200Mb)
     ->Arg(0)
     ->Arg(2 * static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
-    ->Iterations(5)
+    ->Iterations(12)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -134,6 +134,7 @@ void Window_CalculateEffectOfSingleBaseMutations::
                  "Window_CalculateEffectOfSingleBaseMutations.Controls.PB_Calculate.Action",
                  [&] { std::rethrow_exception(error); });
          },
+         {},
          {}});
 }
 
@@ -219,6 +220,7 @@ void Window_CalculateEffectOfSingleBaseMutations::Event_Open()
 
 void Window_CalculateEffectOfSingleBaseMutations::Event_Close()
 {
-    count_.drop();  // quitting closes the window too
+    count_.drop();  // quitting closes the window too, and the program may end next
+    count_.wait();
     StoredGeometry::Store(*this);
 }

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <array>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -25,6 +27,8 @@ std::function<void(std::size_t, const fw::CancelToken&)> rowStartHook;
 struct RowsCopy {
     std::vector<std::string> packed;
     int columns = 0;
+    // The test hook as the check started: setting it again races no worker.
+    std::function<void(std::size_t, const fw::CancelToken&)> hook = rowStartHook;
 
     explicit RowsCopy(const ListboxModel& oligos) : columns(oligos.columns())
     {
@@ -51,14 +55,46 @@ struct RowsCopy {
 std::vector<std::string> rowToSearch(const RowsCopy& rows, std::size_t i,
                                      const fw::CancelToken& cancel)
 {
-    if (rowStartHook) rowStartHook(i, cancel);
+    if (rows.hook) rows.hook(i, cancel);
     return rows.searchedCells(i);
 }
 
-// The progress of a check's rows, handed to the window's thread.
-std::function<void(std::size_t)> progressOf(const fw::JobControl& control)
+// An oligo's rows in the exact check: its "+" row and its "-" row, packed as the
+// list keeps them; empty where it has none. Strings left empty or moved from own
+// no memory, so what is left after the rows are taken is one block to free.
+using PackedHits = std::array<std::string, 2>;
+
+// What the fast check found so far, shared by its threads and the window's: the
+// rows, and the template's sequence once read.
+class FastFound : public fw::RowsSoFar<PackedHits> {
+public:
+    using RowsSoFar::RowsSoFar;
+
+    void setTemplateRead(std::shared_ptr<const std::string> text)
+    {
+        const std::lock_guard hold(lock_);
+        templateRead_ = std::move(text);
+    }
+    std::shared_ptr<const std::string> templateRead() const
+    {
+        const std::lock_guard hold(lock_);
+        return templateRead_;
+    }
+
+private:
+    mutable std::mutex lock_;
+    std::shared_ptr<const std::string> templateRead_;
+};
+
+// The progress of a check's rows: final for the window, and shown.
+template <typename Findings>
+std::function<void(std::size_t)> progressOf(const fw::JobControl& control,
+                                            fw::RowsSoFar<Findings>& found)
 {
-    return [&control](std::size_t done) { control.progress(static_cast<int>(done)); };
+    return [&control, &found](std::size_t done) {
+        found.finalUpTo(done);
+        control.progress(static_cast<int>(done));
+    };
 }
 
 }  // namespace
@@ -87,13 +123,11 @@ void TemplateCheck::end()
     command_ = nullptr;
 }
 
-// Runs `work` (which fills a Result) on the job's worker, then `done` with the
-// result on the window's thread, unless the check was dropped or the alphabet
-// changed meanwhile.
 template <typename Result>
 void TemplateCheck::start(const ListboxModel& oligos, QWidget* command,
                           std::function<void(Result&&)> done,
-                          std::function<void(Result&, const fw::JobControl&)> work)
+                          std::function<void(const fw::JobControl&)> work,
+                          std::function<void(Result&)> conclude)
 {
     drop();
     const int total = oligos.rows();
@@ -110,90 +144,104 @@ void TemplateCheck::start(const ListboxModel& oligos, QWidget* command,
                 QObject::connect(model, &QAbstractItemModel::layoutChanged, changed),
                 QObject::connect(model, &QAbstractItemModel::modelReset, changed),
                 QObject::connect(model, &QObject::destroyed, changed)};
+    // Ended, failed or stopped: the result is made here from the rows final by now.
     const auto letters = Bio_Module::AlphabetInUse();
-    const auto deliver = [this, letters, done](Result&& result) {
+    const auto deliver = [this, letters, total, done = std::move(done),
+                          conclude = std::move(conclude)](std::exception_ptr error) {
         end();
         if (Bio_Module::AlphabetInUse() != letters) return;  // read under another alphabet
+        Result result;
+        result.total = total;
+        result.error = error;
+        conclude(result);
+        result.cancelled = result.checked < total;
         done(std::move(result));
     };
     job_.start(
-        [total, work = std::move(work), deliver](const fw::JobControl& control) {
-            auto result = std::make_shared<Result>();
-            result->total = total;
-            try {
-                work(*result, control);
-            } catch (...) {
-                result->error = std::current_exception();
-            }
-            result->cancelled = control.cancel().cancelled() && result->checked < total;
-            return std::function<void()>([result, deliver] { deliver(std::move(*result)); });
+        [work = std::move(work)](const fw::JobControl& control) {
+            work(control);
+            return true;
         },
-        {[](std::function<void()>&& delivery) { delivery(); },
-         [deliver](std::exception_ptr error) {
-             Result failed;
-             failed.error = error;
-             deliver(std::move(failed));
-         },
+        {[deliver](bool&&) { deliver(nullptr); }, deliver,
          [this](int row) {
              if (progress_) progress_->setRow(row);
-         }});
+         },
+         [deliver] { deliver(nullptr); }});
 }
 
 void TemplateCheck::startFast(const ListboxModel& oligos, TemplateReading readTemplate,
                               QWidget* command, std::function<void(CheckResult&&)> done)
 {
     auto rows = std::make_shared<const RowsCopy>(oligos);
-    start<CheckResult>(oligos, command, std::move(done),
-                       [rows, readTemplate = std::move(readTemplate)](
-                           CheckResult& result, const fw::JobControl& control) {
-        const fw::CancelToken& cancel = control.cancel();
-        result.templateRead = readTemplate(cancel);
-        if (!result.templateRead) return;  // cancelled while it was read
-        // Each oligo's rows are packed as the list keeps them on the thread that
-        // found them.
-        std::vector<std::vector<std::string>> packed(rows->size());
-        const PCR::ExactCheck found = PCR::checkEveryOligo(
-            result.templateRead, rows->size(),
-            [&](std::size_t i) { return rowToSearch(*rows, i, cancel); }, cancel,
-            fw::EveryCore(), progressOf(control),
-            [&packed](std::size_t i, std::vector<PCR::SuitableOligoRow>&& hits) {
-                for (const PCR::SuitableOligoRow& hit : hits)
-                    packed[i].push_back(PackedCells::pack(hit.cells()));
-            });
-        result.checked = static_cast<int>(found.checked);
-        std::size_t hits = 0;
-        for (int i = 0; i < result.checked; ++i) hits += packed[i].size();
-        result.rows.reserve(hits);
-        for (int i = 0; i < result.checked; ++i)
-            for (std::string& row : packed[i]) result.rows.addPacked(std::move(row));
-    });
+    auto found = std::make_shared<FastFound>(rows->size());
+    start<CheckResult>(
+        oligos, command, std::move(done),
+        [rows, found, readTemplate = std::move(readTemplate)](const fw::JobControl& control) {
+            const fw::CancelToken& cancel = control.cancel();
+            std::shared_ptr<const std::string> text = readTemplate(cancel);
+            found->setTemplateRead(text);
+            if (!text) return;  // cancelled while it was read
+            // Each oligo's rows are packed as the list keeps them on the thread that
+            // found them.
+            const PCR::ExactCheck check = PCR::checkEveryOligo(
+                std::move(text), rows->size(),
+                [&](std::size_t i) { return rowToSearch(*rows, i, cancel); }, cancel,
+                fw::EveryCore(), progressOf(control, *found),
+                [&found](std::size_t i, std::vector<PCR::SuitableOligoRow>&& hits) {
+                    for (std::size_t h = 0; h < hits.size() && h < 2; ++h)
+                        found->perRow[i][h] = PackedCells::pack(hits[h].cells());
+                });
+            found->finalUpTo(check.checked);
+        },
+        [found](CheckResult& result) {
+            result.templateRead = found->templateRead();
+            const std::size_t checked = found->finalRows();
+            result.checked = static_cast<int>(checked);
+            std::size_t hits = 0;
+            for (std::size_t i = 0; i < checked; ++i)
+                for (const std::string& row : found->perRow[i]) hits += row.empty() ? 0 : 1;
+            result.rows.reserve(hits);
+            for (std::size_t i = 0; i < checked; ++i)
+                for (std::string& row : found->perRow[i])
+                    if (!row.empty()) result.rows.addPacked(std::move(row));
+        });
 }
 
 bool TemplateCheck::startDegenerate(const ListboxModel& oligos, std::string_view templateText,
                                     QWidget* command, std::function<void(DegenerateRun&&)> done)
 {
+    // The template's masks are kept for every search at once: the threads of an
+    // earlier check, which may still be ending, are waited for before they change.
+    drop();
+    job_.wait();
     if (!PCR::SetData(templateText)) return false;
     auto rows = std::make_shared<const RowsCopy>(oligos);
-    start<DegenerateRun>(oligos, command, std::move(done),
-                         [rows](DegenerateRun& result, const fw::JobControl& control) {
-        const fw::CancelToken& cancel = control.cancel();
-        std::vector<std::optional<Oligo>> found(rows->size());
-        result.checked = static_cast<int>(fw::CheckRowsInOrder(
-            rows->size(), fw::EveryCore(), cancel,
-            [&](std::size_t i) {
-                found[i] = PCR::checkPrimerDegenerate(rowToSearch(*rows, i, cancel), cancel);
-                return !cancel.cancelled();
-            },
-            progressOf(control)));
-        for (int i = 0; i < result.checked; ++i)
-            if (found[i]) result.records.push_back(std::move(*found[i]));
-        result.rows.reserve(result.records.size());
-        for (const Oligo& oligo : result.records)
-            result.rows.add({std::string_view(), std::string_view(), std::string_view(),
-                             std::string_view(oligo.Name), std::string_view(oligo.Strand),
-                             std::string_view(fw::Str(oligo.BindingPosition)),
-                             std::string_view(fw::Format(oligo.BindingStrength / 0.6, "##0"))});
-    });
+    auto found = std::make_shared<fw::RowsSoFar<std::optional<Oligo>>>(rows->size());
+    start<DegenerateRun>(
+        oligos, command, std::move(done),
+        [rows, found](const fw::JobControl& control) {
+            const fw::CancelToken& cancel = control.cancel();
+            found->finalUpTo(fw::CheckRowsInOrder(
+                rows->size(), fw::EveryCore(), cancel,
+                [&](std::size_t i) {
+                    found->perRow[i] =
+                        PCR::checkPrimerDegenerate(rowToSearch(*rows, i, cancel), cancel);
+                    return !cancel.cancelled();
+                },
+                progressOf(control, *found)));
+        },
+        [found](DegenerateRun& result) {
+            const std::size_t checked = found->finalRows();
+            result.checked = static_cast<int>(checked);
+            for (std::size_t i = 0; i < checked; ++i)
+                if (found->perRow[i]) result.records.push_back(std::move(*found->perRow[i]));
+            result.rows.reserve(result.records.size());
+            for (const Oligo& oligo : result.records)
+                result.rows.add({std::string_view(), std::string_view(), std::string_view(),
+                                 std::string_view(oligo.Name), std::string_view(oligo.Strand),
+                                 std::string_view(fw::Str(oligo.BindingPosition)),
+                                 std::string_view(fw::Format(oligo.BindingStrength / 0.6, "##0"))});
+        });
     return true;
 }
 

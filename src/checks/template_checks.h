@@ -5,9 +5,11 @@
 // worker threads (every core) and hands what it found back to the window's
 // thread, where the window shows it in the suitable-oligo list; the window stays
 // drawn and answers meanwhile. One check at a time, its command disabled while
-// it runs; it stops at the user's cancel (Escape, closing the progress window)
-// within a few milliseconds, and a change of what it read, closing the main
-// window or quitting cancels it and waits, its result dropped.
+// it runs. At the user's cancel (Escape, closing the progress window) the window
+// shows at once the rows of the oligos checked so far, without waiting for the
+// worker threads, which end on their own; a change of what it read cancels it
+// and drops its result, and closing the main window or quitting also waits for
+// its threads.
 #include <QPointer>
 #include <QWidget>
 
@@ -82,29 +84,38 @@ public:
                          QWidget* command, std::function<void(DegenerateRun&&)> done);
 
     // The user's cancel (Escape, Ctrl+., the progress window's close box): the
-    // check ends early, and the rows of the oligos checked from the first come.
+    // check ends at the next turn of the event loop with the rows of the oligos
+    // checked from the first.
     void stop() { job_.stop(); }
-    // What the check read changed, or its window goes: it is cancelled and
-    // waited for, and nothing of it comes.
+    // What the check read changed: it is cancelled, and nothing of it comes. Its
+    // threads end on their own.
     void drop();
+    // Waits for the threads of every check that has ended or been let go (the
+    // window closes).
+    void wait() { job_.wait(); }
 
 private:
+    // Runs `work` on the job's worker; `conclude` then makes the result on the
+    // window's thread from what the work shares with it: when the work has ended,
+    // or at once when the check is stopped.
     template <typename Result>
     void start(const ListboxModel& oligos, QWidget* command,
                std::function<void(Result&&)> done,
-               std::function<void(Result&, const fw::JobControl&)> work);
+               std::function<void(const fw::JobControl&)> work,
+               std::function<void(Result&)> conclude);
     void end();
 
-    // Its work gives back the delivery of its result, run on the window's thread.
-    fw::BackgroundJob<std::function<void()>> job_;
+    // Its work gives nothing back: what it found is shared with `conclude`.
+    fw::BackgroundJob<bool> job_;
     std::unique_ptr<CheckProgress> progress_;
     QPointer<QWidget> command_;
     std::vector<QMetaObject::Connection> watched_;  // the oligo list's changes
 };
 
 // For tests: runs on a worker thread before each oligo row is searched, with the
-// row's index and the check's cancel token (nullptr: nothing). Set while no
-// check runs.
+// row's index and the check's cancel token (nullptr: nothing). A check keeps
+// the hook it started with; what the hook reaches must outlive the check's
+// threads (TemplateCheck::wait).
 void SetRowStartHook(std::function<void(std::size_t row, const fw::CancelToken& cancel)> hook);
 
 // The suitable-oligo list's headings while it shows a degenerate check's rows.

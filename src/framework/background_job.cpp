@@ -12,12 +12,18 @@ class JobReceiver : public QObject {
     Q_OBJECT
 public:
     std::function<void()> ended;
+    std::function<void()> stopped;
     std::shared_ptr<JobControl::State> state;
 
     Q_INVOKABLE void finished()
     {
-        // Taken first: the handler ends the run, and the run this receiver.
+        // Taken first: the handler ends the run, which empties both calls.
         const std::function<void()> call = std::move(ended);
+        if (call) call();
+    }
+    Q_INVOKABLE void stopCalled()
+    {
+        const std::function<void()> call = std::move(stopped);
         if (call) call();
     }
     Q_INVOKABLE void progressed()
@@ -47,7 +53,7 @@ struct BackgroundJobCore::Run {
     std::thread worker;
 
     // Cancels and waits for the worker; the receiver goes once none of its own
-    // calls is running.
+    // calls is running. Only for a run let go, whose receiver calls nothing.
     ~Run()
     {
         state->token.cancel();
@@ -58,38 +64,62 @@ struct BackgroundJobCore::Run {
 
 BackgroundJobCore::BackgroundJobCore() = default;
 
-BackgroundJobCore::~BackgroundJobCore() { drop(); }
+BackgroundJobCore::~BackgroundJobCore()
+{
+    drop();
+    wait();
+}
 
 void BackgroundJobCore::stop()
 {
-    if (run_) run_->state->token.cancel();
+    if (!run_) return;
+    run_->state->token.cancel();
+    // Queued: the caller may be a window that the owner closes as it hears the stop.
+    if (run_->receiver->stopped)
+        QMetaObject::invokeMethod(run_->receiver.get(), "stopCalled", Qt::QueuedConnection);
 }
 
 void BackgroundJobCore::drop()
 {
     if (!run_) return;
+    run_->state->token.cancel();
     run_->receiver->ended = nullptr;  // a call on its way finds nothing to do
+    run_->receiver->stopped = nullptr;
     run_->receiver->state->shown = nullptr;
-    run_.reset();
+    letGo_.push_back(std::move(run_));
 }
 
+void BackgroundJobCore::wait() { letGo_.clear(); }
+
 void BackgroundJobCore::launch(std::function<void(const JobControl&)> work,
-                               std::function<void()> ended, std::function<void(int)> progress)
+                               std::function<void()> ended, std::function<void(int)> progress,
+                               std::function<void()> stopped)
 {
     drop();
+    // Workers past their end are joined at once; others stay until the job ends.
+    std::erase_if(letGo_, [](const std::unique_ptr<Run>& run) {
+        return run->state->returned.load();
+    });
     auto run = std::make_unique<Run>();
     run->state->receiver = run->receiver.get();
     run->state->shown = std::move(progress);
     run->receiver->state = run->state;
     run->receiver->ended = [this, ended = std::move(ended)] {
-        // The run has delivered: it ends here (its worker is at its end), before
-        // its owner hears of it, which may start the next.
+        // The run has delivered: it ends here, before its owner hears of it, which
+        // may start the next. Its worker, at its end, is joined later.
         drop();
         ended();
     };
-    run->worker = std::thread([control = JobControl(run->state), work = std::move(work)] {
+    if (stopped)
+        run->receiver->stopped = [this, stopped = std::move(stopped)] {
+            drop();
+            stopped();
+        };
+    run->worker = std::thread([control = JobControl(run->state), work = std::move(work)]() mutable {
         work(control);
+        work = nullptr;  // what it holds is freed here, not where the worker is joined
         QMetaObject::invokeMethod(control.state_->receiver, "finished", Qt::QueuedConnection);
+        control.state_->returned.store(true);
     });
     run_ = std::move(run);
 }

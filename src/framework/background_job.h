@@ -7,6 +7,10 @@
 // errors (caught on the worker and handed over as an exception) and the wait at
 // its end. What a run delivers reaches its owner only while the job still wants
 // it: a run dropped, replaced by another, or whose job went away delivers nothing.
+// The owner never waits for a worker that it let go: on a busy machine a
+// cancelled worker may wait tens of milliseconds for a core before it sees the
+// cancel. The job keeps such workers and waits for them only when it ends (or
+// when asked), as a synchronizer of futures does.
 #include <QObject>
 
 #include <atomic>
@@ -16,6 +20,7 @@
 #include <mutex>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "framework/core/cancel_token.h"
 
@@ -36,6 +41,7 @@ private:
         CancelToken token;
         std::atomic<int> latest{-1};  // the largest progress given
         std::atomic<bool> posted{false};  // a progress report on its way
+        std::atomic<bool> returned{false};  // the worker is past its last call here
         QObject* receiver = nullptr;  // on the owner's thread, outlives the worker
         std::function<void(int)> shown;  // the owner's progress handler
         int lastShown = -1;  // the last value it was told (the owner's thread only)
@@ -52,23 +58,31 @@ public:
     BackgroundJobCore(const BackgroundJobCore&) = delete;
     BackgroundJobCore& operator=(const BackgroundJobCore&) = delete;
 
-    // Whether a run was started and has not yet delivered or been dropped.
+    // Whether a run was started and has not yet delivered, stopped or been dropped.
     bool running() const { return run_ != nullptr; }
-    // Asks the run to end early; what it gives back then still comes.
+    // Ends the run early. Given a `stopped` handler, the job tells it at the next
+    // turn of this thread's event loop, without waiting for the worker, and
+    // nothing else of the run comes. Without one, the run is asked to end and
+    // what it gives back then still comes.
     void stop();
-    // Cancels the run and waits for its worker to end; nothing of it comes.
+    // Cancels the run, without waiting for its worker; nothing of it comes.
     void drop();
+    // Waits until the worker of every run it let go (dropped, stopped or ended)
+    // has ended.
+    void wait();
 
 protected:
     // Starts `work` on a worker thread, dropping a run that still runs; `ended`
     // runs on this thread once the work has returned, unless the run was dropped
-    // meanwhile. `progress` (may be empty) hears the work's progress.
+    // or stopped meanwhile. `progress` (may be empty) hears the work's progress,
+    // `stopped` (may be empty) the run's stop.
     void launch(std::function<void(const JobControl&)> work, std::function<void()> ended,
-                std::function<void(int)> progress);
+                std::function<void(int)> progress, std::function<void()> stopped);
 
 private:
     struct Run;
     std::unique_ptr<Run> run_;
+    std::vector<std::unique_ptr<Run>> letGo_;  // dropped or ended, their workers not yet joined
 };
 
 template <typename Result>
@@ -79,9 +93,12 @@ public:
         std::function<void(Result&&)> done;               // what the work gave back
         std::function<void(std::exception_ptr)> failed;   // what it threw
         std::function<void(int)> progress;                // how far it got (optional)
+        // The run was stopped (optional): what it found so far is the owner's to
+        // show, from what it shares with the work; the worker still ends on its own.
+        std::function<void()> stopped;
     };
 
-    ~BackgroundJob() { drop(); }  // before the handlers and the slot go
+    ~BackgroundJob() { drop(); }  // before the handlers go
 
     // Starts `work`; its result or its error comes to `handlers` on this thread.
     void start(Work work, Handlers handlers)
@@ -118,7 +135,12 @@ public:
                     handlers.done(std::move(*result));
                 }
             },
-            handlers_.progress);
+            handlers_.progress,
+            handlers_.stopped ? std::function<void()>([this] {
+                Handlers handlers = std::move(handlers_);
+                handlers.stopped();
+            })
+                              : std::function<void()>());
     }
 
 private:

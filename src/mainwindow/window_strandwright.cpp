@@ -273,8 +273,10 @@ void Window_Strandwright::closeOtherWindows()
 
 void Window_Strandwright::Event_Close()
 {
-    // A check started meanwhile ends too, before anything is stored.
+    // A check started meanwhile ends too, before anything is stored, and its
+    // threads with it: the program may end next.
     check_.drop();
+    check_.wait();
     Module_Errors::Guard("Window_Strandwright.EventHandlers.Close", [&] {
         // Every question was answered (Event_CancelClose). Every other open window
         // closes now, so its Close stores its place and what else it keeps before

@@ -236,6 +236,8 @@ public:
         activate_ = atomOn("_NET_ACTIVE_WINDOW");
         begin_ = atomOn("_NET_STARTUP_INFO_BEGIN");
         info_ = atomOn("_NET_STARTUP_INFO");
+        protocols_ = atomOn("WM_PROTOCOLS");
+        ping_ = atomOn("_NET_WM_PING");
         xcb_flush(c_);
     }
     ~RootWatch() { xcb_disconnect(c_); }
@@ -281,6 +283,33 @@ public:
         return std::find(messages_.begin(), messages_.end(), message) != messages_.end();
     }
 
+    // Pings the program of `window` as a manager does (_NET_WM_PING) and waits for
+    // its answer: the program has then handled every event that came before, the
+    // focus changes a manager made included, and sent whatever they made it ask
+    // (Qt asks the focus for a modal window again as a window it blocks gains or
+    // loses the focus); what it asked reaches the manager before anything sent
+    // from here after.
+    bool caughtUp(xcb_window_t window)
+    {
+        const uint32_t stamp = ++pings_;
+        xcb_client_message_event_t ping{};
+        ping.response_type = XCB_CLIENT_MESSAGE;
+        ping.format = 32;
+        ping.window = window;
+        ping.type = protocols_;
+        ping.data.data32[0] = ping_;
+        ping.data.data32[1] = stamp;
+        ping.data.data32[2] = window;
+        xcb_send_event(c_, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ping));
+        xcb_flush(c_);
+        return fw::RunEventsUntil(
+            [&] {
+                read();
+                return std::find(pongs_.begin(), pongs_.end(), stamp) != pongs_.end();
+            },
+            programtest::kDeadlineMs);
+    }
+
 private:
     xcb_atom_t atomOn(const char* name)
     {
@@ -304,6 +333,9 @@ private:
         } else if (message->type == activate_ && message->format == 32 &&
                    message->data.data32[0] == 1) {
             focusAsked_.push_back(message->window);
+        } else if (message->type == protocols_ && message->format == 32 &&
+                   message->data.data32[0] == ping_) {
+            pongs_.push_back(message->data.data32[1]);
         } else if (message->format == 8 && (message->type == begin_ || message->type == info_)) {
             std::string& text = partial_[message->window];
             if (message->type == begin_) text.clear();
@@ -323,6 +355,10 @@ private:
     xcb_atom_t activate_ = XCB_ATOM_NONE;
     xcb_atom_t begin_ = XCB_ATOM_NONE;
     xcb_atom_t info_ = XCB_ATOM_NONE;
+    xcb_atom_t protocols_ = XCB_ATOM_NONE;
+    xcb_atom_t ping_ = XCB_ATOM_NONE;
+    uint32_t pings_ = 0;
+    std::vector<uint32_t> pongs_;
     std::vector<xcb_window_t> focusAsked_;
     std::map<xcb_window_t, std::string> partial_;
     std::vector<std::string> messages_;
@@ -656,12 +692,20 @@ TEST(ProgramSecondStartX11, BringsTheQuitQuestionWithTheWindowItIsAbout)
     closeAsTheUserDoes(main.window);
     Client question{XCB_WINDOW_NONE, {}};
     ASSERT_TRUE(newActiveWindow({main.window, editor.window}, question)) << first.said();
+    // The user goes elsewhere once the copy has asked all it asks for the question.
+    ASSERT_TRUE(running.root.caughtUp(question.window)) << first.said();
 
     const long asked = running.root.focusAskedTimes(question.window);
     const OnAnotherWorkspace workspace(question.window);
     ASSERT_TRUE(fw::RunEventsUntil(
         [&] { return currentDesktop() == workspace.users() && !viewable(question.window); },
-        programtest::kDeadlineMs));
+        programtest::kDeadlineMs))
+        << "the user on workspace " << currentDesktop() << " (asked for " << workspace.users()
+        << "), the question on " << desktopOf(question.window)
+        << (viewable(question.window) ? ", viewable" : "") << ", its focus asked " << asked
+        << " times before the switch, " << running.root.focusAskedTimes(question.window)
+        << " now; active window " << activeWindow() << "\n"
+        << first.said();
     const long askedAtTheStart = running.root.focusAskedTimes(question.window);
     const uint32_t desktopAtTheStart = currentDesktop();
     programtest::Program second(running.home.path(), QStringLiteral("xcb"));

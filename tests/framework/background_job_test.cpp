@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -24,14 +25,16 @@ namespace {
 using Job = fw::BackgroundJob<std::string>;
 
 // Work that holds until the test lets it go or it is cancelled, and says which.
+// A deaf gate holds through the cancel, as a worker waiting for a core does.
 struct Gate {
     std::atomic<bool> entered{false}, open{false}, left{false};
+    bool deaf = false;
 
     Job::Work work(std::string answer)
     {
         return [this, answer](const fw::JobControl& control) {
             entered = true;
-            while (!open && !control.cancel().cancelled())
+            while (!open && (deaf || !control.cancel().cancelled()))
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             left = true;
             return control.cancel().cancelled() ? answer + " (stopped)" : answer;
@@ -44,9 +47,11 @@ struct Heard {
     std::vector<std::string> results;
     std::vector<std::string> errors;
     std::vector<int> progress;
+    int stops = 0;
     bool offThread = false;  // a handler ran on another thread
 
-    Job::Handlers handlers()
+    // With `stopped`, a stop is heard as such.
+    Job::Handlers handlers(bool stopped = false)
     {
         auto here = [this] { offThread |= QThread::currentThread() != qApp->thread(); };
         return {[this, here](std::string&& r) { here(); results.push_back(std::move(r)); },
@@ -60,7 +65,9 @@ struct Heard {
                         errors.push_back(x.what());
                     }
                 },
-                [this, here](int v) { here(); progress.push_back(v); }};
+                [this, here](int v) { here(); progress.push_back(v); },
+                stopped ? std::function<void()>([this, here] { here(); ++stops; })
+                        : std::function<void()>()};
     }
 };
 
@@ -126,20 +133,55 @@ TEST(BackgroundJob, AStoppedRunStillDeliversWhatItGot)
     EXPECT_EQ(heard.results, std::vector<std::string>{"partial (stopped)"});
 }
 
+// Stopped, a run whose owner shows what it shares with the work is heard at
+// once: the owner waits for no worker, and the next run starts and ends while
+// the stopped one still holds. Nothing else of the stopped run comes; the job
+// waits for its worker when asked.
+TEST(BackgroundJob, AStopIsHeardWithoutWaitingForTheWorker)
+{
+    Job job;
+    Heard heard;
+    Gate held, next;
+    held.deaf = true;
+    job.start(held.work("held"), heard.handlers(true));
+    ASSERT_TRUE(fw::RunEventsUntil([&] { return held.entered.load(); }, 30000));
+    job.stop();
+    EXPECT_TRUE(job.running());  // heard at the next turn of the event loop
+    ASSERT_TRUE(fw::RunEventsUntil([&] { return !job.running(); }, 30000));
+    EXPECT_EQ(heard.stops, 1);
+    EXPECT_FALSE(held.left);
+
+    next.open = true;
+    job.start(next.work("next"), heard.handlers(true));
+    ASSERT_TRUE(fw::RunEventsUntil([&] { return !job.running(); }, 30000));
+    EXPECT_EQ(heard.results, std::vector<std::string>{"next"});
+    EXPECT_FALSE(held.left);
+
+    held.open = true;
+    job.wait();
+    EXPECT_TRUE(held.left);
+    runPendingEvents();
+    EXPECT_EQ(heard.results, std::vector<std::string>{"next"});
+    EXPECT_EQ(heard.stops, 1);
+    EXPECT_FALSE(heard.offThread);
+}
+
 // A run dropped, replaced by the next, or whose job goes away: its worker is
-// cancelled and waited for, and nothing of it reaches the owner, also when its
-// result was already on its way.
+// cancelled, and nothing of it reaches the owner, also when its result was
+// already on its way. A drop waits for no worker; the job's end waits for all.
 TEST(BackgroundJob, ARunDroppedReplacedOrLeftByItsJobDeliversNothing)
 {
     Heard heard;
+    Gate gate, finished, first, second, last;  // outlive the job's workers
     {
-        Gate gate, finished, first, second, last;  // outlive the job's workers
         Job job;
-        job.start(gate.work("dropped"), heard.handlers());
+        gate.deaf = true;
+        job.start(gate.work("dropped"), heard.handlers(true));
         ASSERT_TRUE(fw::RunEventsUntil([&] { return gate.entered.load(); }, 30000));
         job.drop();
-        EXPECT_TRUE(gate.left);  // waited for
+        EXPECT_FALSE(gate.left);  // not waited for
         EXPECT_FALSE(job.running());
+        gate.open = true;
 
         // Ended on the worker, its end not yet heard here: dropped all the same.
         finished.open = true;
@@ -151,14 +193,15 @@ TEST(BackgroundJob, ARunDroppedReplacedOrLeftByItsJobDeliversNothing)
         ASSERT_TRUE(fw::RunEventsUntil([&] { return first.entered.load(); }, 30000));
         second.open = true;
         job.start(second.work("second"), heard.handlers());
-        EXPECT_TRUE(first.left);
         ASSERT_TRUE(fw::RunEventsUntil([&] { return !job.running(); }, 30000));
 
         job.start(last.work("left"), heard.handlers());
         ASSERT_TRUE(fw::RunEventsUntil([&] { return last.entered.load(); }, 30000));
     }  // the job goes, its run with it
+    EXPECT_TRUE(gate.left && first.left && last.left);  // the job's end waited for them
     runPendingEvents();
     EXPECT_EQ(heard.results, std::vector<std::string>{"second"});
+    EXPECT_EQ(heard.stops, 0);
 }
 
 }  // namespace

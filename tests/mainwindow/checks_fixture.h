@@ -26,7 +26,10 @@ namespace checkstest {
 struct ChecksTest : mainwindowtest::MainWindowTest {
     void TearDown() override
     {
-        if (Window_Strandwright* w = Window_Strandwright::existing()) w->templateCheck().drop();
+        if (Window_Strandwright* w = Window_Strandwright::existing()) {
+            w->templateCheck().drop();
+            w->templateCheck().wait();
+        }
         checks::SetRowStartHook(nullptr);
         MainWindowTest::TearDown();
     }
@@ -79,9 +82,11 @@ struct ChecksTest : mainwindowtest::MainWindowTest {
         window().PB_Check_Degenerate_Action();  // the button is disabled as the window is built
         waitForTheCheck();
     }
+    // Also waits for the check's threads: a test's hook may reach its locals.
     static void waitForTheCheck()
     {
         EXPECT_TRUE(fw::RunEventsUntil([] { return !window().templateCheck().running(); }, 60000));
+        window().templateCheck().wait();
     }
 
     static std::vector<std::vector<std::string>> suitableRows(int columns = 8)

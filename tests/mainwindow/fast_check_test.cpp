@@ -6,6 +6,8 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <thread>
 
 #include "checks_fixture.h"
@@ -188,6 +190,77 @@ TEST_F(ChecksTest, CancelStopsBeforeTheShownRowAndSaysHowFarItGot)
     EXPECT_EQ(suitable().Cell(suitable().ListCount() - 1, 0), "10");  // all rows checked
 }
 
+// Escape shows the rows of the oligos checked so far, and a change of what the
+// check read drops it, without waiting for the check's threads: here threads
+// that do not heed the cancel (as one waiting for a core does not yet see it)
+// hold rows 3 to 5 meanwhile. Stopped while the template is read, the check
+// says it got nowhere, as soon.
+TEST_F(ChecksTest, EscapeAndAChangeWaitForNoThreadOfTheCheck)
+{
+    const std::string t = randomTemplate(300);
+    std::atomic<bool> reached{false}, open{false}, gaveUp{false};
+    // Held until the test lets go; bounded only so that a window that waits
+    // fails this test instead of hanging it.
+    const auto hold = [&] {
+        reached = true;
+        const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!open)
+            if (std::chrono::steady_clock::now() > bound) gaveUp = true, open = true;
+            else std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    const auto threadsEnd = [&] {
+        EXPECT_FALSE(gaveUp);  // held throughout
+        open = true;
+        window().templateCheck().wait();
+        checks::SetRowStartHook(nullptr);
+        reached = open = false;
+    };
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "the template typed");
+        templateField().setText(QString::fromStdString(t));
+        removeAllRows();
+        for (int i = 0; i < 6; ++i)
+            addOligo(std::to_string(i), "o", cut(t, 1 + 40 * i, 20 + 40 * i));
+        checks::SetRowStartHook([&](std::size_t row, const fw::CancelToken&) {
+            if (row >= 3) hold();
+        });
+        window().control<QPushButton>("PB_Check_GATC")->click();
+        const auto* shown = Window_Progress::existing()->control<QLabel>("ST_Window_Progress_Text");
+        ASSERT_TRUE(fw::RunEventsUntil(
+            [&] { return reached && shown->text() == "Oligo being analysed: 3"; }, 10000));
+        if (escape) QTest::keyClick(Window_Progress::existing(), Qt::Key_Escape);
+        else templateField().setText(QString::fromStdString(t + "A"));
+        EXPECT_TRUE(fw::RunEventsUntil([] {
+            return !window().templateCheck().running() && !Window_Progress::existing();
+        }, 10000));
+        EXPECT_EQ(suitable().ListCount(), escape ? 3 : 0);
+        EXPECT_EQ(text("ST_Oligos_suitable_for_PCR"),
+                  escape ? "Oligos suitable for PCR:  3 oligos found. (stopped after 3 of 6 oligos)"
+                         : "Oligos suitable for PCR:");
+        EXPECT_TRUE(window().control<QPushButton>("PB_Check_GATC")->isEnabled());
+        threadsEnd();
+    }
+
+    std::optional<checks::CheckResult> result;
+    window().templateCheck().startFast(
+        window().OligoList().model(),
+        [&](const fw::CancelToken&) {
+            hold();
+            return std::make_shared<const std::string>(t);
+        },
+        nullptr, [&](checks::CheckResult&& r) { result = std::move(r); });
+    ASSERT_TRUE(fw::RunEventsUntil([&] { return reached.load(); }, 10000));
+    QTest::keyClick(Window_Progress::existing(), Qt::Key_Escape);
+    EXPECT_TRUE(fw::RunEventsUntil([&] { return result.has_value(); }, 10000));
+    if (result) {
+        EXPECT_TRUE(result->cancelled);
+        EXPECT_EQ(result->checked, 0);
+        EXPECT_EQ(result->total, 6);
+        EXPECT_EQ(result->rows.size(), 0u);
+    }
+    threadsEnd();
+}
+
 // A check answers only for what it read. Its progress window closed by its
 // close box part-way (which stops it as Escape does, the window standing until
 // the check ends), then what it read changed before its rows came: none of them
@@ -246,22 +319,41 @@ TEST_F(ChecksTest, ClosingTheProgressWindowCancels)
               "Oligos suitable for PCR:  1 oligo found. (stopped after 1 of 4 oligos)");
 }
 
+// Deleting the main window, or closing it as Quit does, cancels the check and
+// waits for its threads.
 TEST_F(ChecksTest, CheckStopsWhenTheMainWindowGoesAway)
 {
-    const std::string t = randomTemplate(100);
-    templateField().setText(QString::fromStdString(t));
-    for (int i = 0; i < 4; ++i) addOligo(std::to_string(i), "o", cut(t, 1 + 20 * i, 20 + 20 * i));
-    std::atomic<bool> reached{false};
-    holdRowsFrom(1, reached);
-    window().control<QPushButton>("PB_Check_GATC")->click();
-    ASSERT_TRUE(fw::RunEventsUntil([&] { return reached.load(); }, 10000));
-    // Deleting the window cancels the check and waits for its threads.
-    delete Window_Strandwright::existing();
-    EXPECT_EQ(Window_Strandwright::existing(), nullptr);
-    EXPECT_EQ(Window_Progress::existing(), nullptr);
-    // What the check would have handed back finds no window.
-    QCoreApplication::processEvents();
-    EXPECT_EQ(Window_Strandwright::existing(), nullptr);
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "closed" : "deleted");
+        const std::string t = randomTemplate(100);
+        templateField().setText(QString::fromStdString(t));
+        for (int i = 0; i < 4; ++i)
+            addOligo(std::to_string(i), "o", cut(t, 1 + 20 * i, 20 + 20 * i));
+        std::atomic<int> holding{0}, left{0};
+        checks::SetRowStartHook([&](std::size_t row, const fw::CancelToken& cancel) {
+            if (row < 1) return;
+            ++holding;
+            while (!cancel.cancelled()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            // Slow to end, as a thread that waits for a core is.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            ++left;
+        });
+        window().control<QPushButton>("PB_Check_GATC")->click();
+        ASSERT_TRUE(fw::RunEventsUntil([&] { return holding > 0; }, 10000));
+        if (closed) {
+            dialogs.answers.assign(4, fw::DialogAnswer::Alternate);  // the list not saved
+            window().close();
+        } else {
+            delete Window_Strandwright::existing();
+        }
+        EXPECT_EQ(left.load(), holding.load());
+        EXPECT_EQ(Window_Strandwright::existing(), nullptr);
+        EXPECT_EQ(Window_Progress::existing(), nullptr);
+        // What the check would have handed back finds no window.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Window_Strandwright::existing(), nullptr);
+        checks::SetRowStartHook(nullptr);
+    }
 }
 
 TEST_F(ChecksTest, DegenerateCheckListsTheBestPlacementAsAShareOfTheTopScore)
@@ -294,6 +386,39 @@ TEST_F(ChecksTest, DegenerateCheckListsTheBestPlacementAsAShareOfTheTopScore)
     EXPECT_TRUE(list.Oligos.empty());
     ASSERT_FALSE(dialogs.messages().empty());
     EXPECT_EQ(Window_Progress::existing(), nullptr);
+}
+
+// The degenerate search keeps one template for every thread: a check started
+// while a stopped one's thread still ends waits for it before the template
+// changes under it.
+TEST_F(ChecksTest, ADegenerateCheckWaitsForTheThreadsOfAStoppedOneBeforeItsTemplate)
+{
+    const std::string t = randomTemplate(200);
+    templateField().setText(QString::fromStdString(t));
+    for (int i = 0; i < 4; ++i) addOligo(std::to_string(i), "o", cut(t, 1 + 40 * i, 20 + 40 * i));
+    std::atomic<bool> reached{false}, starting{false}, open{false}, heldEnded{false};
+    checks::SetRowStartHook([&](std::size_t row, const fw::CancelToken&) {
+        if (row == 0) return;
+        if (!reached.exchange(true)) {
+            while (!open) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            heldEnded = true;
+        }
+    });
+    window().PB_Check_Degenerate_Action();
+    ASSERT_TRUE(fw::RunEventsUntil([&] { return reached.load(); }, 10000));
+    QTest::keyClick(Window_Progress::existing(), Qt::Key_Escape);
+    ASSERT_TRUE(fw::RunEventsUntil([] { return !window().templateCheck().running(); }, 10000));
+    EXPECT_FALSE(heldEnded);
+    // Let go only once the next check is asked for.
+    std::thread opener([&] {
+        while (!starting) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        open = true;
+    });
+    starting = true;
+    window().PB_Check_Degenerate_Action();
+    EXPECT_TRUE(heldEnded);
+    opener.join();
+    waitForTheCheck();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "framework/core/text.h"
 #include "framework/core/cancel_token.h"
+#include "framework/core/parallel_rows.h"
 #include "random_sequences.h"
 #include "science/binding_search.h"
 #include "science/dna_text.h"
@@ -487,6 +488,45 @@ TEST(ExactBindingSearch, ACancelledCheckKeepsTheRowsOfTheOligosDoneFromTheFirst)
     };
     EXPECT_THROW(PCR::checkEveryOligo(shared, rows.size(), failing, fw::CancelToken::never(), 8),
                  std::bad_alloc);
+}
+
+// A reader on another thread (the window at a cancel) takes the rows final so
+// far while the check runs and once it is cancelled, waiting for none of its
+// threads: it gets exactly the rows one thread finds for those oligos. Under
+// ThreadSanitizer (make test-tsan), a count that did not bring its rows along
+// would be reported.
+TEST(ExactBindingSearch, TheRowsFinalSoFarAreTakenWhileTheCheckRuns)
+{
+    RandomSequences random(4242);
+    const auto shared = std::make_shared<const std::string>(random.text("ACGT", 200'000));
+    const std::vector<Cells> rows = rowsCutFrom(*shared, 3000, random);
+    using Found = fw::RowsSoFar<std::vector<PCR::SuitableOligoRow>>;
+    const auto found = std::make_shared<Found>(rows.size());
+    fw::CancelToken cancel;
+    std::thread check([&shared, &rows, &cancel, found] {
+        const PCR::ExactCheck done = PCR::checkEveryOligo(
+            shared, rows.size(), [&rows](std::size_t i) { return rows[i]; }, cancel, 8,
+            [&found](std::size_t final) { found->finalUpTo(final); },
+            [&found](std::size_t i, std::vector<PCR::SuitableOligoRow>&& hits) {
+                found->perRow[i] = std::move(hits);
+            });
+        found->finalUpTo(done.checked);
+    });
+    std::vector<PCR::SuitableOligoRow> taken;
+    std::size_t takenRows = 0;
+    const auto take = [&] {
+        for (const std::size_t final = found->finalRows(); takenRows < final; ++takenRows)
+            for (PCR::SuitableOligoRow& row : found->perRow[takenRows]) taken.push_back(std::move(row));
+    };
+    while (takenRows < rows.size() / 3) {
+        take();
+        std::this_thread::yield();
+    }
+    cancel.cancel();
+    take();
+    check.join();
+    EXPECT_GE(takenRows, rows.size() / 3);
+    EXPECT_EQ(taken, rowsOfTheFirst(takenRows, shared, rows));
 }
 
 // Row 3 is held unfinished while the other threads finish rows after it; then the

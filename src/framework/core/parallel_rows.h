@@ -3,8 +3,10 @@
 // rows of a list checked one by one on every core with their results kept in the
 // list's order. Each job reads shared data only and writes what belongs to its own
 // part or row; the cancel token and a progress count are all the threads share.
+#include <atomic>
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 #include "framework/core/cancel_token.h"
 
@@ -28,5 +30,33 @@ void RunParts(unsigned parts, const std::function<void(unsigned part)>& part);
 std::size_t CheckRowsInOrder(std::size_t count, unsigned threads, const CancelToken& cancel,
                              const std::function<bool(std::size_t row)>& check,
                              const std::function<void(std::size_t done)>& progress = {});
+
+// What a check of rows has found so far, for a reader on another thread while
+// the rows are still being checked (a window that shows them at a cancel, not
+// waiting for the threads): each row's findings, written by the thread that
+// checked it, and how many rows from the first are final. Told the counts that
+// CheckRowsInOrder hands `progress` and returns, it lets the reader see the
+// findings of every row below finalRows(), and take them: no thread writes a
+// final row again.
+template <typename Findings>
+class RowsSoFar {
+public:
+    explicit RowsSoFar(std::size_t rows) : perRow(rows) {}
+
+    std::vector<Findings> perRow;
+
+    // Rows 0 ... rows - 1 are final; told on any thread, in any order. Released:
+    // a reader that sees the count sees those rows' findings.
+    void finalUpTo(std::size_t rows)
+    {
+        std::size_t known = final_.load(std::memory_order_relaxed);
+        while (rows > known && !final_.compare_exchange_weak(known, rows, std::memory_order_release,
+                                                             std::memory_order_relaxed)) {}
+    }
+    std::size_t finalRows() const { return final_.load(std::memory_order_acquire); }
+
+private:
+    std::atomic<std::size_t> final_{0};
+};
 
 }  // namespace fw
