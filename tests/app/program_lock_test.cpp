@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -102,8 +103,18 @@ TEST_F(ProgramLock, ALockRemovedWhileTheCopyRunsKeepsASecondCopyOut)
     int asked = 0;
     for (const bool replaced : {false, true}) {
         SCOPED_TRACE(replaced ? "replaced" : "removed");
-        ASSERT_TRUE(QFile::remove(lock()));
-        if (replaced) programtest::writeFile(lock(), "");
+        // Replaced in one step, as a tool that saves a file does: written beside it
+        // and renamed over it (written in its place after a remove, it could meet
+        // the copy's own new file and empty it).
+        if (replaced) {
+            const QString beside = lock() + QStringLiteral(".new");
+            programtest::writeFile(beside, "");
+            ASSERT_EQ(std::rename(QFile::encodeName(beside).constData(),
+                                  QFile::encodeName(lock()).constData()),
+                      0);
+        } else {
+            ASSERT_TRUE(QFile::remove(lock()));
+        }
         ASSERT_TRUE(fw::RunEventsUntil([&] { return !socket().isEmpty(); },
                                        programtest::kDeadlineMs))
             << first.said();
