@@ -157,16 +157,23 @@ void TemplateCheck::start(const ListboxModel& oligos, QWidget* command,
         result.cancelled = result.checked < total;
         done(std::move(result));
     };
-    job_.start(
-        [work = std::move(work)](const fw::JobControl& control) {
-            work(control);
-            return true;
-        },
-        {[deliver](bool&&) { deliver(nullptr); }, deliver,
-         [this](int row) {
-             if (progress_) progress_->setRow(row);
-         },
-         [deliver] { deliver(nullptr); }});
+    try {
+        job_.start(
+            [work = std::move(work)](const fw::JobControl& control) {
+                work(control);
+                return true;
+            },
+            {[deliver](bool&&) { deliver(nullptr); }, deliver,
+             [this](int row) {
+                 if (progress_) progress_->setRow(row);
+             },
+             [deliver] { deliver(nullptr); }});
+    } catch (...) {
+        // No worker started (the system's limit of processes): nothing runs, so
+        // the window is given back before the caller reports the error.
+        end();
+        throw;
+    }
 }
 
 void TemplateCheck::startFast(const ListboxModel& oligos, TemplateReading readTemplate,

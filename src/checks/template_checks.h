@@ -76,6 +76,8 @@ public:
     // oligo row) and returns at once: `command` (its button) is disabled and the
     // progress window shown until the check ends; then `done` runs on the
     // window's thread with what it found (an error that ended it in its `error`).
+    // A check whose worker cannot start ends before this throws std::system_error:
+    // its command enabled, no progress window.
     void startFast(const ListboxModel& oligos, TemplateReading readTemplate, QWidget* command,
                    std::function<void(CheckResult&&)> done);
     // Starts the degenerate check in the same way; false, with a message from the

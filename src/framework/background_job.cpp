@@ -4,6 +4,14 @@
 
 namespace fw {
 
+namespace {
+
+std::function<void()> workerStartHook;
+
+}  // namespace
+
+void SetWorkerStartHook(std::function<void()> hook) { workerStartHook = std::move(hook); }
+
 // Hears a run's worker on the owner's thread. The worker calls its methods by
 // name (a queued call Qt makes and runs itself), so nothing but the job's own
 // atomics and locked slot passes between the threads; deleting the receiver
@@ -115,6 +123,7 @@ void BackgroundJobCore::launch(std::function<void(const JobControl&)> work,
             drop();
             stopped();
         };
+    if (workerStartHook) workerStartHook();
     run->worker = std::thread([control = JobControl(run->state), work = std::move(work)]() mutable {
         work(control);
         work = nullptr;  // what it holds is freed here, not where the worker is joined

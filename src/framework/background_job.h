@@ -85,6 +85,11 @@ private:
     std::vector<std::unique_ptr<Run>> letGo_;  // dropped or ended, their workers not yet joined
 };
 
+// For tests: runs on the owner's thread just before each run's worker thread is
+// made (nullptr: nothing). What it throws is thrown as a failed thread start
+// would be (a std::system_error at the system's limit of processes).
+void SetWorkerStartHook(std::function<void()> hook);
+
 template <typename Result>
 class BackgroundJob : public BackgroundJobCore {
 public:
@@ -101,11 +106,11 @@ public:
     ~BackgroundJob() { drop(); }  // before the handlers go
 
     // Starts `work`; its result or its error comes to `handlers` on this thread.
+    // A worker thread that cannot start throws std::system_error here, no run left.
     void start(Work work, Handlers handlers)
     {
         drop();
         auto slot = std::make_shared<Slot>();
-        handlers_ = std::move(handlers);
         launch(
             [slot, work = std::move(work)](const JobControl& control) {
                 std::optional<Result> result;
@@ -135,12 +140,15 @@ public:
                     handlers.done(std::move(*result));
                 }
             },
-            handlers_.progress,
-            handlers_.stopped ? std::function<void()>([this] {
+            handlers.progress,
+            handlers.stopped ? std::function<void()>([this] {
                 Handlers handlers = std::move(handlers_);
                 handlers.stopped();
             })
-                              : std::function<void()>());
+                             : std::function<void()>());
+        // Kept only for a run that started: a worker that cannot start (a
+        // std::system_error at the system's limit of processes) leaves no run.
+        handlers_ = std::move(handlers);
     }
 
 private:

@@ -213,11 +213,19 @@ void Window_Strandwright::showCheckResults(checks::CheckResult&& run)
         ->setText(fw::toQt(checks::SuitableCountText(suitable->ListCount(), run)));
 }
 
+void Window_Strandwright::showNoCheckResults()
+{
+    auto* suitable = control<Listbox>(QStringLiteral("LB_Suitable_Oligos"));
+    if (suitable->ListCount() > 0) suitable->DeleteAllRows();
+    control<QLabel>(QStringLiteral("ST_Oligos_suitable_for_PCR"))
+        ->setText(QStringLiteral("Oligos suitable for PCR:"));
+}
+
 void Window_Strandwright::PB_Check_GATC_Action()
 {
     Module_Errors::Guard("Window_Strandwright.Controls.PB_Check_GATC.Action", [&] {
         if (check_.running()) return;
-        control<Listbox>(QStringLiteral("LB_Suitable_Oligos"))->DeleteAllRows();
+        showNoCheckResults();
         QPointer<Window_Strandwright> self(this);
         // A genome's sequence is read on the worker (the first check after a
         // change), and kept by the field for the next check.
@@ -246,9 +254,9 @@ void Window_Strandwright::PB_Check_Degenerate_Action()
         // A refused template leaves the rows but not the records kept for them.
         suitable->Oligos.clear();
         QPointer<Window_Strandwright> self(this);
-        check_.startDegenerate(OligoList().model(), templateField().Sequence(),
-                               control(QStringLiteral("PB_Check_Degenerate")),
-                               [self](checks::DegenerateRun&& run) {
+        const bool started = check_.startDegenerate(
+            OligoList().model(), templateField().Sequence(),
+            control(QStringLiteral("PB_Check_Degenerate")), [self](checks::DegenerateRun&& run) {
             if (!self) return;  // the window went away meanwhile
             Module_Errors::Guard("Window_Strandwright.Controls.PB_Check_Degenerate.Action", [&] {
                 if (run.error) std::rethrow_exception(run.error);
@@ -259,6 +267,7 @@ void Window_Strandwright::PB_Check_Degenerate_Action()
                 self->showCheckResults(std::move(run));
             });
         });
+        if (started) showNoCheckResults();  // its rows come as it ends
     });
 }
 

@@ -149,10 +149,7 @@ void Window_Strandwright::Reset_Data()
     Module_Errors::Guard("Window_Strandwright.Methods.ResetData", [&] {
         // Every key typed in the template resets: lists already blank are left
         // alone rather than rebuilt and repainted.
-        auto* suitable = control<Listbox>(QStringLiteral("LB_Suitable_Oligos"));
-        if (suitable->ListCount() > 0) suitable->DeleteAllRows();
-        control<QLabel>(QStringLiteral("ST_Oligos_suitable_for_PCR"))
-            ->setText(QStringLiteral("Oligos suitable for PCR:"));
+        showNoCheckResults();
         auto* primers = control<Listbox>(QStringLiteral("LB_Selected_Primers"));
         if (!primersBlank(*primers)) {
             primers->DeleteAllRows();

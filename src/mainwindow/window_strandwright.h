@@ -312,6 +312,9 @@ private:
     // A check's rows in the suitable list, sorted in the order the user chose for
     // it, and their count.
     void showCheckResults(checks::CheckResult&& run);
+    // The suitable list empty and its count line as for no check: so it stays
+    // while a check runs and after one that was dropped or could not start.
+    void showNoCheckResults();
     // The length label and the ruler for the template's sequence under the
     // alphabet in use, which it remembers.
     void showTemplateLength();

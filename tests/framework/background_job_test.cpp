@@ -26,16 +26,24 @@ using Job = fw::BackgroundJob<std::string>;
 
 // Work that holds until the test lets it go or it is cancelled, and says which.
 // A deaf gate holds through the cancel, as a worker waiting for a core does.
+// Each holds for at most a generous bound and then gives up, so that a job that
+// waits for a worker it should not makes its test fail instead of hang.
 struct Gate {
-    std::atomic<bool> entered{false}, open{false}, left{false};
+    std::atomic<bool> entered{false}, open{false}, left{false}, gaveUp{false};
     bool deaf = false;
 
     Job::Work work(std::string answer)
     {
         return [this, answer](const fw::JobControl& control) {
             entered = true;
-            while (!open && (deaf || !control.cancel().cancelled()))
+            const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (!open && (deaf || !control.cancel().cancelled())) {
+                if (std::chrono::steady_clock::now() > bound) {
+                    gaveUp = true;
+                    break;
+                }
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
             left = true;
             return control.cancel().cancelled() ? answer + " (stopped)" : answer;
         };
@@ -160,6 +168,7 @@ TEST(BackgroundJob, AStopIsHeardWithoutWaitingForTheWorker)
     held.open = true;
     job.wait();
     EXPECT_TRUE(held.left);
+    EXPECT_FALSE(held.gaveUp);  // held until let go
     runPendingEvents();
     EXPECT_EQ(heard.results, std::vector<std::string>{"next"});
     EXPECT_EQ(heard.stops, 1);
@@ -199,6 +208,7 @@ TEST(BackgroundJob, ARunDroppedReplacedOrLeftByItsJobDeliversNothing)
         ASSERT_TRUE(fw::RunEventsUntil([&] { return last.entered.load(); }, 30000));
     }  // the job goes, its run with it
     EXPECT_TRUE(gate.left && first.left && last.left);  // the job's end waited for them
+    for (const Gate* g : {&gate, &finished, &first, &second, &last}) EXPECT_FALSE(g->gaveUp);
     runPendingEvents();
     EXPECT_EQ(heard.results, std::vector<std::string>{"second"});
     EXPECT_EQ(heard.stops, 0);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "checks_fixture.h"
@@ -15,6 +16,7 @@
 #include "controls/oligo_listbox.h"
 #include "framework/core/numbers.h"
 #include "framework/core/text.h"
+#include "framework/menus.h"
 
 namespace checkstest {
 namespace {
@@ -263,9 +265,10 @@ TEST_F(ChecksTest, EscapeAndAChangeWaitForNoThreadOfTheCheck)
 
 // A check answers only for what it read. Its progress window closed by its
 // close box part-way (which stops it as Escape does, the window standing until
-// the check ends), then what it read changed before its rows came: none of them
-// reaches the list or its count line.
-TEST_F(ChecksTest, AChangeOfWhatACheckReadDropsItsRows)
+// the check ends), then what it read changed before its rows came, or Quit
+// answered Cancel: none of its rows reaches the list, and the count line,
+// which spoke of an earlier check's rows, reads as for no check.
+TEST_F(ChecksTest, ACheckDroppedByAChangeOrByQuitLeavesNoRowsAndNoCount)
 {
     const std::string t = randomTemplate(300);
     const struct {
@@ -279,13 +282,25 @@ TEST_F(ChecksTest, AChangeOfWhatACheckReadDropsItsRows)
              test.open(test.write("other.text", line("7", "other", "ACGT")));
          }},
         {"a row added to the list", [](ChecksTest&) { addOligo("9", "added", "ACGTACGT"); }},
+        {"a row deleted", [](ChecksTest&) { document().removeRow(document().rowId(5)); }},
+        {"a row changed", [](ChecksTest&) { setCell(1, OligoColumn::Name, "renamed"); }},
+        {"Quit answered Cancel", [](ChecksTest& test) {
+             document().setChanged(true);
+             test.dialogs.answers = {fw::DialogAnswer::Cancel};
+             fw::runMenuCommand(QStringLiteral("File_Quit"));
+             EXPECT_NE(Window_Strandwright::existing(), nullptr);
+         }},
     };
+    window().showWindow();  // Quit closes a window that is shown
     for (const auto& c : changes) {
         SCOPED_TRACE(c.change);
         templateField().setText(QString::fromStdString(t));
         removeAllRows();
         for (int i = 0; i < 6; ++i)
             addOligo(std::to_string(i), "o", cut(t, 1 + 40 * i, 20 + 40 * i));
+        check();  // an earlier check's rows, and their count
+        ASSERT_GT(suitable().ListCount(), 0);
+        ASSERT_TRUE(text("ST_Oligos_suitable_for_PCR").endsWith(" oligos found."));
         std::atomic<bool> reached{false};
         holdRowsFrom(3, reached);
         window().control<QPushButton>("PB_Check_GATC")->click();
@@ -301,6 +316,48 @@ TEST_F(ChecksTest, AChangeOfWhatACheckReadDropsItsRows)
         EXPECT_TRUE(window().control<QPushButton>("PB_Check_GATC")->isEnabled());
         checks::SetRowStartHook(nullptr);
     }
+}
+
+// A check whose worker thread cannot start (the system's limit of processes)
+// ends at once: its error is told with the progress window gone and the button
+// enabled again, the list and its count line as for no check, and the next
+// check runs.
+TEST_F(ChecksTest, ACheckThatCannotStartEndsAtOnceAndSaysSo)
+{
+    const std::string t = randomTemplate(100);
+    templateField().setText(QString::fromStdString(t));
+    addOligo("1", "o", cut(t, 1, 20));
+    check();
+    struct SeenAsTold : fw::ScriptedDialogs {
+        std::function<void()> seen;
+        void messageBox(const std::string& text) override
+        {
+            seen();
+            ScriptedDialogs::messageBox(text);
+        }
+    } told;
+    bool progressShown = true, commandEnabled = false;
+    told.seen = [&] {
+        progressShown = Window_Progress::existing() && Window_Progress::existing()->isVisible();
+        commandEnabled = window().control<QPushButton>("PB_Check_GATC")->isEnabled();
+    };
+    fw::SetWorkerStartHook([] {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    });
+    window().control<QPushButton>("PB_Check_GATC")->click();
+    fw::SetWorkerStartHook(nullptr);
+
+    EXPECT_EQ(told.messages().size(), 1u);
+    EXPECT_FALSE(progressShown);
+    EXPECT_TRUE(commandEnabled);
+    EXPECT_FALSE(window().templateCheck().running());
+    EXPECT_EQ(Window_Progress::existing(), nullptr);
+    EXPECT_TRUE(window().control<QPushButton>("PB_Check_GATC")->isEnabled());
+    EXPECT_EQ(suitable().ListCount(), 0);
+    EXPECT_EQ(text("ST_Oligos_suitable_for_PCR"), "Oligos suitable for PCR:");
+
+    check();
+    EXPECT_EQ(text("ST_Oligos_suitable_for_PCR"), "Oligos suitable for PCR:  1 oligo found.");
 }
 
 TEST_F(ChecksTest, ClosingTheProgressWindowCancels)
