@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QCryptographicHash>
+#include <QHash>
 
 #include <cerrno>
 #include <filesystem>
@@ -16,13 +16,9 @@ namespace fw {
 
 namespace {
 
-// A check for change, not a seal against forgery: SHA-1 is quick and ample for it.
-QByteArray digestOf(std::string_view bytes)
-{
-    return QCryptographicHash::hash(
-        QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
-        QCryptographicHash::Sha1);
-}
+// A check for change within one run, not a seal against forgery: Qt's hash of the
+// bytes is many times quicker than a cryptographic one and ample for it.
+std::size_t digestOf(std::string_view bytes) { return qHashBits(bytes.data(), bytes.size(), 0); }
 
 void closeHeld(int& fd)
 {
@@ -31,15 +27,10 @@ void closeHeld(int& fd)
 
 }  // namespace
 
-RememberedFile::RememberedFile(std::string_view bytes)
-    : known_(true), size_(static_cast<std::int64_t>(bytes.size())), digest_(digestOf(bytes))
+RememberedFile::RememberedFile(std::string_view bytes, const FileStamp& stamp)
+    : known_(true), stamp_(stamp), digest_(digestOf(bytes))
 {
-}
-
-RememberedFile::RememberedFile(const std::string& path, std::string_view bytes)
-    : RememberedFile(bytes)
-{
-    hold(path);
+    stamp_.size = static_cast<std::int64_t>(bytes.size());
 }
 
 void RememberedFile::hold(const std::string& path)
@@ -50,15 +41,10 @@ void RememberedFile::hold(const std::string& path)
     struct stat file {}, folder {};
     // O_NONBLOCK: should a named pipe have taken the file's place, it is not waited on.
     file_ = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    const bool held = file_ >= 0 && ::fstat(file_, &file) == 0 && S_ISREG(file.st_mode);
-    if (!held) {
+    if (file_ < 0 || ::fstat(file_, &file) != 0 || !S_ISREG(file.st_mode)) {
         closeHeld(file_);
-        if (::stat(target.c_str(), &file) != 0) file = {};
+        return;
     }
-    device_ = file.st_dev;
-    inode_ = file.st_ino;
-    modified_ = file.st_mtim;
-    if (!held) return;
     const std::filesystem::path parent =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
     folder_ = ::open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
@@ -82,11 +68,8 @@ RememberedFile& RememberedFile::operator=(RememberedFile&& other) noexcept
     folder_ = std::exchange(other.folder_, -1);
     identity_ = std::exchange(other.identity_, {});
     known_ = std::exchange(other.known_, false);
-    device_ = other.device_;
-    inode_ = other.inode_;
-    size_ = other.size_;
-    modified_ = other.modified_;
-    digest_ = std::move(other.digest_);
+    stamp_ = other.stamp_;
+    digest_ = other.digest_;
     return *this;
 }
 
@@ -101,17 +84,16 @@ void RememberedFile::release()
 RememberedFile::OnDisk RememberedFile::compare(const std::string& path) const
 {
     if (!known_) return OnDisk::AsRemembered;
-    struct stat now {};
-    if (::stat(path.c_str(), &now) != 0)
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
         return errno == ENOENT || errno == ENOTDIR ? OnDisk::Removed : OnDisk::AsRemembered;
-    if (!S_ISREG(now.st_mode)) return OnDisk::AsRemembered;
-    if (now.st_size != size_) return OnDisk::Changed;
+    if (!S_ISREG(info.st_mode)) return OnDisk::AsRemembered;
+    const FileStamp now = FileStamp::of(info);
+    if (now.size != stamp_.size) return OnDisk::Changed;
+    if (stamp_.settled() && now.sameAs(stamp_)) return OnDisk::AsRemembered;
     const FileBytes bytes = readFileBytes(path);
     if (bytes.ok()) return digestOf(bytes.bytes) == digest_ ? OnDisk::AsRemembered : OnDisk::Changed;
-    const bool same = now.st_dev == device_ && now.st_ino == inode_ &&
-                      now.st_mtim.tv_sec == modified_.tv_sec &&
-                      now.st_mtim.tv_nsec == modified_.tv_nsec;
-    return same ? OnDisk::AsRemembered : OnDisk::Changed;
+    return now.sameAs(stamp_) ? OnDisk::AsRemembered : OnDisk::Changed;
 }
 
 }  // namespace fw

@@ -4,13 +4,11 @@
 // path reaches it. It holds the file and its folder open (read-only, closed with
 // it): while a file is open the system gives its identity (device and inode) to no
 // other file, so a file made after it was deleted is never taken for it.
-#include <QByteArray>
-
-#include <cstdint>
-#include <ctime>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "framework/core/file_stamp.h"
 #include "framework/core/safe_save.h"
 
 namespace fw {
@@ -25,10 +23,9 @@ public:
     };
 
     RememberedFile() = default;
-    // A file's bytes as read or written; hold names the file.
-    explicit RememberedFile(std::string_view bytes);
-    // The file a save of `path` replaces, as holding `bytes` (just written to it).
-    RememberedFile(const std::string& path, std::string_view bytes);
+    // A file's bytes as read or written, and the stamp the file had then (taken
+    // before the read, or just after the write); hold names the file.
+    RememberedFile(std::string_view bytes, const FileStamp& stamp);
     ~RememberedFile();
     RememberedFile(RememberedFile&& other) noexcept;
     RememberedFile& operator=(RememberedFile&& other) noexcept;
@@ -38,7 +35,7 @@ public:
     // The bytes are those of the file a save of `path` replaces, which is held from
     // now on. (A file read long before, its rows not yet taken, holds nothing
     // meanwhile; should another file have taken its place since, compare finds
-    // other bytes there.)
+    // it by its stamp.)
     void hold(const std::string& path);
 
     // Anything remembered.
@@ -47,13 +44,15 @@ public:
     // open. Valid for as long as this lives.
     const FileIdentity& identity() const { return identity_; }
 
-    // The file a save of `path` would replace, against the remembered bytes. Its
-    // size and then its bytes decide: a time or an identity cannot (a write within
-    // the clock's tick leaves the time as it was, a copy may keep the old time, and
-    // a program that writes a new file and renames it over the old one gives it
-    // another identity with the same bytes). A file that can no longer be read is
-    // judged by its identity, size and time. Something that is no regular file
-    // counts as remembered: the save refuses it, saying what it is.
+    // The file a save of `path` would replace, against the remembered one, without
+    // reading it where its stamp tells: another size is a change; the same file
+    // with the same size and times, stamped when its times were already older
+    // than the time stamps' resolution, is as remembered. Otherwise (another file
+    // in its place, other times, or a file written just before it was stamped)
+    // its bytes decide, so a file renamed over it with the same bytes is as
+    // remembered and one rewritten in its place with its old times put back is
+    // not. A file that can no longer be read is judged by its stamp. Something that
+    // is no regular file counts as remembered: the save refuses it, saying what it is.
     OnDisk compare(const std::string& path) const;
 
 private:
@@ -63,11 +62,8 @@ private:
     int folder_ = -1;
     FileIdentity identity_;
     bool known_ = false;
-    std::uint64_t device_ = 0;  // of the file when it was remembered, held or not
-    std::uint64_t inode_ = 0;
-    std::int64_t size_ = 0;
-    timespec modified_{};
-    QByteArray digest_;
+    FileStamp stamp_;  // of the file when it was remembered, held or not
+    std::size_t digest_ = 0;
 };
 
 }  // namespace fw

@@ -142,6 +142,7 @@ TextFileRead readTextFile(const std::string& path, std::string* bytes)
     FileBytes file = readFileBytes(path);
     result.error = std::move(file.error);
     result.errorNumber = file.errorNumber;
+    result.stamp = file.stamp;
     if (file.status == FileBytes::Status::NotRegularFile)
         result.status = TextFileRead::Status::NotRegularFile;
     if (!file.ok()) return result;
@@ -158,9 +159,10 @@ TextFileRead readTextFile(const std::string& path, std::string* bytes)
     return result;
 }
 
-bool writeTextFile(const std::string& path, std::string_view text, std::string* error)
+bool writeTextFile(const std::string& path, std::string_view text, std::string* error,
+                   SafeSave::Check check, FileStamp* stamp)
 {
-    return saveWhole(path, text, error);
+    return saveWhole(path, text, error, std::move(check), stamp);
 }
 
 }  // namespace fw

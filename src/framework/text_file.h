@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include "framework/core/safe_save.h"
+
 namespace fw {
 
 // The bytes' text as UTF-8; nothing when they hold a NUL byte or (UTF-16) U+0000,
@@ -31,6 +33,7 @@ struct TextFileRead {
     std::string text;   // UTF-8, line ends as in the file
     std::string error;  // the system's reason when the file was not read, or the refusal's
     int errorNumber = 0;  // the system's error number when the file could not be read
+    FileStamp stamp;      // of the file read (see readFileBytes)
     bool ok() const { return status == Status::Ok; }
     // Why a file that was read was refused, to follow its name in a message
     // ("is not a text file"); empty for a file that was taken or not read.
@@ -42,8 +45,10 @@ struct TextFileRead {
 TextFileRead readTextFile(const std::string& path, std::string* bytes = nullptr);
 
 // Writes `text` (UTF-8) as the file's whole contents, atomically; an existing file
-// is replaced only when everything was written. Answers false on any failure,
-// with the system's reason in `error` when given.
-bool writeTextFile(const std::string& path, std::string_view text, std::string* error = nullptr);
+// is replaced only when everything was written and `check` (when given) allows it.
+// Answers false on any failure, with the system's reason in `error` when given
+// (empty when the check said no); `stamp` takes the written file's.
+bool writeTextFile(const std::string& path, std::string_view text, std::string* error = nullptr,
+                   SafeSave::Check check = {}, FileStamp* stamp = nullptr);
 
 }  // namespace fw

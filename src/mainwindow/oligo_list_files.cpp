@@ -72,22 +72,19 @@ bool Window_Strandwright::SaveOligoList(const QString& file)
         return false;
     }
     if (file.isEmpty()) return false;
-    switch (askBeforeSavingOver(file)) {
-    case SaveOver::Go:
-        break;
-    case SaveOver::ElsewhereInstead:
-        return FileSaveOligoListAs(file);
-    case SaveOver::Cancelled:
-        return false;
-    }
     // A failure is the user's to mend (a full disk, a locked folder): its message
     // names the file and the reason, and the list still counts as unsaved, so the
     // close prompt does not close the window over it.
     const std::string path = fw::fromQt(file);
     const std::string_view outcome = fw::saveOutcome(path);
+    const auto ask = [this](OligoListDocument::OnDisk state, const fw::SafeSave& save) {
+        return askBeforeSavingOver(state, save);
+    };
     const OligoListDocument::Saved saved =
-        Module_Errors::Guard(kSaveLocation, [&] { return OligoList().save(file); });
+        Module_Errors::Guard(kSaveLocation, [&] { return OligoList().save(file, ask); });
     if (!saved) {
+        if (saved.asked == OligoListDocument::SaveAnswer::SaveElsewhere)
+            return FileSaveOligoListAs(file);
         if (!saved.reason.empty()) fw::showFileFailure("save", path, saved.reason, outcome);
         return false;
     }
@@ -102,37 +99,42 @@ bool Window_Strandwright::SaveOligoList(const QString& file)
     return true;
 }
 
-Window_Strandwright::SaveOver Window_Strandwright::askBeforeSavingOver(const QString& file)
+OligoListDocument::SaveAnswer Window_Strandwright::askBeforeSavingOver(
+    OligoListDocument::OnDisk state, const fw::SafeSave& save)
 {
     // Another copy of the program (another user of a shared folder), a sync client
     // or an editor may have written the list's file since the list read it: what
-    // they saved is not replaced unasked. Nothing is reloaded or merged.
-    using OnDisk = fw::RememberedFile::OnDisk;
-    if (!OligoList().isOwnFile(file)) return SaveOver::Go;
-    const OnDisk state = OligoList().onDisk(file);
-    if (state == OnDisk::AsRemembered) return SaveOver::Go;
-    const QString name = QFileInfo(file).fileName();
-    const bool removed = state == OnDisk::Removed;
-    fw::MessageDialog question;
-    question.icon = fw::MessageDialog::Icon::Caution;
-    question.message = fw::fromQt(removed ? k_ListFileRemoved().arg(name)
-                                          : k_ListFileChanged().arg(name));
-    question.explanation = fw::fromQt(removed ? k_ListFileRemovedExplanation()
-                                              : k_ListFileChangedExplanation());
-    question.actionCaption =
-        fw::fromQt(removed ? Localization::kPB_Save_Caption() : kPB_Replace_Caption());
+    // they saved is not replaced unasked. Nothing is reloaded or merged. Nor is a
+    // shared file taken from the others unasked.
+    using OnDisk = OligoListDocument::OnDisk;
+    using Answer = OligoListDocument::SaveAnswer;
+    fw::MessageDialog question = fw::accessQuestion(save);
+    if (state != OnDisk::AsRemembered) {
+        const QString name = QFileInfo(fw::toQt(save.target())).fileName();
+        const bool removed = state == OnDisk::Removed;
+        const std::string unkept = question.message;
+        question.message = fw::fromQt(removed ? k_ListFileRemoved().arg(name)
+                                              : k_ListFileChanged().arg(name));
+        question.explanation = fw::fromQt(removed ? k_ListFileRemovedExplanation()
+                                                  : k_ListFileChangedExplanation());
+        if (!save.unkept().empty()) question.explanation += " " + unkept;
+        question.actionCaption =
+            fw::fromQt(removed ? Localization::kPB_Save_Caption() : kPB_Replace_Caption());
+    } else {
+        question.actionCaption = fw::fromQt(kPB_Replace_Caption());
+    }
     question.alternateCaption = fw::fromQt(kPB_SaveAs_Caption());
     question.cancelCaption = fw::fromQt(Localization::kPB_Cancel_Caption());
     question.cancelIsDefault = true;  // Return keeps what is on disk
     switch (fw::AskInFront(*this, question)) {
     case fw::DialogAnswer::Action:
-        return SaveOver::Go;
+        return Answer::Save;
     case fw::DialogAnswer::Alternate:
-        return SaveOver::ElsewhereInstead;
+        return Answer::SaveElsewhere;
     case fw::DialogAnswer::Cancel:
         break;
     }
-    return SaveOver::Cancelled;
+    return Answer::Cancel;
 }
 
 namespace {
@@ -402,5 +404,6 @@ void Window_Strandwright::writeExport(const QString& file, const std::string& te
         return;
     }
     std::string error;
-    if (!fw::writeTextFile(path, text, &error)) fw::showFileFailure("save", path, error, outcome);
+    if (!fw::writeTextFile(path, text, &error, fw::askBeforeChangingAccess()) && !error.empty())
+        fw::showFileFailure("save", path, error, outcome);
 }

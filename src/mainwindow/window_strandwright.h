@@ -283,10 +283,11 @@ private:
     // when there is nothing to save; Kept: Cancel, or a Save that wrote nothing.
     enum class ListAnswer { NotSaved, Saved, Kept };
     ListAnswer askToSaveList(const QString& question);
-    // Before a save of the list into `file`: Go when that is not the list's own file
-    // or holds what the list last read or wrote there; otherwise the user's answer.
-    enum class SaveOver { Go, ElsewhereInstead, Cancelled };
-    SaveOver askBeforeSavingOver(const QString& file);
+    // Asked by a save of the list just before its new file replaces the old one,
+    // when that is the list's own file changed or removed on disk since the list
+    // read or wrote it (`state`), or would not keep who may read and write it.
+    OligoListDocument::SaveAnswer askBeforeSavingOver(OligoListDocument::OnDisk state,
+                                                      const fw::SafeSave& save);
     // True keeps them (Kept).
     bool keepUnsavedList(const QString& question);
     // Closes `window` when it is open and holds unsaved work; true when it stayed

@@ -70,7 +70,7 @@ OligoListDocument::FileRows OligoListDocument::read(const QString& file,
         return rows;
     }
     rows.status = FileRows::Status::Read;
-    rows.remembered = fw::RememberedFile(bytes);
+    rows.remembered = fw::RememberedFile(bytes, read.stamp);
     rows.lines = OligoDatabaseFile::ParseLines(read.text, fields, columns);
     return rows;
 }
@@ -96,14 +96,26 @@ void OligoListDocument::import(FileRows&& rows)
     setChanged(true);
 }
 
-OligoListDocument::Saved OligoListDocument::save(const QString& file)
+OligoListDocument::Saved OligoListDocument::save(const QString& file, const AskBeforeSaving& ask)
 {
     Saved saved;
     const std::string text = OligoDatabaseFile::FormatRows(model_.packedRows(), model_.columns());
-    saved.written = fw::writeTextFile(fw::fromQt(file), text, &saved.reason);
+    // Asked with the new file written, just before it takes the old one's place:
+    // nothing written meanwhile by someone else is missed, and an unchanged file is
+    // told by its stamp, not read.
+    const auto check = [&](const fw::SafeSave& written) {
+        const OnDisk state = isOwnFile(file) ? remembered_.compare(written.target())
+                                             : OnDisk::AsRemembered;
+        if (state == OnDisk::AsRemembered && written.unkept().empty()) return true;
+        saved.asked = ask ? ask(state, written) : SaveAnswer::Cancel;
+        return saved.asked == SaveAnswer::Save;
+    };
+    fw::FileStamp stamp;
+    saved.written = fw::writeTextFile(fw::fromQt(file), text, &saved.reason, check, &stamp);
     if (!saved.written) return saved;
-    setFile(QFileInfo(file).absoluteFilePath(), fw::RememberedFile(fw::fromQt(file), text),
-            Format::Database);
+    fw::RememberedFile remembered(text, stamp);
+    remembered.hold(fw::fromQt(file));
+    setFile(QFileInfo(file).absoluteFilePath(), std::move(remembered), Format::Database);
     setChanged(false);
     return saved;
 }
@@ -161,11 +173,6 @@ bool OligoListDocument::isOwnFile(const QString& file) const
     const std::string path = fw::fromQt(file);
     return fw::savesOver(path, fw::fromQt(file_)) ||
            fw::savesOver(path, remembered_.identity());
-}
-
-fw::RememberedFile::OnDisk OligoListDocument::onDisk(const QString& file) const
-{
-    return remembered_.compare(fw::fromQt(file));
 }
 
 void OligoListDocument::setFile(const QString& file, fw::RememberedFile remembered,

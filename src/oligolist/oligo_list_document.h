@@ -12,6 +12,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,10 +51,19 @@ public:
         bool mapped = false;
         explicit operator bool() const { return status == Status::Read; }
     };
-    // A save's outcome: written, or the system's reason it was not.
+    using OnDisk = fw::RememberedFile::OnDisk;
+    // What the user answers when a save would replace the list's file changed or
+    // removed on disk since, or would not keep who may read and write the file.
+    enum class SaveAnswer { Save, SaveElsewhere, Cancel };
+    // Asked with the state of the list's file (AsRemembered: only who may read and
+    // write it would change, see SafeSave::unkept) and the save under way.
+    using AskBeforeSaving = std::function<SaveAnswer(OnDisk, const fw::SafeSave&)>;
+    // A save's outcome: written, or the system's reason it was not (none when the
+    // user's answer held it back).
     struct Saved {
         bool written = false;
         std::string reason;
+        std::optional<SaveAnswer> asked;  // the answer, when the save asked
         explicit operator bool() const { return written; }
     };
 
@@ -90,9 +101,11 @@ public:
     void import(FileRows&& rows);
     // Writes every row, every column, to `file` (the old file stays whole on a
     // failure); once written, the list is that file in the database format with
-    // nothing to save. It writes whatever stands there: onDisk says first whether
-    // that is still what the list last read or wrote.
-    Saved save(const QString& file);
+    // nothing to save. Just before the new file takes the old one's place, `ask`
+    // (none: Cancel) decides when that place holds the list's own file no longer as
+    // the list last read or wrote it (changed or removed on disk), or when the new
+    // file would not keep who may read and write the old one; only Save goes on.
+    Saved save(const QString& file, const AskBeforeSaving& ask = {});
     // An empty list of no file, with nothing to save.
     void clear();
     // Writes `cells` into the row of this identity; false (nothing written) when
@@ -120,10 +133,6 @@ public:
     // to is known by its identity too): an export there would put other text in
     // place of the rows the list counts as saved.
     bool isOwnFile(const QString& file) const;
-    // The file a save of `file` would replace, against the list's own file as the
-    // list last read or wrote it: the same bytes, other bytes (another copy of the
-    // program or another program saved there since), or no file.
-    fw::RememberedFile::OnDisk onDisk(const QString& file) const;
     Format format() const { return format_; }
 
     // The list holds changes that are not saved. Set false, the changes are

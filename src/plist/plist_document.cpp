@@ -267,6 +267,7 @@ bool plist::failSave(const fw::SafeSave& file)
         return fail("Could not write " + file.target(), file.error());
     case Step::Replace:
         return fail("Could not replace " + file.target(), file.error());
+    case Step::Cancelled:  // the settings are saved without a check
     case Step::None:
         break;
     }

@@ -11,6 +11,7 @@
 
 #include "checks_fixture.h"
 #include "support/run_events.h"
+#include "support/shared_folder.h"
 
 namespace checkstest {
 namespace {
@@ -226,6 +227,37 @@ TEST_F(ExportOverOpenListTest, AnExportNeverReplacesTheListsFileThroughAnotherFo
     EXPECT_EQ(read(path("saved2/db.text")), saved);
     EXPECT_EQ(read(opened), "<missing>");
     if (mount.seen().empty()) GTEST_SKIP() << mount.why;
+}
+
+// An export by a member of the lab over a file of the lab's shared folder, which a
+// new file could not keep as root's: it asks first (Replace or Cancel, Cancel the
+// default); Cancel leaves the file as it was, Replace writes it, still the lab's.
+TEST_F(ExportOverOpenListTest, AnExportOverASharedFileAsksBeforeItChangesHands)
+{
+    using namespace testsupport;
+    openListWithASuitableOligo("db.text");
+    const SharedFolder shared("export.txt", "old\n");
+    const std::string question = "\u201C" "export.txt\u201D would not stay as others may share "
+                                 "it: a new file in its place would not keep its owner "
+                                 "\u201Croot\u201D.";
+    for (const fw::DialogAnswer answer : {fw::DialogAnswer::Cancel, fw::DialogAnswer::Action}) {
+        const bool replace = answer == fw::DialogAnswer::Action;
+        SCOPED_TRACE(replace ? "Replace" : "Cancel");
+        shared.put("old\n");
+        dialogs.shown.clear();
+        dialogs.files = {shared.file.string()};
+        dialogs.answers = {answer};
+        {
+            const ActingAsLabMember member;
+            ASSERT_TRUE(member.ok());
+            window().runMenuHandler("File_ExportSuitableOligos");
+        }
+        EXPECT_EQ(dialogs.messages(), std::vector<std::string>{question});
+        EXPECT_TRUE(dialogs.shown.back().dialog.cancelIsDefault);
+        EXPECT_EQ(read(shared.file.string()) == "old\n", !replace);
+        EXPECT_EQ(ownersOf(shared.file), (FileOwners{replace ? kLabMember : 0, kLab, 0660}));
+        EXPECT_EQ(shared.entries(), std::vector<std::string>{"export.txt"});
+    }
 }
 
 }  // namespace

@@ -4,13 +4,18 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
 
 #include <functional>
 #include <variant>
 
 #include "main_window_fixture.h"
+#include "support/shared_folder.h"
 
 namespace mainwindowtest {
 namespace {
@@ -243,6 +248,72 @@ TEST_F(SaveOverChangesTest, EverySaveOntoTheListsChangedFileAsks)
     EXPECT_EQ(dialogs.messages(), std::vector<std::string>{named(kChanged, "amplify.txt")});
     EXPECT_EQ(read(amplify), "ACGT\tone\nGGCC\ttwo\nTTTT\tthree\n");
     EXPECT_TRUE(window().OligoListChanged());
+}
+
+// The file on disk is compared with what the list knew of it at the last moment:
+// with the new file written beside it, just before it would take its place. The
+// question comes then, and Cancel takes the new file away and keeps the list.
+TEST_F(SaveOverChangesTest, TheQuestionComesWithTheNewFileWrittenBesideTheOld)
+{
+    openAndEdit(db);
+    OligoListDocument copy;
+    anotherCopySaves(db, copy);
+    std::vector<QByteArray> beside;  // the folder's other files while the question waits
+    dialogs.shown.clear();
+    dialogs.answers = {fw::DialogAnswer::Cancel};
+    dialogs.whenAsked = [&](const fw::ScriptedDialogs::Shown&) {
+        for (const QFileInfo& file : QDir(dir.path()).entryInfoList(QDir::Files | QDir::Hidden))
+            if (file.fileName() != "db.text") beside.push_back(read(file.filePath().toStdString()));
+        EXPECT_EQ(read(db), theirs);
+    };
+    window().runMenuHandler("File_SaveOligoList");
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{named(kChanged, "db.text")});
+    EXPECT_EQ(beside, std::vector<QByteArray>{ours});
+    EXPECT_EQ(read(db), theirs);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"db.text"});
+    EXPECT_TRUE(window().OligoListChanged());
+}
+
+// A member of the lab saves the list root made in the lab's shared folder: the new
+// file could keep the lab's group, the mode and the access-control list but not
+// root's ownership, so the Save asks first (Replace, Save As, Cancel the default);
+// Cancel leaves the file as it was and the list unsaved, Replace saves it still
+// shared with the lab.
+TEST_F(SaveOverChangesTest, ALabMembersSaveAsksBeforeTheSharedListChangesHands)
+{
+    using namespace testsupport;
+    const SharedFolder shared("oligos.txt", stored.toStdString());
+    const char* const listed = "u::rw-,u:4303:rw-,g::rw-,m::rw-,o::---";
+    if (!setAccessList(shared.file, listed))
+        GTEST_SKIP() << "the file system of " << shared.file
+                     << " holds no access-control list: " << std::strerror(errno);
+    GP::prefs.reset();  // the settings' own folder is root's alone
+    const std::string question = "\u201Coligos.txt\u201D would not stay as others may share "
+                                 "it: a new file in its place would not keep its owner "
+                                 "\u201Croot\u201D.";
+    for (const fw::DialogAnswer answer : {fw::DialogAnswer::Cancel, fw::DialogAnswer::Action}) {
+        const bool replace = answer == fw::DialogAnswer::Action;
+        SCOPED_TRACE(replace ? "Replace" : "Cancel");
+        openAndEdit(shared.file.string());
+        dialogs.shown.clear();
+        dialogs.answers = {answer};
+        {
+            const ActingAsLabMember member;
+            ASSERT_TRUE(member.ok());
+            window().runMenuHandler("File_SaveOligoList");
+        }
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].text, question);
+        EXPECT_EQ(dialogs.shown[0].dialog.actionCaption, "Replace");
+        EXPECT_EQ(dialogs.shown[0].dialog.alternateCaption, "Save As\u2026");
+        EXPECT_TRUE(dialogs.shown[0].dialog.cancelIsDefault);
+        EXPECT_EQ(read(shared.file.string()), replace ? ours : stored);
+        EXPECT_EQ(ownersOf(shared.file), (FileOwners{replace ? kLabMember : 0, kLab, 0660}));
+        EXPECT_EQ(accessListOf(shared.file), listed);
+        EXPECT_EQ(shared.entries(), std::vector<std::string>{"oligos.txt"});
+        EXPECT_EQ(window().OligoListChanged(), !replace);
+        document().setChanged(false);
+    }
 }
 
 }  // namespace

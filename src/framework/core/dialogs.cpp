@@ -72,6 +72,7 @@ void ScriptedDialogs::messageBox(const std::string& text)
 DialogAnswer ScriptedDialogs::messageDialog(const MessageDialog& dialog)
 {
     shown.push_back({"dialog", dialog.message, dialog, {}});
+    if (whenAsked) whenAsked(shown.back());
     if (answers.empty()) return DialogAnswer::Action;
     const std::variant<DialogAnswer, DialogKey> next = answers.front();
     answers.pop_front();

@@ -85,6 +85,9 @@ public:
     // dialog would); empty: Action.
     std::deque<std::variant<DialogAnswer, DialogKey>> answers;
     std::deque<std::optional<std::string>> files; // empty: cancelled (nullopt)
+    // Runs as each question is shown, before it is answered: a test looks there at
+    // what stands while the program waits on the answer.
+    std::function<void(const Shown&)> whenAsked;
 
     // The message texts of every message box and dialog shown, in order.
     std::vector<std::string> messages() const;

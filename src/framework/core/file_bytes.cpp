@@ -54,6 +54,7 @@ FileBytes readFileBytes(const std::string& path)
         return result;
     }
     FileBytes result;
+    result.stamp = FileStamp::of(info);
     result.bytes.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[1 << 16];
     for (;;) {

@@ -5,6 +5,8 @@
 // text, so each of these is refused at once, before a byte is read.
 #include <string>
 
+#include "framework/core/file_stamp.h"
+
 namespace fw {
 
 struct FileBytes {
@@ -13,6 +15,7 @@ struct FileBytes {
     std::string bytes;
     std::string error;  // why the file was not read, in the system's words
     int errorNumber = 0;  // the system's error number for it
+    FileStamp stamp;      // of the file read, taken before its first byte
     bool ok() const { return status == Status::Ok; }
 };
 

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "framework/core/dialogs.h"
+#include "framework/core/file_access.h"
 #include "framework/core/file_bytes.h"
 
 namespace fw {
@@ -30,17 +32,6 @@ std::string followLinks(fs::path path)
         path = next.is_absolute() ? next : path.parent_path() / next;
     }
     return path.string();
-}
-
-// The permission bits a new file gets: those of the file it replaces, or for a
-// first save what the user's umask leaves of 0666, as for any file a program makes.
-mode_t modeFor(const std::string& target)
-{
-    struct stat info {};
-    if (stat(target.c_str(), &info) == 0) return info.st_mode & 07777;
-    const mode_t mask = umask(0);  // umask can only be read by setting it
-    umask(mask);
-    return 0666 & ~mask;
 }
 
 bool writeAll(int fd, std::string_view bytes)
@@ -108,7 +99,6 @@ bool SafeSave::open()
     fd_ = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd_ < 0) return fail(Step::Temporary, errno);
     temporary_ = std::move(pattern);
-    if (fchmod(fd_, modeFor(target_)) != 0) return fail(Step::Temporary, errno);
     return true;
 }
 
@@ -122,12 +112,26 @@ bool SafeSave::write(std::string_view bytes)
 bool SafeSave::commit()
 {
     if (failed() || fd_ < 0) return false;
+    // Taken as the target stands now, just before the file takes its place.
+    AccessTaken access = takeAccessOf(target_, fd_);
+    if (access.error != 0) return fail(Step::Temporary, access.error);
+    unkept_ = std::move(access.unkept);
     // A file system that cannot sync (EINVAL) or is read-only has nothing to flush.
     if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) return fail(Step::Write, errno);
-    const int fd = std::exchange(fd_, -1);
-    if (::close(fd) != 0) return fail(Step::Write, errno);
+    if (check_) {
+        if (!check_(*this)) return fail(Step::Cancelled, std::string());
+    } else if (!unkept_.empty()) {
+        // No one to ask: a shared file is not taken from the others unasked.
+        return fail(Step::Target,
+                    "a new file in its place would not keep " + joinedUnkept(unkept_));
+    }
     if (std::rename(temporary_.c_str(), target_.c_str()) != 0) return fail(Step::Replace, errno);
     temporary_.clear();
+    // The file as it stands in the target's place (the rename changed its ctime),
+    // read from the file written, whatever took its name since.
+    struct stat written {};
+    if (::fstat(fd_, &written) == 0) stamp_ = FileStamp::of(written);
+    ::close(std::exchange(fd_, -1));  // synced: nothing of it is left to fail
     syncFolderOf(target_);
     return true;
 }
@@ -138,12 +142,39 @@ void SafeSave::cancel()
     if (!temporary_.empty()) ::unlink(std::exchange(temporary_, std::string()).c_str());
 }
 
-bool saveWhole(const std::string& path, std::string_view bytes, std::string* error)
+bool saveWhole(const std::string& path, std::string_view bytes, std::string* error,
+               SafeSave::Check check, FileStamp* stamp)
 {
     SafeSave file(path);
+    file.setCheck(std::move(check));
     const bool saved = file.open() && file.write(bytes) && file.commit();
     if (!saved && error) *error = file.error();
+    if (saved && stamp) *stamp = file.stamp();
     return saved;
+}
+
+MessageDialog accessQuestion(const SafeSave& file)
+{
+    MessageDialog question;
+    question.icon = MessageDialog::Icon::Caution;
+    question.message = "\u201C" + fs::path(file.target()).filename().string() +
+                       "\u201D would not stay as others may share it: a new file in its "
+                       "place would not keep " + joinedUnkept(file.unkept()) + ".";
+    question.explanation =
+        "Saving puts a new file in the old one's place, and you may not give it these. "
+        "Replace the file all the same, or Cancel to leave it as it is.";
+    question.actionCaption = "Replace";
+    question.cancelCaption = "Cancel";
+    question.cancelIsDefault = true;  // Return keeps the file as the others share it
+    return question;
+}
+
+SafeSave::Check askBeforeChangingAccess()
+{
+    return [](const SafeSave& file) {
+        return file.unkept().empty() ||
+               dialogs().messageDialog(accessQuestion(file)) == DialogAnswer::Action;
+    };
 }
 
 std::string saveTarget(const std::string& path)

@@ -10,15 +10,24 @@
 //    device or a link that loops is refused (renaming over it would put a plain
 //    file in its place);
 //  - a symbolic link stays a link: the file it finally leads to is replaced;
-//  - the new file takes the old one's permission bits (a new file: 0666 less the
-//    umask);
+//  - the new file takes who may read and write the old one: its owner (where the
+//    saver may give it), its group (any the saver belongs to), its permission bits,
+//    its access-control list and other extended attributes (a new file: 0666 less
+//    the umask). Where one of them cannot be kept, the target is replaced only when
+//    the save's check allows it (see setCheck); a save without one leaves it as it
+//    is and fails, saying what the new file would not keep;
 //  - a file the user may not write (read-only) is refused with "Permission
 //    denied" and stays as it is, although its folder would let it be replaced;
 //  - the new file is a new file: another hard link to the old one keeps the old
 //    content.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "framework/core/dialogs.h"
+#include "framework/core/file_stamp.h"
 
 namespace fw {
 
@@ -31,7 +40,13 @@ public:
         Temporary,  // no file could be made beside the target
         Write,      // the bytes or the sync did not reach the disk
         Replace,    // the finished file could not take the target's place
+        Cancelled,  // the check before the replace said no (no reason in error())
     };
+
+    // Asked once the file is written and synced, just before it takes the target's
+    // place, with the target as it stands then: true lets it. (A caller compares
+    // here what is on disk with what it last read, and asks the user.)
+    using Check = std::function<bool(const SafeSave&)>;
 
     explicit SafeSave(std::string path);
     ~SafeSave();  // without a commit, the temporary file goes and the target stays
@@ -42,10 +57,13 @@ public:
     // nothing more is written and commit() fails.
     bool open();
     bool write(std::string_view bytes);
-    // Syncs the file to the disk and renames it over the target.
+    // Gives the file the target's owner, group, mode and attributes, syncs it to
+    // the disk, asks the check and renames it over the target.
     bool commit();
     // Drops what was written; the target stays as it was.
     void cancel();
+
+    void setCheck(Check check) { check_ = std::move(check); }
 
     const std::string& path() const { return path_; }
     // The file that a commit replaces: the path with its links followed.
@@ -54,6 +72,11 @@ public:
     const std::string& error() const { return error_; }
     Step failedStep() const { return failedStep_; }
     bool failed() const { return failedStep_ != Step::None; }
+    // What the new file could not keep of the target's owner, group, access-control
+    // list and attributes ("its group “lab”"); known when the check is asked.
+    const std::vector<std::string>& unkept() const { return unkept_; }
+    // The saved file's stamp, taken just after it took the target's place.
+    const FileStamp& stamp() const { return stamp_; }
 
 private:
     bool fail(Step step, int errorNumber);
@@ -63,12 +86,26 @@ private:
     std::string target_;
     std::string temporary_;
     int fd_ = -1;
+    Check check_;
+    std::vector<std::string> unkept_;
+    FileStamp stamp_;
     std::string error_;
     Step failedStep_ = Step::None;
 };
 
-// Writes `bytes` to `path` with a SafeSave; on failure the reason goes to `error`.
-bool saveWhole(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+// Writes `bytes` to `path` with a SafeSave and `check` (when given); on failure the
+// reason goes to `error` (empty when the check said no), once saved the file's
+// stamp to `stamp`.
+bool saveWhole(const std::string& path, std::string_view bytes, std::string* error = nullptr,
+               SafeSave::Check check = {}, FileStamp* stamp = nullptr);
+
+// The check of a save the user asked for (an export, a download): where the new file
+// would not keep who may read and write the old one, it asks whether to replace the
+// file all the same, naming what would change (Replace or Cancel, Cancel the
+// default; with no one to answer, Cancel).
+SafeSave::Check askBeforeChangingAccess();
+// That question, for a caller that adds its own answers.
+MessageDialog accessQuestion(const SafeSave& file);
 
 // The file a save of `path` replaces, as an absolute path: the links at its end
 // followed (a relative link counts from the link's folder); empty when `path` is

@@ -1,0 +1,86 @@
+// Whether the list's file changed on disk since the list read or wrote it: its
+// stamp tells first, without a read; its bytes decide only where the stamp cannot.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "framework/core/file_bytes.h"
+#include "framework/remembered_file.h"
+
+namespace fw {
+void PrintTo(RememberedFile::OnDisk state, std::ostream* out)
+{
+    constexpr const char* names[] = {"AsRemembered", "Changed", "Removed"};
+    *out << names[static_cast<int>(state)];
+}
+}  // namespace fw
+
+namespace {
+
+using OnDisk = fw::RememberedFile::OnDisk;
+
+void writeFile(const std::string& file, const std::string& bytes)
+{
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Each row remembers the file holding "old\n" with `remembered` as its bytes (a
+// stand-in that tells whether the bytes were read: of the same size, other than
+// the file's), stamped as read just now or ten seconds after its last write.
+TEST(RememberedFile, TellsAChangeByTheStampAndReadsTheBytesOnlyWhereItCannot)
+{
+    QTemporaryDir dir;
+    const std::string file = (dir.path() + "/db.text").toStdString();
+    const struct {
+        const char* what;
+        const char* remembered;
+        bool settled;
+        std::function<void()> change;
+        OnDisk expected;
+    } rows[] = {
+        {"unchanged, stamped long after its last write: the stamp tells, nothing is read",
+         "odd\n", true, [] {}, OnDisk::AsRemembered},
+        {"unchanged, stamped just after its last write: the bytes decide", "odd\n", false, [] {},
+         OnDisk::Changed},
+        {"unchanged, the same bytes remembered", "old\n", false, [] {}, OnDisk::AsRemembered},
+        {"as many other bytes in its place, its times put back", "old\n", true,
+         [&] {
+             struct stat before {};
+             ::stat(file.c_str(), &before);
+             std::fstream(file, std::ios::binary | std::ios::in | std::ios::out) << "new\n";
+             const timespec times[2] = {before.st_atim, before.st_mtim};
+             ::utimensat(AT_FDCWD, file.c_str(), times, 0);
+         },
+         OnDisk::Changed},
+        {"the same bytes renamed over it", "old\n", true,
+         [&] {
+             writeFile(file + ".new", "old\n");
+             std::rename((file + ".new").c_str(), file.c_str());
+         },
+         OnDisk::AsRemembered},
+        {"another size", "old\n", true, [&] { writeFile(file, "longer\n"); }, OnDisk::Changed},
+        {"removed", "old\n", true, [&] { std::remove(file.c_str()); }, OnDisk::Removed},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        writeFile(file, "old\n");
+        fw::FileStamp stamp = fw::readFileBytes(file).stamp;
+        ASSERT_TRUE(stamp.known);
+        if (row.settled) stamp.taken.tv_sec += 10;
+        fw::RememberedFile remembered(row.remembered, stamp);
+        remembered.hold(file);
+        row.change();
+        EXPECT_EQ(remembered.compare(file), row.expected);
+    }
+}
+
+}  // namespace
