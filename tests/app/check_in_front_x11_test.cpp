@@ -7,10 +7,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <cstdint>
 #include <string>
@@ -43,7 +45,21 @@ xcb_window_t transientFor(const QWidget& w)
     return parent;
 }
 
+// The questions and file dialogs are the ones the user sees.
 struct CheckInFrontX11 : apptest::HeldCheckX11 {
+    fw::QtDialogs boxes;
+
+    void SetUp() override
+    {
+        HeldCheckX11::SetUp();
+        fw::setDialogProvider(&boxes);
+    }
+    void TearDown() override
+    {
+        fw::setDialogProvider(&dialogs);
+        HeldCheckX11::TearDown();
+    }
+
     // A point of the main window that the progress window's frame leaves free.
     QPoint freePointOfMain() const
     {
@@ -76,60 +92,78 @@ TEST_F(CheckInFrontX11, TheProgressWindowStaysAboveTheMainWindowAfterAClickOnIt)
 
 TEST_F(CheckInFrontX11, SaveAsDuringACheckWritesTheFileAtThePathTypedOrNothing)
 {
-    // The file dialog is the one the user sees; its folder is the working folder.
-    fw::QtDialogs boxes;
-    fw::setDialogProvider(&boxes);
+    // The file dialog's folder is the working folder.
     const QString folder = QStringLiteral("/tmp/swcheck%1").arg(QCoreApplication::applicationPid());
     ASSERT_TRUE(QDir().mkpath(folder + "/sa"));
-    const QString working = QDir::currentPath();
-    QDir::setCurrent(folder);
+    struct Scratch {
+        QString working = QDir::currentPath();
+        QString folder;
+        explicit Scratch(const QString& f) : folder(f) { QDir::setCurrent(folder); }
+        ~Scratch()
+        {
+            QDir::setCurrent(working);
+            QDir(folder).removeRecursively();
+        }
+    } scratch(folder);
     const QString typed = folder + "/sa/my-oligo-list-copy.txt";
 
     ASSERT_NO_FATAL_FAILURE(startAHeldCheck());
     // File, then Save Oligo List as … where its menu shows it, with the mouse.
-    QMenu* file = main->menuBar()->findChild<QMenu*>(QStringLiteral("FileMenu"));
+    QMenuBar* bar = main->menuBar();
+    QMenu* file = bar->findChild<QMenu*>(QStringLiteral("FileMenu"));
     ASSERT_NE(file, nullptr);
-    const QPoint fileTitle =
-        main->menuBar()->mapToGlobal(main->menuBar()->actionGeometry(file->menuAction()).center());
-    const QPoint menuAt = main->menuBar()->mapToGlobal(
-        main->menuBar()->actionGeometry(file->menuAction()).bottomLeft());
+    const QRect title = bar->actionGeometry(file->menuAction());
     QAction* saveAs = nullptr;
     for (QAction* a : file->actions())
         if (a->objectName() == QLatin1String("File_SaveOligoListAs")) saveAs = a;
     ASSERT_NE(saveAs, nullptr);
     const Window_Progress* progress = Window_Progress::existing();
-    ASSERT_TRUE(x11test::clickAt(fileTitle));
+    ASSERT_TRUE(x11test::clickAt(bar->mapToGlobal(title.center())));
     ASSERT_TRUE(waitFor([&] { return file->isVisible() || progress->isActiveWindow(); }));
-    ASSERT_TRUE(x11test::clickAt(menuAt + file->actionGeometry(saveAs).center()));
-    const auto dialogOpen = [] {
-        return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr;
-    };
-    ASSERT_TRUE(waitFor([&] {
-        return (dialogOpen() && QApplication::activeModalWidget()->isActiveWindow()) ||
-               (Window_Progress::existing() && Window_Progress::existing()->isActiveWindow());
-    }));
-    // The path typed at a normal pace, the check ending as the user types.
-    x11test::typeText(typed.left(typed.size() - 13));
-    released = true;
-    ASSERT_TRUE(waitFor([this] { return !main->templateCheck().running(); }));
-    x11test::typeText(typed.right(13));
-    x11test::typeKey(kReturn);
-    ASSERT_TRUE(waitFor([&] { return !dialogOpen(); }));
-    QCoreApplication::processEvents();
+
+    // The path typed at a normal pace into whatever has the keyboard, the check
+    // ending as the user types; a file dialog (it runs its own loop) still open at
+    // the deadline is cancelled.
+    const auto dialog = [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); };
+    int step = 0;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer typing;
+    typing.setInterval(20);
+    QObject::connect(&typing, &QTimer::timeout, [&] {
+        if (waited.elapsed() > x11test::kDeadlineMs) {
+            ADD_FAILURE() << "the typing stopped at its step " << step;
+            if (dialog()) dialog()->reject();
+            step = 3;
+        } else if (step == 0 && ((dialog() && dialog()->isActiveWindow()) ||
+                                  (Window_Progress::existing() &&
+                                   Window_Progress::existing()->isActiveWindow()))) {
+            x11test::typeText(typed.left(typed.size() - 13));
+            released = true;
+            step = 1;
+        } else if (step == 1 && !main->templateCheck().running()) {
+            x11test::typeText(typed.right(13));
+            x11test::typeKey(kReturn);
+            step = 2;
+        } else if (step == 2 && !dialog()) {
+            step = 3;
+        }
+        if (step == 3) typing.stop();
+    });
+    typing.start();
+    ASSERT_TRUE(x11test::clickAt(bar->mapToGlobal(title.bottomLeft()) +
+                                 file->actionGeometry(saveAs).center()));
+    ASSERT_TRUE(waitFor([&] { return step == 3; }));
 
     QStringList written;
     for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
         written << it.next();
-    QDir::setCurrent(working);
-    fw::setDialogProvider(&dialogs);
-    QDir(folder).removeRecursively();
-    EXPECT_TRUE(written.isEmpty() || written == QStringList{typed}) << written.join(", ").toStdString();
+    EXPECT_TRUE(written.isEmpty() || written == QStringList{typed})
+        << written.join(", ").toStdString();
 }
 
 TEST_F(CheckInFrontX11, TheOligoEditorsCloseBoxQuestionIsAnsweredByKeyboardDuringACheck)
 {
-    fw::QtDialogs boxes;
-    fw::setDialogProvider(&boxes);
     main->PB_New_Oligo_Action();
     Window_Oligo& editor = Window_Oligo::instance();
     ASSERT_TRUE(x11test::waitPlaced(&editor));
@@ -158,7 +192,6 @@ TEST_F(CheckInFrontX11, TheOligoEditorsCloseBoxQuestionIsAnsweredByKeyboardDurin
             }
             return false;
         });
-    fw::setDialogProvider(&dialogs);
     EXPECT_TRUE(editor.isVisible());  // Cancel kept it
     EXPECT_EQ(editor.control<MW_EditField>("EF_Comments")->Text(), "typed during check");
     EXPECT_TRUE(main->templateCheck().running());
