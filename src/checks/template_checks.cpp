@@ -133,7 +133,7 @@ void TemplateCheck::start(const ListboxModel& oligos, QWidget* command,
     const int total = oligos.rows();
     command_ = command;
     if (command_) command_->setEnabled(false);
-    progress_ = std::make_unique<CheckProgress>(total - 1, [this] { stop(); });
+    progress_ = std::make_unique<CheckProgress>(command, total - 1, [this] { stop(); });
     // Any change of the rows it read ends the check without a result.
     auto* model = const_cast<ListboxModel*>(&oligos);
     const auto changed = [this] { drop(); };

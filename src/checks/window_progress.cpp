@@ -1,14 +1,18 @@
 #include "checks/window_progress.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QWindow>
 
 #include <algorithm>
 
 #include "framework/fonts.h"
+#include "framework/menus.h"
 #include "settings/localization.h"
 
 namespace {
@@ -104,50 +108,70 @@ namespace checks {
 
 namespace {
 
-// Keeps the user's input from the other windows while a check runs, as a modal
-// window would, but lets through what must always reach the check or the
-// program: Escape and Ctrl+. (they cancel), the menus (Quit) and, being no
-// input, every close box and the session's end.
-class InputGuard : public QObject {
+// While the progress window blocks the window of the check, what Qt lets through
+// to it is kept out here too: drops and input methods' text, and the shortcuts Qt
+// tries before it keeps a key out, but for Escape and Ctrl+. (they cancel) and
+// Quit's. That window taking the keyboard (a click on it) brings the progress
+// window forward with the system's beep.
+class BlockedWindowInput : public QObject {
 public:
-    InputGuard(std::function<void()> cancel) : cancel_(std::move(cancel))
+    BlockedWindowInput(Window_Progress& progress, QWidget& blocked, std::function<void()> cancel)
+        : QObject(&progress), progress_(progress), blocked_(&blocked), cancel_(std::move(cancel))
     {
         qApp->installEventFilter(this);
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
+            // A question or dialog opened meanwhile is answered first.
+            if (!blocked_ || focus != blocked_->windowHandle() ||
+                QApplication::activeModalWidget() != &progress_)
+                return;
+            QApplication::beep();
+            progress_.showWindow();
+        });
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || !blocked_ || widget->window() != blocked_) return false;
         switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+        case QEvent::ContextMenu:
+            event->ignore();
+            return true;
+        case QEvent::InputMethod:
+            return true;
+        case QEvent::ShortcutOverride:
             break;
         default:
             return false;
         }
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget || dynamic_cast<Window_Progress*>(widget->window())) return false;
-        if (widget->inherits("QMenuBar") || widget->inherits("QMenu")) return false;
-        if (event->type() == QEvent::KeyPress && isCancelKey(*static_cast<QKeyEvent*>(event)))
-            cancel_();
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QAction* quit = fw::quitItem();
+        if (quit && !quit->shortcut().isEmpty() &&
+            quit->shortcut() == QKeySequence(key->keyCombination()))
+            return false;
+        if (isCancelKey(*key)) cancel_();
+        // Claimed for the blocked window, which Qt then keeps it out of.
+        event->accept();
         return true;
     }
 
 private:
+    Window_Progress& progress_;
+    QPointer<QWidget> blocked_;
     std::function<void()> cancel_;
 };
 
 }  // namespace
 
-CheckProgress::CheckProgress(int lastIndex, std::function<void()> cancel)
-    : lastIndex_(lastIndex), inputGuard_(std::make_unique<InputGuard>(cancel))
+CheckProgress::CheckProgress(QWidget* command, int lastIndex, std::function<void()> cancel)
+    : lastIndex_(lastIndex)
 {
     Window_Progress& w = Window_Progress::instance();
-    w.setCancel(std::move(cancel));
+    w.setCancel(cancel);
     w.setWindowTitle(QStringLiteral("Checking Oligos"));
     // An empty list gives -1: the bar then simply shows nothing done. A range of
     // one value would be Qt's busy indicator: the bar starts one below, so a list of
@@ -155,11 +179,21 @@ CheckProgress::CheckProgress(int lastIndex, std::function<void()> cancel)
     w.control<QProgressBar>(QStringLiteral("ProgressBar1"))
         ->setRange(std::min(0, lastIndex - 1), lastIndex);
     setRow(0);
+    if (QWidget* blocked = command ? command->window() : nullptr) {
+        w.setParent(blocked, Qt::Dialog);
+        w.setWindowModality(Qt::WindowModal);
+        closeBox_ = std::make_unique<fw::BlockedCloseBox>(*blocked, w);
+        blockedWindowInput_ = new BlockedWindowInput(w, *blocked, cancel);
+    }
+    // Quit's key works here as in every window with a menu bar.
+    if (QAction* quit = fw::quitItem()) w.addAction(quit);
     w.showWindow();
 }
 
 CheckProgress::~CheckProgress()
 {
+    closeBox_.reset();
+    delete blockedWindowInput_.data();
     if (Window_Progress* w = Window_Progress::existing()) {
         w->setCancel(nullptr);
         w->close();

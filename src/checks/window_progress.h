@@ -5,14 +5,17 @@
 // hint names), or its close box, cancels the running check; the window then
 // closes as the check ends.
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
+#include "framework/blocked_close.h"
 #include "framework/window.h"
 
 class QKeyEvent;
+class QWidget;
 
 class Window_Progress : public fw::WindowClass<Window_Progress> {
 public:
@@ -44,12 +47,16 @@ namespace checks {
 
 // Drives the progress window through one check: shows it at once, its keys and
 // its close box calling `cancel`, and closes it when the run ends, however it
-// ends. While it stands, the user's clicks and keys reach no other window but
-// their menus (so Quit does) and their close boxes, and Escape or Ctrl+.
-// typed to another window (the progress window minimized) calls `cancel` too.
+// ends. It is a dialog of the window of `command` (the window whose check it
+// shows), modal to that window: every window manager keeps it above that window,
+// and Qt keeps the user's input out of that window, which the check reads, while
+// every other window takes its input whole. That window still hears its close box
+// and Quit (its own close cancels the check) and Escape or Ctrl+. typed to it
+// (they call `cancel`); a click that gives it the keyboard brings the progress
+// window forward with the system's beep.
 class CheckProgress {
 public:
-    CheckProgress(int lastIndex, std::function<void()> cancel);
+    CheckProgress(QWidget* command, int lastIndex, std::function<void()> cancel);
     ~CheckProgress();
     CheckProgress(const CheckProgress&) = delete;
     CheckProgress& operator=(const CheckProgress&) = delete;
@@ -59,7 +66,8 @@ public:
 
 private:
     int lastIndex_;
-    std::unique_ptr<QObject> inputGuard_;
+    std::unique_ptr<fw::BlockedCloseBox> closeBox_;
+    QPointer<QObject> blockedWindowInput_;  // a child of the progress window
 };
 
 }  // namespace checks

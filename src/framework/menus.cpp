@@ -395,6 +395,15 @@ void setMenuBar(MenuBar* bar) { theBar = bar; }
 
 QAction* menuItem(const QString& name) { return theBar ? theBar->item(name) : nullptr; }
 
+QAction* quitItem()
+{
+    if (!theBar) return nullptr;
+    for (const QAction* menu : theBar->menus())
+        for (QAction* item : theBar->items(menu->objectName()))
+            if (theBar->role(item) == MenuRole::Quit) return item;
+    return nullptr;
+}
+
 void addApplicationMenuHandler(const QString& item, MenuHandler handler)
 {
     registry().app.insert(item.toLower(), std::move(handler));

@@ -73,6 +73,8 @@ MenuBar* menuBar();
 void setMenuBar(MenuBar* bar);
 // The item with this name in the application's menu bar, or nullptr.
 QAction* menuItem(const QString& name);
+// The application's Quit item, or nullptr.
+QAction* quitItem();
 
 // Application-level handlers and enabling event.
 void addApplicationMenuHandler(const QString& item, MenuHandler handler);

@@ -2,12 +2,11 @@
 // asking stands in front, right under its question, whatever window the command
 // came from (the main window, the lists window).
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -44,26 +43,18 @@ struct AskingInFrontTest : ShownQuestionsTest {
                                           const fw::Window& asker)
     {
         std::string highest = "no question";
-        QElapsedTimer waited;
-        QTimer poll;
-        poll.setInterval(20);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) return;
-            if (!waited.isValid()) waited.start();
+        x11test::whileAsking(ask, [&](QWidget& shown, std::int64_t waited) {
+            auto& box = static_cast<QMessageBox&>(shown);
             std::vector<const QWidget*> windows;
             for (fw::Window* w : fw::openWindows()) windows.push_back(w);
             const QWidget* top = x11test::topmost(windows);
-            const bool shown = box->isActiveWindow() && x11test::notPlaced(box).empty();
-            if (!(shown && top == &asker) && waited.elapsed() < x11test::kDeadlineMs) return;
+            const bool inFront = box.isActiveWindow() && x11test::notPlaced(&box).empty();
+            if (!(inFront && top == &asker) && waited < x11test::kDeadlineMs) return false;
             highest = nameOf(top);
-            poll.stop();
-            for (QAbstractButton* b : box->buttons())
-                if (box->buttonRole(b) == QMessageBox::RejectRole) b->click();
+            for (QAbstractButton* b : box.buttons())
+                if (box.buttonRole(b) == QMessageBox::RejectRole) b->click();
+            return true;
         });
-        poll.start();
-        ask();
-        poll.stop();
         return highest;
     }
 };

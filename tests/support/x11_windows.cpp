@@ -4,9 +4,13 @@
 // already on their way.
 #include "support/x11_windows.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMargins>
+#include <QMessageBox>
 #include <QRect>
+#include <QTimer>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
@@ -200,6 +204,23 @@ QRect frame(const QWidget* w) { return w->windowHandle()->frameGeometry(); }
         return w->isMaximized() == maximized &&
                (stays || w->windowHandle()->frameGeometry() != frame || w->geometry() != content);
     }) << " (" << w->windowTitle().toStdString() << (maximized ? " maximized)" : " restored)");
+}
+
+void whileAsking(const std::function<void()>& ask,
+                 const std::function<bool(QWidget& box, std::int64_t ms)>& seen)
+{
+    QElapsedTimer waited;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        if (!waited.isValid()) waited.start();
+        if (seen(*box, waited.elapsed())) poll.stop();
+    });
+    poll.start();
+    ask();
+    poll.stop();
 }
 
 }  // namespace x11test

@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+#include <cstdint>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -60,5 +62,12 @@ const QWidget* topmost(const std::vector<const QWidget*>& windows);
 // manager has done it: the state alone may be told before the frame has moved. A
 // window already so, or one of a fixed size, has its state told and no more.
 ::testing::AssertionResult showMaximized(QWidget* w, bool maximized);
+
+// Runs `ask`, which shows a question (a message box, in a loop of its own), and
+// meanwhile every 20 ms calls `seen` with the box while it is the modal window in
+// front, shown where the manager put it or not, and how many ms ago it first was;
+// `seen` answers true once it is done with the box.
+void whileAsking(const std::function<void()>& ask,
+                 const std::function<bool(QWidget& box, std::int64_t ms)>& seen);
 
 }  // namespace x11test

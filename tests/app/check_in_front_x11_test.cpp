@@ -1,0 +1,200 @@
+// While a check runs, under a window manager and with the user's own clicks and
+// keys: the progress window stays above the main window it belongs to, a click on
+// the main window included; what the main window keeps out never arrives later (a
+// Save As started there writes the file at the path typed, or nothing); and a
+// window open beside it takes its input whole (the oligo editor's question at its
+// close box is answered by keyboard, the check running on).
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "controls/edit_field.h"
+#include "editor/window_oligo.h"
+#include "framework/qt_dialogs.h"
+#include "held_check_x11.h"
+
+namespace {
+
+using apptest::waitFor;
+
+constexpr unsigned kEscape = 0xff1b, kReturn = 0xff0d;
+
+// The window `w` is transient for (its WM_TRANSIENT_FOR), 0 for none.
+xcb_window_t transientFor(const QWidget& w)
+{
+    xcb_connection_t* c = apptest::connection();
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c,
+        xcb_get_property(c, 0, static_cast<xcb_window_t>(w.winId()), XCB_ATOM_WM_TRANSIENT_FOR,
+                         XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
+    xcb_window_t parent = 0;
+    if (reply && xcb_get_property_value_length(reply) == 4)
+        parent = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+    std::free(reply);
+    return parent;
+}
+
+// The questions and file dialogs are the ones the user sees.
+struct CheckInFrontX11 : apptest::HeldCheckX11 {
+    fw::QtDialogs boxes;
+
+    void SetUp() override
+    {
+        HeldCheckX11::SetUp();
+        fw::setDialogProvider(&boxes);
+    }
+    void TearDown() override
+    {
+        fw::setDialogProvider(&dialogs);
+        HeldCheckX11::TearDown();
+    }
+
+    // A point of the main window that the progress window's frame leaves free.
+    QPoint freePointOfMain() const
+    {
+        const QRect progress = x11test::frame(Window_Progress::existing());
+        for (const char* name : {"EF_PCR_Product", "LB_Oligos", "LB_Suitable_Oligos",
+                                 "LB_Selected_Primers", "EF_Sequence"}) {
+            const QWidget* c = main->control(QString::fromLatin1(name));
+            const QPoint at = c->mapToGlobal(c->rect().center());
+            if (!progress.contains(at)) return at;
+        }
+        ADD_FAILURE() << "the progress window covers the main window";
+        return {};
+    }
+};
+
+TEST_F(CheckInFrontX11, TheProgressWindowStaysAboveTheMainWindowAfterAClickOnIt)
+{
+    ASSERT_NO_FATAL_FAILURE(startAHeldCheck());
+    const Window_Progress* progress = Window_Progress::existing();
+    EXPECT_EQ(transientFor(*progress), static_cast<xcb_window_t>(main->winId()));
+    ASSERT_TRUE(x11test::clickAt(freePointOfMain()));
+    const std::vector<const QWidget*> both{main, progress};
+    EXPECT_TRUE(waitFor(
+        [&] { return x11test::topmost(both) == progress && progress->isActiveWindow(); },
+        x11test::kDeadlineMs))
+        << (x11test::topmost(both) == progress ? "the progress window is not active"
+                                                : "the main window is above the progress window");
+    EXPECT_TRUE(main->templateCheck().running());
+}
+
+TEST_F(CheckInFrontX11, SaveAsDuringACheckWritesTheFileAtThePathTypedOrNothing)
+{
+    // The file dialog's folder is the working folder.
+    const QString folder = QStringLiteral("/tmp/swcheck%1").arg(QCoreApplication::applicationPid());
+    ASSERT_TRUE(QDir().mkpath(folder + "/sa"));
+    struct Scratch {
+        QString working = QDir::currentPath();
+        QString folder;
+        explicit Scratch(const QString& f) : folder(f) { QDir::setCurrent(folder); }
+        ~Scratch()
+        {
+            QDir::setCurrent(working);
+            QDir(folder).removeRecursively();
+        }
+    } scratch(folder);
+    const QString typed = folder + "/sa/my-oligo-list-copy.txt";
+
+    ASSERT_NO_FATAL_FAILURE(startAHeldCheck());
+    // File, then Save Oligo List as … where its menu shows it, with the mouse.
+    QMenuBar* bar = main->menuBar();
+    QMenu* file = bar->findChild<QMenu*>(QStringLiteral("FileMenu"));
+    ASSERT_NE(file, nullptr);
+    const QRect title = bar->actionGeometry(file->menuAction());
+    QAction* saveAs = nullptr;
+    for (QAction* a : file->actions())
+        if (a->objectName() == QLatin1String("File_SaveOligoListAs")) saveAs = a;
+    ASSERT_NE(saveAs, nullptr);
+    const Window_Progress* progress = Window_Progress::existing();
+    ASSERT_TRUE(x11test::clickAt(bar->mapToGlobal(title.center())));
+    ASSERT_TRUE(waitFor([&] { return file->isVisible() || progress->isActiveWindow(); }));
+
+    // The path typed at a normal pace into whatever has the keyboard, the check
+    // ending as the user types; a file dialog (it runs its own loop) still open at
+    // the deadline is cancelled.
+    const auto dialog = [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); };
+    int step = 0;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer typing;
+    typing.setInterval(20);
+    QObject::connect(&typing, &QTimer::timeout, [&] {
+        if (waited.elapsed() > x11test::kDeadlineMs) {
+            ADD_FAILURE() << "the typing stopped at its step " << step;
+            if (dialog()) dialog()->reject();
+            step = 3;
+        } else if (step == 0 && ((dialog() && dialog()->isActiveWindow()) ||
+                                  (Window_Progress::existing() &&
+                                   Window_Progress::existing()->isActiveWindow()))) {
+            x11test::typeText(typed.left(typed.size() - 13));
+            released = true;
+            step = 1;
+        } else if (step == 1 && !main->templateCheck().running()) {
+            x11test::typeText(typed.right(13));
+            x11test::typeKey(kReturn);
+            step = 2;
+        } else if (step == 2 && !dialog()) {
+            step = 3;
+        }
+        if (step == 3) typing.stop();
+    });
+    typing.start();
+    ASSERT_TRUE(x11test::clickAt(bar->mapToGlobal(title.bottomLeft()) +
+                                 file->actionGeometry(saveAs).center()));
+    ASSERT_TRUE(waitFor([&] { return step == 3; }));
+
+    QStringList written;
+    for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        written << it.next();
+    EXPECT_TRUE(written.isEmpty() || written == QStringList{typed})
+        << written.join(", ").toStdString();
+}
+
+TEST_F(CheckInFrontX11, TheOligoEditorsCloseBoxQuestionIsAnsweredByKeyboardDuringACheck)
+{
+    main->PB_New_Oligo_Action();
+    Window_Oligo& editor = Window_Oligo::instance();
+    ASSERT_TRUE(x11test::waitPlaced(&editor));
+    ASSERT_NO_FATAL_FAILURE(startAHeldCheck());
+    editor.control<MW_EditField>("EF_Comments")->setText("typed during check");
+    ASSERT_TRUE(editor.hasUnsavedChanges());
+
+    // Escape (Cancel) typed once the question stands in front with the keyboard;
+    // clicked after the deadline, so that the test ends either way.
+    bool typed = false;
+    x11test::whileAsking(
+        [&] {
+            apptest::askTheManager(editor, "_NET_CLOSE_WINDOW", XCB_CURRENT_TIME, 2);
+            EXPECT_TRUE(waitFor([&] {
+                return typed && !qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            }));
+        },
+        [&](QWidget& box, std::int64_t waited) {
+            if (!typed && box.isActiveWindow() && x11test::notPlaced(&box).empty()) {
+                typed = true;
+                x11test::typeKey(kEscape);
+            } else if (waited > x11test::kDeadlineMs) {
+                ADD_FAILURE() << "the question took no key";
+                static_cast<QMessageBox&>(box).reject();
+                return true;
+            }
+            return false;
+        });
+    EXPECT_TRUE(editor.isVisible());  // Cancel kept it
+    EXPECT_EQ(editor.control<MW_EditField>("EF_Comments")->Text(), "typed during check");
+    EXPECT_TRUE(main->templateCheck().running());
+}
+
+}  // namespace
