@@ -132,7 +132,10 @@ QString SingleInstance::serverName(const QString& folder, QString& failure)
 
 SingleInstance::Claim SingleInstance::claim()
 {
-    const QDeadlineTimer deadline(answerWaitMs_);
+    // The wait for the holder's answer starts once the lock is found held: however
+    // long the lock call itself took (a slow disk, a loaded machine), the holder has
+    // its whole while to answer.
+    QDeadlineTimer deadline(QDeadlineTimer::Forever);
     for (;;) {
         switch (lock_.tryHold()) {
         case InstanceLock::State::Held:
@@ -142,6 +145,7 @@ SingleInstance::Claim SingleInstance::claim()
             lockFailure_ = lock_.failure();
             return Claim::Unguarded;
         case InstanceLock::State::HeldByAnother:
+            if (deadline.isForever()) deadline.setRemainingTime(answerWaitMs_);
             break;
         }
         const InstanceLock::Holder holder = lock_.holder();

@@ -533,6 +533,14 @@ TEST(ProgramLockX11, ACopyThatLostItsLockSaysSoAndSavesNothing)
     ASSERT_TRUE(waitOnlyWindow(first, "Strandwright", main)) << first.said();
 
     ASSERT_EQ(::kill(static_cast<pid_t>(first.pid()), SIGSTOP), 0);
+    // Stopped before the lock goes: until then it would make the lock again.
+    ASSERT_TRUE(fw::RunEventsUntil(
+        [&] {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(first.pid()));
+            const QByteArray line = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+            return line.mid(line.lastIndexOf(')') + 2, 1) == "T";
+        },
+        programtest::kDeadlineMs));
     ASSERT_TRUE(QFile::remove(QDir(home.path()).filePath(QStringLiteral("Strandwright.lock"))));
     programtest::Program second(home.path());
     second.start();
