@@ -214,8 +214,7 @@ SingleInstance::Asked SingleInstance::ask(const QString& socketName, const QDead
     socket.write("\n" + (instance_request::sendable(startupId_) ? startupId_ : QByteArray()) +
                  '\n');
     socket.flush();
-    // The request waits in the running copy's queue until its event loop takes it
-    // and answers. A copy that closes the connection unanswered was quitting (its
+    // The running copy's listener answers as it takes the request. A copy that closes the connection unanswered was quitting (its
     // lock goes a moment later) or had too many connections: asked again.
     while (socket.bytesAvailable() < qsizetype(sizeof(instance_request::kAnswer) - 1) &&
            socket.state() == QLocalSocket::ConnectedState &&

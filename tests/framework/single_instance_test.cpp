@@ -38,8 +38,8 @@ constexpr int kDeadlineMs = 10000;
 using Claim = fw::SingleInstance::Claim;
 
 // A later start's claim on `folder`, made from a thread while this thread's events
-// run (the running copy answers from its event loop). It waits for an answer longer
-// than the test waits for it to end: one that ends in time was answered.
+// run (the running copy's request reaches it through them). It waits for an answer
+// longer than the test waits for it to end: one that ends in time was answered.
 Claim claimFromAnotherStart(const QString& folder, const QByteArray& startupId = {})
 {
     const int waitMs = 2 * kDeadlineMs;
