@@ -207,7 +207,8 @@ void holdBackSavesOfALostFolder(qint64 process, const QString& host, const QStri
     const QString other =
         process > 0 ? Localization::Text("Startup.k_OtherCopy", "process %1 on %2")
                           .arg(QString::number(process), host)
-                    : Localization::Text("Startup.k_OtherCopyUnknown", "a process yet to say which");
+                    : Localization::Text("Startup.k_OtherCopyUnknown",
+                                         "a process yet to say which");
     GlobalPreferences::HoldBackSaves(fw::fromQt(
         Localization::Text("Startup.k_FolderTakenNotSaved",
                            "The settings were not saved: another copy of the program (%1) "

@@ -140,7 +140,8 @@ QString InstanceListener::listen()
         server_->setSocketOptions(QLocalServer::UserAccessOption);
         connect(server_, &QLocalServer::newConnection, this, &InstanceListener::takeConnections);
         places_ = new QFileSystemWatcher(this);
-        connect(places_, &QFileSystemWatcher::directoryChanged, this, &InstanceListener::keepSocket);
+        connect(places_, &QFileSystemWatcher::directoryChanged, this,
+                &InstanceListener::keepSocket);
     }
     QString failure = makeUsersOwnFolder(QFileInfo(name_).absolutePath());
     watchPlaces();
@@ -170,7 +171,8 @@ void InstanceListener::watchPlaces()
     // may go at any moment, even between its making and the socket's).
     const QFileInfo folder(QFileInfo(name_).absolutePath());
     for (const QString& path : {folder.absolutePath(), folder.absoluteFilePath()})
-        if (!places_->directories().contains(path) && QFileInfo(path).isDir()) places_->addPath(path);
+        if (!places_->directories().contains(path) && QFileInfo(path).isDir())
+            places_->addPath(path);
 }
 
 void InstanceListener::tellLock(const QString& failure)

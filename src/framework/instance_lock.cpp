@@ -67,9 +67,11 @@ qint64 lockingProcess(int fd)
     if (::fstat(fd, &info) != 0) return 0;
     // "1: FLOCK  ADVISORY  WRITE 17287 fe:00:10952911 0 EOF"; a waiting lock's line
     // has "->" after its number.
-    const QByteArray file = QByteArray::number(major(info.st_dev), 16).rightJustified(2, '0') +
-                            ':' + QByteArray::number(minor(info.st_dev), 16).rightJustified(2, '0') +
-                            ':' + QByteArray::number(static_cast<qulonglong>(info.st_ino));
+    const auto hex = [](unsigned number) {
+        return QByteArray::number(number, 16).rightJustified(2, '0');
+    };
+    const QByteArray file = hex(major(info.st_dev)) + ':' + hex(minor(info.st_dev)) + ':' +
+                            QByteArray::number(static_cast<qulonglong>(info.st_ino));
     QFile locks(QStringLiteral("/proc/locks"));
     if (!locks.open(QIODevice::ReadOnly)) return 0;
     for (QByteArray line = locks.readLine(); !line.isEmpty(); line = locks.readLine()) {

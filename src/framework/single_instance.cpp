@@ -156,8 +156,9 @@ SingleInstance::Claim SingleInstance::claim()
         // The file names a copy, but the system says another process holds the lock,
         // or the copy named has ended: believed only once the holder has had its
         // while to write what it tells (a copy that took the lock a moment ago).
-        const bool notACopy = holder.pid > 0 && ((holder.lockedBy > 0 && holder.lockedBy != holder.pid) ||
-                                                 !processRuns(holder.pid));
+        const bool notACopy =
+            holder.pid > 0 && ((holder.lockedBy > 0 && holder.lockedBy != holder.pid) ||
+                               !processRuns(holder.pid));
         uid_t user = 0;
         if (notACopy) {
             runningProcess_ = holder.lockedBy;
@@ -214,8 +215,9 @@ SingleInstance::Asked SingleInstance::ask(const QString& socketName, const QDead
     socket.write("\n" + (instance_request::sendable(startupId_) ? startupId_ : QByteArray()) +
                  '\n');
     socket.flush();
-    // The running copy's listener answers as it takes the request. A copy that closes the connection unanswered was quitting (its
-    // lock goes a moment later) or had too many connections: asked again.
+    // The running copy's listener answers as it takes the request. A copy that
+    // closes the connection unanswered was quitting (its lock goes a moment later)
+    // or had too many connections: asked again.
     while (socket.bytesAvailable() < qsizetype(sizeof(instance_request::kAnswer) - 1) &&
            socket.state() == QLocalSocket::ConnectedState &&
            socket.waitForReadyRead(remainingMs(deadline))) {
