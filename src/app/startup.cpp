@@ -127,6 +127,25 @@ void sayRunningCopyNotReached(const fw::SingleInstance& instance,
                                   "start the program with another preferences folder "
                                   "(STRANDWRIGHT_PREFS_DIR), and start the program again.")
                    .arg(folder, instance.runningHost(), pid);
+    else if (claim == Claim::OfAnotherUser)
+        text = Localization::Text("Startup.k_RunningCopyOfAnotherUser",
+                                  "Strandwright is already running on the preferences folder %1 "
+                                  "as the user %2 (process %3). Only %2 can quit it; or start the "
+                                  "program with another preferences folder "
+                                  "(STRANDWRIGHT_PREFS_DIR).")
+                   .arg(folder, instance.runningUser(), pid);
+    else if (claim == Claim::NotACopy)
+        text = Localization::Text("Startup.k_LockHeldByAnotherProcess",
+                                  "The lock file %1 of the preferences folder %2 is held by %3, "
+                                  "not by the copy of Strandwright it names (process %4). End "
+                                  "what holds it (a backup or sync tool, for example), or start "
+                                  "the program with another preferences folder "
+                                  "(STRANDWRIGHT_PREFS_DIR), and start the program again.")
+                   .arg(instance.lockFile(), folder,
+                        instance.runningProcess() > 0
+                            ? Localization::Text("Startup.k_Process", "process %1").arg(pid)
+                            : Localization::Text("Startup.k_AnotherProcess", "another process"),
+                        QString::number(instance.namedProcess()));
     else
         text = Localization::Text("Startup.k_RunningCopyNotReached",
                                   "Strandwright is already running on the preferences folder %1 "
@@ -179,6 +198,29 @@ void holdBackSavesWithoutALock(const fw::SingleInstance& instance)
                                "be written) and start the program again.")
                 .arg(file, why)));
     };
+}
+
+// Another copy took the folder while this one was stopped: this copy writes no
+// settings from now on (they would overwrite that copy's), and says so once.
+void holdBackSavesOfALostFolder(qint64 process, const QString& host, const QString& folder)
+{
+    const QString other =
+        process > 0 ? Localization::Text("Startup.k_OtherCopy", "process %1 on %2")
+                          .arg(QString::number(process), host)
+                    : Localization::Text("Startup.k_OtherCopyUnknown",
+                                         "a process yet to say which");
+    GlobalPreferences::HoldBackSaves(fw::fromQt(
+        Localization::Text("Startup.k_FolderTakenNotSaved",
+                           "The settings were not saved: another copy of the program (%1) "
+                           "holds the preferences folder %2.")
+            .arg(other, folder)));
+    fw::MsgBox(fw::fromQt(
+        Localization::Text("Startup.k_FolderTaken",
+                           "Another copy of the program (%1) took the preferences folder %2 "
+                           "while this copy was stopped and its lock file was removed. This "
+                           "copy saves no settings from now on, so that it does not overwrite "
+                           "that copy's: quit this copy and go on in the other.")
+            .arg(other, folder)));
 }
 
 }  // namespace
@@ -246,6 +288,10 @@ int Run(int argc, char** argv)
     const fw::SingleInstance::Claim claim = instance.claim();
     if (claim == fw::SingleInstance::Claim::Answered) return 0;
     QObject::connect(&instance, &fw::SingleInstance::frontRequested, comeToFront);
+    QObject::connect(&instance, &fw::SingleInstance::folderTaken,
+                     [folder](qint64 process, const QString& host) {
+                         holdBackSavesOfALostFolder(process, host, folder);
+                     });
     fw::installQtServices();
     fw::installProgramFont();
     Localization::LoadTranslation();

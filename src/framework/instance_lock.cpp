@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -58,6 +59,53 @@ bool sameFile(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// The process holding the system's exclusive lock on the open file `fd`, as the
+// system lists its locks; 0 when it lists none.
+qint64 lockingProcess(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return 0;
+    // "1: FLOCK  ADVISORY  WRITE 17287 fe:00:10952911 0 EOF"; a waiting lock's line
+    // has "->" after its number.
+    const auto hex = [](unsigned number) {
+        return QByteArray::number(number, 16).rightJustified(2, '0');
+    };
+    const QByteArray file = hex(major(info.st_dev)) + ':' + hex(minor(info.st_dev)) + ':' +
+                            QByteArray::number(static_cast<qulonglong>(info.st_ino));
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly)) return 0;
+    for (QByteArray line = locks.readLine(); !line.isEmpty(); line = locks.readLine()) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 6 && fields[1] == "FLOCK" && fields[3] == "WRITE" &&
+            fields[5] == file)
+            return fields[4].toLongLong();
+    }
+    return 0;
+}
+
+// What the holder of the open lock file `fd` wrote into it.
+InstanceLock::Holder readHolder(int fd)
+{
+    InstanceLock::Holder holder;
+    QByteArray text(kLongestInfo, '\0');
+    const ssize_t got = ::pread(fd, text.data(), static_cast<size_t>(text.size()), 0);
+    text.truncate(got > 0 ? got : 0);
+    // Only whole lines: the last may be one being written.
+    text.truncate(text.lastIndexOf('\n') + 1);
+    for (const QByteArray& line : text.split('\n')) {
+        const qsizetype is = line.indexOf('=');
+        if (is < 0) continue;
+        const QByteArray key = line.left(is);
+        const QByteArray value = line.mid(is + 1);
+        if (key == "pid") holder.pid = value.toLongLong();
+        else if (key == "host") holder.host = QString::fromUtf8(value);
+        else if (key == "socket") holder.socket = QFile::decodeName(value);
+        else if (key == "nosocket") holder.noSocket = QString::fromUtf8(value);
+    }
+    holder.lockedBy = lockingProcess(fd);
+    return holder;
+}
+
 }  // namespace
 
 InstanceLock::InstanceLock(const QString& folder)
@@ -70,6 +118,7 @@ InstanceLock::~InstanceLock()
 {
     // What it told is no longer true; the file itself stays, and the system lets go
     // of its lock as it is closed.
+    const QMutexLocker locked(&mutex_);
     if (held_ && ::ftruncate(fd_, 0) != 0) {
     }
     closeFile();
@@ -93,6 +142,7 @@ bool InstanceLock::holdsTheFileAtItsPlace() const
 
 InstanceLock::State InstanceLock::tryHold()
 {
+    QMutexLocker locked(&mutex_);
     closeFile();
     const QByteArray path = QFile::encodeName(file_);
     // The file may be removed between its open and its lock (by the user): the lock
@@ -112,6 +162,7 @@ InstanceLock::State InstanceLock::tryHold()
             continue;
         }
         held_ = true;
+        locked.unlock();
         tell({});
         const QString folder = QFileInfo(file_).absolutePath();
         if (!folder_.directories().contains(folder)) folder_.addPath(folder);
@@ -124,14 +175,21 @@ InstanceLock::State InstanceLock::tryHold()
 
 void InstanceLock::tell(const QString& socket, const QString& noSocket)
 {
+    const QMutexLocker locked(&mutex_);
     if (!held_) return;
     QByteArray text = "pid=" + QByteArray::number(QCoreApplication::applicationPid()) +
                       "\nhost=" + thisHost().toUtf8() + '\n';
     if (!socket.isEmpty()) text += "socket=" + QFile::encodeName(socket) + '\n';
     if (!noSocket.isEmpty()) text += "nosocket=" + QString(noSocket).replace('\n', ' ').toUtf8() + '\n';
     told_ = QString::fromUtf8(text);
+    write(text);
+}
+
+void InstanceLock::write(const QByteArray& text)
+{
     // Written over what was there, then cut to its length: a later start reading
-    // meanwhile finds the lines it needs whole, or no socket yet.
+    // meanwhile finds the lines it needs whole, or no socket yet; nothing of what
+    // stood there before (another file put in its place) is left after them.
     if (::pwrite(fd_, text.constData(), static_cast<size_t>(text.size()), 0) != text.size() ||
         ::ftruncate(fd_, text.size()) != 0)
         qCWarning(lockLog).noquote() << "the lock file" << file_ << "could not be written:"
@@ -140,48 +198,51 @@ void InstanceLock::tell(const QString& socket, const QString& noSocket)
 
 InstanceLock::Holder InstanceLock::holder() const
 {
-    Holder holder;
-    if (fd_ < 0) return holder;
-    QByteArray text(kLongestInfo, '\0');
-    const ssize_t got = ::pread(fd_, text.data(), static_cast<size_t>(text.size()), 0);
-    text.truncate(got > 0 ? got : 0);
-    // Only whole lines: the last may be one being written.
-    text.truncate(text.lastIndexOf('\n') + 1);
-    for (const QByteArray& line : text.split('\n')) {
-        const qsizetype is = line.indexOf('=');
-        if (is < 0) continue;
-        const QByteArray key = line.left(is);
-        const QByteArray value = line.mid(is + 1);
-        if (key == "pid") holder.pid = value.toLongLong();
-        else if (key == "host") holder.host = QString::fromUtf8(value);
-        else if (key == "socket") holder.socket = QFile::decodeName(value);
-        else if (key == "nosocket") holder.noSocket = QString::fromUtf8(value);
-    }
-    return holder;
+    const QMutexLocker locked(&mutex_);
+    return fd_ < 0 ? Holder() : readHolder(fd_);
 }
 
-void InstanceLock::keep()
+InstanceLock::Holder InstanceLock::takenBy() const
 {
-    if (!held_ || holdsTheFileAtItsPlace()) return;
+    const QMutexLocker locked(&mutex_);
+    return takenBy_;
+}
+
+bool InstanceLock::keep()
+{
+    QMutexLocker locked(&mutex_);
+    if (lost_) return false;
+    if (!held_ || holdsTheFileAtItsPlace()) return true;
     // Removed or replaced while this copy runs: made and locked again at once, so
     // that no later start finds the folder free.
     QString why;
     const int fd = openLockFile(QFile::encodeName(file_), why);
     if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        why = errno == EWOULDBLOCK ? QStringLiteral("another process holds the new one")
-                                   : QString::fromLocal8Bit(std::strerror(errno));
+        if (errno == EWOULDBLOCK) {
+            // Another copy took the new file while this one could not keep its own
+            // (it was stopped): that copy holds the folder now, for good.
+            takenBy_ = readHolder(fd);
+            ::close(fd);
+            closeFile();
+            lost_ = true;
+            locked.unlock();
+            qCWarning(lockLog).noquote() << "the lock file" << file_
+                                         << "was taken by another process";
+            emit lost();
+            return false;
+        }
+        why = QString::fromLocal8Bit(std::strerror(errno));
         ::close(fd);
     } else if (fd >= 0) {
         ::close(fd_);
         fd_ = fd;
-        const QByteArray text = told_.toUtf8();
-        if (::pwrite(fd_, text.constData(), static_cast<size_t>(text.size()), 0) != text.size())
-            qCWarning(lockLog).noquote() << "the lock file" << file_ << "could not be written";
+        write(told_.toUtf8());
         qCInfo(lockLog).noquote() << "the lock file" << file_ << "was removed; made it again";
-        return;
+        return true;
     }
     qCWarning(lockLog).noquote() << "the lock file" << file_
                                  << "was removed and cannot be made again:" << why;
+    return true;
 }
 
 }  // namespace fw

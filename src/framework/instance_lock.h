@@ -8,8 +8,10 @@
 // Only a regular file is opened: no link is followed, no open waits (a named pipe
 // at its place), and what stands there is looked at before a byte is read. The
 // holder writes into it what a later start needs to reach it (its process, its
-// host, where it listens); a later start reads that back, a bounded read.
+// host, where it listens); a later start reads that back, a bounded read. The
+// copy's listener writes into it from a thread of its own.
 #include <QFileSystemWatcher>
+#include <QMutex>
 #include <QObject>
 #include <QString>
 
@@ -41,6 +43,9 @@ public:
         QString host;
         QString socket;      // where it listens, "" while it does not (yet)
         QString noSocket;    // why it cannot listen, "" when it can or has yet to try
+        // The process the system names as holding the lock on this computer, 0 when
+        // it names none (the file lies on another computer's disk).
+        qint64 lockedBy = 0;
         bool known() const { return pid > 0 && !host.isEmpty(); }
     };
     // While held: writes this process, its host and where it listens (`socket`, or
@@ -53,18 +58,32 @@ public:
     // The host this process runs on, as the lock file names it.
     static QString thisHost();
 
-private:
     // Makes and locks the file again when what stands at its place is no longer the
-    // file this process holds.
-    void keep();
+    // file this process holds. False once another process holds the file at its
+    // place: the lock is lost for good (lost() says so, once).
+    bool keep();
+    // After lost(): what the new holder wrote.
+    Holder takenBy() const;
+
+signals:
+    // Another process took the lock file while this one held it (this one was
+    // stopped while the file was removed): this copy no longer holds the folder.
+    void lost();
+
+private:
     bool holdsTheFileAtItsPlace() const;
     void closeFile();
+    // Writes `text` as all the file holds.
+    void write(const QByteArray& text);
 
+    mutable QMutex mutex_;
     QString file_;
     QString failure_;
     int fd_ = -1;
     bool held_ = false;
+    bool lost_ = false;
     QString told_;
+    Holder takenBy_;
     QFileSystemWatcher folder_;
 };
 

@@ -1,5 +1,6 @@
 #include "framework/single_instance.h"
 
+#include <pwd.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -11,9 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
-#include <QLoggingCategory>
-#include <QThread>
-#include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
@@ -24,22 +22,9 @@ namespace fw {
 
 namespace {
 
-Q_LOGGING_CATEGORY(instanceLog, "strandwright.instance", QtWarningMsg)
-
 // How often a later start looks again for the copy holding the lock while that
 // copy has yet to listen: short against the start it waits for.
 constexpr int kRetryMs = 20;
-
-// A request: this line, then the start's startup id on a line of its own (empty
-// for none), and nothing more.
-constexpr char kRequestLine[] = "front";
-// What the running copy answers a later start once its event loop has taken the
-// request.
-constexpr char kAnswer[] = "front\n";
-// The most a connection may send: the request line and the longest startup id,
-// each with its line end.
-constexpr qsizetype kLongestRequest =
-    qsizetype(sizeof(kRequestLine)) + SingleInstance::kLongestStartupId + 1;
 
 // The longest path Qt makes a local socket at (sun_path less its closing NUL and
 // one byte more).
@@ -52,59 +37,51 @@ int remainingMs(const QDeadlineTimer& deadline)
     return static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 0, INT_MAX));
 }
 
-QString systemReason(int errorNumber) { return QString::fromLocal8Bit(std::strerror(errorNumber)); }
-
-// The inode of the socket at `path`, 0 for none there.
-unsigned long long socketInode(const QString& path)
-{
-    struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISSOCK(info.st_mode))
-        return 0;
-    return info.st_ino;
-}
-
-// Why the folder at `path` is not this user's alone, "" when it is.
-QString notUsersAlone(const QString& path)
-{
-    struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) return systemReason(errno);
-    if (S_ISLNK(info.st_mode)) return QStringLiteral("it is a symbolic link");
-    if (!S_ISDIR(info.st_mode)) return QStringLiteral("it is not a folder");
-    if (info.st_uid != ::getuid()) return QStringLiteral("it belongs to another user");
-    if ((info.st_mode & 07777) != 0700)
-        return QStringLiteral("others may use it (its mode is %1)")
-            .arg(info.st_mode & 07777, 4, 8, QLatin1Char('0'));
-    return {};
-}
-
 bool roomForSocket(const QString& folder)
 {
     return !folder.contains(QLatin1Char('\n')) &&
            QFile::encodeName(folder).size() + kSocketNameLength <= kLongestSocketPath;
 }
 
-// The user of the process at the other end of a connected local socket, and that
-// process: false when the system does not tell.
-bool peer(qintptr descriptor, uid_t& user, pid_t& process)
+// The folder for this user's sockets, not yet made (see userSocketFolder).
+QString chosenSocketFolder(const QString& runtime, const QString& temporary)
 {
-    struct ucred credentials {};
-    socklen_t size = sizeof credentials;
-    if (::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials,
-                     &size) != 0)
-        return false;
-    user = credentials.uid;
-    process = credentials.pid;
-    return true;
+    if (QDir::isAbsolutePath(runtime) && roomForSocket(runtime) && notUsersAlone(runtime).isEmpty())
+        return runtime;
+    const QString own = QStringLiteral("strandwright-%1").arg(::getuid());
+    const QString folder = QDir(temporary).filePath(own);
+    if (!QDir::isAbsolutePath(temporary) || !roomForSocket(folder))
+        return QDir(QStringLiteral("/tmp")).filePath(own);
+    return folder;
 }
 
-// Whether `id` can be sent as a startup id: one line of printable text, not too long.
-bool sendable(const QByteArray& id)
+bool processRuns(qint64 process)
 {
-    return id.size() <= SingleInstance::kLongestStartupId &&
-           std::all_of(id.cbegin(), id.cend(), [](char c) {
-               const auto byte = static_cast<unsigned char>(c);
-               return byte >= 0x20 && byte != 0x7f;
-           });
+    return ::kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM;
+}
+
+// The user a process of this computer runs as, as the system tells it; false when
+// it does not (the process is gone or hidden).
+bool userOf(qint64 process, uid_t& user)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(process));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        if (!line.startsWith("Uid:")) continue;
+        bool read = false;
+        user = static_cast<uid_t>(line.mid(4).simplified().split(' ').value(0).toUInt(&read));
+        return read;
+    }
+    return false;
+}
+
+QString userName(uid_t user)
+{
+    struct passwd entry {}, *found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(user, &entry, buffer, sizeof buffer, &found) == 0 && found)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(user);
 }
 
 }  // namespace
@@ -112,42 +89,32 @@ bool sendable(const QByteArray& id)
 SingleInstance::SingleInstance(const QString& folder, int answerWaitMs, int requestWaitMs)
     : lock_(folder), folder_(folder), answerWaitMs_(answerWaitMs), requestWaitMs_(requestWaitMs)
 {
-    connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::takeConnections);
-    connect(&socketFolder_, &QFileSystemWatcher::directoryChanged, this,
-            &SingleInstance::keepSocket);
+    connect(&lock_, &InstanceLock::lost, this, [this] {
+        stopListening();
+        const InstanceLock::Holder now = lock_.takenBy();
+        emit folderTaken(now.pid, now.host);
+    });
 }
 
 SingleInstance::~SingleInstance()
 {
-    server_.disconnect(this);
-    server_.close();
+    // The listener goes with its thread.
+    listening_.quit();
+    listening_.wait();
 }
 
 QString SingleInstance::userSocketFolder(const QString& runtime, const QString& temporary,
                                          QString& failure)
 {
-    if (QDir::isAbsolutePath(runtime) && roomForSocket(runtime) && notUsersAlone(runtime).isEmpty())
-        return runtime;
-    const QString own = QStringLiteral("strandwright-%1").arg(::getuid());
-    QString folder = QDir(temporary).filePath(own);
-    if (!QDir::isAbsolutePath(temporary) || !roomForSocket(folder))
-        folder = QDir(QStringLiteral("/tmp")).filePath(own);
-    // Made for this user alone; one that stands there already is used only when it
-    // is this user's alone (another user may have made it first).
-    const QByteArray path = QFile::encodeName(folder);
-    QString why;
-    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) why = systemReason(errno);
-    else why = notUsersAlone(folder);
-    if (why.isEmpty()) return folder;
-    failure = QStringLiteral("the folder %1 for its socket cannot be used: %2").arg(folder, why);
-    return {};
+    const QString folder = chosenSocketFolder(runtime, temporary);
+    failure = makeUsersOwnFolder(folder);
+    return failure.isEmpty() ? folder : QString();
 }
 
-QString SingleInstance::serverName(const QString& folder, QString& failure)
+QString SingleInstance::socketPlace(const QString& folder)
 {
-    const QString socketFolder = userSocketFolder(qEnvironmentVariable("XDG_RUNTIME_DIR"),
-                                                  QDir::tempPath(), failure);
-    if (socketFolder.isEmpty()) return {};
+    const QString socketFolder =
+        chosenSocketFolder(qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::tempPath());
     QString path = QFileInfo(folder).canonicalFilePath();
     if (path.isEmpty()) path = QDir::cleanPath(QDir(folder).absolutePath());
     const QByteArray hash =
@@ -156,9 +123,19 @@ QString SingleInstance::serverName(const QString& folder, QString& failure)
         .filePath(QStringLiteral("strandwright-") + QString::fromLatin1(hash.left(16)));
 }
 
+QString SingleInstance::serverName(const QString& folder, QString& failure)
+{
+    const QString name = socketPlace(folder);
+    failure = makeUsersOwnFolder(QFileInfo(name).absolutePath());
+    return failure.isEmpty() ? name : QString();
+}
+
 SingleInstance::Claim SingleInstance::claim()
 {
-    const QDeadlineTimer deadline(answerWaitMs_);
+    // The wait for the holder's answer starts once the lock is found held: however
+    // long the lock call itself took (a slow disk, a loaded machine), the holder has
+    // its whole while to answer.
+    QDeadlineTimer deadline(QDeadlineTimer::Forever);
     for (;;) {
         switch (lock_.tryHold()) {
         case InstanceLock::State::Held:
@@ -168,6 +145,7 @@ SingleInstance::Claim SingleInstance::claim()
             lockFailure_ = lock_.failure();
             return Claim::Unguarded;
         case InstanceLock::State::HeldByAnother:
+            if (deadline.isForever()) deadline.setRemainingTime(answerWaitMs_);
             break;
         }
         const InstanceLock::Holder holder = lock_.holder();
@@ -175,11 +153,25 @@ SingleInstance::Claim SingleInstance::claim()
         runningHost_ = holder.host;
         // A lock held over a shared folder from another computer: no socket reaches it.
         if (holder.known() && holder.host != InstanceLock::thisHost()) return Claim::OnAnotherHost;
-        if (!holder.noSocket.isEmpty()) {
+        // The file names a copy, but the system says another process holds the lock,
+        // or the copy named has ended: believed only once the holder has had its
+        // while to write what it tells (a copy that took the lock a moment ago).
+        const bool notACopy =
+            holder.pid > 0 && ((holder.lockedBy > 0 && holder.lockedBy != holder.pid) ||
+                               !processRuns(holder.pid));
+        uid_t user = 0;
+        if (notACopy) {
+            runningProcess_ = holder.lockedBy;
+            namedProcess_ = holder.pid;
+            if (deadline.hasExpired()) return Claim::NotACopy;
+        } else if (holder.pid > 0 && userOf(holder.pid, user) && user != ::getuid()) {
+            // Its socket is that user's: only that user can quit it.
+            runningUser_ = userName(user);
+            return Claim::OfAnotherUser;
+        } else if (!holder.noSocket.isEmpty()) {
             notReached_ = holder.noSocket;
             return Claim::NotReached;
-        }
-        if (holder.socket.isEmpty()) {
+        } else if (holder.socket.isEmpty()) {
             notReached_ = QStringLiteral("it has not told where it listens");
         } else {
             switch (ask(holder.socket, deadline)) {
@@ -197,7 +189,7 @@ SingleInstance::Claim SingleInstance::claim()
                 break;
             }
         }
-        if (deadline.hasExpired()) return Claim::NotReached;
+        if (deadline.hasExpired()) return notACopy ? Claim::NotACopy : Claim::NotReached;
         QThread::msleep(static_cast<unsigned long>(std::min(remainingMs(deadline), kRetryMs)));
     }
 }
@@ -213,136 +205,46 @@ SingleInstance::Asked SingleInstance::ask(const QString& socketName, const QDead
     }
     uid_t user = 0;
     pid_t process = 0;
-    if (!peer(socket.socketDescriptor(), user, process) || user != ::getuid()) {
+    if (!instance_request::peer(socket.socketDescriptor(), user, process) || user != ::getuid()) {
         notReached_ = QStringLiteral("what listens at its socket %1 is a process of another user")
                           .arg(socketName);
         return Asked::OtherUser;
     }
     runningProcess_ = process;
-    socket.write(kRequestLine);
-    socket.write("\n" + (sendable(startupId_) ? startupId_ : QByteArray()) + '\n');
+    socket.write(instance_request::kLine);
+    socket.write("\n" + (instance_request::sendable(startupId_) ? startupId_ : QByteArray()) +
+                 '\n');
     socket.flush();
-    // The request waits in the running copy's queue until its event loop takes it
-    // and answers. A copy that closes the connection unanswered was quitting (its
-    // lock goes a moment later) or had too many connections: asked again.
-    while (socket.bytesAvailable() < qsizetype(sizeof(kAnswer) - 1) &&
+    // The running copy's listener answers as it takes the request. A copy that
+    // closes the connection unanswered was quitting (its lock goes a moment later)
+    // or had too many connections: asked again.
+    while (socket.bytesAvailable() < qsizetype(sizeof(instance_request::kAnswer) - 1) &&
            socket.state() == QLocalSocket::ConnectedState &&
            socket.waitForReadyRead(remainingMs(deadline))) {
     }
     if (socket.bytesAvailable() > 0)
-        return socket.read(sizeof(kAnswer) - 1) == kAnswer ? Asked::Answered : Asked::Closed;
+        return socket.read(sizeof(instance_request::kAnswer) - 1) == instance_request::kAnswer
+                   ? Asked::Answered
+                   : Asked::Closed;
     notReached_ = QStringLiteral("it closed the connection unanswered");
     return socket.state() == QLocalSocket::ConnectedState ? Asked::NoAnswer : Asked::Closed;
 }
 
 void SingleInstance::listen()
 {
-    listenFailure_.clear();
-    if (name_.isEmpty()) name_ = serverName(folder_, listenFailure_);
-    if (name_.isEmpty()) {
-        lock_.tell({}, listenFailure_);
-        return;
-    }
-    // Only the holder of the lock gets here: a socket of this name is one a copy
-    // left when it was killed, and goes (a listen would fail on it). Only a socket
-    // goes: anything else there is named.
-    if (socketInode(name_) != 0) QLocalServer::removeServer(name_);
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    const QString folder = QFileInfo(name_).absolutePath();
-    if (!socketFolder_.directories().contains(folder)) socketFolder_.addPath(folder);
-    if (!server_.listen(name_)) {
-        struct stat there {};
-        listenFailure_ =
-            ::lstat(QFile::encodeName(name_).constData(), &there) == 0
-                ? QStringLiteral("something other than its socket stands at %1").arg(name_)
-                : QStringLiteral("it cannot listen at %1 (%2)").arg(name_, server_.errorString());
-        qCWarning(instanceLog).noquote() << "later starts cannot reach this copy:" << listenFailure_;
-        lock_.tell({}, listenFailure_);
-        return;
-    }
-    socketInode_ = socketInode(name_);
-    lock_.tell(name_);
+    listener_ = new InstanceListener(lock_, socketPlace(folder_), requestWaitMs_);
+    listener_->moveToThread(&listening_);
+    connect(&listening_, &QThread::finished, listener_, &QObject::deleteLater);
+    connect(listener_, &InstanceListener::frontRequested, this, &SingleInstance::frontRequested);
+    listening_.start();
+    QMetaObject::invokeMethod(
+        listener_, [listener = listener_] { return listener->listen(); },
+        Qt::BlockingQueuedConnection, &listenFailure_);
 }
 
-void SingleInstance::keepSocket()
+void SingleInstance::stopListening()
 {
-    if (name_.isEmpty()) return;
-    if (server_.isListening()) {
-        if (socketInode(name_) == socketInode_) return;
-        // Removed or replaced (a cleaner of old files): made again where the lock says.
-        qCInfo(instanceLog) << "the socket was removed; listening again";
-        server_.close();
-    } else {
-        struct stat there {};
-        if (::lstat(QFile::encodeName(name_).constData(), &there) == 0 && !S_ISSOCK(there.st_mode))
-            return;  // still in the way
-    }
-    listen();
-}
-
-void SingleInstance::takeConnections()
-{
-    while (QLocalSocket* connection = server_.nextPendingConnection()) {
-        uid_t user = 0;
-        pid_t process = 0;
-        if (connections_ >= kMostConnections ||
-            !peer(connection->socketDescriptor(), user, process) || user != ::getuid()) {
-            connection->abort();
-            connection->deleteLater();
-            continue;
-        }
-        ++connections_;
-        // Qt reads no more than a request can be.
-        connection->setReadBufferSize(kLongestRequest + 1);
-        auto* wait = new QTimer(connection);
-        wait->setSingleShot(true);
-        connect(wait, &QTimer::timeout, this, [this, connection] { drop(connection); });
-        wait->start(requestWaitMs_);
-        connect(connection, &QLocalSocket::disconnected, this, [this, connection] { drop(connection); });
-        connect(connection, &QLocalSocket::readyRead, this, [this, connection] { read(connection); });
-        read(connection);
-    }
-}
-
-void SingleInstance::drop(QLocalSocket* connection)
-{
-    if (connection->property("dropped").toBool()) return;
-    connection->setProperty("dropped", true);
-    --connections_;
-    connection->disconnect(this);
-    connection->abort();
-    connection->deleteLater();
-}
-
-void SingleInstance::read(QLocalSocket* connection)
-{
-    const QByteArray got = connection->peek(kLongestRequest + 1);
-    const qsizetype lineEnd = got.indexOf('\n');
-    const qsizetype idEnd = lineEnd < 0 ? -1 : got.indexOf('\n', lineEnd + 1);
-    const QByteArray line = lineEnd < 0 ? got : got.left(lineEnd);
-    const bool partOfTheRequest = QByteArray(kRequestLine).startsWith(line);
-    if (!partOfTheRequest || (lineEnd >= 0 && line != kRequestLine) ||
-        got.size() > kLongestRequest) {
-        drop(connection);
-        return;
-    }
-    if (idEnd < 0) {
-        if (lineEnd >= 0 && !sendable(got.mid(lineEnd + 1))) drop(connection);
-        return;  // the rest has yet to come
-    }
-    const QByteArray startupId = got.mid(lineEnd + 1, idEnd - lineEnd - 1);
-    if (!sendable(startupId) || got.size() != idEnd + 1) {
-        drop(connection);
-        return;
-    }
-    connection->read(got.size());
-    connection->disconnect(this);
-    --connections_;
-    connection->setProperty("dropped", true);
-    connect(connection, &QLocalSocket::disconnected, connection, &QObject::deleteLater);
-    connection->write(kAnswer);
-    connection->disconnectFromServer();
-    emit frontRequested(startupId);
+    if (listener_) QMetaObject::invokeMethod(listener_, &InstanceListener::stop);
 }
 
 }  // namespace fw

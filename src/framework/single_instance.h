@@ -7,19 +7,18 @@
 // held, reads there where to ask, asks the running copy to come to the front, and
 // ends. The starts' environments need not agree on where that is.
 //
-// The running copy takes one form of request alone (a bounded line and a startup
-// id), from a few connections at a time, each given a short while to send it; a
-// later start believes only an answer from a process of its own user.
+// The running copy answers from a thread of its own (see InstanceListener); a
+// later start believes only an answer from a process of its own user, and tells
+// what it found as it is: whose copy holds the folder, or that a process other
+// than the copy the lock file names holds it.
 #include <QByteArray>
 #include <QDeadlineTimer>
-#include <QFileSystemWatcher>
-#include <QLocalServer>
 #include <QObject>
 #include <QString>
+#include <QThread>
 
+#include "framework/instance_listener.h"
 #include "framework/instance_lock.h"
-
-class QLocalSocket;
 
 namespace fw {
 
@@ -28,15 +27,15 @@ class SingleInstance : public QObject {
 public:
     // How long a later start waits for the copy holding the lock to answer. That
     // copy listens a moment after it took the lock, so a start in the same instant
-    // finds no socket yet, and answers once its event loop runs; one that does not
-    // answer in that time (stopped, hung) is named to the user.
+    // finds no socket yet; one that does not answer in that time (stopped) is named
+    // to the user.
     static constexpr int kAnswerWaitMs = 5000;
     // How long the running copy waits for a connection's whole request.
     static constexpr int kRequestWaitMs = 2000;
     // The most connections the running copy keeps waiting for their request.
-    static constexpr int kMostConnections = 8;
+    static constexpr int kMostConnections = InstanceListener::kMostConnections;
     // The longest startup id a request carries.
-    static constexpr qsizetype kLongestStartupId = 1024;
+    static constexpr qsizetype kLongestStartupId = instance_request::kLongestStartupId;
 
     // `folder` is the preferences folder; the lock file goes in it.
     explicit SingleInstance(const QString& folder, int answerWaitMs = kAnswerWaitMs,
@@ -50,6 +49,8 @@ public:
         NotAnswered,    // a running copy was reached and did not answer in time
         NotReached,     // a running copy holds the folder and could not be reached
         OnAnotherHost,  // a copy on another computer holds the folder
+        OfAnotherUser,  // a copy of another user holds the folder (runningUser())
+        NotACopy,       // a process other than the copy the lock file names holds it
     };
     // Whether this copy is the one to run on the folder. Every claim but Runs and
     // Unguarded means this one is to end without reading or writing anything there.
@@ -59,10 +60,15 @@ public:
     QString lockFile() const { return lock_.file(); }
     // After Unguarded: why the lock file could not be made.
     const QString& lockFailure() const { return lockFailure_; }
-    // After NotAnswered, NotReached and OnAnotherHost: the running copy's process,
-    // 0 when none is known, and its host.
+    // After NotAnswered, NotReached, OnAnotherHost and OfAnotherUser: the running
+    // copy's process, 0 when none is known, and its host. After NotACopy: the
+    // process holding the lock, 0 when the system does not tell.
     qint64 runningProcess() const { return runningProcess_; }
     const QString& runningHost() const { return runningHost_; }
+    // After OfAnotherUser: that user's name.
+    const QString& runningUser() const { return runningUser_; }
+    // After NotACopy: the process the lock file names.
+    qint64 namedProcess() const { return namedProcess_; }
     // After NotReached: why.
     const QString& notReachedWhy() const { return notReached_; }
     // After Runs: why later starts cannot reach this copy, "" while they can.
@@ -87,36 +93,34 @@ signals:
     // A later start on the same folder asked this copy to come to the front;
     // `startupId` is the startup notification id it passed, "" for none.
     void frontRequested(const QByteArray& startupId);
+    // Another copy took the folder while this one could not keep its lock (it was
+    // stopped while the lock file was removed): `process` on `host` (0 and "" when
+    // it has yet to say). This copy is to write nothing there from now on.
+    void folderTaken(qint64 process, const QString& host);
 
 private:
     enum class Asked { Answered, NoAnswer, Closed, NotConnected, OtherUser };
+    // Where this copy's socket goes, its folder not yet made.
+    static QString socketPlace(const QString& folder);
     void listen();
-    // Listens again when the socket's place changed: removed while listening, or
-    // cleared after a listen failed.
-    void keepSocket();
-    void takeConnections();
-    // Takes the request waiting on `connection` once whole; closes it when it is
-    // none.
-    void read(QLocalSocket* connection);
-    void drop(QLocalSocket* connection);
+    void stopListening();
     // Asks the copy listening at `socket` to the front.
     Asked ask(const QString& socket, const QDeadlineTimer& deadline);
 
     InstanceLock lock_;
     QString folder_;
-    QString name_;
-    unsigned long long socketInode_ = 0;
     QString lockFailure_;
     QString listenFailure_;
     QString notReached_;
     qint64 runningProcess_ = 0;
+    qint64 namedProcess_ = 0;
     QString runningHost_;
+    QString runningUser_;
     int answerWaitMs_;
     int requestWaitMs_;
-    int connections_ = 0;
     QByteArray startupId_;
-    QFileSystemWatcher socketFolder_;
-    QLocalServer server_;
+    QThread listening_;
+    InstanceListener* listener_ = nullptr;
 };
 
 }  // namespace fw

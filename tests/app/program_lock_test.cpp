@@ -1,20 +1,24 @@
 // The built program's claim on its preferences folder at its edges: two starts at
-// one moment with the first one's lock call held back; the lock file removed while
-// a copy runs; the place of the copy's socket taken by something else, or its
-// folder by another user; a lock held by another user's process or from another
-// host; many idle connections to the running copy. Each ends with one copy
-// running and every start told the truth.
+// one moment with the first one's lock call held back; the lock file removed or
+// replaced while a copy runs; a copy whose window's thread is busy; the place of
+// the copy's socket taken by something else, or its folder by another user; a lock
+// held by another user's process or copy, from another host, or by a process that
+// is not the copy it names; many idle connections to the running copy. Each ends
+// with one copy running and every start told the truth.
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pwd.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -59,6 +63,14 @@ protected:
         return {};
     }
     QString folder() const { return QFileInfo(home.path()).canonicalFilePath(); }
+    // Preloads the gates the test opens (tests/app/flock_gate).
+    static void preloadGates(programtest::Program& program)
+    {
+        program.setEnvironment(QStringLiteral("LD_PRELOAD"), QStringLiteral(SW_FLOCK_GATE_LIB));
+        program.setEnvironment(QStringLiteral("ASAN_OPTIONS"),
+                               qEnvironmentVariable("ASAN_OPTIONS") +
+                                   QStringLiteral(":verify_asan_link_order=0"));
+    }
 
     QTemporaryDir home;
 };
@@ -70,11 +82,8 @@ TEST_F(ProgramLock, TwoStartsWithTheFirstsLockCallHeldBackLeaveOneCopy)
 {
     const QString gate = home.filePath(QStringLiteral("gate"));
     programtest::Program first(home.path());
-    first.setEnvironment(QStringLiteral("LD_PRELOAD"), QStringLiteral(SW_FLOCK_GATE_LIB));
+    preloadGates(first);
     first.setEnvironment(QStringLiteral("SW_FLOCK_GATE"), gate);
-    first.setEnvironment(QStringLiteral("ASAN_OPTIONS"),
-                         qEnvironmentVariable("ASAN_OPTIONS") +
-                             QStringLiteral(":verify_asan_link_order=0"));
     first.start();
     ASSERT_TRUE(fw::RunEventsUntil(
         [&] { return QFile::exists(gate + QStringLiteral(".waiting")) || !first.running(); },
@@ -93,37 +102,72 @@ TEST_F(ProgramLock, TwoStartsWithTheFirstsLockCallHeldBackLeaveOneCopy)
     EXPECT_TRUE(second.endsOnlyWhenEnded()) << second.said();
 }
 
-// The lock file removed (or replaced) while the copy runs is made and locked again
-// at once: a later start reaches the copy rather than running beside it.
+// The lock file removed or replaced while the copy runs is made and locked again at
+// once, holding only the copy's own lines (whatever the file put in its place held):
+// a later start reaches the copy rather than running beside it.
 TEST_F(ProgramLock, ALockRemovedWhileTheCopyRunsKeepsASecondCopyOut)
 {
     programtest::Program first(home.path());
     first.start();
     ASSERT_TRUE(first.waitStarted()) << first.said();
+    const QByteArray own = told();
+    ASSERT_TRUE(own.contains("socket=")) << own.toStdString();
+    const struct {
+        const char* name;
+        const char* put;  // what the file put in its place holds; nullptr: removed
+    } changes[] = {
+        {"removed", nullptr},
+        {"replaced by an empty file", ""},
+        // A backup or sync tool restoring an old file, longer than the copy's lines.
+        {"replaced by a longer file", "nosocket=left from an old copy\n"},
+    };
     int asked = 0;
-    for (const bool replaced : {false, true}) {
-        SCOPED_TRACE(replaced ? "replaced" : "removed");
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
         // Replaced in one step, as a tool that saves a file does: written beside it
         // and renamed over it (written in its place after a remove, it could meet
         // the copy's own new file and empty it).
-        if (replaced) {
+        if (change.put) {
             const QString beside = lock() + QStringLiteral(".new");
-            programtest::writeFile(beside, "");
+            programtest::writeFile(beside, *change.put ? own + change.put : QByteArray());
             ASSERT_EQ(std::rename(QFile::encodeName(beside).constData(),
                                   QFile::encodeName(lock()).constData()),
                       0);
         } else {
             ASSERT_TRUE(QFile::remove(lock()));
         }
-        ASSERT_TRUE(fw::RunEventsUntil([&] { return !socket().isEmpty(); },
-                                       programtest::kDeadlineMs))
-            << first.said();
+        ASSERT_TRUE(fw::RunEventsUntil([&] { return told() == own; }, programtest::kDeadlineMs))
+            << first.said() << told().toStdString();
         programtest::Program second(home.path());
         second.start();
         EXPECT_EQ(second.waitEnded(), 0) << second.said();
         EXPECT_EQ(second.startedReport(), "") << second.said();
         EXPECT_TRUE(first.waitSaid(kAsked, ++asked)) << first.said();
     }
+    EXPECT_TRUE(first.endsOnlyWhenEnded()) << first.said();
+}
+
+// The copy's window's thread held busy (a long task): the copy still answers a
+// later start at once, and comes to the front once its window's thread is free.
+TEST_F(ProgramLock, ACopyWhoseWindowIsBusyStillAnswers)
+{
+    const QString gate = home.filePath(QStringLiteral("gate"));
+    programtest::Program first(home.path());
+    preloadGates(first);
+    first.setEnvironment(QStringLiteral("SW_BUSY_GATE"), gate);
+    first.start();
+    ASSERT_TRUE(first.waitStarted()) << first.said();
+    // The main thread's id is the process's.
+    ASSERT_EQ(::syscall(SYS_tgkill, first.pid(), first.pid(), SIGUSR1), 0);
+    ASSERT_TRUE(fw::RunEventsUntil([&] { return QFile::exists(gate + QStringLiteral(".busy")); },
+                                   programtest::kDeadlineMs));
+
+    programtest::Program second(home.path());
+    second.start();
+    EXPECT_EQ(second.waitEnded(), 0) << second.said();
+    EXPECT_EQ(second.startedReport(), "") << second.said();
+    programtest::writeFile(gate, "");
+    EXPECT_TRUE(first.waitSaid(kAsked)) << first.said();
     EXPECT_TRUE(first.endsOnlyWhenEnded()) << first.said();
 }
 
@@ -167,7 +211,8 @@ TEST_F(ProgramLock, ASocketsPlaceTakenIsNamedAndListenedOnOnceItClears)
 
 // Another user made the folder the copy's socket would go in (the temporary
 // folder's, no runtime folder set): the copy refuses it and says so, and a later
-// start is told why it cannot reach the copy, never answered by that user.
+// start is told why it cannot reach the copy, never answered by that user. Once
+// that folder goes, the copy listens and a later start reaches it.
 TEST_F(ProgramLock, ASocketFolderOfAnotherUserIsRefusedAndNamed)
 {
     QTemporaryDir temporary;
@@ -196,6 +241,17 @@ TEST_F(ProgramLock, ASocketFolderOfAnotherUserIsRefusedAndNamed)
                                 why + "."))
         << second.said();
     EXPECT_TRUE(second.running()) << second.said();  // waits for the user at its message
+
+    // The folder gone, the copy makes it its own and listens, as its words promised.
+    ASSERT_TRUE(QDir().rmdir(taken));
+    ASSERT_TRUE(fw::RunEventsUntil([&] { return !socket().isEmpty(); }, programtest::kDeadlineMs))
+        << first.said() << told().toStdString();
+    EXPECT_FALSE(told().contains("nosocket=")) << told().toStdString();
+    programtest::Program third(home.path());
+    inTheirTemporaryFolder(third);
+    third.start();
+    EXPECT_EQ(third.waitEnded(), 0) << third.said();
+    EXPECT_TRUE(first.waitSaid(kAsked)) << first.said();
     EXPECT_TRUE(first.endsOnlyWhenEnded()) << first.said();
 }
 
@@ -243,61 +299,127 @@ private:
     pid_t pid_;
 };
 
+// The system's lock on the lock file held by a child of the test running as
+// another user, as that user's copy holds it.
+class OtherUsersLock {
+public:
+    explicit OtherUsersLock(const QString& lock)
+    {
+        const QByteArray path = QFile::encodeName(lock);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            // Only calls a child of a threaded process may make, until it ends.
+            const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+            if (fd < 0 || ::setresgid(kOtherUser, kOtherUser, kOtherUser) != 0 ||
+                ::setresuid(kOtherUser, kOtherUser, kOtherUser) != 0 ||
+                ::flock(fd, LOCK_EX) != 0)
+                ::_exit(2);
+            for (;;) ::pause();
+        }
+    }
+    ~OtherUsersLock()
+    {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_;
+};
+
 // A lock held by another process, with what it tells: the start says what it
-// found, ends with a failure and does not run; it advises ending a process only
-// where that process was reached and did not answer.
+// found (whose copy it is, or that the holder is not the copy the file names),
+// ends with a failure and does not run; it advises ending a process only where
+// that process was reached and did not answer.
 TEST_F(ProgramLock, ALockHeldElsewhereIsNamedAsItIs)
 {
+    enum class Holder { OtherUsersAnswer, AnotherHost, OtherUsersCopy, NotTheCopyNamed };
     const struct {
         const char* name;
-        bool otherUser;  // the lock names the socket of another user's process
-        const char* host;
+        Holder holder;
     } holders[] = {
-        {"another user's answer", true, nullptr},
-        {"another host", false, "far.example"},
+        {"another user's answer at the socket named", Holder::OtherUsersAnswer},
+        {"another host", Holder::AnotherHost},
+        {"another user's copy", Holder::OtherUsersCopy},
+        {"a process other than the copy named", Holder::NotTheCopyNamed},
     };
-    for (const auto& holder : holders) {
-        SCOPED_TRACE(holder.name);
+    const QByteArray here = fw::InstanceLock::thisHost().toUtf8();
+    const QByteArray us = QByteArray::number(QCoreApplication::applicationPid());
+    for (const auto& row : holders) {
+        SCOPED_TRACE(row.name);
         char open[] = "/tmp/sw-other-XXXXXX";
         ASSERT_NE(::mkdtemp(open), nullptr);
         ASSERT_EQ(::chmod(open, 0755), 0);
         std::unique_ptr<OtherUsersListener> other;
-        QByteArray text = "pid=4242\nhost=" + (holder.host ? QByteArray(holder.host)
-                                                          : fw::InstanceLock::thisHost().toUtf8());
-        if (holder.otherUser) {
-            other = std::make_unique<OtherUsersListener>(QString::fromLocal8Bit(open));
-            ASSERT_TRUE(fw::RunEventsUntil([&] { return other->listening(); },
-                                           programtest::kDeadlineMs));
-            text = "pid=" + QByteArray::number(other->pid()) + "\nhost=" +
-                   fw::InstanceLock::thisHost().toUtf8() + "\nsocket=" +
-                   QFile::encodeName(other->socket());
-        }
-        text += '\n';
+        std::unique_ptr<OtherUsersLock> otherLock;
+        // The test's own hold on the lock file, through which it writes what the
+        // file tells.
         const int held = ::open(QFile::encodeName(lock()).constData(),
                                 O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         ASSERT_GE(held, 0);
-        ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+        QByteArray text;
+        QByteArray said = "Strandwright is already running on the preferences folder " +
+                          folder().toUtf8();
+        switch (row.holder) {
+        case Holder::OtherUsersAnswer:
+            other = std::make_unique<OtherUsersListener>(QString::fromLocal8Bit(open));
+            ASSERT_TRUE(fw::RunEventsUntil([&] { return other->listening(); },
+                                           programtest::kDeadlineMs));
+            text = "pid=" + us + "\nhost=" + here + "\nsocket=" + QFile::encodeName(other->socket());
+            said += " (its lock file " + lock().toUtf8() +
+                    " is held), but this start could not reach it: what listens at its socket " +
+                    QFile::encodeName(other->socket()) + " is a process of another user.";
+            break;
+        case Holder::AnotherHost:
+            text = "pid=4242\nhost=far.example";
+            said += " on the computer far.example (process 4242 there). Quit it there, or start "
+                    "the program with another preferences folder (STRANDWRIGHT_PREFS_DIR), and "
+                    "start the program again.";
+            break;
+        case Holder::OtherUsersCopy: {
+            otherLock = std::make_unique<OtherUsersLock>(lock());
+            // Held once the test's own lock call is refused.
+            ASSERT_TRUE(fw::RunEventsUntil(
+                [&] {
+                    if (::flock(held, LOCK_EX | LOCK_NB) != 0) return true;
+                    ::flock(held, LOCK_UN);
+                    return false;
+                },
+                programtest::kDeadlineMs));
+            const QByteArray pid = QByteArray::number(otherLock->pid());
+            text = "pid=" + pid + "\nhost=" + here + "\nsocket=" + open + "/s";
+            const QByteArray user = ::getpwuid(kOtherUser)->pw_name;
+            said += " as the user " + user + " (process " + pid + "). Only " + user +
+                    " can quit it; or start the program with another preferences folder "
+                    "(STRANDWRIGHT_PREFS_DIR).";
+            break;
+        }
+        case Holder::NotTheCopyNamed:
+            // The copy named has ended; the test holds the lock.
+            text = "pid=999999999\nhost=" + here + "\nsocket=" + open + "/s";
+            said = "The lock file " + lock().toUtf8() + " of the preferences folder " +
+                   folder().toUtf8() + " is held by process " + us +
+                   ", not by the copy of Strandwright it names (process 999999999). End what "
+                   "holds it (a backup or sync tool, for example), or start the program with "
+                   "another preferences folder (STRANDWRIGHT_PREFS_DIR), and start the program "
+                   "again.";
+            break;
+        }
+        if (!otherLock) {
+            ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+        }
+        text += '\n';
         ASSERT_EQ(::write(held, text.constData(), static_cast<size_t>(text.size())), text.size());
 
         programtest::Program start(home.path());
         start.start();
-        const QByteArray said =
-            holder.otherUser
-                ? "Strandwright is already running on the preferences folder " +
-                      folder().toUtf8() + " (its lock file " + lock().toUtf8() +
-                      " is held), but this start could not reach it: what listens at its "
-                      "socket " +
-                      QFile::encodeName(other->socket()) + " is a process of another user."
-                : "Strandwright is already running on the preferences folder " +
-                      folder().toUtf8() +
-                      " on the computer far.example (process 4242 there). Quit it there, or "
-                      "start the program with another preferences folder "
-                      "(STRANDWRIGHT_PREFS_DIR), and start the program again.";
         EXPECT_TRUE(start.waitSaid(kMessage + said)) << start.said();
         EXPECT_EQ(start.said().find("kill"), std::string::npos) << start.said();
         EXPECT_EQ(start.startedReport(), "") << start.said();
         ::close(held);
         other.reset();
+        otherLock.reset();
         QDir(QString::fromLocal8Bit(open)).removeRecursively();
     }
 }

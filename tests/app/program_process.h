@@ -29,6 +29,13 @@ inline void writeFile(const QString& path, const QByteArray& bytes)
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
+// What the file at `path` holds, "(unreadable)" when it cannot be read.
+inline QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
 // One entry of a preferences file's root dict.
 inline QString key(const char* name, const QString& text)
 {

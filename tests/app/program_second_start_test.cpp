@@ -23,12 +23,6 @@ namespace {
 const QByteArray kAsked = "strandwright.startup: brought to the front by a later start";
 const QByteArray kMessage = "strandwright.dialogs: message: ";
 
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
-
 class SecondStart : public ::testing::Test {
 protected:
     void SetUp() override
@@ -56,14 +50,14 @@ TEST_F(SecondStart, BringsTheRunningCopyForwardAndEndsTouchingNoPreferences)
     programtest::Program first(home.path());
     first.start();
     ASSERT_TRUE(first.waitStarted()) << first.said();
-    const QByteArray stored = contents(preferences());
+    const QByteArray stored = programtest::contents(preferences());
     const QStringList before = files();
 
     programtest::Program second(home.path());
     second.start();
     EXPECT_EQ(second.waitEnded(), 0) << second.said();
     EXPECT_EQ(second.startedReport(), "") << second.said();
-    EXPECT_EQ(contents(preferences()), stored);
+    EXPECT_EQ(programtest::contents(preferences()), stored);
     EXPECT_EQ(files(), before);
 
     EXPECT_TRUE(first.waitSaid(kAsked)) << first.said();
@@ -108,8 +102,9 @@ TEST_F(SecondStart, ACopyKilledWithoutQuittingKeepsNoStartOut)
 
 // The running copy is reached whatever the later start's environment says about
 // where sockets go (its runtime folder set or not, another temporary folder), and
-// also after its socket was removed (a cleaner of old files) while it runs; the
-// preferences folder's path is too long for a socket beside it.
+// also after its socket, or the socket's folder, was removed (a cleaner of old
+// files) while it runs; the preferences folder's path is too long for a socket
+// beside it.
 TEST_F(SecondStart, ReachesTheRunningCopyWhateverItsEnvironmentAndAfterItsSocketWent)
 {
     QTemporaryDir deep;
@@ -136,24 +131,36 @@ TEST_F(SecondStart, ReachesTheRunningCopyWhateverItsEnvironmentAndAfterItsSocket
             if (line.startsWith("socket=")) return QFile::decodeName(line.mid(7));
         return QString();
     };
+    enum class Removed { Nothing, Socket, SocketsFolder };
     const struct {
         const char* name;
-        bool removeSocket;
+        Removed removed;    // while the copy runs
         QString runtime;    // the later start's XDG_RUNTIME_DIR; null: none
         QString temporary;  // the later start's TMPDIR; null: the test's own
     } starts[] = {
-        {"another temporary folder", false, QString(), QString()},
-        {"a runtime folder of its own", false, runtime.path(), QString()},
-        {"the socket removed", true, QString(), firstTemporary.path()},
-        {"the socket removed, a runtime folder", true, runtime.path(), QString()},
+        {"another temporary folder", Removed::Nothing, QString(), QString()},
+        {"a runtime folder of its own", Removed::Nothing, runtime.path(), QString()},
+        {"the socket removed", Removed::Socket, QString(), firstTemporary.path()},
+        {"the socket removed, a runtime folder", Removed::Socket, runtime.path(), QString()},
+        // A cleaner of the temporary folder.
+        {"the socket's folder removed", Removed::SocketsFolder, QString(), QString()},
     };
     int asked = 0;
     for (const auto& start : starts) {
         SCOPED_TRACE(start.name);
-        if (start.removeSocket) {
+        if (start.removed != Removed::Nothing) {
             const QString removed = socket();
             ASSERT_FALSE(removed.isEmpty());
-            ASSERT_TRUE(QFile::remove(removed));
+            if (start.removed == Removed::Socket) {
+                ASSERT_TRUE(QFile::remove(removed));
+            } else {
+                // In one step: removed in place, the copy could make its socket in it
+                // again before the folder goes.
+                const QString place = QFileInfo(removed).absolutePath();
+                const QString gone = place + QStringLiteral(".gone");
+                ASSERT_TRUE(QDir().rename(place, gone));
+                ASSERT_TRUE(QDir(gone).removeRecursively());
+            }
             // The running copy makes it again.
             EXPECT_TRUE(fw::RunEventsUntil([&] { return QFileInfo::exists(removed); },
                                            programtest::kDeadlineMs))

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -450,10 +451,7 @@ TEST(ProgramLockX11, ALockThatCannotBeMadeIsNamedAndHoldsTheSavesBack)
     ASSERT_TRUE(home.isValid());
     programtest::writePreferences(home.path(), {});
     const QString preferences = QDir(home.path()).filePath(QStringLiteral("Strandwright3Prefs.plist"));
-    QFile stored(preferences);
-    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
-    const QByteArray before = stored.readAll();
-    stored.close();
+    const QByteArray before = programtest::contents(preferences);
     const QString lock = QDir(home.path()).filePath(QStringLiteral("Strandwright.lock"));
     ASSERT_TRUE(QDir().mkpath(lock));
     programtest::Program program(home.path(), QStringLiteral("xcb"));
@@ -487,8 +485,7 @@ TEST(ProgramLockX11, ALockThatCannotBeMadeIsNamedAndHoldsTheSavesBack)
         << program.said();
     closeAsTheUserDoes(notSaved.window);
     EXPECT_EQ(program.waitEnded(), 0) << program.said();
-    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
-    EXPECT_EQ(stored.readAll(), before);
+    EXPECT_EQ(programtest::contents(preferences), before);
     EXPECT_TRUE(QFileInfo(lock).isDir());
 }
 
@@ -517,6 +514,73 @@ TEST(ProgramLockX11, ASecondStartTheRunningCopyDoesNotAnswerSaysSoAndFails)
 
     ::kill(static_cast<pid_t>(first.pid()), SIGCONT);
     EXPECT_TRUE(first.endsOnlyWhenEnded()) << first.said();
+}
+
+// A copy stopped while its lock file is removed, and a second start taking the
+// folder meanwhile: let go, the first says once which copy holds the folder now,
+// and its quit writes nothing (the quit's message says why) while the second runs.
+TEST(ProgramLockX11, ACopyThatLostItsLockSaysSoAndSavesNothing)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    programtest::writePreferences(home.path(), {});
+    const QString preferences = QDir(home.path()).filePath(QStringLiteral("Strandwright3Prefs.plist"));
+    const QByteArray before = programtest::contents(preferences);
+    programtest::Program first(home.path(), QStringLiteral("xcb"));
+    first.start();
+    ASSERT_TRUE(first.waitStarted()) << first.said();
+    Client main;
+    ASSERT_TRUE(waitOnlyWindow(first, "Strandwright", main)) << first.said();
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(first.pid()), SIGSTOP), 0);
+    // Stopped before the lock goes: until then it would make the lock again.
+    ASSERT_TRUE(fw::RunEventsUntil(
+        [&] {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(first.pid()));
+            const QByteArray line = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+            return line.mid(line.lastIndexOf(')') + 2, 1) == "T";
+        },
+        programtest::kDeadlineMs));
+    ASSERT_TRUE(QFile::remove(QDir(home.path()).filePath(QStringLiteral("Strandwright.lock"))));
+    programtest::Program second(home.path());
+    second.start();
+    ASSERT_TRUE(second.waitStarted()) << second.said();
+    ASSERT_EQ(::kill(static_cast<pid_t>(first.pid()), SIGCONT), 0);
+
+    const QByteArray other = "another copy of the program (process " +
+                             QByteArray::number(second.pid()) + " on " +
+                             QSysInfo::machineHostName().toUtf8() + ")";
+    const QByteArray folder = QFileInfo(home.path()).canonicalFilePath().toUtf8();
+    EXPECT_TRUE(first.waitSaid("message: A" + other.mid(1) + " took the preferences folder " +
+                               folder + " while this copy was stopped"))
+        << first.said();
+    // The first copy's window beside its main window, once it shows, not `gone`.
+    const auto windowBeside = [&](Client& found, xcb_window_t gone) {
+        found = {XCB_WINDOW_NONE, {}};
+        return fw::RunEventsUntil(
+            [&] {
+                for (const Client& client : clientsOf(first.pid()))
+                    if (client.window != main.window && client.window != gone) found = client;
+                return found.window != XCB_WINDOW_NONE;
+            },
+            programtest::kDeadlineMs);
+    };
+    Client taken;
+    ASSERT_TRUE(windowBeside(taken, XCB_WINDOW_NONE)) << first.said();
+    closeAsTheUserDoes(taken.window);
+    closeAsTheUserDoes(main.window);
+    const QByteArray notSaved = "message: The settings were not saved: " + other +
+                                " holds the preferences folder " + folder + ".";
+    ASSERT_TRUE(first.waitSaid(notSaved)) << first.said();
+    Client message;
+    ASSERT_TRUE(windowBeside(message, taken.window)) << first.said();
+    closeAsTheUserDoes(message.window);
+    EXPECT_EQ(first.waitEnded(), 0) << first.said();
+    EXPECT_EQ(first.said().find("message: A" + other.mid(1)),
+              first.said().rfind("message: A" + other.mid(1)))
+        << "said more than once: " << first.said();
+    EXPECT_EQ(programtest::contents(preferences), before);
+    EXPECT_TRUE(second.endsOnlyWhenEnded()) << second.said();
 }
 
 // A cardinal property of `window` (a desktop's number), `otherwise` when it has none.

@@ -38,8 +38,8 @@ constexpr int kDeadlineMs = 10000;
 using Claim = fw::SingleInstance::Claim;
 
 // A later start's claim on `folder`, made from a thread while this thread's events
-// run (the running copy answers from its event loop). It waits for an answer longer
-// than the test waits for it to end: one that ends in time was answered.
+// run (the running copy's request reaches it through them). It waits for an answer
+// longer than the test waits for it to end: one that ends in time was answered.
 Claim claimFromAnotherStart(const QString& folder, const QByteArray& startupId = {})
 {
     const int waitMs = 2 * kDeadlineMs;
@@ -390,12 +390,15 @@ TEST_F(SingleInstanceTest, ALaterClaimSaysWhatItFoundOfTheHolder)
         {"reached, no answer", toldBy(us, here, socket), Claim::NotAnswered, us, ""},
         {"on another host", toldBy(4242, QStringLiteral("far.example"), socket),
          Claim::OnAnotherHost, 4242, ""},
-        {"telling it cannot listen", "pid=4242\nhost=" + here.toUtf8() + "\nnosocket=no room\n",
-         Claim::NotReached, 4242, "no room"},
-        {"telling no socket yet", "pid=4242\nhost=" + here.toUtf8() + "\n", Claim::NotReached,
-         4242, "it has not told where it listens"},
-        {"a socket nobody listens at", toldBy(4242, here, socket + QStringLiteral("-none")),
-         Claim::NotReached, 4242, ""},
+        {"telling it cannot listen", "pid=" + QByteArray::number(us) + "\nhost=" + here.toUtf8() +
+         "\nnosocket=no room\n", Claim::NotReached, us, "no room"},
+        {"telling no socket yet", "pid=" + QByteArray::number(us) + "\nhost=" + here.toUtf8() + "\n",
+         Claim::NotReached, us, "it has not told where it listens"},
+        {"a socket nobody listens at", toldBy(us, here, socket + QStringLiteral("-none")),
+         Claim::NotReached, us, ""},
+        // The system names this process as the holder, not the one the file names.
+        {"held by a process it does not name", toldBy(999999999, here, socket), Claim::NotACopy, us,
+         ""},
     };
     for (const auto& held : holders) {
         SCOPED_TRACE(held.name);
@@ -405,6 +408,9 @@ TEST_F(SingleInstanceTest, ALaterClaimSaysWhatItFoundOfTheHolder)
         EXPECT_EQ(later.runningProcess(), held.process);
         if (held.claim == Claim::OnAnotherHost) {
             EXPECT_EQ(later.runningHost(), "far.example");
+        }
+        if (held.claim == Claim::NotACopy) {
+            EXPECT_EQ(later.namedProcess(), 999999999);
         }
         if (*held.why) {
             EXPECT_EQ(later.notReachedWhy().toStdString(), held.why);

@@ -2,8 +2,14 @@
 // its lock file until the test opens the gate (the file SW_FLOCK_GATE names exists),
 // so that the test decides what another start does meanwhile. On entering the wait
 // it makes the file SW_FLOCK_GATE names with ".waiting" added.
+//
+// With SW_BUSY_GATE set it holds the thread that SIGUSR1 is sent to (the test sends
+// it to the main thread, the window's) busy until the file SW_BUSY_GATE names
+// exists, making that file with ".busy" added once it is held: a window's thread
+// busy with a long task, the program's other threads running.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -22,6 +28,30 @@ bool isTheLockFile(int fd)
     link[size] = '\0';
     const char* name = std::strrchr(link, '/');
     return name && std::strcmp(name, "/Strandwright.lock") == 0;
+}
+
+char busyGate[4096];
+char busyMark[4096 + 8];
+
+// Only calls a signal handler may make.
+void holdBusy(int)
+{
+    ::close(::open(busyMark, O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
+    // Bounded: a test that never opens the gate has failed already.
+    for (int ms = 0; ms < 120000 && ::access(busyGate, F_OK) != 0; ++ms) ::usleep(1000);
+}
+
+__attribute__((constructor)) void installBusyGate()
+{
+    const char* gate = std::getenv("SW_BUSY_GATE");
+    if (!gate || std::strlen(gate) >= sizeof busyGate) return;
+    std::strcpy(busyGate, gate);
+    std::strcpy(busyMark, gate);
+    std::strcat(busyMark, ".busy");
+    struct sigaction action {};
+    action.sa_handler = holdBusy;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGUSR1, &action, nullptr);
 }
 
 }  // namespace
