@@ -4,6 +4,7 @@
 
 #include "science/alignment_text.h"
 #include "science/dna_text.h"
+#include "science/template_sequence.h"
 #include "settings/global_preferences.h"
 #include "settings/styled_sequence.h"
 
@@ -25,16 +26,28 @@ std::string_view segment(std::string_view text, long long from, long long to)
 
 }  // namespace
 
-PcrProduct BuildPcrProduct(std::string_view templateText, const PrimerSite& upper,
+PcrProduct BuildPcrProduct(std::string_view sequence, const PrimerSite& upper,
                            const PrimerSite& lower, bool circular, bool addsTerminalA,
                            double fontSize)
 {
     PcrProduct result;
-    const long long U = upper.position, L = lower.position;
+    // Both sites lie in one record, which is the template the product is made on.
+    const Bio_Module::SequenceRecords records = Bio_Module::SplitRecords(sequence);
+    const auto recordOf = [&](long long position) {
+        return records.recordOf(static_cast<std::size_t>(
+            std::clamp<long long>(position - 1, 0, static_cast<long long>(records.bases.size()))));
+    };
+    const std::size_t record = recordOf(upper.position);
+    if (recordOf(lower.position + 1) != record) return result;
+    const std::size_t first = records.starts[record];
+    const std::string_view templateText =
+        std::string_view(records.bases).substr(first, records.endOf(record) - first);
+    const auto shift = static_cast<long long>(first);
+    const long long U = upper.position - shift, L = lower.position - shift;
     std::string middle;
     if (U < L) {
         middle = segment(templateText, U + 1, L);
-    } else if (circular) {
+    } else if (circular && records.starts.size() == 1) {
         middle = segment(templateText, U + 1, static_cast<long long>(templateText.size()));
         middle += segment(templateText, 1, L);
     } else {
@@ -68,11 +81,12 @@ PcrProduct BuildPcrProduct(std::string_view templateText, const PrimerSite& uppe
                        styled(kBlack, false));
 
     result.alignment.append(
-        Bio_Module::Alignment(upperBases, templateText, upper.position, "+") + eol + eol + eol,
+        Bio_Module::Alignment(upperBases, templateText, static_cast<int>(U), "+") + eol + eol +
+            eol,
         styled(kBlack, false));
     result.alignment.append(
         Bio_Module::Alignment(lowerBases, templateText,
-                              lower.position + static_cast<int>(lowerRun.size()), "-"),
+                              static_cast<int>(L) + static_cast<int>(lowerRun.size()), "-"),
         styled(kBlack, false));
     return result;
 }

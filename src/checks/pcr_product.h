@@ -29,10 +29,13 @@ struct PcrProduct {
     fw::StyledText info;
 };
 
-// Positions count template bytes from 1; parts of the template a position names
-// beyond either end are left out rather than read. A circular template lets the
-// product run across its end when the upper primer lies downstream.
-PcrProduct BuildPcrProduct(std::string_view templateText, const PrimerSite& upper,
+// `sequence` is the template's sequence as the checks read it. Positions count its
+// bases from 1 (a record boundary takes none); parts of the template a position
+// names beyond either end are left out rather than read. No product spans two
+// records: sites in two records do not work, and the alignment shows the sites'
+// record alone. A circular template of one record lets the product run across
+// its end when the upper primer lies downstream.
+PcrProduct BuildPcrProduct(std::string_view sequence, const PrimerSite& upper,
                            const PrimerSite& lower, bool circular, bool addsTerminalA,
                            double fontSize);
 

@@ -61,7 +61,8 @@ class CheckProgress;
 // change of the oligo list's rows (watched here), of the alphabet (looked at as
 // the rows come) or of the template (the window drops the check) ends it
 // without a result. Ending it, however it ends, closes the progress window and
-// enables its command again.
+// gives its command back the enabled state it had (a command disabled for good
+// stays so).
 class TemplateCheck {
 public:
     TemplateCheck();
@@ -111,6 +112,7 @@ private:
     fw::BackgroundJob<bool> job_;
     std::unique_ptr<CheckProgress> progress_;
     QPointer<QWidget> command_;
+    bool commandWasEnabled_ = false;
     std::vector<QMetaObject::Connection> watched_;  // the oligo list's changes
 };
 

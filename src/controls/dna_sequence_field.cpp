@@ -96,6 +96,7 @@ std::shared_ptr<const std::string> EF_DNA_Sequence::ReadSequence(const SequenceS
     // The cancel is looked at every this many characters (well under a millisecond).
     constexpr qsizetype kBetweenCancelLooks = qsizetype{1} << 16;
     Bio_Module::TemplateReader reader(source.letters);
+    reader.markRecords();
     std::string sequence;
     const auto [head, tail] = source.text.pieces();
     sequence.reserve(source.length);

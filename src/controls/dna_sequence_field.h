@@ -25,7 +25,9 @@ class EF_DNA_Sequence : public MW_EditField {
 public:
     explicit EF_DNA_Sequence(QWidget* parent = nullptr);
 
-    // The template sequence, made when first asked after a change of the text.
+    // The template sequence as the checks read it (a boundary between two records
+    // included: Bio_Module::kRecordBoundary), made when first asked after a change
+    // of the text.
     const std::string& Sequence() const { return *SharedSequence(); }
     // The same, shared: a check that yields to the event loop keeps this snapshot
     // alive while the user edits; the field makes a new one after a change.

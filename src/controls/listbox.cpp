@@ -5,12 +5,14 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QUrl>
 
@@ -182,6 +184,18 @@ void Listbox::attachModel(ListboxModel* model)
     connect(model_, &QAbstractItemModel::rowsRemoved, this, [this, model] {
         if (model_ == model && model_->rows() == 0) rowsUnsorted();  // no rows, no order
     });
+    // A column that fits its cells follows what they hold: rows added are measured
+    // alone, any other change measures the column again.
+    connect(model_, &QAbstractItemModel::rowsInserted, this,
+            [this, model](const QModelIndex&, int first, int last) {
+                if (model_ == model) cellsAdded(first, last);
+            });
+    const auto changed = [this, model] {
+        if (model_ == model) cellsChanged();
+    };
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(model_, &QAbstractItemModel::modelReset, this, changed);
+    connect(model_, &QAbstractItemModel::dataChanged, this, changed);
     connect(model_, &QAbstractItemModel::dataChanged, this,
             [this, model](const QModelIndex& from, const QModelIndex& to,
                           const QList<int>& roles) {
@@ -374,6 +388,57 @@ void Listbox::applyColumnModes()
     }
 }
 
+void Listbox::SetColumnFitsCells(int column)
+{
+    if (column < 0 || column >= ColumnCount())
+        throw fw::OutOfBoundsException("column " + std::to_string(column));
+    fitted_.emplace(column, -1);
+    applyColumnWidths();
+}
+
+void Listbox::cellsChanged()
+{
+    if (fitted_.empty()) return;
+    for (auto& [column, width] : fitted_) width = -1;
+    applyColumnWidths();
+}
+
+void Listbox::cellsAdded(int first, int last)
+{
+    if (fitted_.empty()) return;
+    for (auto& [column, width] : fitted_)
+        if (width >= 0) width = std::max(width, cellsWidth(column, first, last));
+    applyColumnWidths();
+}
+
+int Listbox::cellsWidth(int column, int first, int last) const
+{
+    if (column >= model_->columns()) return 0;
+    // A column that fits its cells holds numbers: its longest cells are its widest.
+    std::size_t longest = 0;
+    for (int r = first; r <= last; ++r)
+        longest = std::max(longest, model_->cellView(r, column).size());
+    if (longest == 0) return 0;
+    const QFontMetrics metrics(font());
+    int text = 0;
+    for (int r = first; r <= last; ++r) {
+        const std::string_view cell = model_->cellView(r, column);
+        if (cell.size() == longest)
+            text = std::max(text, metrics.horizontalAdvance(fw::toQt(cell)));
+    }
+    // The room the cell painter leaves on either side, and the column's offset.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int offset = column < static_cast<int>(offsets_.size()) ? offsets_[column] : 0;
+    return text + 2 * margin + offset;
+}
+
+int Listbox::widestCell(int column)
+{
+    int& width = fitted_[column];
+    if (width < 0) width = cellsWidth(column, 0, model_->rows() - 1);
+    return width;
+}
+
 void Listbox::applyColumnWidths()
 {
     // Pixel columns grow with the layout of their window, as the list does.
@@ -381,6 +446,10 @@ void Listbox::applyColumnWidths()
     if (const auto* w = qobject_cast<const fw::Window*>(window()))
         for (ColumnWidths::Entry& e : entries)
             if (e.kind == ColumnWidths::Entry::Kind::Pixels) e.value *= w->layoutScale();
+    for (auto& [column, width] : fitted_)
+        if (column < static_cast<int>(entries.size()) &&
+            entries[column].kind == ColumnWidths::Entry::Kind::Pixels)
+            entries[column].value = std::max<double>(entries[column].value, widestCell(column));
     const std::vector<int> widths =
         ColumnWidths::Resolve(entries, ColumnCount(), viewport()->width());
     for (int c = 0; c < ColumnCount(); ++c) {
@@ -412,7 +481,10 @@ void Listbox::resizeEvent(QResizeEvent* event)
 void Listbox::changeEvent(QEvent* event)
 {
     QTableView::changeEvent(event);
-    if (event->type() == QEvent::FontChange) applyRowHeight();
+    if (event->type() == QEvent::FontChange) {
+        applyRowHeight();
+        cellsChanged();  // measured anew in the new font
+    }
 }
 
 void Listbox::paintCellBackground(QPainter&, const QRect&, int, int) {}

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -93,6 +94,10 @@ public:
     void SetCellCheck(int row, int column, bool checked);
     // Moves the column's text this many pixels in from its edge.
     void SetColumnAlignmentOffset(int column, int pixels);
+    // The column grows to show its widest cell whole in the list's font (never
+    // narrower than its given pixel width), as cells, the font or the window's
+    // text size change. For a column of numbers: its longest cells are measured.
+    void SetColumnFitsCells(int column);
     void SetColumnsResizable(bool resizable);
     void SetColumnResizable(int column, bool resizable);
 
@@ -187,6 +192,14 @@ private:
 
     void applyRowHeight();
     void applyColumnWidths();
+    // The cells of the columns that fit them changed: measured again when applied.
+    void cellsChanged();
+    // Rows first..last came: measured alone.
+    void cellsAdded(int first, int last);
+    // The width rows first..last of `column` need.
+    int cellsWidth(int column, int first, int last) const;
+    // The width `column`'s widest cell needs, measured once per change.
+    int widestCell(int column);
     void applyColumnModes();
     void headerClicked(int column);
     bool sortsAfter(int row1, int row2, int column) const;
@@ -219,6 +232,7 @@ private:
     std::vector<SortDirection> directions_;
     std::vector<int> offsets_;
     std::vector<bool> resizable_;
+    std::map<int, int> fitted_;  // columns that fit their cells: the width needed, -1 unknown
     std::vector<std::string> dropTypes_;
 
     std::function<bool(int, int, int, int)> cellClick_;

@@ -54,8 +54,10 @@ void Window_Strandwright::CreateControls0()
                    {5, 322, 380, 163}, L | B, fw::ControlKind::Listbox);
     suitable->SetHasHeading(true);
     suitable->SetInitialValue(fw::fromQt(kLB_Oligos_suitable_for_PCR_InitialValue()));
-    // Position holds seven digits (templates of millions of bases); headings fit.
+    // Position holds seven digits (templates of millions of bases) and grows for a
+    // longer one, at every text size; headings fit.
     suitable->SetColumnWidths("50,0,0,7*,40,54,74,34,32");
+    suitable->SetColumnFitsCells(col(SuitableColumn::Position));
     suitable->SetColumnsResizable(true);
     suitable->setShowGrid(false);
     setSystemFont(suitable, 10);

@@ -6,15 +6,11 @@
 #include "calculators/window_calculate_effect_of_single_base_mutations.h"
 #include "calculators/window_calculate_oligo_concentration.h"
 #include "controls/edit_field.h"
-#include "framework/convert.h"
 #include "framework/core/exceptions.h"
-#include "framework/core/text.h"
 #include "framework/menus.h"
 #include "framework/window.h"
 #include "preferences/main_window_port.h"
 #include "preferences/window_support.h"
-#include "settings/global_preferences.h"
-#include "settings/localization.h"
 
 namespace {
 
@@ -60,18 +56,19 @@ SequenceMenuItem::SequenceMenuItem(const QString& text, const QString& sequence,
 
 bool SequenceMenuItem::Event_Action()
 {
-    if (fw::windowCount() == 0) return true;
-    const std::string title = fw::frontWindowTitle();
-    // Tried in this order; the first equal title decides.
+    // The window in front is known by what it is, never by its title: the main
+    // window's title is its list file's name, which may spell any other title.
+    const fw::Window* front = fw::frontWindow();
+    if (!front) return true;
     const QString field = QStringLiteral("EF_Sequence");
     QWidget* target = nullptr;
-    if (fw::textEquals(title, GlobalPreferences::Title_of_frontmost_Window))
-        target = MainWindowPort::templateField();
-    else if (fw::textEquals(title,
-                            fw::fromQt(Localization::kWin_CalculateEffectOfSingleBaseMutations())))
-        target = Window_CalculateEffectOfSingleBaseMutations::instance().control(field);
-    else if (fw::textEquals(title, fw::fromQt(Localization::kWin_CalculateOligoConcentration())))
-        target = Window_CalculateOligoConcentration::instance().control(field);
+    if (QWidget* templateField = MainWindowPort::templateField();
+        templateField && templateField->window() == front)
+        target = templateField;
+    else if (auto* w = Window_CalculateEffectOfSingleBaseMutations::existing(); w && w == front)
+        target = w->control(field);
+    else if (auto* w = Window_CalculateOligoConcentration::existing(); w && w == front)
+        target = w->control(field);
     if (target) replaceFieldText(target, Sequence);
     return true;
 }

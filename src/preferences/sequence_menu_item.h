@@ -15,7 +15,7 @@ public:
 
     QString Sequence;
 
-    // Choosing the item: the front window, recognised by its title, gets the whole
+    // Choosing the item: the front window, known by identity, gets the whole
     // text of its "EF_Sequence" replaced, as one step that Undo takes back; any
     // other front window, or none, is left alone. The command counts as handled in
     // every case.

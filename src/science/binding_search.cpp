@@ -9,6 +9,7 @@
 #include "science/base_pairing.h"
 #include "science/dna_text.h"
 #include "science/oligo.h"
+#include "science/template_sequence.h"
 #include "science/template_index.h"
 
 namespace PCR {
@@ -24,6 +25,9 @@ constexpr std::size_t kMinimumMatch = TemplateIndex::kWordLength;
 // check stops within a millisecond however long the template.
 constexpr std::size_t kBasesBetweenCancelLooks = std::size_t{1} << 16;
 constexpr std::size_t kSitesBetweenCancelLooks = std::size_t{1} << 12;
+// The record boundaries are looked for in blocks of this many bytes (well under
+// a millisecond each), the cancel looked at before each.
+constexpr std::size_t kBoundaryBlock = std::size_t{1} << 20;
 
 // The extension of the sites the index names costs at most about one pass over
 // the strand, and never fewer than this many sites are taken from it.
@@ -194,7 +198,7 @@ StrandResult extendSites(const ThreePrimeEnd& end, const Strand& strand,
 // Builds the rows of one oligo row from the search of each strand.
 template <class Search>
 std::vector<SuitableOligoRow> rowsFor(const std::vector<std::string>& oligoRow,
-                                      std::size_t invertedLength, Search&& search)
+                                      const ExactTemplate& templ, Search&& search)
 {
     // The row shows the sequence as stored; the search pairs its bases only.
     const std::string_view stored = trimBlanks(rowCell(oligoRow, OligoColumn::Sequence));
@@ -215,8 +219,10 @@ std::vector<SuitableOligoRow> rowsFor(const std::vector<std::string>& oligoRow,
         row.Strand = std::string(reverse ? "-" : "+");
         // "+": the template position of the 3'-end base. "-": the template bases
         // left of the site, which is where the product code expects it.
-        row.Position = static_cast<int>(reverse ? invertedLength - m->start - m->length
-                                                : m->start + m->length);
+        const std::size_t n = templ.templateText().size();
+        row.Position = static_cast<int>(
+            reverse ? templ.basesBefore(n - m->start - m->length)
+                    : templ.basesBefore(m->start + m->length - 1) + 1);
         row.MatchLength = static_cast<int>(m->length);
         row.Tm = rowCell(oligoRow, OligoColumn::Tm50mM);
         rows.push_back(std::move(row));
@@ -236,6 +242,18 @@ ExactTemplate::ExactTemplate(std::shared_ptr<const std::string> templateText, Me
                              const fw::CancelToken& cancel, unsigned threads)
     : text_(templateText ? std::move(templateText) : std::make_shared<const std::string>())
 {
+    // Found block by block, the cancel looked at before each.
+    const std::string_view text = *text_;
+    for (std::size_t from = 0; from < text.size(); from += kBoundaryBlock) {
+        if (cancel.cancelled()) {
+            cancelled_ = true;
+            return;
+        }
+        const std::string_view block = text.substr(from, kBoundaryBlock);
+        for (std::size_t at = block.find(Bio_Module::kRecordBoundary);
+             at != std::string_view::npos; at = block.find(Bio_Module::kRecordBoundary, at + 1))
+            boundaries_.push_back(from + at);
+    }
     const bool wanted =
         method == Method::Indexed
         || (method == Method::Automatic && text_->size() >= kIndexMinimumLength);
@@ -255,6 +273,13 @@ ExactTemplate::ExactTemplate(std::string_view templateText, Method method,
 {
 }
 
+std::size_t ExactTemplate::basesBefore(std::size_t at) const
+{
+    return at - static_cast<std::size_t>(
+                    std::lower_bound(boundaries_.begin(), boundaries_.end(), at) -
+                    boundaries_.begin());
+}
+
 ExactTemplate::~ExactTemplate() = default;
 ExactTemplate::ExactTemplate(ExactTemplate&&) noexcept = default;
 ExactTemplate& ExactTemplate::operator=(ExactTemplate&&) noexcept = default;
@@ -267,7 +292,7 @@ std::vector<SuitableOligoRow> checkPrimerGATC(const std::vector<std::string>& ol
     const std::size_t n = templ.text_->size();
     SearchReads counted;
     std::vector<SuitableOligoRow> rows = rowsFor(
-        oligoRow, n, [&](const ThreePrimeEnd& end, std::string_view oligo, bool reverse) {
+        oligoRow, templ, [&](const ThreePrimeEnd& end, std::string_view oligo, bool reverse) {
         const Strand strand(templ.templateText(),
                             reverse ? pairing::kPaired : pairing::kTemplate, reverse);
         std::size_t& bases = counted.bases[reverse ? 1 : 0];

@@ -2,7 +2,8 @@
 // The exact binding-site search: the longest 3'-end piece of an oligo, at least 12
 // bases long, that pairs with the template (strand "+") or with its reverse
 // complement (strand "-"): letter case ignored, U pairing as T, a template's N
-// with nothing (science/base_pairing.h), the oligo's blanks no bases
+// and a boundary between two records with nothing (science/base_pairing.h), so no
+// oligo binds across either, the oligo's blanks no bases
 // (Bio_Module::OligoBases). Each strand costs at most about one pass
 // over it, however often the 3' end occurs, and the pass looks at a cancel token
 // every fraction of a millisecond: cancelled, the search stops and gives no rows
@@ -74,6 +75,9 @@ public:
     ExactTemplate& operator=(ExactTemplate&&) noexcept;
 
     std::string_view templateText() const { return *text_; }
+    // The bases of the template before its byte `at`: a record boundary
+    // (Bio_Module::kRecordBoundary, which pairs with nothing) takes no position.
+    std::size_t basesBefore(std::size_t at) const;
     bool indexed() const { return index_ != nullptr; }
     // The cancel stopped the making of its index: a check searches no oligo.
     bool cancelled() const { return cancelled_; }
@@ -83,6 +87,7 @@ private:
                                                          const ExactTemplate&,
                                                          const fw::CancelToken&, SearchReads*);
     std::shared_ptr<const std::string> text_;
+    std::vector<std::size_t> boundaries_;  // where the record boundaries stand, in order
     std::unique_ptr<TemplateIndex> index_;
     bool cancelled_ = false;
 };

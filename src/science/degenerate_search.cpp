@@ -6,6 +6,7 @@
 #include "framework/core/dialogs.h"
 #include "science/base_masks.h"
 #include "science/dna_text.h"
+#include "science/template_sequence.h"
 
 namespace PCR {
 
@@ -13,6 +14,15 @@ namespace {
 
 std::optional<std::vector<std::uint8_t>> keptTemplate;
 std::size_t keptLength = 0;
+// Where each record of the kept template starts: no placement spans two.
+std::vector<std::size_t> keptStarts{0};
+
+// One past the last base of the record that holds the base at `offset`.
+std::size_t recordEnd(std::size_t offset)
+{
+    const auto next = std::upper_bound(keptStarts.begin(), keptStarts.end(), offset);
+    return next == keptStarts.end() ? keptTemplate->size() : *next;
+}
 
 // A position whose masks share a base scores 3 when the shared bases include C or
 // T, and 2 when they are only A or G.
@@ -29,19 +39,20 @@ struct Placement {
     std::size_t offset = 0;
 };
 
-// The best score over every offset and the lowest offset reaching it. Scores of a
-// block of offsets are summed one tail base at a time, which the compiler turns
+// The best score over every offset of the record [start, end) and the lowest
+// offset reaching it, kept in `best` where it scores more. Scores of a block of
+// offsets are summed one tail base at a time, which the compiler turns
 // into byte-wide vector code; 20 bases of at most 3 points fit in a byte.
 // Stops early, with a placement of no meaning, when `cancel` is set (looked at
 // every few microseconds).
-Placement bestPlacement(const std::vector<std::uint8_t>& dna, std::span<const std::uint8_t> tail,
-                        const fw::CancelToken& cancel)
+void bestInRecord(const std::vector<std::uint8_t>& dna, std::size_t start, std::size_t end,
+                  std::span<const std::uint8_t> tail, const fw::CancelToken& cancel,
+                  Placement& best)
 {
     constexpr std::size_t kBlock = 4096;
     std::uint8_t score[kBlock];
-    const std::size_t offsets = dna.size() - tail.size() + 1;
-    Placement best;
-    for (std::size_t from = 0; from < offsets && !cancel.cancelled(); from += kBlock) {
+    const std::size_t offsets = end - tail.size() + 1;
+    for (std::size_t from = start; from < offsets && !cancel.cancelled(); from += kBlock) {
         const std::size_t count = std::min(kBlock, offsets - from);
         std::fill_n(score, count, std::uint8_t{0});
         for (std::size_t i = 0; i < tail.size(); ++i) {
@@ -56,6 +67,18 @@ Placement bestPlacement(const std::vector<std::uint8_t>& dna, std::span<const st
         }
         for (std::size_t o = 0; o < count; ++o)
             if (score[o] > best.score) best = {score[o], from + o};
+    }
+}
+
+// Only the placements that lie inside one record are scored.
+Placement bestPlacement(const std::vector<std::uint8_t>& dna, std::span<const std::uint8_t> tail,
+                        const fw::CancelToken& cancel)
+{
+    Placement best;
+    for (std::size_t r = 0; r < keptStarts.size(); ++r) {
+        const std::size_t start = keptStarts[r];
+        const std::size_t end = r + 1 < keptStarts.size() ? keptStarts[r + 1] : dna.size();
+        if (end - start >= tail.size()) bestInRecord(dna, start, end, tail, cancel, best);
     }
     return best;
 }
@@ -72,14 +95,18 @@ void keep(Oligo& oligo, int score, std::size_t offset, std::size_t n, std::strin
 
 bool SetData(std::string_view templateText)
 {
-    keptLength = templateText.size();
     keptTemplate.reset();
+    keptStarts = {0};
     if (templateText.empty()) {
+        keptLength = 0;
         fw::MsgBox("You seem to have forgotten to provide a template DNA sequence \u2026");
         return false;
     }
     try {
-        keptTemplate = DNAintoHex(templateText);
+        Bio_Module::SequenceRecords records = Bio_Module::SplitRecords(templateText);
+        keptLength = records.bases.size();
+        keptStarts = std::move(records.starts);
+        keptTemplate = DNAintoHex(records.bases);
     } catch (const std::bad_alloc&) {
         fw::MsgBox("Not enough memory left to process the DNA sequence");
         return false;
@@ -128,8 +155,7 @@ bool MatchOligo(Oligo& oligo, const fw::CancelToken& cancel)
 void TryBindOne(Oligo& oligo, std::span<const std::uint8_t> tail, std::size_t offset,
                 std::string_view strand)
 {
-    if (!keptTemplate || offset > keptTemplate->size()
-        || tail.size() > keptTemplate->size() - offset)
+    if (!keptTemplate || offset > keptTemplate->size() || tail.size() > recordEnd(offset) - offset)
         return;
     int score = 0;
     for (std::size_t i = 0; i < tail.size(); ++i)

@@ -23,13 +23,15 @@ inline constexpr int MinimumBindingStrength = 34;
 // Bases of the oligo's 3' end laid on the template.
 inline constexpr std::size_t kDegenerateTailLength = 20;
 
-// Keeps the template's base masks for the searches that follow. An empty template,
-// or one there is no memory for, shows a message, keeps no template and answers
-// false.
+// Keeps the template's base masks for the searches that follow, and where its
+// records start: `templateText` is the sequence the checks read, whose record
+// boundaries (Bio_Module::kRecordBoundary) take no position, and no placement
+// spans two records. An empty template, or one there is no memory for, shows a
+// message, keeps no template and answers false.
 bool SetData(std::string_view templateText);
 // The kept template's base masks; null while none is kept.
 const std::vector<std::uint8_t>* DNA_as_MemoryBlock();
-// The length of the template given to the last SetData.
+// The bases of the template given to the last SetData.
 std::size_t Length_of_DNA_sequence();
 
 // One oligo row (cells in the oligo list's order): its record with the best
@@ -50,7 +52,7 @@ bool MatchOligo(Oligo& oligo, const fw::CancelToken& cancel = fw::CancelToken::n
 
 // Scores one placement of `tail` (base masks) at `offset` of the kept template and
 // makes it the oligo's best when it scores at least its BindingStrength. A
-// placement that does not fit on the template is not scored.
+// placement that does not fit on the template, or spans two records, is not scored.
 void TryBindOne(Oligo& oligo, std::span<const std::uint8_t> tail, std::size_t offset,
                 std::string_view strand);
 

@@ -7,6 +7,23 @@
 
 namespace Bio_Module {
 
+namespace {
+
+// What `reader` takes of the whole of `text`, the text's end not yet told.
+std::string readAll(TemplateReader& reader, std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf8Character at = CharacterAt(text, i);
+        reader.takeInto(out, at.c);
+        i += at.length;
+    }
+    return out;
+}
+
+}  // namespace
+
 alphabet::LetterClass TemplateLetters() { return TemplateLetters(AlphabetInUse()); }
 
 std::string TemplateSequence(std::string_view text)
@@ -18,16 +35,33 @@ std::string TemplateSequence(std::string_view text, alphabet::LetterClass letter
                              TemplateReader::State start, std::optional<bool> labelAtEnd)
 {
     TemplateReader reader(letters, start);
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const Utf8Character at = CharacterAt(text, i);
-        reader.takeInto(out, at.c);
-        i += at.length;
-    }
+    std::string out = readAll(reader, text);
     if (!labelAtEnd) reader.endInto(out);
     else if (*labelAtEnd) out.erase(out.end() - reader.held(), out.end());
     return out;
+}
+
+std::string SequenceOfRecords(std::string_view text)
+{
+    TemplateReader reader(TemplateLetters());
+    reader.markRecords();
+    std::string out = readAll(reader, text);
+    reader.endInto(out);
+    return out;
+}
+
+SequenceRecords SplitRecords(std::string_view sequence)
+{
+    SequenceRecords records;
+    records.bases.reserve(sequence.size());
+    for (std::size_t from = 0;;) {
+        const std::size_t boundary = sequence.find(kRecordBoundary, from);
+        records.bases.append(sequence.substr(from, boundary - from));
+        if (boundary == std::string_view::npos) break;
+        records.starts.push_back(records.bases.size());
+        from = boundary + 1;
+    }
+    return records;
 }
 
 std::string ChangeTemplateBases(std::string_view text, BaseChange change,

@@ -11,18 +11,27 @@
 // has the methylated bases (TemplateLetters). A line ends at LF, CR, U+2028,
 // U+2029 or U+0085 (NEL), the ends a copied text may bring; a blank is a space, a
 // TAB, a form feed or a no-break space. U+FEFF, which a pasted text may begin
-// with, is no character of it at all. Several FASTA records give their sequences
-// one after the other. Positions in the sequence count its letters from 1.
+// with, is no character of it at all. Several records (a header line after
+// bases starts another) give their sequences one after the other; the sequence
+// the checks read holds kRecordBoundary between two, so that no oligo binds across
+// it and no PCR product spans two records. Positions in the sequence count its
+// letters from 1; a boundary takes none.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "science/dna_alphabet.h"
 #include "science/dna_text.h"  // AlphabetInUse
 
 namespace Bio_Module {
+
+// What stands between two records in the sequence the checks read: no base, so it
+// pairs with nothing (as a template's N), and it takes no position.
+inline constexpr char kRecordBoundary = '>';
 
 // The letters that are bases of a template under the alphabet `alphabet`.
 constexpr alphabet::LetterClass TemplateLetters(alphabet::LetterClass alphabet)
@@ -173,10 +182,31 @@ public:
     // What the text's end (as a line end) does to the letters held: -n withdraws them.
     std::ptrdiff_t atTextEnd() const { return withdrawnAtLineEnd(state_) ? -held_ : 0; }
 
+    // From now on takeInto puts kRecordBoundary before the first letter after a
+    // header line that follows letters: the sequence the checks read.
+    void markRecords() { marksRecords_ = true; }
+
     // Takes `c` into `out`: appended when a letter, held letters removed again.
-    void takeInto(std::string& out, char32_t c) { apply(out, take(c), c); }
-    // The text's end into `out`.
-    void endInto(std::string& out) const { apply(out, atTextEnd(), 0); }
+    void takeInto(std::string& out, char32_t c)
+    {
+        // ORIGIN or SQ alone on its line: a header line, known at its end.
+        const bool wordLine = state_ == State::Word && isLineEnd(c);
+        const std::ptrdiff_t taken = take(c);
+        if (taken > 0 && boundaryDue_) {
+            out += kRecordBoundary;  // before any letter held: held ones follow a header
+            boundaryDue_ = false;
+        }
+        apply(out, taken, c);
+        if (marksRecords_ && (state_ == State::Header || wordLine) && !out.empty() &&
+            out.back() != kRecordBoundary)
+            boundaryDue_ = true;
+    }
+    // The text's end into `out`; a boundary whose letters were withdrawn goes too.
+    void endInto(std::string& out) const
+    {
+        apply(out, atTextEnd(), 0);
+        if (marksRecords_ && !out.empty() && out.back() == kRecordBoundary) out.pop_back();
+    }
 
 private:
     static bool holds(State s)
@@ -229,6 +259,8 @@ private:
     alphabet::LetterClass letters_;
     State state_;
     std::ptrdiff_t held_;
+    bool marksRecords_ = false;
+    bool boundaryDue_ = false;  // a header line followed letters: a record ended
 };
 
 // What becomes of the letters a reader in `state` holds, read on from there: a
@@ -326,6 +358,30 @@ std::string TemplateSequence(std::string_view text);
 std::string TemplateSequence(std::string_view text, alphabet::LetterClass letters,
                              TemplateReader::State start,
                              std::optional<bool> labelAtEnd = std::nullopt);
+
+// The sequence the checks read of a template text, under the alphabet in use: as
+// TemplateSequence, with kRecordBoundary between two records.
+std::string SequenceOfRecords(std::string_view text);
+
+// A sequence the checks read, its records apart: their bases one after the other
+// and where each record starts among them.
+struct SequenceRecords {
+    std::string bases;
+    std::vector<std::size_t> starts{0};  // each record's first base, 0-based in `bases`
+
+    // The record holding the base at `index` (0-based).
+    std::size_t recordOf(std::size_t index) const
+    {
+        return static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), index) -
+                                        starts.begin()) - 1;
+    }
+    // One past the last base of `record`.
+    std::size_t endOf(std::size_t record) const
+    {
+        return record + 1 < starts.size() ? starts[record + 1] : bases.size();
+    }
+};
+SequenceRecords SplitRecords(std::string_view sequence);
 
 // What the template field's sequence commands do to the bases of a selection.
 enum class BaseChange { Complement, Reverse, ReverseComplement };

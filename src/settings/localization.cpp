@@ -293,17 +293,36 @@ fw::MessageDialog leftOutQuestion(const QString& message, const QString& explana
     return dialog;
 }
 
-// The characters, a character that shows nothing (a control character, U+FEFF,
-// U+FFFE) by its number.
+// Whether a character shows a glyph of its own: not a control or format character
+// (U+200B, the soft hyphen, U+FEFF), a blank but the plain space (a no-break
+// space, U+2003), a line or paragraph separator, a surrogate, a private-use or
+// unassigned code or a noncharacter.
+bool showsItself(char32_t code)
+{
+    if (code == ' ') return true;
+    switch (QChar::category(code)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return false;
+    default:
+        return !QChar::isNonCharacter(code);
+    }
+}
+
+// The characters, a character that shows nothing by its number.
 QString named(const std::vector<std::string>& characters)
 {
     QStringList names;
     for (const std::string& character : characters) {
         const QString c = fw::toQtWhole(character);
         const char32_t code = c.toUcs4().value(0);
-        const bool shows = code >= 0x20 && !(code >= 0x7F && code < 0xA0) && code != 0xFEFF &&
-                           code != 0xFFFE && code != 0xFFFF;
-        names << (shows ? c
+        names << (showsItself(code) ? c
                         : QStringLiteral("U+%1")
                               .arg(static_cast<uint>(code), 4, 16, QLatin1Char('0'))
                               .toUpper());

@@ -59,8 +59,9 @@ TEST_F(TemplateLetterIndexTest, CountsFollowEveryEditAsTheWholeTextReadAnew)
 
         const QString shown = field.Text();
         SCOPED_TRACE("step " + std::to_string(step));
-        ASSERT_EQ(field.Sequence(), Bio_Module::TemplateSequence(fw::fromQt(shown)));
-        ASSERT_EQ(field.LengthOfSequence(), static_cast<int>(field.Sequence().size()));
+        ASSERT_EQ(field.Sequence(), Bio_Module::SequenceOfRecords(fw::fromQt(shown)));
+        ASSERT_EQ(field.LengthOfSequence(),
+                  static_cast<int>(Bio_Module::TemplateSequence(fw::fromQt(shown)).size()));
         // The letters before a position: all but those the rest of the text holds,
         // read on from where the text before it leaves a reader.
         const Bio_Module::alphabet::LetterClass letters = Bio_Module::TemplateLetters();

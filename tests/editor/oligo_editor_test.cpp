@@ -25,6 +25,7 @@
 #include "science/dna_text.h"
 #include "settings/global_preferences.h"
 #include "settings/localization.h"
+#include "support/invisible_characters.h"
 
 namespace {
 
@@ -359,6 +360,30 @@ TEST_F(OligoEditorTest, LettersOutsideTheAlphabetAreRemovedOnlyAfterAsking)
     click("PB_SaveOligo");
     EXPECT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(cell(1, OligoColumn::Sequence), "ACGTRYNacgt");
+}
+
+// The question names every character that shows nothing by its number, so each
+// one it names is seen.
+TEST_F(OligoEditorTest, TheQuestionNamesACharacterThatShowsNothingByItsNumber)
+{
+    addOligo("1", "", "primer", "GGGG");
+    openRow(0);
+    // Beside those, the oligo editor leaves out a no-break space, a line separator
+    // and a noncharacter.
+    std::vector<testsupport::NamedCharacter> rows = testsupport::charactersThatShowNothing();
+    rows.insert(rows.end(), {{"\u00A0", "U+00A0"}, {"\u2028", "U+2028"}, {"\uFDD0", "U+FDD0"}});
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.named);
+        setText("EF_OligoSequence", QString::fromUtf8("ACG") + QString::fromUtf8(row.character) +
+                                        QStringLiteral("T"));
+        dialogs.answers = {fw::DialogAnswer::Cancel};
+        click("PB_SaveOligo");
+        EXPECT_EQ(dialogs.messages(),
+                  std::vector<std::string>{
+                      std::string("The sequence holds characters that the allowed DNA characters "
+                                  "(GATC) do not include: ") + row.named});
+        dialogs.shown.clear();
+    }
 }
 
 // Return in the question about leaving letters out keeps them; only Save clicked

@@ -1,9 +1,14 @@
 // The fast check and the degenerate check: the rows they list, the status line,
 // cancelling, one check at a time, and the window going away mid-run.
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QProgressBar>
+#include <QStyle>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -421,6 +426,8 @@ TEST_F(ChecksTest, DegenerateCheckListsTheBestPlacementAsAShareOfTheTopScore)
     addOligo("2", "short", cut(t, 10, 20));
     auto& list = *window().control<OligoListbox>("LB_Suitable_Oligos");
     degenerateCheck();
+    // Its button stays disabled, as the window made it, after a run too.
+    EXPECT_FALSE(window().control<QPushButton>("PB_Check_Degenerate")->isEnabled());
 
     ASSERT_EQ(list.ListCount(), 1);
     EXPECT_EQ(list.Cell(0, 3), "exact");
@@ -443,6 +450,53 @@ TEST_F(ChecksTest, DegenerateCheckListsTheBestPlacementAsAShareOfTheTopScore)
     EXPECT_TRUE(list.Oligos.empty());
     ASSERT_FALSE(dialogs.messages().empty());
     EXPECT_EQ(Window_Progress::existing(), nullptr);
+}
+
+// On a template of genome length every Position shows whole in its column, at the
+// list's text size and at a larger one.
+TEST_F(ChecksTest, APositionOfAGenomeShowsWholeAtEveryTextSize)
+{
+    // The fixture's template repeats after 2^18 bases: this one's bases come from
+    // the generator's top bits, which repeat only after 2^32.
+    std::string t(12'000'000, 'A');
+    std::uint32_t state = 2026;
+    for (char& base : t) {
+        state = state * 1664525u + 1013904223u;
+        base = "ACGT"[state >> 30];
+    }
+    templateField().setText(QString::fromStdString(t));
+    addOligo("1", "early", cut(t, 1001, 1020));
+    addOligo("2", "late", cut(t, 11'999'001, 11'999'020));
+    addOligo("3", "late reverse", Bio_Module::InvertDNASequence(cut(t, 11'999'501, 11'999'524)));
+    window().show();
+    check();
+    // Each oligo on its own strand, and where a 12-base 3' end happens to pair on
+    // the other.
+    ASSERT_GE(suitable().ListCount(), 3);
+    constexpr int kPosition = 5;
+    const auto shownWhole = [] {
+        // The room the list's cell painter gives a cell's text.
+        const int margin =
+            suitable().style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &suitable()) +
+            1;
+        const int room = suitable().ColumnWidth(kPosition) - 2 * margin;
+        const QFontMetrics metrics(suitable().font());
+        for (int r = 0; r < suitable().ListCount(); ++r) {
+            const QString cell = QString::fromStdString(suitable().Cell(r, kPosition));
+            if (metrics.elidedText(cell, Qt::ElideRight, room) != cell) return false;
+        }
+        return true;
+    };
+    std::vector<std::string> positions;
+    for (int r = 0; r < suitable().ListCount(); ++r)
+        if (suitable().Cell(r, 6) != "12") positions.push_back(suitable().Cell(r, kPosition));
+    std::sort(positions.begin(), positions.end());
+    EXPECT_EQ(positions, (std::vector<std::string>{"1020", "11999020", "11999500"}));
+    EXPECT_TRUE(shownWhole());
+    QFont larger = suitable().font();
+    larger.setPixelSize(2 * QFontInfo(larger).pixelSize());
+    suitable().setFont(larger);
+    EXPECT_TRUE(shownWhole());
 }
 
 // The degenerate search keeps one template for every thread: a check started

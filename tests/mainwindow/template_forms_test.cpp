@@ -12,6 +12,7 @@
 #include "controls/sequence_view.h"
 #include "framework/core/text.h"
 #include "science/polymerase.h"
+#include "science/template_sequence.h"
 
 namespace checkstest {
 namespace {
@@ -144,7 +145,12 @@ TEST_F(TemplateFormsTest, EveryWayOfGivingTheTemplateGivesTheSameResults)
         SCOPED_TRACE(form.name);
         templateField().setText("X");  // a change in between, so every form is a new text
         form.give();
-        EXPECT_TRUE(fw::textEquals(templateField().Sequence(), genome));
+        // Two records are read one after the other, a boundary between them.
+        const bool twoRecords = std::string_view(form.name).starts_with("two FASTA records");
+        EXPECT_TRUE(fw::textEquals(
+            templateField().Sequence(),
+            twoRecords ? genome.substr(0, 1500) + Bio_Module::kRecordBoundary + genome.substr(1500)
+                       : genome));
         const Outcome o = outcome();
         EXPECT_EQ(o.fast, plain.fast);
         EXPECT_EQ(o.degenerate, plain.degenerate);

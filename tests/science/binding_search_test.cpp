@@ -21,6 +21,7 @@
 #include "science/binding_search.h"
 #include "science/dna_text.h"
 #include "science/template_index.h"
+#include "science/template_sequence.h"
 
 namespace {
 
@@ -158,8 +159,17 @@ std::string otherStrand(const std::string& templ)
     return s;
 }
 
+// The bases of `templ` before its byte `at`: a record boundary takes no position.
+int basesBefore(const std::string& templ, std::size_t at)
+{
+    return static_cast<int>(at) -
+           static_cast<int>(std::count(templ.begin(), templ.begin() + static_cast<long>(at),
+                                       Bio_Module::kRecordBoundary));
+}
+
 // The longest 3' end trying every length from the oligo's down, with its first
-// occurrence: (strand, position, length) per strand found.
+// occurrence: (strand, position, length) per strand found. A record boundary of
+// the template, as any byte that is no base, pairs with nothing ('#').
 using Found = std::tuple<std::string, int, int>;
 std::vector<Found> everyLength(std::string oligo, const std::string& templ)
 {
@@ -173,9 +183,10 @@ std::vector<Found> everyLength(std::string oligo, const std::string& templ)
         for (int k = n; k >= (n == 11 ? 11 : 12); --k) {
             const std::size_t p = text.find(oligo.substr(oligo.size() - k));
             if (p == std::string::npos) continue;
-            const int at = static_cast<int>(p);
             found.emplace_back(reverse ? "-" : "+",
-                               reverse ? static_cast<int>(text.size()) - at - k : at + k, k);
+                               reverse ? basesBefore(templ, text.size() - p - k)
+                                       : basesBefore(templ, p + k - 1) + 1,
+                               k);
             break;
         }
     }
@@ -190,9 +201,10 @@ std::vector<Found> foundBy(const std::vector<PCR::SuitableOligoRow>& rows)
 }
 
 // Short templates on small alphabets, so that 3' ends match in part everywhere,
-// with runs of A (a poly-A tail) here and there; oligos cut from either strand
-// (ends of the template included), changed here and there, in mixed case, with
-// IUPAC codes, U, N, methylated bases and blanks, and oligo-dT ends.
+// with runs of A (a poly-A tail) here and there and boundaries between records in
+// some; oligos cut from either strand (ends of the template and pieces across a
+// boundary included), changed here and there, in mixed case, with IUPAC codes,
+// U, N, methylated bases and blanks, and oligo-dT ends.
 TEST(ExactBindingSearch, IndexedAndPlainSearchAgreeOnRandomTemplates)
 {
     RandomSequences random(20240611);
@@ -205,13 +217,18 @@ TEST(ExactBindingSearch, IndexedAndPlainSearchAgreeOnRandomTemplates)
         std::string templ = random.text(letters, below(160));
         for (std::size_t runs = below(3) == 0 ? 1 + below(6) : 0; runs > 0; --runs)
             templ.insert(below(templ.size() + 1), std::string(8 + below(25), "AaU"[below(3)]));
-        const std::string inverted = Bio_Module::InvertDNASequence(templ);
+        // Several records: their bases joined are what an oligo across a boundary reads.
+        std::string joined = templ;
+        if (below(3) == 0)
+            for (std::size_t boundaries = 1 + below(3); boundaries > 0; --boundaries)
+                templ.insert(below(templ.size() + 1), 1, Bio_Module::kRecordBoundary);
+        const std::string inverted = Bio_Module::InvertDNASequence(joined);
         const ExactTemplate indexed(templ, ExactTemplate::Method::Indexed);
         const ExactTemplate mirrored(templ, ExactTemplate::Method::Plain);
         for (int o = 0; o < 60; ++o) {
             const std::size_t length = 10 + below(31);
             std::string oligo = random.text(letters, length);
-            const std::string& source = below(2) ? templ : inverted;
+            const std::string& source = below(2) ? joined : inverted;
             if (below(4) != 0 && !source.empty()) {
                 // A 3' end cut from the source, often at its very start or end.
                 const std::size_t pick = below(3);

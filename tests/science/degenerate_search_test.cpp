@@ -7,6 +7,7 @@
 #include "random_sequences.h"
 #include "science/base_masks.h"
 #include "science/degenerate_search.h"
+#include "science/template_sequence.h"
 #include "science/dna_text.h"
 
 namespace {
@@ -84,6 +85,11 @@ TEST_F(DegenerateSearch, ScoresTheBestPlacementOnEitherStrand)
         {"methylated bases pair like C and A", "45645645645645", "CCACCACCACCACC", 38, 14, "+",
          true},
         {"tail longer than the template", "ACGT", "ACGTA", 0, 0, "", false},
+        // A boundary between two records takes no position, and no placement spans it.
+        {"a boundary before the site", "ACGT>TTAGCATGCAAGCTTGGATC", "TTAGCATGCAAGCTTGGATC", 50,
+         24, "+", true},
+        {"a site across a boundary", "CCCCTTAGCATGCA>AGCTTGGATCCCCC", "TTAGCATGCAAGCTTGGATC",
+         0, 0, "", false},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(PCR::SetData(c.templ)) << c.name;
@@ -144,15 +150,18 @@ TEST_F(DegenerateSearch, KeepsTheTemplateAsBaseMasks)
 
 // The whole-template scan against scoring every placement one by one, in the
 // order that decides ties: the forward strand, then the reverse, each from the
-// last offset to the first.
+// last offset to the first; on templates of several records too, where neither
+// scores a placement across a boundary.
 TEST_F(DegenerateSearch, ScanAgreesWithScoringEachPlacement)
 {
     RandomSequences random(7);
     const std::string alphabets[] = {"AG", "ACGT", "acgtN", "ACGTRYKMSWBDHVN", "GATC U46"};
     for (int t = 0; t < 300; ++t) {
         const std::string& letters = alphabets[random.below(std::size(alphabets))];
-        const std::string templ =
-            random.text(letters, 1 + random.below(random.below(2) ? 60 : 9000));
+        std::string templ = random.text(letters, 1 + random.below(random.below(2) ? 60 : 9000));
+        if (random.below(3) == 0)  // several records
+            for (std::size_t boundaries = 1 + random.below(3); boundaries > 0; --boundaries)
+                templ.insert(random.below(templ.size() + 1), 1, Bio_Module::kRecordBoundary);
         ASSERT_TRUE(PCR::SetData(templ));
         for (int o = 0; o < 10; ++o) {
             Oligo scanned;

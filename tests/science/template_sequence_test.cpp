@@ -1,6 +1,7 @@
 // The template's sequence: one rule for every way a template text arrives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -97,6 +98,51 @@ TEST_F(TemplateSequence, DropsHeaderLinesLabelsAndEveryCharacterThatIsNoBase)
         SCOPED_TRACE(c.name);
         Bio_Module::AllowedDNAcharacters = c.alphabet;
         EXPECT_EQ(Bio_Module::TemplateSequence(c.text), c.sequence);
+    }
+}
+
+// The sequence the checks read holds one boundary between two records, whatever
+// header line starts the next record; a header before the first bases or after
+// the last, or letters a header line withdraws, make none.
+TEST_F(TemplateSequence, TheChecksReadOneBoundaryBetweenTwoRecords)
+{
+    const struct {
+        const char* name;
+        const char* alphabet;
+        std::string text;
+        std::string sequence;  // '|' for the boundary
+    } cases[] = {
+        {"FASTA records", "GATC", ">a\nAAAA\n>b\nCCCC\n>c\nGG\n", "AAAA|CCCC|GG"},
+        {"comment lines", "GATC", ";a\nAAAA\n;b\n;b again\nCCCC\n", "AAAA|CCCC"},
+        {"a comment inside a record ends it", "GATC", ">a\nAA\n;note\nCC", "AA|CC"},
+        {"GenBank's ORIGIN ... //, one after the other", "IUPAC",
+         "ORIGIN\n        1 aaaa\n//\nORIGIN\n        1 cccc\n//\n", "aaaa|cccc"},
+        {"ORIGIN or SQ alone on its line after bases", "IUPAC",
+         "ORIGIN\n1 aaaa\nORIGIN\n1 cccc\nsq\ngggg", "aaaa|cccc|gggg"},
+        {"EMBL's SQ ... //, one after the other", "extendedIUPAC",
+         "SQ   Sequence 4 BP;\n     aaaa  4\n//\nSQ   Sequence 4 BP;\n     cccc  4\n//\n",
+         "aaaa|cccc"},
+        {"a header before the first bases and after the last", "GATC", ">a\n>b\nAC\n>c\n",
+         "AC"},
+        {"a line of bases alone is one record", "GATC", "ACGT", "ACGT"},
+        {"no bases", "GATC", ">a\n>b\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bio_Module::AllowedDNAcharacters = c.alphabet;
+        std::string marked = Bio_Module::SequenceOfRecords(c.text);
+        std::replace(marked.begin(), marked.end(), Bio_Module::kRecordBoundary, '|');
+        EXPECT_EQ(marked, c.sequence);
+        // Positions count the bases alone: the plain sequence is the bases joined.
+        std::string joined = c.sequence;
+        std::erase(joined, '|');
+        EXPECT_EQ(Bio_Module::TemplateSequence(c.text), joined);
+        const Bio_Module::SequenceRecords records =
+            Bio_Module::SplitRecords(Bio_Module::SequenceOfRecords(c.text));
+        EXPECT_EQ(records.bases, joined);
+        EXPECT_EQ(records.starts.size(),
+                  static_cast<std::size_t>(std::count(c.sequence.begin(), c.sequence.end(), '|')) +
+                      1);
     }
 }
 
