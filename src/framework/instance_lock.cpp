@@ -1,6 +1,7 @@
 #include "framework/instance_lock.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QRandomGenerator>
 #include <QSysInfo>
 
 #include <cerrno>
@@ -26,16 +28,19 @@ Q_LOGGING_CATEGORY(lockLog, "strandwright.instance", QtWarningMsg)
 // further.
 constexpr qsizetype kLongestInfo = 4096;
 
+constexpr int kOpenFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+
 // A regular file at `path`, opened for reading and writing (or, where it may only
 // be read, for reading), made where nothing stands: -1 with `why` set otherwise.
-// Never follows a link, never waits on what is no file.
+// Never follows a link, never waits on what is no file. A file it makes gets what
+// the system gives any new file in the folder (the umask, or the folder's default
+// access list, decides): a folder a group shares keeps the lock its members' too.
 int openLockFile(const QByteArray& path, QString& why)
 {
-    constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
-    int fd = ::open(path.constData(), O_RDWR | O_CREAT | kFlags, 0644);
+    int fd = ::open(path.constData(), O_RDWR | O_CREAT | kOpenFlags, 0666);
     if (fd < 0 && (errno == EACCES || errno == EROFS)) {
         const int first = errno;
-        fd = ::open(path.constData(), O_RDONLY | kFlags);
+        fd = ::open(path.constData(), O_RDONLY | kOpenFlags);
         if (fd < 0 && errno == ENOENT) errno = first;
     }
     if (fd < 0) {
@@ -59,8 +64,15 @@ bool sameFile(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+bool writable(int fd)
+{
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
+}
+
 // The process holding the system's exclusive lock on the open file `fd`, as the
-// system lists its locks; 0 when it lists none.
+// system lists its locks; 0 when it lists none that runs here (a lock held over a
+// shared disk from another computer, or by a descriptor its taker passed on).
 qint64 lockingProcess(int fd)
 {
     struct stat info {};
@@ -77,8 +89,10 @@ qint64 lockingProcess(int fd)
     for (QByteArray line = locks.readLine(); !line.isEmpty(); line = locks.readLine()) {
         const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.size() >= 6 && fields[1] == "FLOCK" && fields[3] == "WRITE" &&
-            fields[5] == file)
-            return fields[4].toLongLong();
+            fields[5] == file) {
+            const pid_t process = static_cast<pid_t>(fields[4].toLongLong());
+            return process > 0 && (::kill(process, 0) == 0 || errno == EPERM) ? process : 0;
+        }
     }
     return 0;
 }
@@ -111,7 +125,8 @@ InstanceLock::Holder readHolder(int fd)
 InstanceLock::InstanceLock(const QString& folder)
     : file_(QDir(folder).filePath(QStringLiteral("Strandwright.lock")))
 {
-    connect(&folder_, &QFileSystemWatcher::directoryChanged, this, &InstanceLock::keep);
+    connect(&folder_, &QFileSystemWatcher::directoryChanged, this, &InstanceLock::look);
+    connect(&folder_, &QFileSystemWatcher::fileChanged, this, &InstanceLock::look);
 }
 
 InstanceLock::~InstanceLock()
@@ -166,6 +181,7 @@ InstanceLock::State InstanceLock::tryHold()
         tell({});
         const QString folder = QFileInfo(file_).absolutePath();
         if (!folder_.directories().contains(folder)) folder_.addPath(folder);
+        watchFile();
         return State::Held;
     }
     failure_ = QStringLiteral("it was replaced at every try");
@@ -187,13 +203,72 @@ void InstanceLock::tell(const QString& socket, const QString& noSocket)
 
 void InstanceLock::write(const QByteArray& text)
 {
-    // Written over what was there, then cut to its length: a later start reading
-    // meanwhile finds the lines it needs whole, or no socket yet; nothing of what
-    // stood there before (another file put in its place) is left after them.
-    if (::pwrite(fd_, text.constData(), static_cast<size_t>(text.size()), 0) != text.size() ||
-        ::ftruncate(fd_, text.size()) != 0)
-        qCWarning(lockLog).noquote() << "the lock file" << file_ << "could not be written:"
-                                     << QString::fromLocal8Bit(std::strerror(errno));
+    // Cut first, then written in one call: a later start reading meanwhile finds no
+    // lines yet (and looks again) or these lines whole, never an old tail after them.
+    const auto size = static_cast<size_t>(text.size());
+    const bool written = writable(fd_) ? ::ftruncate(fd_, 0) == 0 &&
+                                             ::pwrite(fd_, text.constData(), size, 0) == text.size()
+                                       : takeByOwnFile(text);
+    if (written) return;
+    qCWarning(lockLog).noquote() << "the lock file" << file_ << "could not be written:"
+                                 << QString::fromLocal8Bit(std::strerror(errno));
+}
+
+bool InstanceLock::takeByOwnFile(const QByteArray& text)
+{
+    // Another member of a group sharing the folder made the file, and the system's
+    // rule let only them write it. This copy holds it, and moves that hold to a file
+    // of its own: made beside it, locked and written whole, then renamed into its
+    // place while the old one is still held, so no start finds the folder free.
+    const QByteArray path = QFile::encodeName(file_);
+    const QByteArray beside =
+        path + ".new-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    const int fd = ::open(beside.constData(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, 0666);
+    if (fd < 0) return false;
+    const auto size = static_cast<size_t>(text.size());
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+        ::pwrite(fd, text.constData(), size, 0) != text.size() ||
+        ::rename(beside.constData(), path.constData()) != 0) {
+        const int why = errno;
+        ::unlink(beside.constData());
+        ::close(fd);
+        errno = why;
+        return false;
+    }
+    ::close(fd_);
+    fd_ = fd;
+    return true;
+}
+
+void InstanceLock::look()
+{
+    if (!keep()) return;
+    {
+        // Lines written over in place (by hand, or a tool restoring an old copy of
+        // the file): what this copy told is written back, so a later start reads it.
+        const QMutexLocker locked(&mutex_);
+        // A hold that could not be moved to a file of this user's stays as it is.
+        if (!held_ || told_.isEmpty() || !writable(fd_)) return;
+        const QByteArray told = told_.toUtf8();
+        QByteArray there(told.size() + 1, '\0');
+        const ssize_t got = ::pread(fd_, there.data(), static_cast<size_t>(there.size()), 0);
+        if (got != told.size() || there.left(got) != told) write(told);
+    }
+    watchFile();
+}
+
+void InstanceLock::watchFile()
+{
+    // The file held, in the window's thread that watches: a file made or taken
+    // again is another file to watch.
+    struct stat held {};
+    {
+        const QMutexLocker locked(&mutex_);
+        if (!held_ || ::fstat(fd_, &held) != 0) return;
+    }
+    if (held.st_ino == watched_ && folder_.files().contains(file_)) return;
+    if (folder_.files().contains(file_)) folder_.removePath(file_);
+    if (folder_.addPath(file_)) watched_ = held.st_ino;
 }
 
 InstanceLock::Holder InstanceLock::holder() const

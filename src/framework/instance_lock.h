@@ -8,8 +8,11 @@
 // Only a regular file is opened: no link is followed, no open waits (a named pipe
 // at its place), and what stands there is looked at before a byte is read. The
 // holder writes into it what a later start needs to reach it (its process, its
-// host, where it listens); a later start reads that back, a bounded read. The
-// copy's listener writes into it from a thread of its own.
+// host, where it listens); a later start reads that back, a bounded read, and
+// believes what the system says of the lock over those lines. The copy's listener
+// writes into it from a thread of its own; lines written over in place are written
+// back. In a folder a group shares, a member who may not write the file another
+// member made holds instead a file of their own put in its place.
 #include <QFileSystemWatcher>
 #include <QMutex>
 #include <QObject>
@@ -75,6 +78,12 @@ private:
     void closeFile();
     // Writes `text` as all the file holds.
     void write(const QByteArray& text);
+    // Where the file held cannot be written: holds instead a file of this user's,
+    // holding `text`, put in its place. False, errno set, where it cannot be.
+    bool takeByOwnFile(const QByteArray& text);
+    // Something changed in the folder or in the file: keeps the file and its lines.
+    void look();
+    void watchFile();
 
     mutable QMutex mutex_;
     QString file_;
@@ -85,6 +94,7 @@ private:
     QString told_;
     Holder takenBy_;
     QFileSystemWatcher folder_;
+    unsigned long long watched_ = 0;
 };
 
 }  // namespace fw

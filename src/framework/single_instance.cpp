@@ -75,6 +75,16 @@ bool userOf(qint64 process, uid_t& user)
     return false;
 }
 
+// Whether a process of this computer runs this program, as its name tells (readable
+// whoever runs it).
+bool runsThisProgram(qint64 process)
+{
+    QFile own(QStringLiteral("/proc/self/comm"));
+    QFile other(QStringLiteral("/proc/%1/comm").arg(process));
+    return own.open(QIODevice::ReadOnly) && other.open(QIODevice::ReadOnly) &&
+           own.readAll() == other.readAll();
+}
+
 QString userName(uid_t user)
 {
     struct passwd entry {}, *found = nullptr;
@@ -151,19 +161,32 @@ SingleInstance::Claim SingleInstance::claim()
         const InstanceLock::Holder holder = lock_.holder();
         runningProcess_ = holder.pid;
         runningHost_ = holder.host;
-        // A lock held over a shared folder from another computer: no socket reaches it.
-        if (holder.known() && holder.host != InstanceLock::thisHost()) return Claim::OnAnotherHost;
-        // The file names a copy, but the system says another process holds the lock,
-        // or the copy named has ended: believed only once the holder has had its
-        // while to write what it tells (a copy that took the lock a moment ago).
+        const bool here = holder.host == InstanceLock::thisHost();
+        // A lock held over a shared folder from another computer (the system here
+        // names no holder): no socket reaches it.
+        if (holder.known() && !here && holder.lockedBy == 0) return Claim::OnAnotherHost;
+        // What the system says of the lock outweighs the lines: they are not the
+        // holder's where it names another process, or this computer's while they name
+        // another (written over in place), or where the copy named has ended. Believed
+        // only once the holder has had its while to write what it tells (a copy that
+        // took the lock a moment ago, or writes back lines written over).
         const bool notACopy =
-            holder.pid > 0 && ((holder.lockedBy > 0 && holder.lockedBy != holder.pid) ||
-                               !processRuns(holder.pid));
+            holder.pid > 0 && (holder.lockedBy > 0 ? holder.lockedBy != holder.pid || !here
+                                                   : !processRuns(holder.pid));
         uid_t user = 0;
         if (notACopy) {
             runningProcess_ = holder.lockedBy;
+            runningHost_ = InstanceLock::thisHost();
             namedProcess_ = holder.pid;
-            if (deadline.hasExpired()) return Claim::NotACopy;
+            if (deadline.hasExpired()) {
+                // Another user's copy, whatever the lines say: only that user can quit it.
+                if (holder.lockedBy > 0 && userOf(holder.lockedBy, user) && user != ::getuid() &&
+                    runsThisProgram(holder.lockedBy)) {
+                    runningUser_ = userName(user);
+                    return Claim::OfAnotherUser;
+                }
+                return Claim::NotACopy;
+            }
         } else if (holder.pid > 0 && userOf(holder.pid, user) && user != ::getuid()) {
             // Its socket is that user's: only that user can quit it.
             runningUser_ = userName(user);

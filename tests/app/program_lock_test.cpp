@@ -14,6 +14,7 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -29,11 +30,13 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/instance_lock.h"
 #include "framework/single_instance.h"
 #include "program_process.h"
+#include "support/lock_from_afar.h"
 
 namespace {
 
@@ -144,6 +147,38 @@ TEST_F(ProgramLock, ALockRemovedWhileTheCopyRunsKeepsASecondCopyOut)
         EXPECT_EQ(second.startedReport(), "") << second.said();
         EXPECT_TRUE(first.waitSaid(kAsked, ++asked)) << first.said();
     }
+    EXPECT_TRUE(first.endsOnlyWhenEnded()) << first.said();
+}
+
+// The running copy's lock file written over in place (the same file) with the
+// lines of a copy on another computer: the system names the running copy as the
+// lock's holder, so a later start reaches it rather than sending the user to that
+// computer, and the copy's own lines are back.
+TEST_F(ProgramLock, ALockWrittenOverInPlaceWithAnotherHostsLinesIsNotBelieved)
+{
+    programtest::Program first(home.path());
+    first.start();
+    ASSERT_TRUE(first.waitStarted()) << first.said();
+    const QByteArray own = told();
+    ASSERT_TRUE(own.contains("socket=")) << own.toStdString();
+    const auto inode = [&] {
+        struct stat info {};
+        return ::stat(QFile::encodeName(lock()).constData(), &info) == 0 ? info.st_ino : 0;
+    };
+    const ino_t before = inode();
+    {
+        QFile file(lock());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write("pid=999999\nhost=elsewhere\n"), 26);
+    }
+    ASSERT_EQ(inode(), before);
+
+    programtest::Program second(home.path());
+    second.start();
+    EXPECT_EQ(second.waitEnded(), 0) << second.said();
+    EXPECT_EQ(second.said().find("elsewhere"), std::string::npos) << second.said();
+    EXPECT_TRUE(first.waitSaid(kAsked)) << first.said();
+    EXPECT_EQ(told(), own);
     EXPECT_TRUE(first.endsOnlyWhenEnded()) << first.said();
 }
 
@@ -334,13 +369,21 @@ private:
 // that process was reached and did not answer.
 TEST_F(ProgramLock, ALockHeldElsewhereIsNamedAsItIs)
 {
-    enum class Holder { OtherUsersAnswer, AnotherHost, OtherUsersCopy, NotTheCopyNamed };
+    enum class Holder {
+        OtherUsersAnswer,
+        AnotherHost,
+        AnotherHostNamedHere,
+        OtherUsersCopy,
+        NotTheCopyNamed
+    };
     const struct {
         const char* name;
         Holder holder;
     } holders[] = {
         {"another user's answer at the socket named", Holder::OtherUsersAnswer},
         {"another host", Holder::AnotherHost},
+        // Lines written over in place: the system names this process as the holder.
+        {"another host named by a holder here", Holder::AnotherHostNamedHere},
         {"another user's copy", Holder::OtherUsersCopy},
         {"a process other than the copy named", Holder::NotTheCopyNamed},
     };
@@ -377,6 +420,14 @@ TEST_F(ProgramLock, ALockHeldElsewhereIsNamedAsItIs)
                     "the program with another preferences folder (STRANDWRIGHT_PREFS_DIR), and "
                     "start the program again.";
             break;
+        case Holder::AnotherHostNamedHere:
+            text = "pid=4242\nhost=far.example";
+            said = "The lock file " + lock().toUtf8() + " of the preferences folder " +
+                   folder().toUtf8() + " is held by process " + us +
+                   ", not by the copy of Strandwright it names (process 4242). End what holds it "
+                   "(a backup or sync tool, for example), or start the program with another "
+                   "preferences folder (STRANDWRIGHT_PREFS_DIR), and start the program again.";
+            break;
         case Holder::OtherUsersCopy: {
             otherLock = std::make_unique<OtherUsersLock>(lock());
             // Held once the test's own lock call is refused.
@@ -406,7 +457,10 @@ TEST_F(ProgramLock, ALockHeldElsewhereIsNamedAsItIs)
                    "again.";
             break;
         }
-        if (!otherLock) {
+        if (row.holder == Holder::AnotherHost) {
+            // Over a shared disk: the system here names no holder of it.
+            ASSERT_TRUE(testsupport::lockFromAfar(held));
+        } else if (!otherLock) {
             ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
         }
         text += '\n';
@@ -489,6 +543,84 @@ TEST_F(ProgramLock, ManyIdleConnectionsLeaveTheCopyAnswering)
     EXPECT_EQ(second.waitEnded(), 0) << second.said();
     EXPECT_TRUE(first.waitSaid(kAsked)) << first.said();
     EXPECT_TRUE(first.endsOnlyWhenEnded()) << first.said();
+}
+
+// A preferences folder a lab's group shares (root:lab 2770, no access list), used
+// by two members in turn, each with the common umask 022: the lock file the first
+// member's copy made is theirs alone to write, yet the second member's copy holds
+// the folder with its own lines, that member's later start reaches it, and the
+// first member's start names that member's copy truly.
+TEST_F(ProgramLock, AFolderAGroupSharesWorksForEachMemberInTurn)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "running the program as two members needs root";
+    constexpr gid_t kLab = 4322;
+    constexpr uid_t kFirst = 4321, kSecond = 4323;  // of no name on the machine
+    QTemporaryDir shared;
+    ASSERT_TRUE(shared.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 0711), 0);
+    const QString prefs = shared.filePath(QStringLiteral("prefs"));
+    const QString sockets = shared.filePath(QStringLiteral("tmp"));
+    for (const auto& [folder, mode] : {std::pair{prefs, 02770}, std::pair{sockets, 01777}}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 0, kLab), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), static_cast<mode_t>(mode)), 0);
+    }
+    programtest::writePreferences(prefs, {});
+    const QByteArray stored = QFile::encodeName(
+        QDir(prefs).filePath(QStringLiteral("Strandwright3Prefs.plist")));
+    ASSERT_EQ(::chown(stored.constData(), 0, kLab), 0);
+    ASSERT_EQ(::chmod(stored.constData(), 0660), 0);
+    const QString lockFile = QDir(prefs).filePath(QStringLiteral("Strandwright.lock"));
+    const auto toldThere = [&] { return programtest::contents(lockFile); };
+    const auto member = [&](uid_t user) {
+        auto program = std::make_unique<programtest::Program>(prefs);
+        program->setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), QString());
+        program->setEnvironment(QStringLiteral("TMPDIR"), sockets);
+        program->setChildSetup([user] {
+            const gid_t lab[] = {kLab};
+            if (::setgroups(1, lab) != 0 || ::setresgid(user, user, user) != 0 ||
+                ::setresuid(user, user, user) != 0)
+                ::_exit(126);
+            ::umask(022);
+        });
+        return program;
+    };
+
+    // The first member's copy ends without a word, as a logout ends it.
+    auto first = member(kFirst);
+    first->start();
+    ASSERT_TRUE(first->waitStarted()) << first->said();
+    EXPECT_TRUE(first->endsOnlyWhenEnded()) << first->said();
+    struct stat left {};
+    ASSERT_EQ(::stat(QFile::encodeName(lockFile).constData(), &left), 0);
+    ASSERT_EQ(left.st_uid, kFirst);
+    ASSERT_EQ(left.st_mode & 0777, 0644u);
+
+    auto second = member(kSecond);
+    second->start();
+    ASSERT_TRUE(second->waitStarted()) << second->said();
+    const QByteArray process = QByteArray::number(second->pid());
+    EXPECT_TRUE(fw::RunEventsUntil(
+        [&] { return toldThere().startsWith("pid=" + process + '\n'); }, programtest::kDeadlineMs))
+        << toldThere().toStdString() << second->said();
+    EXPECT_EQ(second->said().find("could not be written"), std::string::npos) << second->said();
+
+    auto secondAgain = member(kSecond);
+    secondAgain->start();
+    EXPECT_EQ(secondAgain->waitEnded(), 0) << secondAgain->said();
+    EXPECT_TRUE(second->waitSaid(kAsked)) << second->said();
+
+    auto firstAgain = member(kFirst);
+    firstAgain->start();
+    const QByteArray user = QByteArray::number(kSecond);
+    EXPECT_TRUE(firstAgain->waitSaid(
+        kMessage + "Strandwright is already running on the preferences folder " +
+        QFileInfo(prefs).canonicalFilePath().toUtf8() + " as the user " + user + " (process " +
+        process + "). Only " + user + " can quit it; or start the program with another "
+        "preferences folder (STRANDWRIGHT_PREFS_DIR)."))
+        << firstAgain->said();
+    EXPECT_EQ(firstAgain->startedReport(), "") << firstAgain->said();
+    EXPECT_TRUE(second->endsOnlyWhenEnded()) << second->said();
 }
 
 }  // namespace

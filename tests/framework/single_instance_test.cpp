@@ -30,6 +30,7 @@
 #include <string>
 
 #include "framework/single_instance.h"
+#include "support/lock_from_afar.h"
 #include "support/run_events.h"
 
 namespace {
@@ -68,18 +69,19 @@ QString socketOf(const QString& folder)
     return name;
 }
 
-// The system's exclusive lock on the lock file, as another process would hold it;
-// what the file tells is written into it.
+// The system's exclusive lock on the lock file, as another process would hold it
+// (or, `fromAfar`, another computer); what the file tells is written into it.
 class HeldLock {
 public:
-    HeldLock(const QString& folder, const QByteArray& told)
+    HeldLock(const QString& folder, const QByteArray& told, bool fromAfar = false)
         : fd_(::open(QFile::encodeName(lockFile(folder)).constData(),
                      O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644))
     {
         // A lock taken through another open file description stands for another
         // process: flock locks belong to the description.
         EXPECT_GE(fd_, 0);
-        EXPECT_EQ(::flock(fd_, LOCK_EX | LOCK_NB), 0);
+        if (fromAfar) EXPECT_TRUE(testsupport::lockFromAfar(fd_));
+        else EXPECT_EQ(::flock(fd_, LOCK_EX | LOCK_NB), 0);
         EXPECT_EQ(::write(fd_, told.constData(), static_cast<size_t>(told.size())), told.size());
     }
     ~HeldLock() { release(); }
@@ -386,10 +388,14 @@ TEST_F(SingleInstanceTest, ALaterClaimSaysWhatItFoundOfTheHolder)
         Claim claim;
         qint64 process;
         const char* why;
+        bool fromAfar = false;
     } holders[] = {
         {"reached, no answer", toldBy(us, here, socket), Claim::NotAnswered, us, ""},
         {"on another host", toldBy(4242, QStringLiteral("far.example"), socket),
-         Claim::OnAnotherHost, 4242, ""},
+         Claim::OnAnotherHost, 4242, "", true},
+        // Lines written over in place: the system names the holder here.
+        {"another host named by a holder here", toldBy(4242, QStringLiteral("far.example"), socket),
+         Claim::NotACopy, us, ""},
         {"telling it cannot listen", "pid=" + QByteArray::number(us) + "\nhost=" + here.toUtf8() +
          "\nnosocket=no room\n", Claim::NotReached, us, "no room"},
         {"telling no socket yet", "pid=" + QByteArray::number(us) + "\nhost=" + here.toUtf8() + "\n",
@@ -402,7 +408,7 @@ TEST_F(SingleInstanceTest, ALaterClaimSaysWhatItFoundOfTheHolder)
     };
     for (const auto& held : holders) {
         SCOPED_TRACE(held.name);
-        HeldLock lock(folder(), held.told);
+        HeldLock lock(folder(), held.told, held.fromAfar);
         fw::SingleInstance later(folder(), 50);
         EXPECT_EQ(later.claim(), held.claim);
         EXPECT_EQ(later.runningProcess(), held.process);
@@ -410,7 +416,9 @@ TEST_F(SingleInstanceTest, ALaterClaimSaysWhatItFoundOfTheHolder)
             EXPECT_EQ(later.runningHost(), "far.example");
         }
         if (held.claim == Claim::NotACopy) {
-            EXPECT_EQ(later.namedProcess(), 999999999);
+            // The process the lines name, on their first line.
+            EXPECT_EQ(later.namedProcess(),
+                      held.told.mid(4, held.told.indexOf('\n') - 4).toLongLong());
         }
         if (*held.why) {
             EXPECT_EQ(later.notReachedWhy().toStdString(), held.why);
