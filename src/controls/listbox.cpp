@@ -17,6 +17,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 
 #include "controls/listbox_header.h"
 #include "framework/controls_base.h"
@@ -419,8 +420,11 @@ int Listbox::cellsWidth(int column, int first, int last) const
     for (int r = first; r <= last; ++r)
         longest = std::max(longest, model_->cellView(r, column).size());
     if (longest == 0) return 0;
-    const QFontMetrics metrics(font());
-    int text = 0;
+    // Measured exactly: the cell painter elides a text that is wider than its room by
+    // any fraction of a pixel, which a width rounded to whole pixels hides (a font
+    // hinted lightly, as on most X displays, has advances of fractions of a pixel).
+    const QFontMetricsF metrics(font());
+    qreal text = 0;
     for (int r = first; r <= last; ++r) {
         const std::string_view cell = model_->cellView(r, column);
         if (cell.size() == longest)
@@ -429,7 +433,7 @@ int Listbox::cellsWidth(int column, int first, int last) const
     // The room the cell painter leaves on either side, and the column's offset.
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
     const int offset = column < static_cast<int>(offsets_.size()) ? offsets_[column] : 0;
-    return text + 2 * margin + offset;
+    return static_cast<int>(std::ceil(text)) + 2 * margin + offset;
 }
 
 int Listbox::widestCell(int column)

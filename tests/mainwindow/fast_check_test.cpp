@@ -1,10 +1,8 @@
 // The fast check and the degenerate check: the rows they list, the status line,
 // cancelling, one check at a time, and the window going away mid-run.
 #include <QFontInfo>
-#include <QFontMetrics>
 #include <QHeaderView>
 #include <QProgressBar>
-#include <QStyle>
 
 #include <algorithm>
 #include <atomic>
@@ -22,6 +20,7 @@
 #include "framework/core/numbers.h"
 #include "framework/core/text.h"
 #include "framework/menus.h"
+#include "support/cells_shown.h"
 
 namespace checkstest {
 namespace {
@@ -474,19 +473,7 @@ TEST_F(ChecksTest, APositionOfAGenomeShowsWholeAtEveryTextSize)
     // the other.
     ASSERT_GE(suitable().ListCount(), 3);
     constexpr int kPosition = 5;
-    const auto shownWhole = [] {
-        // The room the list's cell painter gives a cell's text.
-        const int margin =
-            suitable().style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &suitable()) +
-            1;
-        const int room = suitable().ColumnWidth(kPosition) - 2 * margin;
-        const QFontMetrics metrics(suitable().font());
-        for (int r = 0; r < suitable().ListCount(); ++r) {
-            const QString cell = QString::fromStdString(suitable().Cell(r, kPosition));
-            if (metrics.elidedText(cell, Qt::ElideRight, room) != cell) return false;
-        }
-        return true;
-    };
+    const auto shownWhole = [] { return testsupport::columnShownWhole(suitable(), kPosition); };
     std::vector<std::string> positions;
     for (int r = 0; r < suitable().ListCount(); ++r)
         if (suitable().Cell(r, 6) != "12") positions.push_back(suitable().Cell(r, kPosition));

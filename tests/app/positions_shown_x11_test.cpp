@@ -1,0 +1,106 @@
+// The suitable-oligo list after a check on a real display, the program started
+// with a stored preferences file that reloads a genome-sized template and a list:
+// every Position shows whole at the stored text size of the lists.
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app_fixture.h"
+#include "checks/window_progress.h"
+#include "controls/listbox.h"
+#include "framework/fonts.h"
+#include "program_process.h"
+#include "science/dna_text.h"
+#include "science/oligo_columns.h"
+#include "support/cells_shown.h"
+#include "support/x11_input.h"
+#include "support/x11_windows.h"
+
+namespace {
+
+using apptest::waitFor;
+
+// Positions of eight digits: a template of over ten million bases.
+constexpr std::size_t kBases = 10'000'100;
+
+// Started with a preferences file that sets the lists' text size and reloads a
+// FASTA template and an oligo list made in the test's folder.
+struct PositionsAtEveryScreenSize : apptest::LaunchedApp, ::testing::WithParamInterface<int> {
+    QTemporaryDir folder;
+    QByteArray storedPrefsFolder = qgetenv("STRANDWRIGHT_PREFS_DIR");
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        // Random bases from the generator's top bits, which repeat only after 2^32.
+        std::string bases(kBases, 'A');
+        std::uint32_t state = 89;
+        for (char& base : bases) {
+            state = state * 1664525u + 1013904223u;
+            base = "ACGT"[state >> 30];
+        }
+        std::string fasta = ">genome\n";
+        for (std::size_t at = 0; at < bases.size(); at += 70) fasta += bases.substr(at, 70) + '\n';
+        const QString templateFile = folder.filePath(QStringLiteral("genome.fa"));
+        programtest::writeFile(templateFile, QByteArray::fromStdString(fasta));
+        // Early on the upper strand, late on both strands.
+        const std::string list =
+            "1\t\tearly\t" + bases.substr(1000, 20) + "\n2\t\tlate\t" +
+            bases.substr(10'000'000, 20) + "\n3\t\tlate reverse\t" +
+            Bio_Module::InvertDNASequence(bases.substr(10'000'050, 24)) + "\n";
+        const QString listFile = folder.filePath(QStringLiteral("oligos.txt"));
+        programtest::writeFile(listFile, QByteArray::fromStdString(list));
+        using programtest::key;
+        programtest::writePreferences(
+            folder.path(),
+            {QStringLiteral("<key>FontSize_Listboxes</key><integer>%1</integer>").arg(GetParam()),
+             key("Last_used_oligo_database", listFile),
+             key("Load_last_used_oligo_database_on_start", true),
+             key("Last_used_template_sequence", templateFile),
+             key("Load_last_used_template_sequence_on_start", true)});
+        qputenv("STRANDWRIGHT_PREFS_DIR", folder.path().toUtf8());
+        LaunchedApp::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(x11test::waitPlaced(main));
+    }
+    void TearDown() override
+    {
+        LaunchedApp::TearDown();
+        qputenv("STRANDWRIGHT_PREFS_DIR", storedPrefsFolder);
+    }
+};
+
+TEST_P(PositionsAtEveryScreenSize, EveryPositionShowsWholeAfterACheck)
+{
+    auto* length = main->control<QLabel>(QStringLiteral("ST_Length_of_Sequence_to_check"));
+    ASSERT_TRUE(waitFor([&] { return length->text() == QStringLiteral("10000100 bp"); }))
+        << length->text().toStdString();
+    auto& suitable = *main->control<Listbox>(QStringLiteral("LB_Suitable_Oligos"));
+    ASSERT_EQ(fw::textSize(suitable.font()), GetParam());
+
+    auto* button = main->control<QPushButton>(QStringLiteral("PB_Check_GATC"));
+    ASSERT_TRUE(x11test::clickAt(button->mapToGlobal(button->rect().center())));
+    ASSERT_TRUE(waitFor([&] {
+        return Window_Progress::existing() == nullptr && suitable.ListCount() >= 3;
+    }));
+    const int position = col(SuitableColumn::Position);
+    std::vector<std::string> positions;
+    for (int r = 0; r < suitable.ListCount(); ++r) positions.push_back(suitable.Cell(r, position));
+    EXPECT_NE(std::find(positions.begin(), positions.end(), "10000020"), positions.end());
+    EXPECT_NE(std::find(positions.begin(), positions.end(), "10000050"), positions.end());
+    EXPECT_TRUE(testsupport::columnShownWhole(suitable, position))
+        << "a column of " << suitable.ColumnWidth(position) << " pixels";
+}
+
+// The drawn size, and sizes at which an eight-digit figure is a fraction of a pixel
+// wider than a whole number of pixels in the usual system fonts (hinted lightly, as
+// an X display has them), so that a width rounded to pixels falls short.
+INSTANTIATE_TEST_SUITE_P(ListTextSizes, PositionsAtEveryScreenSize,
+                         ::testing::Values(10, 13, 16));
+
+}  // namespace
