@@ -101,15 +101,13 @@ void SequenceView::setText(const QString& text)
 
 void SequenceView::setStyledText(const fw::StyledText& text)
 {
-    // New styles over the same text are no change of the text.
-    const bool sameText = doc_.equals(fw::toQt(text.text()));
-    doc_.setStyledText(text);
+    const bool changed = doc_.setStyledText(text);
     const qsizetype oldAnchor = anchor_, oldCursor = cursor_;
     anchor_ = cursor_ = 0;
     relayout();
     verticalScrollBar()->setValue(0);
     viewport()->update();
-    if (!sameText) emitTextChanged();
+    if (changed) emitTextChanged();
     selectionMoved(oldAnchor, oldCursor);
 }
 

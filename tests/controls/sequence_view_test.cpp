@@ -107,6 +107,38 @@ TEST(SequenceDocument, NewTextTakesTheStyleBeforeItAndUndoRestoresColours)
     EXPECT_EQ(doc.text(), "xAAAGttGGCCC");
 }
 
+// Styled text is decoded run by run straight into the document; it reads as each
+// run read alone with its line ends made "\n": a byte-order mark opening a run,
+// bytes that are no UTF-8, characters of several bytes, a CRLF split between runs.
+TEST(SequenceDocument, StyledRunsReadAsEachRunAlone)
+{
+    const fw::TextStyle red = colour(0xFF0000, true);
+    const std::vector<std::pair<std::string, fw::TextStyle>> runs = {
+        {"\xEF\xBB\xBFGAT\r\nC\r", {}}, {"\nAA\xC3\xA9\xF0\x9F\xA7\xAC", red},
+        {"", red}, {"\xFF\xC3T\rT", {}}, {"\r\n\r\n", red}};
+    fw::StyledText text;
+    QString plain;
+    std::vector<SequenceDocument::Span> spans;
+    for (const auto& [bytes, style] : runs) {
+        text.append(bytes, style);
+        const QString piece = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()))
+                                  .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                  .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        if (!piece.isEmpty() && style.color != 0)
+            spans.push_back({plain.size(), piece.size(), style});
+        plain += piece;
+    }
+    SequenceDocument doc;
+    EXPECT_TRUE(doc.setStyledText(text));
+    EXPECT_EQ(doc.text(), plain);
+    EXPECT_EQ(doc.spans(), spans);
+    EXPECT_EQ(doc.lineBreaks(), breaksOf(plain));
+    // The same text again, in other colours, is no change of the text.
+    text.runs[1].style = {};
+    EXPECT_FALSE(doc.setStyledText(text));
+    EXPECT_EQ(doc.spans(), (std::vector<SequenceDocument::Span>{spans.back()}));
+}
+
 TEST(SequenceDocument, TypingIsOneUndoStepUntilTheCaretMoves)
 {
     SequenceDocument doc;
