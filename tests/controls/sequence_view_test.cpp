@@ -3,10 +3,13 @@
 // then a five-megabase template loaded, navigated, selected and edited through
 // the real widget.
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
 
 #include <cstring>
+#include <map>
 #include <random>
 
 #include "controls/dna_sequence_field.h"
@@ -325,6 +328,46 @@ TEST_F(ViewFixture, ReadOnlyFieldSelectsAndCopiesButDoesNotChange)
     fw::runMenuCommand("EditCopy");
     EXPECT_EQ(field->Text(), "GATTACA");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "ATT");
+}
+
+// A right-click offers the edit commands: in a read-only field (the PCR product)
+// only Copy and Select All, which work as their keys do.
+TEST_F(ViewFixture, TheContextMenuOffersTheEditCommandsTheFieldTakes)
+{
+    field->setText("GATTACA");
+    const auto menuItems = [this] {
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                view->viewport()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(view->viewport(), &click);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        std::map<QString, QAction*> items;
+        if (menu)
+            for (QAction* a : menu->actions())
+                if (!a->isSeparator()) items[QString(a->text()).remove('&')] = a;
+        return std::pair{menu, items};
+    };
+    field->select(1, 3);
+    auto [menu, items] = menuItems();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(items.size(), 7u);
+    EXPECT_TRUE(items["Cut"]->isEnabled());
+    menu->close();
+
+    field->setReadOnly(true);
+    field->select(0, 0);
+    std::tie(menu, items) = menuItems();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_FALSE(items.at("Copy")->isEnabled());  // nothing selected
+    items.at("Select All")->trigger();
+    menu->close();
+    EXPECT_EQ(field->SelLength(), 7);
+    std::tie(menu, items) = menuItems();
+    ASSERT_TRUE(items.count("Copy"));
+    items.at("Copy")->trigger();
+    menu->close();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "GATTACA");
+    EXPECT_EQ(field->Text(), "GATTACA");
 }
 
 }  // namespace
