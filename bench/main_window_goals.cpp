@@ -1,8 +1,9 @@
 // The main road at lab scale, driven through the real main window on the offscreen
 // platform with the application's own event-loop yield: the fast check of 20,000
 // and 100,000 oligos against a 5 Mb one-line template (button click to count line,
-// index included, and the memory it adds per template base at its peak), opening
-// a 100,000-row database up to the first paint, and the pick-list merge of such a list whose
+// index included, and the memory it adds per template base at its peak), a primer
+// pair picked on it up to its four result texts drawn, opening a 100,000-row
+// database up to the first paint, and the pick-list merge of such a list whose
 // eight pick-list columns hold distinct values. Each label names the goal.
 #include "qt_bench_main.h"
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -27,6 +29,7 @@
 #include "checks/template_checks.h"
 #include "checks/window_progress.h"
 #include "controls/dna_sequence_field.h"
+#include "controls/edit_field.h"
 #include "controls/oligo_listbox.h"
 #include "framework/core/dialogs.h"
 #include "framework/qt_dialogs.h"
@@ -246,6 +249,65 @@ void BM_WindowAnswersDuringACheck(benchmark::State& state)
     w.OligoList().clear();
 }
 BENCHMARK(BM_WindowAnswersDuringACheck)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// A primer pair picked on the genome: the upper primer is its first 20 bases, the
+// lower one pairs with the 20 bases that end the product, so the product is one
+// unbroken line of `state.range(0)` bases. Timed: the double-click on the lower
+// primer (the upper one placed before) up to the four result tabs drawn.
+void BM_WindowPickPrimerPairOnAGenome(benchmark::State& state)
+{
+    const auto length = static_cast<std::size_t>(state.range(0));
+    Window_Strandwright& w = shownWindow();
+    putTemplate(w);
+    const std::string& t = genome();
+    ListboxRows rows;
+    std::vector<std::string> cells(31);
+    for (const auto& [name, bases] :
+         {std::pair{"upper", t.substr(0, 20)},
+          std::pair{"lower", Bio_Module::InvertDNASequence(t.substr(length - 20, 20))}}) {
+        cells[2] = name;
+        cells[3] = bases;
+        rows.add(cells);
+    }
+    openRows(w, rows);
+    checkAndWait(w.control<QPushButton>(QStringLiteral("PB_Check_GATC")));
+    auto* suitable = w.control<Listbox>(QStringLiteral("LB_Suitable_Oligos"));
+    // The rows of the two sites (a genome holds chance sites of a 3' end as well).
+    const auto rowOf = [&](const char* name, std::size_t position) {
+        for (int r = 0; r < suitable->ListCount(); ++r)
+            if (suitable->Cell(r, 3) == name && suitable->Cell(r, 5) == std::to_string(position))
+                return r;
+        return -1;
+    };
+    const int upper = rowOf("upper", 20), lower = rowOf("lower", length - 20);
+    if (upper < 0 || lower < 0) state.SkipWithError("a primer's site was not found");
+    auto* tabs = w.control<QTabWidget>(QStringLiteral("TabPanel_results"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        tabs->setCurrentIndex(0);
+        w.SetStrandwright_ResultBox_Selected_Row(upper);
+        w.LB_Suitable_Oligos_DoubleClick();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        w.SetStrandwright_ResultBox_Selected_Row(lower);
+        w.LB_Suitable_Oligos_DoubleClick();
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            tabs->setCurrentIndex(tab);
+            tabs->currentWidget()->repaint();
+        }
+    }
+    const auto* product = w.control<MW_EditField>(QStringLiteral("EF_PCR_Product"));
+    if (product->Length() < static_cast<int>(length))  // an added A makes it one longer
+        state.SkipWithError("the product is shorter than the pair spans");
+    state.SetLabel(length == 4'000'000 ? "goal: a fraction of a second (< 250 ms)"
+                                       : "a tenth of the goal's length, goal < 250 ms");
+    w.OligoList().clear();
+    suitable->DeleteAllRows();
+}
+BENCHMARK(BM_WindowPickPrimerPairOnAGenome)
+    ->Arg(400'000)
+    ->Arg(4'000'000)
+    ->Unit(benchmark::kMillisecond);
 
 // A database of `rows` lines whose eight pick-list columns hold distinct values
 // when `distinct`, a lab's few repeated ones otherwise.

@@ -31,17 +31,21 @@ PcrProduct BuildPcrProduct(std::string_view sequence, const PrimerSite& upper,
                            double fontSize)
 {
     PcrProduct result;
-    // Both sites lie in one record, which is the template the product is made on.
-    const Bio_Module::SequenceRecords records = Bio_Module::SplitRecords(sequence);
+    // Both sites lie in one record, which is the template the product is made on. A
+    // template of one record (the usual one) is read in place: a genome is not copied.
+    Bio_Module::SequenceRecords records;
+    const bool oneRecord = sequence.find(Bio_Module::kRecordBoundary) == std::string_view::npos;
+    if (!oneRecord) records = Bio_Module::SplitRecords(sequence);
+    const std::string_view bases = oneRecord ? sequence : std::string_view(records.bases);
     const auto recordOf = [&](long long position) {
         return records.recordOf(static_cast<std::size_t>(
-            std::clamp<long long>(position - 1, 0, static_cast<long long>(records.bases.size()))));
+            std::clamp<long long>(position - 1, 0, static_cast<long long>(bases.size()))));
     };
     const std::size_t record = recordOf(upper.position);
     if (recordOf(lower.position + 1) != record) return result;
     const std::size_t first = records.starts[record];
-    const std::string_view templateText =
-        std::string_view(records.bases).substr(first, records.endOf(record) - first);
+    const std::size_t end = oneRecord ? bases.size() : records.endOf(record);
+    const std::string_view templateText = bases.substr(first, end - first);
     const auto shift = static_cast<long long>(first);
     const long long U = upper.position - shift, L = lower.position - shift;
     std::string middle;
@@ -76,7 +80,9 @@ PcrProduct BuildPcrProduct(std::string_view sequence, const PrimerSite& upper,
     result.inverted = Global_Methods::InvertStyledText(result.product);
 
     const std::string& eol = GlobalPreferences::CR();
-    result.info.append("Length of PCR product: " + std::to_string(result.product.text().size()) +
+    std::size_t length = 0;
+    for (const fw::StyleRun& run : result.product.runs) length += run.text.size();
+    result.info.append("Length of PCR product: " + std::to_string(length) +
                            " bp" + eol + eol,
                        styled(kBlack, false));
 

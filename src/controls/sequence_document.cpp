@@ -1,5 +1,7 @@
 #include "controls/sequence_document.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <cstring>
 
@@ -24,6 +26,21 @@ QString withLineFeeds(const QString& text)
     QString out = text;
     out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return out;
+}
+
+// The CR and CRLF line ends of [from, to) made "\n" in place; answers the new end.
+QChar* toLineFeeds(QChar* from, QChar* to)
+{
+    QChar* out = std::find(from, to, QLatin1Char('\r'));
+    for (const QChar* in = out; in != to; ++in) {
+        if (*in != QLatin1Char('\r')) {
+            *out++ = *in;
+            continue;
+        }
+        *out++ = QLatin1Char('\n');
+        if (in + 1 != to && in[1] == QLatin1Char('\n')) ++in;
+    }
     return out;
 }
 
@@ -83,13 +100,46 @@ bool SequenceDocument::equals(QStringView other) const
 void SequenceDocument::setText(const QString& text)
 {
     const QString t = withLineFeeds(text);
-    lastEdit_ = {0, size(), t.size()};
     std::vector<QChar> fresh(static_cast<std::size_t>(t.size() + kMinGap));
     moveChars(fresh.data(), t.constData(), t.size());
-    buf_ = std::make_shared<std::vector<QChar>>(std::move(fresh));
-    gapStart_ = t.size();
+    adopt(std::move(fresh), t.size());
+}
+
+bool SequenceDocument::setStyledText(const fw::StyledText& text)
+{
+    // Each run is decoded straight into the new buffer: a product of millions of
+    // bases is converted once, with no copy of a run or of the whole on the way.
+    std::size_t bytes = 0;
+    for (const fw::StyleRun& run : text.runs) bytes += run.text.size();
+    // UTF-8 never takes more UTF-16 units than it has bytes.
+    std::vector<QChar> fresh(bytes + static_cast<std::size_t>(kMinGap));
+    // Each run read alone, as fw::toQt reads it (a byte-order mark opening it is
+    // dropped).
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QChar* out = fresh.data();
+    std::vector<Span> spans;
+    for (const fw::StyleRun& run : text.runs) {
+        QChar* const start = out;
+        out = toLineFeeds(start, utf8.appendToBuffer(start, QByteArrayView(run.text.data(),
+                                                                         run.text.size())));
+        if (out != start && !isPlain(run.style))
+            spans.push_back({start - fresh.data(), out - start, run.style});
+    }
+    const qsizetype length = out - fresh.data();
+    const bool changed = !equals(QStringView(fresh.data(), length));
+    adopt(std::move(fresh), length);
+    for (Span& s : spans) addSpan(s);
+    return changed;
+}
+
+void SequenceDocument::adopt(std::vector<QChar> buffer, qsizetype length)
+{
+    lastEdit_ = {0, size(), length};
+    buf_ = std::make_shared<std::vector<QChar>>(std::move(buffer));
+    gapStart_ = length;
     gapEnd_ = static_cast<qsizetype>(buf_->size());
     breaks_.clear();
+    const QStringView t(buf_->data(), length);
     for (qsizetype i = t.indexOf(QLatin1Char('\n')); i >= 0;
          i = t.indexOf(QLatin1Char('\n'), i + 1))
         breaks_.push_back(i);
@@ -97,20 +147,6 @@ void SequenceDocument::setText(const QString& text)
     undo_.clear();
     redo_.clear();
     typingOpen_ = false;
-}
-
-void SequenceDocument::setStyledText(const fw::StyledText& text)
-{
-    QString all;
-    std::vector<Span> spans;
-    for (const fw::StyleRun& run : text.runs) {
-        const QString piece = withLineFeeds(fw::toQt(run.text));
-        if (!piece.isEmpty() && !isPlain(run.style))
-            spans.push_back({all.size(), piece.size(), run.style});
-        all += piece;
-    }
-    setText(all);
-    for (Span& s : spans) addSpan(s);
 }
 
 fw::StyledText SequenceDocument::styledText() const

@@ -59,7 +59,9 @@ public:
     // Replaces the whole text and forgets styles and undo history. CR and CRLF
     // line ends become "\n", as everywhere in the program.
     void setText(const QString& text);
-    void setStyledText(const fw::StyledText& text);
+    // The same with the runs' styles; answers whether the text changed (new
+    // styles over the same text are no change of it).
+    bool setStyledText(const fw::StyledText& text);
     fw::StyledText styledText() const;
 
     // Replaces [pos, pos + length) by `text` as one undoable step and answers the
@@ -110,6 +112,8 @@ private:
     };
 
     qsizetype gapLength() const { return gapEnd_ - gapStart_; }
+    // Makes `buffer` the text: its first `length` characters, the gap after them.
+    void adopt(std::vector<QChar> buffer, qsizetype length);
     // A buffer shared with a snapshot is copied before it changes.
     void ownBuffer();
     void moveGap(qsizetype pos);

@@ -1,5 +1,6 @@
 #include "controls/sequence_view.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
@@ -7,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QtMath>
@@ -101,15 +103,13 @@ void SequenceView::setText(const QString& text)
 
 void SequenceView::setStyledText(const fw::StyledText& text)
 {
-    // New styles over the same text are no change of the text.
-    const bool sameText = doc_.equals(fw::toQt(text.text()));
-    doc_.setStyledText(text);
+    const bool changed = doc_.setStyledText(text);
     const qsizetype oldAnchor = anchor_, oldCursor = cursor_;
     anchor_ = cursor_ = 0;
     relayout();
     verticalScrollBar()->setValue(0);
     viewport()->update();
-    if (!sameText) emitTextChanged();
+    if (changed) emitTextChanged();
     selectionMoved(oldAnchor, oldCursor);
 }
 
@@ -636,6 +636,35 @@ void SequenceView::mouseDoubleClickEvent(QMouseEvent* event)
     while (from > 0 && isWordChar(doc_.at(from - 1))) --from;
     while (to < doc_.size() && isWordChar(doc_.at(to))) ++to;
     setSelection(from, to - from);
+}
+
+void SequenceView::contextMenuEvent(QContextMenuEvent* event)
+{
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const bool selected = selectionLength() > 0;
+    const auto add = [&](const char* text, QKeySequence::StandardKey key, bool enabled,
+                         void (SequenceView::*slot)()) {
+        QAction* item = menu->addAction(QCoreApplication::translate("QWidgetTextControl", text),
+                                        this, slot);
+        item->setShortcut(key);
+        item->setEnabled(enabled);
+    };
+    if (!readOnly_) {
+        add("&Undo", QKeySequence::Undo, doc_.canUndo(), &SequenceView::undo);
+        add("&Redo", QKeySequence::Redo, doc_.canRedo(), &SequenceView::redo);
+        menu->addSeparator();
+        add("Cu&t", QKeySequence::Cut, selected, &SequenceView::cut);
+    }
+    add("&Copy", QKeySequence::Copy, selected, &SequenceView::copy);
+    if (!readOnly_) {
+        add("&Paste", QKeySequence::Paste, !QGuiApplication::clipboard()->text().isEmpty(),
+            &SequenceView::paste);
+        add("Delete", QKeySequence::Delete, selected, &SequenceView::del);
+    }
+    menu->addSeparator();
+    add("Select All", QKeySequence::SelectAll, doc_.size() > 0, &SequenceView::selectAll);
+    menu->popup(event->globalPos());
 }
 
 // ---- drag and drop -----------------------------------------------------------

@@ -88,6 +88,9 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    // The edit commands an edit field's menu offers; a read-only view only those
+    // that change nothing.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     struct RowCol {

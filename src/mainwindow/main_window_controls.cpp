@@ -227,7 +227,9 @@ void Window_Strandwright::CreateControls1()
     for (const ResultField& f : fields) {
         auto* page = new QWidget;
         results->addTab(page, QString::fromUtf8(f.page));
-        auto* field = addControl(new MW_EditField(MW_EditField::Kind::MultiLine),
+        // A product may be a genome long on one line: the sequence view lays out
+        // only the rows in sight, where rich text would lay out the whole line.
+        auto* field = addControl(new MW_EditField(MW_EditField::Kind::Sequence),
                                  QString::fromLatin1(f.name), {f.left, 331, 367, 150}, L | R | B,
                                  fw::ControlKind::EditField, page);
         fw::setMultiLine(field, true);

@@ -3,10 +3,13 @@
 // then a five-megabase template loaded, navigated, selected and edited through
 // the real widget.
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
 
 #include <cstring>
+#include <map>
 #include <random>
 
 #include "controls/dna_sequence_field.h"
@@ -105,6 +108,38 @@ TEST(SequenceDocument, NewTextTakesTheStyleBeforeItAndUndoRestoresColours)
     doc.undo();
     EXPECT_EQ(doc.spans(), (std::vector<SequenceDocument::Span>{{4, 5, blue}}));
     EXPECT_EQ(doc.text(), "xAAAGttGGCCC");
+}
+
+// Styled text is decoded run by run straight into the document; it reads as each
+// run read alone with its line ends made "\n": a byte-order mark opening a run,
+// bytes that are no UTF-8, characters of several bytes, a CRLF split between runs.
+TEST(SequenceDocument, StyledRunsReadAsEachRunAlone)
+{
+    const fw::TextStyle red = colour(0xFF0000, true);
+    const std::vector<std::pair<std::string, fw::TextStyle>> runs = {
+        {"\xEF\xBB\xBFGAT\r\nC\r", {}}, {"\nAA\xC3\xA9\xF0\x9F\xA7\xAC", red},
+        {"", red}, {"\xFF\xC3T\rT", {}}, {"\r\n\r\n", red}};
+    fw::StyledText text;
+    QString plain;
+    std::vector<SequenceDocument::Span> spans;
+    for (const auto& [bytes, style] : runs) {
+        text.append(bytes, style);
+        const QString piece = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()))
+                                  .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                  .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        if (!piece.isEmpty() && style.color != 0)
+            spans.push_back({plain.size(), piece.size(), style});
+        plain += piece;
+    }
+    SequenceDocument doc;
+    EXPECT_TRUE(doc.setStyledText(text));
+    EXPECT_EQ(doc.text(), plain);
+    EXPECT_EQ(doc.spans(), spans);
+    EXPECT_EQ(doc.lineBreaks(), breaksOf(plain));
+    // The same text again, in other colours, is no change of the text.
+    text.runs[1].style = {};
+    EXPECT_FALSE(doc.setStyledText(text));
+    EXPECT_EQ(doc.spans(), (std::vector<SequenceDocument::Span>{spans.back()}));
 }
 
 TEST(SequenceDocument, TypingIsOneUndoStepUntilTheCaretMoves)
@@ -293,6 +328,46 @@ TEST_F(ViewFixture, ReadOnlyFieldSelectsAndCopiesButDoesNotChange)
     fw::runMenuCommand("EditCopy");
     EXPECT_EQ(field->Text(), "GATTACA");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "ATT");
+}
+
+// A right-click offers the edit commands: in a read-only field (the PCR product)
+// only Copy and Select All, which work as their keys do.
+TEST_F(ViewFixture, TheContextMenuOffersTheEditCommandsTheFieldTakes)
+{
+    field->setText("GATTACA");
+    const auto menuItems = [this] {
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                view->viewport()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(view->viewport(), &click);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        std::map<QString, QAction*> items;
+        if (menu)
+            for (QAction* a : menu->actions())
+                if (!a->isSeparator()) items[QString(a->text()).remove('&')] = a;
+        return std::pair{menu, items};
+    };
+    field->select(1, 3);
+    auto [menu, items] = menuItems();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(items.size(), 7u);
+    EXPECT_TRUE(items["Cut"]->isEnabled());
+    menu->close();
+
+    field->setReadOnly(true);
+    field->select(0, 0);
+    std::tie(menu, items) = menuItems();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_FALSE(items.at("Copy")->isEnabled());  // nothing selected
+    items.at("Select All")->trigger();
+    menu->close();
+    EXPECT_EQ(field->SelLength(), 7);
+    std::tie(menu, items) = menuItems();
+    ASSERT_TRUE(items.count("Copy"));
+    items.at("Copy")->trigger();
+    menu->close();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "GATTACA");
+    EXPECT_EQ(field->Text(), "GATTACA");
 }
 
 }  // namespace

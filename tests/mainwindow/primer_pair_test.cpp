@@ -8,7 +8,6 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTextEdit>
 
 #include "checks/pcr_product.h"
 #include "checks_fixture.h"
@@ -415,7 +414,7 @@ TEST_F(PrimerPairTest, ResultsSetBehindAnotherTabShowFromTheirFirstLine)
     tabs->setCurrentIndex(2);
     field("EF_Alignment").setText(QString("line\n").repeated(200));
     QApplication::processEvents();
-    QScrollBar* bar = field("EF_Alignment").textEditor()->verticalScrollBar();
+    QScrollBar* bar = field("EF_Alignment").sequenceView()->verticalScrollBar();
     bar->setValue(bar->maximum());
     tabs->setCurrentIndex(3);  // Info in front while the pair is picked
     QApplication::processEvents();
@@ -427,18 +426,17 @@ TEST_F(PrimerPairTest, ResultsSetBehindAnotherTabShowFromTheirFirstLine)
     for (int tab : {3, 0, 1, 2}) {
         tabs->setCurrentIndex(tab);
         QApplication::processEvents();
-        QTextEdit* text = field(names[tab]).textEditor();
+        SequenceView* text = field(names[tab]).sequenceView();
         ASSERT_NE(text, nullptr);
-        ASSERT_FALSE(text->toPlainText().isEmpty()) << names[tab];
+        ASSERT_FALSE(text->text().isEmpty()) << names[tab];
         EXPECT_EQ(text->verticalScrollBar()->value(), 0) << names[tab];
         // The field sits where it is placed, and its first line at the top of it.
         MW_EditField& f = field(names[tab]);
         EXPECT_EQ(QRect(f.mapTo(window().contentArea(), QPoint(0, 0)), f.size()),
                   window().controlRect(&f))
             << names[tab];
-        const QRect first = text->cursorRect(QTextCursor(text->document()));
-        EXPECT_GE(first.top(), 0) << names[tab];
-        EXPECT_LT(first.top(), first.height()) << names[tab];
+        EXPECT_GE(text->caretPoint(0).y(), 0) << names[tab];
+        EXPECT_EQ(text->positionAt(QPoint(1, 1)), 0) << names[tab];
     }
 }
 
