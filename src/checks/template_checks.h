@@ -60,9 +60,9 @@ class CheckProgress;
 // window's thread only while what it read is still what the window shows: a
 // change of the oligo list's rows (watched here), of the template or of the
 // alphabet (the window drops the check; the alphabet is looked at again as the
-// rows come) ends it without a result. Ending it, however it ends, closes the progress window and
-// gives its command back the enabled state it had (a command disabled for good
-// stays so).
+// rows come) ends it without a result. Ending it, however it ends, closes the
+// progress window and gives its command back the enabled state it had (a
+// command disabled for good stays so).
 class TemplateCheck {
 public:
     TemplateCheck();
