@@ -55,11 +55,13 @@ void Window_Strandwright::CreateControls()
     CreateControls1();
     observeOligoList();
     // Another alphabet, by whatever road, reads the template anew and ends a
-    // running check at once.
+    // running check at once. The preferences loaded at the start, before this
+    // window opens, find nothing read yet.
     connect(&GlobalPreferences::AlphabetChanges::instance(),
             &GlobalPreferences::AlphabetChanges::changed, this, [this] {
-        Module_Errors::Guard("Window_Strandwright.Methods.AlphabetChanged",
-                             [&] { readTemplateUnderNewAlphabet(); });
+        Module_Errors::Guard("Window_Strandwright.Methods.AlphabetChanged", [&] {
+            if (templateLetters_ || check_.running()) readTemplateUnderNewAlphabet();
+        });
     });
     // The mutation calculator's Use buttons copy the template or the PCR product.
     const auto plainText = [window = QPointer<Window_Strandwright>(this)](const char* name) {
