@@ -58,11 +58,11 @@ class CheckProgress;
 
 // The check of a window: at most one runs. Its rows come to `done` on the
 // window's thread only while what it read is still what the window shows: a
-// change of the oligo list's rows (watched here), of the alphabet (looked at as
-// the rows come) or of the template (the window drops the check) ends it
-// without a result. Ending it, however it ends, closes the progress window and
-// gives its command back the enabled state it had (a command disabled for good
-// stays so).
+// change of the oligo list's rows (watched here), of the template or of the
+// alphabet (the window drops the check; the alphabet is looked at again as the
+// rows come) ends it without a result. Ending it, however it ends, closes the
+// progress window and gives its command back the enabled state it had (a
+// command disabled for good stays so).
 class TemplateCheck {
 public:
     TemplateCheck();

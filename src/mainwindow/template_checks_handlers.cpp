@@ -84,9 +84,15 @@ bool Window_Strandwright::eventFilter(QObject* watched, QEvent* event)
 
 void Window_Strandwright::templateAlphabetCheck()
 {
-    // Another alphabet (chosen in the preferences) reads the template anew: its
-    // length, the cursor line and every result of the old reading go.
     if (!templateLetters_ || *templateLetters_ == Bio_Module::AlphabetInUse()) return;
+    readTemplateUnderNewAlphabet();
+}
+
+void Window_Strandwright::readTemplateUnderNewAlphabet()
+{
+    // Another alphabet (chosen in the preferences) reads the template anew: its
+    // length, the cursor line and every result of the old reading go, a running
+    // check's too.
     showTemplateLength();
     EF_Sequence_SelChange();
     Reset_Data();

@@ -24,6 +24,7 @@
 #include "preferences/window_adjust_lists.h"
 #include "preferences/window_sequences.h"
 #include "science/oligo_columns.h"
+#include "settings/alphabet_changes.h"
 #include "settings/global_preferences.h"
 #include "settings/module_errors.h"
 #include "settings/preferences_file.h"
@@ -53,6 +54,15 @@ void Window_Strandwright::CreateControls()
     CreateControls0();
     CreateControls1();
     observeOligoList();
+    // Another alphabet, by whatever road, reads the template anew and ends a
+    // running check at once. The preferences loaded at the start, before this
+    // window opens, find nothing read yet.
+    connect(&GlobalPreferences::AlphabetChanges::instance(),
+            &GlobalPreferences::AlphabetChanges::changed, this, [this] {
+        Module_Errors::Guard("Window_Strandwright.Methods.AlphabetChanged", [&] {
+            if (templateLetters_ || check_.running()) readTemplateUnderNewAlphabet();
+        });
+    });
     // The mutation calculator's Use buttons copy the template or the PCR product.
     const auto plainText = [window = QPointer<Window_Strandwright>(this)](const char* name) {
         return [window, name]() -> std::optional<QString> {

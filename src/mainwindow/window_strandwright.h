@@ -325,6 +325,9 @@ private:
     static constexpr int kLengthBoxWidth = 50;  // as drawn, room for "Length"
     // Reads the template anew when the alphabet in use changed since.
     void templateAlphabetCheck();
+    // Reads the template under the alphabet now in use, and drops every result
+    // (a running check's too) read under the one before.
+    void readTemplateUnderNewAlphabet();
     // The alphabet the template was last read with; none before its first change.
     std::optional<unsigned> templateLetters_;
     // Guarded help-line handlers of a control: its text on entering, the idle

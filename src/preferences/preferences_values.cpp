@@ -6,6 +6,7 @@
 #include "science/dna_chemistry.h"
 #include "science/dna_text.h"
 #include "science/polymerase.h"
+#include "settings/alphabet_changes.h"
 #include "settings/global_preferences.h"
 
 namespace GP = GlobalPreferences;
@@ -30,6 +31,11 @@ PreferencesValues PreferencesValues::FromSettings()
 }
 
 void PreferencesValues::ToSettings() const
+{
+    GP::ChangeAlphabet([this] { setEverySetting(); });
+}
+
+void PreferencesValues::setEverySetting() const
 {
     GP::Load_last_used_oligo_database_on_start = loadLastOligoList;
     GP::Load_last_used_template_sequence_on_start = loadLastTemplate;

@@ -24,6 +24,10 @@ struct PreferencesValues {
 
     // The settings as they stand.
     static PreferencesValues FromSettings();
-    // Writes every value into its setting.
+    // Writes every value into its setting; another alphabet is told to the windows
+    // once every setting holds its new value.
     void ToSettings() const;
+
+private:
+    void setEverySetting() const;
 };

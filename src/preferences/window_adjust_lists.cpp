@@ -121,15 +121,25 @@ std::vector<QString> Window_AdjustLists::listTexts() const
 
 void Window_AdjustLists::rememberListTexts() { listsAsHeld_ = listTexts(); }
 
-void Window_AdjustLists::SetListsFromEF()
+std::vector<std::size_t> Window_AdjustLists::editedLists() const
 {
-    for (const ListField& f : kListFields) *f.list = fw::fromQt(listField(f.name)->Text());
+    std::vector<std::size_t> edited;
+    const std::vector<QString> texts = listTexts();
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        if (i >= listsAsHeld_.size() || texts[i] != listsAsHeld_[i]) edited.push_back(i);
+    return edited;
 }
 
-void Window_AdjustLists::CleanUp_EF_Lists()
+void Window_AdjustLists::SetListsFromEF(const std::vector<std::size_t>& edited)
 {
-    for (const ListField& f : kListFields) {
-        MW_EditField* field = listField(f.name);
+    for (std::size_t i : edited)
+        *kListFields[i].list = fw::fromQt(listField(kListFields[i].name)->Text());
+}
+
+void Window_AdjustLists::CleanUp_EF_Lists(const std::vector<std::size_t>& edited)
+{
+    for (std::size_t i : edited) {
+        MW_EditField* field = listField(kListFields[i].name);
         field->setText(
             fw::toQt(Global_Methods::CleanUpList(WindowSupport::StorableText(field->Text()))));
     }
@@ -245,9 +255,15 @@ void Window_AdjustLists::takeChanges()
     // A row saved in the sequence editor counts as a change, also when no field
     // was touched, so that it is stored.
     if (InitialValuesHaveChanged || SequencesHaveChanged) {
-        CleanUp_EF_Lists();
-        SetListsFromEF();
-        SetPrefsFromLists();
+        // Only a list the user changed is read back from its field: a field's plain
+        // text cannot show every character a value may hold (a no-break space, a
+        // line or paragraph separator), so an untouched list keeps its bytes, in
+        // the pick list and in the preferences document alike.
+        const std::vector<std::size_t> edited = editedLists();
+        CleanUp_EF_Lists(edited);
+        SetListsFromEF(edited);
+        plistDict& root = fw::checked(GP::prefs.get(), "GlobalPreferences.prefs")->root();
+        for (std::size_t i : edited) GP::Store(root, *kListFields[i].list);
         StoreSequenceRows();
     }
     InitialValuesHaveChanged = false;

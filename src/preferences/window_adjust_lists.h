@@ -3,6 +3,7 @@
 // on a ninth tab the often-used sequences that fill the Sequences menu.
 #include <QString>
 
+#include <cstddef>
 #include <vector>
 
 #include "framework/window.h"
@@ -48,10 +49,11 @@ public:
     void ShowListTab(int tab);
     // Stores the sequence rows and puts them into the Sequences menu.
     void StoreSequenceRows();
-    // Each list field's text in pick-list form.
-    void CleanUp_EF_Lists();
-    // The pick lists from the list fields, as they stand.
-    void SetListsFromEF();
+    // The text of each list field of `edited` (indices of editedLists) in
+    // pick-list form.
+    void CleanUp_EF_Lists(const std::vector<std::size_t>& edited);
+    // The pick lists of `edited` from their list fields, as they stand.
+    void SetListsFromEF(const std::vector<std::size_t>& edited);
     // The list fields from the pick lists, unguarded (the window's Open).
     void SetEditFieldsFromLists();
     // The help line back to its idle colour and text.
@@ -105,6 +107,9 @@ private:
     // The list fields' texts, and as they last showed the pick lists.
     std::vector<QString> listTexts() const;
     void rememberListTexts();
+    // The list fields whose text is no longer what they showed of their pick
+    // lists, by index in the order of SetEditFieldsFromLists.
+    std::vector<std::size_t> editedLists() const;
 
     std::vector<QString> listsAsHeld_;
     bool closeUnasked_ = false;  // "Ok" or "Cancel" closes

@@ -13,6 +13,7 @@
 #include "framework/folders.h"
 #include "plist/plist_document.h"
 #include "science/polymerase.h"
+#include "settings/alphabet_changes.h"
 #include "settings/global_preferences.h"
 #include "settings/localization.h"
 #include "settings/old_preferences.h"
@@ -158,7 +159,7 @@ void LoadPreferences()
     const QString reason =
         fw::toQt(prefs->errorReason.empty() ? prefs->errorMessage : prefs->errorReason);
     if (!prefs->error) {
-        readSettings(prefs->root());
+        ChangeAlphabet([] { readSettings(prefs->root()); });
     } else if (prefs->savesHeldBack()) {
         // A failure that may pass (permission denied, an input/output error): the
         // file stays as it is and no save of this run replaces it, so the next start

@@ -8,12 +8,15 @@
 #include "app/app.h"
 #include "app/window_splash.h"
 #include "app_fixture.h"
+#include "controls/listbox.h"
 #include "framework/core/exceptions.h"
 #include "framework/event_loop.h"
 #include "mainwindow/window_strandwright.h"
 #include "menubar_resources/menubar1.h"
 #include "science/amino_acids.h"
+#include "science/dna_text.h"
 #include "science/polymerase.h"
+#include "settings/alphabet_changes.h"
 
 namespace {
 
@@ -117,6 +120,28 @@ TEST_F(StartupTest, AFailingPreferencesLoadIsReportedOnceAndSkipsTheTextSizes)
                          "CreatePolymerase", "LoadAppPreferences", kMainWindowOpens}));
     EXPECT_EQ(dialogs.messages(),
               std::vector<std::string>{"NilObjectException in App.EventHandlers.Open"});
+}
+
+// An alphabet other than the first one, stored in the preferences, is read
+// before the main window opens: the window then has nothing read to drop, and
+// opens with the primer-pair list as a new window has it.
+TEST_F(StartupTest, AStoredAlphabetReadBeforeTheMainWindowOpensLeavesItAsNew)
+{
+    struct Restored {
+        ~Restored() { Bio_Module::AllowedDNAcharacters = "GATC"; }
+    } restored;
+    Startup::hooks().LoadAppPreferences = [this] {
+        steps.push_back("LoadAppPreferences");
+        // As reading the preferences file sets it.
+        GlobalPreferences::ChangeAlphabet([] { Bio_Module::AllowedDNAcharacters = "IUPAC"; });
+    };
+    launchAndWait();
+    const Listbox* primers =
+        Window_Strandwright::existing()->control<Listbox>(QStringLiteral("LB_Selected_Primers"));
+    ASSERT_EQ(primers->ListCount(), 2);
+    EXPECT_EQ(primers->Cell(0, 0), "upper:");
+    EXPECT_EQ(primers->Cell(1, 0), "lower:");
+    EXPECT_TRUE(dialogs.messages().empty());
 }
 
 TEST_F(StartupTest, AFailureInTheSplashTimerIsReportedAndTheSplashStillCloses)

@@ -31,6 +31,7 @@ struct ChecksTest : mainwindowtest::MainWindowTest {
             w->templateCheck().wait();
         }
         checks::SetRowStartHook(nullptr);
+        Bio_Module::AllowedDNAcharacters = "GATC";
         MainWindowTest::TearDown();
     }
 

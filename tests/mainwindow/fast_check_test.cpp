@@ -20,6 +20,9 @@
 #include "framework/core/numbers.h"
 #include "framework/core/text.h"
 #include "framework/menus.h"
+#include "preferences/window_preferences.h"
+#include "settings/alphabet_changes.h"
+#include "settings/preferences_file.h"
 #include "support/cells_shown.h"
 
 namespace checkstest {
@@ -267,11 +270,12 @@ TEST_F(ChecksTest, EscapeAndAChangeWaitForNoThreadOfTheCheck)
     threadsEnd();
 }
 
-// A check answers only for what it read. Its progress window closed by its
-// close box part-way (which stops it as Escape does, the window standing until
-// the check ends), then what it read changed before its rows came, or Quit
-// answered Cancel: none of its rows reaches the list, and the count line,
-// which spoke of an earlier check's rows, reads as for no check.
+// A check answers only for what it read. What it read changed while it runs, or
+// Quit answered Cancel, ends it at once; so does a change after its progress
+// window was closed by its close box part-way (which stops it as Escape does,
+// the window standing until the check ends) and before its rows came. Either
+// way none of its rows reaches the list, and the count line, which spoke of an
+// earlier check's rows, reads as for no check.
 TEST_F(ChecksTest, ACheckDroppedByAChangeOrByQuitLeavesNoRowsAndNoCount)
 {
     const std::string t = randomTemplate(300);
@@ -294,31 +298,55 @@ TEST_F(ChecksTest, ACheckDroppedByAChangeOrByQuitLeavesNoRowsAndNoCount)
              fw::runMenuCommand(QStringLiteral("File_Quit"));
              EXPECT_NE(Window_Strandwright::existing(), nullptr);
          }},
+        {"Use IUPAC codes chosen in Preferences, Ok", [](ChecksTest&) {
+             Window_Preferences& preferences = Window_Preferences::instance();
+             preferences.showWindow();
+             preferences.AllowedCharactersMember(1)->click();
+             preferences.control<QPushButton>("PB_Preferences_Ok")->click();
+         }},
+        {"the preferences read again, with IUPAC codes", [](ChecksTest& test) {
+             test.write("Strandwright3Prefs.plist",
+                        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n"
+                        "<dict>\n<key>AllowedDNAcharacters</key><string>IUPAC</string>\n"
+                        "</dict>\n</plist>\n");
+             GlobalPreferences::LoadPreferences();
+         }},
     };
     window().showWindow();  // Quit closes a window that is shown
-    for (const auto& c : changes) {
-        SCOPED_TRACE(c.change);
-        templateField().setText(QString::fromStdString(t));
-        removeAllRows();
-        for (int i = 0; i < 6; ++i)
-            addOligo(std::to_string(i), "o", cut(t, 1 + 40 * i, 20 + 40 * i));
-        check();  // an earlier check's rows, and their count
-        ASSERT_GT(suitable().ListCount(), 0);
-        ASSERT_TRUE(text("ST_Oligos_suitable_for_PCR").endsWith(" oligos found."));
-        std::atomic<bool> reached{false};
-        holdRowsFrom(3, reached);
-        window().control<QPushButton>("PB_Check_GATC")->click();
-        ASSERT_TRUE(fw::RunEventsUntil([&] { return reached.load(); }, 10000));
-        Window_Progress::existing()->close();
-        EXPECT_NE(Window_Progress::existing(), nullptr);  // until the check has ended
-        c.make(*this);
-        waitForTheCheck();
-        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-        EXPECT_EQ(suitable().ListCount(), 0);
-        EXPECT_EQ(text("ST_Oligos_suitable_for_PCR"), "Oligos suitable for PCR:");
-        EXPECT_EQ(Window_Progress::existing(), nullptr);
-        EXPECT_TRUE(window().control<QPushButton>("PB_Check_GATC")->isEnabled());
-        checks::SetRowStartHook(nullptr);
+    for (const bool stoppedFirst : {false, true}) {
+        for (const auto& c : changes) {
+            SCOPED_TRACE(c.change);
+            SCOPED_TRACE(stoppedFirst ? "stopped by the close box first" : "running");
+            GlobalPreferences::ChangeAlphabet([] { Bio_Module::AllowedDNAcharacters = "GATC"; });
+            templateField().setText(QString::fromStdString(t));
+            removeAllRows();
+            for (int i = 0; i < 6; ++i)
+                addOligo(std::to_string(i), "o", cut(t, 1 + 40 * i, 20 + 40 * i));
+            check();  // an earlier check's rows, and their count
+            ASSERT_GT(suitable().ListCount(), 0);
+            ASSERT_TRUE(text("ST_Oligos_suitable_for_PCR").endsWith(" oligos found."));
+            std::atomic<bool> reached{false};
+            holdRowsFrom(3, reached);
+            window().control<QPushButton>("PB_Check_GATC")->click();
+            ASSERT_TRUE(fw::RunEventsUntil([&] { return reached.load(); }, 10000));
+            if (stoppedFirst) {
+                Window_Progress::existing()->close();
+                EXPECT_NE(Window_Progress::existing(), nullptr);  // until the check has ended
+            }
+            c.make(*this);
+            const bool endedAtOnce = !window().templateCheck().running();
+            EXPECT_TRUE(endedAtOnce);
+            const Window_Progress* progress = Window_Progress::existing();
+            EXPECT_TRUE(!progress || !progress->isVisible());
+            if (!endedAtOnce) window().templateCheck().stop();  // the held rows let go
+            waitForTheCheck();
+            for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+            EXPECT_EQ(suitable().ListCount(), 0);
+            EXPECT_EQ(text("ST_Oligos_suitable_for_PCR"), "Oligos suitable for PCR:");
+            EXPECT_EQ(Window_Progress::existing(), nullptr);
+            EXPECT_TRUE(window().control<QPushButton>("PB_Check_GATC")->isEnabled());
+            checks::SetRowStartHook(nullptr);
+        }
     }
 }
 

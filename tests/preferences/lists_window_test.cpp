@@ -1,6 +1,10 @@
 #include <QLabel>
 #include <QTabWidget>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "lists_fixture.h"
 
 namespace {
@@ -42,6 +46,62 @@ TEST_F(ListsTest, OkCleansTheEditedListsIntoThePickListsAndTheDocument)
         EXPECT_EQ(root().GetString(row.key), row.stored);
     }
     EXPECT_TRUE(root().Exists("Window_AdjustLists"));  // the geometry, at the close
+}
+
+// A list the user did not touch keeps its bytes through Ok, in the pick list and
+// in the preferences document, whatever else changed in the window: its field's
+// plain text cannot show a no-break space, a line or paragraph separator or
+// U+FDD0, which come into a pick list with the cells of a merged oligo file.
+TEST_F(ListsTest, OkKeepsAListTheUserDidNotTouchByteForByte)
+{
+    // A stored sequence row, to be selected in one of the ways below.
+    sequenceList().AddRow(std::vector<std::string>{"A1", "M13", "", "GTAAAACG", ""});
+    lists().StoreSequenceRows();
+    destroyAllWindows();
+    const struct {
+        const char* name;
+        const char* value;
+    } values[] = {
+        {"a no-break space", "\n0.2\u00A0\u00B5mol\n1 \u00B5mol"},
+        {"a line separator", "\nTE 1\u202810 mM"},
+        {"a paragraph separator", "\nTE 1\u202910 mM"},
+        {"U+FDD0", "\nTE\uFDD0 1"},
+    };
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } ways[] = {
+        {"nothing edited", [] {}},
+        {"another list edited", [] { field("EF_Suppliers")->setText("\nAcme\n\nBio\n"); }},
+        {"a Sequences row selected", [] {
+             Listbox& rows = sequenceList();
+             QTest::mouseClick(rows.viewport(), Qt::LeftButton, {},
+                               rows.visualRect(rows.model()->index(0, 1)).center());
+             ASSERT_EQ(rows.ListIndex(), 0);
+         }},
+    };
+    for (const auto& value : values) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(value.name) + ", " + way.name);
+            GP::ScaleList = value.value;
+            root().SetString("ScaleList", value.value);
+            GP::SupplierList = "\nOld";
+            root().Remove("SupplierList");
+            lists();
+            way.act();
+            click(lists(), "PB_Ok");
+            ASSERT_EQ(Window_AdjustLists::existing(), nullptr);
+            EXPECT_EQ(GP::ScaleList, value.value);
+            EXPECT_EQ(root().GetString("ScaleList"), value.value);
+            // The list edited is cleaned up as it is taken.
+            const bool edited = std::string(way.name) == "another list edited";
+            EXPECT_EQ(GP::SupplierList, edited ? "\nAcme\nBio" : "\nOld");
+            EXPECT_EQ(root().Exists("SupplierList"), edited);
+            if (edited) {
+                EXPECT_EQ(root().GetString("SupplierList"), "\nAcme\nBio");
+            }
+        }
+    }
 }
 
 TEST_F(ListsTest, CancelDropsTheEditsAndTheNextWindowShowsTheStoredLists)
