@@ -14,6 +14,7 @@
 #include <string>
 
 #include "framework/core/file_bytes.h"
+#include "framework/core/safe_save.h"
 #include "framework/remembered_file.h"
 
 namespace fw {
@@ -75,8 +76,38 @@ TEST(RememberedFile, TellsAChangeByTheStampAndReadsTheBytesOnlyWhereItCannot)
         writeFile(file, "old\n");
         fw::FileStamp stamp = fw::readFileBytes(file).stamp;
         ASSERT_TRUE(stamp.known);
+        stamp.taken = stamp.changed;  // at once, however long the test waited to stamp it
         if (row.settled) stamp.taken.tv_sec += 10;
         fw::RememberedFile remembered(row.remembered, stamp);
+        remembered.hold(file);
+        row.change();
+        EXPECT_EQ(remembered.compare(file), row.expected);
+    }
+}
+
+// A file the program saved is stamped in its place, just after the rename: a later
+// Save tells by its times alone that it is unchanged (the stand-in bytes are not
+// read), and still tells a rewrite in place just after the save.
+TEST(RememberedFile, AFileTheProgramSavedIsToldByItsStampAlone)
+{
+    QTemporaryDir dir;
+    const std::string file = (dir.path() + "/db.text").toStdString();
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        OnDisk expected;
+    } rows[] = {
+        {"unchanged", [] {}, OnDisk::AsRemembered},
+        {"as many other bytes written in its place at once",
+         [&] { std::fstream(file, std::ios::binary | std::ios::in | std::ios::out) << "new\n"; },
+         OnDisk::Changed},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        fw::FileStamp stamp;
+        std::string error;
+        ASSERT_TRUE(fw::saveWhole(file, "old\n", &error, {}, &stamp)) << error;
+        fw::RememberedFile remembered("odd\n", stamp);
         remembered.hold(file);
         row.change();
         EXPECT_EQ(remembered.compare(file), row.expected);

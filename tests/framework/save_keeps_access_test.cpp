@@ -2,6 +2,7 @@
 // a lab's group in the lab's shared folder, and by root over another user's file.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -170,6 +171,38 @@ TEST(SaveKeepsAccess, RootsSaveKeepsTheOwnerAndTheListAsTheyWere)
         EXPECT_EQ(accessListOf(row.file), row.list);
     }
     EXPECT_EQ(attributeOf(shared.file, "user.note"), "kept");
+}
+
+// A new file in a folder with a default access-control list (the lab's rw) is made
+// as any new file there, umask 022 or not: as a file made there with 0666, also
+// when the file it was to replace went while it was being written.
+TEST(SaveKeepsAccess, ANewFileIsMadeAsAnyNewFileInItsFolder)
+{
+    const SharedFolder shared("touched.txt", "");
+    std::filesystem::remove(shared.file);
+    const char* const labsDefault = "u::rwx,g::rwx,g:4302:rwx,m::rwx,o::---";
+    if (!setAccessList(shared.folder, labsDefault, ACL_TYPE_DEFAULT))
+        GTEST_SKIP() << "the file system of " << shared.folder
+                     << " holds no access-control list: " << std::strerror(errno);
+    const mode_t umask = ::umask(022);
+    const int touched = ::open(shared.file.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0666);
+    ASSERT_GE(touched, 0) << std::strerror(errno);
+    ::close(touched);
+    for (const bool wasThere : {false, true}) {
+        SCOPED_TRACE(wasThere ? "the file it replaced went meanwhile" : "a new name");
+        const fs::path made = shared.folder / "made.txt";
+        if (wasThere) std::ofstream(made) << "old\n";
+        fw::SafeSave save(made.string());
+        ASSERT_TRUE(save.open()) << save.error();
+        fs::remove(made);
+        ASSERT_TRUE(save.write("new\n") && save.commit()) << save.error();
+        EXPECT_EQ(readFile(made), "new\n");
+        EXPECT_EQ(ownersOf(made), ownersOf(shared.file));
+        EXPECT_EQ(accessListOf(made), accessListOf(shared.file));
+        EXPECT_EQ(shared.entries().size(), 2u);  // no temporary or other file left
+    }
+    ::umask(umask);
+    EXPECT_EQ(accessListOf(shared.file), "u::rw-,g::rwx,g:4302:rwx,m::rw-,o::---");
 }
 
 }  // namespace

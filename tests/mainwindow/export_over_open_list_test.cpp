@@ -6,8 +6,13 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 
 #include "checks_fixture.h"
 #include "support/run_events.h"
@@ -258,6 +263,45 @@ TEST_F(ExportOverOpenListTest, AnExportOverASharedFileAsksBeforeItChangesHands)
         EXPECT_EQ(ownersOf(shared.file), (FileOwners{replace ? kLabMember : 0, kLab, 0660}));
         EXPECT_EQ(shared.entries(), std::vector<std::string>{"export.txt"});
     }
+}
+
+// A member of the lab, umask 022, saves the list as a new file in the lab's shared
+// folder (set-group-ID, a default access-control list giving the lab rw) and
+// exports to a new file there: each is made as any new file there is, the lab's to
+// write and no one else's to read, as one the member made with touch.
+TEST_F(ExportOverOpenListTest, ALabMembersNewFilesAreSharedAsTheFolderSays)
+{
+    using namespace testsupport;
+    openListWithASuitableOligo("db.text");
+    const SharedFolder shared("touched.txt", "");
+    std::filesystem::remove(shared.file);
+    ASSERT_EQ(::chmod(shared.folder.c_str(), 02770), 0);
+    const char* const labsDefault = "u::rwx,g::rwx,g:4302:rwx,m::rwx,o::---";
+    if (!setAccessList(shared.folder, labsDefault, ACL_TYPE_DEFAULT))
+        GTEST_SKIP() << "the file system of " << shared.folder
+                     << " holds no access-control list: " << std::strerror(errno);
+    GlobalPreferences::prefs.reset();  // the settings' own folder is root's alone
+    const mode_t umask = ::umask(022);
+    {
+        const ActingAsLabMember member;
+        ASSERT_TRUE(member.ok());
+        const int touched = ::open(shared.file.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0666);
+        ASSERT_GE(touched, 0) << std::strerror(errno);
+        ::close(touched);
+        for (const char* command : {"File_SaveOligoListAs", "File_ExportSuitableOligos"}) {
+            SCOPED_TRACE(command);
+            const std::filesystem::path made = shared.folder / (std::string(command) + ".txt");
+            dialogs.shown.clear();
+            dialogs.files = {made.string()};
+            window().runMenuHandler(command);
+            EXPECT_EQ(dialogs.messages(), std::vector<std::string>{});
+            EXPECT_EQ(ownersOf(made), ownersOf(shared.file));
+            EXPECT_EQ(accessListOf(made), accessListOf(shared.file));
+        }
+    }
+    ::umask(umask);
+    EXPECT_EQ(ownersOf(shared.file), (FileOwners{kLabMember, kLab, 0660}));
+    EXPECT_EQ(accessListOf(shared.file), "u::rw-,g::rwx,g:4302:rwx,m::rw-,o::---");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <fstream>
 #include <string>
 
 #include "controls/listbox.h"
@@ -167,6 +168,37 @@ TEST(OligoListDocument, ChangedMarkAndSignalsFollowEachOperation)
     EXPECT_EQ(list.rowCount(), 0);
     EXPECT_TRUE(list.file().isEmpty());
     EXPECT_EQ(files.count(), 2);
+}
+
+// Bytes this process has read so far, by any means.
+std::int64_t bytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string field;
+    std::int64_t value = 0;
+    while (io >> field >> value)
+        if (field == "rchar:") return value;
+    return -1;
+}
+
+// A Save of a list whose file no one changed since its last Save reads none of the
+// file back: the stamp of what it wrote tells. (A row is added before each Save,
+// as a user's edit.)
+TEST(OligoListDocument, ASaveOfAListWhoseFileIsAsSavedReadsNothingBack)
+{
+    Files disk;
+    std::string text;
+    for (int row = 1; text.size() < (8u << 20); ++row)
+        text += std::to_string(row) + "\tprimer\tACGTACGTACGTACGTACGTACGT\tHPLC\t\t\tTE\n";
+    OligoListDocument list;
+    openText(list, disk, "big.text", text);
+    ASSERT_TRUE(list.save(disk.path("big.text"), {}));
+    list.appendRow({{OligoColumn::Name, "added"}});
+    const std::int64_t before = bytesRead();
+    ASSERT_GE(before, 0) << "no /proc/self/io";
+    ASSERT_TRUE(list.save(disk.path("big.text"), {}));
+    EXPECT_LT(bytesRead() - before, std::int64_t(text.size() / 8));
+    EXPECT_FALSE(list.changed());
 }
 
 // An opened list is as wide as its file's widest line and never narrower than an

@@ -1,13 +1,16 @@
 #include "framework/core/file_access.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <optional>
 
 namespace fw {
@@ -107,16 +110,58 @@ void takeAttributes(const std::string& from, int fd, std::vector<std::string>& u
     }
 }
 
+// What the system gives any new file in `file`'s folder, given to `fd`: the mode
+// and access-control list of a file made there with 0666 and removed at once.
+// (Owner and group are already so: the same saver made both in the same folder.)
+int takeNewFileAccess(const std::string& file, int fd)
+{
+    const std::filesystem::path path(file);
+    std::string made;
+    const int probe = makeNewFile((path.parent_path() / ".access.").string(), 0666, made);
+    if (probe < 0) return errno;
+    ::unlink(made.c_str());
+    struct stat info {};
+    int error = ::fstat(probe, &info) == 0 && ::fchmod(fd, info.st_mode & 07777) == 0 ? 0 : errno;
+    if (error == 0) {
+        const std::optional<std::string> list = valueOf(probe, kAccessList);
+        if (list) {
+            if (::fsetxattr(fd, kAccessList, list->data(), list->size(), 0) != 0) error = errno;
+        } else if (valueOf(fd, kAccessList)) {
+            ::fremovexattr(fd, kAccessList);
+        }
+    }
+    ::close(probe);
+    return error;
+}
+
 }  // namespace
 
-AccessTaken takeAccessOf(const std::string& from, int fd)
+int makeNewFile(const std::string& stem, mode_t mode, std::string& made)
+{
+    constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    constexpr int kTries = 100;
+    for (int tries = 0; tries < kTries; ++tries) {
+        unsigned char random[6];
+        if (::getrandom(random, sizeof random, 0) != ssize_t(sizeof random)) return -1;
+        std::string name = stem;
+        for (const unsigned char byte : random) name += kLetters[byte % (sizeof kLetters - 1)];
+        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            made = std::move(name);
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+AccessTaken takeAccessOf(const std::string& from, int fd, bool madeAsNew)
 {
     AccessTaken taken;
     struct stat old {};
     if (::stat(from.c_str(), &old) != 0) {
-        const mode_t mask = ::umask(0);  // umask can only be read by setting it
-        ::umask(mask);
-        if (::fchmod(fd, 0666 & ~mask) != 0) taken.error = errno;
+        if (!madeAsNew) taken.error = takeNewFileAccess(from, fd);
         return taken;
     }
     // Owner and group first: changing them clears the set-user-ID and set-group-ID

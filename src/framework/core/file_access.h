@@ -2,6 +2,8 @@
 // Who may read and write a file: its owner, its group, its permission bits, its
 // access-control list and its other extended attributes. A save gives them from
 // the file it replaces to its new file, so a lab's shared file stays shared.
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -15,10 +17,19 @@ struct AccessTaken {
     std::vector<std::string> unkept;
 };
 
+// A file made new, under `stem` and six characters that no file in its folder has
+// yet, open for reading and writing (O_CLOEXEC) with `mode` as open(2) takes it:
+// the system's own rule for a new file there (the umask, or the folder's default
+// access-control list) gives what `mode` allows. Its descriptor, its name in
+// `made`; -1 with errno set when none could be made.
+int makeNewFile(const std::string& stem, mode_t mode, std::string& made);
+
 // Gives the file open as `fd` (just made by the saver) the owner, group, mode,
-// access-control list and extended attributes of the file at `from`; where there
-// is none, the mode a new file gets (0666 less the umask) and nothing else.
-AccessTaken takeAccessOf(const std::string& from, int fd);
+// access-control list and extended attributes of the file at `from`. Where there
+// is none, it gets what any new file in that folder gets: nothing more when it was
+// made with 0666 (`madeAsNew`), otherwise the mode and access-control list of a
+// file made there so.
+AccessTaken takeAccessOf(const std::string& from, int fd, bool madeAsNew);
 
 // "its owner “root” and its group “lab”"
 std::string joinedUnkept(const std::vector<std::string>& unkept);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
+#include <numeric>
 
 namespace fw {
 
@@ -19,6 +20,8 @@ struct FileStamp {
     timespec changed{};  // ctime: set by every write, and no program can set it back
     timespec taken{};    // when the stamp was taken, by the same clock as the file's times
     bool known = false;
+    // Taken just after the program renamed the file it wrote into place.
+    bool renamedHere = false;
 
     static FileStamp of(const struct stat& info)
     {
@@ -44,17 +47,44 @@ struct FileStamp {
                equal(changed, other.changed);
     }
 
-    // A write after the stamp was taken shows in the file's times: they were then
-    // already further back than the coarsest time stamps in use count (FAT's two
-    // seconds; other file systems tick in whole seconds or a clock tick). A file
-    // written just before may be written again within the same tick, its times
-    // unchanged, and only its bytes tell.
-    bool settled() const
+    // A write after the stamp was taken shows in the file's times when they were
+    // then already further back than the times' resolution (see resolutionNs). A
+    // file written just before may be written again within the same tick, its
+    // times unchanged, and only its bytes tell.
+    //
+    // Of a file the program wrote and renamed into place, only the time of its
+    // last write counts: the rename moved its ctime just before the stamp, but a
+    // later write moves the mtime as well. Only a write whose mtime was then put
+    // back within the rename's own clock tick would leave both as stamped (and not
+    // even that where the system stamps a change after a queried ctime finer).
+    bool settled() const { return known && unsettledForNs() < 0; }
+
+    // How long until the stamp is settled, in nanoseconds; negative once it is.
+    std::int64_t unsettledForNs() const
     {
-        constexpr std::int64_t kResolutionNs = 2'000'000'000;
-        const auto ns = [](timespec t) { return std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
-        const std::int64_t latest = std::max(ns(modified), ns(changed));
-        return known && ns(taken) - latest > kResolutionNs;
+        const std::int64_t latest =
+            renamedHere ? ns(modified) : std::max(ns(modified), ns(changed));
+        return latest + resolutionNs() - ns(taken);
+    }
+
+    // How far apart two writes must be for the file's times to tell them apart: the
+    // file system's granularity, no finer than its times' nanoseconds show (whole
+    // seconds may be FAT's two), and the tick of the clock the system stamps files by.
+    std::int64_t resolutionNs() const
+    {
+        constexpr std::int64_t kSecond = 1'000'000'000;
+        const auto granularity = [](timespec t) {
+            return t.tv_nsec == 0 ? 2 * kSecond : std::gcd(std::int64_t(t.tv_nsec), kSecond);
+        };
+        timespec tick{};
+        clock_getres(CLOCK_REALTIME_COARSE, &tick);
+        return std::max(granularity(modified), granularity(changed)) + ns(tick);
+    }
+
+private:
+    static std::int64_t ns(timespec t)
+    {
+        return std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <utility>
 
@@ -57,6 +58,23 @@ void syncFolderOf(const std::string& file)
     ::close(fd);
 }
 
+// Waits, while the file is still the saver's alone, until its last write is a time
+// stamps' tick behind, so that the stamp taken once it is in place tells a later
+// Save by the times alone that nothing changed (see FileStamp::settled). A file
+// system of coarse times is not waited for: its file is read back instead.
+void waitOutLastWrite(int fd)
+{
+    constexpr std::int64_t kLongestWaitNs = 50'000'000;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return;
+    FileStamp stamp = FileStamp::of(info);
+    stamp.renamedHere = true;
+    const std::int64_t wait = stamp.unsettledForNs() + 1;
+    if (wait <= 0 || wait > kLongestWaitNs) return;
+    const timespec pause{0, static_cast<long>(wait)};
+    ::nanosleep(&pause, nullptr);
+}
+
 }  // namespace
 
 SafeSave::SafeSave(std::string path) : path_(std::move(path)) {}
@@ -94,11 +112,14 @@ bool SafeSave::open()
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::string name(1, '.');  // hidden while it is being written
     name += target.filename().string();
-    name += ".XXXXXX";
-    std::string pattern = (folder / name).string();
-    fd_ = mkostemp(pattern.data(), O_CLOEXEC);
+    name += '.';
+    // A new file gets what the system gives any new file there (the umask, or the
+    // folder's default access-control list), as a file made by any other program
+    // would. One that replaces a file is the saver's alone until it takes that
+    // file's access, so the bytes of a private file are not shown meanwhile.
+    madeAsNew_ = access(target_.c_str(), F_OK) != 0;
+    fd_ = makeNewFile((folder / name).string(), madeAsNew_ ? 0666 : 0600, temporary_);
     if (fd_ < 0) return fail(Step::Temporary, errno);
-    temporary_ = std::move(pattern);
     return true;
 }
 
@@ -113,7 +134,7 @@ bool SafeSave::commit()
 {
     if (failed() || fd_ < 0) return false;
     // Taken as the target stands now, just before the file takes its place.
-    AccessTaken access = takeAccessOf(target_, fd_);
+    AccessTaken access = takeAccessOf(target_, fd_, madeAsNew_);
     if (access.error != 0) return fail(Step::Temporary, access.error);
     unkept_ = std::move(access.unkept);
     // A file system that cannot sync (EINVAL) or is read-only has nothing to flush.
@@ -125,12 +146,16 @@ bool SafeSave::commit()
         return fail(Step::Target,
                     "a new file in its place would not keep " + joinedUnkept(unkept_));
     }
+    waitOutLastWrite(fd_);
     if (std::rename(temporary_.c_str(), target_.c_str()) != 0) return fail(Step::Replace, errno);
     temporary_.clear();
     // The file as it stands in the target's place (the rename changed its ctime),
     // read from the file written, whatever took its name since.
     struct stat written {};
-    if (::fstat(fd_, &written) == 0) stamp_ = FileStamp::of(written);
+    if (::fstat(fd_, &written) == 0) {
+        stamp_ = FileStamp::of(written);
+        stamp_.renamedHere = true;
+    }
     ::close(std::exchange(fd_, -1));  // synced: nothing of it is left to fail
     syncFolderOf(target_);
     return true;

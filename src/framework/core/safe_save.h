@@ -12,8 +12,9 @@
 //  - a symbolic link stays a link: the file it finally leads to is replaced;
 //  - the new file takes who may read and write the old one: its owner (where the
 //    saver may give it), its group (any the saver belongs to), its permission bits,
-//    its access-control list and other extended attributes (a new file: 0666 less
-//    the umask). Where one of them cannot be kept, the target is replaced only when
+//    its access-control list and other extended attributes (a new file: what the
+//    system gives any new file there, by the umask or the folder's default
+//    access-control list). Where one of them cannot be kept, the target is replaced only when
 //    the save's check allows it (see setCheck); a save without one leaves it as it
 //    is and fails, saying what the new file would not keep;
 //  - a file the user may not write (read-only) is refused with "Permission
@@ -86,6 +87,7 @@ private:
     std::string target_;
     std::string temporary_;
     int fd_ = -1;
+    bool madeAsNew_ = false;  // made with 0666: the target was not there
     Check check_;
     std::vector<std::string> unkept_;
     FileStamp stamp_;
