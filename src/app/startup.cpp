@@ -120,6 +120,14 @@ void sayRunningCopyNotReached(const fw::SingleInstance& instance,
                                   "if it does not respond, end that process (for example with "
                                   "\"kill %2\") and start the program again.")
                    .arg(folder, pid);
+    else if (claim == Claim::StillQuitting)
+        text = Localization::Text("Startup.k_RunningCopyStillQuitting",
+                                  "Strandwright is quitting on the preferences folder %1 "
+                                  "(process %2), but has not ended within %3 seconds (it may "
+                                  "still be saving its settings). Start the program again once "
+                                  "it has ended; if it does not end, end that process (for "
+                                  "example with \"kill %2\").")
+                   .arg(folder, pid, QString::number(instance.endWaitMs() / 1000));
     else if (claim == Claim::OnAnotherHost)
         text = Localization::Text("Startup.k_RunningCopyOnAnotherHost",
                                   "Strandwright is already running on the preferences folder %1 "
@@ -303,7 +311,13 @@ int Run(int argc, char** argv)
     if (!instance.listenFailure().isEmpty()) sayLaterStartsCannotReach(instance);
 
     Launch();
+    // The quit is decided once the main window closes (its questions answered, so
+    // nothing cancels it any more): a start from then on waits for this copy to end
+    // and runs, rather than asking a copy that is going to the front.
+    if (Window_Strandwright* main = Window_Strandwright::existing())
+        QObject::connect(main, &fw::Window::closing, &instance, &fw::SingleInstance::quitBegins);
     const int code = QApplication::exec();
+    instance.quitBegins();  // whatever road ended the event loop
 
     // Pictures go before the GUI they belong to.
     Resources::ReleaseAll();

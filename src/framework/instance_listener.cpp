@@ -190,7 +190,12 @@ void InstanceListener::tellLock(const QString& failure)
 void InstanceListener::stop()
 {
     stopped_ = true;
-    if (server_) server_->close();
+    if (server_) {
+        server_->close();
+        // Those waiting for their request are closed unanswered now, not at their
+        // wait's end: their starts look at the lock again at once.
+        for (QLocalSocket* connection : server_->findChildren<QLocalSocket*>()) drop(connection);
+    }
     if (places_ && !places_->directories().isEmpty()) places_->removePaths(places_->directories());
 }
 

@@ -60,7 +60,8 @@ public:
     // Listens, in the listener's thread; why later starts cannot reach this copy,
     // "" when they can. It keeps listening from then on, until stop().
     QString listen();
-    // Listens no more: the folder is no longer this copy's.
+    // Listens no more, and answers no request still on its way: the copy is
+    // quitting, or the folder is no longer this copy's.
     void stop();
 
 signals:

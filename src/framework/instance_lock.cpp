@@ -97,6 +97,13 @@ qint64 lockingProcess(int fd)
     return 0;
 }
 
+// The lines naming this process and its host, which the holder always writes.
+QByteArray ownLines()
+{
+    return "pid=" + QByteArray::number(QCoreApplication::applicationPid()) +
+           "\nhost=" + InstanceLock::thisHost().toUtf8() + '\n';
+}
+
 // What the holder of the open lock file `fd` wrote into it.
 InstanceLock::Holder readHolder(int fd)
 {
@@ -115,6 +122,7 @@ InstanceLock::Holder readHolder(int fd)
         else if (key == "host") holder.host = QString::fromUtf8(value);
         else if (key == "socket") holder.socket = QFile::decodeName(value);
         else if (key == "nosocket") holder.noSocket = QString::fromUtf8(value);
+        else if (key == "quitting") holder.quitting = value == "yes";
     }
     holder.lockedBy = lockingProcess(fd);
     return holder;
@@ -192,11 +200,20 @@ InstanceLock::State InstanceLock::tryHold()
 void InstanceLock::tell(const QString& socket, const QString& noSocket)
 {
     const QMutexLocker locked(&mutex_);
-    if (!held_) return;
-    QByteArray text = "pid=" + QByteArray::number(QCoreApplication::applicationPid()) +
-                      "\nhost=" + thisHost().toUtf8() + '\n';
+    if (!held_ || quitting_) return;
+    QByteArray text = ownLines();
     if (!socket.isEmpty()) text += "socket=" + QFile::encodeName(socket) + '\n';
     if (!noSocket.isEmpty()) text += "nosocket=" + QString(noSocket).replace('\n', ' ').toUtf8() + '\n';
+    told_ = QString::fromUtf8(text);
+    write(text);
+}
+
+void InstanceLock::tellQuitting()
+{
+    const QMutexLocker locked(&mutex_);
+    if (!held_) return;
+    quitting_ = true;
+    const QByteArray text = ownLines() + "quitting=yes\n";
     told_ = QString::fromUtf8(text);
     write(text);
 }

@@ -8,11 +8,11 @@
 // Only a regular file is opened: no link is followed, no open waits (a named pipe
 // at its place), and what stands there is looked at before a byte is read. The
 // holder writes into it what a later start needs to reach it (its process, its
-// host, where it listens); a later start reads that back, a bounded read, and
-// believes what the system says of the lock over those lines. The copy's listener
-// writes into it from a thread of its own; lines written over in place are written
-// back. In a folder a group shares, a member who may not write the file another
-// member made holds instead a file of their own put in its place.
+// host, where it listens, or that it is quitting); a later start reads that back,
+// a bounded read, and believes what the system says of the lock over those lines.
+// The copy's listener writes into it from a thread of its own; lines written over
+// in place are written back. In a folder a group shares, a member who may not write
+// the file another member made holds instead a file of their own put in its place.
 #include <QFileSystemWatcher>
 #include <QMutex>
 #include <QObject>
@@ -49,11 +49,16 @@ public:
         // The process the system names as holding the lock on this computer, 0 when
         // it names none (the file lies on another computer's disk).
         qint64 lockedBy = 0;
+        // It is quitting: it listens no more and lets the lock go once it has ended.
+        bool quitting = false;
         bool known() const { return pid > 0 && !host.isEmpty(); }
     };
     // While held: writes this process, its host and where it listens (`socket`, or
     // `noSocket` saying why it cannot) into the file.
     void tell(const QString& socket, const QString& noSocket = {});
+    // While held: writes that this process is quitting (and no longer where it
+    // listens); nothing tell() writes later replaces that.
+    void tellQuitting();
     // After HeldByAnother: what its holder wrote (nothing known while it has yet to
     // write it).
     Holder holder() const;
@@ -91,6 +96,7 @@ private:
     int fd_ = -1;
     bool held_ = false;
     bool lost_ = false;
+    bool quitting_ = false;
     QString told_;
     Holder takenBy_;
     QFileSystemWatcher folder_;

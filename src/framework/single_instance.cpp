@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QLoggingCategory>
 
 #include <algorithm>
 #include <cerrno>
@@ -21,6 +22,8 @@
 namespace fw {
 
 namespace {
+
+Q_LOGGING_CATEGORY(instanceLog, "strandwright.instance", QtWarningMsg)
 
 // How often a later start looks again for the copy holding the lock while that
 // copy has yet to listen: short against the start it waits for.
@@ -96,8 +99,13 @@ QString userName(uid_t user)
 
 }  // namespace
 
-SingleInstance::SingleInstance(const QString& folder, int answerWaitMs, int requestWaitMs)
-    : lock_(folder), folder_(folder), answerWaitMs_(answerWaitMs), requestWaitMs_(requestWaitMs)
+SingleInstance::SingleInstance(const QString& folder, int answerWaitMs, int requestWaitMs,
+                               int endWaitMs)
+    : lock_(folder),
+      folder_(folder),
+      answerWaitMs_(answerWaitMs),
+      requestWaitMs_(requestWaitMs),
+      endWaitMs_(endWaitMs)
 {
     connect(&lock_, &InstanceLock::lost, this, [this] {
         stopListening();
@@ -146,6 +154,7 @@ SingleInstance::Claim SingleInstance::claim()
     // long the lock call itself took (a slow disk, a loaded machine), the holder has
     // its whole while to answer.
     QDeadlineTimer deadline(QDeadlineTimer::Forever);
+    bool awaitsTheEnd = false;
     for (;;) {
         switch (lock_.tryHold()) {
         case InstanceLock::State::Held:
@@ -187,6 +196,16 @@ SingleInstance::Claim SingleInstance::claim()
                 }
                 return Claim::NotACopy;
             }
+        } else if (holder.quitting) {
+            // Its quit has begun: it answers no more, and lets the lock go once its
+            // last work is done. This start waits for the lock, and runs.
+            if (!awaitsTheEnd) {
+                awaitsTheEnd = true;
+                deadline.setRemainingTime(endWaitMs_);
+                qCInfo(instanceLog, "the copy holding the folder is quitting (process %lld); "
+                                    "waiting for it to end", static_cast<long long>(holder.pid));
+            }
+            if (deadline.hasExpired()) return Claim::StillQuitting;
         } else if (holder.pid > 0 && userOf(holder.pid, user) && user != ::getuid()) {
             // Its socket is that user's: only that user can quit it.
             runningUser_ = userName(user);
@@ -207,7 +226,7 @@ SingleInstance::Claim SingleInstance::claim()
                 break;
             case Asked::OtherUser:
                 return Claim::NotReached;
-            case Asked::Closed:  // quitting, or too busy with other connections
+            case Asked::Closed:  // too busy with other connections, or its quit began
             case Asked::NotConnected:
                 break;
             }
@@ -239,8 +258,9 @@ SingleInstance::Asked SingleInstance::ask(const QString& socketName, const QDead
                  '\n');
     socket.flush();
     // The running copy's listener answers as it takes the request. A copy that
-    // closes the connection unanswered was quitting (its lock goes a moment later)
-    // or had too many connections: asked again.
+    // closes the connection unanswered had too many connections, or stopped
+    // listening as its quit began (its lock file says so a moment later): asked
+    // again, or waited for.
     while (socket.bytesAvailable() < qsizetype(sizeof(instance_request::kAnswer) - 1) &&
            socket.state() == QLocalSocket::ConnectedState &&
            socket.waitForReadyRead(remainingMs(deadline))) {
@@ -263,6 +283,17 @@ void SingleInstance::listen()
     QMetaObject::invokeMethod(
         listener_, [listener = listener_] { return listener->listen(); },
         Qt::BlockingQueuedConnection, &listenFailure_);
+}
+
+void SingleInstance::quitBegins()
+{
+    if (!listener_ || quitting_) return;
+    quitting_ = true;
+    // Once stopped (the call waits for the listener), no start is answered: a
+    // start that reads the socket's place from the lock meanwhile finds no one
+    // there and reads the lock again.
+    QMetaObject::invokeMethod(listener_, &InstanceListener::stop, Qt::BlockingQueuedConnection);
+    lock_.tellQuitting();
 }
 
 void SingleInstance::stopListening()

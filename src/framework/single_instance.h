@@ -7,6 +7,11 @@
 // held, reads there where to ask, asks the running copy to come to the front, and
 // ends. The starts' environments need not agree on where that is.
 //
+// A copy stops listening as its quit begins, and its lock file says it is quitting:
+// a start meanwhile waits for the lock (the copy's last work, writing the
+// preferences, may be slow) and then runs as the one copy, rather than asking a copy
+// that is going to the front and ending with nothing running.
+//
 // The running copy answers from a thread of its own (see InstanceListener); a
 // later start believes only an answer from a process of its own user, and tells
 // what it found as it is: whose copy holds the folder, or that a process other
@@ -30,6 +35,10 @@ public:
     // finds no socket yet; one that does not answer in that time (stopped) is named
     // to the user.
     static constexpr int kAnswerWaitMs = 5000;
+    // How long a later start waits for a copy that is quitting to let the lock go:
+    // its preferences write may take long on a slow disk or a network folder. One
+    // that has not ended by then (stopped, hung) is named to the user.
+    static constexpr int kEndWaitMs = 60000;
     // How long the running copy waits for a connection's whole request.
     static constexpr int kRequestWaitMs = 2000;
     // The most connections the running copy keeps waiting for their request.
@@ -39,7 +48,7 @@ public:
 
     // `folder` is the preferences folder; the lock file goes in it.
     explicit SingleInstance(const QString& folder, int answerWaitMs = kAnswerWaitMs,
-                            int requestWaitMs = kRequestWaitMs);
+                            int requestWaitMs = kRequestWaitMs, int endWaitMs = kEndWaitMs);
     ~SingleInstance() override;
 
     enum class Claim {
@@ -51,6 +60,7 @@ public:
         OnAnotherHost,  // a copy on another computer holds the folder
         OfAnotherUser,  // a copy of another user holds the folder (runningUser())
         NotACopy,       // a process other than the copy the lock file names holds it
+        StillQuitting,  // a copy quitting holds the folder and did not end in endWaitMs()
     };
     // Whether this copy is the one to run on the folder. Every claim but Runs and
     // Unguarded means this one is to end without reading or writing anything there.
@@ -60,9 +70,11 @@ public:
     QString lockFile() const { return lock_.file(); }
     // After Unguarded: why the lock file could not be made.
     const QString& lockFailure() const { return lockFailure_; }
-    // After NotAnswered, NotReached, OnAnotherHost and OfAnotherUser: the running
-    // copy's process, 0 when none is known, and its host. After NotACopy: the
-    // process holding the lock, 0 when the system does not tell.
+    // How long a later start waits for a copy that is quitting.
+    int endWaitMs() const { return endWaitMs_; }
+    // After NotAnswered, NotReached, OnAnotherHost, OfAnotherUser and StillQuitting:
+    // the running copy's process, 0 when none is known, and its host. After
+    // NotACopy: the process holding the lock, 0 when the system does not tell.
     qint64 runningProcess() const { return runningProcess_; }
     const QString& runningHost() const { return runningHost_; }
     // After OfAnotherUser: that user's name.
@@ -78,6 +90,11 @@ public:
     // notification id (DESKTOP_STARTUP_ID), with which that copy asks the window
     // manager for the focus; "" when it has none.
     void setStartupId(const QByteArray& id) { startupId_ = id; }
+
+    // This copy's quit has begun, past every question that could cancel it: it
+    // listens no more and tells later starts through its lock file that it is
+    // quitting, so they wait for the lock. It keeps the lock to its very end.
+    void quitBegins();
 
     // The folder for this user's sockets: `runtime` (XDG_RUNTIME_DIR) when it is a
     // folder of this user's alone (owned, mode 0700, no link), else the folder
@@ -118,9 +135,11 @@ private:
     QString runningUser_;
     int answerWaitMs_;
     int requestWaitMs_;
+    int endWaitMs_;
     QByteArray startupId_;
     QThread listening_;
     InstanceListener* listener_ = nullptr;
+    bool quitting_ = false;
 };
 
 }  // namespace fw

@@ -566,6 +566,7 @@ void Window::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    emit closing();
     Event_Close();
     event->accept();
     forget(this);

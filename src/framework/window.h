@@ -153,6 +153,9 @@ signals:
     void resized();
     // The program showed the window (showWindow() may wait for the window manager).
     void shown();
+    // The window closes for good, every question its closing asks answered: sent
+    // before its Close runs.
+    void closing();
 
 protected:
     // Builds the window: frame, controls, menu handlers, then the Open events

@@ -69,10 +69,7 @@ protected:
     // Preloads the gates the test opens (tests/app/flock_gate).
     static void preloadGates(programtest::Program& program)
     {
-        program.setEnvironment(QStringLiteral("LD_PRELOAD"), QStringLiteral(SW_FLOCK_GATE_LIB));
-        program.setEnvironment(QStringLiteral("ASAN_OPTIONS"),
-                               qEnvironmentVariable("ASAN_OPTIONS") +
-                                   QStringLiteral(":verify_asan_link_order=0"));
+        program.preload(QStringLiteral(SW_FLOCK_GATE_LIB));
     }
 
     QTemporaryDir home;

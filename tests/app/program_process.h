@@ -101,6 +101,16 @@ public:
         process_.setProcessEnvironment(env);
     }
 
+    // Preloads `library` into the program (a test's gate on a system call); the
+    // sanitized build lets it come before the sanitizer's runtime.
+    void preload(const QString& library)
+    {
+        setEnvironment(QStringLiteral("LD_PRELOAD"), library);
+        setEnvironment(QStringLiteral("ASAN_OPTIONS"),
+                       qEnvironmentVariable("ASAN_OPTIONS") +
+                           QStringLiteral(":verify_asan_link_order=0"));
+    }
+
     // Runs `setup` in the program's process before it starts (a limit of its own).
     void setChildSetup(const std::function<void()>& setup)
     {

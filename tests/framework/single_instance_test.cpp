@@ -449,6 +449,36 @@ TEST_F(SingleInstanceTest, ACopyQuittingWithoutAnAnswerLeavesTheFolderToTheLater
     EXPECT_EQ(claimFromAnotherStart(folder()), Claim::Runs);
 }
 
+// A copy whose quit has begun answers no later start and its lock file says it is
+// quitting: a later claim waits for its lock, says the copy is still quitting when
+// it has not ended in that while, and runs once it has gone.
+TEST_F(SingleInstanceTest, ACopyQuittingAnswersNoMoreAndALaterClaimWaitsForItsEnd)
+{
+    ASSERT_TRUE(home.isValid());
+    auto first = std::make_unique<fw::SingleInstance>(folder());
+    QSignalSpy asked(first.get(), &fw::SingleInstance::frontRequested);
+    ASSERT_EQ(first->claim(), Claim::Runs);
+    first->quitBegins();
+
+    QFile lock(lockFile(folder()));
+    ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
+    const QByteArray told = lock.readAll();
+    EXPECT_TRUE(told.contains("\nquitting=yes\n")) << told.toStdString();
+    EXPECT_FALSE(told.contains("socket=")) << told.toStdString();
+    QLocalSocket request;
+    request.connectToServer(socketOf(folder()));
+    EXPECT_FALSE(request.waitForConnected(kDeadlineMs));
+
+    {
+        fw::SingleInstance later(folder(), kDeadlineMs, fw::SingleInstance::kRequestWaitMs, 100);
+        EXPECT_EQ(later.claim(), Claim::StillQuitting);
+        EXPECT_EQ(later.runningProcess(), QCoreApplication::applicationPid());
+    }
+    first.reset();
+    EXPECT_EQ(claimFromAnotherStart(folder()), Claim::Runs);
+    EXPECT_EQ(asked.count(), 0);
+}
+
 // The running copy takes one form of request: anything else closes the connection
 // and asks nothing; so does a request not whole within the copy's wait, and a
 // connection beyond the few it keeps; none of it keeps a later start out.

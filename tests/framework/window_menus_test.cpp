@@ -51,6 +51,7 @@ protected:
     }
     void Event_Open() override { events.push_back("Window.Open"); }
     bool Event_CancelClose(bool) override { return cancelClose; }
+    void Event_Close() override { events.push_back("Window.Close"); }
 };
 
 struct MenuFixture : ::testing::Test {
@@ -329,15 +330,22 @@ TEST_F(MenuFixture, AWindowGoingAwayRunsNoMouseHandlers)
     EXPECT_FALSE(ranWhileGone);
 }
 
+// Closing is told only once nothing keeps the window (a quit that is cancelled
+// never says it is going), before the window's Close runs.
 TEST_F(MenuFixture, CloseCanBeCancelledAndAClosedWindowIsMadeAnew)
 {
     Window_Test* first = &Window_Test::instance();
     first->showWindow();
+    QObject::connect(first, &fw::Window::closing,
+                     [first] { first->events.push_back("closing"); });
+    first->events.clear();
     first->cancelClose = true;
     EXPECT_FALSE(first->close());
     EXPECT_EQ(Window_Test::existing(), first);
+    EXPECT_EQ(first->events, std::vector<std::string>{});
     first->cancelClose = false;
     EXPECT_TRUE(first->close());
+    EXPECT_EQ(first->events, (std::vector<std::string>{"closing", "Window.Close"}));
     EXPECT_EQ(Window_Test::existing(), nullptr);
     QApplication::processEvents();
 }

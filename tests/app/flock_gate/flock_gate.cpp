@@ -7,6 +7,11 @@
 // it to the main thread, the window's) busy until the file SW_BUSY_GATE names
 // exists, making that file with ".busy" added once it is held: a window's thread
 // busy with a long task, the program's other threads running.
+//
+// With SW_SYNC_HOLD set it holds a sync of the preferences file (or of its
+// temporary) while the file SW_SYNC_HOLD names exists, making that file with
+// ".waiting" added as the hold begins: a quit slow at its preferences write (a
+// slow disk, a network folder), for as long as the test decides.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -19,15 +24,31 @@
 
 namespace {
 
-bool isTheLockFile(int fd)
+// The name of the file open at `fd`, "" when the system does not tell.
+std::string nameOf(int fd)
 {
     char link[4096];
     const std::string proc = "/proc/self/fd/" + std::to_string(fd);
     const ssize_t size = ::readlink(proc.c_str(), link, sizeof link - 1);
-    if (size <= 0) return false;
-    link[size] = '\0';
-    const char* name = std::strrchr(link, '/');
-    return name && std::strcmp(name, "/Strandwright.lock") == 0;
+    if (size <= 0) return {};
+    const std::string path(link, static_cast<size_t>(size));
+    return path.substr(path.rfind('/') + 1);
+}
+
+bool isTheLockFile(int fd) { return nameOf(fd) == "Strandwright.lock"; }
+
+// The preferences file, or the temporary it is written into (".<name>.XXXXXX").
+bool isThePreferences(int fd)
+{
+    return nameOf(fd).find("Strandwright3Prefs.plist") != std::string::npos;
+}
+
+void holdWhileTheHoldStands(const char* hold)
+{
+    const std::string waiting = std::string(hold) + ".waiting";
+    ::close(::open(waiting.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
+    // Bounded: a test that never lets go has failed already.
+    for (int ms = 0; ms < 120000 && ::access(hold, F_OK) == 0; ++ms) ::usleep(1000);
 }
 
 char busyGate[4096];
@@ -70,4 +91,13 @@ extern "C" int flock(int fd, int operation)
         opened = true;
     }
     return real(fd, operation);
+}
+
+extern "C" int fsync(int fd)
+{
+    using Fsync = int (*)(int);
+    static const auto real = reinterpret_cast<Fsync>(::dlsym(RTLD_NEXT, "fsync"));
+    const char* hold = std::getenv("SW_SYNC_HOLD");
+    if (hold && ::access(hold, F_OK) == 0 && isThePreferences(fd)) holdWhileTheHoldStands(hold);
+    return real(fd);
 }
