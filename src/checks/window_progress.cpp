@@ -2,12 +2,10 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
-#include <QWindow>
 
 #include <algorithm>
 
@@ -111,22 +109,13 @@ namespace {
 // While the progress window blocks the window of the check, what Qt lets through
 // to it is kept out here too: drops and input methods' text, and the shortcuts Qt
 // tries before it keeps a key out, but for Escape and Ctrl+. (they cancel) and
-// Quit's. That window taking the keyboard (a click on it) brings the progress
-// window forward with the system's beep.
+// Quit's.
 class BlockedWindowInput : public QObject {
 public:
     BlockedWindowInput(Window_Progress& progress, QWidget& blocked, std::function<void()> cancel)
-        : QObject(&progress), progress_(progress), blocked_(&blocked), cancel_(std::move(cancel))
+        : QObject(&progress), blocked_(&blocked), cancel_(std::move(cancel))
     {
         qApp->installEventFilter(this);
-        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
-            // A question or dialog opened meanwhile is answered first.
-            if (!blocked_ || focus != blocked_->windowHandle() ||
-                QApplication::activeModalWidget() != &progress_)
-                return;
-            QApplication::beep();
-            progress_.showWindow();
-        });
     }
 
 protected:
@@ -160,7 +149,6 @@ protected:
     }
 
 private:
-    Window_Progress& progress_;
     QPointer<QWidget> blocked_;
     std::function<void()> cancel_;
 };
@@ -182,7 +170,12 @@ CheckProgress::CheckProgress(QWidget* command, int lastIndex, std::function<void
     if (QWidget* blocked = command ? command->window() : nullptr) {
         w.setParent(blocked, Qt::Dialog);
         w.setWindowModality(Qt::WindowModal);
-        closeBox_ = std::make_unique<fw::BlockedCloseBox>(*blocked, w);
+        // A click or key on that window brings the progress window back to the user,
+        // wherever the manager let them send it.
+        blocked_ = std::make_unique<fw::BlockedWindow>(*blocked, w, [&w] {
+            QApplication::beep();
+            w.comeToUser({});
+        });
         blockedWindowInput_ = new BlockedWindowInput(w, *blocked, cancel);
     }
     // Quit's key works here as in every window with a menu bar.
@@ -192,7 +185,7 @@ CheckProgress::CheckProgress(QWidget* command, int lastIndex, std::function<void
 
 CheckProgress::~CheckProgress()
 {
-    closeBox_.reset();
+    blocked_.reset();
     delete blockedWindowInput_.data();
     if (Window_Progress* w = Window_Progress::existing()) {
         w->setCancel(nullptr);

@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "framework/blocked_close.h"
+#include "framework/blocked_window.h"
 #include "framework/window.h"
 
 class QKeyEvent;
@@ -52,8 +52,8 @@ namespace checks {
 // and Qt keeps the user's input out of that window, which the check reads, while
 // every other window takes its input whole. That window still hears its close box
 // and Quit (its own close cancels the check) and Escape or Ctrl+. typed to it
-// (they call `cancel`); a click that gives it the keyboard brings the progress
-// window forward with the system's beep.
+// (they call `cancel`); a click or a key on it brings the progress window to the
+// user (onto their workspace, back from minimized, in front) with the system's beep.
 class CheckProgress {
 public:
     CheckProgress(QWidget* command, int lastIndex, std::function<void()> cancel);
@@ -66,7 +66,7 @@ public:
 
 private:
     int lastIndex_;
-    std::unique_ptr<fw::BlockedCloseBox> closeBox_;
+    std::unique_ptr<fw::BlockedWindow> blocked_;
     QPointer<QObject> blockedWindowInput_;  // a child of the progress window
 };
 

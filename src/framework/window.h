@@ -115,9 +115,10 @@ public:
 
     // Shows the window and brings it to the front.
     void showWindow();
-    // Brings the shown window to the user at the request of another start of the
-    // program: onto the user's workspace, back from minimized, raised and given the
-    // focus. `startupId` is that start's startup notification id, "" when it had none.
+    // Brings the shown window to the user (at their request, or at that of another
+    // start of the program): onto the user's workspace, back from minimized, raised
+    // and given the focus. `startupId` is that start's startup notification id, ""
+    // when it had none.
     // Without `activate` it is not given the focus (a question in front of it takes it).
     void comeToUser(const QByteArray& startupId, bool activate = true);
     // Shows the window modally and returns when it is hidden or closed.

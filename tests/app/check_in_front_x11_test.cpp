@@ -3,7 +3,8 @@
 // the main window included; what the main window keeps out never arrives later (a
 // Save As started there writes the file at the path typed, or nothing); and a
 // window open beside it takes its input whole (the oligo editor's question at its
-// close box is answered by keyboard, the check running on).
+// close box is answered by keyboard, the check running on). The progress window
+// sent to another workspace comes back as the user turns to the main window.
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -15,19 +16,23 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "controls/edit_field.h"
 #include "editor/window_oligo.h"
 #include "framework/qt_dialogs.h"
+#include "framework/x11_requests.h"
 #include "held_check_x11.h"
 
 namespace {
 
 using apptest::waitFor;
 
-constexpr unsigned kEscape = 0xff1b, kReturn = 0xff0d;
+constexpr unsigned kEscape = 0xff1b, kReturn = 0xff0d, kPeriod = 0x2e, kControl = 0xffe3;
 
 // The window `w` is transient for (its WM_TRANSIENT_FOR), 0 for none.
 xcb_window_t transientFor(const QWidget& w)
@@ -196,5 +201,117 @@ TEST_F(CheckInFrontX11, TheOligoEditorsCloseBoxQuestionIsAnsweredByKeyboardDurin
     EXPECT_EQ(editor.control<MW_EditField>("EF_Comments")->Text(), "typed during check");
     EXPECT_TRUE(main->templateCheck().running());
 }
+
+// The workspace `w` is on (none: not told) and the one the user is on.
+std::optional<uint32_t> desktopOf(const QWidget& w)
+{
+    return fw::x11::cardinal(*fw::x11::display(), static_cast<xcb_window_t>(w.winId()),
+                             "_NET_WM_DESKTOP");
+}
+std::optional<uint32_t> currentDesktop()
+{
+    const fw::x11::Display d = *fw::x11::display();
+    return fw::x11::cardinal(d, d.root, "_NET_CURRENT_DESKTOP");
+}
+
+// Whether the X server gives the keyboard to `w` (Qt's active window may be one
+// whose blocked window has it).
+bool hasTheKeyboard(const QWidget& w)
+{
+    xcb_connection_t* c = apptest::connection();
+    const std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
+    return focus && focus->focus == static_cast<xcb_window_t>(w.winId());
+}
+
+// The user's own workspace, switched back to when the test ends, whatever it did.
+struct UsersWorkspace {
+    uint32_t number = *currentDesktop();
+    ~UsersWorkspace()
+    {
+        if (currentDesktop() == number) return;
+        const fw::x11::Display d = *fw::x11::display();
+        fw::x11::askManager(d, d.root, fw::x11::atom(d.c, "_NET_CURRENT_DESKTOP"),
+                            {number, XCB_CURRENT_TIME, 0, 0, 0});
+        waitFor([&] { return currentDesktop() == number; }, x11test::kDeadlineMs);
+    }
+};
+
+// How the user turns to the main window the progress window blocks, the progress
+// window sent away, and the key they type to cancel once it is back.
+struct TurnToMain {
+    const char* name;
+    // A click on it; otherwise the manager gives it the keyboard and that key is
+    // typed to it at once, before the program has seen either.
+    bool click;
+    unsigned keysym, heldKeysym;
+};
+
+const TurnToMain kTurnsToMain[] = {
+    {"AClickThenEscape", true, kEscape, 0},
+    {"EscapeWithTheKeyboardOnIt", false, kEscape, 0},
+    {"CtrlPeriodWithTheKeyboardOnIt", false, kPeriod, kControl},
+};
+
+void PrintTo(const TurnToMain& c, std::ostream* os) { *os << c.name; }
+
+struct ProgressSentAwayX11 : CheckInFrontX11, ::testing::WithParamInterface<TurnToMain> {};
+
+// The progress window sent alone to another workspace (a pager's or the window
+// menu's request to the manager): the user turning to the main window it blocks
+// gets it back on their own workspace, in front and active, and the cancel key
+// they type then ends the check.
+TEST_P(ProgressSentAwayX11, ComesBackToTheUserAndTheKeyReachesTheCheck)
+{
+    ASSERT_NO_FATAL_FAILURE(startAHeldCheck());
+    Window_Progress* progress = Window_Progress::existing();
+    const fw::x11::Display d = *fw::x11::display();
+    if (fw::x11::cardinal(d, d.root, "_NET_NUMBER_OF_DESKTOPS").value_or(1) < 2)
+        fw::x11::askManager(d, d.root, fw::x11::atom(d.c, "_NET_NUMBER_OF_DESKTOPS"),
+                            {2, 0, 0, 0, 0});
+    UsersWorkspace users;
+    const uint32_t away = users.number == 0 ? 1 : 0;
+    apptest::askTheManager(*progress, "_NET_WM_DESKTOP", away, 2);
+    ASSERT_TRUE(waitFor(
+        [&] { return desktopOf(*progress) == away && x11test::shownClient(progress).isNull(); },
+        x11test::kDeadlineMs))
+        << "the progress window stays on workspace " << desktopOf(*progress).value_or(99);
+    // A manager that moves the main window with it leaves nothing behind: the user
+    // follows both.
+    if (desktopOf(*main) == away) {
+        fw::x11::askManager(d, d.root, fw::x11::atom(d.c, "_NET_CURRENT_DESKTOP"),
+                            {away, XCB_CURRENT_TIME, 0, 0, 0});
+        ASSERT_TRUE(x11test::waitPlaced(main, [&] { return currentDesktop() == away; }));
+    }
+    const uint32_t here = *currentDesktop();
+
+    if (GetParam().click) {
+        ASSERT_TRUE(x11test::clickAt(freePointOfMain()));
+    } else {
+        xcb_set_input_focus(d.c, XCB_INPUT_FOCUS_POINTER_ROOT,
+                            static_cast<xcb_window_t>(main->winId()), XCB_CURRENT_TIME);
+        x11test::typeKey(GetParam().keysym, GetParam().heldKeysym);
+    }
+    const std::vector<const QWidget*> both{main, progress};
+    EXPECT_TRUE(waitFor(
+        [&] {
+            return currentDesktop() == here && desktopOf(*progress) == here &&
+                   !x11test::shownClient(progress).isNull() &&
+                   x11test::topmost(both) == progress && progress->isActiveWindow() &&
+                   hasTheKeyboard(*progress);
+        },
+        x11test::kDeadlineMs))
+        << "the user on workspace " << currentDesktop().value_or(99) << " (theirs: " << here
+        << "), the progress window on " << desktopOf(*progress).value_or(99)
+        << (x11test::shownClient(progress).isNull() ? ", not shown" : ", shown")
+        << (x11test::topmost(both) == progress ? ", in front" : ", behind")
+        << (progress->isActiveWindow() && hasTheKeyboard(*progress) ? ", active" : ", not active");
+    x11test::typeKey(GetParam().keysym, GetParam().heldKeysym);
+    EXPECT_TRUE(waitFor([&] { return !main->templateCheck().running(); }, x11test::kDeadlineMs))
+        << "the check runs on";
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, ProgressSentAwayX11, ::testing::ValuesIn(kTurnsToMain),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
