@@ -102,7 +102,12 @@ bool HoldsOligoRows(const ParsedLines& parsed)
 
 std::string FormatRows(std::span<const ListboxRow> rows, int columns)
 {
+    // A row's packed cells are never shorter than its text, so one reserve holds the
+    // whole file: a list of 100 MB is not copied again and again as the text grows.
+    std::size_t size = 0;
+    for (const ListboxRow& row : rows) size += row.cells.size() + static_cast<std::size_t>(columns);
     std::string text;
+    text.reserve(size);
     for (const ListboxRow& row : rows) {
         std::size_t pos = 0;
         for (int column = 0; column < columns; ++column) {

@@ -17,7 +17,7 @@
 #include "program_process.h"
 #include "science/dna_text.h"
 #include "science/oligo_columns.h"
-#include "support/cells_shown.h"
+#include "mainwindow/cells_shown.h"
 #include "support/x11_input.h"
 #include "support/x11_windows.h"
 

@@ -14,6 +14,7 @@
 #include <system_error>
 #include <thread>
 
+#include "cells_shown.h"
 #include "checks_fixture.h"
 #include "checks/template_checks.h"
 #include "controls/oligo_listbox.h"
@@ -23,7 +24,6 @@
 #include "preferences/window_preferences.h"
 #include "settings/alphabet_changes.h"
 #include "settings/preferences_file.h"
-#include "support/cells_shown.h"
 
 namespace checkstest {
 namespace {
