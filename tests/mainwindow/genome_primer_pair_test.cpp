@@ -24,8 +24,9 @@ namespace {
 
 // The pick and the first drawing of every result tab, together.
 constexpr qint64 kShownWithinMs = 5000;
-// The same for a product of 100 Mb: ten times what the pick takes on a quiet
-// machine, and below the seconds a copy and a decoding of it into fresh memory take.
+// The same for a product of 100 Mb: twenty times what the pick takes on a busy
+// machine (about 100 ms), and below the seconds that a copy and a decoding of it
+// into fresh memory take.
 constexpr qint64 kHundredMegabasesShownWithinMs = 2000;
 
 // Pixels of `image` drawn in a colour far nearer blue (or red) than grey.
