@@ -124,14 +124,16 @@ bool SequenceDocument::setRuns(const std::vector<Run>& runs)
     const qsizetype needed = length + kMinGap;
     const auto held = static_cast<qsizetype>(buf_->size());
     const bool inPlace = buf_.use_count() == 1 && held >= needed && held <= 2 * needed;
+    bool changed = length != oldSize;
     std::shared_ptr<Buffer> fresh;
-    if (inPlace) moveGap(oldSize);  // the old text at the buffer's start, overwritten as it goes
-    else fresh = std::make_shared<Buffer>(static_cast<std::size_t>(needed));
+    // Written in place, a text that may be the old one is compared with it: the
+    // old text then moves to the buffer's start, to be overwritten as it goes.
+    if (!inPlace) fresh = std::make_shared<Buffer>(static_cast<std::size_t>(needed));
+    else if (!changed) moveGap(oldSize);
     QChar* const out = inPlace ? buf_->data() : fresh->data();
 
     // Each piece is compared with the old text before it takes its place, until
     // the first difference; a piece written in place is put together aside first.
-    bool changed = length != oldSize;
     std::vector<QChar> aside;
     std::vector<qsizetype> breaks;
     std::vector<Span> spans;
