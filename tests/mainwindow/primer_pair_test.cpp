@@ -90,11 +90,11 @@ std::vector<std::tuple<std::string, std::uint32_t, bool>> runs(const MW_EditFiel
 }
 
 // The text the runs make.
-QString textOf(const std::vector<SequenceDocument::Run>& runs)
+std::string textOf(const std::vector<SequenceDocument::Run>& runs)
 {
     SequenceDocument doc;
     doc.setRuns(runs);
-    return doc.text();
+    return doc.toUtf8();
 }
 
 // A keyboard user reaches the suitable oligos by Tab from the template and picks
@@ -375,7 +375,7 @@ TEST(PcrProduct, PositionsOutsideTheTemplateAndCircularTemplates)
     const checks::PcrProduct wide = checks::BuildPcrProduct(t, {"AA", -5}, {"TT", 99}, false,
                                                             true);
     ASSERT_TRUE(wide.works);
-    EXPECT_EQ(textOf(wide.product), QString::fromStdString("AA" + t + "AA" "A"));
+    EXPECT_EQ(textOf(wide.product), "AA" + t + "AA" "A");
 }
 
 TEST_F(PrimerPairTest, ResultTabsTakeTheFocus)
