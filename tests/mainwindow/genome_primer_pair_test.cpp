@@ -26,8 +26,14 @@ namespace {
 constexpr qint64 kShownWithinMs = 5000;
 // The same for a product of 100 Mb: twenty times what the pick takes on a busy
 // machine (about 100 ms), and below the seconds that a copy and a decoding of it
-// into fresh memory take.
+// into fresh memory take (3 s on a quiet machine). The sanitizer build checks every
+// character written and takes one to two seconds for the pick when quiet: five
+// times the bound leaves it room for a loaded machine.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 kHundredMegabasesShownWithinMs = 10000;
+#else
 constexpr qint64 kHundredMegabasesShownWithinMs = 2000;
+#endif
 
 // Pixels of `image` drawn in a colour far nearer blue (or red) than grey.
 int pixelsNearer(const QImage& image, Qt::GlobalColor color)
