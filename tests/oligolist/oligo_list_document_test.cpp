@@ -269,7 +269,7 @@ TEST(OligoListDocument, ASaveAsksAfterARewriteThatWholeSecondTimesCannotShow)
         struct stat saved {}, rewritten {};
         ASSERT_EQ(::stat(file.c_str(), &saved), 0);
         ASSERT_EQ(saved.st_mtim.tv_nsec, 0) << "the times are finer than seconds";
-        rewriteInPlace(file, saved.st_mtim);
+        ASSERT_NO_FATAL_FAILURE(rewriteInPlace(file, saved.st_mtim));
         ASSERT_EQ(::stat(file.c_str(), &rewritten), 0);
         if (rewritten.st_ctim.tv_sec == saved.st_ctim.tv_sec) break;
         ASSERT_LT(tries, kTries) << "never saved and rewritten within one second";
