@@ -17,6 +17,7 @@
 #include "controls/smart_splitter.h"
 #include "science/alignment_text.h"
 #include "science/polymerase.h"
+#include "science/template_sequence.h"
 #include "settings/global_preferences.h"
 #include "settings/preferences_file.h"
 
@@ -363,6 +364,31 @@ TEST(PcrProduct, PositionsOutsideTheTemplateAndCircularTemplates)
                                                             true, 10);
     ASSERT_TRUE(wide.works);
     EXPECT_EQ(wide.product.text(), "AA" + t + "AA" "A");
+}
+
+// Each pair that makes no product says why: sites in two records are told apart
+// from an upper primer downstream within one record of several.
+TEST(PcrProduct, APairThatFailsSaysWhy)
+{
+    // Records of 8 bases: positions 1-8 and 9-16.
+    const std::string t = std::string("AAAACCCC") + Bio_Module::kRecordBoundary + "GGGGTTTT";
+    const struct {
+        const char* name;
+        int upper, lower;
+        bool circular;
+        const char* failure;  // nullptr: a product
+    } rows[] = {
+        {"one record, upstream", 10, 14, false, nullptr},
+        {"two records, upper upstream", 2, 12, false, checks::kPcrPrimersInTwoRecords},
+        {"two records across a circular end", 12, 2, true, checks::kPcrPrimersInTwoRecords},
+        {"one record of two, downstream, circular", 14, 10, true, checks::kPcrNotWorking},
+    };
+    for (const auto& row : rows) {
+        const checks::PcrProduct product = checks::BuildPcrProduct(
+            t, {"AA", row.upper}, {"TT", row.lower}, row.circular, false, 10);
+        EXPECT_EQ(product.works, row.failure == nullptr) << row.name;
+        if (row.failure) EXPECT_STREQ(product.failure, row.failure) << row.name;
+    }
 }
 
 TEST_F(PrimerPairTest, ResultTabsTakeTheFocus)
