@@ -425,6 +425,52 @@ TEST_F(PrimerPairTest, ArrowsWalkTheResultTabsAndTheFocusStaysOnTheBar)
     }
 }
 
+// Primers of 50 bases, usual for cloning with tails: each line of the alignment
+// stays whole on one row, so the bar and primer lines stand under the template's
+// bases, and the field scrolls sideways to a line's end; the product wraps.
+TEST_F(PrimerPairTest, LongPrimersKeepEachAlignmentLineOnOneRow)
+{
+    const std::string longer = randomTemplate(600, 4242);
+    templateField().setText(QString::fromStdString(longer));
+    addOligo("9", "long up", cut(longer, 61, 110));
+    addOligo("10", "long down", Bio_Module::InvertDNASequence(cut(longer, 401, 450)));
+    check();
+    auto* tabs = window().control<QTabWidget>("TabPanel_results");
+    tabs->setCurrentIndex(2);
+    doubleClick(rowNamed("long up", "+"));
+    doubleClick(rowNamed("long down", "-"));
+    QApplication::processEvents();
+
+    SequenceView& view = *field("EF_Alignment").sequenceView();
+    const QStringList lines = view.text().split('\n');
+    ASSERT_GT(lines.size(), 6);
+    EXPECT_EQ(view.rowCount(), lines.size());
+    // Column 6 of every line (the primers' first base) at one x, a row apart.
+    qsizetype start = 0, longest = 0;
+    for (qsizetype l = 0; l < lines.size(); ++l) {
+        if (lines[l].size() > 6)
+            EXPECT_EQ(view.caretPoint(start + 6).x(), view.caretPoint(6).x())
+                << lines[l].toStdString();
+        if (lines[l].size() > lines[longest].size()) longest = l;
+        start += lines[l].size() + 1;
+    }
+    QScrollBar* across = view.horizontalScrollBar();
+    EXPECT_GT(across->maximum(), 0);
+    EXPECT_TRUE(across->isVisible());
+    // The end of the longest line scrolls into sight.
+    qsizetype end = lines[longest].size();
+    for (qsizetype l = 0; l < longest; ++l) end += lines[l].size() + 1;
+    field("EF_Alignment").select(static_cast<int>(end), 0);
+    EXPECT_GT(across->value(), 0);
+    const int x = view.caretPoint(end).x();
+    EXPECT_TRUE(x >= 0 && x < view.viewport()->width()) << x;
+    EXPECT_EQ(view.positionAt(view.caretPoint(end)), end);
+
+    SequenceView& product = *field("EF_PCR_Product").sequenceView();
+    EXPECT_GT(product.rowCount(), 1);
+    EXPECT_EQ(product.horizontalScrollBar()->maximum(), 0);
+}
+
 }  // namespace
 }  // namespace checkstest
 
