@@ -387,7 +387,9 @@ TEST(PcrProduct, APairThatFailsSaysWhy)
         const checks::PcrProduct product = checks::BuildPcrProduct(
             t, {"AA", row.upper}, {"TT", row.lower}, row.circular, false, 10);
         EXPECT_EQ(product.works, row.failure == nullptr) << row.name;
-        if (row.failure) EXPECT_STREQ(product.failure, row.failure) << row.name;
+        if (row.failure) {
+            EXPECT_STREQ(product.failure, row.failure) << row.name;
+        }
     }
 }
 
@@ -445,12 +447,13 @@ TEST_F(PrimerPairTest, LongPrimersKeepEachAlignmentLineOnOneRow)
     const QStringList lines = view.text().split('\n');
     ASSERT_GT(lines.size(), 6);
     EXPECT_EQ(view.rowCount(), lines.size());
-    // Column 6 of every line (the primers' first base) at one x, a row apart.
+    // Column 6 of every line (the primers' first base) at one x.
     qsizetype start = 0, longest = 0;
     for (qsizetype l = 0; l < lines.size(); ++l) {
-        if (lines[l].size() > 6)
+        if (lines[l].size() > 6) {
             EXPECT_EQ(view.caretPoint(start + 6).x(), view.caretPoint(6).x())
                 << lines[l].toStdString();
+        }
         if (lines[l].size() > lines[longest].size()) longest = l;
         start += lines[l].size() + 1;
     }
