@@ -262,7 +262,10 @@ void Window_Strandwright::CreateControls1()
     primers->SetHasHeading(true);
     primers->SetInitialValue(fw::fromQt(kLB_Selected_Primers_InitialValue()));
     // The heading and both rows show; "upper:" and "lower:" fit their column.
+    // Position grows for a figure wider than its drawn box (a genome's), as the
+    // suitable list's does, at every text size.
     primers->SetColumnWidths("42,50,0,0,1*,54,74,40");
+    primers->SetColumnFitsCells(col(PrimerColumn::Position));
     primers->SetColumnsResizable(false);
     setSystemFont(primers, 10);
     onOpen(primers, [this] { LB_Selected_Primers_Open(); });

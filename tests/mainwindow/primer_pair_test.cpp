@@ -10,12 +10,14 @@
 #include <QTabWidget>
 
 #include "checks/pcr_product.h"
+#include "cells_shown.h"
 #include "checks_fixture.h"
 #include "controls/edit_field.h"
 #include "controls/sequence_view.h"
 #include "framework/core/text.h"
 #include "controls/smart_splitter.h"
 #include "science/alignment_text.h"
+#include "science/oligo_columns.h"
 #include "science/polymerase.h"
 #include "science/template_sequence.h"
 #include "settings/global_preferences.h"
@@ -472,6 +474,28 @@ TEST_F(PrimerPairTest, LongPrimersKeepEachAlignmentLineOnOneRow)
     SequenceView& product = *field("EF_PCR_Product").sequenceView();
     EXPECT_GT(product.rowCount(), 1);
     EXPECT_EQ(product.horizontalScrollBar()->maximum(), 0);
+}
+
+// A pair picked on a genome: Positions of nine digits show whole in the pair's
+// list, at the list's text size and at a larger one.
+TEST_F(PrimerPairTest, NineDigitPositionsShowWholeInThePairList)
+{
+    // The suitable rows as a check of a template of 101 million bases lists them.
+    constexpr int kPosition = col(SuitableColumn::Position);
+    static_assert(kPosition == col(PrimerColumn::Position));
+    suitable().SetCell(rowNamed("up", "+"), kPosition, "100456811");
+    suitable().SetCell(rowNamed("down", "-"), kPosition, "100800000");
+    doubleClick(rowNamed("up", "+"));
+    doubleClick(rowNamed("down", "-"));
+    ASSERT_EQ(primerRow(0)[kPosition], "100456811");
+    ASSERT_EQ(primerRow(1)[kPosition], "100800000");
+    EXPECT_TRUE(testsupport::columnShownWhole(primers(), kPosition))
+        << "a column of " << primers().ColumnWidth(kPosition) << " pixels";
+    QFont larger = primers().font();
+    larger.setPixelSize(2 * QFontInfo(larger).pixelSize());
+    primers().setFont(larger);
+    EXPECT_TRUE(testsupport::columnShownWhole(primers(), kPosition))
+        << "a column of " << primers().ColumnWidth(kPosition) << " pixels";
 }
 
 }  // namespace
