@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "framework/convert.h"
 #include "framework/typed_keys.h"
@@ -353,7 +354,10 @@ void SequenceView::updateScrollBar()
 
     // Sideways: the longest line and the margins on either side, when kept whole.
     QScrollBar* across = horizontalScrollBar();
-    const int textWidth = wrapsLines_ ? 0 : qCeil(columns_ * cellWidth_) + 2 * kMargin;
+    // A scroll bar's range is an int: a line of hundreds of megabases stops there.
+    constexpr qreal kWidestText = std::numeric_limits<int>::max() / 2;
+    const int textWidth =
+        wrapsLines_ ? 0 : qCeil(std::min(columns_ * cellWidth_, kWidestText)) + 2 * kMargin;
     across->setRange(0, std::max(0, textWidth - viewport()->width()));
     across->setPageStep(viewport()->width());
     across->setSingleStep(std::max(1, qRound(cellWidth_)));
