@@ -79,7 +79,10 @@ PcrProduct BuildPcrProduct(std::string_view sequence, const PrimerSite& upper,
                                         starts.begin()) - 1;
     };
     const std::size_t record = recordOf(upper.position);
-    if (recordOf(lower.position + 1) != record) return result;
+    if (recordOf(lower.position + 1) != record) {
+        result.failure = kPcrPrimersInTwoRecords;
+        return result;
+    }
     const std::string_view templateText = records[record];
     const auto shift = static_cast<long long>(starts[record]);
     const long long U = upper.position - shift, L = lower.position - shift;
