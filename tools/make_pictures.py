@@ -40,10 +40,13 @@ AMINO_ACIDS = {
     195: ("Valine", "CC(C)[C@@H](C(=O)O)N"),
 }
 
+# Bases as they stand in a nucleotide: the ring nitrogen that carries the sugar
+# (N9 of a purine, N1 of a pyrimidine) carries the hydrogen in its place, so the
+# purines are drawn as 9H and cytosine as 1H (amino-oxo) tautomers.
 BASES = {
-    196: ("Adenine", "C1=NC2=NC=NC(=C2N1)N"),
-    197: ("Cytosine", "C1=C(NC(=O)N=C1)N"),
-    198: ("Guanine", "C1=NC2=C(N1)C(=O)NC(=N2)N"),
+    196: ("Adenine", "C1=NC2=C(N1)N=CN=C2N"),
+    197: ("Cytosine", "C1=CNC(=O)N=C1N"),
+    198: ("Guanine", "C1=NC2=C(N1)N=C(NC2=O)N"),
     200: ("Thymine", "CC1=CNC(=O)NC1=O"),
     201: ("Uracil", "C1=CNC(=O)NC1=O"),
 }

@@ -16,7 +16,6 @@
 #include "framework/folders.h"
 #include "framework/fonts.h"
 #include "framework/qt_dialogs.h"
-#include "framework/single_instance.h"
 #include "mainwindow/settings_windows_wiring.h"
 #include "mainwindow/window_strandwright.h"
 #include "menubar_resources/app_resources.h"
@@ -104,66 +103,83 @@ void comeToFront(const QByteArray& startupId)
     fw::activateForStart(*modal, startupId);
 }
 
-// A later start that found the folder held by a running copy and cannot be that
-// copy's way to the front: it says which copy holds it and what to do, since it
-// ends with nothing else shown.
-void sayRunningCopyNotReached(const fw::SingleInstance& instance,
-                              fw::SingleInstance::Claim claim, const QString& folder)
+}  // namespace
+
+QString RunningCopyNotReachedText(const fw::SingleInstance& instance,
+                                  fw::SingleInstance::Claim claim, const QString& folder)
 {
     using Claim = fw::SingleInstance::Claim;
     const QString pid = QString::number(instance.runningProcess());
-    QString text;
-    if (claim == Claim::NotAnswered)
-        text = Localization::Text("Startup.k_RunningCopyNotAnswering",
+    const QString& user = instance.runningUser();
+    switch (claim) {
+    case Claim::NotAnswered:
+        return Localization::Text("Startup.k_RunningCopyNotAnswering",
                                   "Strandwright is already running on the preferences folder %1 "
                                   "(process %2), but it does not answer. Switch to its window; "
                                   "if it does not respond, end that process (for example with "
                                   "\"kill %2\") and start the program again.")
-                   .arg(folder, pid);
-    else if (claim == Claim::StillQuitting)
-        text = Localization::Text("Startup.k_RunningCopyStillQuitting",
+            .arg(folder, pid);
+    case Claim::StillQuitting:
+        if (!user.isEmpty())
+            return Localization::Text("Startup.k_OtherUsersCopyStillQuitting",
+                                      "Strandwright is quitting on the preferences folder %1 as "
+                                      "the user %4 (process %2), but has not ended within %3 "
+                                      "seconds (it may still be saving its settings, or wait for "
+                                      "an answer there). Start the program again once it has "
+                                      "ended; only %4 can end it sooner.")
+                .arg(folder, pid, QString::number(instance.endWaitMs() / 1000), user);
+        return Localization::Text("Startup.k_RunningCopyStillQuitting",
                                   "Strandwright is quitting on the preferences folder %1 "
                                   "(process %2), but has not ended within %3 seconds (it may "
                                   "still be saving its settings). Start the program again once "
                                   "it has ended; if it does not end, end that process (for "
                                   "example with \"kill %2\").")
-                   .arg(folder, pid, QString::number(instance.endWaitMs() / 1000));
-    else if (claim == Claim::OnAnotherHost)
-        text = Localization::Text("Startup.k_RunningCopyOnAnotherHost",
+            .arg(folder, pid, QString::number(instance.endWaitMs() / 1000));
+    case Claim::OnAnotherHost:
+        return Localization::Text("Startup.k_RunningCopyOnAnotherHost",
                                   "Strandwright is already running on the preferences folder %1 "
                                   "on the computer %2 (process %3 there). Quit it there, or "
                                   "start the program with another preferences folder "
                                   "(STRANDWRIGHT_PREFS_DIR), and start the program again.")
-                   .arg(folder, instance.runningHost(), pid);
-    else if (claim == Claim::OfAnotherUser)
-        text = Localization::Text("Startup.k_RunningCopyOfAnotherUser",
+            .arg(folder, instance.runningHost(), pid);
+    case Claim::OfAnotherUser:
+        return Localization::Text("Startup.k_RunningCopyOfAnotherUser",
                                   "Strandwright is already running on the preferences folder %1 "
                                   "as the user %2 (process %3). Only %2 can quit it; or start the "
                                   "program with another preferences folder "
                                   "(STRANDWRIGHT_PREFS_DIR).")
-                   .arg(folder, instance.runningUser(), pid);
-    else if (claim == Claim::NotACopy)
-        text = Localization::Text("Startup.k_LockHeldByAnotherProcess",
+            .arg(folder, user, pid);
+    case Claim::NotACopy:
+        return Localization::Text("Startup.k_LockHeldByAnotherProcess",
                                   "The lock file %1 of the preferences folder %2 is held by %3, "
                                   "not by the copy of Strandwright it names (process %4). End "
                                   "what holds it (a backup or sync tool, for example), or start "
                                   "the program with another preferences folder "
                                   "(STRANDWRIGHT_PREFS_DIR), and start the program again.")
-                   .arg(instance.lockFile(), folder,
-                        instance.runningProcess() > 0
-                            ? Localization::Text("Startup.k_Process", "process %1").arg(pid)
-                            : Localization::Text("Startup.k_AnotherProcess", "another process"),
-                        QString::number(instance.namedProcess()));
-    else
-        text = Localization::Text("Startup.k_RunningCopyNotReached",
+            .arg(instance.lockFile(), folder,
+                 instance.runningProcess() > 0
+                     ? Localization::Text("Startup.k_Process", "process %1").arg(pid)
+                     : Localization::Text("Startup.k_AnotherProcess", "another process"),
+                 QString::number(instance.namedProcess()));
+    case Claim::NotACopyOfAnotherUser:
+        return Localization::Text("Startup.k_LockHeldByOtherUsersProcess",
+                                  "The lock file %1 of the preferences folder %2 is held by "
+                                  "process %3 of the user %4, which is not a copy of "
+                                  "Strandwright. Only %4 can end it; or start the program with "
+                                  "another preferences folder (STRANDWRIGHT_PREFS_DIR).")
+            .arg(instance.lockFile(), folder, pid, user);
+    default:
+        return Localization::Text("Startup.k_RunningCopyNotReached",
                                   "Strandwright is already running on the preferences folder %1 "
                                   "(its lock file %2 is held), but this start could not reach "
                                   "it: %3. Switch to its window yourself; if you find none, it "
                                   "may run in another session of yours (another login, a remote "
                                   "shell): quit it there and start the program again.")
-                   .arg(folder, instance.lockFile(), instance.notReachedWhy());
-    fw::MsgBox(fw::fromQt(text));
+            .arg(folder, instance.lockFile(), instance.notReachedWhy());
+    }
 }
+
+namespace {
 
 // A copy that runs but cannot listen: a later start would find the folder held and
 // could not bring this copy forward, so the start says why.
@@ -182,29 +198,39 @@ void sayLaterStartsCannotReach(const fw::SingleInstance& instance)
 }
 
 // A start that could make no lock file runs, but another copy could run on the same
-// folder unnoticed and write back what it read: the start says what stands in the
-// way, and every save of the settings in this run is held back, naming it.
+// folder unnoticed and write back what it read: every save of the settings in this
+// run is held back from its first moment (a first run's too), naming what stands in
+// the way, and the start says so before the preferences load.
 void holdBackSavesWithoutALock(const fw::SingleInstance& instance)
 {
     const QString file = instance.lockFile();
     const QString why = instance.lockFailure();
+    // Another user's lock file that may be held: only its owner, or the folder's,
+    // may remove it, and only once no copy runs.
+    const QString remedy =
+        instance.lockOwner().isEmpty()
+            ? Localization::Text("Startup.k_LockNotMadeRemedy",
+                                 "Remove what stands at that place (or let the folder be "
+                                 "written) and start the program again.")
+            : Localization::Text("Startup.k_OtherUsersLockRemedy",
+                                 "Once no copy of the program runs on the folder, the user %1 "
+                                 "(or the folder's owner) can remove it; then start the program "
+                                 "again.")
+                  .arg(instance.lockOwner());
+    GlobalPreferences::HoldBackSaves(fw::fromQt(
+        Localization::Text("Startup.k_LockNotMadeNotSaved",
+                           "The settings were not saved: the lock file %1 could not be made "
+                           "(%2). %3")
+            .arg(file, why, remedy)));
     Hooks& h = hooks();
-    h.LoadAppPreferences = [load = h.LoadAppPreferences, file, why] {
+    h.LoadAppPreferences = [load = h.LoadAppPreferences, file, why, remedy] {
         fw::MsgBox(fw::fromQt(
             Localization::Text("Startup.k_LockNotMade",
                                "The lock file %1 could not be made: %2. Another copy of the "
                                "program could run on the same preferences folder unnoticed, so "
-                               "the settings are not saved in this run. Remove what stands at "
-                               "that place (or let the folder be written) and start the program "
-                               "again.")
-                .arg(file, why)));
+                               "the settings are not saved in this run. %3")
+                .arg(file, why, remedy)));
         run(load);
-        GlobalPreferences::HoldBackSaves(fw::fromQt(
-            Localization::Text("Startup.k_LockNotMadeNotSaved",
-                               "The settings were not saved: the lock file %1 could not be "
-                               "made (%2). Remove what stands at that place (or let the folder "
-                               "be written) and start the program again.")
-                .arg(file, why)));
     };
 }
 
@@ -304,7 +330,7 @@ int Run(int argc, char** argv)
     fw::installProgramFont();
     Localization::LoadTranslation();
     if (claim != fw::SingleInstance::Claim::Runs && claim != fw::SingleInstance::Claim::Unguarded) {
-        sayRunningCopyNotReached(instance, claim, folder);
+        fw::MsgBox(fw::fromQt(RunningCopyNotReachedText(instance, claim, folder)));
         return 1;
     }
     if (claim == fw::SingleInstance::Claim::Unguarded) holdBackSavesWithoutALock(instance);

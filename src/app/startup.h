@@ -3,7 +3,11 @@
 // the splash builds the amino-acid table, then the current polymerase exists, then
 // the preferences load, then the text sizes are applied, and only then does the
 // main window open (it reads the preferences).
+#include <QString>
+
 #include <functional>
+
+#include "framework/single_instance.h"
 
 namespace Startup {
 
@@ -30,6 +34,12 @@ void run(const std::function<void()>& hook);
 // window, whose Open is held back. Queues the application's Open as the first
 // event; the main window opens when that has returned.
 void Launch();
+
+// What a start that ends without running says (the claim is neither Runs, Unguarded
+// nor Answered): which copy or process holds the folder, whose it is, and only what
+// this user can do about it.
+QString RunningCopyNotReachedText(const fw::SingleInstance& instance,
+                                  fw::SingleInstance::Claim claim, const QString& folder);
 
 // The program's entry: the whole start-up, the event loop, then the release of
 // what the run kept. Answers the exit code.

@@ -42,7 +42,10 @@ PcrProduct BuildPcrProduct(std::string_view sequence, const PrimerSite& upper,
             std::clamp<long long>(position - 1, 0, static_cast<long long>(bases.size()))));
     };
     const std::size_t record = recordOf(upper.position);
-    if (recordOf(lower.position + 1) != record) return result;
+    if (recordOf(lower.position + 1) != record) {
+        result.failure = kPcrPrimersInTwoRecords;
+        return result;
+    }
     const std::size_t first = records.starts[record];
     const std::size_t end = oneRecord ? bases.size() : records.endOf(record);
     const std::string_view templateText = bases.substr(first, end - first);

@@ -11,6 +11,8 @@ namespace checks {
 
 inline constexpr const char* kPcrNotWorking =
     "PCR not working. Upper primer is downstream of or overlaps lower primer!";
+inline constexpr const char* kPcrPrimersInTwoRecords =
+    "PCR not working. Upper and lower primer lie in different records of the template!";
 
 // A primer as the primer list holds it: its sequence as typed (its blanks are no
 // bases and are left out of every text built from it) and its position
@@ -22,7 +24,9 @@ struct PrimerSite {
 };
 
 struct PcrProduct {
-    bool works = false;  // false: the upper primer is not upstream of the lower one
+    bool works = false;
+    // Why it does not work: one of the texts above.
+    const char* failure = kPcrNotWorking;
     fw::StyledText product;
     fw::StyledText inverted;
     fw::StyledText alignment;
@@ -32,9 +36,9 @@ struct PcrProduct {
 // `sequence` is the template's sequence as the checks read it. Positions count its
 // bases from 1 (a record boundary takes none); parts of the template a position
 // names beyond either end are left out rather than read. No product spans two
-// records: sites in two records do not work, and the alignment shows the sites'
-// record alone. A circular template of one record lets the product run across
-// its end when the upper primer lies downstream.
+// records: sites in two records do not work, with their own failure text, and the
+// alignment shows the sites' record alone. A circular template of one record lets
+// the product run across its end when the upper primer lies downstream.
 PcrProduct BuildPcrProduct(std::string_view sequence, const PrimerSite& upper,
                            const PrimerSite& lower, bool circular, bool addsTerminalA,
                            double fontSize);

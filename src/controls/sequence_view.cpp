@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "framework/convert.h"
 #include "framework/typed_keys.h"
@@ -96,6 +97,7 @@ void SequenceView::setText(const QString& text)
     goalColumn_ = -1;
     relayout();
     verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
     viewport()->update();
     emitTextChanged();
     selectionMoved(oldAnchor, oldCursor);
@@ -108,9 +110,21 @@ void SequenceView::setStyledText(const fw::StyledText& text)
     anchor_ = cursor_ = 0;
     relayout();
     verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
     viewport()->update();
     if (changed) emitTextChanged();
     selectionMoved(oldAnchor, oldCursor);
+}
+
+void SequenceView::setWrapsLines(bool wraps)
+{
+    if (wraps == wrapsLines_) return;
+    wrapsLines_ = wraps;
+    setHorizontalScrollBarPolicy(wraps ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    horizontalScrollBar()->setValue(0);
+    relayout();
+    ensureCursorVisible();
+    viewport()->update();
 }
 
 void SequenceView::setSelection(qsizetype start, qsizetype length)
@@ -276,9 +290,16 @@ qsizetype SequenceView::lineOf(qsizetype pos) const
 
 void SequenceView::relayout()
 {
-    const int width = viewport()->width() - 2 * kMargin;
-    columns_ = std::max<qsizetype>(1, static_cast<qsizetype>(width / cellWidth_));
     const qsizetype lines = static_cast<qsizetype>(doc_.lineBreaks().size()) + 1;
+    if (wrapsLines_) {
+        const int width = viewport()->width() - 2 * kMargin;
+        columns_ = std::max<qsizetype>(1, static_cast<qsizetype>(width / cellWidth_));
+    } else {
+        // As wide as the longest line: every line takes one row.
+        columns_ = 1;
+        for (qsizetype l = 0; l < lines; ++l)
+            columns_ = std::max(columns_, lineEnd(l) - lineStart(l));
+    }
     rowsBefore_.resize(static_cast<std::size_t>(lines + 1));
     rowsBefore_[0] = 0;
     for (qsizetype l = 0; l < lines; ++l) {
@@ -293,6 +314,8 @@ void SequenceView::relayout()
 
 void SequenceView::relayoutEdit()
 {
+    // An edit may change the longest line, which every row's width follows.
+    if (!wrapsLines_) return relayout();
     const SequenceDocument::Edit& e = doc_.lastEdit();
     const auto& breaks = doc_.lineBreaks();
     const qsizetype lines = static_cast<qsizetype>(breaks.size()) + 1;
@@ -328,6 +351,30 @@ void SequenceView::updateScrollBar()
     bar->setRange(0, static_cast<int>(std::max<qsizetype>(0, rowCount_ - page)));
     bar->setPageStep(static_cast<int>(page));
     bar->setSingleStep(1);
+
+    // Sideways: the longest line and the margins on either side, when kept whole.
+    QScrollBar* across = horizontalScrollBar();
+    // A scroll bar's range is an int: a line of hundreds of megabases stops there.
+    constexpr qreal kWidestText = std::numeric_limits<int>::max() / 2;
+    const int textWidth =
+        wrapsLines_ ? 0 : qCeil(std::min(columns_ * cellWidth_, kWidestText)) + 2 * kMargin;
+    across->setRange(0, std::max(0, textWidth - viewport()->width()));
+    across->setPageStep(viewport()->width());
+    across->setSingleStep(std::max(1, qRound(cellWidth_)));
+}
+
+int SequenceView::scrolledAcross() const
+{
+    return wrapsLines_ ? 0 : horizontalScrollBar()->value();
+}
+
+std::pair<qsizetype, qsizetype> SequenceView::visibleColumns() const
+{
+    if (wrapsLines_) return {0, columns_};
+    const int left = scrolledAcross() - kMargin;
+    const auto first = static_cast<qsizetype>(std::max(0.0, std::floor(left / cellWidth_)));
+    const auto last = static_cast<qsizetype>(std::ceil((left + viewport()->width()) / cellWidth_));
+    return {first, std::min(columns_, last + 1)};
 }
 
 qsizetype SequenceView::visibleRows() const
@@ -365,7 +412,7 @@ QPoint SequenceView::caretPoint(qsizetype pos) const
 {
     const RowCol rc = rowColOf(std::clamp<qsizetype>(pos, 0, doc_.size()));
     const qsizetype first = verticalScrollBar()->value();
-    return {kMargin + qRound(rc.col * cellWidth_),
+    return {kMargin + qRound(rc.col * cellWidth_) - scrolledAcross(),
             kMargin + static_cast<int>((rc.row - first) * lineHeight_)};
 }
 
@@ -376,8 +423,9 @@ qsizetype SequenceView::positionAt(const QPoint& point) const
         first + static_cast<qsizetype>(std::floor(double(point.y() - kMargin) / lineHeight_)), 0,
         rowCount_ - 1);
     const qsizetype start = rowStart(row);
-    const qsizetype col = std::clamp<qsizetype>(qRound((point.x() - kMargin) / cellWidth_), 0,
-                                                rowEnd(row) - start);
+    const qsizetype col =
+        std::clamp<qsizetype>(qRound((point.x() + scrolledAcross() - kMargin) / cellWidth_), 0,
+                              rowEnd(row) - start);
     return start + col;
 }
 
@@ -395,6 +443,13 @@ void SequenceView::ensureCursorVisible()
     const qsizetype page = visibleRows();
     if (row < first) bar->setValue(static_cast<int>(row));
     else if (row >= first + page) bar->setValue(static_cast<int>(row - page + 1));
+    if (wrapsLines_) return;
+    // Sideways too, with the caret clear of the edge by the margin.
+    QScrollBar* across = horizontalScrollBar();
+    const int x = qRound(rowColOf(cursor_).col * cellWidth_);  // from the text's left edge
+    if (x < across->value()) across->setValue(x);
+    else if (x + 2 * kMargin > across->value() + viewport()->width())
+        across->setValue(x + 2 * kMargin - viewport()->width());
 }
 
 // ---- painting ----------------------------------------------------------------
@@ -409,14 +464,19 @@ void SequenceView::paintEvent(QPaintEvent*)
     const qsizetype selStart = selectionStart(), selEnd = selStart + selectionLength();
     const qsizetype first = verticalScrollBar()->value();
     const qsizetype last = std::min(rowCount_, first + visibleRows() + 1);
+    const auto [firstColumn, lastColumn] = visibleColumns();
+    const int across = scrolledAcross();
     QFont styled = cellFont_;
 
     for (qsizetype row = first; row < last; ++row) {
-        const qsizetype start = rowStart(row), end = rowEnd(row);
+        // Only the columns in sight: a whole line may be a genome long.
+        const qsizetype start = rowStart(row), rowEnds = rowEnd(row);
+        const qsizetype from = std::min(rowEnds, start + firstColumn);
+        const qsizetype end = std::min(rowEnds, start + lastColumn);
         const int y = kMargin + static_cast<int>((row - first) * lineHeight_);
-        const QString text = doc_.mid(start, end - start);
-        auto span = doc_.firstSpanEndingAfter(start);
-        for (qsizetype pos = start; pos < end;) {
+        const QString text = doc_.mid(from, end - from);
+        auto span = doc_.firstSpanEndingAfter(from);
+        for (qsizetype pos = from; pos < end;) {
             const bool inSpan = span != doc_.spans().end() && span->start <= pos;
             qsizetype next = end;
             if (span != doc_.spans().end())
@@ -424,7 +484,7 @@ void SequenceView::paintEvent(QPaintEvent*)
             const bool selected = pos >= selStart && pos < selEnd;
             next = std::min(next, selected ? selEnd : (selStart > pos ? selStart : end));
 
-            const qreal x = kMargin + (pos - start) * cellWidth_;
+            const qreal x = kMargin + (pos - start) * cellWidth_ - across;
             const qreal w = (next - pos) * cellWidth_;
             if (selected) p.fillRect(QRectF(x, y, w, lineHeight_), selBack);
             QColor color = plainColor;
@@ -439,7 +499,7 @@ void SequenceView::paintEvent(QPaintEvent*)
             }
             p.setFont(styled);
             p.setPen(selected ? selText : color);
-            p.drawText(QPointF(x, y + ascent_), text.mid(pos - start, next - pos));
+            p.drawText(QPointF(x, y + ascent_), text.mid(pos - from, next - pos));
             pos = next;
             if (inSpan && pos >= span->end()) ++span;
         }
@@ -619,6 +679,11 @@ void SequenceView::mouseMoveEvent(QMouseEvent* event)
     QScrollBar* bar = verticalScrollBar();
     if (p.y() < 0) bar->setValue(bar->value() - 1);
     else if (p.y() > viewport()->height()) bar->setValue(bar->value() + 1);
+    // And past either side one column per move, where lines are kept whole.
+    QScrollBar* across = horizontalScrollBar();
+    if (!wrapsLines_ && p.x() < 0) across->setValue(across->value() - across->singleStep());
+    else if (!wrapsLines_ && p.x() > viewport()->width())
+        across->setValue(across->value() + across->singleStep());
     moveCursor(positionAt(p), true);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The text view of the sequence fields, made for whole genomes on one line: the
 // text is wrapped into rows of as many characters as the viewport's width holds,
-// in a fixed-width font, and only the visible rows are laid out and painted. So
+// in a fixed-width font (or, for a text whose columns must stand under each other,
+// each line kept whole on one row and scrolled sideways), and only the visible
+// rows are laid out and painted. So
 // loading, typing and moving the caret cost the same in a primer as in five
 // megabases. It offers what an edit field offers the program: selection by mouse
 // and keyboard, typing, cut, copy, paste, undo, styled runs and file drops.
@@ -9,6 +11,8 @@
 #include <QBasicTimer>
 #include <QFont>
 #include <QStringList>
+
+#include <utility>
 
 #include "controls/sequence_document.h"
 
@@ -40,6 +44,11 @@ public:
 
     bool isReadOnly() const { return readOnly_; }
     void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+
+    // Whether a line longer than the viewport's width wraps (the default) or stays
+    // whole on one row, a horizontal scroll bar then reaching its end.
+    bool wrapsLines() const { return wrapsLines_; }
+    void setWrapsLines(bool wraps);
 
     // Layout, for the owner and for tests: characters per row and rows in all.
     qsizetype columns() const { return columns_; }
@@ -112,6 +121,10 @@ private:
     qsizetype rowStart(qsizetype row) const;
     qsizetype rowEnd(qsizetype row) const;
     qsizetype visibleRows() const;
+    // How far the text is scrolled sideways, in pixels (0 while lines wrap).
+    int scrolledAcross() const;
+    // The columns of a row the viewport shows, scrolled sideways: [first, last).
+    std::pair<qsizetype, qsizetype> visibleColumns() const;
 
     // Whether `pos` stands between the two halves of a surrogate pair.
     bool splitsPair(qsizetype pos) const;
@@ -132,6 +145,7 @@ private:
     qsizetype cursor_ = 0;
     qsizetype goalColumn_ = -1;  // kept across Up and Down
     bool readOnly_ = false;
+    bool wrapsLines_ = true;
 
     qsizetype columns_ = 1;
     qsizetype rowCount_ = 1;

@@ -4,7 +4,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -17,6 +17,8 @@
 
 #include <cerrno>
 #include <cstring>
+
+#include "framework/lock_holders.h"
 
 namespace fw {
 
@@ -31,7 +33,8 @@ constexpr qsizetype kLongestInfo = 4096;
 constexpr int kOpenFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
 
 // A regular file at `path`, opened for reading and writing (or, where it may only
-// be read, for reading), made where nothing stands: -1 with `why` set otherwise.
+// be read, for reading), made where nothing stands: -1 with `why` and errno set
+// otherwise (EACCES: a file this user may not open at all).
 // Never follows a link, never waits on what is no file. A file it makes gets what
 // the system gives any new file in the folder (the umask, or the folder's default
 // access list, decides): a folder a group shares keeps the lock its members' too.
@@ -44,9 +47,11 @@ int openLockFile(const QByteArray& path, QString& why)
         if (fd < 0 && errno == ENOENT) errno = first;
     }
     if (fd < 0) {
-        why = errno == ELOOP    ? QStringLiteral("a symbolic link stands at its place")
-              : errno == EISDIR ? QStringLiteral("a folder stands at its place")
-                                : QString::fromLocal8Bit(std::strerror(errno));
+        const int error = errno;
+        why = error == ELOOP    ? QStringLiteral("a symbolic link stands at its place")
+              : error == EISDIR ? QStringLiteral("a folder stands at its place")
+                                : QString::fromLocal8Bit(std::strerror(error));
+        errno = error;
         return -1;
     }
     struct stat info {};
@@ -54,6 +59,7 @@ int openLockFile(const QByteArray& path, QString& why)
         why = S_ISDIR(info.st_mode) ? QStringLiteral("a folder stands at its place")
                                     : QStringLiteral("it is not a file");
         ::close(fd);
+        errno = EINVAL;
         return -1;
     }
     return fd;
@@ -70,31 +76,39 @@ bool writable(int fd)
     return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
 }
 
-// The process holding the system's exclusive lock on the open file `fd`, as the
-// system lists its locks; 0 when it lists none that runs here (a lock held over a
-// shared disk from another computer, or by a descriptor its taker passed on).
+// The process holding the system's exclusive lock on the open file `fd` (see
+// exclusiveLockOn), 0 when the system names none that runs here.
 qint64 lockingProcess(int fd)
 {
     struct stat info {};
-    if (::fstat(fd, &info) != 0) return 0;
-    // "1: FLOCK  ADVISORY  WRITE 17287 fe:00:10952911 0 EOF"; a waiting lock's line
-    // has "->" after its number.
-    const auto hex = [](unsigned number) {
-        return QByteArray::number(number, 16).rightJustified(2, '0');
-    };
-    const QByteArray file = hex(major(info.st_dev)) + ':' + hex(minor(info.st_dev)) + ':' +
-                            QByteArray::number(static_cast<qulonglong>(info.st_ino));
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (!locks.open(QIODevice::ReadOnly)) return 0;
-    for (QByteArray line = locks.readLine(); !line.isEmpty(); line = locks.readLine()) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() >= 6 && fields[1] == "FLOCK" && fields[3] == "WRITE" &&
-            fields[5] == file) {
-            const pid_t process = static_cast<pid_t>(fields[4].toLongLong());
-            return process > 0 && (::kill(process, 0) == 0 || errno == EPERM) ? process : 0;
-        }
+    return ::fstat(fd, &info) == 0 ? exclusiveLockOn(info.st_dev, info.st_ino).process : 0;
+}
+
+// Whether the folder lies on a disk another computer may share (a network file
+// system, or one of user space that may be one): there the system here does not
+// list a lock taken from elsewhere.
+bool onSharedDisk(const QByteArray& folder)
+{
+    struct statfs info {};
+    if (::statfs(folder.constData(), &info) != 0) return true;
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case 0x6969:      // NFS
+    case 0x517B:      // SMB
+    case 0xFF534D42:  // CIFS
+    case 0xFE534D42:  // SMB2
+    case 0x65735546:  // FUSE (sshfs, ...)
+    case 0x01021997:  // 9P
+    case 0x00C36400:  // Ceph
+    case 0x5346414F:  // AFS
+    case 0x73757245:  // Coda
+    case 0x01161970:  // GFS2
+    case 0x7461636F:  // OCFS2
+    case 0x47504653:  // GPFS
+    case 0x0BD00BD0:  // Lustre
+        return true;
+    default:
+        return false;
     }
-    return 0;
 }
 
 // The lines naming this process and its host, which the holder always writes.
@@ -170,8 +184,14 @@ InstanceLock::State InstanceLock::tryHold()
     const QByteArray path = QFile::encodeName(file_);
     // The file may be removed between its open and its lock (by the user): the lock
     // then holds a file no other start finds, and is taken again.
+    unopened_ = Holder();
+    owner_.clear();
     for (int attempt = 0; attempt < 100; ++attempt) {
         fd_ = openLockFile(path, failure_);
+        if (fd_ < 0 && errno == EACCES) {
+            const State state = holdUnopenable(path);
+            if (state != State::Held) return state;
+        }
         if (fd_ < 0) return State::NoLock;
         if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
             if (errno == EWOULDBLOCK) return State::HeldByAnother;
@@ -231,17 +251,16 @@ void InstanceLock::write(const QByteArray& text)
                                  << QString::fromLocal8Bit(std::strerror(errno));
 }
 
-bool InstanceLock::takeByOwnFile(const QByteArray& text)
+namespace {
+
+// A file of this user's holding `text`, made beside `path`, locked and written
+// whole, then renamed into its place: its descriptor, or -1 with errno set.
+int putOwnFile(const QByteArray& path, const QByteArray& text)
 {
-    // Another member of a group sharing the folder made the file, and the system's
-    // rule let only them write it. This copy holds it, and moves that hold to a file
-    // of its own: made beside it, locked and written whole, then renamed into its
-    // place while the old one is still held, so no start finds the folder free.
-    const QByteArray path = QFile::encodeName(file_);
     const QByteArray beside =
         path + ".new-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
     const int fd = ::open(beside.constData(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, 0666);
-    if (fd < 0) return false;
+    if (fd < 0) return -1;
     const auto size = static_cast<size_t>(text.size());
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
         ::pwrite(fd, text.constData(), size, 0) != text.size() ||
@@ -250,11 +269,80 @@ bool InstanceLock::takeByOwnFile(const QByteArray& text)
         ::unlink(beside.constData());
         ::close(fd);
         errno = why;
-        return false;
+        return -1;
     }
+    return fd;
+}
+
+}  // namespace
+
+bool InstanceLock::takeByOwnFile(const QByteArray& text)
+{
+    // Another member of a group sharing the folder made the file, and the system's
+    // rule let only them write it. This copy holds it, and moves that hold to a file
+    // of its own, renamed into its place while the old one is still held, so no
+    // start finds the folder free.
+    const int fd = putOwnFile(QFile::encodeName(file_), text);
+    if (fd < 0) return false;
     ::close(fd_);
     fd_ = fd;
     return true;
+}
+
+InstanceLock::State InstanceLock::holdUnopenable(const QByteArray& path)
+{
+    // Another member of a group sharing the folder made the file, and the system's
+    // rule lets only them open it: the system's lock table says whether a copy holds
+    // it, since this user can neither lock it nor read its lines.
+    const int openError = errno;
+    struct stat there {};
+    if (::lstat(path.constData(), &there) != 0 || !S_ISREG(there.st_mode)) {
+        errno = openError;
+        return State::NoLock;
+    }
+    const QString unopened = failure_;
+    const LockTableEntry entry = exclusiveLockOn(there.st_dev, there.st_ino);
+    if (entry.listed) {
+        unopened_ = {};
+        unopened_.lockedBy = entry.process;
+        unopened_.unread = unopened;
+        return State::HeldByAnother;
+    }
+    owner_ = userName(there.st_uid);
+    // A copy on another computer holding it over a network disk is not listed here.
+    if (onSharedDisk(QFile::encodeName(QFileInfo(file_).absolutePath()))) {
+        failure_ = QStringLiteral("it is the user %1's, this user may not open it, and on a "
+                                  "disk other computers share the system here cannot tell "
+                                  "whether a copy holds it")
+                       .arg(owner_);
+        errno = openError;
+        return State::NoLock;
+    }
+    // Held by none: this user's own file takes its place, as for one it cannot write.
+    const int fd = putOwnFile(path, ownLines());
+    if (fd < 0) {
+        failure_ = QStringLiteral("it is the user %1's, this user may not open it, and no "
+                                  "file of this user's can be put in its place (%2)")
+                       .arg(owner_, QString::fromLocal8Bit(std::strerror(errno)));
+        errno = openError;
+        return State::NoLock;
+    }
+    // Another start may have taken the file replaced in the same moment (its owner's):
+    // that copy is the one to run, and takes the folder back once this file is gone.
+    if (const LockTableEntry raced = exclusiveLockOn(there.st_dev, there.st_ino); raced.listed) {
+        struct stat own {}, now {};
+        if (::fstat(fd, &own) == 0 && ::lstat(path.constData(), &now) == 0 &&
+            own.st_dev == now.st_dev && own.st_ino == now.st_ino)
+            ::unlink(path.constData());
+        ::close(fd);
+        unopened_ = {};
+        unopened_.lockedBy = raced.process;
+        unopened_.unread = unopened;
+        return State::HeldByAnother;
+    }
+    owner_.clear();
+    fd_ = fd;
+    return State::Held;
 }
 
 void InstanceLock::look()
@@ -291,13 +379,25 @@ void InstanceLock::watchFile()
 InstanceLock::Holder InstanceLock::holder() const
 {
     const QMutexLocker locked(&mutex_);
-    return fd_ < 0 ? Holder() : readHolder(fd_);
+    if (fd_ < 0) return unopened_;
+    return readHolder(fd_);
 }
 
 InstanceLock::Holder InstanceLock::takenBy() const
 {
     const QMutexLocker locked(&mutex_);
     return takenBy_;
+}
+
+bool InstanceLock::lose(QMutexLocker<QMutex>& locked, const Holder& by)
+{
+    takenBy_ = by;
+    closeFile();
+    lost_ = true;
+    locked.unlock();
+    qCWarning(lockLog).noquote() << "the lock file" << file_ << "was taken by another process";
+    emit lost();
+    return false;
 }
 
 bool InstanceLock::keep()
@@ -308,20 +408,28 @@ bool InstanceLock::keep()
     // Removed or replaced while this copy runs: made and locked again at once, so
     // that no later start finds the folder free.
     QString why;
-    const int fd = openLockFile(QFile::encodeName(file_), why);
+    const QByteArray path = QFile::encodeName(file_);
+    const int fd = openLockFile(path, why);
+    struct stat there {};
+    if (fd < 0 && errno == EACCES && ::lstat(path.constData(), &there) == 0) {
+        // Another user's file this user may not open: held, that user's copy took the
+        // folder.
+        if (const LockTableEntry entry = exclusiveLockOn(there.st_dev, there.st_ino);
+            entry.process > 0) {
+            Holder by;
+            by.pid = by.lockedBy = entry.process;
+            by.host = thisHost();
+            by.unread = why;
+            return lose(locked, by);
+        }
+    }
     if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK) {
             // Another copy took the new file while this one could not keep its own
             // (it was stopped): that copy holds the folder now, for good.
-            takenBy_ = readHolder(fd);
+            const Holder by = readHolder(fd);
             ::close(fd);
-            closeFile();
-            lost_ = true;
-            locked.unlock();
-            qCWarning(lockLog).noquote() << "the lock file" << file_
-                                         << "was taken by another process";
-            emit lost();
-            return false;
+            return lose(locked, by);
         }
         why = QString::fromLocal8Bit(std::strerror(errno));
         ::close(fd);

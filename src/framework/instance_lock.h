@@ -12,7 +12,9 @@
 // a bounded read, and believes what the system says of the lock over those lines.
 // The copy's listener writes into it from a thread of its own; lines written over
 // in place are written back. In a folder a group shares, a member who may not write
-// the file another member made holds instead a file of their own put in its place.
+// the file another member made holds instead a file of their own put in its place;
+// one who may not even open it asks the system's lock table whether a copy holds it,
+// and where none does, puts a file of their own in its place.
 #include <QFileSystemWatcher>
 #include <QMutex>
 #include <QObject>
@@ -39,6 +41,9 @@ public:
     QString file() const { return file_; }
     // After NoLock: why, in a few words.
     const QString& failure() const { return failure_; }
+    // After NoLock: the user whose lock file this user may not open, "" where that is
+    // not what stands in the way.
+    const QString& owner() const { return owner_; }
 
     // What the holder tells later starts.
     struct Holder {
@@ -51,6 +56,9 @@ public:
         qint64 lockedBy = 0;
         // It is quitting: it listens no more and lets the lock go once it has ended.
         bool quitting = false;
+        // Why the lines could not be read (the file is another user's this user may
+        // not open), "" when they were: only lockedBy is known then.
+        QString unread;
         bool known() const { return pid > 0 && !host.isEmpty(); }
     };
     // While held: writes this process, its host and where it listens (`socket`, or
@@ -86,6 +94,14 @@ private:
     // Where the file held cannot be written: holds instead a file of this user's,
     // holding `text`, put in its place. False, errno set, where it cannot be.
     bool takeByOwnFile(const QByteArray& text);
+    // The file at `path` (errno EACCES) cannot be opened by this user: held by
+    // another process, HeldByAnother (holder() says which); held by none, Held through
+    // a file of this user's put in its place (fd_); NoLock where neither can be told
+    // or done.
+    State holdUnopenable(const QByteArray& path);
+    // Another process (`by`) took the lock file this copy held: lets it go for good
+    // and says so. Answers false.
+    bool lose(QMutexLocker<QMutex>& locked, const Holder& by);
     // Something changed in the folder or in the file: keeps the file and its lines.
     void look();
     void watchFile();
@@ -93,6 +109,8 @@ private:
     mutable QMutex mutex_;
     QString file_;
     QString failure_;
+    QString owner_;
+    Holder unopened_;  // the holder of a file this user may not open
     int fd_ = -1;
     bool held_ = false;
     bool lost_ = false;

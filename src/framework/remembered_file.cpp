@@ -1,7 +1,10 @@
 #include "framework/remembered_file.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <QHash>
@@ -23,6 +26,67 @@ std::size_t digestOf(std::string_view bytes) { return qHashBits(bytes.data(), by
 void closeHeld(int& fd)
 {
     if (fd >= 0) ::close(std::exchange(fd, -1));
+}
+
+// A descriptor closed when it goes.
+struct Opened {
+    explicit Opened(int descriptor) : fd(descriptor) {}
+    ~Opened()
+    {
+        if (fd >= 0) ::close(fd);
+    }
+    Opened(const Opened&) = delete;
+    Opened& operator=(const Opened&) = delete;
+    const int fd;
+};
+
+// What the file system itself says of a file now, never what a network file
+// system's client cached of it (NFS, SMB and FUSE may answer a plain stat from
+// attributes up to a minute old, from before a colleague's save on another
+// computer): AT_STATX_FORCE_SYNC makes them ask. A system without statx answers by
+// fstatat.
+bool freshStatus(int folder, const char* path, int flags, struct stat& info)
+{
+    struct statx fresh {};
+    if (::statx(folder, path, flags | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &fresh) != 0)
+        return (errno == ENOSYS || errno == EPERM) && ::fstatat(folder, path, &info, flags) == 0;
+    info = {};
+    info.st_dev = makedev(fresh.stx_dev_major, fresh.stx_dev_minor);
+    info.st_ino = fresh.stx_ino;
+    info.st_mode = fresh.stx_mode;
+    info.st_size = static_cast<off_t>(fresh.stx_size);
+    info.st_mtim = {fresh.stx_mtime.tv_sec, fresh.stx_mtime.tv_nsec};
+    info.st_ctim = {fresh.stx_ctime.tv_sec, fresh.stx_ctime.tv_nsec};
+    return true;
+}
+
+// Whether the file's times are this computer's own record of its last write: a
+// local file system whose kernel sets the change time at every write and lets no
+// program set it back. Elsewhere the times come from another computer's clock (NFS,
+// SMB, CIFS, 9P, Ceph) or from a program (FUSE: sshfs, ntfs-3g, gvfs), or a file
+// has no change time of its own (FAT, exFAT): they cannot tell that a file is
+// unchanged, and its bytes decide.
+bool timesTellWrites(int fd)
+{
+    constexpr unsigned long kZfs = 0x2fc12fc1, kBcachefs = 0xca451a4e;
+    struct statfs system {};
+    if (::fstatfs(fd, &system) != 0) return false;
+    switch (static_cast<unsigned long>(system.f_type)) {
+    case EXT4_SUPER_MAGIC:  // ext2 and ext3 too
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case kZfs:
+    case kBcachefs:
+    case REISERFS_SUPER_MAGIC:
+    case NILFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case RAMFS_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:  // a container's files: its upper layer is local
+        return true;
+    default:
+        return false;
+    }
 }
 
 }  // namespace
@@ -84,15 +148,27 @@ void RememberedFile::release()
 RememberedFile::OnDisk RememberedFile::compare(const std::string& path) const
 {
     if (!known_) return OnDisk::AsRemembered;
+    const auto missing = [] { return errno == ENOENT || errno == ENOTDIR; };
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? OnDisk::Removed : OnDisk::AsRemembered;
+    // Its type first: only a regular file is opened (opening a device may act on it).
+    if (!freshStatus(AT_FDCWD, path.c_str(), 0, info))
+        return missing() ? OnDisk::Removed : OnDisk::AsRemembered;
+    if (!S_ISREG(info.st_mode)) return OnDisk::AsRemembered;
+    // Opened, it is the file its name leads to now (a network file system looks the
+    // name up afresh at an open), and what is read below is that very file.
+    const Opened file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (file.fd < 0 && missing()) return OnDisk::Removed;
+    if (file.fd >= 0 && !freshStatus(file.fd, "", AT_EMPTY_PATH, info))
+        return OnDisk::AsRemembered;
     if (!S_ISREG(info.st_mode)) return OnDisk::AsRemembered;
     const FileStamp now = FileStamp::of(info);
     if (now.size != stamp_.size) return OnDisk::Changed;
-    if (stamp_.settled() && now.sameAs(stamp_)) return OnDisk::AsRemembered;
-    const FileBytes bytes = readFileBytes(path);
-    if (bytes.ok()) return digestOf(bytes.bytes) == digest_ ? OnDisk::AsRemembered : OnDisk::Changed;
+    if (file.fd >= 0 && !(timesTellWrites(file.fd) && stamp_.settled() && now.sameAs(stamp_))) {
+        const FileBytes bytes = readOpenedFile(file.fd);
+        if (bytes.ok())
+            return digestOf(bytes.bytes) == digest_ ? OnDisk::AsRemembered : OnDisk::Changed;
+    }
+    // Told by its stamp, or a file that may not be read: the stamp decides.
     return now.sameAs(stamp_) ? OnDisk::AsRemembered : OnDisk::Changed;
 }
 

@@ -47,12 +47,15 @@ public:
     // The file a save of `path` would replace, against the remembered one, without
     // reading it where its stamp tells: another size is a change; the same file
     // with the same size and times, stamped when its times were already older
-    // than the time stamps' resolution, is as remembered. Otherwise (another file
-    // in its place, other times, or a file written just before it was stamped)
-    // its bytes decide, so a file renamed over it with the same bytes is as
-    // remembered and one rewritten in its place with its old times put back is
-    // not. A file that can no longer be read is judged by its stamp. Something that
-    // is no regular file counts as remembered: the save refuses it, saying what it is.
+    // than the time stamps' resolution, is as remembered, on a local file system
+    // whose times tell every write. Otherwise (another file in its place, other
+    // times, a file written just before it was stamped, or a network, FUSE or FAT
+    // file system) its bytes decide, so a file renamed over it with the same bytes
+    // is as remembered and one rewritten in its place with its old times put back
+    // is not. The file's size and times are asked of the file system afresh, never
+    // taken from a network client's cache. A file that can no longer be read is
+    // judged by its stamp. Something that is no regular file counts as remembered:
+    // the save refuses it, saying what it is.
     OnDisk compare(const std::string& path) const;
 
 private:

@@ -1,6 +1,5 @@
 #include "framework/single_instance.h"
 
-#include <pwd.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -18,6 +17,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+
+#include "framework/lock_holders.h"
 
 namespace fw {
 
@@ -56,45 +57,6 @@ QString chosenSocketFolder(const QString& runtime, const QString& temporary)
     if (!QDir::isAbsolutePath(temporary) || !roomForSocket(folder))
         return QDir(QStringLiteral("/tmp")).filePath(own);
     return folder;
-}
-
-bool processRuns(qint64 process)
-{
-    return ::kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM;
-}
-
-// The user a process of this computer runs as, as the system tells it; false when
-// it does not (the process is gone or hidden).
-bool userOf(qint64 process, uid_t& user)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(process));
-    if (!status.open(QIODevice::ReadOnly)) return false;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-        if (!line.startsWith("Uid:")) continue;
-        bool read = false;
-        user = static_cast<uid_t>(line.mid(4).simplified().split(' ').value(0).toUInt(&read));
-        return read;
-    }
-    return false;
-}
-
-// Whether a process of this computer runs this program, as its name tells (readable
-// whoever runs it).
-bool runsThisProgram(qint64 process)
-{
-    QFile own(QStringLiteral("/proc/self/comm"));
-    QFile other(QStringLiteral("/proc/%1/comm").arg(process));
-    return own.open(QIODevice::ReadOnly) && other.open(QIODevice::ReadOnly) &&
-           own.readAll() == other.readAll();
-}
-
-QString userName(uid_t user)
-{
-    struct passwd entry {}, *found = nullptr;
-    char buffer[4096];
-    if (::getpwuid_r(user, &entry, buffer, sizeof buffer, &found) == 0 && found)
-        return QString::fromLocal8Bit(found->pw_name);
-    return QString::number(user);
 }
 
 }  // namespace
@@ -168,6 +130,20 @@ SingleInstance::Claim SingleInstance::claim()
             break;
         }
         const InstanceLock::Holder holder = lock_.holder();
+        if (!holder.unread.isEmpty()) {
+            // A lock file this user may not open: its lines unknown, the system's lock
+            // table names the holder, and nothing more is to be learned by waiting.
+            runningProcess_ = holder.lockedBy;
+            runningHost_ = InstanceLock::thisHost();
+            if (holder.lockedBy > 0) {
+                notReached_ = QStringLiteral("its lock file cannot be read (%1)").arg(holder.unread);
+                return heldBy(holder.lockedBy);
+            }
+            notReached_ = QStringLiteral("its lock file cannot be read (%1), and no process of "
+                                         "this computer holds it")
+                              .arg(holder.unread);
+            return Claim::NotReached;
+        }
         runningProcess_ = holder.pid;
         runningHost_ = holder.host;
         const bool here = holder.host == InstanceLock::thisHost();
@@ -175,26 +151,31 @@ SingleInstance::Claim SingleInstance::claim()
         // names no holder): no socket reaches it.
         if (holder.known() && !here && holder.lockedBy == 0) return Claim::OnAnotherHost;
         // What the system says of the lock outweighs the lines: they are not the
-        // holder's where it names another process, or this computer's while they name
-        // another (written over in place), or where the copy named has ended. Believed
-        // only once the holder has had its while to write what it tells (a copy that
-        // took the lock a moment ago, or writes back lines written over).
-        const bool notACopy =
-            holder.pid > 0 && (holder.lockedBy > 0 ? holder.lockedBy != holder.pid || !here
-                                                   : !processRuns(holder.pid));
+        // holder's where it names another process (or names one while they name
+        // none), or this computer's while they name another (written over in place),
+        // or where the copy named has ended. Believed only once the holder has had its
+        // while to write what it tells (a copy that took the lock a moment ago, or
+        // writes back lines written over).
+        const bool notACopy = holder.lockedBy > 0
+                                  ? holder.lockedBy != holder.pid || !here
+                                  : holder.pid > 0 && !processRuns(holder.pid);
         uid_t user = 0;
         if (notACopy) {
             runningProcess_ = holder.lockedBy;
             runningHost_ = InstanceLock::thisHost();
             namedProcess_ = holder.pid;
             if (deadline.hasExpired()) {
-                // Another user's copy, whatever the lines say: only that user can quit it.
-                if (holder.lockedBy > 0 && userOf(holder.lockedBy, user) && user != ::getuid() &&
-                    runsThisProgram(holder.lockedBy)) {
-                    runningUser_ = userName(user);
-                    return Claim::OfAnotherUser;
-                }
-                return Claim::NotACopy;
+                notReached_ =
+                    holder.pid > 0
+                        ? QStringLiteral("its lock file names process %1 on %2, not this copy "
+                                         "(process %3), which has not written its own lines "
+                                         "back (it may be stopped)")
+                              .arg(QString::number(holder.pid), holder.host,
+                                   QString::number(holder.lockedBy))
+                        : QStringLiteral("it has not told where it listens (process %1, which "
+                                         "may be stopped)")
+                              .arg(holder.lockedBy);
+                return heldBy(holder.lockedBy);
             }
         } else if (holder.quitting) {
             // Its quit has begun: it answers no more, and lets the lock go once its
@@ -205,8 +186,13 @@ SingleInstance::Claim SingleInstance::claim()
                 qCInfo(instanceLog, "the copy holding the folder is quitting (process %lld); "
                                     "waiting for it to end", static_cast<long long>(holder.pid));
             }
-            if (deadline.hasExpired()) return Claim::StillQuitting;
-        } else if (holder.pid > 0 && userOf(holder.pid, user) && user != ::getuid()) {
+            if (deadline.hasExpired()) {
+                // Another user's copy: only that user can end it.
+                if (userOfProcess(holder.pid, user) && user != ::getuid())
+                    runningUser_ = userName(user);
+                return Claim::StillQuitting;
+            }
+        } else if (holder.pid > 0 && userOfProcess(holder.pid, user) && user != ::getuid()) {
             // Its socket is that user's: only that user can quit it.
             runningUser_ = userName(user);
             return Claim::OfAnotherUser;
@@ -231,9 +217,23 @@ SingleInstance::Claim SingleInstance::claim()
                 break;
             }
         }
-        if (deadline.hasExpired()) return notACopy ? Claim::NotACopy : Claim::NotReached;
+        if (deadline.hasExpired() && !notACopy) return Claim::NotReached;
         QThread::msleep(static_cast<unsigned long>(std::min(remainingMs(deadline), kRetryMs)));
     }
+}
+
+SingleInstance::Claim SingleInstance::heldBy(qint64 process)
+{
+    // What the system tells of the process outweighs the lines: another user's
+    // process is named with its user, and a process of this program is a copy (one
+    // of this user's that was never reached, stopped perhaps), never another tool.
+    uid_t user = 0;
+    const bool thisProgram = process > 0 && runsThisProgram(process);
+    if (process > 0 && userOfProcess(process, user) && user != ::getuid()) {
+        runningUser_ = userName(user);
+        return thisProgram ? Claim::OfAnotherUser : Claim::NotACopyOfAnotherUser;
+    }
+    return thisProgram ? Claim::NotReached : Claim::NotACopy;
 }
 
 SingleInstance::Asked SingleInstance::ask(const QString& socketName, const QDeadlineTimer& deadline)

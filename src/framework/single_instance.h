@@ -15,7 +15,8 @@
 // The running copy answers from a thread of its own (see InstanceListener); a
 // later start believes only an answer from a process of its own user, and tells
 // what it found as it is: whose copy holds the folder, or that a process other
-// than the copy the lock file names holds it.
+// than the copy the lock file names holds it. What the system tells of the holder
+// (its user, whether it runs this program) outweighs the lock file's lines.
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QObject>
@@ -59,7 +60,8 @@ public:
         NotReached,     // a running copy holds the folder and could not be reached
         OnAnotherHost,  // a copy on another computer holds the folder
         OfAnotherUser,  // a copy of another user holds the folder (runningUser())
-        NotACopy,       // a process other than the copy the lock file names holds it
+        NotACopy,       // a process of this user's that is no copy of the program holds it
+        NotACopyOfAnotherUser,  // a process of another user's (runningUser()) that is none
         StillQuitting,  // a copy quitting holds the folder and did not end in endWaitMs()
     };
     // Whether this copy is the one to run on the folder. Every claim but Runs and
@@ -70,16 +72,22 @@ public:
     QString lockFile() const { return lock_.file(); }
     // After Unguarded: why the lock file could not be made.
     const QString& lockFailure() const { return lockFailure_; }
+    // After Unguarded: the user whose lock file this user may not open, "" where that
+    // is not what stands in the way.
+    QString lockOwner() const { return lock_.owner(); }
     // How long a later start waits for a copy that is quitting.
     int endWaitMs() const { return endWaitMs_; }
     // After NotAnswered, NotReached, OnAnotherHost, OfAnotherUser and StillQuitting:
     // the running copy's process, 0 when none is known, and its host. After
-    // NotACopy: the process holding the lock, 0 when the system does not tell.
+    // NotACopy and NotACopyOfAnotherUser: the process holding the lock, 0 when the
+    // system does not tell.
     qint64 runningProcess() const { return runningProcess_; }
     const QString& runningHost() const { return runningHost_; }
-    // After OfAnotherUser: that user's name.
+    // After OfAnotherUser, NotACopyOfAnotherUser and StillQuitting (another user's
+    // copy): that user's name, "" for this user's own.
     const QString& runningUser() const { return runningUser_; }
-    // After NotACopy: the process the lock file names.
+    // After NotACopy and NotACopyOfAnotherUser: the process the lock file names, 0
+    // for none.
     qint64 namedProcess() const { return namedProcess_; }
     // After NotReached: why.
     const QString& notReachedWhy() const { return notReached_; }
@@ -121,6 +129,9 @@ private:
     static QString socketPlace(const QString& folder);
     void listen();
     void stopListening();
+    // The claim when the system names `process` (0 for none here) as holding the lock
+    // and the lines cannot be believed: whose process it is, and whether a copy.
+    Claim heldBy(qint64 process);
     // Asks the copy listening at `socket` to the front.
     Asked ask(const QString& socket, const QDeadlineTimer& deadline);
 

@@ -9,6 +9,7 @@
 #include "controls/dna_sequence_field.h"
 #include "controls/edit_field.h"
 #include "controls/oligo_listbox.h"
+#include "controls/sequence_view.h"
 #include "controls/smart_splitter.h"
 #include "framework/menus.h"
 #include "mainwindow/main_window_style.h"
@@ -204,6 +205,9 @@ void Window_Strandwright::CreateControls1()
         const char* helpTag;
         const char* location;  // the name its help-line reports give it
         const char* helpLine;
+        // The alignment's bar and primer lines stand under the template's bases only
+        // while no line wraps: its lines stay whole and the field scrolls sideways.
+        bool keepsLinesWhole;
     };
     static const ResultField fields[] = {
         {"PCR product", "EF_PCR_Product", 405,
@@ -211,18 +215,18 @@ void Window_Strandwright::CreateControls1()
          "some polymerases add a 3' terminal A (shown in red)!",
          "EF_PCR_product",
          "The sequence of the PCR product is shown here. The oligos are shown in blue. Note that "
-         "some polymerases add a terminal A!"},
+         "some polymerases add a terminal A!", false},
         {"Inverted PCR product", "EF_Inverted_PCR_product", 405,
          "The inverted sequence of the PCR product is shown here. The oligos are shown in blue. "
          "Note that some polymerases add a 3' terminal A (shown in red)!",
          "EF_Inverted_PCR_product",
          "The inverted sequence of the PCR product is shown here. The oligos are shown in blue. "
-         "Note that some polymerases add a terminal A!"},
+         "Note that some polymerases add a terminal A!", false},
         {"Alignment", "EF_Alignment", 405,
          "The alignment of the oligos against the template is shown here.", "EF_Alignment",
-         "The alignment of the oligos against the template is shown here."},
+         "The alignment of the oligos against the template is shown here.", true},
         {"Info", "EF_Info", 407, "Some information on the PCR product is shown here.", "EF_Info",
-         "Some information on the PCR product is shown here."},
+         "Some information on the PCR product is shown here.", false},
     };
     for (const ResultField& f : fields) {
         auto* page = new QWidget;
@@ -234,6 +238,7 @@ void Window_Strandwright::CreateControls1()
                                  fw::ControlKind::EditField, page);
         fw::setMultiLine(field, true);
         field->setReadOnly(true);  // the program's output: selected and copied, never typed into
+        field->sequenceView()->setWrapsLines(!f.keepsLinesWhole);
         field->setTextFont(QStringLiteral("courier"));
         field->setTextSize(10);
         setHelpTag(field, QString::fromUtf8(f.helpTag));
@@ -257,7 +262,10 @@ void Window_Strandwright::CreateControls1()
     primers->SetHasHeading(true);
     primers->SetInitialValue(fw::fromQt(kLB_Selected_Primers_InitialValue()));
     // The heading and both rows show; "upper:" and "lower:" fit their column.
+    // Position grows for a figure wider than its drawn box (a genome's), as the
+    // suitable list's does, at every text size.
     primers->SetColumnWidths("42,50,0,0,1*,54,74,40");
+    primers->SetColumnFitsCells(col(PrimerColumn::Position));
     primers->SetColumnsResizable(false);
     setSystemFont(primers, 10);
     onOpen(primers, [this] { LB_Selected_Primers_Open(); });

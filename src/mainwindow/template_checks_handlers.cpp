@@ -388,7 +388,7 @@ void Window_Strandwright::LB_Suitable_Oligos_DoubleClick()
         if (!product.works) {
             for (const char* name : kResultFields)
                 control<MW_EditField>(QString::fromLatin1(name))
-                    ->setText(QString::fromLatin1(checks::kPcrNotWorking));
+                    ->setText(QString::fromLatin1(product.failure));
             return;
         }
         control<MW_EditField>(QStringLiteral("EF_Info"))->setStyledText(product.info);

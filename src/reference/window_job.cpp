@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "framework/default_button.h"
 #include "framework/fonts.h"
 #include "guistate/stored_geometry.h"
 #include "menubar_resources/app_resources.h"
@@ -59,7 +60,7 @@ void Window_Job::CreateControls0()
     auto* close = inTwelvePoints(addControl(new QPushButton(Localization::kPB_Close_Caption()),
                                             QStringLiteral("PB_Close"), QRect(370, 380, 87, 20),
                                             fw::LockNone, fw::ControlKind::PushButton));
-    close->setDefault(true);
+    fw::setDefaultButton(*this, close);
     connect(close, &QPushButton::clicked, this, [this] { PB_Close_Action(); });
 
     auto* picture = addControl(new QLabel, QStringLiteral("ImageWell1"), QRect(10, 10, 215, 400),

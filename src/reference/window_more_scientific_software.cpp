@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "framework/default_button.h"
 #include "framework/fonts.h"
 #include "reference/frame_style.h"
 #include "guistate/stored_geometry.h"
@@ -37,7 +38,7 @@ void Window_More_Scientific_Software::CreateControls0()
                              QStringLiteral("PB_Close"), QRect(205, 296, 60, 20), fw::LockBottom,
                              fw::ControlKind::PushButton);
     fw::setTextSize(close, 12);
-    close->setDefault(true);
+    fw::setDefaultButton(*this, close);
     connect(close, &QPushButton::clicked, this, [this] { PB_Close_Action(); });
 
     auto* notice = addControl(new QLabel(QString::fromUtf8(kNotice)),

@@ -58,13 +58,12 @@ std::optional<bool> presenceAt(const std::string& path, bool followLinks, std::s
 void holdBackUnsearchableFolder(const std::string& why)
 {
     const QString folder = fw::toQt(fw::preferencesFolder());
-    SavesHeldBack = true;
-    heldBackMessage = fw::fromQt(
+    HoldBackSaves(fw::fromQt(
         Localization::Text("GlobalPreferences.k_PreferencesFolderNotSaved",
                            "The settings were not saved: the preferences folder %1 could not "
                            "be searched (%2). It is left as it is, and the next start reads "
                            "it again.")
-            .arg(folder, fw::toQt(why)));
+            .arg(folder, fw::toQt(why))));
     fw::MsgBox(fw::fromQt(
         Localization::Text("GlobalPreferences.k_PreferencesFolderNotSearched",
                            "The preferences folder %1 could not be searched: %2. The program "
@@ -95,7 +94,7 @@ void writeSettings(plistDict& root)
 
 void LoadAppPreferences()
 {
-    SavesHeldBack = false;
+    // A hold the start set before the load (no lock on the folder) stays.
     PreferenceFile = inPreferencesFolder(kPreferenceFileName);
     if (const std::string loop = fw::linkLoopError(PreferenceFile); !loop.empty()) {
         // The link is the user's to mend: it is neither read nor replaced by a new file.
@@ -131,13 +130,13 @@ void LoadAppPreferences()
     }
     if (*oldPresent) {
         const OldPreferencesRead read = LoadOldPreferences();
-        SavesHeldBack = read.status == OldPreferencesRead::Status::NotReadYet;
-        heldBackMessage = fw::fromQt(
-            Localization::Text("GlobalPreferences.k_SettingsNotSaved",
-                               "The settings were not saved: the old preferences file %1 "
-                               "could not be read (%2), and the next start tries to take "
-                               "its lists over again.")
-                .arg(fw::toQt(PreferenceFile), fw::toQt(read.reason)));
+        if (read.status == OldPreferencesRead::Status::NotReadYet)
+            HoldBackSaves(fw::fromQt(
+                Localization::Text("GlobalPreferences.k_SettingsNotSaved",
+                                   "The settings were not saved: the old preferences file %1 "
+                                   "could not be read (%2), and the next start tries to take "
+                                   "its lists over again.")
+                    .arg(fw::toQt(PreferenceFile), fw::toQt(read.reason))));
     } else {
         fw::MsgBox(
             "No preference file could be found. Please adjust the lists. Note that when you "
@@ -148,7 +147,9 @@ void LoadAppPreferences()
     }
     PreferenceFile = inPreferencesFolder(kPreferenceFileName);
     prefs = std::make_unique<plist>(PreferenceFile);
-    if (SavesHeldBack) writeSettings(prefs->root());  // the migration's message said why
+    // Held back (the migration's message, or the start's, said why): not even the
+    // first run's file is written.
+    if (SavesHeldBack) writeSettings(prefs->root());
     else SavePreferences();
 }
 
@@ -164,13 +165,12 @@ void LoadPreferences()
         // A failure that may pass (permission denied, an input/output error): the
         // file stays as it is and no save of this run replaces it, so the next start
         // reads it again rather than losing every setting to the defaults.
-        SavesHeldBack = true;
-        heldBackMessage = fw::fromQt(
+        HoldBackSaves(fw::fromQt(
             Localization::Text("GlobalPreferences.k_PreferencesNotSaved",
                                "The settings were not saved: the preferences file %1 could "
                                "not be read (%2). It is left as it is, and the next start "
                                "reads it again.")
-                .arg(file, reason));
+                .arg(file, reason)));
         fw::MsgBox(fw::fromQt(
             Localization::Text("GlobalPreferences.k_PreferencesNotReadYet",
                                "The preferences file %1 could not be read: %2. The program "

@@ -49,11 +49,13 @@ void SavePreferencesDocument();
 // Set by LoadAppPreferences when the preferences file, or the old one in its
 // absence, is there but could not be read for a reason that may pass: no
 // preferences file is written in this run, so that the next start reads that file
-// again rather than losing its settings or lists for good.
+// again rather than losing its settings or lists for good. Set by HoldBackSaves
+// too; nothing clears it in a run.
 extern bool SavesHeldBack;
 
-// Holds every later save of the run back (after LoadAppPreferences), each save
-// saying `why` (beside the reason of an earlier hold-back, if any).
+// Holds every later save of the run back, each save saying `why` (beside the
+// reason of an earlier hold-back, if any). Called before LoadAppPreferences, it
+// holds back the load's own saves too (a first run's new file).
 void HoldBackSaves(const std::string& why);
 
 }  // namespace GlobalPreferences

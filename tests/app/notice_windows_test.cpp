@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
@@ -136,6 +137,35 @@ TEST_F(NoticeWindows, EMailHandsTheSameMailLinkEachTimeAndTheWindowStays)
               "Hello Alex, I might have a job for you:");
     EXPECT_EQ(Window_Job::existing(), job);
     EXPECT_TRUE(job->isVisible());
+}
+
+// Return presses Close wherever the focus is: the job notice opens with it on
+// "e-mail", which leaves Return to the window; in the other notice it is moved off
+// Close, the one control that would press itself.
+TEST_F(NoticeWindows, ReturnPressesCloseWhereverTheFocusIs)
+{
+    loadPreferences();
+    for (const Notice& notice : notices) {
+        SCOPED_TRACE(notice.className);
+        fw::runMenuCommand(notice.command);
+        QPointer<fw::Window> window = notice.existing();
+        ASSERT_NE(window, nullptr);
+        QApplication::setActiveWindow(window);
+        auto* close = window->control<QPushButton>("PB_Close");
+        if (notice.className == std::string("Window_Job"))
+            EXPECT_EQ(QApplication::focusWidget(), window->control("PushButton1"));
+        else
+            close->clearFocus();
+        ASSERT_NE(QApplication::focusWidget(), close);
+
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window.data(), Qt::Key_Return);
+        finishClosing();
+        EXPECT_TRUE(window.isNull());
+        // Closed as by its button, which writes where it was; "e-mail" was not pressed.
+        EXPECT_NE(fileText().find(notice.className), std::string::npos);
+        EXPECT_TRUE(opener.urls.empty());
+    }
 }
 
 // Laid out 470 wide, the more-software notice is held at 330: its text follows

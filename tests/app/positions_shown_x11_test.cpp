@@ -1,6 +1,7 @@
 // The suitable-oligo list after a check on a real display, the program started
 // with a stored preferences file that reloads a genome-sized template and a list:
-// every Position shows whole at the stored text size of the lists.
+// every Position shows whole at the stored text size of the lists, in the suitable
+// list and in the pair picked from it.
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -95,6 +96,28 @@ TEST_P(PositionsAtEveryScreenSize, EveryPositionShowsWholeAfterACheck)
     EXPECT_NE(std::find(positions.begin(), positions.end(), "10000050"), positions.end());
     EXPECT_TRUE(testsupport::columnShownWhole(suitable, position))
         << "a column of " << suitable.ColumnWidth(position) << " pixels";
+
+    // The late pair, picked as a double-click on each row picks it.
+    auto& primers = *main->control<Listbox>(QStringLiteral("LB_Selected_Primers"));
+    const int name = col(SuitableColumn::Name), strand = col(SuitableColumn::Strand);
+    const struct {
+        const char* name;
+        const char* strand;
+        int row;  // in the pair
+        const char* position;
+    } pair[] = {{"late", "+", 0, "10000020"}, {"late reverse", "-", 1, "10000050"}};
+    for (const auto& primer : pair) {
+        int row = 0;
+        while (row < suitable.ListCount() && (suitable.Cell(row, name) != primer.name ||
+                                              suitable.Cell(row, strand) != primer.strand))
+            ++row;
+        ASSERT_LT(row, suitable.ListCount()) << primer.name;
+        main->SetStrandwright_ResultBox_Selected_Row(row);
+        main->LB_Suitable_Oligos_DoubleClick();
+        ASSERT_EQ(primers.Cell(primer.row, col(PrimerColumn::Position)), primer.position);
+    }
+    EXPECT_TRUE(testsupport::columnShownWhole(primers, col(PrimerColumn::Position)))
+        << "a column of " << primers.ColumnWidth(col(PrimerColumn::Position)) << " pixels";
 }
 
 // The drawn size, and sizes at which an eight-digit figure is a fraction of a pixel

@@ -542,82 +542,173 @@ TEST_F(ProgramLock, ManyIdleConnectionsLeaveTheCopyAnswering)
     EXPECT_TRUE(first.endsOnlyWhenEnded()) << first.said();
 }
 
-// A preferences folder a lab's group shares (root:lab 2770, no access list), used
-// by two members in turn, each with the common umask 022: the lock file the first
-// member's copy made is theirs alone to write, yet the second member's copy holds
-// the folder with its own lines, that member's later start reaches it, and the
-// first member's start names that member's copy truly.
-TEST_F(ProgramLock, AFolderAGroupSharesWorksForEachMemberInTurn)
-{
-    if (::geteuid() != 0) GTEST_SKIP() << "running the program as two members needs root";
-    constexpr gid_t kLab = 4322;
-    constexpr uid_t kFirst = 4321, kSecond = 4323;  // of no name on the machine
+// A preferences folder a lab's group shares (root:lab 2770, no access list) with its
+// preferences file (root:lab 0660), and the lab's members of no name on the
+// machine, each running the program with a umask of their own.
+struct GroupFolder {
+    static constexpr gid_t kLab = 4322;
+    static constexpr uid_t kFirst = 4321, kSecond = 4323;
+
     QTemporaryDir shared;
-    ASSERT_TRUE(shared.isValid());
-    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 0711), 0);
-    const QString prefs = shared.filePath(QStringLiteral("prefs"));
-    const QString sockets = shared.filePath(QStringLiteral("tmp"));
-    for (const auto& [folder, mode] : {std::pair{prefs, 02770}, std::pair{sockets, 01777}}) {
-        ASSERT_TRUE(QDir().mkpath(folder));
-        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 0, kLab), 0);
-        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), static_cast<mode_t>(mode)), 0);
+    QString prefs = shared.filePath(QStringLiteral("prefs"));
+    QString sockets = shared.filePath(QStringLiteral("tmp"));
+    QString lockFile = QDir(prefs).filePath(QStringLiteral("Strandwright.lock"));
+    QString stored = QDir(prefs).filePath(QStringLiteral("Strandwright3Prefs.plist"));
+
+    void make()
+    {
+        ASSERT_TRUE(shared.isValid());
+        ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 0711), 0);
+        for (const auto& [folder, mode] : {std::pair{prefs, 02770}, std::pair{sockets, 01777}}) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 0, kLab), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), static_cast<mode_t>(mode)), 0);
+        }
+        programtest::writePreferences(prefs, {});
+        ASSERT_EQ(::chown(QFile::encodeName(stored).constData(), 0, kLab), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(stored).constData(), 0660), 0);
     }
-    programtest::writePreferences(prefs, {});
-    const QByteArray stored = QFile::encodeName(
-        QDir(prefs).filePath(QStringLiteral("Strandwright3Prefs.plist")));
-    ASSERT_EQ(::chown(stored.constData(), 0, kLab), 0);
-    ASSERT_EQ(::chmod(stored.constData(), 0660), 0);
-    const QString lockFile = QDir(prefs).filePath(QStringLiteral("Strandwright.lock"));
-    const auto toldThere = [&] { return programtest::contents(lockFile); };
-    const auto member = [&](uid_t user) {
+    QByteArray toldThere() const { return programtest::contents(lockFile); }
+    std::unique_ptr<programtest::Program> member(uid_t user, mode_t umask) const
+    {
         auto program = std::make_unique<programtest::Program>(prefs);
         program->setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), QString());
         program->setEnvironment(QStringLiteral("TMPDIR"), sockets);
-        program->setChildSetup([user] {
+        program->setChildSetup([user, umask] {
             const gid_t lab[] = {kLab};
             if (::setgroups(1, lab) != 0 || ::setresgid(user, user, user) != 0 ||
                 ::setresuid(user, user, user) != 0)
                 ::_exit(126);
-            ::umask(022);
+            ::umask(umask);
         });
         return program;
-    };
+    }
+    // What the start says of the member's copy running on the folder.
+    QByteArray runningAs(uid_t user, qint64 process) const
+    {
+        const QByteArray name = QByteArray::number(user);
+        return kMessage + "Strandwright is already running on the preferences folder " +
+               QFileInfo(prefs).canonicalFilePath().toUtf8() + " as the user " + name +
+               " (process " + QByteArray::number(process) + "). Only " + name +
+               " can quit it; or start the program with another preferences folder "
+               "(STRANDWRIGHT_PREFS_DIR).";
+    }
+    // Every entry of the folder with its owner and bytes.
+    std::vector<std::string> entries() const
+    {
+        std::vector<std::string> all;
+        for (const QFileInfo& entry : QDir(prefs).entryInfoList(QDir::Files | QDir::Hidden))
+            all.push_back(entry.fileName().toStdString() + " " +
+                          std::to_string(entry.ownerId()) + " " +
+                          programtest::contents(entry.filePath()).toStdString());
+        return all;
+    }
+};
+
+// Used by two members in turn, each with the common umask 022: the lock file the
+// first member's copy made is theirs alone to write, yet the second member's copy
+// holds the folder with its own lines, that member's later start reaches it, and
+// the first member's start names that member's copy truly.
+TEST_F(ProgramLock, AFolderAGroupSharesWorksForEachMemberInTurn)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "running the program as two members needs root";
+    GroupFolder group;
+    ASSERT_NO_FATAL_FAILURE(group.make());
 
     // The first member's copy ends without a word, as a logout ends it.
-    auto first = member(kFirst);
+    auto first = group.member(GroupFolder::kFirst, 022);
     first->start();
     ASSERT_TRUE(first->waitStarted()) << first->said();
     EXPECT_TRUE(first->endsOnlyWhenEnded()) << first->said();
     struct stat left {};
-    ASSERT_EQ(::stat(QFile::encodeName(lockFile).constData(), &left), 0);
-    ASSERT_EQ(left.st_uid, kFirst);
+    ASSERT_EQ(::stat(QFile::encodeName(group.lockFile).constData(), &left), 0);
+    ASSERT_EQ(left.st_uid, GroupFolder::kFirst);
     ASSERT_EQ(left.st_mode & 0777, 0644u);
 
-    auto second = member(kSecond);
+    auto second = group.member(GroupFolder::kSecond, 022);
     second->start();
     ASSERT_TRUE(second->waitStarted()) << second->said();
     const QByteArray process = QByteArray::number(second->pid());
     EXPECT_TRUE(fw::RunEventsUntil(
-        [&] { return toldThere().startsWith("pid=" + process + '\n'); }, programtest::kDeadlineMs))
-        << toldThere().toStdString() << second->said();
+        [&] { return group.toldThere().startsWith("pid=" + process + '\n'); },
+        programtest::kDeadlineMs))
+        << group.toldThere().toStdString() << second->said();
     EXPECT_EQ(second->said().find("could not be written"), std::string::npos) << second->said();
 
-    auto secondAgain = member(kSecond);
+    auto secondAgain = group.member(GroupFolder::kSecond, 022);
     secondAgain->start();
     EXPECT_EQ(secondAgain->waitEnded(), 0) << secondAgain->said();
     EXPECT_TRUE(second->waitSaid(kAsked)) << second->said();
 
-    auto firstAgain = member(kFirst);
+    auto firstAgain = group.member(GroupFolder::kFirst, 022);
     firstAgain->start();
-    const QByteArray user = QByteArray::number(kSecond);
-    EXPECT_TRUE(firstAgain->waitSaid(
-        kMessage + "Strandwright is already running on the preferences folder " +
-        QFileInfo(prefs).canonicalFilePath().toUtf8() + " as the user " + user + " (process " +
-        process + "). Only " + user + " can quit it; or start the program with another "
-        "preferences folder (STRANDWRIGHT_PREFS_DIR)."))
+    EXPECT_TRUE(firstAgain->waitSaid(group.runningAs(GroupFolder::kSecond, second->pid())))
         << firstAgain->said();
     EXPECT_EQ(firstAgain->startedReport(), "") << firstAgain->said();
     EXPECT_TRUE(second->endsOnlyWhenEnded()) << second->said();
+}
+
+// A member whose files are that member's alone (umask 077) leaves a lock file the
+// other member may not even open. While the first member's copy holds it, the
+// other's start names that copy and writes nothing; once it has ended, the other
+// member's copy runs as the one copy through a file of its own, except in a sticky
+// folder, which lets no file take the left one's place: that start says so truly
+// and whom to ask.
+TEST_F(ProgramLock, AMembersPrivateLockIsNamedWhileHeldAndTakenOnceFree)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "running the program as two members needs root";
+    GroupFolder group;
+    ASSERT_NO_FATAL_FAILURE(group.make());
+    auto first = group.member(GroupFolder::kFirst, 077);
+    first->start();
+    ASSERT_TRUE(first->waitStarted()) << first->said();
+    struct stat left {};
+    ASSERT_EQ(::stat(QFile::encodeName(group.lockFile).constData(), &left), 0);
+    ASSERT_EQ(left.st_uid, GroupFolder::kFirst);
+    ASSERT_EQ(left.st_mode & 0777, 0600u);
+    const std::vector<std::string> before = group.entries();
+
+    auto second = group.member(GroupFolder::kSecond, 022);
+    second->start();
+    EXPECT_TRUE(second->waitSaid(group.runningAs(GroupFolder::kFirst, first->pid())))
+        << second->said();
+    EXPECT_EQ(second->startedReport(), "") << second->said();
+    EXPECT_EQ(group.entries(), before);
+    second.reset();
+    EXPECT_TRUE(first->endsOnlyWhenEnded()) << first->said();
+
+    const QByteArray prefs = QFile::encodeName(group.prefs);
+    ASSERT_EQ(::chmod(prefs.constData(), 03770), 0);
+    auto sticky = group.member(GroupFolder::kSecond, 022);
+    sticky->start();
+    const QByteArray firstName = QByteArray::number(GroupFolder::kFirst);
+    EXPECT_TRUE(sticky->waitSaid(
+        kMessage + "The lock file " + group.lockFile.toUtf8() + " could not be made: it is the "
+        "user " + firstName + "'s, this user may not open it, and no file of this user's can be "
+        "put in its place (Operation not permitted). Another copy of the program could run on "
+        "the same preferences folder unnoticed, so the settings are not saved in this run. Once "
+        "no copy of the program runs on the folder, the user " + firstName + " (or the folder's "
+        "owner) can remove it; then start the program again."))
+        << sticky->said();
+    sticky.reset();
+    ASSERT_EQ(::chmod(prefs.constData(), 02770), 0);
+
+    auto secondAgain = group.member(GroupFolder::kSecond, 022);
+    secondAgain->start();
+    ASSERT_TRUE(secondAgain->waitStarted()) << secondAgain->said();
+    EXPECT_EQ(secondAgain->said().find(kMessage.toStdString()), std::string::npos)
+        << secondAgain->said();
+    const QByteArray process = QByteArray::number(secondAgain->pid());
+    EXPECT_TRUE(fw::RunEventsUntil(
+        [&] { return group.toldThere().startsWith("pid=" + process + '\n'); },
+        programtest::kDeadlineMs))
+        << group.toldThere().toStdString() << secondAgain->said();
+    // The one copy: the member's later start reaches it.
+    auto later = group.member(GroupFolder::kSecond, 022);
+    later->start();
+    EXPECT_EQ(later->waitEnded(), 0) << later->said();
+    EXPECT_TRUE(secondAgain->waitSaid(kAsked)) << secondAgain->said();
+    EXPECT_TRUE(secondAgain->endsOnlyWhenEnded()) << secondAgain->said();
 }
 
 }  // namespace

@@ -322,50 +322,64 @@ TEST(ProgramSecondStartX11, BringsTheMinimizedMainWindowBackToTheFront)
 }
 
 // A start that can make no lock file (a folder in its place) names it, runs once
-// the user has closed that message, and holds back the save at quit, saying why; the
-// preferences file stays as it was.
+// the user has closed that message, and writes no preferences file in the whole run:
+// neither a first run's new file (after its own message) nor the save at quit,
+// which says why; what was stored stays as it was.
 TEST(ProgramLockX11, ALockThatCannotBeMadeIsNamedAndHoldsTheSavesBack)
 {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    programtest::writePreferences(home.path(), {});
-    const QString preferences = QDir(home.path()).filePath(QStringLiteral("Strandwright3Prefs.plist"));
-    const QByteArray before = programtest::contents(preferences);
-    const QString lock = QDir(home.path()).filePath(QStringLiteral("Strandwright.lock"));
-    ASSERT_TRUE(QDir().mkpath(lock));
-    programtest::Program program(home.path(), QStringLiteral("xcb"));
-    program.start();
+    for (const bool firstRun : {false, true}) {
+        SCOPED_TRACE(firstRun ? "a first run" : "stored preferences");
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        if (!firstRun) programtest::writePreferences(home.path(), {});
+        const QString preferences =
+            QDir(home.path()).filePath(QStringLiteral("Strandwright3Prefs.plist"));
+        const QByteArray before = programtest::contents(preferences);
+        const QString lock = QDir(home.path()).filePath(QStringLiteral("Strandwright.lock"));
+        ASSERT_TRUE(QDir().mkpath(lock));
+        programtest::Program program(home.path(), QStringLiteral("xcb"));
+        program.start();
 
-    Client message;
-    ASSERT_TRUE(waitOnlyWindow(program, "Strandwright", message)) << program.said();
-    EXPECT_TRUE(program.waitSaid("message: The lock file " + lock.toUtf8() +
-                                 " could not be made: a folder stands at its place."))
-        << program.said();
-    closeAsTheUserDoes(message.window);
-    ASSERT_TRUE(program.waitStarted()) << program.said();
-    Client main;
-    ASSERT_TRUE(waitOnlyWindow(program, "Strandwright", main, message.window)) << program.said();
+        Client message;
+        ASSERT_TRUE(waitOnlyWindow(program, "Strandwright", message)) << program.said();
+        EXPECT_TRUE(program.waitSaid("message: The lock file " + lock.toUtf8() +
+                                     " could not be made: a folder stands at its place."))
+            << program.said();
+        closeAsTheUserDoes(message.window);
+        if (firstRun) {
+            const xcb_window_t gone = message.window;
+            ASSERT_TRUE(waitOnlyWindow(program, "Strandwright", message, gone)) << program.said();
+            EXPECT_TRUE(program.waitSaid("message: No preference file could be found."))
+                << program.said();
+            closeAsTheUserDoes(message.window);
+        }
+        ASSERT_TRUE(program.waitStarted()) << program.said();
+        Client main;
+        ASSERT_TRUE(waitOnlyWindow(program, "Strandwright", main, message.window))
+            << program.said();
+        EXPECT_EQ(programtest::contents(preferences), before);
 
-    closeAsTheUserDoes(main.window);
-    // The quit's message, over the main window as it closes.
-    Client notSaved{XCB_WINDOW_NONE, {}};
-    ASSERT_TRUE(fw::RunEventsUntil(
-        [&] {
-            for (const Client& client : clientsOf(program.pid()))
-                if (client.window != main.window) notSaved = client;
-            return notSaved.window != XCB_WINDOW_NONE;
-        },
-        programtest::kDeadlineMs))
-        << program.said();
-    EXPECT_EQ(notSaved.title, "Strandwright");
-    EXPECT_TRUE(program.waitSaid("message: The settings were not saved: the lock file " +
-                                 lock.toUtf8() +
-                                 " could not be made (a folder stands at its place)."))
-        << program.said();
-    closeAsTheUserDoes(notSaved.window);
-    EXPECT_EQ(program.waitEnded(), 0) << program.said();
-    EXPECT_EQ(programtest::contents(preferences), before);
-    EXPECT_TRUE(QFileInfo(lock).isDir());
+        closeAsTheUserDoes(main.window);
+        // The quit's message, over the main window as it closes.
+        Client notSaved{XCB_WINDOW_NONE, {}};
+        ASSERT_TRUE(fw::RunEventsUntil(
+            [&] {
+                for (const Client& client : clientsOf(program.pid()))
+                    if (client.window != main.window) notSaved = client;
+                return notSaved.window != XCB_WINDOW_NONE;
+            },
+            programtest::kDeadlineMs))
+            << program.said();
+        EXPECT_EQ(notSaved.title, "Strandwright");
+        EXPECT_TRUE(program.waitSaid("message: The settings were not saved: the lock file " +
+                                     lock.toUtf8() +
+                                     " could not be made (a folder stands at its place)."))
+            << program.said();
+        closeAsTheUserDoes(notSaved.window);
+        EXPECT_EQ(program.waitEnded(), 0) << program.said();
+        EXPECT_EQ(programtest::contents(preferences), before);
+        EXPECT_TRUE(QFileInfo(lock).isDir());
+    }
 }
 
 // A second start whose running copy does not answer (stopped) tells the user so in

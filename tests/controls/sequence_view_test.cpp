@@ -266,6 +266,34 @@ TEST_F(ViewFixture, RowsAfterEditsAreThoseOfTheSameTextLaidOutAnew)
     }
 }
 
+// Lines kept whole take one row each through edits, scroll sideways to the caret,
+// and a click lands on the character under it; wrapping again rewraps them.
+TEST_F(ViewFixture, LinesKeptWholeTakeOneRowEachAndScrollSideways)
+{
+    const qsizetype n = view->columns();
+    const QString text = QString(3 * n, 'A') + "\n" + QString(2, 'C');
+    field->setText(text);
+    view->setWrapsLines(false);
+    EXPECT_EQ(view->rowCount(), 2);
+    QScrollBar* across = view->horizontalScrollBar();
+    const int range = across->maximum();
+    EXPECT_GT(range, 0);
+
+    field->select(static_cast<int>(text.size()), 0);  // the short line's end
+    QTest::keyClicks(view, QString(4 * n, 'g'));
+    EXPECT_EQ(view->rowCount(), 2);
+    EXPECT_GT(across->maximum(), range);
+    EXPECT_GT(across->value(), range);
+    const QPoint caret = view->caretPoint(view->cursorPosition());
+    EXPECT_TRUE(caret.x() >= 0 && caret.x() < view->viewport()->width()) << caret.x();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at(text.size() + 2 * n));
+    EXPECT_EQ(view->cursorPosition(), text.size() + 2 * n);
+
+    view->setWrapsLines(true);
+    EXPECT_EQ(view->rowCount(), 3 + 5);
+    EXPECT_EQ(across->maximum(), 0);
+}
+
 TEST_F(ViewFixture, MouseSelectsByDragShiftClickAndDoubleClick)
 {
     field->setText(QString(1000, 'G') + " ACGT " + QString(10, 'T'));

@@ -393,9 +393,12 @@ TEST_F(SingleInstanceTest, ALaterClaimSaysWhatItFoundOfTheHolder)
         {"reached, no answer", toldBy(us, here, socket), Claim::NotAnswered, us, ""},
         {"on another host", toldBy(4242, QStringLiteral("far.example"), socket),
          Claim::OnAnotherHost, 4242, "", true},
-        // Lines written over in place: the system names the holder here.
+        // Lines written over in place: the system names the holder here, a process of
+        // this program (of this user's, never reached: it may be stopped).
         {"another host named by a holder here", toldBy(4242, QStringLiteral("far.example"), socket),
-         Claim::NotACopy, us, ""},
+         Claim::NotReached, us,
+         "its lock file names process 4242 on far.example, not this copy (process <us>), which "
+         "has not written its own lines back (it may be stopped)"},
         {"telling it cannot listen", "pid=" + QByteArray::number(us) + "\nhost=" + here.toUtf8() +
          "\nnosocket=no room\n", Claim::NotReached, us, "no room"},
         {"telling no socket yet", "pid=" + QByteArray::number(us) + "\nhost=" + here.toUtf8() + "\n",
@@ -403,8 +406,9 @@ TEST_F(SingleInstanceTest, ALaterClaimSaysWhatItFoundOfTheHolder)
         {"a socket nobody listens at", toldBy(us, here, socket + QStringLiteral("-none")),
          Claim::NotReached, us, ""},
         // The system names this process as the holder, not the one the file names.
-        {"held by a process it does not name", toldBy(999999999, here, socket), Claim::NotACopy, us,
-         ""},
+        {"held by a process it does not name", toldBy(999999999, here, socket), Claim::NotReached,
+         us, "its lock file names process 999999999 on <here>, not this copy (process <us>), "
+         "which has not written its own lines back (it may be stopped)"},
     };
     for (const auto& held : holders) {
         SCOPED_TRACE(held.name);
@@ -415,13 +419,11 @@ TEST_F(SingleInstanceTest, ALaterClaimSaysWhatItFoundOfTheHolder)
         if (held.claim == Claim::OnAnotherHost) {
             EXPECT_EQ(later.runningHost(), "far.example");
         }
-        if (held.claim == Claim::NotACopy) {
-            // The process the lines name, on their first line.
-            EXPECT_EQ(later.namedProcess(),
-                      held.told.mid(4, held.told.indexOf('\n') - 4).toLongLong());
-        }
         if (*held.why) {
-            EXPECT_EQ(later.notReachedWhy().toStdString(), held.why);
+            EXPECT_EQ(later.notReachedWhy(), QString::fromUtf8(held.why)
+                                                 .replace(QLatin1String("<us>"), QString::number(us))
+                                                 .replace(QLatin1String("<here>"), here))
+                << later.notReachedWhy().toStdString();
         } else if (held.claim == Claim::NotReached) {
             EXPECT_NE(later.notReachedWhy().indexOf(QStringLiteral("takes no connection")), -1)
                 << later.notReachedWhy().toStdString();

@@ -10,13 +10,16 @@
 #include <QTabWidget>
 
 #include "checks/pcr_product.h"
+#include "cells_shown.h"
 #include "checks_fixture.h"
 #include "controls/edit_field.h"
 #include "controls/sequence_view.h"
 #include "framework/core/text.h"
 #include "controls/smart_splitter.h"
 #include "science/alignment_text.h"
+#include "science/oligo_columns.h"
 #include "science/polymerase.h"
+#include "science/template_sequence.h"
 #include "settings/global_preferences.h"
 #include "settings/preferences_file.h"
 
@@ -365,6 +368,33 @@ TEST(PcrProduct, PositionsOutsideTheTemplateAndCircularTemplates)
     EXPECT_EQ(wide.product.text(), "AA" + t + "AA" "A");
 }
 
+// Each pair that makes no product says why: sites in two records are told apart
+// from an upper primer downstream within one record of several.
+TEST(PcrProduct, APairThatFailsSaysWhy)
+{
+    // Records of 8 bases: positions 1-8 and 9-16.
+    const std::string t = std::string("AAAACCCC") + Bio_Module::kRecordBoundary + "GGGGTTTT";
+    const struct {
+        const char* name;
+        int upper, lower;
+        bool circular;
+        const char* failure;  // nullptr: a product
+    } rows[] = {
+        {"one record, upstream", 10, 14, false, nullptr},
+        {"two records, upper upstream", 2, 12, false, checks::kPcrPrimersInTwoRecords},
+        {"two records across a circular end", 12, 2, true, checks::kPcrPrimersInTwoRecords},
+        {"one record of two, downstream, circular", 14, 10, true, checks::kPcrNotWorking},
+    };
+    for (const auto& row : rows) {
+        const checks::PcrProduct product = checks::BuildPcrProduct(
+            t, {"AA", row.upper}, {"TT", row.lower}, row.circular, false, 10);
+        EXPECT_EQ(product.works, row.failure == nullptr) << row.name;
+        if (row.failure) {
+            EXPECT_STREQ(product.failure, row.failure) << row.name;
+        }
+    }
+}
+
 TEST_F(PrimerPairTest, ResultTabsTakeTheFocus)
 {
     auto* tabs = window().control<QTabWidget>("TabPanel_results");
@@ -397,6 +427,75 @@ TEST_F(PrimerPairTest, ArrowsWalkTheResultTabsAndTheFocusStaysOnTheBar)
             EXPECT_EQ(QApplication::focusWidget(), bar) << name << " " << tab;
         }
     }
+}
+
+// Primers of 50 bases, usual for cloning with tails: each line of the alignment
+// stays whole on one row, so the bar and primer lines stand under the template's
+// bases, and the field scrolls sideways to a line's end; the product wraps.
+TEST_F(PrimerPairTest, LongPrimersKeepEachAlignmentLineOnOneRow)
+{
+    const std::string longer = randomTemplate(600, 4242);
+    templateField().setText(QString::fromStdString(longer));
+    addOligo("9", "long up", cut(longer, 61, 110));
+    addOligo("10", "long down", Bio_Module::InvertDNASequence(cut(longer, 401, 450)));
+    check();
+    auto* tabs = window().control<QTabWidget>("TabPanel_results");
+    tabs->setCurrentIndex(2);
+    doubleClick(rowNamed("long up", "+"));
+    doubleClick(rowNamed("long down", "-"));
+    QApplication::processEvents();
+
+    SequenceView& view = *field("EF_Alignment").sequenceView();
+    const QStringList lines = view.text().split('\n');
+    ASSERT_GT(lines.size(), 6);
+    EXPECT_EQ(view.rowCount(), lines.size());
+    // Column 6 of every line (the primers' first base) at one x.
+    qsizetype start = 0, longest = 0;
+    for (qsizetype l = 0; l < lines.size(); ++l) {
+        if (lines[l].size() > 6) {
+            EXPECT_EQ(view.caretPoint(start + 6).x(), view.caretPoint(6).x())
+                << lines[l].toStdString();
+        }
+        if (lines[l].size() > lines[longest].size()) longest = l;
+        start += lines[l].size() + 1;
+    }
+    QScrollBar* across = view.horizontalScrollBar();
+    EXPECT_GT(across->maximum(), 0);
+    EXPECT_TRUE(across->isVisible());
+    // The end of the longest line scrolls into sight.
+    qsizetype end = lines[longest].size();
+    for (qsizetype l = 0; l < longest; ++l) end += lines[l].size() + 1;
+    field("EF_Alignment").select(static_cast<int>(end), 0);
+    EXPECT_GT(across->value(), 0);
+    const int x = view.caretPoint(end).x();
+    EXPECT_TRUE(x >= 0 && x < view.viewport()->width()) << x;
+    EXPECT_EQ(view.positionAt(view.caretPoint(end)), end);
+
+    SequenceView& product = *field("EF_PCR_Product").sequenceView();
+    EXPECT_GT(product.rowCount(), 1);
+    EXPECT_EQ(product.horizontalScrollBar()->maximum(), 0);
+}
+
+// A pair picked on a genome: Positions of nine digits show whole in the pair's
+// list, at the list's text size and at a larger one.
+TEST_F(PrimerPairTest, NineDigitPositionsShowWholeInThePairList)
+{
+    // The suitable rows as a check of a template of 101 million bases lists them.
+    constexpr int kPosition = col(SuitableColumn::Position);
+    static_assert(kPosition == col(PrimerColumn::Position));
+    suitable().SetCell(rowNamed("up", "+"), kPosition, "100456811");
+    suitable().SetCell(rowNamed("down", "-"), kPosition, "100800000");
+    doubleClick(rowNamed("up", "+"));
+    doubleClick(rowNamed("down", "-"));
+    ASSERT_EQ(primerRow(0)[kPosition], "100456811");
+    ASSERT_EQ(primerRow(1)[kPosition], "100800000");
+    EXPECT_TRUE(testsupport::columnShownWhole(primers(), kPosition))
+        << "a column of " << primers().ColumnWidth(kPosition) << " pixels";
+    QFont larger = primers().font();
+    larger.setPixelSize(2 * QFontInfo(larger).pixelSize());
+    primers().setFont(larger);
+    EXPECT_TRUE(testsupport::columnShownWhole(primers(), kPosition))
+        << "a column of " << primers().ColumnWidth(kPosition) << " pixels";
 }
 
 }  // namespace

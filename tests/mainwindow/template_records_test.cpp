@@ -90,6 +90,15 @@ struct TemplateRecordsTest : ChecksTest {
     {
         return window().control<MW_EditField>("EF_PCR_Product")->TextUtf8();
     }
+    // The texts of the four result panes.
+    static std::vector<std::string> results()
+    {
+        std::vector<std::string> texts;
+        for (const char* name :
+             {"EF_PCR_Product", "EF_Inverted_PCR_product", "EF_Alignment", "EF_Info"})
+            texts.push_back(window().control<MW_EditField>(name)->TextUtf8());
+        return texts;
+    }
 };
 
 TEST_F(TemplateRecordsTest, NoOligoBindsAcrossRecordsAndNoProductSpansTwo)
@@ -154,18 +163,19 @@ TEST_F(TemplateRecordsTest, NoOligoBindsAcrossRecordsAndNoProductSpansTwo)
             EXPECT_EQ(text("ST_Length_of_Sequence_to_check").toStdString(),
                       std::to_string(count * kRecordLength) + " bp");
 
-            // A pair in one record gives its product; a pair in two gives none,
-            // also across the end of a circular template.
+            // A pair in one record gives its product; a pair in two gives none, and
+            // every pane says why, also across the end of a circular template.
+            const std::vector<std::string> inTwoRecords(4, checks::kPcrPrimersInTwoRecords);
             window().control<QCheckBox>("CB_Circular")->setChecked(false);
             pick("last F");
             pick("last R");
             EXPECT_TRUE(fw::textEquals(product(), cut(joined, last + 1, last + 60)));
             pick("first F");
-            EXPECT_EQ(product(), checks::kPcrNotWorking);
+            EXPECT_EQ(results(), inTwoRecords);
             window().control<QCheckBox>("CB_Circular")->setChecked(true);
             pick("last F");
             pick("first R");
-            EXPECT_EQ(product(), checks::kPcrNotWorking);
+            EXPECT_EQ(results(), inTwoRecords);
             window().control<QCheckBox>("CB_Circular")->setChecked(false);
         }
     }

@@ -8,7 +8,15 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "controls/listbox.h"
@@ -16,6 +24,7 @@
 #include "framework/core/exceptions.h"
 #include "framework/text_file.h"
 #include "oligolist/oligo_list_document.h"
+#include "support/mounted_folder.h"
 
 namespace {
 
@@ -199,6 +208,132 @@ TEST(OligoListDocument, ASaveOfAListWhoseFileIsAsSavedReadsNothingBack)
     ASSERT_TRUE(list.save(disk.path("big.text"), {}));
     EXPECT_LT(bytesRead() - before, std::int64_t(text.size() / 8));
     EXPECT_FALSE(list.changed());
+}
+
+using OnDisk = OligoListDocument::OnDisk;
+using SaveAnswer = OligoListDocument::SaveAnswer;
+
+// Saves the list at `file`, replacing whatever stands there.
+bool saveOver(OligoListDocument& list, const std::string& file)
+{
+    return list.save(QString::fromStdString(file),
+                     [](OnDisk, const fw::SafeSave&) { return SaveAnswer::Save; })
+        .written;
+}
+
+// What a Save of the list at `file` asks about the file there, if anything; the
+// answer Cancel keeps the file.
+std::optional<OnDisk> askedBySave(OligoListDocument& list, const std::string& file)
+{
+    std::optional<OnDisk> asked;
+    list.save(QString::fromStdString(file), [&](OnDisk state, const fw::SafeSave&) {
+        asked = state;
+        return SaveAnswer::Cancel;
+    });
+    return asked;
+}
+
+// The list's row "ours" made "them" in the file's own place, at its size, as an
+// editor that writes into the file does; its modification time put back to `time`
+// when given.
+void rewriteInPlace(const std::string& file, std::optional<timespec> time = std::nullopt)
+{
+    const std::string text = fw::readTextFile(file).text;
+    const std::size_t at = text.find("ours");
+    ASSERT_NE(at, std::string::npos) << text;
+    const int fd = ::open(file.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::pwrite(fd, "them", 4, off_t(at)), 4);
+    ::close(fd);
+    if (!time) return;
+    const timespec times[2] = {{0, UTIME_OMIT}, *time};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+}
+
+// On a file system of whole-second times, a list saved and rewritten in its place
+// within that second, at its size and with its time put back, shows the times it
+// was saved with: only its bytes can tell, and the next Save asks first.
+TEST(OligoListDocument, ASaveAsksAfterARewriteThatWholeSecondTimesCannotShow)
+{
+    const testsupport::MountedFolder disk = testsupport::MountedFolder::wholeSecondTimes();
+    if (disk.mayNotMount()) GTEST_SKIP() << disk.why();
+    ASSERT_TRUE(disk.mounted()) << disk.why();
+    const std::string file = disk.path() + "/list.text";
+    OligoListDocument list;
+    list.appendRow({{OligoColumn::Name, "ours"}});
+    // A rewrite in the next second moves the change time, which tells by itself; a
+    // machine busy at a second's turn straddles it now and then, the next try not.
+    constexpr int kTries = 20;
+    for (int tries = 1;; ++tries) {
+        ASSERT_TRUE(saveOver(list, file));
+        struct stat saved {}, rewritten {};
+        ASSERT_EQ(::stat(file.c_str(), &saved), 0);
+        ASSERT_EQ(saved.st_mtim.tv_nsec, 0) << "the times are finer than seconds";
+        ASSERT_NO_FATAL_FAILURE(rewriteInPlace(file, saved.st_mtim));
+        ASSERT_EQ(::stat(file.c_str(), &rewritten), 0);
+        if (rewritten.st_ctim.tv_sec == saved.st_ctim.tv_sec) break;
+        ASSERT_LT(tries, kTries) << "never saved and rewritten within one second";
+    }
+    EXPECT_EQ(askedBySave(list, file), OnDisk::Changed);
+    EXPECT_NE(fw::readTextFile(file).text.find("them"), std::string::npos);
+}
+
+// On a network disk a colleague's save on another computer may reach this one's
+// cache of the file's attributes only much later. A FUSE mirror shows it: it keeps
+// names and attributes cached for ten minutes, and takes a file's change time from
+// its modification time, as file systems whose times programs set do. Each row's
+// list is opened from the mirror, its file written by the colleague long before;
+// each change, made to the mirrored folder itself, keeps the list's size.
+TEST(OligoListDocument, ASaveAsksAfterAColleaguesSaveThatAttributeCachesHide)
+{
+    QTemporaryDir source;
+    const testsupport::MountedFolder disk =
+        testsupport::MountedFolder::cachedMirrorOf(source.path().toStdString());
+    if (disk.mayNotMount()) GTEST_SKIP() << disk.why();
+    ASSERT_TRUE(disk.mounted()) << disk.why();
+    const struct {
+        const char* what;
+        std::function<void(const std::string& theirs)> change;
+        std::optional<OnDisk> asked;
+    } rows[] = {
+        {"unchanged", [](const std::string&) {}, std::nullopt},
+        {"their list renamed over it",
+         [](const std::string& theirs) {
+             const std::string copy = theirs + ".new";
+             ASSERT_TRUE(std::filesystem::copy_file(theirs, copy));
+             rewriteInPlace(copy);
+             ASSERT_EQ(std::rename(copy.c_str(), theirs.c_str()), 0);
+         },
+         OnDisk::Changed},
+        {"rewritten in its place, its time put back",
+         [](const std::string& theirs) {
+             struct stat before {};
+             ASSERT_EQ(::stat(theirs.c_str(), &before), 0);
+             rewriteInPlace(theirs, before.st_mtim);
+         },
+         OnDisk::Changed},
+    };
+    int number = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        // A name of its own: the mirror still holds what it saw of the last row's.
+        const std::string name = "/list" + std::to_string(++number) + ".text";
+        const std::string theirs = source.path().toStdString() + name;
+        const std::string ours = disk.path() + name;
+        ASSERT_TRUE(fw::writeTextFile(theirs, "1\tQ\tours\tACGT\n"));
+        timespec longAgo{};
+        ::clock_gettime(CLOCK_REALTIME, &longAgo);
+        longAgo.tv_sec -= 10;
+        const timespec times[2] = {longAgo, longAgo};
+        ASSERT_EQ(::utimensat(AT_FDCWD, theirs.c_str(), times, 0), 0);
+        OligoListDocument list;
+        list.open(OligoListDocument::read(QString::fromStdString(ours)));
+        ASSERT_EQ(list.rowCount(), 1);
+        ASSERT_NO_FATAL_FAILURE(row.change(theirs));
+        EXPECT_EQ(askedBySave(list, ours), row.asked);
+        EXPECT_EQ(fw::readTextFile(theirs).text.find("them") != std::string::npos,
+                  row.asked.has_value());
+    }
 }
 
 // An opened list is as wide as its file's widest line and never narrower than an

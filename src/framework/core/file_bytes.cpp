@@ -44,10 +44,15 @@ FileBytes readFileBytes(const std::string& path)
     // Without O_NONBLOCK, opening a named pipe waits until something writes to it.
     const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.get() < 0) return failure(FileBytes::Status::CannotRead, errno);
+    return readOpenedFile(file.get());
+}
+
+FileBytes readOpenedFile(int fd)
+{
     // The type of what was opened, not of the path, so that nothing can be put in
     // its place between the test and the read.
     struct stat info {};
-    if (fstat(file.get(), &info) != 0) return failure(FileBytes::Status::CannotRead, errno);
+    if (fstat(fd, &info) != 0) return failure(FileBytes::Status::CannotRead, errno);
     if (!S_ISREG(info.st_mode)) {
         FileBytes result = failure(FileBytes::Status::NotRegularFile, EISDIR);
         if (!S_ISDIR(info.st_mode)) result.error = kNotRegularFile;
@@ -58,7 +63,7 @@ FileBytes readFileBytes(const std::string& path)
     result.bytes.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[1 << 16];
     for (;;) {
-        const ssize_t n = read(file.get(), buffer, sizeof buffer);
+        const ssize_t n = read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return failure(FileBytes::Status::CannotRead, errno);
         if (n == 0) break;

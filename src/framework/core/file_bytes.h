@@ -20,6 +20,9 @@ struct FileBytes {
 };
 
 FileBytes readFileBytes(const std::string& path);
+// The same for a file already opened for reading, from where it stands (its
+// start, when just opened); the descriptor stays open.
+FileBytes readOpenedFile(int fd);
 
 // A read that failed with this error number may succeed later with the file as it
 // is: permission denied (which its owner may grant), an input/output error, or a

@@ -139,6 +139,8 @@ bool SafeSave::commit()
     unkept_ = std::move(access.unkept);
     // A file system that cannot sync (EINVAL) or is read-only has nothing to flush.
     if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) return fail(Step::Write, errno);
+    // Before the check, so that nothing but the rename follows what it saw.
+    waitOutLastWrite(fd_);
     if (check_) {
         if (!check_(*this)) return fail(Step::Cancelled, std::string());
     } else if (!unkept_.empty()) {
@@ -146,7 +148,6 @@ bool SafeSave::commit()
         return fail(Step::Target,
                     "a new file in its place would not keep " + joinedUnkept(unkept_));
     }
-    waitOutLastWrite(fd_);
     if (std::rename(temporary_.c_str(), target_.c_str()) != 0) return fail(Step::Replace, errno);
     temporary_.clear();
     // The file as it stands in the target's place (the rename changed its ctime),
