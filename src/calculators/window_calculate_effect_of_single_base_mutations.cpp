@@ -15,6 +15,7 @@
 #include "framework/default_button.h"
 #include "menubar_resources/menubar1.h"
 #include "science/dna_text.h"
+#include "settings/alphabet_changes.h"
 #include "settings/localization.h"
 #include "settings/module_errors.h"
 
@@ -89,6 +90,16 @@ void Window_CalculateEffectOfSingleBaseMutations::CreateControls()
                                   QStringLiteral("PB_UsePCRproduct"), QRect(260, 225, 190, 20),
                                   LockBottom, ControlKind::PushButton);
     connect(useProduct, &QPushButton::clicked, this, [this] { PB_UsePCRproduct_Action(); });
+
+    // A count answers only for the alphabet it read with: another one, by
+    // whatever road, ends it at once, and nothing of it shows.
+    connect(&GlobalPreferences::AlphabetChanges::instance(),
+            &GlobalPreferences::AlphabetChanges::changed, this, [this] {
+        if (!count_.running()) return;
+        count_.drop();
+        control<QPushButton>(QStringLiteral("PB_Calculate"))->setEnabled(true);
+        control<QLabel>(QStringLiteral("ST_Result"))->clear();
+    });
 }
 
 void Window_CalculateEffectOfSingleBaseMutations::ShowHelp(QWidget* button, const QString& text)

@@ -40,7 +40,8 @@ public:
     void Calculate_how_many_single_base_mutations_result_in_aminoacid_mutations(
         const std::string& sequence);
     // Whether a count is running (Calculate is disabled meanwhile). Closing the
-    // window stops it and waits for it.
+    // window stops it and waits for it; another alphabet in use ends it, and the
+    // result line stands empty.
     bool counting() const { return count_.running(); }
     // Runs on the counting thread before each codon of the counts started later.
     void setBeforeCodon(MutationCount::CodonStep step) { beforeCodon_ = std::move(step); }

@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include <algorithm>
+#include <system_error>
 
 #include "controls/sequence_view.h"
 #include "framework/convert.h"
@@ -46,10 +47,60 @@ void EF_DNA_Sequence::contentsChange(qsizetype pos, qsizetype removed, qsizetype
 {
     sequenceMade_ = false;
     ++revision_;
+    counting_.drop();  // it counts a text that is gone
     if (indexed_ && index_.letters() == Bio_Module::TemplateLetters())
         index_.update(sequenceView()->document(), pos, removed, added);
     else
         indexed_ = false;  // counted anew when next asked
+}
+
+bool EF_DNA_Sequence::LettersCounted() const
+{
+    return indexed_ && index_.letters() == Bio_Module::TemplateLetters();
+}
+
+bool EF_DNA_Sequence::CountLetters(std::function<void()> counted)
+{
+    // Characters read in about 5 ms: a smaller text is counted on the spot, so
+    // the length never stands unknown for what takes no time at all.
+    constexpr qsizetype kCountedAtOnce = qsizetype{1} << 20;
+    if (LettersCounted()) return true;
+    const SequenceDocument& doc = sequenceView()->document();
+    if (doc.size() <= kCountedAtOnce) {
+        counting_.drop();
+        index();
+        return true;
+    }
+    const Bio_Module::alphabet::LetterClass letters = Bio_Module::TemplateLetters();
+    const std::uint64_t revision = revision_;
+    try {
+        counting_.start(
+            [text = doc.snapshot(), letters](const fw::JobControl& control) {
+                auto counts = std::make_shared<TemplateLetterIndex>();
+                if (!counts->rebuild(text.pieces(), letters, control.cancel())) counts.reset();
+                return counts;
+            },
+            {[this, letters, revision, counted = std::move(counted)](
+                 std::shared_ptr<TemplateLetterIndex>&& counts) {
+                 // Counted for a text or an alphabet that is gone: dropped.
+                 if (!counts || revision != revision_ ||
+                     letters != Bio_Module::TemplateLetters())
+                     return;
+                 index_ = std::move(*counts);
+                 indexed_ = true;
+                 if (counted) counted();
+             },
+             [](std::exception_ptr error) {
+                 Module_Errors::Guard("EF_DNA_Sequence.CountLetters",
+                                      [&] { std::rethrow_exception(error); });
+             },
+             {},
+             {}});
+    } catch (const std::system_error&) {
+        index();  // no worker to be had: counted here, late but right
+        return true;
+    }
+    return false;
 }
 
 const TemplateLetterIndex& EF_DNA_Sequence::index() const
@@ -83,8 +134,11 @@ EF_DNA_Sequence::SequenceSource EF_DNA_Sequence::SequenceToRead() const
     if (sequenceMade_ && sequenceLetters_ == source.letters) {
         source.made = sequence_;
     } else {
-        source.text = sequenceView()->document().snapshot();
-        source.length = static_cast<std::size_t>(index().total());
+        const SequenceDocument& doc = sequenceView()->document();
+        source.text = doc.snapshot();
+        // The room the sequence takes: its length where known, else at most the
+        // text's (not worth counting a genome for on this thread).
+        source.length = static_cast<std::size_t>(LettersCounted() ? index_.total() : doc.size());
     }
     return source;
 }

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "controls/edit_field.h"
 #include "controls/sequence_document.h"
 #include "controls/template_letter_index.h"
+#include "framework/background_job.h"
 #include "framework/core/cancel_token.h"
 
 class EF_DNA_Sequence : public MW_EditField {
@@ -40,7 +42,7 @@ public:
         SequenceDocument::Snapshot text;
         Bio_Module::alphabet::LetterClass letters = Bio_Module::alphabet::kGATC;
         std::uint64_t revision = 0;  // of the text
-        std::size_t length = 0;      // of the sequence
+        std::size_t length = 0;      // of the sequence, or more
         std::shared_ptr<const std::string> made;
     };
     SequenceSource SequenceToRead() const;
@@ -51,9 +53,19 @@ public:
     // are still those it was read from.
     void KeepSequence(const SequenceSource& source, std::shared_ptr<const std::string> sequence);
     // Its length, and the letters of it before a position of the field's text;
-    // both kept per edit, cheap in a genome.
+    // both kept per edit, cheap in a genome. Asked before the letters are counted
+    // under the alphabet in use, they count them at once (see CountLetters).
     int LengthOfSequence() const;
     int LettersBefore(int pos) const;
+    // Whether the letters are counted under the alphabet in use, so the two above
+    // answer without reading the text.
+    bool LettersCounted() const;
+    // Counts the letters under the alphabet in use when they are not: at once for
+    // a text read within a few milliseconds (answering true), otherwise on a
+    // worker thread (answering false), `counted` called on this thread when they
+    // are. A change of the text or the alphabet meanwhile drops that count; the
+    // change's own handler asks again.
+    bool CountLetters(std::function<void()> counted);
     int Cursor_at_position = 0;
     int SelectionStart = 0;
     int SelectionLength = 0;
@@ -108,6 +120,8 @@ private:
 
     mutable TemplateLetterIndex index_;
     mutable bool indexed_ = false;
+    // The count under another alphabet running on a worker (CountLetters).
+    fw::BackgroundJob<std::shared_ptr<TemplateLetterIndex>> counting_;
     mutable std::shared_ptr<const std::string> sequence_;
     mutable bool sequenceMade_ = false;
     mutable Bio_Module::alphabet::LetterClass sequenceLetters_ = Bio_Module::alphabet::kGATC;

@@ -14,6 +14,17 @@ using State = Bio_Module::TemplateReader::State;
 
 int index(State s) { return static_cast<int>(s); }
 
+// [pos, pos + length) of `text`, clipped to it.
+TemplateLetterIndex::Text slice(TemplateLetterIndex::Text text, qsizetype pos, qsizetype length)
+{
+    const auto part = [&](QStringView piece, qsizetype from) {
+        const qsizetype start = std::clamp<qsizetype>(pos - from, 0, piece.size());
+        const qsizetype end = std::clamp<qsizetype>(pos + length - from, 0, piece.size());
+        return piece.sliced(start, end - start);
+    };
+    return {part(text.first, 0), part(text.second, text.first.size())};
+}
+
 // Reads [pos, pos + length) of `doc` with `reader`; answers the letters taken.
 qsizetype read(const SequenceDocument& doc, qsizetype pos, qsizetype length,
                Bio_Module::TemplateReader& reader)
@@ -37,9 +48,7 @@ bool HeldLettersWithdrawnAt(const SequenceDocument& doc, qsizetype pos,
     });
 }
 
-TemplateLetterIndex::Block TemplateLetterIndex::summarize(const SequenceDocument& doc,
-                                                          qsizetype pos,
-                                                          qsizetype length) const
+TemplateLetterIndex::Block TemplateLetterIndex::summarize(Text text) const
 {
     // One reading per state a reader may come in with; readings that come to the
     // same state holding the same letters go on alike, so from there one of them
@@ -72,8 +81,7 @@ TemplateLetterIndex::Block TemplateLetterIndex::summarize(const SequenceDocument
         }
     };
     meet();
-    const auto [head, tail] = doc.pieces(pos, length);
-    for (QStringView piece : {head, tail}) {
+    for (QStringView piece : {text.first, text.second}) {
         for (QChar c : piece) {
             for (const int r : reading) {
                 Reading& at = readings[static_cast<std::size_t>(r)];
@@ -83,7 +91,7 @@ TemplateLetterIndex::Block TemplateLetterIndex::summarize(const SequenceDocument
         }
     }
     Block b;
-    b.length = length;
+    b.length = text.first.size() + text.second.size();
     for (int s = 0; s < kStates; ++s) {
         // A reading that met another: its own count so far, then that one's.
         int r = s;
@@ -115,15 +123,17 @@ void TemplateLetterIndex::Cursor::pass(const Block& b)
     state = b.out[s];
 }
 
-std::vector<TemplateLetterIndex::Block>
-TemplateLetterIndex::blocksOver(const SequenceDocument& doc, qsizetype pos, qsizetype length) const
+std::optional<std::vector<TemplateLetterIndex::Block>> TemplateLetterIndex::blocksOver(
+    Text text, qsizetype pos, qsizetype length, const fw::CancelToken& cancel) const
 {
     std::vector<Block> out;
     const qsizetype n = (length + kBlock - 1) / kBlock;
+    out.reserve(static_cast<std::size_t>(n));
     for (qsizetype i = 0; i < n; ++i) {
+        if (cancel.cancelled()) return std::nullopt;
         // Near-equal blocks, so a block just split is not split again at once.
         const qsizetype from = length * i / n, to = length * (i + 1) / n;
-        out.push_back(summarize(doc, pos + from, to - from));
+        out.push_back(summarize(slice(text, pos + from, to - from)));
     }
     return out;
 }
@@ -131,9 +141,19 @@ TemplateLetterIndex::blocksOver(const SequenceDocument& doc, qsizetype pos, qsiz
 void TemplateLetterIndex::rebuild(const SequenceDocument& doc,
                                   Bio_Module::alphabet::LetterClass letters)
 {
+    rebuild(doc.pieces(0, doc.size()), letters, fw::CancelToken::never());
+}
+
+bool TemplateLetterIndex::rebuild(Text text, Bio_Module::alphabet::LetterClass letters,
+                                  const fw::CancelToken& cancel)
+{
     letters_ = letters;
-    blocks_ = blocksOver(doc, 0, doc.size());
+    std::optional<std::vector<Block>> blocks =
+        blocksOver(text, 0, text.first.size() + text.second.size(), cancel);
+    if (!blocks) return false;
+    blocks_ = std::move(*blocks);
     recount();
+    return true;
 }
 
 void TemplateLetterIndex::update(const SequenceDocument& doc, qsizetype pos, qsizetype removed,
@@ -151,7 +171,7 @@ void TemplateLetterIndex::update(const SequenceDocument& doc, qsizetype pos, qsi
     qsizetype length = end - start - removed + added;
     if (length < kBlock / 2 && last + 1 < blocks_.size()) length += blocks_[++last].length;
 
-    std::vector<Block> fresh = blocksOver(doc, start, length);
+    const std::vector<Block> fresh = *blocksOver(doc.pieces(0, doc.size()), start, length);
     const auto at = blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(first),
                                   blocks_.empty() ? blocks_.end()
                                                   : blocks_.begin() +

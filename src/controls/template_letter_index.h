@@ -4,9 +4,12 @@
 // per edit, so the length and the cursor position in sequence letters cost a few
 // microseconds in a genome, not a rescan of it on every key.
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "controls/sequence_document.h"
+#include "framework/core/cancel_token.h"
 #include "science/template_sequence.h"
 
 // Whether the letters a template reader in `state` holds where `pos` stands in
@@ -18,8 +21,16 @@ bool HeldLettersWithdrawnAt(const SequenceDocument& doc, qsizetype pos,
 
 class TemplateLetterIndex {
 public:
+    // A text as the two pieces around a gap (SequenceDocument::pieces, or a
+    // snapshot's, which may be read on another thread).
+    using Text = std::pair<QStringView, QStringView>;
+
     // Counts the whole text anew (a new text, or another alphabet).
     void rebuild(const SequenceDocument& doc, Bio_Module::alphabet::LetterClass letters);
+    // The same from a snapshot of the text, on any thread; answers false, the
+    // counts unusable, once `cancel` stopped it (looked at every block).
+    bool rebuild(Text text, Bio_Module::alphabet::LetterClass letters,
+                 const fw::CancelToken& cancel);
     // After an edit of `doc`: [pos, pos + removed) became `added` characters.
     void update(const SequenceDocument& doc, qsizetype pos, qsizetype removed, qsizetype added);
 
@@ -56,10 +67,12 @@ private:
         void pass(const Block& b);
     };
 
-    Block summarize(const SequenceDocument& doc, qsizetype pos, qsizetype length) const;
-    // Blocks of at most kBlock characters over [pos, pos + length) of `doc`.
-    std::vector<Block> blocksOver(const SequenceDocument& doc, qsizetype pos,
-                                  qsizetype length) const;
+    Block summarize(Text text) const;
+    // Blocks of at most kBlock characters over [pos, pos + length) of `text`;
+    // nothing once `cancel` stopped it.
+    std::optional<std::vector<Block>> blocksOver(
+        Text text, qsizetype pos, qsizetype length,
+        const fw::CancelToken& cancel = fw::CancelToken::never()) const;
     void recount();
 
     Bio_Module::alphabet::LetterClass letters_ = Bio_Module::alphabet::kGATC;

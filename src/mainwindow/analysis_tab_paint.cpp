@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <optional>
+
 #include "controls/buffered_canvas.h"
 #include "controls/dna_sequence_field.h"
 #include "framework/fonts.h"
@@ -15,8 +17,9 @@ namespace {
 constexpr double kGelUnits = 223.0;
 
 // White field, a line 10 pixels in from either side with end ticks, "0" at its
-// left and the template length at its right, ending 7 pixels before the edge.
-void drawRuler(QPainter& g, int W, int H, int length, bool bold)
+// left and the template length at its right, ending 7 pixels before the edge
+// (none while the length is being counted).
+void drawRuler(QPainter& g, int W, int H, std::optional<int> length, bool bold)
 {
     g.setPen(Qt::white);
     g.drawRect(1, 1, W, H);
@@ -30,11 +33,19 @@ void drawRuler(QPainter& g, int W, int H, int length, bool bold)
     font.setBold(bold);
     g.setFont(font);
     g.drawText(9, 12, QStringLiteral("0"));
-    const QString s = QString::number(length);
+    if (!length) return;
+    const QString s = QString::number(*length);
     g.drawText(W - QFontMetrics(font).horizontalAdvance(s) - 7, 12, s);
 }
 
 }  // namespace
+
+std::optional<int> Window_Strandwright::knownTemplateLength() const
+{
+    const EF_DNA_Sequence& field = templateField();
+    if (!field.LettersCounted()) return std::nullopt;
+    return field.LengthOfSequence();
+}
 
 void Window_Strandwright::Canvas_PCR_Paint(QPainter& g)
 {
@@ -42,7 +53,7 @@ void Window_Strandwright::Canvas_PCR_Paint(QPainter& g)
         const QWidget* canvas = control(QStringLiteral("Canvas_PCR"));
         const int W = canvas->width(), H = canvas->height();
         // The ruler fills the canvas white: the notice goes on top of it.
-        drawRuler(g, W, H, templateField().LengthOfSequence(), true);
+        drawRuler(g, W, H, knownTemplateLength(), true);
         QFont font(QStringLiteral("Helvetica"));
         fw::applyTextSize(font, 14);
         font.setBold(true);
@@ -58,7 +69,7 @@ void Window_Strandwright::MW_Canvas_RestrictionSites_Paint(QPainter& g)
 {
     Module_Errors::Guard("Window_Strandwright.Controls.MW_Canvas_RestrictionSites.Paint", [&] {
         const QWidget* canvas = control(QStringLiteral("MW_Canvas_RestrictionSites"));
-        drawRuler(g, canvas->width(), canvas->height(), templateField().LengthOfSequence(), false);
+        drawRuler(g, canvas->width(), canvas->height(), knownTemplateLength(), false);
     });
 }
 

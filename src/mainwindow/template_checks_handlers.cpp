@@ -40,6 +40,9 @@ namespace {
 const char* const kResultFields[] = {"EF_PCR_Product", "EF_Inverted_PCR_product", "EF_Alignment",
                                      "EF_Info"};
 
+// Where a count of the template's letters stands while it is being counted.
+const QString kNotCountedYet = QStringLiteral("\u2026");
+
 }  // namespace
 
 // ---- Template sequence field ----
@@ -51,10 +54,19 @@ EF_DNA_Sequence& Window_Strandwright::templateField() const
 
 void Window_Strandwright::showTemplateLength()
 {
-    // Counted per edit by the field: no copy or rescan of the text per key.
+    // Counted per edit by the field: no copy or rescan of the text per key. Under
+    // another alphabet a genome is counted anew off the window's thread; the
+    // length and the cursor line show when it is done.
     templateLetters_ = Bio_Module::AlphabetInUse();
+    EF_DNA_Sequence& field = templateField();
+    const bool counted = field.CountLetters([window = QPointer<Window_Strandwright>(this)] {
+        if (!window) return;
+        window->showTemplateLength();
+        window->EF_Sequence_SelChange();
+    });
     control<QLabel>(QStringLiteral("ST_Length_of_Sequence_to_check"))
-        ->setText(QString::number(templateField().LengthOfSequence()) + QStringLiteral(" bp"));
+        ->setText((counted ? QString::number(field.LengthOfSequence()) : kNotCountedYet) +
+                  QStringLiteral(" bp"));
     fitTemplateLengthBox();
     control(QStringLiteral("Canvas_PCR"))->update();
 }
@@ -90,12 +102,12 @@ void Window_Strandwright::templateAlphabetCheck()
 
 void Window_Strandwright::readTemplateUnderNewAlphabet()
 {
-    // Another alphabet (chosen in the preferences) reads the template anew: its
-    // length, the cursor line and every result of the old reading go, a running
-    // check's too.
+    // Another alphabet (chosen in the preferences) reads the template anew: every
+    // result of the old reading goes, a running check's first; the length and the
+    // cursor line follow as they are counted.
+    Reset_Data();
     showTemplateLength();
     EF_Sequence_SelChange();
-    Reset_Data();
 }
 
 void Window_Strandwright::EF_Sequence_TextChange()
@@ -122,9 +134,13 @@ void Window_Strandwright::EF_Sequence_SelChange()
     Module_Errors::Guard("Window_Strandwright.Controls.EF_Sequence.SelChange", [&] {
         // Positions count the template sequence's letters, as the checks do.
         const EF_DNA_Sequence& field = templateField();
+        auto* line = control<QLabel>(QStringLiteral("ST_Selected_Range"));
+        if (!field.LettersCounted()) {  // shown once they are
+            line->setText(kST_CursorPosition() + kNotCountedYet);
+            return;
+        }
         const int before = field.LettersBefore(field.SelStart());
         const int selected = field.LettersBefore(field.SelStart() + field.SelLength()) - before;
-        auto* line = control<QLabel>(QStringLiteral("ST_Selected_Range"));
         if (selected == 0) {
             line->setText(kST_CursorPosition() + QString::number(before));
         } else {

@@ -319,6 +319,8 @@ private:
     // The length label and the ruler for the template's sequence under the
     // alphabet in use, which it remembers.
     void showTemplateLength();
+    // The template's length under the alphabet in use; none while it is counted.
+    std::optional<int> knownTemplateLength() const;
     // The length label's box: as drawn, widened only as far as its text needs, so
     // the divider hides it only once it reaches the text.
     void fitTemplateLengthBox();

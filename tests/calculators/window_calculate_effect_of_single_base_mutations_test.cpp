@@ -12,6 +12,7 @@
 #include "controls/dna_sequence_field.h"
 #include "framework/convert.h"
 #include "science/dna_text.h"
+#include "settings/alphabet_changes.h"
 #include "support/window_fit.h"
 
 namespace {
@@ -235,6 +236,32 @@ TEST_F(GatedMutationWindow, ClosingTheWindowStopsTheCountAndWaitsForIt)
     ASSERT_TRUE(fw::RunEventsUntil([&third] { return !third.counting(); }, 60000));
     QCoreApplication::processEvents();
     EXPECT_EQ(label(third, "ST_Result"), resultText(19, 9, "47%", 2, "11%", 0, 7, "37%"));
+}
+
+// Another alphabet in use, by whatever road it comes (here the preferences read
+// again), ends a running count at once, as it ends a template check: Calculate
+// is on again, the result line stands empty (the last result was of another
+// count) and nothing of the ended count shows later. The next count runs.
+TEST_F(GatedMutationWindow, AnAlphabetChangeEndsTheRunningCount)
+{
+    calculate("TGG");
+    ASSERT_FALSE(result().isEmpty());
+    gate.holdAt = 2;
+    start(window, QString("TGG").repeated(1000));
+    ASSERT_TRUE(fw::RunEventsUntil([this] { return gate.held(); }, 60000));
+    GlobalPreferences::ChangeAlphabet([] { Bio_Module::AllowedDNAcharacters = "IUPAC"; });
+    EXPECT_FALSE(window.counting());
+    EXPECT_TRUE(window.control<QPushButton>("PB_Calculate")->isEnabled());
+    EXPECT_EQ(result(), "");
+    // The held codon is let go by the cancel; whatever the count still gives is dropped.
+    ASSERT_TRUE(fw::RunEventsUntil([this] { return gate.counts().second == 2; }, 60000));
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(result(), "");
+    EXPECT_EQ(window.NumberOfChanges, 0);
+
+    window.setBeforeCodon(nullptr);
+    calculate("TGG");
+    EXPECT_EQ(result(), resultText(19, 9, "47%", 2, "11%", 0, 7, "37%"));
 }
 
 // An error on the counting thread (memory running out) is reported on the

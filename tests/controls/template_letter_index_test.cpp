@@ -11,6 +11,7 @@
 #include "framework/convert.h"
 #include "science/dna_text.h"
 #include "science/template_sequence.h"
+#include "support/run_events.h"
 
 namespace {
 
@@ -75,6 +76,52 @@ TEST_F(TemplateLetterIndexTest, CountsFollowEveryEditAsTheWholeTextReadAnew)
                 << "at " << pos;
         }
     }
+}
+
+// A text too long to count on the spot (a genome) is counted under another
+// alphabet on a worker: the counts stand unknown until `counted` is called on
+// this thread. An edit meanwhile drops that count, and the count asked for after
+// it reads the edited text; a short text is counted at once.
+TEST_F(TemplateLetterIndexTest, ALongTextIsCountedAnewOffTheWindowsThread)
+{
+    QString long_text;
+    for (int line = 0; long_text.size() < 3'000'000; ++line)
+        long_text += line % 1000 == 0 ? QStringLiteral(">record\n")
+                                      : QStringLiteral("  %1 acgt5 6nRU 45\n").arg(line);
+    EF_DNA_Sequence field;
+    field.setText(long_text);
+    field.LengthOfSequence();  // counted under GATC, as the window asks
+    ASSERT_TRUE(field.LettersCounted());
+
+    Bio_Module::AllowedDNAcharacters = "extendedIUPAC";
+    EXPECT_FALSE(field.LettersCounted());
+    std::vector<int> heard;
+    EXPECT_FALSE(field.CountLetters([&heard] { heard.push_back(1); }));
+    EXPECT_FALSE(field.LettersCounted());
+    field.sequenceView()->setSelection(20, 0);
+    field.sequenceView()->replaceSelection(QStringLiteral("c5"));
+    EXPECT_FALSE(field.CountLetters([&heard] { heard.push_back(2); }));
+    ASSERT_TRUE(fw::RunEventsUntil([&heard] { return !heard.empty(); }, 60000));
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(heard, std::vector<int>{2});
+    ASSERT_TRUE(field.LettersCounted());
+    const std::string shown = fw::fromQt(field.Text());
+    EXPECT_EQ(field.LengthOfSequence(),
+              static_cast<int>(Bio_Module::TemplateSequence(shown).size()));
+    // The letters before the caret: all but those the rest of the text holds.
+    Bio_Module::TemplateReader before(Bio_Module::TemplateLetters());
+    for (const char c : shown.substr(0, 22)) before.take(static_cast<unsigned char>(c));
+    EXPECT_EQ(field.LettersBefore(22),
+              field.LengthOfSequence() -
+                  static_cast<int>(Bio_Module::TemplateSequence(
+                      shown.substr(22), Bio_Module::TemplateLetters(), before.state()).size()));
+
+    field.setText(QStringLiteral("AC5"));
+    Bio_Module::AllowedDNAcharacters = "GATC";
+    EXPECT_TRUE(field.CountLetters([&heard] { heard.push_back(3); }));
+    EXPECT_EQ(field.LengthOfSequence(), 2);
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(heard, std::vector<int>{2});  // nothing to hear of a count made at once
 }
 
 }  // namespace

@@ -1,0 +1,87 @@
+// An alphabet change with a genome in the template field (200 Mb, one line):
+// Preferences' Ok gives the window back at once, a running check ends at once,
+// and the template's length and cursor line under the new alphabet follow as
+// soon as they are counted, off the window's thread. The bound is this test's
+// own: far above what the Ok takes on a loaded machine or in a sanitizer build,
+// far below counting the genome again on the window's thread (seconds).
+#include <QElapsedTimer>
+
+#include "checks_fixture.h"
+#include "controls/sequence_view.h"
+#include "framework/convert.h"
+#include "preferences/window_preferences.h"
+
+namespace checkstest {
+namespace {
+
+constexpr qint64 kOkWithinMs = 500;
+
+// Bases before the methylated ones, which only the extended alphabet counts.
+constexpr qsizetype kBefore = 2;
+constexpr qsizetype kMethylated = 4;
+constexpr qsizetype kGenome = 200'000'000;
+
+// "AC5555" and random bases, kGenome characters in all, made straight into the
+// field's text (no second copy beside it).
+QString genome()
+{
+    QString t(kGenome, Qt::Uninitialized);
+    QChar* at = t.data();
+    for (const char c : {'A', 'C', '5', '5', '5', '5'}) *at++ = QLatin1Char(c);
+    std::uint32_t seed = 20261216;
+    for (qsizetype i = kBefore + kMethylated; i < kGenome; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        *at++ = QLatin1Char("ACGT"[(seed >> 28) & 3]);
+    }
+    return t;
+}
+
+TEST_F(ChecksTest, AnAlphabetChangeOnAGenomeGivesTheWindowBackAtOnce)
+{
+    templateField().setText(genome());
+    // Oligos of the template's start, so a check has rows to read.
+    const SequenceDocument& shown = templateField().sequenceView()->document();
+    for (int i = 0; i < 6; ++i)
+        addOligo(std::to_string(i), "o", fw::fromQt(shown.mid(10 + 30 * i, 20)));
+    // The cursor after the methylated bases.
+    templateField().sequenceView()->setSelection(kBefore + kMethylated, 0);
+    window().showWindow();
+
+    const struct {
+        int member;  // of the alphabet's choice in Preferences
+        qsizetype methylated;  // counted as bases
+    } rows[] = {
+        {2, kMethylated},  // extended IUPAC
+        {1, 0},            // IUPAC
+        {0, 0},            // GATC
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.member);
+        window().control<QPushButton>("PB_Check_GATC")->click();
+        ASSERT_TRUE(window().templateCheck().running());
+        Window_Preferences& preferences = Window_Preferences::instance();
+        preferences.showWindow();
+        preferences.AllowedCharactersMember(row.member)->click();
+
+        QElapsedTimer clock;
+        clock.start();
+        preferences.control<QPushButton>("PB_Preferences_Ok")->click();
+        const qint64 took = clock.elapsed();
+        EXPECT_LT(took, kOkWithinMs) << "Ok held the window " << took << " ms";
+        EXPECT_FALSE(window().templateCheck().running());
+
+        const QString length =
+            QString::number(kGenome - kMethylated + row.methylated) + QStringLiteral(" bp");
+        ASSERT_TRUE(fw::RunEventsUntil(
+            [&] { return text("ST_Length_of_Sequence_to_check") == length; }, 120000))
+            << text("ST_Length_of_Sequence_to_check").toStdString();
+        EXPECT_EQ(text("ST_Selected_Range"),
+                  "Cursor at: " + QString::number(kBefore + row.methylated));
+        EXPECT_EQ(suitable().ListCount(), 0);
+        EXPECT_EQ(text("ST_Oligos_suitable_for_PCR"), "Oligos suitable for PCR:");
+        waitForTheCheck();
+    }
+}
+
+}  // namespace
+}  // namespace checkstest
