@@ -2,7 +2,8 @@
 // platform with the application's own event-loop yield: the fast check of 20,000
 // and 100,000 oligos against a 5 Mb one-line template (button click to count line,
 // index included, and the memory it adds per template base at its peak), a primer
-// pair picked on it up to its four result texts drawn, opening a 100,000-row
+// pair picked on it (and on a 101 Mb template, 100 Mb apart) up to its four result
+// texts drawn, opening a 100,000-row
 // database up to the first paint, and the pick-list merge of such a list whose
 // eight pick-list columns hold distinct values. Each label names the goal.
 #include "qt_bench_main.h"
@@ -121,10 +122,10 @@ ListboxRows oligoRows(int count)
     return rows;
 }
 
-void putTemplate(Window_Strandwright& w)
+void putTemplate(Window_Strandwright& w, const std::string& t = genome())
 {
     auto* field = w.control<EF_DNA_Sequence>(QStringLiteral("EF_Sequence"));
-    if (field->Sequence() != genome()) field->setText(QString::fromStdString(genome()));
+    if (field->Sequence() != t) field->setText(QString::fromStdString(t));
     // The field makes the template's sequence once per text change and keeps it (one
     // byte per base); made here, so the peak below is what the check adds to it.
     (void)field->Sequence();
@@ -250,6 +251,16 @@ void BM_WindowAnswersDuringACheck(benchmark::State& state)
 }
 BENCHMARK(BM_WindowAnswersDuringACheck)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// A template of 101 Mb for the pair 100 Mb apart, made once.
+const std::string& longGenome()
+{
+    static const std::string t = [] {
+        std::mt19937 random(kSeed + 2);
+        return randomBases(random, 101'000'000);
+    }();
+    return t;
+}
+
 // A primer pair picked on the genome: the upper primer is its first 20 bases, the
 // lower one pairs with the 20 bases that end the product, so the product is one
 // unbroken line of `state.range(0)` bases. Timed: the double-click on the lower
@@ -258,8 +269,8 @@ void BM_WindowPickPrimerPairOnAGenome(benchmark::State& state)
 {
     const auto length = static_cast<std::size_t>(state.range(0));
     Window_Strandwright& w = shownWindow();
-    putTemplate(w);
-    const std::string& t = genome();
+    const std::string& t = length < kTemplateLength ? genome() : longGenome();
+    putTemplate(w, t);
     ListboxRows rows;
     std::vector<std::string> cells(31);
     for (const auto& [name, bases] :
@@ -299,14 +310,16 @@ void BM_WindowPickPrimerPairOnAGenome(benchmark::State& state)
     const auto* product = w.control<MW_EditField>(QStringLiteral("EF_PCR_Product"));
     if (product->Length() < static_cast<int>(length))  // an added A makes it one longer
         state.SkipWithError("the product is shorter than the pair spans");
-    state.SetLabel(length == 4'000'000 ? "goal: a fraction of a second (< 250 ms)"
-                                       : "a tenth of the goal's length, goal < 250 ms");
+    state.SetLabel(length == 100'000'000 ? "goal < 300 ms"
+                   : length == 4'000'000 ? "goal: a fraction of a second (< 250 ms)"
+                                         : "a tenth of the 4 Mb goal's length, goal < 250 ms");
     w.OligoList().clear();
     suitable->DeleteAllRows();
 }
 BENCHMARK(BM_WindowPickPrimerPairOnAGenome)
     ->Arg(400'000)
     ->Arg(4'000'000)
+    ->Arg(100'000'000)
     ->Unit(benchmark::kMillisecond);
 
 // A database of `rows` lines whose eight pick-list columns hold distinct values

@@ -2,17 +2,18 @@
 
 #include <algorithm>
 
+#include "framework/convert.h"
 #include "science/alignment_text.h"
+#include "science/base_pairing.h"
 #include "science/dna_text.h"
 #include "science/template_sequence.h"
 #include "settings/global_preferences.h"
-#include "settings/styled_sequence.h"
 
 namespace checks {
 
 namespace {
 
-constexpr std::uint32_t kBlue = 0x0000FF, kBlack = 0x000000, kRed = 0xFF0000;
+constexpr std::uint32_t kBlue = 0x0000FF, kRed = 0xFF0000;
 
 // Template positions from..to (1-based, inclusive), clipped to the template.
 std::string_view segment(std::string_view text, long long from, long long to)
@@ -24,79 +25,107 @@ std::string_view segment(std::string_view text, long long from, long long to)
                        static_cast<std::size_t>(to - from + 1));
 }
 
+fw::TextStyle colour(std::uint32_t color, bool bold = false)
+{
+    fw::TextStyle style;
+    style.color = color;
+    style.bold = bold;
+    return style;
+}
+
+SequenceDocument::Run textRun(const std::string& text, const fw::TextStyle& style = {})
+{
+    return SequenceDocument::textRun(fw::toQt(text), style);
+}
+
+// A piece of the template read in place: its bases as they stand or, `paired`, the
+// strand that pairs with them, read from their end back. The template reader
+// keeps bases alone, each one byte of ASCII, so a byte is a character.
+SequenceDocument::Run templateRun(std::string_view bases, bool paired)
+{
+    const auto length = static_cast<qsizetype>(bases.size());
+    if (!paired)
+        return {length, {}, [bases](qsizetype from, qsizetype count, QChar* out) {
+                    const char* in = bases.data() + from;
+                    for (qsizetype i = 0; i < count; ++i) out[i] = QLatin1Char(in[i]);
+                }};
+    return {length, {}, [bases, length](qsizetype from, qsizetype count, QChar* out) {
+                const char* in = bases.data() + (length - from);  // after the first one read
+                for (qsizetype i = 0; i < count; ++i)
+                    out[i] = QLatin1Char(
+                        PCR::pairing::kPartner[static_cast<unsigned char>(*--in)]);
+            }};
+}
+
 }  // namespace
 
 PcrProduct BuildPcrProduct(std::string_view sequence, const PrimerSite& upper,
-                           const PrimerSite& lower, bool circular, bool addsTerminalA,
-                           double fontSize)
+                           const PrimerSite& lower, bool circular, bool addsTerminalA)
 {
     PcrProduct result;
-    // Both sites lie in one record, which is the template the product is made on. A
-    // template of one record (the usual one) is read in place: a genome is not copied.
-    Bio_Module::SequenceRecords records;
-    const bool oneRecord = sequence.find(Bio_Module::kRecordBoundary) == std::string_view::npos;
-    if (!oneRecord) records = Bio_Module::SplitRecords(sequence);
-    const std::string_view bases = oneRecord ? sequence : std::string_view(records.bases);
+    // Both sites lie in one record, which is the template the product is made on.
+    // The records are read in place: a genome is not copied.
+    const std::vector<std::string_view> records = Bio_Module::RecordsOf(sequence);
+    std::vector<std::size_t> starts;  // each record's first base, 0-based among all bases
+    std::size_t bases = 0;
+    for (const std::string_view r : records) {
+        starts.push_back(bases);
+        bases += r.size();
+    }
     const auto recordOf = [&](long long position) {
-        return records.recordOf(static_cast<std::size_t>(
-            std::clamp<long long>(position - 1, 0, static_cast<long long>(bases.size()))));
+        const auto index = static_cast<std::size_t>(
+            std::clamp<long long>(position - 1, 0, static_cast<long long>(bases)));
+        return static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), index) -
+                                        starts.begin()) - 1;
     };
     const std::size_t record = recordOf(upper.position);
     if (recordOf(lower.position + 1) != record) {
         result.failure = kPcrPrimersInTwoRecords;
         return result;
     }
-    const std::size_t first = records.starts[record];
-    const std::size_t end = oneRecord ? bases.size() : records.endOf(record);
-    const std::string_view templateText = bases.substr(first, end - first);
-    const auto shift = static_cast<long long>(first);
+    const std::string_view templateText = records[record];
+    const auto shift = static_cast<long long>(starts[record]);
     const long long U = upper.position - shift, L = lower.position - shift;
-    std::string middle;
+    // The template between the primers: one piece, or two across a circular end.
+    std::vector<std::string_view> middle;
     if (U < L) {
-        middle = segment(templateText, U + 1, L);
-    } else if (circular && records.starts.size() == 1) {
-        middle = segment(templateText, U + 1, static_cast<long long>(templateText.size()));
-        middle += segment(templateText, 1, L);
+        middle = {segment(templateText, U + 1, L)};
+    } else if (circular && records.size() == 1) {
+        middle = {segment(templateText, U + 1, static_cast<long long>(templateText.size())),
+                  segment(templateText, 1, L)};
     } else {
         return result;
     }
     result.works = true;
 
-    fw::TextStyle style;
-    style.font = "Courier";
-    style.size = fontSize;
-    const auto styled = [&](std::uint32_t color, bool bold) {
-        fw::TextStyle s = style;
-        s.color = color;
-        s.bold = bold;
-        return s;
-    };
     // The primers' blanks are no bases: the product and the alignment hold none.
     const std::string upperBases = Bio_Module::OligoBases(upper.sequence);
     const std::string lowerBases = Bio_Module::OligoBases(lower.sequence);
     const std::string lowerRun = Bio_Module::PairedStrand(lowerBases);
-    result.product.append(upperBases, styled(kBlue, false));
-    result.product.append(std::move(middle), styled(kBlack, false));
-    result.product.append(lowerRun, styled(kBlue, false));
-    if (addsTerminalA) result.product.append("A", styled(kRed, true));
-
-    result.inverted = Global_Methods::InvertStyledText(result.product);
+    const fw::TextStyle blue = colour(kBlue), redBold = colour(kRed, true);
+    result.product.push_back(textRun(upperBases, blue));
+    for (const std::string_view piece : middle) result.product.push_back(templateRun(piece, false));
+    result.product.push_back(textRun(lowerRun, blue));
+    if (addsTerminalA) result.product.push_back(textRun("A", redBold));
+    // The inverted product: the product's runs from last to first, each the strand
+    // that pairs with it, in its colours.
+    if (addsTerminalA) result.inverted.push_back(textRun(Bio_Module::PairedStrand("A"), redBold));
+    result.inverted.push_back(textRun(Bio_Module::PairedStrand(lowerRun), blue));
+    for (auto piece = middle.rbegin(); piece != middle.rend(); ++piece)
+        result.inverted.push_back(templateRun(*piece, true));
+    result.inverted.push_back(textRun(Bio_Module::PairedStrand(upperBases), blue));
 
     const std::string& eol = GlobalPreferences::CR();
-    std::size_t length = 0;
-    for (const fw::StyleRun& run : result.product.runs) length += run.text.size();
-    result.info.append("Length of PCR product: " + std::to_string(length) +
-                           " bp" + eol + eol,
-                       styled(kBlack, false));
+    std::size_t length = upperBases.size() + lowerRun.size() + (addsTerminalA ? 1 : 0);
+    for (const std::string_view piece : middle) length += piece.size();
+    result.info.push_back(
+        textRun("Length of PCR product: " + std::to_string(length) + " bp" + eol + eol));
 
-    result.alignment.append(
+    result.alignment.push_back(textRun(
         Bio_Module::Alignment(upperBases, templateText, static_cast<int>(U), "+") + eol + eol +
-            eol,
-        styled(kBlack, false));
-    result.alignment.append(
+        eol +
         Bio_Module::Alignment(lowerBases, templateText,
-                              static_cast<int>(L) + static_cast<int>(lowerRun.size()), "-"),
-        styled(kBlack, false));
+                              static_cast<int>(L) + static_cast<int>(lowerRun.size()), "-")));
     return result;
 }
 

@@ -4,8 +4,9 @@
 // alignment of both primers and the product's length.
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "framework/core/styled_text.h"
+#include "controls/sequence_document.h"
 
 namespace checks {
 
@@ -23,14 +24,18 @@ struct PrimerSite {
     int position = 0;
 };
 
+// The four texts as runs that the result fields write straight into their
+// buffers. The product and the inverted product read the template between the
+// primers in place, as long as it is: they hold views of the `sequence` they were
+// built from, which must outlive them.
 struct PcrProduct {
     bool works = false;
     // Why it does not work: one of the texts above.
     const char* failure = kPcrNotWorking;
-    fw::StyledText product;
-    fw::StyledText inverted;
-    fw::StyledText alignment;
-    fw::StyledText info;
+    std::vector<SequenceDocument::Run> product;
+    std::vector<SequenceDocument::Run> inverted;
+    std::vector<SequenceDocument::Run> alignment;
+    std::vector<SequenceDocument::Run> info;
 };
 
 // `sequence` is the template's sequence as the checks read it. Positions count its
@@ -40,7 +45,6 @@ struct PcrProduct {
 // alignment shows the sites' record alone. A circular template of one record lets
 // the product run across its end when the upper primer lies downstream.
 PcrProduct BuildPcrProduct(std::string_view sequence, const PrimerSite& upper,
-                           const PrimerSite& lower, bool circular, bool addsTerminalA,
-                           double fontSize);
+                           const PrimerSite& lower, bool circular, bool addsTerminalA);
 
 }  // namespace checks

@@ -10,8 +10,6 @@
 #include <QMetaMethod>
 #include <QMimeData>
 #include <QScrollBar>
-#include <QSignalBlocker>
-#include <QTextBlock>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -26,42 +24,6 @@
 #include "settings/module_errors.h"
 
 namespace {
-
-fw::TextStyle styleOf(const QTextCharFormat& format)
-{
-    fw::TextStyle style;
-    if (format.hasProperty(QTextFormat::ForegroundBrush))
-        style.color = format.foreground().color().rgb() & 0xFFFFFFu;
-    style.bold = format.fontWeight() >= QFont::Bold;
-    style.italic = format.fontItalic();
-    style.underline = format.fontUnderline();
-    if (format.hasProperty(QTextFormat::FontFamilies)) {
-        const QStringList families = format.fontFamilies().toStringList();
-        if (!families.isEmpty()) style.font = fw::fromQt(families.first());
-    }
-    // A run's text size is a pixel size, as every text size of the program.
-    if (format.hasProperty(QTextFormat::FontPixelSize))
-        style.size = format.intProperty(QTextFormat::FontPixelSize);
-    return style;
-}
-
-QTextCharFormat formatOf(const fw::TextStyle& style)
-{
-    QTextCharFormat format;
-    if (style.color != 0) format.setForeground(QColor(QRgb(style.color)));
-    if (style.bold) format.setFontWeight(QFont::Bold);
-    if (style.italic) format.setFontItalic(true);
-    if (style.underline) format.setFontUnderline(true);
-    if (!style.font.empty()) format.setFontFamilies({fw::toQt(style.font)});
-    if (style.size > 0) format.setProperty(QTextFormat::FontPixelSize, int(style.size));
-    return format;
-}
-
-void appendRun(fw::StyledText& out, std::string text, const fw::TextStyle& style)
-{
-    if (!out.runs.empty() && out.runs.back().style == style) out.runs.back().text += text;
-    else out.append(std::move(text), style);
-}
 
 bool isFocusChange(QFocusEvent* event)
 {
@@ -255,41 +217,7 @@ void MW_EditField::transformSelection(const std::function<QString(const QString&
     if (!ReadOnly()) setSelText(fn(SelText()));
 }
 
-// ---- styled text and appearance ------------------------------------------------
-
-fw::StyledText MW_EditField::StyledText() const
-{
-    if (seq_) return seq_->styledText();
-    fw::StyledText out;
-    if (line_) {
-        out.append(fw::fromQt(line_->text()));
-        return out;
-    }
-    for (QTextBlock block = rich_->document()->begin(); block.isValid(); block = block.next()) {
-        if (block != rich_->document()->begin()) appendRun(out, "\n", {});
-        for (auto it = block.begin(); !it.atEnd(); ++it)
-            appendRun(out, fw::fromQt(it.fragment().text()), styleOf(it.fragment().charFormat()));
-    }
-    if (out.runs.empty()) out.append("");
-    return out;
-}
-
-void MW_EditField::setStyledText(const fw::StyledText& text)
-{
-    if (seq_) return seq_->setStyledText(text);
-    if (line_) return setText(fw::toQt(text.text()));
-    {
-        const QSignalBlocker quiet(rich_);
-        rich_->clear();
-        QTextCursor c(rich_->document());
-        for (const fw::StyleRun& run : text.runs)
-            c.insertText(fw::toQt(run.text), formatOf(run.style));
-        rich_->moveCursor(QTextCursor::Start);
-    }
-    showFromStartWhenShown();
-    editorTextChanged();
-    editorSelectionChanged();
-}
+// ---- appearance ----------------------------------------------------------------
 
 bool MW_EditField::ReadOnly() const
 {

@@ -1,8 +1,8 @@
 #pragma once
 // MW_EditField: the program's edit field. One widget that owns its inner editor
-// (a line editor, a multi-line styled editor, or the sequence view made for whole
+// (a line editor, a multi-line editor, or the sequence view made for whole
 // genomes) and gives windows one edit-field interface over all three: text,
-// selection, styled text, read-only, alignment, font, and the events TextChange,
+// selection, read-only, alignment, font, and the events TextChange,
 // SelChange, KeyDown, GotFocus, LostFocus and DropObject. Each field answers the
 // Edit items Select All, All Lower Case and All UPPERCASE for itself.
 #include <QStringList>
@@ -11,8 +11,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "framework/core/styled_text.h"
 
 class QLineEdit;
 class QTextEdit;
@@ -24,7 +22,7 @@ class MW_EditField : public QWidget {
 public:
     enum class Kind {
         SingleLine,  // a QLineEdit
-        MultiLine,   // a QTextEdit, styled text allowed
+        MultiLine,   // a QTextEdit
         Sequence,    // a SequenceView: wrapped rows, sized for millions of bases
     };
 
@@ -57,9 +55,6 @@ public:
     QString SelText() const;
     // Replaces the selection (an undoable edit); the caret ends after the new text.
     void setSelText(const QString& text);
-
-    fw::StyledText StyledText() const;
-    void setStyledText(const fw::StyledText& text);
 
     bool ReadOnly() const;
     void setReadOnly(bool readOnly);

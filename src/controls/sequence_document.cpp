@@ -1,17 +1,20 @@
 #include "controls/sequence_document.h"
 
-#include <QStringDecoder>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstring>
-
-#include "framework/convert.h"
+#include <new>
 
 namespace {
 
 // Room left after the text for typing; grows with the text so a paste of a few
 // megabases costs one reallocation, not many.
 constexpr qsizetype kMinGap = 4096;
+
+// A long run is written and compared in pieces of this many characters, each of
+// which stays in the processor's cache between its writing and its reading.
+constexpr qsizetype kPieceOfRun = qsizetype{1} << 14;
 
 // The undo history may hold this many replaced characters, or twice the text's
 // length when that is more; the oldest steps go first, the last one always stays.
@@ -29,21 +32,6 @@ QString withLineFeeds(const QString& text)
     return out;
 }
 
-// The CR and CRLF line ends of [from, to) made "\n" in place; answers the new end.
-QChar* toLineFeeds(QChar* from, QChar* to)
-{
-    QChar* out = std::find(from, to, QLatin1Char('\r'));
-    for (const QChar* in = out; in != to; ++in) {
-        if (*in != QLatin1Char('\r')) {
-            *out++ = *in;
-            continue;
-        }
-        *out++ = QLatin1Char('\n');
-        if (in + 1 != to && in[1] == QLatin1Char('\n')) ++in;
-    }
-    return out;
-}
-
 bool isPlain(const fw::TextStyle& style) { return style == fw::TextStyle{}; }
 
 // memmove of n characters; an empty range may come with null pointers.
@@ -52,7 +40,27 @@ void moveChars(QChar* to, const QChar* from, qsizetype n)
     if (n > 0) std::memmove(to, from, static_cast<std::size_t>(n) * sizeof(QChar));
 }
 
+// Huge pages are 2 MiB on the usual processors; a buffer of at least this many
+// bytes is aligned to one and asks for them.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kHugePagesFrom = 8 * kHugePage;
+
 }  // namespace
+
+void* sequence_memory::allocate(std::size_t bytes)
+{
+    if (bytes < kHugePagesFrom) return ::operator new(bytes);
+    void* memory = ::operator new(bytes, std::align_val_t{kHugePage});
+    // Only advice: where the system has none to give, small pages serve.
+    madvise(memory, bytes, MADV_HUGEPAGE);
+    return memory;
+}
+
+void sequence_memory::release(void* memory, std::size_t bytes) noexcept
+{
+    if (bytes < kHugePagesFrom) ::operator delete(memory);
+    else ::operator delete(memory, std::align_val_t{kHugePage});
+}
 
 QString SequenceDocument::mid(qsizetype pos, qsizetype length) const
 {
@@ -97,69 +105,77 @@ bool SequenceDocument::equals(QStringView other) const
            QStringView(buf_->data() + gapEnd_, tail) == other.sliced(gapStart_);
 }
 
-void SequenceDocument::setText(const QString& text)
+void SequenceDocument::setText(const QString& text) { setRuns({textRun(text)}); }
+
+SequenceDocument::Run SequenceDocument::textRun(QString text, fw::TextStyle style)
 {
-    const QString t = withLineFeeds(text);
-    std::vector<QChar> fresh(static_cast<std::size_t>(t.size() + kMinGap));
-    moveChars(fresh.data(), t.constData(), t.size());
-    adopt(std::move(fresh), t.size());
+    text = withLineFeeds(text);
+    const qsizetype length = text.size();
+    return {length, style, [text = std::move(text)](qsizetype from, qsizetype count, QChar* out) {
+                moveChars(out, text.constData() + from, count);
+            }};
 }
 
-bool SequenceDocument::setStyledText(const fw::StyledText& text)
+bool SequenceDocument::setRuns(const std::vector<Run>& runs)
 {
-    // Each run is decoded straight into the new buffer: a product of millions of
-    // bases is converted once, with no copy of a run or of the whole on the way.
-    std::size_t bytes = 0;
-    for (const fw::StyleRun& run : text.runs) bytes += run.text.size();
-    // UTF-8 never takes more UTF-16 units than it has bytes.
-    std::vector<QChar> fresh(bytes + static_cast<std::size_t>(kMinGap));
-    // Each run read alone, as fw::toQt reads it (a byte-order mark opening it is
-    // dropped).
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QChar* out = fresh.data();
+    qsizetype length = 0;
+    for (const Run& run : runs) length += run.length;
+    const qsizetype oldSize = size();
+    const qsizetype needed = length + kMinGap;
+    const auto held = static_cast<qsizetype>(buf_->size());
+    const bool inPlace = buf_.use_count() == 1 && held >= needed && held <= 2 * needed;
+    bool changed = length != oldSize;
+    std::shared_ptr<Buffer> fresh;
+    // Written in place, a text that may be the old one is compared with it: the
+    // old text then moves to the buffer's start, to be overwritten as it goes.
+    if (!inPlace) fresh = std::make_shared<Buffer>(static_cast<std::size_t>(needed));
+    else if (!changed) moveGap(oldSize);
+    QChar* const out = inPlace ? buf_->data() : fresh->data();
+
+    // Each piece is compared with the old text before it takes its place, until
+    // the first difference; a piece written in place is put together aside first.
+    std::vector<QChar> aside;
+    std::vector<qsizetype> breaks;
     std::vector<Span> spans;
-    for (const fw::StyleRun& run : text.runs) {
-        QChar* const start = out;
-        out = toLineFeeds(start, utf8.appendToBuffer(start, QByteArrayView(run.text.data(),
-                                                                         run.text.size())));
-        if (out != start && !isPlain(run.style))
-            spans.push_back({start - fresh.data(), out - start, run.style});
+    qsizetype at = 0;
+    for (const Run& run : runs) {
+        for (qsizetype from = 0; from < run.length; from += kPieceOfRun) {
+            const qsizetype count = std::min(kPieceOfRun, run.length - from);
+            if (changed) {
+                run.write(from, count, out + at);
+            } else {
+                if (inPlace) aside.resize(static_cast<std::size_t>(count));
+                QChar* const piece = inPlace ? aside.data() : out + at;
+                run.write(from, count, piece);
+                const auto [head, tail] = pieces(at, count);
+                changed = QStringView(piece, head.size()) != head ||
+                          QStringView(piece + head.size(), tail.size()) != tail;
+                if (inPlace) moveChars(out + at, piece, count);
+            }
+            const QStringView written(out + at, count);
+            for (qsizetype i = written.indexOf(QLatin1Char('\n')); i >= 0;
+                 i = written.indexOf(QLatin1Char('\n'), i + 1))
+                breaks.push_back(at + i);
+            at += count;
+        }
+        if (run.length == 0 || isPlain(run.style)) continue;
+        if (!spans.empty() && spans.back().end() == at - run.length &&
+            spans.back().style == run.style)
+            spans.back().length += run.length;
+        else
+            spans.push_back({at - run.length, run.length, run.style});
     }
-    const qsizetype length = out - fresh.data();
-    const bool changed = !equals(QStringView(fresh.data(), length));
-    adopt(std::move(fresh), length);
-    for (Span& s : spans) addSpan(s);
-    return changed;
-}
 
-void SequenceDocument::adopt(std::vector<QChar> buffer, qsizetype length)
-{
-    lastEdit_ = {0, size(), length};
-    buf_ = std::make_shared<std::vector<QChar>>(std::move(buffer));
+    lastEdit_ = {0, oldSize, length};
+    if (!inPlace) buf_ = std::move(fresh);
     gapStart_ = length;
     gapEnd_ = static_cast<qsizetype>(buf_->size());
-    breaks_.clear();
-    const QStringView t(buf_->data(), length);
-    for (qsizetype i = t.indexOf(QLatin1Char('\n')); i >= 0;
-         i = t.indexOf(QLatin1Char('\n'), i + 1))
-        breaks_.push_back(i);
-    spans_.clear();
+    breaks_ = std::move(breaks);
+    spans_ = std::move(spans);
     undo_.clear();
     redo_.clear();
     typingOpen_ = false;
-}
-
-fw::StyledText SequenceDocument::styledText() const
-{
-    fw::StyledText out;
-    qsizetype pos = 0;
-    for (const Span& s : spans_) {
-        if (s.start > pos) out.append(fw::fromQt(mid(pos, s.start - pos)));
-        out.append(fw::fromQt(mid(s.start, s.length)), s.style);
-        pos = s.end();
-    }
-    if (pos < size() || out.runs.empty()) out.append(fw::fromQt(mid(pos, size() - pos)));
-    return out;
+    return changed;
 }
 
 SequenceDocument::Snapshot SequenceDocument::snapshot() const
@@ -175,7 +191,7 @@ std::pair<QStringView, QStringView> SequenceDocument::Snapshot::pieces() const
 
 void SequenceDocument::ownBuffer()
 {
-    if (buf_.use_count() > 1) buf_ = std::make_shared<std::vector<QChar>>(*buf_);
+    if (buf_.use_count() > 1) buf_ = std::make_shared<Buffer>(*buf_);
 }
 
 void SequenceDocument::moveGap(qsizetype pos)
@@ -199,11 +215,11 @@ void SequenceDocument::reserveGap(qsizetype length)
     if (gapLength() >= length) return;
     const qsizetype textSize = size();
     const qsizetype gap = std::max({length, kMinGap, textSize / 8});
-    std::vector<QChar> bigger(static_cast<std::size_t>(textSize + gap));
+    Buffer bigger(static_cast<std::size_t>(textSize + gap));
     const qsizetype tail = static_cast<qsizetype>(buf_->size()) - gapEnd_;
     moveChars(bigger.data(), buf_->data(), gapStart_);
     moveChars(bigger.data() + gapStart_ + gap, buf_->data() + gapEnd_, tail);
-    buf_ = std::make_shared<std::vector<QChar>>(std::move(bigger));
+    buf_ = std::make_shared<Buffer>(std::move(bigger));
     gapEnd_ = gapStart_ + gap;
 }
 

@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,8 +16,30 @@
 
 #include "framework/core/styled_text.h"
 
+// Memory for a text's characters. A text of megabases is given its memory in huge
+// pages where the system offers them: the first touch of fresh memory in small
+// pages costs far more than writing the text (about a second per 200 MB).
+namespace sequence_memory {
+void* allocate(std::size_t bytes);
+void release(void* memory, std::size_t bytes) noexcept;
+}  // namespace sequence_memory
+
+template <class T>
+struct SequenceAllocator {
+    using value_type = T;
+    SequenceAllocator() = default;
+    template <class U>
+    SequenceAllocator(const SequenceAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(sequence_memory::allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { sequence_memory::release(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const SequenceAllocator<U>&) const noexcept { return true; }
+};
+
 class SequenceDocument {
 public:
+    using Buffer = std::vector<QChar, SequenceAllocator<QChar>>;
+
     // A styled range; text outside every span is plain.
     struct Span {
         qsizetype start = 0;
@@ -29,6 +52,16 @@ public:
         qsizetype start = 0;
         qsizetype length = 0;
     };
+    // A run of text that the document writes straight into its buffer: `length`
+    // characters in one style, of which `write(from, count, out)` puts the run's
+    // characters [from, from + count) at `out`. Its line ends are "\n".
+    struct Run {
+        qsizetype length = 0;
+        fw::TextStyle style;
+        std::function<void(qsizetype from, qsizetype count, QChar* out)> write;
+    };
+    // A run of `text`, its CR and CRLF line ends made "\n".
+    static Run textRun(QString text, fw::TextStyle style = {});
 
     qsizetype size() const { return static_cast<qsizetype>(buf_->size()) - gapLength(); }
     QChar at(qsizetype pos) const
@@ -46,7 +79,7 @@ public:
     // The text as it stands, to be read on another thread: the buffer is shared
     // with the snapshot, and the document's next change works on a copy of it.
     struct Snapshot {
-        std::shared_ptr<const std::vector<QChar>> buffer;
+        std::shared_ptr<const Buffer> buffer;
         qsizetype gapStart = 0;
         qsizetype gapEnd = 0;
         // The text before and after the gap.
@@ -59,10 +92,13 @@ public:
     // Replaces the whole text and forgets styles and undo history. CR and CRLF
     // line ends become "\n", as everywhere in the program.
     void setText(const QString& text);
-    // The same with the runs' styles; answers whether the text changed (new
-    // styles over the same text are no change of it).
-    bool setStyledText(const fw::StyledText& text);
-    fw::StyledText styledText() const;
+    // The same with the runs and their styles; answers whether the text changed
+    // (new styles over the same text are no change of it). The runs are written
+    // into the buffer the document holds when it is the document's alone (no
+    // snapshot shares it) and at most twice the size needed, so a text as long as
+    // a genome replaces another of its size in place, with no fresh memory, and
+    // memory returns when a short text follows a long one.
+    bool setRuns(const std::vector<Run>& runs);
 
     // Replaces [pos, pos + length) by `text` as one undoable step and answers the
     // length inserted. The new text takes the style of the character before it
@@ -112,8 +148,6 @@ private:
     };
 
     qsizetype gapLength() const { return gapEnd_ - gapStart_; }
-    // Makes `buffer` the text: its first `length` characters, the gap after them.
-    void adopt(std::vector<QChar> buffer, qsizetype length);
     // A buffer shared with a snapshot is copied before it changes.
     void ownBuffer();
     void moveGap(qsizetype pos);
@@ -128,7 +162,7 @@ private:
     std::optional<Range> step(std::vector<Change>& from, std::vector<Change>& to);
     void trimUndo();
 
-    std::shared_ptr<std::vector<QChar>> buf_ = std::make_shared<std::vector<QChar>>();
+    std::shared_ptr<Buffer> buf_ = std::make_shared<Buffer>();
     qsizetype gapStart_ = 0;
     qsizetype gapEnd_ = 0;
     std::vector<qsizetype> breaks_;

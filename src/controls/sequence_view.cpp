@@ -103,9 +103,9 @@ void SequenceView::setText(const QString& text)
     selectionMoved(oldAnchor, oldCursor);
 }
 
-void SequenceView::setStyledText(const fw::StyledText& text)
+void SequenceView::setRuns(const std::vector<SequenceDocument::Run>& runs)
 {
-    const bool changed = doc_.setStyledText(text);
+    const bool changed = doc_.setRuns(runs);
     const qsizetype oldAnchor = anchor_, oldCursor = cursor_;
     anchor_ = cursor_ = 0;
     relayout();

@@ -6,7 +6,7 @@
 // rows are laid out and painted. So
 // loading, typing and moving the caret cost the same in a primer as in five
 // megabases. It offers what an edit field offers the program: selection by mouse
-// and keyboard, typing, cut, copy, paste, undo, styled runs and file drops.
+// and keyboard, typing, cut, copy, paste, undo, coloured runs and file drops.
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QFont>
@@ -30,8 +30,9 @@ public:
     // Replaces the text; the caret goes to the start and the undo history is
     // cleared. Setting the text the view already shows changes nothing.
     void setText(const QString& text);
-    void setStyledText(const fw::StyledText& text);
-    fw::StyledText styledText() const { return doc_.styledText(); }
+    // The same with runs written straight into the view's buffer (see
+    // SequenceDocument::setRuns), styles and all; the caret goes to the start.
+    void setRuns(const std::vector<SequenceDocument::Run>& runs);
 
     qsizetype cursorPosition() const { return cursor_; }
     qsizetype selectionStart() const { return std::min(anchor_, cursor_); }

@@ -352,7 +352,8 @@ void Window_Strandwright::LB_Suitable_Oligos_DoubleClick()
         const int r = Strandwright_ResultBox_Selected_Row();  // by identity: sorts move it
         // The row clicked last is gone (a new check or a reset since): nothing to place.
         if (r < 0 || r >= suitable->ListCount()) return;
-        const std::string& T = templateField().Sequence();
+        // Held while the result fields read it: the product's texts are views of it.
+        const std::shared_ptr<const std::string> T = templateField().SharedSequence();
         int target = 1;
         if (suitable->Cell(r, col(SuitableColumn::Strand)) == "+") {
             target = 0;
@@ -371,8 +372,6 @@ void Window_Strandwright::LB_Suitable_Oligos_DoubleClick()
             primers->SetCell(target, col(to), suitable->Cell(r, col(from)));
         if (!primers->forward_oligo_selected || !primers->reverse_oligo_selected) return;
 
-        for (const char* name : kResultFields)
-            control<MW_EditField>(QString::fromLatin1(name))->setText(QString());
         const auto site = [&](int row) {
             return checks::PrimerSite{
                 primers->Cell(row, col(PrimerColumn::Sequence)),
@@ -382,20 +381,24 @@ void Window_Strandwright::LB_Suitable_Oligos_DoubleClick()
         const checks::PrimerSite lower = site(1);
         const bool addsA =
             Bio_Module::Polymerase_used && Bio_Module::Polymerase_used->AddsTerminalA;
-        const checks::PcrProduct product = checks::BuildPcrProduct(
-            T, upper, lower, control<QCheckBox>(QStringLiteral("CB_Circular"))->isChecked(), addsA,
-            GP::FontSize_EditFields);
+        const bool circular = control<QCheckBox>(QStringLiteral("CB_Circular"))->isChecked();
+        const checks::PcrProduct product =
+            checks::BuildPcrProduct(*T, upper, lower, circular, addsA);
         if (!product.works) {
             for (const char* name : kResultFields)
                 control<MW_EditField>(QString::fromLatin1(name))
                     ->setText(QString::fromLatin1(product.failure));
             return;
         }
-        control<MW_EditField>(QStringLiteral("EF_Info"))->setStyledText(product.info);
-        control<MW_EditField>(QStringLiteral("EF_Alignment"))->setStyledText(product.alignment);
-        control<MW_EditField>(QStringLiteral("EF_PCR_Product"))->setStyledText(product.product);
-        control<MW_EditField>(QStringLiteral("EF_Inverted_PCR_product"))
-            ->setStyledText(product.inverted);
+        // Each text takes the place of the last in the field's own buffer, read from
+        // the template as it goes: a product of a genome's length costs no copy of it.
+        const std::pair<const char*, const std::vector<SequenceDocument::Run>*> texts[] = {
+            {"EF_PCR_Product", &product.product},
+            {"EF_Inverted_PCR_product", &product.inverted},
+            {"EF_Alignment", &product.alignment},
+            {"EF_Info", &product.info}};
+        for (const auto& [name, runs] : texts)
+            control<MW_EditField>(QString::fromLatin1(name))->sequenceView()->setRuns(*runs);
     });
 }
 

@@ -54,14 +54,23 @@ SequenceRecords SplitRecords(std::string_view sequence)
 {
     SequenceRecords records;
     records.bases.reserve(sequence.size());
-    for (std::size_t from = 0;;) {
-        const std::size_t boundary = sequence.find(kRecordBoundary, from);
-        records.bases.append(sequence.substr(from, boundary - from));
-        if (boundary == std::string_view::npos) break;
+    records.starts.clear();
+    for (const std::string_view record : RecordsOf(sequence)) {
         records.starts.push_back(records.bases.size());
-        from = boundary + 1;
+        records.bases.append(record);
     }
     return records;
+}
+
+std::vector<std::string_view> RecordsOf(std::string_view sequence)
+{
+    std::vector<std::string_view> records;
+    for (std::size_t from = 0;;) {
+        const std::size_t boundary = sequence.find(kRecordBoundary, from);
+        records.push_back(sequence.substr(from, boundary - from));
+        if (boundary == std::string_view::npos) return records;
+        from = boundary + 1;
+    }
 }
 
 std::string ChangeTemplateBases(std::string_view text, BaseChange change,

@@ -382,6 +382,8 @@ struct SequenceRecords {
     }
 };
 SequenceRecords SplitRecords(std::string_view sequence);
+// The same records read in place: the text between one boundary and the next.
+std::vector<std::string_view> RecordsOf(std::string_view sequence);
 
 // What the template field's sequence commands do to the bases of a selection.
 enum class BaseChange { Complement, Reverse, ReverseComplement };

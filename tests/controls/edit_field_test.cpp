@@ -160,35 +160,6 @@ TEST_F(FieldFixture, TextSetWhileHiddenShowsFromItsTopUntilTheUserScrolls)
     EXPECT_GT(bar->value(), 0);
 }
 
-TEST_F(FieldFixture, StyledTextRoundTripsInStyledEditors)
-{
-    fw::StyledText product;
-    product.append("ATG");
-    product.append("GGCC", colour(0xFF0000, true));
-    product.append("TTA");
-    product.append("A", colour(0x0000FF, false));
-    for (Kind kind : {Kind::MultiLine, Kind::Sequence}) {
-        auto* f = place(new MW_EditField(kind), kind == Kind::Sequence ? "EF_S" : "EF_M");
-        f->setStyledText(product);
-        EXPECT_EQ(f->Text(), "ATGGGCCTTAA");
-        EXPECT_EQ(f->StyledText(), product);
-    }
-}
-
-TEST_F(FieldFixture, AStyledRunsTextSizeIsAPixelSize)
-{
-    fw::StyledText text;
-    fw::TextStyle big;
-    big.size = 14;
-    text.append("GATTACA", big);
-    auto* f = place(new MW_EditField(Kind::MultiLine), "EF_M");
-    f->setStyledText(text);
-    QTextCursor c(f->textEditor()->document());
-    c.movePosition(QTextCursor::NextCharacter);
-    EXPECT_EQ(c.charFormat().font().pixelSize(), 14);
-    EXPECT_EQ(f->StyledText(), text);
-}
-
 // ---- the template field ------------------------------------------------------
 
 struct SequenceCommandCase {

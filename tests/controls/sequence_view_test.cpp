@@ -52,12 +52,12 @@ TEST(SequenceDocument, RandomEditsMatchAPlainStringAndUndoToTheStart)
 {
     std::mt19937 rng(20240607);
     SequenceDocument doc;
-    fw::StyledText start;
-    start.append(fw::fromQt(randomBases(rng, 300)));
-    start.append(fw::fromQt(randomBases(rng, 40)), colour(0xFF0000, true));
-    start.append(fw::fromQt(randomBases(rng, 300, "GATC\n")));
-    doc.setStyledText(start);
-    QString model = fw::toQt(start.text());
+    const QString plainStart = randomBases(rng, 300), red = randomBases(rng, 40),
+                  plainEnd = randomBases(rng, 300, "GATC\n");
+    doc.setRuns({SequenceDocument::textRun(plainStart),
+                 SequenceDocument::textRun(red, colour(0xFF0000, true)),
+                 SequenceDocument::textRun(plainEnd)});
+    QString model = plainStart + red + plainEnd;
     std::vector<QString> history{model};
     // Snapshots taken along the way (a check reads one on another thread) keep
     // the text of their moment through every later edit, undo and redo.
@@ -80,7 +80,9 @@ TEST(SequenceDocument, RandomEditsMatchAPlainStringAndUndoToTheStart)
     EXPECT_EQ(doc.mid(model.size() - 5, 99), model.right(5));
 
     while (doc.canUndo()) doc.undo();
-    EXPECT_EQ(doc.styledText(), start);  // text and colours as they were
+    EXPECT_EQ(doc.text(), history.front());  // text and colours as they were
+    EXPECT_EQ(doc.spans(),
+              (std::vector<SequenceDocument::Span>{{300, 40, colour(0xFF0000, true)}}));
     EXPECT_EQ(doc.lineBreaks(), breaksOf(history.front()));
     while (doc.canRedo()) doc.redo();
     EXPECT_TRUE(doc.equals(model));
@@ -93,12 +95,9 @@ TEST(SequenceDocument, RandomEditsMatchAPlainStringAndUndoToTheStart)
 TEST(SequenceDocument, NewTextTakesTheStyleBeforeItAndUndoRestoresColours)
 {
     SequenceDocument doc;
-    fw::StyledText text;
-    text.append("AAA");
-    text.append("GGG", colour(0x0000FF, true));
-    text.append("CCC");
-    doc.setStyledText(text);
     const fw::TextStyle blue = colour(0x0000FF, true);
+    doc.setRuns({SequenceDocument::textRun("AAA"), SequenceDocument::textRun("GGG", blue),
+                 SequenceDocument::textRun("CCC")});
 
     doc.replace(4, 0, "tt");  // inside the blue run: blue
     doc.replace(0, 0, "x");   // at the very start, before plain text: plain
@@ -110,36 +109,75 @@ TEST(SequenceDocument, NewTextTakesTheStyleBeforeItAndUndoRestoresColours)
     EXPECT_EQ(doc.text(), "xAAAGttGGCCC");
 }
 
-// Styled text is decoded run by run straight into the document; it reads as each
-// run read alone with its line ends made "\n": a byte-order mark opening a run,
-// bytes that are no UTF-8, characters of several bytes, a CRLF split between runs.
-TEST(SequenceDocument, StyledRunsReadAsEachRunAlone)
+// Each run is read alone, its line ends made "\n": a CRLF split between two runs
+// is two line ends; an empty run adds nothing.
+TEST(SequenceDocument, RunsReadAsEachRunAlone)
 {
     const fw::TextStyle red = colour(0xFF0000, true);
-    const std::vector<std::pair<std::string, fw::TextStyle>> runs = {
-        {"\xEF\xBB\xBFGAT\r\nC\r", {}}, {"\nAA\xC3\xA9\xF0\x9F\xA7\xAC", red},
-        {"", red}, {"\xFF\xC3T\rT", {}}, {"\r\n\r\n", red}};
-    fw::StyledText text;
-    QString plain;
-    std::vector<SequenceDocument::Span> spans;
-    for (const auto& [bytes, style] : runs) {
-        text.append(bytes, style);
-        const QString piece = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()))
-                                  .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-                                  .replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        if (!piece.isEmpty() && style.color != 0)
-            spans.push_back({plain.size(), piece.size(), style});
-        plain += piece;
-    }
     SequenceDocument doc;
-    EXPECT_TRUE(doc.setStyledText(text));
-    EXPECT_EQ(doc.text(), plain);
-    EXPECT_EQ(doc.spans(), spans);
-    EXPECT_EQ(doc.lineBreaks(), breaksOf(plain));
-    // The same text again, in other colours, is no change of the text.
-    text.runs[1].style = {};
-    EXPECT_FALSE(doc.setStyledText(text));
-    EXPECT_EQ(doc.spans(), (std::vector<SequenceDocument::Span>{spans.back()}));
+    EXPECT_TRUE(doc.setRuns({SequenceDocument::textRun("GAT\r\nC\r"),
+                             SequenceDocument::textRun(QStringLiteral("\nAA\u00e9"), red),
+                             SequenceDocument::textRun("", red),
+                             SequenceDocument::textRun("T\rT"),
+                             SequenceDocument::textRun("\r\n\r\n", red)}));
+    EXPECT_EQ(doc.text(), QStringLiteral("GAT\nC\n\nAA\u00e9T\nT\n\n"));
+    EXPECT_EQ(doc.spans(), (std::vector<SequenceDocument::Span>{{6, 4, red}, {13, 2, red}}));
+    EXPECT_EQ(doc.lineBreaks(), breaksOf(doc.text()));
+}
+
+// A text takes the place of the last in the buffer the document holds, where that
+// is its own and near the size needed; whether the text changed is told by each
+// piece it is written in, the last one too; a snapshot keeps the text it read.
+TEST(SequenceDocument, RunsTakeTheLastTextsPlaceInItsBuffer)
+{
+    std::mt19937 rng(20261215);
+    QString genome = randomBases(rng, 100'000);  // written in several pieces
+    genome[50'000] = QLatin1Char('\n');
+    QString lastChanged = genome;
+    lastChanged.back() = lastChanged.back() == QLatin1Char('A') ? u'C' : u'A';
+    QString firstChanged = genome;
+    firstChanged.front() = firstChanged.front() == QLatin1Char('A') ? u'C' : u'A';
+    const fw::TextStyle blue = colour(0x0000FF, false);
+    struct Step {
+        const char* what;
+        QString text;
+        bool blueStart;
+        bool snapshotHeld;
+        bool changed;
+        bool sameBuffer;
+    };
+    const Step steps[] = {
+        {"the first text", genome, true, false, true, false},
+        {"the same text in other colours", genome, false, false, false, true},
+        {"a change in its last piece", lastChanged, false, false, true, true},
+        {"a change while a snapshot reads the text", firstChanged, false, true, true, false},
+        {"the same text while a snapshot reads it", firstChanged, false, true, false, false},
+        {"a short text", QStringLiteral("GATTACAGATTACA"), true, false, true, false},
+        {"the long text again", genome, true, false, true, false},
+    };
+    SequenceDocument doc;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const QString before = doc.text();
+        const auto snapshot = step.snapshotHeld ? doc.snapshot() : SequenceDocument::Snapshot{};
+        const QChar* buffer = doc.pieces(0, 1).first.data();
+        EXPECT_EQ(doc.setRuns({SequenceDocument::textRun(step.text.first(10),
+                                                         step.blueStart ? blue : fw::TextStyle{}),
+                               SequenceDocument::textRun(step.text.sliced(10))}),
+                  step.changed);
+        EXPECT_EQ(doc.text(), step.text);
+        EXPECT_EQ(doc.lineBreaks(), breaksOf(step.text));
+        const std::vector<SequenceDocument::Span> blueSpan{{0, 10, blue}};
+        EXPECT_EQ(doc.spans(), step.blueStart ? blueSpan : std::vector<SequenceDocument::Span>{});
+        EXPECT_EQ(doc.pieces(0, 1).first.data() == buffer, step.sameBuffer);
+        // Memory stays near the text's size: a short text after a long one gives
+        // the long one's buffer back.
+        EXPECT_LE(doc.memoryUse(), 4 * sizeof(QChar) * std::size_t(step.text.size() + 4096));
+        if (snapshot.buffer) {
+            const auto [head, tail] = snapshot.pieces();
+            EXPECT_EQ(head.toString() + tail.toString(), before);
+        }
+    }
 }
 
 TEST(SequenceDocument, TypingIsOneUndoStepUntilTheCaretMoves)
@@ -330,7 +368,7 @@ TEST_F(ViewFixture, EditsThatLeaveTheTextAsItWasReportNoChange)
     fw::runMenuCommand("EditClear");  // with nothing selected, at the end
     key(Qt::Key_Home, Qt::ControlModifier);
     key(Qt::Key_Backspace);  // at the start
-    field->setStyledText(field->StyledText());  // the same text again
+    view->setRuns({SequenceDocument::textRun(field->Text())});  // the same text again
     field->select(0, 4);
     fw::runMenuCommand("Edit_AllUpperCase");  // already upper case
     field->select(0, 4);

@@ -1,18 +1,22 @@
-// A primer pair picked on a genome: two oligos at the ends of a template of
-// hundreds of kilobases or millions of bases, whose product is one unbroken line
-// as long as the template. The pick shows the four result texts, primers in their
-// colours, at once: the window's thread is held no longer than a bound this test
-// owns, far above what a correct pick takes on a loaded machine and far below what
-// laying out the line as rich text costs (tens of seconds at 400 kb).
+// A primer pair picked on a genome: two oligos at the ends of a product of
+// hundreds of kilobases up to 100 megabases, one unbroken line. The pick shows the
+// four result texts, primers in their colours, at once: the window's thread is
+// held no longer than a bound this test owns, far above what a correct pick takes
+// on a loaded machine or in the sanitizer build and far below what laying out the
+// line as rich text costs (tens of seconds at 400 kb), or copying and decoding a
+// product of 100 Mb into fresh memory (seconds).
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTabWidget>
 
 #include <random>
+#include <string_view>
+#include <tuple>
 
 #include "checks/pcr_product.h"
 #include "checks_fixture.h"
 #include "controls/edit_field.h"
+#include "controls/sequence_view.h"
 #include "science/polymerase.h"
 
 namespace checkstest {
@@ -20,6 +24,71 @@ namespace {
 
 // The pick and the first drawing of every result tab, together.
 constexpr qint64 kShownWithinMs = 5000;
+// The same for a product of 100 Mb: twenty times what the pick takes on a busy
+// machine (about 100 ms), and below the seconds that a copy and a decoding of it
+// into fresh memory take (3 s on a quiet machine). The sanitizer build checks every
+// character written and takes one to two seconds for the pick when quiet: five
+// times the bound leaves it room for a loaded machine.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 kHundredMegabasesShownWithinMs = 10000;
+#else
+constexpr qint64 kHundredMegabasesShownWithinMs = 2000;
+#endif
+
+// Pixels of `image` drawn in a colour far nearer blue (or red) than grey.
+int pixelsNearer(const QImage& image, Qt::GlobalColor color)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int red = c.red(), green = c.green(), blue = c.blue();
+            count += color == Qt::blue ? blue - std::max(red, green) > 100
+                                       : red - std::max(green, blue) > 100;
+        }
+    return count;
+}
+
+// Whether the field shows `expected` (ASCII), read in place.
+bool shows(const MW_EditField& field, std::string_view expected)
+{
+    const SequenceDocument& doc = field.sequenceView()->document();
+    if (doc.size() != static_cast<qsizetype>(expected.size())) return false;
+    const auto [head, tail] = doc.pieces(0, doc.size());
+    const QLatin1StringView all(expected.data(), doc.size());
+    return head.compare(all.first(head.size())) == 0 && tail.compare(all.sliced(head.size())) == 0;
+}
+
+// The field's runs as (start, length, colour, bold); text outside every coloured
+// span is plain black.
+using ShownRun = std::tuple<qsizetype, qsizetype, std::uint32_t, bool>;
+std::vector<ShownRun> runsOf(const MW_EditField& field)
+{
+    const SequenceDocument& doc = field.sequenceView()->document();
+    std::vector<ShownRun> runs;
+    qsizetype at = 0;
+    const auto plain = [&](qsizetype to) {
+        if (to > at) runs.emplace_back(at, to - at, 0x000000, false);
+    };
+    for (const SequenceDocument::Span& s : doc.spans()) {
+        plain(s.start);
+        runs.emplace_back(s.start, s.length, s.style.color, s.style.bold);
+        at = s.end();
+    }
+    plain(doc.size());
+    return runs;
+}
+
+// The runs of a product of `length` template bases between its primers' ends:
+// the primers in blue, the added A in bold red.
+std::vector<ShownRun> productRuns(std::size_t length)
+{
+    const auto n = static_cast<qsizetype>(length);
+    return {{0, 20, 0x0000FF, false},
+            {20, n - 40, 0x000000, false},
+            {n - 20, 20, 0x0000FF, false},
+            {n, 1, 0xFF0000, true}};
+}
 
 struct GenomePrimerPairTest : ChecksTest {
     std::shared_ptr<Polymerase> savedPolymerase = Bio_Module::Polymerase_used;
@@ -64,44 +133,30 @@ struct GenomePrimerPairTest : ChecksTest {
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
     }
-};
-
-// Pixels of `image` drawn in a colour far nearer blue (or red) than grey.
-int pixelsNearer(const QImage& image, Qt::GlobalColor color)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            const int red = c.red(), green = c.green(), blue = c.blue();
-            count += color == Qt::blue ? blue - std::max(red, green) > 100
-                                       : red - std::max(green, blue) > 100;
-        }
-    return count;
-}
-
-TEST_F(GenomePrimerPairTest, TheFourResultTextsShowAtOnceInTheirColours)
-{
-    const char* names[] = {"EF_PCR_Product", "EF_Inverted_PCR_product", "EF_Alignment",
-                           "EF_Info"};
-    auto* tabs = window().control<QTabWidget>("TabPanel_results");
-    for (const std::size_t length : {std::size_t{400'000}, std::size_t{4'000'000}}) {
-        SCOPED_TRACE(length);
-        const std::string t = genome(length);
-        const std::string upper = t.substr(0, 20);
-        const std::string lowerSite = t.substr(length - 20);
+    // `t` in the template with the oligos "upper" (its first 20 bases) and "lower"
+    // (pairing with the 20 bases that end at `end`), checked.
+    static void putPairAndCheck(const std::string& t, std::size_t end)
+    {
         removeAllRows();
-        addOligo("1", "upper", upper);
-        addOligo("2", "lower", Bio_Module::InvertDNASequence(lowerSite));
+        addOligo("1", "upper", t.substr(0, 20));
+        addOligo("2", "lower", Bio_Module::InvertDNASequence(t.substr(end - 20, 20)));
         templateField().setText(QString::fromStdString(t));
         check();
+    }
+    // Picks upper, then lower; answers how long the second pick took up to the four
+    // result tabs drawn, the product's primer in blue and the added A's T in red.
+    static qint64 pickPairTimed(std::size_t end)
+    {
+        const char* names[] = {"EF_PCR_Product", "EF_Inverted_PCR_product", "EF_Alignment",
+                               "EF_Info"};
+        auto* tabs = window().control<QTabWidget>("TabPanel_results");
         tabs->setCurrentIndex(0);
         pick("upper", 20);
         QApplication::processEvents();
 
         QElapsedTimer clock;
         clock.start();
-        pick("lower", length - 20);
+        pick("lower", end - 20);
         for (int tab : {0, 1, 2, 3}) {
             tabs->setCurrentIndex(tab);
             const QImage shown = field(names[tab]).grab().toImage();
@@ -112,26 +167,55 @@ TEST_F(GenomePrimerPairTest, TheFourResultTextsShowAtOnceInTheirColours)
             }
         }
         const qint64 took = clock.elapsed();
+        tabs->setCurrentIndex(0);
+        return took;
+    }
+};
+
+TEST_F(GenomePrimerPairTest, TheFourResultTextsShowAtOnceInTheirColours)
+{
+    for (const std::size_t length : {std::size_t{400'000}, std::size_t{4'000'000}}) {
+        SCOPED_TRACE(length);
+        const std::string t = genome(length);
+        putPairAndCheck(t, length);
+        const qint64 took = pickPairTimed(length);
         ASSERT_LT(took, kShownWithinMs) << "the pick and its drawing took " << took << " ms";
 
-        const std::string middle = t.substr(20, length - 40);
-        using Run = std::tuple<std::string, std::uint32_t, bool>;
-        std::vector<Run> runs;
-        for (const fw::StyleRun& r : field("EF_PCR_Product").StyledText().runs)
-            if (!r.text.empty()) runs.emplace_back(r.text, r.style.color, r.style.bold);
-        EXPECT_EQ(runs, (std::vector<Run>{{upper, 0x0000FF, false},
-                                          {middle, 0x000000, false},
-                                          {lowerSite, 0x0000FF, false},
-                                          {"A", 0xFF0000, true}}));
-        EXPECT_EQ(field("EF_Inverted_PCR_product").TextUtf8(),
-                  Bio_Module::InvertDNASequence(t + "A"));
+        EXPECT_EQ(runsOf(field("EF_PCR_Product")), productRuns(length));
+        EXPECT_TRUE(shows(field("EF_PCR_Product"), t + "A"));
+        EXPECT_TRUE(
+            shows(field("EF_Inverted_PCR_product"), Bio_Module::InvertDNASequence(t + "A")));
         const std::string& eol = GlobalPreferences::CR();
         EXPECT_EQ(field("EF_Info").TextUtf8(),
                   "Length of PCR product: " + std::to_string(length + 1) + " bp" + eol + eol);
         EXPECT_NE(field("EF_Alignment").TextUtf8().find("20 matches in total"),
                   std::string::npos);
-        tabs->setCurrentIndex(0);
     }
+}
+
+// A pair 100 Mb apart on a template of 101 Mb, picked twice: the fields' buffers
+// are filled straight from the template, and the second pick of a product as long
+// writes over the first in the same memory.
+TEST_F(GenomePrimerPairTest, APairAHundredMegabasesApartShowsWithinAFractionOfASecond)
+{
+    constexpr std::size_t kEnd = 100'000'000;
+    putPairAndCheck(genome(kEnd + 1'000'000), kEnd);
+    const QChar* firstBuffer = nullptr;
+    for (int pickOfThePair : {1, 2}) {
+        SCOPED_TRACE(pickOfThePair);
+        const qint64 took = pickPairTimed(kEnd);
+        EXPECT_LT(took, kHundredMegabasesShownWithinMs)
+            << "the pick and its drawing took " << took << " ms";
+        const QChar* buffer =
+            field("EF_PCR_Product").sequenceView()->document().pieces(0, 1).first.data();
+        if (!firstBuffer) firstBuffer = buffer;
+        EXPECT_EQ(buffer, firstBuffer) << "the product's buffer is used again";
+    }
+    // The product and its other strand, base for base.
+    const std::string product = genome(kEnd + 1'000'000).substr(0, kEnd) + "A";
+    EXPECT_TRUE(shows(field("EF_PCR_Product"), product));
+    EXPECT_TRUE(shows(field("EF_Inverted_PCR_product"), Bio_Module::InvertDNASequence(product)));
+    EXPECT_EQ(runsOf(field("EF_PCR_Product")), productRuns(kEnd));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "calculators/mutation_window_fixture.h"
 #include "calculators/window_calculate_oligo_concentration.h"
 #include "controls/edit_field.h"
+#include "controls/sequence_view.h"
 #include "framework/core/styled_text.h"
 #include "mainwindow/window_strandwright.h"
 #include "menubar_resources/menubar1.h"
@@ -28,14 +29,12 @@ TEST_F(MutationWindow, TakesTheMainWindowsTemplateOrProduct)
     auto* mainTemplate = main.control<MW_EditField>("EF_Sequence");
     auto* product = main.control<MW_EditField>("EF_PCR_Product");
     mainTemplate->setText("ATGTGG");
-    fw::StyledText marked;  // primers in colour
-    fw::TextStyle blue, red;
+    fw::TextStyle blue, red;  // primers in colour
     blue.color = 0x0000FF;
     red.color = 0xFF0000;
-    marked.append("AAA", blue);
-    marked.append("CCC");
-    marked.append("A", red);
-    product->setStyledText(marked);
+    product->sequenceView()->setRuns({SequenceDocument::textRun("AAA", blue),
+                                      SequenceDocument::textRun("CCC"),
+                                      SequenceDocument::textRun("A", red)});
 
     calculate("TGG");
     const QString before = result();

@@ -14,6 +14,7 @@
 #include "checks_fixture.h"
 #include "controls/edit_field.h"
 #include "controls/sequence_view.h"
+#include "framework/convert.h"
 #include "framework/core/text.h"
 #include "controls/smart_splitter.h"
 #include "science/alignment_text.h"
@@ -73,19 +74,30 @@ struct PrimerPairTest : ChecksTest {
     }
 };
 
-// The runs' texts with their colours and boldness.
-std::vector<std::tuple<std::string, std::uint32_t, bool>> runs(const fw::StyledText& text)
+// The field's text in runs of one colour and boldness.
+std::vector<std::tuple<std::string, std::uint32_t, bool>> runs(const MW_EditField& field)
 {
+    const SequenceDocument& doc = field.sequenceView()->document();
     std::vector<std::tuple<std::string, std::uint32_t, bool>> out;
-    for (const fw::StyleRun& r : text.runs) {
-        if (r.text.empty()) continue;
-        if (!out.empty() && std::get<1>(out.back()) == r.style.color &&
-            std::get<2>(out.back()) == r.style.bold)
-            std::get<0>(out.back()) += r.text;  // the field may split a run in two
-        else
-            out.emplace_back(r.text, r.style.color, r.style.bold);
+    qsizetype at = 0;
+    const auto add = [&](qsizetype to, std::uint32_t color, bool bold) {
+        if (to > at) out.emplace_back(fw::fromQt(doc.mid(at, to - at)), color, bold);
+        at = to;
+    };
+    for (const SequenceDocument::Span& s : doc.spans()) {
+        add(s.start, 0x000000, false);
+        add(s.end(), s.style.color, s.style.bold);
     }
+    add(doc.size(), 0x000000, false);
     return out;
+}
+
+// The text the runs make.
+std::string textOf(const std::vector<SequenceDocument::Run>& runs)
+{
+    SequenceDocument doc;
+    doc.setRuns(runs);
+    return doc.toUtf8();
 }
 
 // A keyboard user reaches the suitable oligos by Tab from the template and picks
@@ -157,8 +169,8 @@ TEST_F(PrimerPairTest, BothPrimersBuildProductInvertedProductAlignmentAndLength)
             product.emplace_back("A", 0xFF0000, true);
             inverted.insert(inverted.begin(), {"T", 0xFF0000, true});
         }
-        EXPECT_EQ(runs(field("EF_PCR_Product").StyledText()), product);
-        EXPECT_EQ(runs(field("EF_Inverted_PCR_product").StyledText()), inverted);
+        EXPECT_EQ(runs(field("EF_PCR_Product")), product);
+        EXPECT_EQ(runs(field("EF_Inverted_PCR_product")), inverted);
         EXPECT_EQ(field("EF_Info").TextUtf8(), "Length of PCR product: " +
                                                    std::string(addsA ? "243" : "242") + " bp" +
                                                    eol + eol);
@@ -356,16 +368,17 @@ TEST(PcrProduct, PositionsOutsideTheTemplateAndCircularTemplates)
 {
     const std::string t = "AAAACCCCGGGGTTTT";
     // U = L is no product; a circular template runs across its end.
-    EXPECT_FALSE(checks::BuildPcrProduct(t, {"AC", 8}, {"GT", 8}, false, false, 10).works);
+    EXPECT_FALSE(checks::BuildPcrProduct(t, {"AC", 8}, {"GT", 8}, false, false).works);
     const checks::PcrProduct circular =
-        checks::BuildPcrProduct(t, {"GG", 12}, {"TT", 2}, true, false, 10);
+        checks::BuildPcrProduct(t, {"GG", 12}, {"TT", 2}, true, false);
     ASSERT_TRUE(circular.works);
-    EXPECT_EQ(circular.product.text(), "GG" "TTTT" "AA" "AA");
+    EXPECT_EQ(textOf(circular.product), "GG" "TTTT" "AA" "AA");
+    EXPECT_EQ(textOf(circular.inverted), "TT" "TT" "AAAA" "CC");
     // Positions beyond the template's ends take what there is, never more.
     const checks::PcrProduct wide = checks::BuildPcrProduct(t, {"AA", -5}, {"TT", 99}, false,
-                                                            true, 10);
+                                                            true);
     ASSERT_TRUE(wide.works);
-    EXPECT_EQ(wide.product.text(), "AA" + t + "AA" "A");
+    EXPECT_EQ(textOf(wide.product), "AA" + t + "AA" "A");
 }
 
 // Each pair that makes no product says why: sites in two records are told apart
@@ -387,7 +400,7 @@ TEST(PcrProduct, APairThatFailsSaysWhy)
     };
     for (const auto& row : rows) {
         const checks::PcrProduct product = checks::BuildPcrProduct(
-            t, {"AA", row.upper}, {"TT", row.lower}, row.circular, false, 10);
+            t, {"AA", row.upper}, {"TT", row.lower}, row.circular, false);
         EXPECT_EQ(product.works, row.failure == nullptr) << row.name;
         if (row.failure) {
             EXPECT_STREQ(product.failure, row.failure) << row.name;

@@ -1,6 +1,7 @@
 #pragma once
-// Styled text: runs of text, each with its own style. The PCR product is shown
-// with its primers in colour; the inverted product keeps those colours.
+// Styled text: runs of text, each with its own style. The sequence view draws a
+// run's colour, weight, slant and underline in its own fixed-width font (the PCR
+// product's primers in blue).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,8 +13,6 @@ struct TextStyle {
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    std::string font;  // empty: the control's own font
-    double size = 0;   // 0: the control's own size
     bool operator==(const TextStyle&) const = default;
 };
 
