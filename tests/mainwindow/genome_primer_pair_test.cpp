@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <random>
 #include <string_view>
 #include <tuple>
@@ -24,16 +25,21 @@ namespace {
 
 // The pick and the first drawing of every result tab, together.
 constexpr qint64 kShownWithinMs = 5000;
-// The same for a product of 100 Mb: twenty times what the pick takes on a busy
-// machine (about 100 ms), and below the seconds that a copy and a decoding of it
-// into fresh memory take (3 s on a quiet machine). The sanitizer build checks every
-// character written and takes one to two seconds for the pick when quiet: five
-// times the bound leaves it room for a loaded machine.
+// The same for a product of 100 Mb picked again, the fields' buffers written over:
+// twenty times what the pick takes on a busy machine (about 100 ms), and below the
+// seconds that a copy and a decoding of it into fresh memory take (3 s on a quiet
+// machine). The sanitizer build checks every character written and takes one to
+// two seconds for the pick when quiet: five times the bound leaves it room for a
+// loaded machine. The first pick is given the fields' memory by the system, which
+// under memory pressure (no huge pages to give, compaction) takes seconds itself:
+// it is held only to the bound of a pick at any length.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr qint64 kHundredMegabasesShownWithinMs = 10000;
 #else
 constexpr qint64 kHundredMegabasesShownWithinMs = 2000;
 #endif
+constexpr qint64 kFirstHundredMegabasesShownWithinMs =
+    std::max(kShownWithinMs, kHundredMegabasesShownWithinMs) * 2;
 
 // Pixels of `image` drawn in a colour far nearer blue (or red) than grey.
 int pixelsNearer(const QImage& image, Qt::GlobalColor color)
@@ -204,7 +210,8 @@ TEST_F(GenomePrimerPairTest, APairAHundredMegabasesApartShowsWithinAFractionOfAS
     for (int pickOfThePair : {1, 2}) {
         SCOPED_TRACE(pickOfThePair);
         const qint64 took = pickPairTimed(kEnd);
-        EXPECT_LT(took, kHundredMegabasesShownWithinMs)
+        EXPECT_LT(took, pickOfThePair == 1 ? kFirstHundredMegabasesShownWithinMs
+                                           : kHundredMegabasesShownWithinMs)
             << "the pick and its drawing took " << took << " ms";
         const QChar* buffer =
             field("EF_PCR_Product").sequenceView()->document().pieces(0, 1).first.data();
