@@ -3,6 +3,9 @@
 // structures the drawing script draws, read from its table, not on the pixels.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+#include <QString>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -10,7 +13,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -227,10 +229,11 @@ std::map<int, std::pair<std::string, std::string>> scriptBases()
     const size_t end = script.find("\n}", start);
     std::map<int, std::pair<std::string, std::string>> bases;
     if (start == std::string::npos || end == std::string::npos) return bases;
-    const std::string block = script.substr(start, end - start);
-    const std::regex row(R"re((\d+): \("([^"]+)", "([^"]+)"\))re");
-    for (std::sregex_iterator it(block.begin(), block.end(), row), last; it != last; ++it)
-        bases[std::stoi((*it)[1])] = {(*it)[2], (*it)[3]};
+    const QString block = QString::fromStdString(script.substr(start, end - start));
+    static const QRegularExpression row(R"re((\d+): \("([^"]+)", "([^"]+)"\))re");
+    for (const QRegularExpressionMatch& match : row.globalMatch(block))
+        bases[match.captured(1).toInt()] = {match.captured(2).toStdString(),
+                                             match.captured(3).toStdString()};
     return bases;
 }
 
