@@ -12,9 +12,11 @@
 #include <QFont>
 #include <QStringList>
 
+#include <memory>
 #include <utility>
 
 #include "controls/sequence_document.h"
+#include "framework/limit_clock.h"
 
 class SequenceView : public QAbstractScrollArea {
     Q_OBJECT
@@ -160,4 +162,16 @@ private:
     bool caretShown_ = true;
     QBasicTimer blink_;
     qsizetype dropCaret_ = -1;
+
+    // A selection dragged past an edge: the timer scrolls on while it is held there.
+    void dragTo(const QPoint& viewportPoint);
+    void scrollOnHeldDrag();
+    // Pixels past the edges the view scrolls across (negative: before the first).
+    QPoint pastEdges(const QPoint& viewportPoint) const;
+    // The position under the point, moved into the rows and columns in sight.
+    qsizetype positionInSight(QPoint viewportPoint) const;
+    QPoint dragPoint_;  // where the held mouse was last
+    // Only while the drag is held past an edge; on the framework's clock, which a
+    // test may own.
+    std::unique_ptr<fw::LimitClock::Timer> dragScroll_;
 };

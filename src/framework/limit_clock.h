@@ -1,8 +1,8 @@
 #pragma once
-// The clock that time limits are measured by (a GET's wait for data and its
-// overall limit). The program's runs on Qt's timers; a test installs one whose
-// time passes only when the test says, so a limit is tested by its value and a
-// busy machine cannot eat the margin between a wait and its limit.
+// The clock that time limits and paces are measured by (a GET's wait for data and
+// its overall limit, a held drag's scrolling). The program's runs on Qt's timers; a
+// test installs one whose time passes only when the test says, so a limit is tested
+// by its value and a busy machine cannot eat the margin between a wait and its limit.
 #include <functional>
 #include <memory>
 

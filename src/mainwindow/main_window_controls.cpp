@@ -11,6 +11,7 @@
 #include "controls/oligo_listbox.h"
 #include "controls/sequence_view.h"
 #include "controls/smart_splitter.h"
+#include "framework/default_button.h"
 #include "framework/menus.h"
 #include "mainwindow/main_window_style.h"
 #include "mainwindow/window_strandwright.h"
@@ -103,7 +104,8 @@ void Window_Strandwright::CreateControls0()
     auto* check = addControl(new QPushButton(Localization::kPB_CheckFast()),
                              QStringLiteral("PB_Check_GATC"), {145, 500, 110, 20}, L | B,
                              fw::ControlKind::PushButton);
-    check->setDefault(true);
+    // Return presses it wherever the focused control leaves Return alone.
+    fw::setDefaultButton(*this, check);
     setSystemFont(check, 12);
     setHelpTag(check, QStringLiteral("Click to start analysis"));
     connect(check, &QPushButton::clicked, this, [this] { PB_Check_GATC_Action(); });
@@ -159,6 +161,7 @@ void Window_Strandwright::CreateControls0()
 
     auto* newOligo = addControl(new QPushButton(kPB_New_Oligo()), QStringLiteral("PB_New_Oligo"),
                                 {20, 500, 110, 20}, L | B, fw::ControlKind::PushButton);
+    newOligo->setAutoDefault(true);  // Return on it, focused, presses it, not the default
     setSystemFont(newOligo, 12);
     setHelpTag(newOligo, QStringLiteral("Press here to enter the data for a new oligo"));
     fw::onMouseEnter(newOligo, [this] {
@@ -285,6 +288,7 @@ void Window_Strandwright::CreateControls1()
                                   QStringLiteral("PB_Check_Degenerate"), {275, 500, 110, 20},
                                   L | B, fw::ControlKind::PushButton);
     degenerate->setEnabled(false);
+    degenerate->setAutoDefault(true);  // as "New Oligo"
     setSystemFont(degenerate, 12);
     connect(degenerate, &QPushButton::clicked, this, [this] { PB_Check_Degenerate_Action(); });
     addHelpLine(degenerate, QStringLiteral("PB_Check_Degenerate"),

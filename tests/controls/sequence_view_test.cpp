@@ -18,6 +18,7 @@
 #include "field_fixture.h"
 #include "framework/convert.h"
 #include "science/dna_text.h"
+#include "support/manual_clock.h"
 
 namespace {
 
@@ -351,6 +352,100 @@ TEST_F(ViewFixture, MouseSelectsByDragShiftClickAndDoubleClick)
     field->select(1000, 0);  // brings the word into view
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at(1003));
     EXPECT_EQ(field->SelText(), "ACGT");
+}
+
+// The left button pressed, moved with it held, or let go, at a point of the view.
+void mouse(SequenceView& view, QEvent::Type type, QPoint at)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    QMouseEvent event(type, at, view.viewport()->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &event);
+}
+
+// A selection dragged past an edge and held there, the mouse still, scrolls on by
+// itself as time passes, the selection following to the edge: past the template
+// field's bottom and past the right edge of a view that keeps lines whole (the
+// Alignment), and back past the top and the left. It stops when the mouse comes
+// back and when it lets go.
+TEST_F(ViewFixture, ADragHeldPastAnEdgeScrollsOnUntilTheMouseComesBackOrLetsGo)
+{
+    testsupport::ManualClock clock;
+    const qsizetype n = view->columns();
+    const QString rows = QString(300 * n, 'A');
+    const QString wideLines = (QString(40 * n, 'C') + "\n").repeated(20);
+    const struct {
+        const char* edge;
+        bool wraps;
+        QPoint toward;  // the edge, seen from the view's centre
+    } edges[] = {
+        {"bottom", true, {0, 1}},
+        {"top", true, {0, -1}},
+        {"right, lines kept whole", false, {1, 0}},
+        {"left, lines kept whole", false, {-1, 0}},
+    };
+    for (const auto& e : edges) {
+        SCOPED_TRACE(e.edge);
+        view->setWrapsLines(e.wraps);
+        field->setText(e.wraps ? rows : wideLines);
+        QScrollBar& bar = e.toward.y() != 0 ? *view->verticalScrollBar()
+                                            : *view->horizontalScrollBar();
+        const int sign = e.toward.x() + e.toward.y();
+        bar.setValue(sign < 0 ? bar.maximum() : 0);
+        const QRect inSight = view->viewport()->rect();
+        const QPoint centre = inSight.center();
+        const QPoint held = centre + QPoint(e.toward.x() * (inSight.width() / 2 + 20),
+                                            e.toward.y() * (inSight.height() / 2 + 20));
+        // A second goes by, the mouse still: how far the bar and the caret went.
+        const auto aSecond = [&] {
+            const int from = bar.value();
+            const qsizetype reached = view->cursorPosition();
+            clock.advance(1000);
+            EXPECT_TRUE(inSight.contains(view->caretPoint(view->cursorPosition())));
+            const qsizetype selected = (view->cursorPosition() - reached) * sign;
+            return std::pair{(bar.value() - from) * sign, selected};
+        };
+
+        mouse(*view, QEvent::MouseButtonPress, centre);
+        const qsizetype anchor = view->cursorPosition();
+        mouse(*view, QEvent::MouseMove, held);
+        auto [scrolled, selected] = aSecond();
+        EXPECT_GE(scrolled, 10 * bar.singleStep());
+        EXPECT_GT(selected, 0);
+        mouse(*view, QEvent::MouseMove, centre);  // back in the view
+        EXPECT_EQ(aSecond(), std::pair(0, qsizetype{0}));
+        mouse(*view, QEvent::MouseMove, held);
+        std::tie(scrolled, selected) = aSecond();
+        EXPECT_GE(scrolled, 10 * bar.singleStep());
+        EXPECT_GT(selected, 0);
+        mouse(*view, QEvent::MouseButtonRelease, held);
+        EXPECT_EQ(aSecond(), std::pair(0, qsizetype{0}));
+        // One selection, from where the drag began.
+        const qsizetype selectionEnd = view->selectionStart() + view->selectionLength();
+        EXPECT_EQ(sign > 0 ? view->selectionStart() : selectionEnd, anchor);
+    }
+}
+
+// Held further past the edge, a drag scrolls on faster.
+TEST_F(ViewFixture, ADragHeldFurtherPastTheEdgeScrollsOnFaster)
+{
+    testsupport::ManualClock clock;
+    auto* other = place(new EF_DNA_Sequence, "EF_Far", {10, 220, 400, 200});
+    const QString rows = QString(5000 * view->columns(), 'A');
+    SequenceView& nearer = *view;
+    SequenceView& further = *other->sequenceView();
+    for (auto [v, pixelsPast] : {std::pair{&nearer, 10}, std::pair{&further, 100}}) {
+        v->setText(rows);
+        const QRect inSight = v->viewport()->rect();
+        mouse(*v, QEvent::MouseButtonPress, inSight.center());
+        mouse(*v, QEvent::MouseMove, QPoint(inSight.center().x(), inSight.bottom() + pixelsPast));
+    }
+    clock.advance(1000);
+    EXPECT_GT(nearer.verticalScrollBar()->value(), 0);
+    EXPECT_GT(further.verticalScrollBar()->value(), 4 * nearer.verticalScrollBar()->value());
+    for (SequenceView* v : {&nearer, &further})
+        mouse(*v, QEvent::MouseButtonRelease, v->viewport()->rect().center());
 }
 
 // A text change is reported only when the text changed: an edit that leaves it as

@@ -1,8 +1,11 @@
 // The fast check and the degenerate check: the rows they list, the status line,
 // cancelling, one check at a time, and the window going away mid-run.
+#include <QCheckBox>
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QProgressBar>
+#include <QSignalSpy>
+#include <QTabWidget>
 
 #include <algorithm>
 #include <atomic>
@@ -18,6 +21,8 @@
 #include "checks_fixture.h"
 #include "checks/template_checks.h"
 #include "controls/oligo_listbox.h"
+#include "controls/sequence_view.h"
+#include "editor/window_oligo.h"
 #include "framework/core/numbers.h"
 #include "framework/core/text.h"
 #include "framework/menus.h"
@@ -544,6 +549,84 @@ TEST_F(ChecksTest, ADegenerateCheckWaitsForTheThreadsOfAStoppedOneBeforeItsTempl
     window().PB_Check_Degenerate_Action();
     EXPECT_TRUE(heldEnded);
     opener.join();
+    waitForTheCheck();
+}
+
+// Return presses "Check (fast)", the window's default button, wherever the focused
+// control leaves Return alone; a list's row does what its double-click does, the
+// template's text takes a line break, a focused button presses itself, and while a
+// check runs Return starts none.
+TEST_F(ChecksTest, ReturnPressesCheckFastWhereverTheFocusedControlLeavesIt)
+{
+    const std::string t = randomTemplate(200);
+    templateField().setText(QString::fromStdString(t));
+    addOligo("1", "up", cut(t, 1, 20));
+    check();
+    window().showWindow();
+    auto* checkFast = window().control<QPushButton>("PB_Check_GATC");
+    EXPECT_TRUE(checkFast->isDefault());
+    auto* circular = window().control<QCheckBox>("CB_Circular");
+    circular->setEnabled(true);  // built disabled; Return must not rest on that
+    auto* newOligo = window().control<QPushButton>("PB_New_Oligo");
+    QSignalSpy newOligoPressed(newOligo, &QPushButton::clicked);
+    const auto clickRow = [](Listbox& list, int row) {
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                          list.visualRect(list.model()->index(row, 3)).center());
+        return &list;
+    };
+    const struct {
+        const char* focus;
+        std::function<QWidget*()> focused;
+        bool checks;                      // whether Return starts a check
+        std::function<bool()> tookIt = {};  // otherwise: what the control did with it
+    } cases[] = {
+        {"the circular box", [&] { return circular; }, true},
+        {"the results' tab bar",
+         [] { return window().control<QTabWidget>("TabPanel_results")->tabBar(); }, true},
+        {"the PCR product, read-only",
+         [] { return window().control<MW_EditField>("EF_PCR_Product")->sequenceView(); }, true},
+        {"the oligo list, no row highlighted",
+         [] {
+             oligos().SetListIndex(-1);
+             return &oligos();
+         },
+         true},
+        {"a suitable oligo", [&] { return clickRow(suitable(), 0); }, false,
+         [] { return primers().Cell(0, col(PrimerColumn::Name)) == "up"; }},
+        {"an oligo", [&] { return clickRow(oligos(), 0); }, false,
+         [] { return Window_Oligo::EditedRowID() == oligos().RowID(0); }},
+        {"New Oligo", [&] { return newOligo; }, false,
+         [&] { return newOligoPressed.count() == 1; }},
+        {"the template's text", [] { return templateField().sequenceView(); }, false,
+         [&] { return templateField().Text() == QString::fromStdString("\n" + t); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.focus);
+        QApplication::setActiveWindow(&window());
+        QWidget* focused = c.focused();
+        focused->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), focused);
+        QSignalSpy pressed(checkFast, &QPushButton::clicked);
+        // As the keyboard sends it: to the window, which hands it to the focus.
+        QTest::keyClick(window().windowHandle(), Qt::Key_Return);
+        EXPECT_EQ(pressed.count(), c.checks ? 1 : 0);
+        waitForTheCheck();
+        if (c.tookIt) {
+            EXPECT_TRUE(c.tookIt());
+        }
+    }
+
+    // A check running: the button is off, and Return on the circular box starts none.
+    std::atomic<bool> reached{false};
+    holdRowsFrom(0, reached);
+    checkFast->click();
+    ASSERT_TRUE(window().templateCheck().running());
+    QApplication::setActiveWindow(&window());
+    circular->setFocus();
+    QSignalSpy pressed(checkFast, &QPushButton::clicked);
+    QTest::keyClick(circular, Qt::Key_Return);
+    EXPECT_EQ(pressed.count(), 0);
+    window().templateCheck().drop();
     waitForTheCheck();
 }
 
