@@ -140,16 +140,34 @@ void invertAllAndUndo(benchmark::State& state, const QString& text)
 void BM_InvertWholeTemplate(benchmark::State& state) { invertAllAndUndo(state, genome(1)); }
 BENCHMARK(BM_InvertWholeTemplate)->Unit(benchmark::kMillisecond);
 
-// The same on a FASTA file's text: a header line and lines of 70 bases, which
-// stay where they are while the bases are reverse complemented.
-void BM_InvertWholeFastaTemplate(benchmark::State& state)
+// The five megabases as a FASTA file's text: records of `recordBases` each, a
+// header line and lines of 70 bases.
+QString fasta(qsizetype recordBases)
 {
     const QString bases = genome(1);
-    QString fasta = QStringLiteral(">chr1 a generated genome\n");
-    for (qsizetype i = 0; i < bases.size(); i += 70) fasta += bases.mid(i, 70) + QLatin1Char('\n');
-    invertAllAndUndo(state, fasta);
+    QString text;
+    for (qsizetype i = 0; i < bases.size(); i += 70) {
+        if (i % recordBases == 0) text += QStringLiteral(">chr%1 a generated genome\n").arg(i);
+        text += bases.mid(i, 70) + QLatin1Char('\n');
+    }
+    return text;
+}
+
+// The same on a FASTA file's text: the header line and the line breaks stay where
+// they are while the bases are reverse complemented.
+void BM_InvertWholeFastaTemplate(benchmark::State& state)
+{
+    invertAllAndUndo(state, fasta(kBases));
 }
 BENCHMARK(BM_InvertWholeFastaTemplate)->Unit(benchmark::kMillisecond);
+
+// The same in about a thousand records of 5,040 bases, each reverse complemented in its
+// own place: as fast as one record.
+void BM_InvertWholeFastaOfManyRecords(benchmark::State& state)
+{
+    invertAllAndUndo(state, fasta(72 * 70));
+}
+BENCHMARK(BM_InvertWholeFastaOfManyRecords)->Unit(benchmark::kMillisecond);
 
 // Baseline: Qt's plain text editor laying out one long line.
 void BM_Baseline_QPlainTextEdit_Load(benchmark::State& state)

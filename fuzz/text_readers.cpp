@@ -170,22 +170,48 @@ int TemplateFile(const std::uint8_t* data, std::size_t size)
         // moves or changes may spell ORIGIN or SQ at a line's start, a header, so
         // the rule is checked on texts without O or Q in either case.)
         if (text.find_first_of("OQoq") != std::string_view::npos) continue;
+        // Each record keeps its bases: the sequence of records (with kRecordBoundary
+        // between two) changes record by record.
         using Bio_Module::BaseChange;
+        const auto records = [&](std::string_view of) {
+            TemplateReader reader(letters);
+            reader.markRecords();
+            std::string out;
+            for (std::size_t i = 0; i < of.size();) {
+                const Bio_Module::Utf8Character at = Bio_Module::CharacterAt(of, i);
+                reader.takeInto(out, at.c);
+                i += at.length;
+            }
+            reader.endInto(out);
+            return out;
+        };
+        const std::string sequenceOfRecords = records(text);
+        const auto eachRecord = [&](std::string (*change)(std::string_view)) {
+            std::string out;
+            bool first = true;
+            for (const std::string_view record : Bio_Module::RecordsOf(sequenceOfRecords)) {
+                if (!first) out += Bio_Module::kRecordBoundary;
+                out += change(record);
+                first = false;
+            }
+            return out;
+        };
         const auto changed = [&](BaseChange change) {
             const std::string out =
                 Bio_Module::ChangeTemplateBases(text, change, letters, Start::LineStart);
             Require(out.size() == text.size(), "a sequence command keeps the text's length");
-            return Bio_Module::TemplateSequence(out, letters, Start::LineStart);
+            return records(out);
         };
-        Require(changed(BaseChange::ReverseComplement) == Bio_Module::InvertDNASequence(sequence),
-                "Invert gives the reverse complement of the sequence");
-        Require(changed(BaseChange::Complement) == Bio_Module::ComplementDNASequence(sequence),
+        Require(changed(BaseChange::ReverseComplement) ==
+                    eachRecord(&Bio_Module::InvertDNASequence),
+                "Invert gives each record's reverse complement in that record");
+        Require(changed(BaseChange::Complement) == eachRecord(&Bio_Module::ComplementDNASequence),
                 "Complement gives the complement of the sequence");
         // (Reversed, a methylated base may stand where a position label would and be
         // read as one, so the rule is checked where no digit is a base.)
         if (alphabet != Bio_Module::alphabet::kExtendedIUPAC)
-            Require(changed(BaseChange::Reverse) == Bio_Module::ReverseSequence(sequence),
-                    "Revert gives the reversed sequence");
+            Require(changed(BaseChange::Reverse) == eachRecord(&Bio_Module::ReverseSequence),
+                    "Revert gives each record's bases reversed in that record");
     }
     return 0;
 }

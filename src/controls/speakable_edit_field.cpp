@@ -94,8 +94,15 @@ void SpeakableEditField::speakText()
     QPointer<SpeakableEditField> self(this);
     reading_ = true;
     stopped_ = false;
-    for (int pos = first; pos <= last; ++pos) {
-        select(pos, 1);
+    for (int pos = first; pos <= last;) {
+        // One whole character: the two halves of a character outside the BMP are
+        // selected and spoken as one, as the caret steps over them.
+        const QString text = Text();
+        const bool pair = pos + 1 < text.size() && text[pos].isHighSurrogate() &&
+                          text[pos + 1].isLowSurrogate();
+        const int units = pair ? 2 : 1;
+        select(pos, units);
+        pos += units;
         fw::speech().speak(SelText(), true);
         // A whole number of ticks of the program's 60-a-second counter (fw::Ticks),
         // with `delay` read afresh for every letter.

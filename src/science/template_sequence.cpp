@@ -86,6 +86,9 @@ std::string ChangeTemplateBases(std::string_view text, BaseChange change,
     std::size_t bases = 0;
     TemplateReader reader(letters, start);
     std::vector<std::size_t> held;  // where the letters held stand
+    // Where the records end: a header line after bases (one place of it).
+    std::vector<std::size_t> recordEnds;
+    bool basesSinceEnd = false;
     const auto unmark = [&](std::size_t count) {
         for (; count > 0 && !held.empty(); --count, held.pop_back()) {
             base[held.back()] = 0;
@@ -102,17 +105,25 @@ std::string ChangeTemplateBases(std::string_view text, BaseChange change,
                 const bool letter = alphabet::isIn(c, letters);
                 base[i] = letter;
                 bases += letter;
+                basesSinceEnd |= letter;
             }
             if (i == n) break;
         }
         const Utf8Character at = CharacterAt(out, i);
-        const std::ptrdiff_t taken = reader.take(at.c);
+        bool headerLine = false;
+        const std::ptrdiff_t taken = reader.take(at.c, headerLine);
         if (taken > 0) {
             base[i] = 1;
             ++bases;
             held.push_back(i);
+            basesSinceEnd = true;
         } else if (taken < 0) {
             unmark(static_cast<std::size_t>(-taken));
+        }
+        // (Letters withdrawn here may leave a record of none: it changes nothing.)
+        if (headerLine && basesSinceEnd) {
+            recordEnds.push_back(i);
+            basesSinceEnd = false;
         }
         // Only the letters taken last can be held.
         const auto still = static_cast<std::size_t>(reader.held());
@@ -139,22 +150,28 @@ std::string ChangeTemplateBases(std::string_view text, BaseChange change,
             if (base[i]) out[i] = paired(out[i]);
         return out;
     }
-    // The first base and the last change places, then the second and the last but one, ...
+    // In each record the first base and the last change places, then the second
+    // and the last but one, ...
     const bool pair = change == BaseChange::ReverseComplement;
-    std::size_t front = 0, back = n;
-    for (;;) {
-        while (front < back && !base[front]) ++front;
-        while (back > front && !base[back - 1]) --back;
-        if (back - front < 2) break;
-        --back;
-        std::swap(out[front], out[back]);
-        if (pair) {
-            out[front] = paired(out[front]);
-            out[back] = paired(out[back]);
+    recordEnds.push_back(n);
+    std::size_t recordStart = 0;
+    for (const std::size_t recordEnd : recordEnds) {
+        std::size_t front = recordStart, back = recordEnd;
+        for (;;) {
+            while (front < back && !base[front]) ++front;
+            while (back > front && !base[back - 1]) --back;
+            if (back - front < 2) break;
+            --back;
+            std::swap(out[front], out[back]);
+            if (pair) {
+                out[front] = paired(out[front]);
+                out[back] = paired(out[back]);
+            }
+            ++front;
         }
-        ++front;
+        if (pair && back - front == 1) out[front] = paired(out[front]);  // the middle base
+        recordStart = recordEnd;
     }
-    if (pair && back - front == 1) out[front] = paired(out[front]);  // the middle base
     return out;
 }
 

@@ -179,6 +179,17 @@ public:
         return 0;
     }
 
+    // Takes `c` as take() does, and tells in `headerLine` whether `c` stands in a
+    // header line or ends one (ORIGIN or SQ alone on its line): letters with a
+    // header line between them are of two records.
+    std::ptrdiff_t take(char32_t c, bool& headerLine)
+    {
+        const bool wordLine = state_ == State::Word && isLineEnd(c);
+        const std::ptrdiff_t taken = take(c);
+        headerLine = state_ == State::Header || wordLine;
+        return taken;
+    }
+
     // What the text's end (as a line end) does to the letters held: -n withdraws them.
     std::ptrdiff_t atTextEnd() const { return withdrawnAtLineEnd(state_) ? -held_ : 0; }
 
@@ -189,16 +200,14 @@ public:
     // Takes `c` into `out`: appended when a letter, held letters removed again.
     void takeInto(std::string& out, char32_t c)
     {
-        // ORIGIN or SQ alone on its line: a header line, known at its end.
-        const bool wordLine = state_ == State::Word && isLineEnd(c);
-        const std::ptrdiff_t taken = take(c);
+        bool headerLine = false;
+        const std::ptrdiff_t taken = take(c, headerLine);
         if (taken > 0 && boundaryDue_) {
             out += kRecordBoundary;  // before any letter held: held ones follow a header
             boundaryDue_ = false;
         }
         apply(out, taken, c);
-        if (marksRecords_ && (state_ == State::Header || wordLine) && !out.empty() &&
-            out.back() != kRecordBoundary)
+        if (marksRecords_ && headerLine && !out.empty() && out.back() != kRecordBoundary)
             boundaryDue_ = true;
     }
     // The text's end into `out`; a boundary whose letters were withdrawn goes too.
@@ -392,7 +401,9 @@ enum class BaseChange { Complement, Reverse, ReverseComplement };
 // changed and every other character where it was: header lines, position labels,
 // line breaks, blanks and anything else that is no base keep their places, so a
 // reversed base lands on a place a base left. A base is a character of a sequence
-// line (not a header line, not a position label) that belongs to `letters`.
+// line (not a header line, not a position label) that belongs to `letters`. Each
+// record keeps its bases: Reverse and ReverseComplement reverse the bases of each
+// record that `text` reaches into among themselves.
 // `labelAtEnd` tells whether letters still held where `text` ends (a run of digits
 // or a first word) turn out to be no sequence after it; by default the text ends
 // the template. One pass to find the bases, one to change them.

@@ -216,6 +216,51 @@ TEST_F(FieldFixture, SequenceCommandsReplaceOnlyTheSelection)
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
+// A header line after bases starts another record (">", ";" or "//" opening it,
+// SQ or ORIGIN alone on it): Invert and Revert reverse the selected bases of each
+// record among themselves, so no base moves into another record.
+TEST_F(FieldFixture, InvertAndRevertKeepEachRecordsBasesInThatRecord)
+{
+    constexpr int kAll = -1;  // chosen with Select All
+    const struct {
+        const char* name;
+        const char* text;
+        int start, length;
+        const char* inverted;
+        const char* reverted;
+    } cases[] = {
+        {"two records by >", ">a\nAAAAAAAC\n>b\nGGGT", kAll, 0, ">a\nGTTTTTTT\n>b\nACCC",
+         ">a\nCAAAAAAA\n>b\nTGGG"},
+        {"by //", "AAAAAAAC\n//\nGGGT", kAll, 0, "GTTTTTTT\n//\nACCC", "CAAAAAAA\n//\nTGGG"},
+        {"by a ; comment", "AAAAAAAC\n;note\nGGGT", kAll, 0, "GTTTTTTT\n;note\nACCC",
+         "CAAAAAAA\n;note\nTGGG"},
+        {"by SQ alone on its line", "AAAC\nSQ\nGGGT", kAll, 0, "GTTT\nSQ\nACCC",
+         "CAAA\nSQ\nTGGG"},
+        {"one record over two lines", ">a\nAAAC\nGGGT", kAll, 0, ">a\nACCC\nGTTT",
+         ">a\nTGGG\nCAAA"},
+        {"from inside one record into the next", ">a\nAAAAAAAC\n>b\nGGGT", 7, 10,
+         ">a\nAAAAGTTT\n>b\nCCGT", ">a\nAAAACAAA\n>b\nGGGT"},
+        {"three records, the middle one whole", "AC\n>b\nGGAT\n>c\nCA", 1, 14,
+         "AG\n>b\nATCC\n>c\nGA", "AC\n>b\nTAGG\n>c\nCA"},
+    };
+    auto* field = place(new EF_DNA_Sequence, "EF_Sequence", {10, 10, 300, 80});
+    focus(field);
+    for (const auto& c : cases)
+        for (const auto& [item, expected] :
+             {std::pair{"Edit_InvertSelectedSequence", c.inverted},
+              std::pair{"Edit_RevertSelectedSequence", c.reverted}}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + item);
+            field->setText(c.text);
+            if (c.start == kAll) fw::runMenuCommand("Edit_SelectAll");
+            else field->select(c.start, c.length);
+            fw::runMenuCommand(item);
+            EXPECT_EQ(field->Text(), expected);
+            fw::runMenuCommand("EditUndo");  // one step takes the command back
+            EXPECT_EQ(field->Text(), c.text);
+        }
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
 TEST_F(FieldFixture, SequenceItemsFollowTheFocus)
 {
     auto* sequence = place(new EF_DNA_Sequence, "EF_Sequence", {10, 10, 300, 80});

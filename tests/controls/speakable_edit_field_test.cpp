@@ -27,14 +27,18 @@ TEST_F(SpeakFixture, ReadBackSpeaksEachLetterSelectingItInTurn)
         int start, length;
         std::vector<QString> said;
         int lastSelected;
+        int lastLength = 1;
     } const cases[] = {
         {"GATC", 0, 0, {"G", "A", "T", "C"}, 3},
         {"GATC", 1, 2, {"A", "T"}, 2},
+        // A character outside the BMP (two UTF-16 units) is one letter, selected whole.
+        {"A\U0001F600C", 0, 0, {"A", "\U0001F600", "C"}, 3},
+        {"A\U0001F600C", 1, 2, {"\U0001F600"}, 1, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         speech.said.clear();
-        field->setText(c.text);
+        field->setText(QString::fromUtf8(c.text));
         field->select(c.start, c.length);
         std::vector<int> selectedWhileSpeaking;
         QObject::connect(field, &MW_EditField::SelChange, field,
@@ -43,7 +47,7 @@ TEST_F(SpeakFixture, ReadBackSpeaksEachLetterSelectingItInTurn)
         EXPECT_EQ(speech.texts(), c.said);
         for (const auto& s : speech.said) EXPECT_TRUE(s.second);  // each interrupts the last
         EXPECT_EQ(field->SelStart(), c.lastSelected);
-        EXPECT_EQ(field->SelLength(), 1);
+        EXPECT_EQ(field->SelLength(), c.lastLength);
         field->disconnect(field, &MW_EditField::SelChange, nullptr, nullptr);
     }
 

@@ -179,8 +179,8 @@ TEST_F(TemplateFieldTest, SequenceCommandsLeaveLabelsCountsAndHeaderWordsWhereTh
         const char* item;
         const char* changed;
     } cases[] = {
-        {"whole text", "acgt  456\nORIGIN\n  1 gn", 0, -1, "Edit_RevertSelectedSequence",
-         "ngtg  456\nORIGIN\n  1 ca"},
+        {"whole text (ORIGIN starts a record)", "acgt  456\nORIGIN\n  1 gn", 0, -1,
+         "Edit_RevertSelectedSequence", "tgca  456\nORIGIN\n  1 ng"},
         {"ending inside a count", "acgt  456\nAC", 0, 8, "Edit_RevertSelectedSequence",
          "tgca  456\nAC"},
         {"ending inside ORIGIN", "AC\nORIGIN\nGT", 0, 7, "Edit_ComplementSelectedSequence",
