@@ -368,16 +368,22 @@ void BM_WindowFarPickAfterAShortOne(benchmark::State& state)
         state.SkipWithError("a primer's site was not found");
     if (!hugePages && prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0) != 0)
         state.SkipWithError("huge pages cannot be turned off for this process");
+    std::size_t peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
         for (const int row : {rows[0], rows[1], rows[2]}) pickRow(w, row);
         drawResultTabs(w);
         QApplication::processEvents();
+        const std::size_t before = liveBytes;
+        peakBytes = before;
         state.ResumeTiming();
         pickRow(w, rows[1]);
         drawResultTabs(w);
+        peak = std::max(peak, peakBytes - before);
     }
     prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0);
+    // The most memory the pick took at once: none of the product's size.
+    state.counters["peak_bytes"] = static_cast<double>(peak);
     state.SetLabel(hugePages ? "goal < 300 ms, with huge pages" : "goal < 300 ms, no huge pages");
     endPicks(state, w, kFar);
 }

@@ -102,9 +102,14 @@ std::string SequenceDocument::toUtf8() const
 {
     if (generated_) {  // generated text, converted piece by piece
         std::string out;
-        for (qsizetype at = 0; at < size(); at += kPieceOfRun) {
-            const QByteArray piece = mid(at, kPieceOfRun).toUtf8();
-            out.append(piece.constData(), static_cast<std::size_t>(piece.size()));
+        out.reserve(static_cast<std::size_t>(size()));
+        for (qsizetype at = 0; at < size();) {
+            QString piece = mid(at, kPieceOfRun);
+            // A character of two halves is converted whole, in the next piece.
+            if (at + piece.size() < size() && piece.back().isHighSurrogate()) piece.chop(1);
+            const QByteArray bytes = piece.toUtf8();
+            out.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+            at += piece.size();
         }
         return out;
     }
