@@ -2,8 +2,9 @@
 // platform with the application's own event-loop yield: the fast check of 20,000
 // and 100,000 oligos against a 5 Mb one-line template (button click to count line,
 // index included, and the memory it adds per template base at its peak), a primer
-// pair picked on it (and on a 101 Mb template, 100 Mb apart) up to its four result
-// texts drawn, opening a 100,000-row
+// pair picked on it (and on a 101 Mb template, 100 Mb apart, also after a pair 5 kb
+// apart, with and without huge pages) up to its four result texts drawn, opening a
+// 100,000-row
 // database up to the first paint, and the pick-list merge of such a list whose
 // eight pick-list columns hold distinct values. Each label names the goal.
 #include "qt_bench_main.h"
@@ -18,6 +19,7 @@
 #include <QTimer>
 
 #include <malloc.h>
+#include <sys/prctl.h>
 
 #include <algorithm>
 #include <atomic>
@@ -261,6 +263,66 @@ const std::string& longGenome()
     return t;
 }
 
+// The genome `t` in the template with the oligos "upper" (its first 20 bases) and,
+// for each of `ends`, one pairing with the 20 bases that end there, checked; answers
+// the suitable rows of upper and of each lower site (-1 for a site not found: a
+// genome holds chance sites of a 3' end as well).
+std::vector<int> checkedPrimerRows(Window_Strandwright& w, const std::string& t,
+                                   const std::vector<std::size_t>& ends)
+{
+    putTemplate(w, t);
+    ListboxRows rows;
+    std::vector<std::string> cells(31);
+    cells[2] = "upper";
+    cells[3] = t.substr(0, 20);
+    rows.add(cells);
+    for (const std::size_t end : ends) {
+        cells[2] = "lower " + std::to_string(end);
+        cells[3] = Bio_Module::InvertDNASequence(t.substr(end - 20, 20));
+        rows.add(cells);
+    }
+    openRows(w, rows);
+    checkAndWait(w.control<QPushButton>(QStringLiteral("PB_Check_GATC")));
+    auto* suitable = w.control<Listbox>(QStringLiteral("LB_Suitable_Oligos"));
+    const auto rowOf = [&](const std::string& name, std::size_t position) {
+        for (int r = 0; r < suitable->ListCount(); ++r)
+            if (suitable->Cell(r, 3) == name && suitable->Cell(r, 5) == std::to_string(position))
+                return r;
+        return -1;
+    };
+    std::vector<int> found{rowOf("upper", 20)};
+    for (const std::size_t end : ends)
+        found.push_back(rowOf("lower " + std::to_string(end), end - 20));
+    return found;
+}
+
+// A double-click on a suitable oligo's row.
+void pickRow(Window_Strandwright& w, int row)
+{
+    w.SetStrandwright_ResultBox_Selected_Row(row);
+    w.LB_Suitable_Oligos_DoubleClick();
+}
+
+// Each result tab brought to the front and drawn, then the first again.
+void drawResultTabs(Window_Strandwright& w)
+{
+    auto* tabs = w.control<QTabWidget>(QStringLiteral("TabPanel_results"));
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        tabs->currentWidget()->repaint();
+    }
+    tabs->setCurrentIndex(0);
+}
+
+void endPicks(benchmark::State& state, Window_Strandwright& w, std::size_t length)
+{
+    const auto* product = w.control<MW_EditField>(QStringLiteral("EF_PCR_Product"));
+    if (product->Length() < static_cast<int>(length))  // an added A makes it one longer
+        state.SkipWithError("the product is shorter than the pair spans");
+    w.OligoList().clear();
+    w.control<Listbox>(QStringLiteral("LB_Suitable_Oligos"))->DeleteAllRows();
+}
+
 // A primer pair picked on the genome: the upper primer is its first 20 bases, the
 // lower one pairs with the 20 bases that end the product, so the product is one
 // unbroken line of `state.range(0)` bases. Timed: the double-click on the lower
@@ -270,57 +332,62 @@ void BM_WindowPickPrimerPairOnAGenome(benchmark::State& state)
     const auto length = static_cast<std::size_t>(state.range(0));
     Window_Strandwright& w = shownWindow();
     const std::string& t = length < kTemplateLength ? genome() : longGenome();
-    putTemplate(w, t);
-    ListboxRows rows;
-    std::vector<std::string> cells(31);
-    for (const auto& [name, bases] :
-         {std::pair{"upper", t.substr(0, 20)},
-          std::pair{"lower", Bio_Module::InvertDNASequence(t.substr(length - 20, 20))}}) {
-        cells[2] = name;
-        cells[3] = bases;
-        rows.add(cells);
-    }
-    openRows(w, rows);
-    checkAndWait(w.control<QPushButton>(QStringLiteral("PB_Check_GATC")));
-    auto* suitable = w.control<Listbox>(QStringLiteral("LB_Suitable_Oligos"));
-    // The rows of the two sites (a genome holds chance sites of a 3' end as well).
-    const auto rowOf = [&](const char* name, std::size_t position) {
-        for (int r = 0; r < suitable->ListCount(); ++r)
-            if (suitable->Cell(r, 3) == name && suitable->Cell(r, 5) == std::to_string(position))
-                return r;
-        return -1;
-    };
-    const int upper = rowOf("upper", 20), lower = rowOf("lower", length - 20);
-    if (upper < 0 || lower < 0) state.SkipWithError("a primer's site was not found");
-    auto* tabs = w.control<QTabWidget>(QStringLiteral("TabPanel_results"));
+    const std::vector<int> rows = checkedPrimerRows(w, t, {length});
+    if (rows[0] < 0 || rows[1] < 0) state.SkipWithError("a primer's site was not found");
     for (auto _ : state) {
         state.PauseTiming();
-        tabs->setCurrentIndex(0);
-        w.SetStrandwright_ResultBox_Selected_Row(upper);
-        w.LB_Suitable_Oligos_DoubleClick();
+        pickRow(w, rows[0]);
         QApplication::processEvents();
         state.ResumeTiming();
-        w.SetStrandwright_ResultBox_Selected_Row(lower);
-        w.LB_Suitable_Oligos_DoubleClick();
-        for (int tab = 0; tab < tabs->count(); ++tab) {
-            tabs->setCurrentIndex(tab);
-            tabs->currentWidget()->repaint();
-        }
+        pickRow(w, rows[1]);
+        drawResultTabs(w);
     }
-    const auto* product = w.control<MW_EditField>(QStringLiteral("EF_PCR_Product"));
-    if (product->Length() < static_cast<int>(length))  // an added A makes it one longer
-        state.SkipWithError("the product is shorter than the pair spans");
     state.SetLabel(length == 100'000'000 ? "goal < 300 ms"
                    : length == 4'000'000 ? "goal: a fraction of a second (< 250 ms)"
                                          : "a tenth of the 4 Mb goal's length, goal < 250 ms");
-    w.OligoList().clear();
-    suitable->DeleteAllRows();
+    endPicks(state, w, length);
 }
 BENCHMARK(BM_WindowPickPrimerPairOnAGenome)
     ->Arg(400'000)
     ->Arg(4'000'000)
     ->Arg(100'000'000)
     ->Unit(benchmark::kMillisecond);
+
+// The pair 100 Mb apart picked after a pair 5 kb apart (which followed the far pair
+// itself): what the far pick costs may not depend on what the fields showed before.
+// Arg 1 where the system gives huge pages; 0 where it gives none, as on a desktop
+// whose memory is broken up (`PR_SET_THP_DISABLE` for this process). Timed: the
+// double-click on the far lower primer up to the four result tabs drawn.
+void BM_WindowFarPickAfterAShortOne(benchmark::State& state)
+{
+    constexpr std::size_t kFar = 100'000'000, kNear = 5'000;
+    const bool hugePages = state.range(0) != 0;
+    Window_Strandwright& w = shownWindow();
+    const std::vector<int> rows = checkedPrimerRows(w, longGenome(), {kFar, kNear});
+    if (std::find(rows.begin(), rows.end(), -1) != rows.end())
+        state.SkipWithError("a primer's site was not found");
+    if (!hugePages && prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0) != 0)
+        state.SkipWithError("huge pages cannot be turned off for this process");
+    std::size_t peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const int row : {rows[0], rows[1], rows[2]}) pickRow(w, row);
+        drawResultTabs(w);
+        QApplication::processEvents();
+        const std::size_t before = liveBytes;
+        peakBytes = before;
+        state.ResumeTiming();
+        pickRow(w, rows[1]);
+        drawResultTabs(w);
+        peak = std::max(peak, peakBytes - before);
+    }
+    prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0);
+    // The most memory the pick took at once: none of the product's size.
+    state.counters["peak_bytes"] = static_cast<double>(peak);
+    state.SetLabel(hugePages ? "goal < 300 ms, with huge pages" : "goal < 300 ms, no huge pages");
+    endPicks(state, w, kFar);
+}
+BENCHMARK(BM_WindowFarPickAfterAShortOne)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // A database of `rows` lines whose eight pick-list columns hold distinct values
 // when `distinct`, a lab's few repeated ones otherwise.

@@ -1,6 +1,7 @@
 #include "checks/pcr_product.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "framework/convert.h"
 #include "science/alignment_text.h"
@@ -38,34 +39,38 @@ SequenceDocument::Run textRun(const std::string& text, const fw::TextStyle& styl
     return SequenceDocument::textRun(fw::toQt(text), style);
 }
 
-// A piece of the template read in place: its bases as they stand or, `paired`, the
-// strand that pairs with them, read from their end back. The template reader
-// keeps bases alone, each one byte of ASCII, so a byte is a character.
-SequenceDocument::Run templateRun(std::string_view bases, bool paired)
+// A piece of the template read in place, `owner` held with it: its bases as they
+// stand or, `paired`, the strand that pairs with them, read from their end back.
+// The template reader keeps bases alone (no line end), each one byte of ASCII, so
+// a byte is a character.
+SequenceDocument::Run templateRun(const std::shared_ptr<const std::string>& owner,
+                                  std::string_view bases, bool paired)
 {
     const auto length = static_cast<qsizetype>(bases.size());
+    SequenceDocument::Run run{length, {}, {}, true, bases.data(), paired ? 1 : 0};
     if (!paired)
-        return {length, {}, [bases](qsizetype from, qsizetype count, QChar* out) {
-                    const char* in = bases.data() + from;
-                    for (qsizetype i = 0; i < count; ++i) out[i] = QLatin1Char(in[i]);
-                }};
-    return {length, {}, [bases, length](qsizetype from, qsizetype count, QChar* out) {
-                const char* in = bases.data() + (length - from);  // after the first one read
-                for (qsizetype i = 0; i < count; ++i)
-                    out[i] = QLatin1Char(
-                        PCR::pairing::kPartner[static_cast<unsigned char>(*--in)]);
-            }};
+        run.write = [owner, bases](qsizetype from, qsizetype count, QChar* out) {
+            const char* in = bases.data() + from;
+            for (qsizetype i = 0; i < count; ++i) out[i] = QLatin1Char(in[i]);
+        };
+    else
+        run.write = [owner, bases, length](qsizetype from, qsizetype count, QChar* out) {
+            const char* in = bases.data() + (length - from);  // after the first one read
+            for (qsizetype i = 0; i < count; ++i)
+                out[i] = QLatin1Char(PCR::pairing::kPartner[static_cast<unsigned char>(*--in)]);
+        };
+    return run;
 }
 
 }  // namespace
 
-PcrProduct BuildPcrProduct(std::string_view sequence, const PrimerSite& upper,
+PcrProduct BuildPcrProduct(std::shared_ptr<const std::string> sequence, const PrimerSite& upper,
                            const PrimerSite& lower, bool circular, bool addsTerminalA)
 {
     PcrProduct result;
     // Both sites lie in one record, which is the template the product is made on.
     // The records are read in place: a genome is not copied.
-    const std::vector<std::string_view> records = Bio_Module::RecordsOf(sequence);
+    const std::vector<std::string_view> records = Bio_Module::RecordsOf(*sequence);
     std::vector<std::size_t> starts;  // each record's first base, 0-based among all bases
     std::size_t bases = 0;
     for (const std::string_view r : records) {
@@ -104,7 +109,8 @@ PcrProduct BuildPcrProduct(std::string_view sequence, const PrimerSite& upper,
     const std::string lowerRun = Bio_Module::PairedStrand(lowerBases);
     const fw::TextStyle blue = colour(kBlue), redBold = colour(kRed, true);
     result.product.push_back(textRun(upperBases, blue));
-    for (const std::string_view piece : middle) result.product.push_back(templateRun(piece, false));
+    for (const std::string_view piece : middle)
+        result.product.push_back(templateRun(sequence, piece, false));
     result.product.push_back(textRun(lowerRun, blue));
     if (addsTerminalA) result.product.push_back(textRun("A", redBold));
     // The inverted product: the product's runs from last to first, each the strand
@@ -112,7 +118,7 @@ PcrProduct BuildPcrProduct(std::string_view sequence, const PrimerSite& upper,
     if (addsTerminalA) result.inverted.push_back(textRun(Bio_Module::PairedStrand("A"), redBold));
     result.inverted.push_back(textRun(Bio_Module::PairedStrand(lowerRun), blue));
     for (auto piece = middle.rbegin(); piece != middle.rend(); ++piece)
-        result.inverted.push_back(templateRun(*piece, true));
+        result.inverted.push_back(templateRun(sequence, *piece, true));
     result.inverted.push_back(textRun(Bio_Module::PairedStrand(upperBases), blue));
 
     const std::string& eol = GlobalPreferences::CR();

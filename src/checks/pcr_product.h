@@ -2,8 +2,8 @@
 // The PCR product of a primer pair on the template: the product with its primers
 // in blue (and the red A of a polymerase that adds one), the inverted product, the
 // alignment of both primers and the product's length.
+#include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "controls/sequence_document.h"
@@ -24,10 +24,10 @@ struct PrimerSite {
     int position = 0;
 };
 
-// The four texts as runs that the result fields write straight into their
-// buffers. The product and the inverted product read the template between the
-// primers in place, as long as it is: they hold views of the `sequence` they were
-// built from, which must outlive them.
+// The four texts as runs that the result fields keep and read where they are
+// shown. The product and the inverted product read the template between the
+// primers in place, as long as it is: they share the `sequence` they were built
+// from, so they show what it held whatever becomes of the template.
 struct PcrProduct {
     bool works = false;
     // Why it does not work: one of the texts above.
@@ -44,7 +44,7 @@ struct PcrProduct {
 // records: sites in two records do not work, with their own failure text, and the
 // alignment shows the sites' record alone. A circular template of one record lets
 // the product run across its end when the upper primer lies downstream.
-PcrProduct BuildPcrProduct(std::string_view sequence, const PrimerSite& upper,
+PcrProduct BuildPcrProduct(std::shared_ptr<const std::string> sequence, const PrimerSite& upper,
                            const PrimerSite& lower, bool circular, bool addsTerminalA);
 
 }  // namespace checks

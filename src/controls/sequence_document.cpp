@@ -6,6 +6,8 @@
 #include <cstring>
 #include <new>
 
+#include "controls/generated_text.h"
+
 namespace {
 
 // Room left after the text for typing; grows with the text so a paste of a few
@@ -15,6 +17,10 @@ constexpr qsizetype kMinGap = 4096;
 // A long run is written and compared in pieces of this many characters, each of
 // which stays in the processor's cache between its writing and its reading.
 constexpr qsizetype kPieceOfRun = qsizetype{1} << 14;
+
+// Characters of a generated text read around one that is asked for alone: the view
+// walks a word or a caret's neighbours one character at a time.
+constexpr qsizetype kReadAround = 4096;
 
 // The undo history may hold this many replaced characters, or twice the text's
 // length when that is more; the oldest steps go first, the last one always stays.
@@ -67,6 +73,10 @@ QString SequenceDocument::mid(qsizetype pos, qsizetype length) const
     pos = std::clamp<qsizetype>(pos, 0, size());
     length = std::clamp<qsizetype>(length, 0, size() - pos);
     QString out(length, Qt::Uninitialized);
+    if (generated_) {  // generated text
+        generated_->read(pos, length, out.data());
+        return out;
+    }
     QChar* dst = out.data();
     const qsizetype before = std::clamp<qsizetype>(gapStart_ - pos, 0, length);
     moveChars(dst, buf_->data() + pos, before);
@@ -79,6 +89,10 @@ std::pair<QStringView, QStringView> SequenceDocument::pieces(qsizetype pos,
 {
     pos = std::clamp<qsizetype>(pos, 0, size());
     length = std::clamp<qsizetype>(length, 0, size() - pos);
+    if (generated_) {  // generated text
+        piecesRead_ = mid(pos, length);
+        return {QStringView(piecesRead_), QStringView()};
+    }
     const qsizetype before = std::clamp<qsizetype>(gapStart_ - pos, 0, length);
     return {QStringView(buf_->data() + pos, before),
             QStringView(buf_->data() + pos + before + gapLength(), length - before)};
@@ -86,6 +100,19 @@ std::pair<QStringView, QStringView> SequenceDocument::pieces(qsizetype pos,
 
 std::string SequenceDocument::toUtf8() const
 {
+    if (generated_) {  // generated text, converted piece by piece
+        std::string out;
+        out.reserve(static_cast<std::size_t>(size()));
+        for (qsizetype at = 0; at < size();) {
+            QString piece = mid(at, kPieceOfRun);
+            // A character of two halves is converted whole, in the next piece.
+            if (at + piece.size() < size() && piece.back().isHighSurrogate()) piece.chop(1);
+            const QByteArray bytes = piece.toUtf8();
+            out.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+            at += piece.size();
+        }
+        return out;
+    }
     const QByteArray head = QStringView(buf_->data(), gapStart_).toUtf8();
     const QByteArray tail =
         QStringView(buf_->data() + gapEnd_, static_cast<qsizetype>(buf_->size()) - gapEnd_)
@@ -100,12 +127,13 @@ std::string SequenceDocument::toUtf8() const
 bool SequenceDocument::equals(QStringView other) const
 {
     if (other.size() != size()) return false;
+    if (generated_) return generated_->sameText(other, {});  // generated text
     const qsizetype tail = static_cast<qsizetype>(buf_->size()) - gapEnd_;
     return QStringView(buf_->data(), gapStart_) == other.first(gapStart_) &&
            QStringView(buf_->data() + gapEnd_, tail) == other.sliced(gapStart_);
 }
 
-void SequenceDocument::setText(const QString& text) { setRuns({textRun(text)}); }
+void SequenceDocument::setText(const QString& text) { writeRuns({textRun(text)}); }
 
 SequenceDocument::Run SequenceDocument::textRun(QString text, fw::TextStyle style)
 {
@@ -116,7 +144,7 @@ SequenceDocument::Run SequenceDocument::textRun(QString text, fw::TextStyle styl
             }};
 }
 
-bool SequenceDocument::setRuns(const std::vector<Run>& runs)
+bool SequenceDocument::writeRuns(const std::vector<Run>& runs)
 {
     qsizetype length = 0;
     for (const Run& run : runs) length += run.length;
@@ -167,6 +195,7 @@ bool SequenceDocument::setRuns(const std::vector<Run>& runs)
     }
 
     lastEdit_ = {0, oldSize, length};
+    generated_.reset();
     if (!inPlace) buf_ = std::move(fresh);
     gapStart_ = length;
     gapEnd_ = static_cast<qsizetype>(buf_->size());
@@ -178,8 +207,69 @@ bool SequenceDocument::setRuns(const std::vector<Run>& runs)
     return changed;
 }
 
+// ---- a generated text: the runs kept, read where the text is read ---------------
+
+bool SequenceDocument::setRuns(const std::vector<Run>& runs)
+{
+    auto text = std::make_shared<const GeneratedText>(runs);
+    const qsizetype oldSize = size();
+    bool changed = true;
+    if (generated_) {
+        changed = !text->sameText(*generated_);
+    } else {
+        const auto [head, tail] = pieces(0, oldSize);
+        changed = !text->sameText(head, tail);
+    }
+    lastEdit_ = {0, oldSize, text->size()};
+    breaks_ = text->lineBreaks();
+    spans_ = text->spans();
+    generated_ = std::move(text);
+    // The last text's memory goes back; none of the new one's size is taken.
+    buf_ = std::make_shared<Buffer>();
+    gapStart_ = gapEnd_ = 0;
+    nearby_.clear();
+    piecesRead_.clear();
+    undo_.clear();
+    redo_.clear();
+    typingOpen_ = false;
+    return changed;
+}
+
+qsizetype SequenceDocument::generatedSize() const { return generated_->size(); }
+
+QChar SequenceDocument::generatedAt(qsizetype pos) const
+{
+    const auto held = static_cast<qsizetype>(nearby_.size());
+    if (pos < nearbyStart_ || pos >= nearbyStart_ + held) {
+        nearbyStart_ = std::clamp<qsizetype>(pos - kReadAround / 2, 0,
+                                             std::max<qsizetype>(size() - kReadAround, 0));
+        nearby_.resize(static_cast<std::size_t>(std::min(kReadAround, size() - nearbyStart_)));
+        generated_->read(nearbyStart_, static_cast<qsizetype>(nearby_.size()), nearby_.data());
+    }
+    return nearby_[static_cast<std::size_t>(pos - nearbyStart_)];
+}
+
+void SequenceDocument::writeOutGenerated()
+{
+    const qsizetype length = size();
+    auto buffer = std::make_shared<Buffer>(static_cast<std::size_t>(length + kMinGap));
+    generated_->read(0, length, buffer->data());
+    buf_ = std::move(buffer);
+    gapStart_ = length;
+    gapEnd_ = length + kMinGap;
+    generated_.reset();
+    nearby_.clear();
+    piecesRead_.clear();
+}
+
 SequenceDocument::Snapshot SequenceDocument::snapshot() const
 {
+    if (generated_) {  // generated text, written out for the reader
+        const qsizetype length = size();
+        auto buffer = std::make_shared<Buffer>(static_cast<std::size_t>(length));
+        generated_->read(0, length, buffer->data());
+        return {std::move(buffer), length, length};
+    }
     return {buf_, gapStart_, gapEnd_};
 }
 
@@ -191,6 +281,7 @@ std::pair<QStringView, QStringView> SequenceDocument::Snapshot::pieces() const
 
 void SequenceDocument::ownBuffer()
 {
+    if (generated_) return writeOutGenerated();  // generated text
     if (buf_.use_count() > 1) buf_ = std::make_shared<Buffer>(*buf_);
 }
 
@@ -389,6 +480,9 @@ std::size_t SequenceDocument::memoryUse() const
 {
     std::size_t bytes = buf_->capacity() * sizeof(QChar) + breaks_.capacity() * sizeof(qsizetype) +
                         spans_.capacity() * sizeof(Span);
+    if (generated_)  // generated text
+        bytes += generated_->memoryUse() + nearby_.capacity() * sizeof(QChar) +
+                 static_cast<std::size_t>(piecesRead_.capacity()) * sizeof(QChar);
     for (const auto* history : {&undo_, &redo_})
         for (const Change& c : *history)
             bytes +=

@@ -2,7 +2,9 @@
 // The text behind a sequence field. A template can be a whole genome on one line,
 // so the text sits in a gap buffer (an edit costs a move of the gap, not a copy of
 // the text), line breaks are kept as a sorted index, styled ranges as sorted spans,
-// and the undo history holds only the ranges that edits replaced.
+// and the undo history holds only the ranges that edits replaced. A read-only
+// result set by setRuns is kept as its runs instead (GeneratedText), read only
+// where it is read, and written into a buffer only when something edits it.
 #include <QString>
 #include <QStringView>
 
@@ -15,6 +17,8 @@
 #include <vector>
 
 #include "framework/core/styled_text.h"
+
+class GeneratedText;
 
 // Memory for a text's characters. A text of megabases is given its memory in huge
 // pages where the system offers them: the first touch of fresh memory in small
@@ -52,20 +56,34 @@ public:
         qsizetype start = 0;
         qsizetype length = 0;
     };
-    // A run of text that the document writes straight into its buffer: `length`
-    // characters in one style, of which `write(from, count, out)` puts the run's
-    // characters [from, from + count) at `out`. Its line ends are "\n".
+    // A run of text that the document reads when its characters are wanted:
+    // `length` characters in one style, of which `write(from, count, out)` puts the
+    // run's characters [from, from + count) at `out`, on any thread. It keeps what
+    // it reads alive and unchanged (a shared snapshot). Its line ends are "\n".
     struct Run {
         qsizetype length = 0;
         fw::TextStyle style;
         std::function<void(qsizetype from, qsizetype count, QChar* out)> write;
+        // It holds no "\n" (a run of bases), so its line breaks are not looked for.
+        bool lineFree = false;
+        // Where it reads its characters, when elsewhere, and in which form (the
+        // bases as they stand, their paired strand): two runs of one length, one
+        // `source` and one `form` write the same text, so a text set again is
+        // known unchanged without reading it.
+        const void* source = nullptr;
+        int form = 0;
     };
     // A run of `text`, its CR and CRLF line ends made "\n".
     static Run textRun(QString text, fw::TextStyle style = {});
 
-    qsizetype size() const { return static_cast<qsizetype>(buf_->size()) - gapLength(); }
+    qsizetype size() const
+    {
+        if (generated_) return generatedSize();  // generated text
+        return static_cast<qsizetype>(buf_->size()) - gapLength();
+    }
     QChar at(qsizetype pos) const
     {
+        if (generated_) return generatedAt(pos);  // generated text
         return pos < gapStart_ ? (*buf_)[pos] : (*buf_)[pos + gapLength()];
     }
     // The characters of [pos, pos + length), clipped to the text.
@@ -73,11 +91,13 @@ public:
     QString text() const { return mid(0, size()); }
     // The characters of [pos, pos + length), clipped to the text, as at most two
     // views into the buffer (before and after its gap); valid until the next change.
+    // A generated text's are made when asked, valid until the next change or call.
     std::pair<QStringView, QStringView> pieces(qsizetype pos, qsizetype length) const;
     std::string toUtf8() const;
 
     // The text as it stands, to be read on another thread: the buffer is shared
-    // with the snapshot, and the document's next change works on a copy of it.
+    // with the snapshot, and the document's next change works on a copy of it. A
+    // generated text is written out whole for it.
     struct Snapshot {
         std::shared_ptr<const Buffer> buffer;
         qsizetype gapStart = 0;
@@ -92,12 +112,11 @@ public:
     // Replaces the whole text and forgets styles and undo history. CR and CRLF
     // line ends become "\n", as everywhere in the program.
     void setText(const QString& text);
-    // The same with the runs and their styles; answers whether the text changed
-    // (new styles over the same text are no change of it). The runs are written
-    // into the buffer the document holds when it is the document's alone (no
-    // snapshot shares it) and at most twice the size needed, so a text as long as
-    // a genome replaces another of its size in place, with no fresh memory, and
-    // memory returns when a short text follows a long one.
+    // The same with the runs and their styles, kept as they are (GeneratedText):
+    // their characters are read only where the text is read, so a text as long as
+    // a genome costs what is in sight and no memory of its size, whatever came
+    // before it. Answers whether the text changed (new styles over the same text
+    // are no change of it). An edit writes the text into a buffer first.
     bool setRuns(const std::vector<Run>& runs);
 
     // Replaces [pos, pos + length) by `text` as one undoable step and answers the
@@ -148,8 +167,18 @@ private:
     };
 
     qsizetype gapLength() const { return gapEnd_ - gapStart_; }
-    // A buffer shared with a snapshot is copied before it changes.
+    // A buffer shared with a snapshot is copied before it changes; a generated text
+    // is written into a buffer of its own.
     void ownBuffer();
+    // Runs written into the buffer, for setText: the buffer is used again when it
+    // is the document's alone (no snapshot shares it) and at most twice the size
+    // needed, and memory returns when a short text follows a long one.
+    bool writeRuns(const std::vector<Run>& runs);
+    // The generated text's size and characters; `at` reads a block around the
+    // character, as the view reads neighbours one by one.
+    qsizetype generatedSize() const;
+    QChar generatedAt(qsizetype pos) const;
+    void writeOutGenerated();
     void moveGap(qsizetype pos);
     void reserveGap(qsizetype length);
     // The edit itself: buffer, line index and spans (the new text unstyled).
@@ -163,6 +192,11 @@ private:
     void trimUndo();
 
     std::shared_ptr<Buffer> buf_ = std::make_shared<Buffer>();
+    // Set while the text is a generated one: buf_ is then empty.
+    std::shared_ptr<const GeneratedText> generated_;
+    mutable std::vector<QChar> nearby_;  // characters of the generated text read last by `at`
+    mutable qsizetype nearbyStart_ = 0;
+    mutable QString piecesRead_;  // what `pieces` made of a generated text
     qsizetype gapStart_ = 0;
     qsizetype gapEnd_ = 0;
     std::vector<qsizetype> breaks_;

@@ -352,7 +352,7 @@ void Window_Strandwright::LB_Suitable_Oligos_DoubleClick()
         const int r = Strandwright_ResultBox_Selected_Row();  // by identity: sorts move it
         // The row clicked last is gone (a new check or a reset since): nothing to place.
         if (r < 0 || r >= suitable->ListCount()) return;
-        // Held while the result fields read it: the product's texts are views of it.
+        // The product's texts share it: the result fields read it where they show it.
         const std::shared_ptr<const std::string> T = templateField().SharedSequence();
         int target = 1;
         if (suitable->Cell(r, col(SuitableColumn::Strand)) == "+") {
@@ -383,15 +383,15 @@ void Window_Strandwright::LB_Suitable_Oligos_DoubleClick()
             Bio_Module::Polymerase_used && Bio_Module::Polymerase_used->AddsTerminalA;
         const bool circular = control<QCheckBox>(QStringLiteral("CB_Circular"))->isChecked();
         const checks::PcrProduct product =
-            checks::BuildPcrProduct(*T, upper, lower, circular, addsA);
+            checks::BuildPcrProduct(T, upper, lower, circular, addsA);
         if (!product.works) {
             for (const char* name : kResultFields)
                 control<MW_EditField>(QString::fromLatin1(name))
                     ->setText(QString::fromLatin1(product.failure));
             return;
         }
-        // Each text takes the place of the last in the field's own buffer, read from
-        // the template as it goes: a product of a genome's length costs no copy of it.
+        // Each field keeps its text's runs and reads the template where it shows it:
+        // a product of a genome's length costs what is in sight, whatever came before.
         const std::pair<const char*, const std::vector<SequenceDocument::Run>*> texts[] = {
             {"EF_PCR_Product", &product.product},
             {"EF_Inverted_PCR_product", &product.inverted},

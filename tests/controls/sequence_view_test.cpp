@@ -126,10 +126,10 @@ TEST(SequenceDocument, RunsReadAsEachRunAlone)
     EXPECT_EQ(doc.lineBreaks(), breaksOf(doc.text()));
 }
 
-// A text takes the place of the last in the buffer the document holds, where that
-// is its own and near the size needed; whether the text changed is told by each
-// piece it is written in, the last one too; a snapshot keeps the text it read.
-TEST(SequenceDocument, RunsTakeTheLastTextsPlaceInItsBuffer)
+// A text of runs takes the place of the last; whether the text changed is told by
+// each piece of it, the last one too; memory stays near the text's size; a
+// snapshot keeps the text it read.
+TEST(SequenceDocument, RunsTakeTheLastTextsPlace)
 {
     std::mt19937 rng(20261215);
     QString genome = randomBases(rng, 100'000);  // written in several pieces
@@ -145,23 +145,21 @@ TEST(SequenceDocument, RunsTakeTheLastTextsPlaceInItsBuffer)
         bool blueStart;
         bool snapshotHeld;
         bool changed;
-        bool sameBuffer;
     };
     const Step steps[] = {
-        {"the first text", genome, true, false, true, false},
-        {"the same text in other colours", genome, false, false, false, true},
-        {"a change in its last piece", lastChanged, false, false, true, true},
-        {"a change while a snapshot reads the text", firstChanged, false, true, true, false},
-        {"the same text while a snapshot reads it", firstChanged, false, true, false, false},
-        {"a short text", QStringLiteral("GATTACAGATTACA"), true, false, true, false},
-        {"the long text again", genome, true, false, true, false},
+        {"the first text", genome, true, false, true},
+        {"the same text in other colours", genome, false, false, false},
+        {"a change in its last piece", lastChanged, false, false, true},
+        {"a change while a snapshot reads the text", firstChanged, false, true, true},
+        {"the same text while a snapshot reads it", firstChanged, false, true, false},
+        {"a short text", QStringLiteral("GATTACAGATTACA"), true, false, true},
+        {"the long text again", genome, true, false, true},
     };
     SequenceDocument doc;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         const QString before = doc.text();
         const auto snapshot = step.snapshotHeld ? doc.snapshot() : SequenceDocument::Snapshot{};
-        const QChar* buffer = doc.pieces(0, 1).first.data();
         EXPECT_EQ(doc.setRuns({SequenceDocument::textRun(step.text.first(10),
                                                          step.blueStart ? blue : fw::TextStyle{}),
                                SequenceDocument::textRun(step.text.sliced(10))}),
@@ -170,14 +168,70 @@ TEST(SequenceDocument, RunsTakeTheLastTextsPlaceInItsBuffer)
         EXPECT_EQ(doc.lineBreaks(), breaksOf(step.text));
         const std::vector<SequenceDocument::Span> blueSpan{{0, 10, blue}};
         EXPECT_EQ(doc.spans(), step.blueStart ? blueSpan : std::vector<SequenceDocument::Span>{});
-        EXPECT_EQ(doc.pieces(0, 1).first.data() == buffer, step.sameBuffer);
         // Memory stays near the text's size: a short text after a long one gives
-        // the long one's buffer back.
+        // the long one's memory back.
         EXPECT_LE(doc.memoryUse(), 4 * sizeof(QChar) * std::size_t(step.text.size() + 4096));
         if (snapshot.buffer) {
             const auto [head, tail] = snapshot.pieces();
             EXPECT_EQ(head.toString() + tail.toString(), before);
         }
+    }
+}
+
+// Runs that read their characters elsewhere (a product's middle, read from the
+// template) and read the same place in the same form as the last text's runs in
+// the same place are known unchanged without being read; every other text is read
+// as far as its first difference.
+TEST(SequenceDocument, RunsReadingWhereTheLastOnesReadAreKnownUnchangedUnread)
+{
+    std::mt19937 rng(20261216);
+    const std::string bases = fw::fromQt(randomBases(rng, 100'000));
+    const std::string copied = bases;
+    const auto length = static_cast<qsizetype>(bases.size()) - 1;
+    int reads = 0;
+    // The bases from `offset` on, as they stand (form 0) or in lower case (form 1).
+    const auto basesRun = [&reads, length](const std::string& from, std::size_t offset, int form) {
+        const char* at = from.data() + offset;
+        SequenceDocument::Run run{length, {}, {}, true, at, form};
+        run.write = [&reads, at, form](qsizetype first, qsizetype count, QChar* out) {
+            ++reads;
+            for (qsizetype i = 0; i < count; ++i)
+                out[i] = QLatin1Char(form == 0 ? at[first + i] : char(at[first + i] | 0x20));
+        };
+        return run;
+    };
+    const auto product = [&](const char* primer, const std::string& from, std::size_t offset,
+                             int form) {
+        return std::vector<SequenceDocument::Run>{SequenceDocument::textRun(primer),
+                                                  basesRun(from, offset, form)};
+    };
+    const std::string first = bases.substr(0, length);
+    std::string lower = first;
+    for (char& c : lower) c = char(c | 0x20);
+    const struct {
+        const char* what;
+        std::vector<SequenceDocument::Run> runs;
+        bool changed;
+        bool read;
+        std::string shown;
+    } rows[] = {
+        {"the same bases again", product("AC", bases, 0, 0), false, false, "AC" + first},
+        {"the same bases copied elsewhere", product("AC", copied, 0, 0), false, true,
+         "AC" + first},
+        {"the same bases in another form", product("AC", bases, 0, 1), true, true, "AC" + lower},
+        {"the bases one further on", product("AC", bases, 1, 0), true, true,
+         "AC" + bases.substr(1)},
+        {"another primer before the same bases", product("AG", bases, 0, 0), true, false,
+         "AG" + first},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        SequenceDocument doc;
+        doc.setRuns(product("AC", bases, 0, 0));
+        reads = 0;
+        EXPECT_EQ(doc.setRuns(row.runs), row.changed);
+        EXPECT_EQ(reads > 0, row.read);
+        EXPECT_EQ(doc.toUtf8(), row.shown);
     }
 }
 

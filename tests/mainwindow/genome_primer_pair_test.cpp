@@ -4,7 +4,9 @@
 // held no longer than a bound this test owns, far above what a correct pick takes
 // on a loaded machine or in the sanitizer build and far below what laying out the
 // line as rich text costs (tens of seconds at 400 kb), or copying and decoding a
-// product of 100 Mb into fresh memory (seconds).
+// product of 100 Mb into fresh memory (seconds), with or without huge pages.
+#include <sys/prctl.h>
+
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTabWidget>
@@ -18,6 +20,7 @@
 #include "checks_fixture.h"
 #include "controls/edit_field.h"
 #include "controls/sequence_view.h"
+#include "framework/convert.h"
 #include "science/polymerase.h"
 
 namespace checkstest {
@@ -25,21 +28,27 @@ namespace {
 
 // The pick and the first drawing of every result tab, together.
 constexpr qint64 kShownWithinMs = 5000;
-// The same for a product of 100 Mb picked again, the fields' buffers written over:
-// twenty times what the pick takes on a busy machine (about 100 ms), and below the
-// seconds that a copy and a decoding of it into fresh memory take (3 s on a quiet
-// machine). The sanitizer build checks every character written and takes one to
-// two seconds for the pick when quiet: five times the bound leaves it room for a
-// loaded machine. The first pick is given the fields' memory by the system, which
-// under memory pressure (no huge pages to give, compaction) takes seconds itself:
-// it is held only to the bound of a pick at any length.
+// The same for a product of 100 Mb, after any other pick: the fields read only the
+// rows in sight (tens of milliseconds on a busy machine), three times the goal of
+// 300 ms, and below the seconds that writing the product into memory of its size
+// takes: 2.3 s on a quiet machine where the system has no huge pages to give, 3 s
+// for a copy and a decoding of it. The sanitizer build checks every character
+// drawn: five times the bound leaves it room for a loaded machine.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr qint64 kHundredMegabasesShownWithinMs = 10000;
+constexpr qint64 kHundredMegabasesShownWithinMs = 5000;
 #else
-constexpr qint64 kHundredMegabasesShownWithinMs = 2000;
+constexpr qint64 kHundredMegabasesShownWithinMs = 1000;
 #endif
-constexpr qint64 kFirstHundredMegabasesShownWithinMs =
-    std::max(kShownWithinMs, kHundredMegabasesShownWithinMs) * 2;
+
+// The system gives the process no huge pages while this lives, as on a desktop
+// whose memory is broken up: fresh memory is then found and faulted in a small page
+// at a time.
+struct NoHugePages {
+    NoHugePages() { EXPECT_EQ(prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0), 0); }
+    ~NoHugePages() { prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0); }
+    NoHugePages(const NoHugePages&) = delete;
+    NoHugePages& operator=(const NoHugePages&) = delete;
+};
 
 // Pixels of `image` drawn in a colour far nearer blue (or red) than grey.
 int pixelsNearer(const QImage& image, Qt::GlobalColor color)
@@ -55,14 +64,29 @@ int pixelsNearer(const QImage& image, Qt::GlobalColor color)
     return count;
 }
 
-// Whether the field shows `expected` (ASCII), read in place.
+// Whether the field shows `expected` (ASCII), read a megabase at a time.
 bool shows(const MW_EditField& field, std::string_view expected)
 {
+    constexpr qsizetype kRead = qsizetype{1} << 20;
     const SequenceDocument& doc = field.sequenceView()->document();
     if (doc.size() != static_cast<qsizetype>(expected.size())) return false;
-    const auto [head, tail] = doc.pieces(0, doc.size());
-    const QLatin1StringView all(expected.data(), doc.size());
-    return head.compare(all.first(head.size())) == 0 && tail.compare(all.sliced(head.size())) == 0;
+    for (qsizetype at = 0; at < doc.size(); at += kRead) {
+        const qsizetype n = std::min(kRead, doc.size() - at);
+        if (doc.mid(at, n) != QLatin1StringView(expected.data() + at, n)) return false;
+    }
+    return true;
+}
+
+// The field shows `expected` (ASCII) at its start, in its middle and at its end.
+void expectShownAtStartMiddleAndEnd(const MW_EditField& field, const std::string& expected)
+{
+    constexpr qsizetype kExcerpt = 100;
+    const SequenceDocument& doc = field.sequenceView()->document();
+    ASSERT_EQ(doc.size(), static_cast<qsizetype>(expected.size()));
+    for (const qsizetype at : {qsizetype{0}, doc.size() / 2, doc.size() - kExcerpt})
+        EXPECT_EQ(fw::fromQt(doc.mid(at, kExcerpt)),
+                  expected.substr(static_cast<std::size_t>(at), kExcerpt))
+            << "at " << at;
 }
 
 // The field's runs as (start, length, colour, bold); text outside every coloured
@@ -149,20 +173,27 @@ struct GenomePrimerPairTest : ChecksTest {
         templateField().setText(QString::fromStdString(t));
         check();
     }
-    // Picks upper, then lower; answers how long the second pick took up to the four
-    // result tabs drawn, the product's primer in blue and the added A's T in red.
+    // Picks upper, then lower; answers how long the second pick took (pickTimed).
     static qint64 pickPairTimed(std::size_t end)
+    {
+        window().control<QTabWidget>("TabPanel_results")->setCurrentIndex(0);
+        pick("upper", 20);
+        QApplication::processEvents();
+        return pickTimed("lower", end - 20);
+    }
+    // Picks the oligo and answers how long it took up to the four result tabs
+    // drawn, the product's primer in blue and the added A's T in red.
+    static qint64 pickTimed(const std::string& name, std::size_t position)
     {
         const char* names[] = {"EF_PCR_Product", "EF_Inverted_PCR_product", "EF_Alignment",
                                "EF_Info"};
         auto* tabs = window().control<QTabWidget>("TabPanel_results");
         tabs->setCurrentIndex(0);
-        pick("upper", 20);
         QApplication::processEvents();
 
         QElapsedTimer clock;
         clock.start();
-        pick("lower", end - 20);
+        pick(name, position);
         for (int tab : {0, 1, 2, 3}) {
             tabs->setCurrentIndex(tab);
             const QImage shown = field(names[tab]).grab().toImage();
@@ -199,30 +230,52 @@ TEST_F(GenomePrimerPairTest, TheFourResultTextsShowAtOnceInTheirColours)
     }
 }
 
-// A pair 100 Mb apart on a template of 101 Mb, picked twice: the fields' buffers
-// are filled straight from the template, and the second pick of a product as long
-// writes over the first in the same memory.
+// A pair 100 Mb apart on a template of 101 Mb, picked twice: the fields read the
+// template where they show it, the first pick as the second.
 TEST_F(GenomePrimerPairTest, APairAHundredMegabasesApartShowsWithinAFractionOfASecond)
 {
     constexpr std::size_t kEnd = 100'000'000;
     putPairAndCheck(genome(kEnd + 1'000'000), kEnd);
-    const QChar* firstBuffer = nullptr;
     for (int pickOfThePair : {1, 2}) {
         SCOPED_TRACE(pickOfThePair);
         const qint64 took = pickPairTimed(kEnd);
-        EXPECT_LT(took, pickOfThePair == 1 ? kFirstHundredMegabasesShownWithinMs
-                                           : kHundredMegabasesShownWithinMs)
+        EXPECT_LT(took, kHundredMegabasesShownWithinMs)
             << "the pick and its drawing took " << took << " ms";
-        const QChar* buffer =
-            field("EF_PCR_Product").sequenceView()->document().pieces(0, 1).first.data();
-        if (!firstBuffer) firstBuffer = buffer;
-        EXPECT_EQ(buffer, firstBuffer) << "the product's buffer is used again";
     }
     // The product and its other strand, base for base.
     const std::string product = genome(kEnd + 1'000'000).substr(0, kEnd) + "A";
     EXPECT_TRUE(shows(field("EF_PCR_Product"), product));
     EXPECT_TRUE(shows(field("EF_Inverted_PCR_product"), Bio_Module::InvertDNASequence(product)));
     EXPECT_EQ(runsOf(field("EF_PCR_Product")), productRuns(kEnd));
+}
+
+// A pair 100 Mb apart, then one 5 kb apart, then the far one again, on a process
+// the system gives no huge pages: what the far pick costs follows what is in
+// sight, not what the fields showed before it.
+TEST_F(GenomePrimerPairTest, AFarPickAfterAShortOneShowsWithinAFractionOfASecondWithoutHugePages)
+{
+    const NoHugePages noHugePages;
+    constexpr std::size_t kFar = 100'000'000, kNear = 5'000;
+    const std::string t = genome(kFar + 1'000'000);
+    removeAllRows();
+    addOligo("1", "upper", t.substr(0, 20));
+    addOligo("2", "lower", Bio_Module::InvertDNASequence(t.substr(kFar - 20, 20)));
+    addOligo("3", "near", Bio_Module::InvertDNASequence(t.substr(kNear - 20, 20)));
+    templateField().setText(QString::fromStdString(t));
+    check();
+    pick("upper", 20);
+    pick("lower", kFar - 20);
+    pick("near", kNear - 20);
+    ASSERT_EQ(field("EF_PCR_Product").sequenceView()->length(), qsizetype{kNear} + 1);
+
+    const qint64 took = pickTimed("lower", kFar - 20);
+    EXPECT_LT(took, kHundredMegabasesShownWithinMs)
+        << "the far pick and its drawing took " << took << " ms";
+    const std::string product = t.substr(0, kFar) + "A";
+    expectShownAtStartMiddleAndEnd(field("EF_PCR_Product"), product);
+    expectShownAtStartMiddleAndEnd(field("EF_Inverted_PCR_product"),
+                                   Bio_Module::InvertDNASequence(product));
+    EXPECT_EQ(runsOf(field("EF_PCR_Product")), productRuns(kFar));
 }
 
 }  // namespace

@@ -366,7 +366,7 @@ TEST_F(PrimerPairTest, CircularBoxSetsTheTemplatesFlag)
 
 TEST(PcrProduct, PositionsOutsideTheTemplateAndCircularTemplates)
 {
-    const std::string t = "AAAACCCCGGGGTTTT";
+    const auto t = std::make_shared<const std::string>("AAAACCCCGGGGTTTT");
     // U = L is no product; a circular template runs across its end.
     EXPECT_FALSE(checks::BuildPcrProduct(t, {"AC", 8}, {"GT", 8}, false, false).works);
     const checks::PcrProduct circular =
@@ -378,7 +378,7 @@ TEST(PcrProduct, PositionsOutsideTheTemplateAndCircularTemplates)
     const checks::PcrProduct wide = checks::BuildPcrProduct(t, {"AA", -5}, {"TT", 99}, false,
                                                             true);
     ASSERT_TRUE(wide.works);
-    EXPECT_EQ(textOf(wide.product), "AA" + t + "AA" "A");
+    EXPECT_EQ(textOf(wide.product), "AA" + *t + "AA" "A");
 }
 
 // Each pair that makes no product says why: sites in two records are told apart
@@ -386,7 +386,8 @@ TEST(PcrProduct, PositionsOutsideTheTemplateAndCircularTemplates)
 TEST(PcrProduct, APairThatFailsSaysWhy)
 {
     // Records of 8 bases: positions 1-8 and 9-16.
-    const std::string t = std::string("AAAACCCC") + Bio_Module::kRecordBoundary + "GGGGTTTT";
+    const auto t = std::make_shared<const std::string>(std::string("AAAACCCC") +
+                                                       Bio_Module::kRecordBoundary + "GGGGTTTT");
     const struct {
         const char* name;
         int upper, lower;
