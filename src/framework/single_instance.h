@@ -16,7 +16,9 @@
 // later start believes only an answer from a process of its own user, and tells
 // what it found as it is: whose copy holds the folder, or that a process other
 // than the copy the lock file names holds it. What the system tells of the holder
-// (its user, whether it runs this program) outweighs the lock file's lines.
+// (its user, whether it runs this program) outweighs the lock file's lines. The
+// claim gathers what it observes and leaves every judgement, and the words said,
+// to decideClaim (start_claim.h).
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QObject>
