@@ -236,7 +236,9 @@ InstanceLock::State InstanceLock::tryHold()
         int own = -1;
         QByteArray replaced;
         if (decision.step == LockDecision::Step::TakeOver) {
-            facts.placed = putOwnFile(path, ownLines(), own, replaced, facts.takeOverWhy);
+            facts.placed = putOwnFile(path, ownLines(), fd_, own, replaced, facts.takeOverWhy);
+            // Not placed, and no reason: the file it looked at was replaced meanwhile.
+            if (!facts.placed && facts.takeOverWhy.isEmpty()) facts.atItsPlace = false;
             if (facts.placed) facts.replaced = heldByOthers(replaced);
             decision = decideLock(facts);
         }
@@ -319,8 +321,8 @@ void InstanceLock::write(const QByteArray& text)
 }
 
 
-bool InstanceLock::putOwnFile(const QByteArray& path, const QByteArray& text, int& fd,
-                              QByteArray& replaced, QString& why)
+bool InstanceLock::putOwnFile(const QByteArray& path, const QByteArray& text, int held,
+                              int& fd, QByteArray& replaced, QString& why)
 {
     // Another member of a group sharing the folder made the file, and the system's
     // rule lets only them write it, or open it: a file of this user's takes its place,
@@ -341,8 +343,19 @@ bool InstanceLock::putOwnFile(const QByteArray& path, const QByteArray& text, in
     if (exchange(replaced, path)) return true;
     int error = errno;
     // A file system that cannot exchange (a network disk): renamed over it, as the
-    // file this start looked at is held, or free of any copy.
+    // file this start looked at is held, or free of any copy; only while that file
+    // (`held`, where this start holds it) is still the one at the place: another
+    // start's put there meanwhile is no file to replace unseen.
     const bool cannotExchange = error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+    struct stat mine {}, there {};
+    if (cannotExchange && held >= 0 &&
+        (::fstat(held, &mine) != 0 || ::lstat(path.constData(), &there) != 0 ||
+         !sameFile(mine, there))) {
+        ::unlink(replaced.constData());
+        failed(0);
+        why.clear();
+        return false;
+    }
     if (cannotExchange && ::rename(replaced.constData(), path.constData()) == 0) {
         replaced.clear();
         return true;
@@ -360,7 +373,7 @@ bool InstanceLock::takeByOwnFile(const QByteArray& text)
     QByteArray replaced;
     QString why;
     const QByteArray path = QFile::encodeName(file_);
-    if (!putOwnFile(path, text, fd, replaced, why)) {
+    if (!putOwnFile(path, text, fd_, fd, replaced, why)) {
         errno = EACCES;
         return false;
     }

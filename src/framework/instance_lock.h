@@ -94,10 +94,12 @@ private:
     // could be opened).
     LockFacts observe(const QByteArray& path);
     // Puts a file of this user's holding `text`, locked (`fd`), in the place of the
-    // one at `path`, exchanging the two where the file system can: what it replaced
-    // is then at `replaced` ("" where it was renamed over). False with `why` where
-    // it cannot be done.
-    static bool putOwnFile(const QByteArray& path, const QByteArray& text, int& fd,
+    // one at `path` (held open as `held`, or -1), exchanging the two where the file
+    // system can: what it replaced is then at `replaced` ("" where it was renamed
+    // over). False with `why` where it cannot be done; false with no `why` where the
+    // file held is no longer the one at the place, on a file system that cannot
+    // exchange.
+    static bool putOwnFile(const QByteArray& path, const QByteArray& text, int held, int& fd,
                            QByteArray& replaced, QString& why);
     // Another process (`by`) took the lock file this copy held: lets it go for good
     // and says so. Answers false.
