@@ -105,78 +105,9 @@ void comeToFront(const QByteArray& startupId)
 
 }  // namespace
 
-QString RunningCopyNotReachedText(const fw::SingleInstance& instance,
-                                  fw::SingleInstance::Claim claim, const QString& folder)
+QString RunningCopyNotReachedText(const fw::SingleInstance& instance)
 {
-    using Claim = fw::SingleInstance::Claim;
-    const QString pid = QString::number(instance.runningProcess());
-    const QString& user = instance.runningUser();
-    switch (claim) {
-    case Claim::NotAnswered:
-        return Localization::Text("Startup.k_RunningCopyNotAnswering",
-                                  "Strandwright is already running on the preferences folder %1 "
-                                  "(process %2), but it does not answer. Switch to its window; "
-                                  "if it does not respond, end that process (for example with "
-                                  "\"kill %2\") and start the program again.")
-            .arg(folder, pid);
-    case Claim::StillQuitting:
-        if (!user.isEmpty())
-            return Localization::Text("Startup.k_OtherUsersCopyStillQuitting",
-                                      "Strandwright is quitting on the preferences folder %1 as "
-                                      "the user %4 (process %2), but has not ended within %3 "
-                                      "seconds (it may still be saving its settings, or wait for "
-                                      "an answer there). Start the program again once it has "
-                                      "ended; only %4 can end it sooner.")
-                .arg(folder, pid, QString::number(instance.endWaitMs() / 1000), user);
-        return Localization::Text("Startup.k_RunningCopyStillQuitting",
-                                  "Strandwright is quitting on the preferences folder %1 "
-                                  "(process %2), but has not ended within %3 seconds (it may "
-                                  "still be saving its settings). Start the program again once "
-                                  "it has ended; if it does not end, end that process (for "
-                                  "example with \"kill %2\").")
-            .arg(folder, pid, QString::number(instance.endWaitMs() / 1000));
-    case Claim::OnAnotherHost:
-        return Localization::Text("Startup.k_RunningCopyOnAnotherHost",
-                                  "Strandwright is already running on the preferences folder %1 "
-                                  "on the computer %2 (process %3 there). Quit it there, or "
-                                  "start the program with another preferences folder "
-                                  "(STRANDWRIGHT_PREFS_DIR), and start the program again.")
-            .arg(folder, instance.runningHost(), pid);
-    case Claim::OfAnotherUser:
-        return Localization::Text("Startup.k_RunningCopyOfAnotherUser",
-                                  "Strandwright is already running on the preferences folder %1 "
-                                  "as the user %2 (process %3). Only %2 can quit it; or start the "
-                                  "program with another preferences folder "
-                                  "(STRANDWRIGHT_PREFS_DIR).")
-            .arg(folder, user, pid);
-    case Claim::NotACopy:
-        return Localization::Text("Startup.k_LockHeldByAnotherProcess",
-                                  "The lock file %1 of the preferences folder %2 is held by %3, "
-                                  "not by the copy of Strandwright it names (process %4). End "
-                                  "what holds it (a backup or sync tool, for example), or start "
-                                  "the program with another preferences folder "
-                                  "(STRANDWRIGHT_PREFS_DIR), and start the program again.")
-            .arg(instance.lockFile(), folder,
-                 instance.runningProcess() > 0
-                     ? Localization::Text("Startup.k_Process", "process %1").arg(pid)
-                     : Localization::Text("Startup.k_AnotherProcess", "another process"),
-                 QString::number(instance.namedProcess()));
-    case Claim::NotACopyOfAnotherUser:
-        return Localization::Text("Startup.k_LockHeldByOtherUsersProcess",
-                                  "The lock file %1 of the preferences folder %2 is held by "
-                                  "process %3 of the user %4, which is not a copy of "
-                                  "Strandwright. Only %4 can end it; or start the program with "
-                                  "another preferences folder (STRANDWRIGHT_PREFS_DIR).")
-            .arg(instance.lockFile(), folder, pid, user);
-    default:
-        return Localization::Text("Startup.k_RunningCopyNotReached",
-                                  "Strandwright is already running on the preferences folder %1 "
-                                  "(its lock file %2 is held), but this start could not reach "
-                                  "it: %3. Switch to its window yourself; if you find none, it "
-                                  "may run in another session of yours (another login, a remote "
-                                  "shell): quit it there and start the program again.")
-            .arg(folder, instance.lockFile(), instance.notReachedWhy());
-    }
+    return instance.words().text(Localization::Text);
 }
 
 namespace {
@@ -218,8 +149,8 @@ void holdBackSavesWithoutALock(const fw::SingleInstance& instance)
                                  "again.")
                   .arg(instance.lockOwner());
     GlobalPreferences::HoldBackSaves(fw::fromQt(
-        Localization::Text("Startup.k_LockNotMadeNotSaved",
-                           "The settings were not saved: the lock file %1 could not be made "
+        Localization::Text("Startup.k_LockNotMadeNotSavedReason",
+                           "the lock file %1 could not be made "
                            "(%2). %3")
             .arg(file, why, remedy)));
     Hooks& h = hooks();
@@ -244,8 +175,8 @@ void holdBackSavesOfALostFolder(qint64 process, const QString& host, const QStri
                     : Localization::Text("Startup.k_OtherCopyUnknown",
                                          "a process yet to say which");
     GlobalPreferences::HoldBackSaves(fw::fromQt(
-        Localization::Text("Startup.k_FolderTakenNotSaved",
-                           "The settings were not saved: another copy of the program (%1) "
+        Localization::Text("Startup.k_FolderTakenNotSavedReason",
+                           "another copy of the program (%1) "
                            "holds the preferences folder %2.")
             .arg(other, folder)));
     fw::MsgBox(fw::fromQt(
@@ -330,7 +261,7 @@ int Run(int argc, char** argv)
     fw::installProgramFont();
     Localization::LoadTranslation();
     if (claim != fw::SingleInstance::Claim::Runs && claim != fw::SingleInstance::Claim::Unguarded) {
-        fw::MsgBox(fw::fromQt(RunningCopyNotReachedText(instance, claim, folder)));
+        fw::MsgBox(fw::fromQt(RunningCopyNotReachedText(instance)));
         return 1;
     }
     if (claim == fw::SingleInstance::Claim::Unguarded) holdBackSavesWithoutALock(instance);

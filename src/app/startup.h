@@ -38,8 +38,7 @@ void Launch();
 // What a start that ends without running says (the claim is neither Runs, Unguarded
 // nor Answered): which copy or process holds the folder, whose it is, and only what
 // this user can do about it.
-QString RunningCopyNotReachedText(const fw::SingleInstance& instance,
-                                  fw::SingleInstance::Claim claim, const QString& folder);
+QString RunningCopyNotReachedText(const fw::SingleInstance& instance);
 
 // The program's entry: the whole start-up, the event loop, then the release of
 // what the run kept. Answers the exit code.

@@ -4,7 +4,6 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -18,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "framework/core/file_systems.h"
 #include "framework/lock_holders.h"
 
 namespace fw {
@@ -76,39 +76,16 @@ bool writable(int fd)
     return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
 }
 
-// The process holding the system's exclusive lock on the open file `fd` (see
-// exclusiveLockOn), 0 when the system names none that runs here.
-qint64 lockingProcess(int fd)
+// The lock's answer to `how` (LOCK_EX or LOCK_SH), tried without waiting.
+LockFacts::Answer lockAnswer(int fd, int how, QString& why)
 {
-    struct stat info {};
-    return ::fstat(fd, &info) == 0 ? exclusiveLockOn(info.st_dev, info.st_ino).process : 0;
-}
-
-// Whether the folder lies on a disk another computer may share (a network file
-// system, or one of user space that may be one): there the system here does not
-// list a lock taken from elsewhere.
-bool onSharedDisk(const QByteArray& folder)
-{
-    struct statfs info {};
-    if (::statfs(folder.constData(), &info) != 0) return true;
-    switch (static_cast<unsigned long>(info.f_type)) {
-    case 0x6969:      // NFS
-    case 0x517B:      // SMB
-    case 0xFF534D42:  // CIFS
-    case 0xFE534D42:  // SMB2
-    case 0x65735546:  // FUSE (sshfs, ...)
-    case 0x01021997:  // 9P
-    case 0x00C36400:  // Ceph
-    case 0x5346414F:  // AFS
-    case 0x73757245:  // Coda
-    case 0x01161970:  // GFS2
-    case 0x7461636F:  // OCFS2
-    case 0x47504653:  // GPFS
-    case 0x0BD00BD0:  // Lustre
-        return true;
-    default:
-        return false;
-    }
+    if (::flock(fd, how | LOCK_NB) == 0) return LockFacts::Answer::Locked;
+    const int error = errno;
+    why = QString::fromLocal8Bit(std::strerror(error));
+    if (error == EWOULDBLOCK) return LockFacts::Answer::Busy;
+    // A network disk carries the lock as a POSIX lock, which is exclusive only
+    // through a file open for writing.
+    return error == EBADF ? LockFacts::Answer::NeedsWrite : LockFacts::Answer::NotKept;
 }
 
 // The lines naming this process and its host, which the holder always writes.
@@ -138,8 +115,43 @@ InstanceLock::Holder readHolder(int fd)
         else if (key == "nosocket") holder.noSocket = QString::fromUtf8(value);
         else if (key == "quitting") holder.quitting = value == "yes";
     }
-    holder.lockedBy = lockingProcess(fd);
+    holder.locks = locksOn(fd);
     return holder;
+}
+
+// A file of this user's holding `text`, made beside `path`, locked and written
+// whole: its descriptor and name, or -1 with errno set.
+int makeOwnFile(const QByteArray& path, const QByteArray& text, QByteArray& beside)
+{
+    beside = path + ".new-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    const int fd = ::open(beside.constData(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, 0666);
+    if (fd < 0) return -1;
+    const auto size = static_cast<size_t>(text.size());
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+        ::pwrite(fd, text.constData(), size, 0) != text.size()) {
+        const int why = errno;
+        ::unlink(beside.constData());
+        ::close(fd);
+        errno = why;
+        return -1;
+    }
+    return fd;
+}
+
+bool exchange(const QByteArray& a, const QByteArray& b)
+{
+    return ::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE) == 0;
+}
+
+// The exclusive locks of other processes on the file at `path`.
+std::vector<LockHolder> heldByOthers(const QByteArray& path)
+{
+    std::vector<LockHolder> others;
+    if (path.isEmpty()) return others;
+    for (const LockHolder& holder : locksOnPath(path.constData()))
+        if (holder.exclusive && holder.process != QCoreApplication::applicationPid())
+            others.push_back(holder);
+    return others;
 }
 
 }  // namespace
@@ -177,38 +189,95 @@ bool InstanceLock::holdsTheFileAtItsPlace() const
            ::lstat(QFile::encodeName(file_).constData(), &there) == 0 && sameFile(held, there);
 }
 
+LockFacts InstanceLock::observe(const QByteArray& path)
+{
+    LockFacts facts;
+    fd_ = openLockFile(path, facts.openWhy);
+    struct stat there {};
+    if (fd_ >= 0) {
+        facts.opened = writable(fd_) ? LockFacts::Opened::ReadWrite : LockFacts::Opened::ReadOnly;
+        facts.exclusive = lockAnswer(fd_, LOCK_EX, facts.lockWhy);
+        if (facts.exclusive == LockFacts::Answer::NeedsWrite)
+            facts.shared = lockAnswer(fd_, LOCK_SH, facts.lockWhy);
+        // The file may be removed between its open and its lock (by the user): the lock
+        // then holds a file no other start finds, and is taken again.
+        facts.atItsPlace = holdsTheFileAtItsPlace();
+    } else if (errno == EACCES && ::lstat(path.constData(), &there) == 0 &&
+               S_ISREG(there.st_mode)) {
+        // Another member of a group sharing the folder made the file, and the system's
+        // rule lets only them open it: the system's lock table says whether a copy
+        // holds it, since this user can neither lock it nor read its lines.
+        facts.opened = LockFacts::Opened::NotPermitted;
+        facts.holders = locksOnPath(path.constData());
+        facts.owner = userName(there.st_uid);
+        facts.locksSeenHere =
+            fileSystemAt(QFile::encodeName(QFileInfo(file_).absolutePath()).constData())
+                .locksSeenHere;
+    } else {
+        facts.opened = LockFacts::Opened::Refused;
+    }
+    return facts;
+}
+
 InstanceLock::State InstanceLock::tryHold()
 {
+    // Watched from before the file is opened: whatever takes its place from then on
+    // is looked at (see look), also in the moment between taking it and its watch.
+    const QString folder = QFileInfo(file_).absolutePath();
+    if (!folder_.directories().contains(folder)) folder_.addPath(folder);
     QMutexLocker locked(&mutex_);
     closeFile();
     const QByteArray path = QFile::encodeName(file_);
-    // The file may be removed between its open and its lock (by the user): the lock
-    // then holds a file no other start finds, and is taken again.
     unopened_ = Holder();
     owner_.clear();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        fd_ = openLockFile(path, failure_);
-        if (fd_ < 0 && errno == EACCES) {
-            const State state = holdUnopenable(path);
-            if (state != State::Held) return state;
+        LockFacts facts = observe(path);
+        LockDecision decision = decideLock(facts);
+        int own = -1;
+        QByteArray replaced;
+        if (decision.step == LockDecision::Step::TakeOver) {
+            facts.placed = putOwnFile(path, ownLines(), fd_, own, replaced, facts.takeOverWhy);
+            // Not placed, and no reason: the file it looked at was replaced meanwhile.
+            if (!facts.placed && facts.takeOverWhy.isEmpty()) facts.atItsPlace = false;
+            if (facts.placed) facts.replaced = heldByOthers(replaced);
+            decision = decideLock(facts);
         }
-        if (fd_ < 0) return State::NoLock;
-        if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            if (errno == EWOULDBLOCK) return State::HeldByAnother;
-            failure_ = QStringLiteral("the file system keeps no lock on it (%1)")
-                           .arg(QString::fromLocal8Bit(std::strerror(errno)));
-            closeFile();
-            return State::NoLock;
-        }
-        if (!holdsTheFileAtItsPlace()) {
+        switch (decision.step) {
+        case LockDecision::Step::OpenAgain:
             closeFile();
             continue;
+        case LockDecision::Step::PutBack:
+            // Put back, and this start's own file goes; its holder's lines are read at
+            // the next look.
+            if (exchange(replaced, path)) ::unlink(replaced.constData());
+            ::close(own);
+            closeFile();
+            unopened_.locks = std::move(facts.replaced);
+            return State::HeldByAnother;
+        case LockDecision::Step::HeldByAnother:
+            if (fd_ < 0) {
+                unopened_.locks = facts.holders;
+                unopened_.unread = facts.openWhy;
+            }
+            return State::HeldByAnother;
+        case LockDecision::Step::Unguarded:
+            failure_ = decision.why;
+            owner_ = decision.owner;
+            closeFile();
+            return State::NoLock;
+        case LockDecision::Step::TakeOver:  // decided above
+        case LockDecision::Step::Hold:
+            break;
+        }
+        if (own >= 0) {
+            // The take-over holds: what it replaced goes, and its hold with it.
+            if (!replaced.isEmpty()) ::unlink(replaced.constData());
+            closeFile();
+            fd_ = own;
         }
         held_ = true;
         locked.unlock();
         tell({});
-        const QString folder = QFileInfo(file_).absolutePath();
-        if (!folder_.directories().contains(folder)) folder_.addPath(folder);
         watchFile();
         return State::Held;
     }
@@ -251,98 +320,75 @@ void InstanceLock::write(const QByteArray& text)
                                  << QString::fromLocal8Bit(std::strerror(errno));
 }
 
-namespace {
 
-// A file of this user's holding `text`, made beside `path`, locked and written
-// whole, then renamed into its place: its descriptor, or -1 with errno set.
-int putOwnFile(const QByteArray& path, const QByteArray& text)
+bool InstanceLock::putOwnFile(const QByteArray& path, const QByteArray& text, int held,
+                              int& fd, QByteArray& replaced, QString& why)
 {
-    const QByteArray beside =
-        path + ".new-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-    const int fd = ::open(beside.constData(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, 0666);
-    if (fd < 0) return -1;
-    const auto size = static_cast<size_t>(text.size());
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
-        ::pwrite(fd, text.constData(), size, 0) != text.size() ||
-        ::rename(beside.constData(), path.constData()) != 0) {
-        const int why = errno;
-        ::unlink(beside.constData());
-        ::close(fd);
-        errno = why;
-        return -1;
+    // Another member of a group sharing the folder made the file, and the system's
+    // rule lets only them write it, or open it: a file of this user's takes its place,
+    // while the old one is held where this user could lock it, so no start finds the
+    // folder free meanwhile.
+    fd = makeOwnFile(path, text, replaced);
+    const auto failed = [&](int error) {
+        why = QString::fromLocal8Bit(std::strerror(error));
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+        replaced.clear();
+        return false;
+    };
+    if (fd < 0) return failed(errno);
+    // Exchanged, not renamed over it, so that what this file replaced can be looked
+    // at (it is then at `replaced`): another start may have put a file of its own
+    // there in the same moment.
+    if (exchange(replaced, path)) return true;
+    int error = errno;
+    // A file system that cannot exchange (a network disk): renamed over it, as the
+    // file this start looked at is held, or free of any copy; only while that file
+    // (`held`, where this start holds it) is still the one at the place: another
+    // start's put there meanwhile is no file to replace unseen.
+    const bool cannotExchange = error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+    struct stat mine {}, there {};
+    if (cannotExchange && held >= 0 &&
+        (::fstat(held, &mine) != 0 || ::lstat(path.constData(), &there) != 0 ||
+         !sameFile(mine, there))) {
+        ::unlink(replaced.constData());
+        failed(0);
+        why.clear();
+        return false;
     }
-    return fd;
+    if (cannotExchange && ::rename(replaced.constData(), path.constData()) == 0) {
+        replaced.clear();
+        return true;
+    }
+    if (cannotExchange) error = errno;
+    ::unlink(replaced.constData());
+    return failed(error);
 }
-
-}  // namespace
 
 bool InstanceLock::takeByOwnFile(const QByteArray& text)
 {
-    // Another member of a group sharing the folder made the file, and the system's
-    // rule let only them write it. This copy holds it, and moves that hold to a file
-    // of its own, renamed into its place while the old one is still held, so no
-    // start finds the folder free.
-    const int fd = putOwnFile(QFile::encodeName(file_), text);
-    if (fd < 0) return false;
+    // The file held cannot be written by this user: its hold moves to a file of this
+    // user's, which holds `text`.
+    int fd = -1;
+    QByteArray replaced;
+    QString why;
+    const QByteArray path = QFile::encodeName(file_);
+    if (!putOwnFile(path, text, fd_, fd, replaced, why)) {
+        errno = EACCES;
+        return false;
+    }
+    if (!heldByOthers(replaced).empty()) {
+        // Another process took the place meanwhile: it keeps it, and this copy's hold
+        // stays where it was (keep() finds that out).
+        if (exchange(replaced, path)) ::unlink(replaced.constData());
+        ::close(fd);
+        errno = EACCES;
+        return false;
+    }
+    if (!replaced.isEmpty()) ::unlink(replaced.constData());
     ::close(fd_);
     fd_ = fd;
     return true;
-}
-
-InstanceLock::State InstanceLock::holdUnopenable(const QByteArray& path)
-{
-    // Another member of a group sharing the folder made the file, and the system's
-    // rule lets only them open it: the system's lock table says whether a copy holds
-    // it, since this user can neither lock it nor read its lines.
-    const int openError = errno;
-    struct stat there {};
-    if (::lstat(path.constData(), &there) != 0 || !S_ISREG(there.st_mode)) {
-        errno = openError;
-        return State::NoLock;
-    }
-    const QString unopened = failure_;
-    const LockTableEntry entry = exclusiveLockOn(there.st_dev, there.st_ino);
-    if (entry.listed) {
-        unopened_ = {};
-        unopened_.lockedBy = entry.process;
-        unopened_.unread = unopened;
-        return State::HeldByAnother;
-    }
-    owner_ = userName(there.st_uid);
-    // A copy on another computer holding it over a network disk is not listed here.
-    if (onSharedDisk(QFile::encodeName(QFileInfo(file_).absolutePath()))) {
-        failure_ = QStringLiteral("it is the user %1's, this user may not open it, and on a "
-                                  "disk other computers share the system here cannot tell "
-                                  "whether a copy holds it")
-                       .arg(owner_);
-        errno = openError;
-        return State::NoLock;
-    }
-    // Held by none: this user's own file takes its place, as for one it cannot write.
-    const int fd = putOwnFile(path, ownLines());
-    if (fd < 0) {
-        failure_ = QStringLiteral("it is the user %1's, this user may not open it, and no "
-                                  "file of this user's can be put in its place (%2)")
-                       .arg(owner_, QString::fromLocal8Bit(std::strerror(errno)));
-        errno = openError;
-        return State::NoLock;
-    }
-    // Another start may have taken the file replaced in the same moment (its owner's):
-    // that copy is the one to run, and takes the folder back once this file is gone.
-    if (const LockTableEntry raced = exclusiveLockOn(there.st_dev, there.st_ino); raced.listed) {
-        struct stat own {}, now {};
-        if (::fstat(fd, &own) == 0 && ::lstat(path.constData(), &now) == 0 &&
-            own.st_dev == now.st_dev && own.st_ino == now.st_ino)
-            ::unlink(path.constData());
-        ::close(fd);
-        unopened_ = {};
-        unopened_.lockedBy = raced.process;
-        unopened_.unread = unopened;
-        return State::HeldByAnother;
-    }
-    owner_.clear();
-    fd_ = fd;
-    return State::Held;
 }
 
 void InstanceLock::look()
@@ -410,16 +456,16 @@ bool InstanceLock::keep()
     QString why;
     const QByteArray path = QFile::encodeName(file_);
     const int fd = openLockFile(path, why);
-    struct stat there {};
-    if (fd < 0 && errno == EACCES && ::lstat(path.constData(), &there) == 0) {
+    if (fd < 0 && errno == EACCES) {
         // Another user's file this user may not open: held, that user's copy took the
         // folder.
-        if (const LockTableEntry entry = exclusiveLockOn(there.st_dev, there.st_ino);
-            entry.process > 0) {
+        for (const LockHolder& holder : locksOnPath(path.constData())) {
+            if (!holder.exclusive || holder.process <= 0) continue;
             Holder by;
-            by.pid = by.lockedBy = entry.process;
+            by.pid = holder.process;
             by.host = thisHost();
             by.unread = why;
+            by.locks = {holder};
             return lose(locked, by);
         }
     }

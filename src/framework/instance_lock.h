@@ -14,11 +14,18 @@
 // in place are written back. In a folder a group shares, a member who may not write
 // the file another member made holds instead a file of their own put in its place;
 // one who may not even open it asks the system's lock table whether a copy holds it,
-// and where none does, puts a file of their own in its place.
+// and where none does, puts a file of their own in its place. That file is exchanged
+// with the one there, and what it replaced is looked at: held by another process (a
+// start that took the folder the same way in the same moment), it is put back. What
+// to do with what a start observed is decided by decideLock (start_claim.h).
 #include <QFileSystemWatcher>
 #include <QMutex>
 #include <QObject>
 #include <QString>
+
+#include <vector>
+
+#include "framework/start_claim.h"
 
 namespace fw {
 
@@ -45,21 +52,10 @@ public:
     // not what stands in the way.
     const QString& owner() const { return owner_; }
 
-    // What the holder tells later starts.
-    struct Holder {
-        qint64 pid = 0;
-        QString host;
-        QString socket;      // where it listens, "" while it does not (yet)
-        QString noSocket;    // why it cannot listen, "" when it can or has yet to try
-        // The process the system names as holding the lock on this computer, 0 when
-        // it names none (the file lies on another computer's disk).
-        qint64 lockedBy = 0;
-        // It is quitting: it listens no more and lets the lock go once it has ended.
-        bool quitting = false;
-        // Why the lines could not be read (the file is another user's this user may
-        // not open), "" when they were: only lockedBy is known then.
-        QString unread;
-        bool known() const { return pid > 0 && !host.isEmpty(); }
+    // What the holder tells later starts, and every lock the system's lock table
+    // lists on the file (the system's word on who holds it).
+    struct Holder : HolderLines {
+        std::vector<LockHolder> locks;
     };
     // While held: writes this process, its host and where it listens (`socket`, or
     // `noSocket` saying why it cannot) into the file.
@@ -94,11 +90,17 @@ private:
     // Where the file held cannot be written: holds instead a file of this user's,
     // holding `text`, put in its place. False, errno set, where it cannot be.
     bool takeByOwnFile(const QByteArray& text);
-    // The file at `path` (errno EACCES) cannot be opened by this user: held by
-    // another process, HeldByAnother (holder() says which); held by none, Held through
-    // a file of this user's put in its place (fd_); NoLock where neither can be told
-    // or done.
-    State holdUnopenable(const QByteArray& path);
+    // What opening and locking the file at `path` shows (fd_ open on it where it
+    // could be opened).
+    LockFacts observe(const QByteArray& path);
+    // Puts a file of this user's holding `text`, locked (`fd`), in the place of the
+    // one at `path` (held open as `held`, or -1), exchanging the two where the file
+    // system can: what it replaced is then at `replaced` ("" where it was renamed
+    // over). False with `why` where it cannot be done; false with no `why` where the
+    // file held is no longer the one at the place, on a file system that cannot
+    // exchange.
+    static bool putOwnFile(const QByteArray& path, const QByteArray& text, int held, int& fd,
+                           QByteArray& replaced, QString& why);
     // Another process (`by`) took the lock file this copy held: lets it go for good
     // and says so. Answers false.
     bool lose(QMutexLocker<QMutex>& locked, const Holder& by);

@@ -1,5 +1,6 @@
 #include "framework/lock_holders.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -22,28 +23,71 @@ QByteArray linkTarget(const char* link)
     return size > 0 ? QByteArray(target, size) : QByteArray();
 }
 
-}  // namespace
-
-LockTableEntry exclusiveLockOn(dev_t device, ino_t inode)
+QByteArray deviceText(unsigned major, unsigned minor)
 {
-    // "1: FLOCK  ADVISORY  WRITE 17287 fe:00:10952911 0 EOF"; a waiting lock's line
-    // has "->" after its number.
     const auto hex = [](unsigned number) {
         return QByteArray::number(number, 16).rightJustified(2, '0');
     };
-    const QByteArray file = hex(major(device)) + ':' + hex(minor(device)) + ':' +
-                            QByteArray::number(static_cast<qulonglong>(inode));
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (!locks.open(QIODevice::ReadOnly)) return {};
-    for (QByteArray line = locks.readLine(); !line.isEmpty(); line = locks.readLine()) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() >= 6 && fields[1] == "FLOCK" && fields[3] == "WRITE" &&
-            fields[5] == file) {
-            const qint64 process = fields[4].toLongLong();
-            return {true, process > 0 && processRuns(process) ? process : 0};
-        }
+    return hex(major) + ':' + hex(minor);
+}
+
+// The device number of the file system the mount `mountId` shows, as
+// /proc/self/mountinfo gives it ("0:40" in its third field): the one /proc/locks
+// prints. Empty where the mount is not found.
+QByteArray mountedDevice(quint64 mountId)
+{
+    QFile mounts(QStringLiteral("/proc/self/mountinfo"));
+    if (!mounts.open(QIODevice::ReadOnly)) return {};
+    const QByteArray id = QByteArray::number(mountId);
+    for (QByteArray line = mounts.readLine(); !line.isEmpty(); line = mounts.readLine()) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 3 || fields[0] != id) continue;
+        const QList<QByteArray> numbers = fields[2].split(':');
+        if (numbers.size() != 2) return {};
+        return deviceText(numbers[0].toUInt(), numbers[1].toUInt());
     }
     return {};
+}
+
+// Every lock /proc/locks lists on the file `at` names (statx's arguments).
+std::vector<LockHolder> locksOnFile(int folder, const char* at, int flags)
+{
+    struct statx file {};
+    if (::statx(folder, at, flags, STATX_INO | STATX_MNT_ID, &file) != 0) return {};
+    // The device as stat gives it, and as the mount table gives it: they differ on
+    // btrfs, whose every subvolume stat numbers apart.
+    QList<QByteArray> devices{deviceText(file.stx_dev_major, file.stx_dev_minor)};
+    if (file.stx_mask & STATX_MNT_ID) {
+        const QByteArray mounted = mountedDevice(file.stx_mnt_id);
+        if (!mounted.isEmpty() && mounted != devices.front()) devices.append(mounted);
+    }
+    const QByteArray inode = ':' + QByteArray::number(static_cast<qulonglong>(file.stx_ino));
+    std::vector<LockHolder> found;
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly)) return found;
+    // "1: FLOCK  ADVISORY  WRITE 17287 fe:00:10952911 0 EOF"; a lock only waited
+    // for has "->" after its number, and is no hold.
+    for (QByteArray line = locks.readLine(); !line.isEmpty(); line = locks.readLine()) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 6) continue;
+        const QByteArray& kind = fields[1];
+        if (kind != "FLOCK" && kind != "POSIX" && kind != "OFDLCK") continue;
+        const QByteArray& where = fields[5];
+        if (!where.endsWith(inode) || !devices.contains(where.chopped(inode.size()))) continue;
+        const qint64 process = fields[4].toLongLong();
+        found.push_back(holderFacts(process > 0 && processRuns(process) ? process : 0,
+                                    fields[3] == "WRITE"));
+    }
+    return found;
+}
+
+}  // namespace
+
+std::vector<LockHolder> locksOn(int fd) { return locksOnFile(fd, "", AT_EMPTY_PATH); }
+
+std::vector<LockHolder> locksOnPath(const char* path)
+{
+    return locksOnFile(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW);
 }
 
 bool processRuns(qint64 process)
@@ -89,6 +133,18 @@ bool runsThisProgram(qint64 process)
     QFile otherName(QStringLiteral("/proc/%1/comm").arg(process));
     return ownName.open(QIODevice::ReadOnly) && otherName.open(QIODevice::ReadOnly) &&
            ownName.readAll() == otherName.readAll();
+}
+
+LockHolder holderFacts(qint64 process, bool exclusive)
+{
+    LockHolder holder;
+    holder.process = process;
+    holder.exclusive = exclusive;
+    if (process <= 0) return holder;
+    holder.thisProgram = runsThisProgram(process);
+    uid_t user = 0;
+    if (userOfProcess(process, user) && user != ::getuid()) holder.user = userName(user);
+    return holder;
 }
 
 }  // namespace fw

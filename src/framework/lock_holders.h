@@ -1,21 +1,25 @@
 #pragma once
-// What the system of this computer tells of a lock file's holder: the process its
-// lock table names, the user that process runs as, and whether it runs this very
-// program. A start believes these over anything a lock file's lines say.
+// What the system of this computer tells of a lock file's holders: every lock its
+// lock table lists on the file, the process holding each, the user that process
+// runs as, and whether it runs this very program. A start believes these over
+// anything a lock file's lines say. Every reader of the lock table goes through
+// locksOn, which knows the file system's own device number: /proc/locks prints the
+// one the mount table gives, while btrfs gives stat another for each subvolume.
 #include <sys/types.h>
 
 #include <QString>
 
+#include <vector>
+
+#include "framework/start_claim.h"
+
 namespace fw {
 
-struct LockTableEntry {
-    bool listed = false;  // the system lists an exclusive lock on the file
-    // The process it names, 0 when none that runs here (a lock held over a shared
-    // disk from another computer, or by a descriptor its taker passed on).
-    qint64 process = 0;
-};
-// The exclusive lock (flock) on the file `device`/`inode`, as /proc/locks lists it.
-LockTableEntry exclusiveLockOn(dev_t device, ino_t inode);
+// Every lock held on the file open as `fd` (flock, POSIX and open-file-description
+// locks; not one only waited for), each with its holder as the system tells it.
+std::vector<LockHolder> locksOn(int fd);
+// The same for the file `path` names (a link itself, never what it leads to).
+std::vector<LockHolder> locksOnPath(const char* path);
 
 // Whether the process runs (of any user).
 bool processRuns(qint64 process);
@@ -28,5 +32,7 @@ QString userName(uid_t user);
 // process's own file. Where the system does not show another user's executable, its
 // command name decides.
 bool runsThisProgram(qint64 process);
+// What the system tells of `process` (0: none that runs here) holding a lock.
+LockHolder holderFacts(qint64 process, bool exclusive);
 
 }  // namespace fw

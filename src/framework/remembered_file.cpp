@@ -1,9 +1,7 @@
 #include "framework/remembered_file.h"
 
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -14,6 +12,7 @@
 #include <utility>
 
 #include "framework/core/file_bytes.h"
+#include "framework/core/file_systems.h"
 
 namespace fw {
 
@@ -58,35 +57,6 @@ bool freshStatus(int folder, const char* path, int flags, struct stat& info)
     info.st_mtim = {fresh.stx_mtime.tv_sec, fresh.stx_mtime.tv_nsec};
     info.st_ctim = {fresh.stx_ctime.tv_sec, fresh.stx_ctime.tv_nsec};
     return true;
-}
-
-// Whether the file's times are this computer's own record of its last write: a
-// local file system whose kernel sets the change time at every write and lets no
-// program set it back. Elsewhere the times come from another computer's clock (NFS,
-// SMB, CIFS, 9P, Ceph) or from a program (FUSE: sshfs, ntfs-3g, gvfs), or a file
-// has no change time of its own (FAT, exFAT): they cannot tell that a file is
-// unchanged, and its bytes decide.
-bool timesTellWrites(int fd)
-{
-    constexpr unsigned long kZfs = 0x2fc12fc1, kBcachefs = 0xca451a4e;
-    struct statfs system {};
-    if (::fstatfs(fd, &system) != 0) return false;
-    switch (static_cast<unsigned long>(system.f_type)) {
-    case EXT4_SUPER_MAGIC:  // ext2 and ext3 too
-    case XFS_SUPER_MAGIC:
-    case BTRFS_SUPER_MAGIC:
-    case F2FS_SUPER_MAGIC:
-    case kZfs:
-    case kBcachefs:
-    case REISERFS_SUPER_MAGIC:
-    case NILFS_SUPER_MAGIC:
-    case TMPFS_MAGIC:
-    case RAMFS_MAGIC:
-    case OVERLAYFS_SUPER_MAGIC:  // a container's files: its upper layer is local
-        return true;
-    default:
-        return false;
-    }
 }
 
 }  // namespace
@@ -163,7 +133,10 @@ RememberedFile::OnDisk RememberedFile::compare(const std::string& path) const
     if (!S_ISREG(info.st_mode)) return OnDisk::AsRemembered;
     const FileStamp now = FileStamp::of(info);
     if (now.size != stamp_.size) return OnDisk::Changed;
-    if (file.fd >= 0 && !(timesTellWrites(file.fd) && stamp_.settled() && now.sameAs(stamp_))) {
+    // Times tell only on a local file system of this computer's own record of writes
+    // (see fileSystemOf); elsewhere the bytes decide.
+    const bool timesTell = file.fd >= 0 && fileSystemOf(file.fd).timesTellWrites;
+    if (file.fd >= 0 && !(timesTell && stamp_.settled() && now.sameAs(stamp_))) {
         const FileBytes bytes = readOpenedFile(file.fd);
         if (bytes.ok())
             return digestOf(bytes.bytes) == digest_ ? OnDisk::AsRemembered : OnDisk::Changed;

@@ -116,7 +116,7 @@ SingleInstance::Claim SingleInstance::claim()
     // long the lock call itself took (a slow disk, a loaded machine), the holder has
     // its whole while to answer.
     QDeadlineTimer deadline(QDeadlineTimer::Forever);
-    bool awaitsTheEnd = false;
+    QDeadlineTimer endDeadline(QDeadlineTimer::Forever);
     for (;;) {
         switch (lock_.tryHold()) {
         case InstanceLock::State::Held:
@@ -130,129 +130,60 @@ SingleInstance::Claim SingleInstance::claim()
             break;
         }
         const InstanceLock::Holder holder = lock_.holder();
-        if (!holder.unread.isEmpty()) {
-            // A lock file this user may not open: its lines unknown, the system's lock
-            // table names the holder, and nothing more is to be learned by waiting.
-            runningProcess_ = holder.lockedBy;
-            runningHost_ = InstanceLock::thisHost();
-            if (holder.lockedBy > 0) {
-                notReached_ = QStringLiteral("its lock file cannot be read (%1)").arg(holder.unread);
-                return heldBy(holder.lockedBy);
-            }
-            notReached_ = QStringLiteral("its lock file cannot be read (%1), and no process of "
-                                         "this computer holds it")
-                              .arg(holder.unread);
-            return Claim::NotReached;
+        ClaimFacts facts;
+        facts.lines = holder;
+        facts.holders = holder.locks;
+        facts.thisHost = InstanceLock::thisHost();
+        if (holder.pid > 0 && holder.host == facts.thisHost) {
+            facts.namedRuns = processRuns(holder.pid);
+            facts.named = holderFacts(holder.pid, true);
         }
-        runningProcess_ = holder.pid;
-        runningHost_ = holder.host;
-        const bool here = holder.host == InstanceLock::thisHost();
-        // A lock held over a shared folder from another computer (the system here
-        // names no holder): no socket reaches it.
-        if (holder.known() && !here && holder.lockedBy == 0) return Claim::OnAnotherHost;
-        // What the system says of the lock outweighs the lines: they are not the
-        // holder's where it names another process (or names one while they name
-        // none), or this computer's while they name another (written over in place),
-        // or where the copy named has ended. Believed only once the holder has had its
-        // while to write what it tells (a copy that took the lock a moment ago, or
-        // writes back lines written over).
-        const bool notACopy = holder.lockedBy > 0
-                                  ? holder.lockedBy != holder.pid || !here
-                                  : holder.pid > 0 && !processRuns(holder.pid);
-        uid_t user = 0;
-        if (notACopy) {
-            runningProcess_ = holder.lockedBy;
-            runningHost_ = InstanceLock::thisHost();
-            namedProcess_ = holder.pid;
-            if (deadline.hasExpired()) {
-                notReached_ =
-                    holder.pid > 0
-                        ? QStringLiteral("its lock file names process %1 on %2, not this copy "
-                                         "(process %3), which has not written its own lines "
-                                         "back (it may be stopped)")
-                              .arg(QString::number(holder.pid), holder.host,
-                                   QString::number(holder.lockedBy))
-                        : QStringLiteral("it has not told where it listens (process %1, which "
-                                         "may be stopped)")
-                              .arg(holder.lockedBy);
-                return heldBy(holder.lockedBy);
-            }
-        } else if (holder.quitting) {
-            // Its quit has begun: it answers no more, and lets the lock go once its
-            // last work is done. This start waits for the lock, and runs.
-            if (!awaitsTheEnd) {
-                awaitsTheEnd = true;
-                deadline.setRemainingTime(endWaitMs_);
-                qCInfo(instanceLog, "the copy holding the folder is quitting (process %lld); "
-                                    "waiting for it to end", static_cast<long long>(holder.pid));
-            }
-            if (deadline.hasExpired()) {
-                // Another user's copy: only that user can end it.
-                if (userOfProcess(holder.pid, user) && user != ::getuid())
-                    runningUser_ = userName(user);
-                return Claim::StillQuitting;
-            }
-        } else if (holder.pid > 0 && userOfProcess(holder.pid, user) && user != ::getuid()) {
-            // Its socket is that user's: only that user can quit it.
-            runningUser_ = userName(user);
-            return Claim::OfAnotherUser;
-        } else if (!holder.noSocket.isEmpty()) {
-            notReached_ = holder.noSocket;
-            return Claim::NotReached;
-        } else if (holder.socket.isEmpty()) {
-            notReached_ = QStringLiteral("it has not told where it listens");
-        } else {
-            switch (ask(holder.socket, deadline)) {
-            case Asked::Answered:
-                return Claim::Answered;
-            case Asked::NoAnswer:
-                // Reached, and its process still runs: stopped or hung.
-                if (runningProcess_ > 0 && ::kill(static_cast<pid_t>(runningProcess_), 0) == 0)
-                    return Claim::NotAnswered;
-                break;
-            case Asked::OtherUser:
-                return Claim::NotReached;
-            case Asked::Closed:  // too busy with other connections, or its quit began
-            case Asked::NotConnected:
-                break;
-            }
+        facts.answerWaitOver = deadline.hasExpired();
+        facts.endWaitOver = endDeadline.hasExpired();
+        facts.folder = folder_;
+        facts.lockFile = lock_.file();
+        facts.endWaitSeconds = endWaitMs_ / 1000;
+        ClaimDecision decision = decideClaim(facts);
+        if (decision.step == ClaimDecision::Step::Ask) {
+            facts.asked = ask(holder.socket, deadline, facts);
+            facts.answerWaitOver = deadline.hasExpired();
+            decision = decideClaim(facts);
         }
-        if (deadline.hasExpired() && !notACopy) return Claim::NotReached;
-        QThread::msleep(static_cast<unsigned long>(std::min(remainingMs(deadline), kRetryMs)));
+        if (decision.step == ClaimDecision::Step::AwaitEnd && endDeadline.isForever()) {
+            endDeadline.setRemainingTime(endWaitMs_);
+            qCInfo(instanceLog, "the copy holding the folder is quitting (process %lld); "
+                                "waiting for it to end", static_cast<long long>(holder.pid));
+        }
+        if (decision.step == ClaimDecision::Step::End) {
+            decision_ = decision;
+            return decision.claim;
+        }
+        const QDeadlineTimer& next =
+            decision.step == ClaimDecision::Step::AwaitEnd ? endDeadline : deadline;
+        QThread::msleep(static_cast<unsigned long>(std::min(remainingMs(next), kRetryMs)));
     }
 }
 
-SingleInstance::Claim SingleInstance::heldBy(qint64 process)
+ClaimFacts::Asked SingleInstance::ask(const QString& socketName, const QDeadlineTimer& deadline,
+                                     ClaimFacts& facts)
 {
-    // What the system tells of the process outweighs the lines: another user's
-    // process is named with its user, and a process of this program is a copy (one
-    // of this user's that was never reached, stopped perhaps), never another tool.
-    uid_t user = 0;
-    const bool thisProgram = process > 0 && runsThisProgram(process);
-    if (process > 0 && userOfProcess(process, user) && user != ::getuid()) {
-        runningUser_ = userName(user);
-        return thisProgram ? Claim::OfAnotherUser : Claim::NotACopyOfAnotherUser;
-    }
-    return thisProgram ? Claim::NotReached : Claim::NotACopy;
-}
-
-SingleInstance::Asked SingleInstance::ask(const QString& socketName, const QDeadlineTimer& deadline)
-{
+    using Asked = ClaimFacts::Asked;
     QLocalSocket socket;
     socket.connectToServer(socketName);
     if (!socket.waitForConnected(remainingMs(deadline))) {
-        notReached_ = QStringLiteral("its socket %1 takes no connection (%2)")
-                          .arg(socketName, socket.errorString());
-        return Asked::NotConnected;
+        facts.askedWhy = QStringLiteral("its socket %1 takes no connection (%2)")
+                             .arg(socketName, socket.errorString());
+        return Asked::NotReached;
     }
     uid_t user = 0;
     pid_t process = 0;
     if (!instance_request::peer(socket.socketDescriptor(), user, process) || user != ::getuid()) {
-        notReached_ = QStringLiteral("what listens at its socket %1 is a process of another user")
-                          .arg(socketName);
+        facts.askedWhy =
+            QStringLiteral("what listens at its socket %1 is a process of another user")
+                .arg(socketName);
         return Asked::OtherUser;
     }
-    runningProcess_ = process;
+    facts.answeredBy = process;
     socket.write(instance_request::kLine);
     socket.write("\n" + (instance_request::sendable(startupId_) ? startupId_ : QByteArray()) +
                  '\n');
@@ -268,9 +199,12 @@ SingleInstance::Asked SingleInstance::ask(const QString& socketName, const QDead
     if (socket.bytesAvailable() > 0)
         return socket.read(sizeof(instance_request::kAnswer) - 1) == instance_request::kAnswer
                    ? Asked::Answered
-                   : Asked::Closed;
-    notReached_ = QStringLiteral("it closed the connection unanswered");
-    return socket.state() == QLocalSocket::ConnectedState ? Asked::NoAnswer : Asked::Closed;
+                   : Asked::NotReached;
+    facts.askedWhy = QStringLiteral("it closed the connection unanswered");
+    // Reached, and its process still runs: stopped or hung.
+    return socket.state() == QLocalSocket::ConnectedState && ::kill(process, 0) == 0
+               ? Asked::NoAnswer
+               : Asked::NotReached;
 }
 
 void SingleInstance::listen()

@@ -16,7 +16,9 @@
 // later start believes only an answer from a process of its own user, and tells
 // what it found as it is: whose copy holds the folder, or that a process other
 // than the copy the lock file names holds it. What the system tells of the holder
-// (its user, whether it runs this program) outweighs the lock file's lines.
+// (its user, whether it runs this program) outweighs the lock file's lines. The
+// claim gathers what it observes and leaves every judgement, and the words said,
+// to decideClaim (start_claim.h).
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QObject>
@@ -25,6 +27,7 @@
 
 #include "framework/instance_listener.h"
 #include "framework/instance_lock.h"
+#include "framework/start_claim.h"
 
 namespace fw {
 
@@ -52,18 +55,7 @@ public:
                             int requestWaitMs = kRequestWaitMs, int endWaitMs = kEndWaitMs);
     ~SingleInstance() override;
 
-    enum class Claim {
-        Runs,           // this copy holds the lock (listenFailure() says whether it listens)
-        Unguarded,      // no lock can be made (lockFailure() says why): runs unguarded
-        Answered,       // a running copy holds the folder and was asked to the front
-        NotAnswered,    // a running copy was reached and did not answer in time
-        NotReached,     // a running copy holds the folder and could not be reached
-        OnAnotherHost,  // a copy on another computer holds the folder
-        OfAnotherUser,  // a copy of another user holds the folder (runningUser())
-        NotACopy,       // a process of this user's that is no copy of the program holds it
-        NotACopyOfAnotherUser,  // a process of another user's (runningUser()) that is none
-        StillQuitting,  // a copy quitting holds the folder and did not end in endWaitMs()
-    };
+    using Claim = fw::Claim;
     // Whether this copy is the one to run on the folder. Every claim but Runs and
     // Unguarded means this one is to end without reading or writing anything there.
     Claim claim();
@@ -81,16 +73,20 @@ public:
     // the running copy's process, 0 when none is known, and its host. After
     // NotACopy and NotACopyOfAnotherUser: the process holding the lock, 0 when the
     // system does not tell.
-    qint64 runningProcess() const { return runningProcess_; }
-    const QString& runningHost() const { return runningHost_; }
+    qint64 runningProcess() const { return decision_.process; }
+    const QString& runningHost() const { return decision_.host; }
     // After OfAnotherUser, NotACopyOfAnotherUser and StillQuitting (another user's
     // copy): that user's name, "" for this user's own.
-    const QString& runningUser() const { return runningUser_; }
+    const QString& runningUser() const { return decision_.user; }
     // After NotACopy and NotACopyOfAnotherUser: the process the lock file names, 0
     // for none.
-    qint64 namedProcess() const { return namedProcess_; }
-    // After NotReached: why.
-    const QString& notReachedWhy() const { return notReached_; }
+    qint64 namedProcess() const { return decision_.named; }
+    // After NotReached and NotSeen: why.
+    const QString& notReachedWhy() const { return decision_.why; }
+    // What a start that ends without running says (the claim is neither Runs,
+    // Unguarded nor Answered): which copy or process holds the folder, whose it is,
+    // and only what this user can do about it.
+    const Words& words() const { return decision_.words; }
     // After Runs: why later starts cannot reach this copy, "" while they can.
     const QString& listenFailure() const { return listenFailure_; }
 
@@ -124,26 +120,20 @@ signals:
     void folderTaken(qint64 process, const QString& host);
 
 private:
-    enum class Asked { Answered, NoAnswer, Closed, NotConnected, OtherUser };
     // Where this copy's socket goes, its folder not yet made.
     static QString socketPlace(const QString& folder);
     void listen();
     void stopListening();
-    // The claim when the system names `process` (0 for none here) as holding the lock
-    // and the lines cannot be believed: whose process it is, and whether a copy.
-    Claim heldBy(qint64 process);
-    // Asks the copy listening at `socket` to the front.
-    Asked ask(const QString& socket, const QDeadlineTimer& deadline);
+    // Asks the copy listening at `socket` to the front; what it learns goes into
+    // `facts` (who answered, why it was not reached).
+    ClaimFacts::Asked ask(const QString& socket, const QDeadlineTimer& deadline,
+                          ClaimFacts& facts);
 
     InstanceLock lock_;
     QString folder_;
     QString lockFailure_;
     QString listenFailure_;
-    QString notReached_;
-    qint64 runningProcess_ = 0;
-    qint64 namedProcess_ = 0;
-    QString runningHost_;
-    QString runningUser_;
+    ClaimDecision decision_;
     int answerWaitMs_;
     int requestWaitMs_;
     int endWaitMs_;

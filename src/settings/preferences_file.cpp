@@ -26,8 +26,8 @@ bool SavesHeldBack = false;
 
 namespace {
 
-// What each save says while the saves are held back: which file could not be read,
-// and why.
+// What each save says while the saves are held back: each reason (which file could
+// not be read or locked, and why) once.
 std::string heldBackMessage;
 
 std::string inPreferencesFolder(const char* name)
@@ -59,8 +59,8 @@ void holdBackUnsearchableFolder(const std::string& why)
 {
     const QString folder = fw::toQt(fw::preferencesFolder());
     HoldBackSaves(fw::fromQt(
-        Localization::Text("GlobalPreferences.k_PreferencesFolderNotSaved",
-                           "The settings were not saved: the preferences folder %1 could not "
+        Localization::Text("GlobalPreferences.k_PreferencesFolderNotSavedReason",
+                           "the preferences folder %1 could not "
                            "be searched (%2). It is left as it is, and the next start reads "
                            "it again.")
             .arg(folder, fw::toQt(why))));
@@ -132,8 +132,8 @@ void LoadAppPreferences()
         const OldPreferencesRead read = LoadOldPreferences();
         if (read.status == OldPreferencesRead::Status::NotReadYet)
             HoldBackSaves(fw::fromQt(
-                Localization::Text("GlobalPreferences.k_SettingsNotSaved",
-                                   "The settings were not saved: the old preferences file %1 "
+                Localization::Text("GlobalPreferences.k_OldPreferencesNotSavedReason",
+                                   "the old preferences file %1 "
                                    "could not be read (%2), and the next start tries to take "
                                    "its lists over again.")
                     .arg(fw::toQt(PreferenceFile), fw::toQt(read.reason))));
@@ -166,8 +166,8 @@ void LoadPreferences()
         // file stays as it is and no save of this run replaces it, so the next start
         // reads it again rather than losing every setting to the defaults.
         HoldBackSaves(fw::fromQt(
-            Localization::Text("GlobalPreferences.k_PreferencesNotSaved",
-                               "The settings were not saved: the preferences file %1 could "
+            Localization::Text("GlobalPreferences.k_PreferencesNotSavedReason",
+                               "the preferences file %1 could "
                                "not be read (%2). It is left as it is, and the next start "
                                "reads it again.")
                 .arg(file, reason)));
@@ -195,7 +195,15 @@ void LoadPreferences()
 
 void HoldBackSaves(const std::string& why)
 {
-    heldBackMessage = SavesHeldBack ? heldBackMessage + " " + why : why;
+    // Each reason is said once, behind one "The settings were not saved:".
+    heldBackMessage =
+        SavesHeldBack
+            ? heldBackMessage + " " +
+                  fw::fromQt(Localization::Text("GlobalPreferences.k_NotSavedBesides", "Besides, %1")
+                                 .arg(fw::toQt(why)))
+            : fw::fromQt(Localization::Text("GlobalPreferences.k_SettingsNotSavedBecause",
+                                            "The settings were not saved: %1")
+                             .arg(fw::toQt(why)));
     SavesHeldBack = true;
 }
 

@@ -37,6 +37,7 @@
 #include "framework/single_instance.h"
 #include "program_process.h"
 #include "support/lock_from_afar.h"
+#include "support/mounted_folder.h"
 
 namespace {
 
@@ -549,6 +550,13 @@ struct GroupFolder {
     static constexpr gid_t kLab = 4322;
     static constexpr uid_t kFirst = 4321, kSecond = 4323;
 
+    GroupFolder() = default;
+    // Made in the folder `base` rather than the temporary folder.
+    explicit GroupFolder(const std::string& base)
+        : shared(QString::fromStdString(base) + QStringLiteral("/group-XXXXXX"))
+    {
+    }
+
     QTemporaryDir shared;
     QString prefs = shared.filePath(QStringLiteral("prefs"));
     QString sockets = shared.filePath(QStringLiteral("tmp"));
@@ -592,6 +600,28 @@ struct GroupFolder {
                " (process " + QByteArray::number(process) + "). Only " + name +
                " can quit it; or start the program with another preferences folder "
                "(STRANDWRIGHT_PREFS_DIR).";
+    }
+    // The first member's copy runs with a lock file only that member may open
+    // (umask 077); while it runs, the second member's start names it and ends,
+    // writing nothing; then the first member's copy ends.
+    void expectAPrivateLockNamedWhileHeld() const
+    {
+        auto first = member(kFirst, 077);
+        first->start();
+        ASSERT_TRUE(first->waitStarted()) << first->said();
+        struct stat left {};
+        ASSERT_EQ(::stat(QFile::encodeName(lockFile).constData(), &left), 0);
+        ASSERT_EQ(left.st_uid, kFirst);
+        ASSERT_EQ(left.st_mode & 0777, 0600u);
+        const std::vector<std::string> before = entries();
+
+        auto second = member(kSecond, 022);
+        second->start();
+        EXPECT_TRUE(second->waitSaid(runningAs(kFirst, first->pid()))) << second->said();
+        EXPECT_EQ(second->startedReport(), "") << second->said();
+        EXPECT_EQ(entries(), before);
+        second.reset();
+        EXPECT_TRUE(first->endsOnlyWhenEnded()) << first->said();
     }
     // Every entry of the folder with its owner and bytes.
     std::vector<std::string> entries() const
@@ -659,23 +689,7 @@ TEST_F(ProgramLock, AMembersPrivateLockIsNamedWhileHeldAndTakenOnceFree)
     if (::geteuid() != 0) GTEST_SKIP() << "running the program as two members needs root";
     GroupFolder group;
     ASSERT_NO_FATAL_FAILURE(group.make());
-    auto first = group.member(GroupFolder::kFirst, 077);
-    first->start();
-    ASSERT_TRUE(first->waitStarted()) << first->said();
-    struct stat left {};
-    ASSERT_EQ(::stat(QFile::encodeName(group.lockFile).constData(), &left), 0);
-    ASSERT_EQ(left.st_uid, GroupFolder::kFirst);
-    ASSERT_EQ(left.st_mode & 0777, 0600u);
-    const std::vector<std::string> before = group.entries();
-
-    auto second = group.member(GroupFolder::kSecond, 022);
-    second->start();
-    EXPECT_TRUE(second->waitSaid(group.runningAs(GroupFolder::kFirst, first->pid())))
-        << second->said();
-    EXPECT_EQ(second->startedReport(), "") << second->said();
-    EXPECT_EQ(group.entries(), before);
-    second.reset();
-    EXPECT_TRUE(first->endsOnlyWhenEnded()) << first->said();
+    ASSERT_NO_FATAL_FAILURE(group.expectAPrivateLockNamedWhileHeld());
 
     const QByteArray prefs = QFile::encodeName(group.prefs);
     ASSERT_EQ(::chmod(prefs.constData(), 03770), 0);
@@ -709,6 +723,22 @@ TEST_F(ProgramLock, AMembersPrivateLockIsNamedWhileHeldAndTakenOnceFree)
     EXPECT_EQ(later->waitEnded(), 0) << later->said();
     EXPECT_TRUE(secondAgain->waitSaid(kAsked)) << secondAgain->said();
     EXPECT_TRUE(secondAgain->endsOnlyWhenEnded()) << secondAgain->said();
+}
+
+// On a btrfs subvolume, where a desktop install keeps its users' homes, stat gives
+// the lock file the subvolume's device number while the system's lock table prints
+// the file system's own. A member whose files are that member's alone (umask 077)
+// holds the folder; another member's start names that copy and ends, writing
+// nothing, rather than taking the lock as free and running beside it.
+TEST_F(ProgramLock, AMembersPrivateLockOnABtrfsSubvolumeIsNamedWhileHeld)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "running the program as two members needs root";
+    const testsupport::MountedFolder disk = testsupport::MountedFolder::btrfsSubvolume();
+    if (disk.mayNotMount()) GTEST_SKIP() << disk.why();
+    ASSERT_TRUE(disk.mounted()) << disk.why();
+    GroupFolder group(disk.path());
+    ASSERT_NO_FATAL_FAILURE(group.make());
+    group.expectAPrivateLockNamedWhileHeld();
 }
 
 }  // namespace

@@ -31,11 +31,13 @@ using Claim = fw::SingleInstance::Claim;
 constexpr uid_t kOtherUser = 65534;
 constexpr int kDeadlineMs = 60000;
 
-// A child holding the system's lock on `lock` as `user`, pausing, or running
-// `program` (which keeps the lock's descriptor) where one is given.
+// A child holding the system's lock (`how`: exclusive or shared) on `lock` as
+// `user`, pausing, or running `program` (which keeps the lock's descriptor) where
+// one is given.
 class ChildHolding {
 public:
-    ChildHolding(const QString& lock, uid_t user, const char* program = nullptr)
+    ChildHolding(const QString& lock, uid_t user, const char* program = nullptr,
+                 int how = LOCK_EX)
     {
         const QByteArray path = QFile::encodeName(lock);
         pid_ = ::fork();
@@ -43,7 +45,7 @@ public:
         // Only calls a child of a threaded process may make, until it ends.
         const int fd = ::open(path.constData(), O_RDWR | O_CREAT, 0644);
         if (fd < 0 || ::setresgid(user, user, user) != 0 || ::setresuid(user, user, user) != 0 ||
-            ::flock(fd, LOCK_EX) != 0)
+            ::flock(fd, how) != 0)
             ::_exit(2);
         if (program) ::execl(program, program, "1000", static_cast<char*>(nullptr));
         for (;;) ::pause();
@@ -83,6 +85,7 @@ TEST(StartClaimWords, NameTheHolderAsTheSystemShowsIt)
         Claim claim;
         const char* says;     // "<pid>" the holder's, "<user>" the other user's name
         const char* never;
+        int how = LOCK_EX;  // the holder's lock
     } rows[] = {
         {"another user's copy, quitting and not ending", kOtherUser, nullptr,
          "pid=<pid>\nhost=<here>\nquitting=yes\n", Claim::StillQuitting,
@@ -99,17 +102,30 @@ TEST(StartClaimWords, NameTheHolderAsTheSystemShowsIt)
          "is held by process <pid> of the user <user>, which is not a copy of Strandwright. "
          "Only <user> can end it",
          "backup or sync tool"},
+        // A shared lock is never a running copy's, whoever holds it.
+        {"a shared lock of this user's process that is no copy", ::geteuid(), "/bin/sleep", "",
+         Claim::NotACopy,
+         "The lock file <lock> of the preferences folder <folder> is held shared by process "
+         "<pid>, which is not a copy of Strandwright.",
+         "session of yours", LOCK_SH},
+        {"a shared lock of another user's process that is no copy", kOtherUser, "/bin/sleep", "",
+         Claim::NotACopyOfAnotherUser,
+         "is held shared by process <pid> of the user <user>, which is not a copy of "
+         "Strandwright. Only <user> can end it",
+         "session of yours", LOCK_SH},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         QTemporaryDir prefs;
         ASSERT_TRUE(prefs.isValid());
         const QString lock = QDir(prefs.path()).filePath(QStringLiteral("Strandwright.lock"));
-        ChildHolding holder(lock, row.user, row.program);
+        ChildHolding holder(lock, row.user, row.program, row.how);
         ASSERT_TRUE(fw::RunEventsUntil([&] { return held(lock); }, kDeadlineMs));
         const QByteArray pid = QByteArray::number(holder.pid());
         const auto filled = [&](const char* text) {
             return QString::fromUtf8(QByteArray(text)
+                                         .replace("<lock>", QFile::encodeName(lock))
+                                         .replace("<folder>", QFile::encodeName(prefs.path()))
                                          .replace("<pid>", pid)
                                          .replace("<here>", here)
                                          .replace("<user>", other.toUtf8()));
@@ -123,7 +139,7 @@ TEST(StartClaimWords, NameTheHolderAsTheSystemShowsIt)
         fw::SingleInstance start(prefs.path(), 200, fw::SingleInstance::kRequestWaitMs, 200);
         const Claim claim = start.claim();
         EXPECT_EQ(claim, row.claim);
-        const QString said = Startup::RunningCopyNotReachedText(start, claim, prefs.path());
+        const QString said = Startup::RunningCopyNotReachedText(start);
         EXPECT_TRUE(said.contains(filled(row.says))) << said.toStdString();
         EXPECT_FALSE(said.contains(QLatin1String(row.never))) << said.toStdString();
     }

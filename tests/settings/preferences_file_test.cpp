@@ -292,6 +292,30 @@ TEST_F(PreferencesTest, AFileThatMayBeReadLaterIsLeftAsItIsAndNoSaveReplacesIt)
     EXPECT_EQ(GP::FontSize_EditFields, 24);
 }
 
+// A run held back for two reasons (no lock file could be made, and the preferences
+// file may be read later) says each reason once, behind one "The settings were not
+// saved:".
+TEST_F(PreferencesTest, EachReasonForSavesHeldBackIsSaidOnce)
+{
+    writeFile(prefsFile(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">"
+                           "\n<dict>\n</dict>\n</plist>\n");
+    fs::permissions(prefsFile(), fs::perms::none);
+    GP::HoldBackSaves("the lock file /lab/Strandwright.lock could not be made (Permission "
+                      "denied).");
+    const testsupport::FileModesBindRoot bound;
+    GP::LoadAppPreferences();
+    script.shown.clear();
+    GP::SavePreferences();
+    EXPECT_EQ(script.messages(),
+              std::vector<std::string>{
+                  "The settings were not saved: the lock file /lab/Strandwright.lock could not "
+                  "be made (Permission denied). Besides, the preferences file " +
+                  prefsFile().string() +
+                  " could not be read (Permission denied). It is left as it is, and the next "
+                  "start reads it again."});
+    fs::permissions(prefsFile(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
 // A preferences folder the start cannot search (its own mode, or a folder above it)
 // may well hold the file, so it is no first run: the start names the folder and
 // the system's reason, seeds nothing, and every save of the run is held back and

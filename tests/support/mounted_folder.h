@@ -1,11 +1,13 @@
 #pragma once
 // A folder on a file system a test mounts for itself (the tests run as root), to
 // show what only that kind of file system does: a loop-mounted ext4 of whole-second
-// times, or a FUSE mirror whose kernel side keeps a file's attributes cached as a
-// network file system's client may. It is unmounted when it goes, also after a
-// failed assertion. Where this system lets nothing be mounted (not root, or a
-// container without the right), mayNotMount() and why() say so and the test skips;
-// a mount that should work and does not is a failure.
+// times, a subvolume of a loop-mounted btrfs (whose files stat numbers apart from
+// the file system), or a FUSE mirror whose kernel side keeps a file's attributes
+// cached as a network file system's client may. It is unmounted when it goes, also
+// after a failed assertion (a loop device goes with its mount). Where this system
+// lets nothing be mounted (not root, or a container without the right), or lacks
+// the tool or the loop devices a kind needs, mayNotMount() and why() say so and the
+// test skips; a mount that should work and does not is a failure.
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,7 +33,33 @@ public:
             !folder.run("mkfs.ext4", {"-q", "-F", "-I", "128", image}) ||
             !folder.run("mount", {"-o", "loop", image, folder.mountPoint()}))
             return folder;
+        folder.mounted_ = folder.ready_ = true;
+        return folder;
+    }
+
+    // A btrfs on a loop device, with the subvolume "home" (path() is the subvolume):
+    // as a desktop's home on btrfs, its files have a device number of their own.
+    static MountedFolder btrfsSubvolume()
+    {
+        MountedFolder folder;
+        if (!folder.mayMount()) return folder;
+        if (::access("/dev/loop-control", R_OK | W_OK) != 0) {
+            folder.why_ = "no loop devices on this system (/dev/loop-control)";
+            folder.mayNotMount_ = true;
+            return folder;
+        }
+        const QString image = folder.work_.filePath("image");
+        if (!folder.run("truncate", {"-s", "300M", image}) ||
+            !folder.run("mkfs.btrfs", {"-q", image}) ||
+            !folder.run("mount", {"-o", "loop", image, folder.mountPoint()}))
+            return folder;
         folder.mounted_ = true;
+        // Other users (a lab's members) reach what the test makes there.
+        ::chmod(folder.work_.path().toLocal8Bit().constData(), 0711);
+        if (!folder.run("btrfs", {"subvolume", "create", folder.mountPoint() + "/home"}))
+            return folder;
+        folder.inside_ = "/home";
+        folder.ready_ = true;
         return folder;
     }
 
@@ -50,13 +78,15 @@ public:
         if (!folder.run("bindfs", {"--ctime-from-mtime", "-o", "attr_timeout=600,entry_timeout=600",
                                    QString::fromStdString(source), folder.mountPoint()}))
             return folder;
-        folder.mounted_ = true;
+        folder.mounted_ = folder.ready_ = true;
         return folder;
     }
 
     MountedFolder(MountedFolder&& other) noexcept
         : work_(std::move(other.work_)), mounted_(std::exchange(other.mounted_, false)),
-          why_(std::move(other.why_))
+          ready_(std::exchange(other.ready_, false)), mayNotMount_(other.mayNotMount_),
+          why_(std::move(other.why_)),
+          inside_(std::move(other.inside_))
     {
     }
     MountedFolder& operator=(MountedFolder&&) = delete;
@@ -66,11 +96,11 @@ public:
         if (mounted_) ::umount2(mountPoint().toLocal8Bit().constData(), MNT_DETACH);
     }
 
-    bool mounted() const { return mounted_; }
+    bool mounted() const { return ready_; }
     // Why nothing is mounted: a reason to skip, or the failed command and its words.
     const std::string& why() const { return why_; }
     bool mayNotMount() const { return mayNotMount_; }
-    std::string path() const { return mountPoint().toStdString(); }
+    std::string path() const { return (mountPoint() + inside_).toStdString(); }
 
 private:
     MountedFolder() = default;
@@ -103,6 +133,8 @@ private:
         const bool done = process.waitForFinished(120'000);
         if (done && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
             return true;
+        // A tool not installed here: a reason to skip, not a failure.
+        if (process.error() == QProcess::FailedToStart) mayNotMount_ = true;
         why_ = std::string(program) + " " + arguments.join(' ').toStdString() + " failed: " +
                (process.error() == QProcess::FailedToStart
                     ? "not installed (tools/debian-packages.txt lists it)"
@@ -111,9 +143,11 @@ private:
     }
 
     QTemporaryDir work_;
-    bool mounted_ = false;
+    bool mounted_ = false;  // to be unmounted
+    bool ready_ = false;    // mounted, and made as asked
     bool mayNotMount_ = false;
     std::string why_;
+    QString inside_;  // the folder path() names inside the mount
 };
 
 }  // namespace testsupport

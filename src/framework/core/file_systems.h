@@ -1,0 +1,28 @@
+#pragma once
+// What the program needs to know of the file system a file lies on, from one table
+// of the kinds it knows (by the type statfs gives): whether every lock on a file
+// there is listed in this computer's lock table (a local disk; not a disk other
+// computers share, whose holders elsewhere the system here never sees), and whether
+// a file's times there are this computer's own record of its last write (a local
+// file system whose kernel sets the change time at every write and lets no program
+// set it back). A kind the table does not know is neither: it may be a network disk
+// or a program's file system, so a start does not take a lock file another user
+// made there as free, and a save reads a same-size file back rather than trusting
+// its times. Both are the safe side of their use: the first runs unguarded and
+// saves nothing rather than beside a copy it cannot see, the second costs a read.
+namespace fw {
+
+struct FileSystemKind {
+    bool locksSeenHere = false;   // every holder of a lock there is in /proc/locks
+    bool timesTellWrites = false;  // its times tell every write
+};
+
+// The kind of the file system holding the open file `fd` (an unknown kind where
+// the system does not tell).
+FileSystemKind fileSystemOf(int fd);
+// The kind of the file system holding `path`.
+FileSystemKind fileSystemAt(const char* path);
+// The kind a statfs type names.
+FileSystemKind fileSystemKind(unsigned long type);
+
+}  // namespace fw

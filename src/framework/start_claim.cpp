@@ -1,0 +1,345 @@
+#include "framework/start_claim.h"
+
+namespace fw {
+
+QString Words::text(const Translate& translate) const
+{
+    QString said = translate ? translate(key, english) : QString::fromUtf8(english);
+    for (const QString& arg : args) said = said.arg(arg);
+    return said;
+}
+
+namespace {
+
+using Step = LockDecision::Step;
+
+LockDecision decided(Step step) { return {step, {}, {}}; }
+
+LockDecision unguarded(const QString& why, const QString& owner = {})
+{
+    return {Step::Unguarded, why, owner};
+}
+
+}  // namespace
+
+LockDecision decideLock(const LockFacts& f)
+{
+    using Opened = LockFacts::Opened;
+    using Answer = LockFacts::Answer;
+    // What a take-over replaced is held by another process (a start that took the
+    // folder by the same road in the same moment, or its owner's copy started
+    // meanwhile): that one runs, and gets its file back.
+    if (f.placed) return decided(f.replaced.empty() ? Step::Hold : Step::PutBack);
+    switch (f.opened) {
+    case Opened::Refused:
+        return unguarded(f.openWhy);
+    case Opened::NotPermitted:
+        // Another member of a group sharing the folder made the file, and the system's
+        // rule lets only them open it: the lock table says whether a copy holds it.
+        if (!f.takeOverWhy.isEmpty())
+            return unguarded(QStringLiteral("it is the user %1's, this user may not open it, and "
+                                            "no file of this user's can be put in its place (%2)")
+                                 .arg(f.owner, f.takeOverWhy),
+                             f.owner);
+        if (!f.holders.empty()) return decided(Step::HeldByAnother);
+        // A copy on another computer holding it over a network disk is not listed here.
+        if (!f.locksSeenHere)
+            return unguarded(QStringLiteral("it is the user %1's, this user may not open it, and "
+                                            "on a disk other computers share the system here "
+                                            "cannot tell whether a copy holds it")
+                                 .arg(f.owner),
+                             f.owner);
+        return decided(Step::TakeOver);
+    case Opened::ReadOnly:
+    case Opened::ReadWrite:
+        break;
+    }
+    // Held (exclusive, or where the file system locks a file open only for reading
+    // shared): no other copy can take this file while this start puts its own in place.
+    const auto held = [&](bool exclusive) -> LockDecision {
+        if (!f.atItsPlace) return decided(Step::OpenAgain);
+        if (f.opened == Opened::ReadWrite) return decided(Step::Hold);
+        if (f.takeOverWhy.isEmpty()) return decided(Step::TakeOver);
+        // An exclusive hold that could not be moved to a file of this user's stays.
+        if (exclusive) return decided(Step::Hold);
+        return unguarded(QStringLiteral("this user may only read it, its file system locks a file "
+                                        "only for a user who may write it, and no file of this "
+                                        "user's can be put in its place (%1)")
+                             .arg(f.takeOverWhy));
+    };
+    switch (f.exclusive) {
+    case Answer::Locked:
+        return held(true);
+    case Answer::Busy:
+        return decided(Step::HeldByAnother);
+    case Answer::NeedsWrite:
+        // A network disk carries the lock as a POSIX lock, which an exclusive lock
+        // takes only through a file open for writing: a shared one holds it as well
+        // against every copy, whose lock is exclusive.
+        if (f.shared == Answer::Locked) return held(false);
+        if (f.shared == Answer::Busy) return decided(Step::HeldByAnother);
+        return unguarded(QStringLiteral("this user may only read it, and its file system locks a "
+                                        "file only for a user who may write it (%1)")
+                             .arg(f.lockWhy));
+    case Answer::NotKept:
+    case Answer::NotTried:
+        break;
+    }
+    return unguarded(QStringLiteral("the file system keeps no lock on it (%1)").arg(f.lockWhy));
+}
+
+namespace {
+
+using ClaimStep = ClaimDecision::Step;
+using Asked = ClaimFacts::Asked;
+
+ClaimDecision ending(const ClaimFacts& f, Claim claim, qint64 process, const QString& why = {})
+{
+    ClaimDecision d;
+    d.step = ClaimStep::End;
+    d.claim = claim;
+    d.process = process;
+    d.host = f.lines.host.isEmpty() ? f.thisHost : f.lines.host;
+    d.why = why;
+    return d;
+}
+
+ClaimDecision waiting(ClaimStep step = ClaimStep::Wait)
+{
+    ClaimDecision d;
+    d.step = step;
+    return d;
+}
+
+// Held by `holder`, whose lines cannot be believed: whose process it is, and whether
+// a copy. What the system tells of it outweighs the lines: another user's process
+// is named with its user, a process of this program is a copy (of this user's: one
+// never reached, stopped perhaps), never another tool.
+ClaimDecision heldBy(const ClaimFacts& f, const LockHolder& holder, const QString& why)
+{
+    ClaimDecision d;
+    if (holder.process <= 0 && f.lines.pid <= 0) {
+        d = ending(f, Claim::NotSeen, 0, why);
+    } else if (holder.thisProgram) {
+        d = ending(f, holder.user.isEmpty() ? Claim::NotReached : Claim::OfAnotherUser,
+                   holder.process, why);
+    } else {
+        d = ending(f, holder.user.isEmpty() ? Claim::NotACopy : Claim::NotACopyOfAnotherUser,
+                   holder.process, why);
+    }
+    d.host = f.thisHost;
+    d.user = holder.user;
+    return d;
+}
+
+Words wordsOf(const ClaimDecision& d, const ClaimFacts& f, bool shared)
+{
+    const QString pid = QString::number(d.process);
+    switch (d.claim) {
+    case Claim::Runs:
+    case Claim::Unguarded:
+    case Claim::Answered:
+        return {};
+    case Claim::NotAnswered:
+        return {"Startup.k_RunningCopyNotAnswering",
+                "Strandwright is already running on the preferences folder %1 (process %2), but "
+                "it does not answer. Switch to its window; if it does not respond, end that "
+                "process (for example with \"kill %2\") and start the program again.",
+                {f.folder, pid}};
+    case Claim::StillQuitting:
+        if (!d.user.isEmpty())
+            return {"Startup.k_OtherUsersCopyStillQuitting",
+                    "Strandwright is quitting on the preferences folder %1 as the user %4 "
+                    "(process %2), but has not ended within %3 seconds (it may still be saving "
+                    "its settings, or wait for an answer there). Start the program again once "
+                    "it has ended; only %4 can end it sooner.",
+                    {f.folder, pid, QString::number(f.endWaitSeconds), d.user}};
+        return {"Startup.k_RunningCopyStillQuitting",
+                "Strandwright is quitting on the preferences folder %1 (process %2), but has not "
+                "ended within %3 seconds (it may still be saving its settings). Start the "
+                "program again once it has ended; if it does not end, end that process (for "
+                "example with \"kill %2\").",
+                {f.folder, pid, QString::number(f.endWaitSeconds)}};
+    case Claim::OnAnotherHost:
+        return {"Startup.k_RunningCopyOnAnotherHost",
+                "Strandwright is already running on the preferences folder %1 on the computer %2 "
+                "(process %3 there). Quit it there, or start the program with another "
+                "preferences folder (STRANDWRIGHT_PREFS_DIR), and start the program again.",
+                {f.folder, d.host, pid}};
+    case Claim::OfAnotherUser:
+        return {"Startup.k_RunningCopyOfAnotherUser",
+                "Strandwright is already running on the preferences folder %1 as the user %2 "
+                "(process %3). Only %2 can quit it; or start the program with another "
+                "preferences folder (STRANDWRIGHT_PREFS_DIR).",
+                {f.folder, d.user, pid}};
+    case Claim::NotACopy:
+        if (shared)
+            return {"Startup.k_LockSharedByAnotherProcess",
+                    "The lock file %1 of the preferences folder %2 is held shared by process %3, "
+                    "which is not a copy of Strandwright. End it (a backup or sync tool, for "
+                    "example), or start the program with another preferences folder "
+                    "(STRANDWRIGHT_PREFS_DIR), and start the program again.",
+                    {f.lockFile, f.folder, pid}};
+        if (d.named <= 0)
+            return {"Startup.k_LockHeldByProcessNotACopy",
+                    "The lock file %1 of the preferences folder %2 is held by process %3, which "
+                    "is not a copy of Strandwright. End it (a backup or sync tool, for example), "
+                    "or start the program with another preferences folder "
+                    "(STRANDWRIGHT_PREFS_DIR), and start the program again.",
+                    {f.lockFile, f.folder, pid}};
+        if (d.process <= 0)
+            return {"Startup.k_LockHeldByAnUnnamedProcess",
+                    "The lock file %1 of the preferences folder %2 is held by another process, "
+                    "not by the copy of Strandwright it names (process %3). End what holds it (a "
+                    "backup or sync tool, for example), or start the program with another "
+                    "preferences folder (STRANDWRIGHT_PREFS_DIR), and start the program again.",
+                    {f.lockFile, f.folder, QString::number(d.named)}};
+        return {"Startup.k_LockHeldByAnotherProcess",
+                "The lock file %1 of the preferences folder %2 is held by process %3, not by the "
+                "copy of Strandwright it names (process %4). End what holds it (a backup or sync "
+                "tool, for example), or start the program with another preferences folder "
+                "(STRANDWRIGHT_PREFS_DIR), and start the program again.",
+                {f.lockFile, f.folder, pid, QString::number(d.named)}};
+    case Claim::NotACopyOfAnotherUser:
+        if (shared)
+            return {"Startup.k_LockSharedByOtherUsersProcess",
+                    "The lock file %1 of the preferences folder %2 is held shared by process %3 "
+                    "of the user %4, which is not a copy of Strandwright. Only %4 can end it; or "
+                    "start the program with another preferences folder (STRANDWRIGHT_PREFS_DIR).",
+                    {f.lockFile, f.folder, pid, d.user}};
+        return {"Startup.k_LockHeldByOtherUsersProcess",
+                "The lock file %1 of the preferences folder %2 is held by process %3 of the user "
+                "%4, which is not a copy of Strandwright. Only %4 can end it; or start the "
+                "program with another preferences folder (STRANDWRIGHT_PREFS_DIR).",
+                {f.lockFile, f.folder, pid, d.user}};
+    case Claim::NotSeen:
+        return {"Startup.k_LockHolderNotSeen",
+                "The lock file %1 of the preferences folder %2 is held, but the system here names "
+                "no process holding it: %3. A copy of Strandwright may hold it from another "
+                "computer sharing the folder; quit it there, or start the program with another "
+                "preferences folder (STRANDWRIGHT_PREFS_DIR), and start the program again.",
+                {f.lockFile, f.folder, d.why}};
+    case Claim::NotReached:
+        break;
+    }
+    return {"Startup.k_RunningCopyNotReached",
+            "Strandwright is already running on the preferences folder %1 (its lock file %2 is "
+            "held), but this start could not reach it: %3. Switch to its window yourself; if you "
+            "find none, it may run in another session of yours (another login, a remote shell): "
+            "quit it there and start the program again.",
+            {f.folder, f.lockFile, d.why}};
+}
+
+ClaimDecision decide(const ClaimFacts& f, bool& shared)
+{
+    const HolderLines& lines = f.lines;
+    const LockHolder* exclusive = nullptr;
+    for (const LockHolder& holder : f.holders)
+        if (holder.exclusive && !exclusive) exclusive = &holder;
+    if (!lines.unread.isEmpty()) {
+        // A lock file this user may not open: its lines unknown, the system's lock
+        // table names the holder, and nothing more is to be learned by waiting.
+        const LockHolder* any = exclusive ? exclusive : f.holders.empty() ? nullptr : &f.holders[0];
+        shared = any && !any->exclusive;
+        if (any && any->process > 0)
+            return heldBy(f, *any, QStringLiteral("its lock file cannot be read (%1)").arg(lines.unread));
+        return heldBy(f, {}, QStringLiteral("its lock file cannot be read (%1), and no process of "
+                                            "this computer holds it")
+                                 .arg(lines.unread));
+    }
+    if (!exclusive && !f.holders.empty()) {
+        // Only shared locks: no running copy holds the file so (a copy's lock is
+        // exclusive). Another program's is named at once; a start of this program
+        // holds one for a moment while it puts a file of its own in place.
+        const LockHolder& holder = f.holders.front();
+        shared = true;
+        if (holder.process > 0 && !holder.thisProgram) return heldBy(f, holder, {});
+        if (!f.answerWaitOver) return waiting();
+        return heldBy(f, holder,
+                      QStringLiteral("it holds its lock file shared (process %1), as a start does "
+                                     "only for a moment (it may be stopped)")
+                          .arg(holder.process));
+    }
+    const qint64 lockedBy = exclusive ? exclusive->process : 0;
+    const bool here = lines.host == f.thisHost;
+    // A lock held over a shared folder from another computer (the system here names
+    // no holder): no socket reaches it.
+    if (lines.known() && !here && lockedBy == 0) return ending(f, Claim::OnAnotherHost, lines.pid);
+    // Held, and neither the system nor the lines name a holder here.
+    if (!exclusive && !lines.known()) {
+        if (!f.answerWaitOver) return waiting();
+        return heldBy(f, {}, QStringLiteral("no process of this computer holds it, and its lock "
+                                            "file names none"));
+    }
+    // What the system says of the lock outweighs the lines: they are not the holder's
+    // where it names another process (or names one while they name none), or this
+    // computer's while they name another (written over in place), or where the copy
+    // named has ended. Believed only once the holder has had its while to write what
+    // it tells (a copy that took the lock a moment ago, or writes back lines written
+    // over).
+    const bool notACopy = lockedBy > 0 ? lockedBy != lines.pid || !here
+                                       : lines.pid > 0 && !f.namedRuns;
+    if (notACopy) {
+        if (!f.answerWaitOver) return waiting();
+        const QString why =
+            lines.pid > 0
+                ? QStringLiteral("its lock file names process %1 on %2, not this copy (process "
+                                 "%3), which has not written its own lines back (it may be "
+                                 "stopped)")
+                      .arg(QString::number(lines.pid), lines.host, QString::number(lockedBy))
+                : QStringLiteral("it has not told where it listens (process %1, which may be "
+                                 "stopped)")
+                      .arg(lockedBy);
+        ClaimDecision d = heldBy(f, exclusive ? *exclusive : LockHolder{}, why);
+        d.named = lines.pid;
+        return d;
+    }
+    if (lines.quitting) {
+        // Its quit has begun: it answers no more, and lets the lock go once its last
+        // work is done. This start waits for the lock, and runs.
+        if (!f.endWaitOver) return waiting(ClaimStep::AwaitEnd);
+        ClaimDecision d = ending(f, Claim::StillQuitting, lines.pid);
+        d.user = f.named.user;
+        return d;
+    }
+    if (lines.pid > 0 && !f.named.user.isEmpty()) {
+        // Its socket is that user's: only that user can quit it.
+        ClaimDecision d = ending(f, Claim::OfAnotherUser, lines.pid);
+        d.user = f.named.user;
+        return d;
+    }
+    if (!lines.noSocket.isEmpty()) return ending(f, Claim::NotReached, lines.pid, lines.noSocket);
+    if (lines.socket.isEmpty()) {
+        if (!f.answerWaitOver) return waiting();
+        return ending(f, Claim::NotReached, lines.pid,
+                      QStringLiteral("it has not told where it listens"));
+    }
+    const qint64 reached = f.answeredBy > 0 ? f.answeredBy : lines.pid;
+    switch (f.asked) {
+    case Asked::NotAsked:
+        return waiting(ClaimStep::Ask);
+    case Asked::Answered:
+        return ending(f, Claim::Answered, reached);
+    case Asked::NoAnswer:
+        // Reached, and its process still runs: stopped or hung.
+        return ending(f, Claim::NotAnswered, reached);
+    case Asked::OtherUser:
+        return ending(f, Claim::NotReached, reached, f.askedWhy);
+    case Asked::NotReached:
+        break;
+    }
+    if (!f.answerWaitOver) return waiting();
+    return ending(f, Claim::NotReached, reached, f.askedWhy);
+}
+
+}  // namespace
+
+ClaimDecision decideClaim(const ClaimFacts& facts)
+{
+    bool shared = false;
+    ClaimDecision d = decide(facts, shared);
+    if (d.step == ClaimStep::End) d.words = wordsOf(d, facts, shared);
+    return d;
+}
+
+}  // namespace fw

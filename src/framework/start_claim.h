@@ -1,0 +1,170 @@
+#pragma once
+// Whether a start runs on its preferences folder, waits, names the holder of the
+// folder's lock file or runs unguarded: one decision over the facts the start
+// observed, with the words it says. The system calls that gather the facts stay
+// thin (InstanceLock, SingleInstance); the table test feeds the facts of every
+// case a start meets and checks the step and the words.
+//
+// Two steps: the lock file (decideLock: how it opened, the lock's answer, every
+// entry of the lock table on it, the folder, the file system's kind) and, when
+// another process holds it, its holder (decideClaim: the lock table's entries with
+// their processes, users and programs, the lines the file holds, the answer at the
+// socket they name, the waits).
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace fw {
+
+// A text said to the user: looked up by key (the English text when there is no
+// translation), its %1, %2... filled with `args`.
+struct Words {
+    const char* key = "";
+    const char* english = "";
+    QStringList args;
+    using Translate = std::function<QString(std::string_view key, std::string_view english)>;
+    // The text, translated by `translate` where one is given.
+    QString text(const Translate& translate = {}) const;
+    bool operator==(const Words&) const = default;
+};
+
+// One lock the system's lock table lists on the lock file, and its holder as the
+// system tells it.
+struct LockHolder {
+    qint64 process = 0;     // 0: none that runs on this computer
+    bool exclusive = true;  // exclusive (a running copy's), or shared
+    bool thisProgram = false;  // the process runs this program
+    QString user;           // its user's name where that is another user, else ""
+    bool operator==(const LockHolder&) const = default;
+};
+
+// What the lock file's opening and locking showed.
+struct LockFacts {
+    enum class Opened {
+        ReadWrite,
+        ReadOnly,      // this user may only read it
+        NotPermitted,  // this user may not open it at all
+        Refused,       // something other than a file stands there, or the open failed
+    };
+    enum class Answer {
+        NotTried,
+        Locked,
+        Busy,       // another holds it
+        NeedsWrite, // refused for a file open only for reading (a network disk's lock)
+        NotKept,    // the file system keeps no such lock
+    };
+    Opened opened = Opened::ReadWrite;
+    QString openWhy;               // not opened: the system's words, or what stands there
+    Answer exclusive = Answer::NotTried;  // the exclusive lock's answer
+    Answer shared = Answer::NotTried;     // tried where the exclusive one NeedsWrite
+    QString lockWhy;               // NotKept, NeedsWrite: the system's words
+    bool atItsPlace = true;        // the file locked is still the one at the lock's place
+    std::vector<LockHolder> holders;  // the lock table's entries on it (not opened)
+    QString owner;                 // its owner's name where another user's
+    bool locksSeenHere = true;     // the file system lists every holder here
+    // A take-over by a file of this user's was tried and failed: why; "" otherwise.
+    QString takeOverWhy;
+    // A file of this user's was put in its place, exchanged with what stood there:
+    // the exclusive locks other processes hold on what it replaced.
+    bool placed = false;
+    std::vector<LockHolder> replaced;
+    bool operator==(const LockFacts&) const = default;
+};
+
+struct LockDecision {
+    enum class Step {
+        Hold,           // this start holds the file: it runs
+        OpenAgain,      // the file was replaced between its open and its lock
+        TakeOver,       // a file of this user's goes in its place, the old one held meanwhile
+        PutBack,        // what the take-over replaced is held: put back; HeldByAnother
+        HeldByAnother,  // another process holds it: decideClaim names it
+        Unguarded,      // no lock can be held: the start runs saving nothing (why)
+    };
+    Step step = Step::Hold;
+    QString why;
+    // The user whose lock file stands in the way, "" where that is not what does.
+    QString owner;
+    bool operator==(const LockDecision&) const = default;
+};
+
+LockDecision decideLock(const LockFacts& facts);
+
+// What the holder's lock file tells, as read by a later start.
+struct HolderLines {
+    qint64 pid = 0;
+    QString host;
+    QString socket;    // where it listens, "" while it does not (yet)
+    QString noSocket;  // why it cannot listen
+    bool quitting = false;
+    // Why the lines could not be read (another user's file this user may not open),
+    // "" when they were.
+    QString unread;
+    bool known() const { return pid > 0 && !host.isEmpty(); }
+    bool operator==(const HolderLines&) const = default;
+};
+
+// What a later start found of the process holding the lock file.
+struct ClaimFacts {
+    enum class Asked {
+        NotAsked,
+        Answered,
+        NoAnswer,    // reached, no answer in time, its process runs
+        OtherUser,   // a process of another user listens there
+        NotReached,  // no connection, or one closed unanswered
+    };
+    HolderLines lines;
+    std::vector<LockHolder> holders;  // every entry of the lock table on the file
+    LockHolder named;     // what the system tells of the process the lines name
+    bool namedRuns = false;  // that process runs on this computer
+    QString thisHost;
+    Asked asked = Asked::NotAsked;
+    QString askedWhy;     // why the copy at the socket was not reached
+    qint64 answeredBy = 0;  // the process that took the connection
+    bool answerWaitOver = false;  // the holder has had its while to write and answer
+    bool endWaitOver = false;     // a quitting copy has had its while to end
+    // Where the words point the user.
+    QString folder;
+    QString lockFile;
+    int endWaitSeconds = 0;
+};
+
+// Every claim but Runs and Unguarded means this start ends without reading or
+// writing anything in the folder.
+enum class Claim {
+    Runs,           // this copy holds the lock
+    Unguarded,      // no lock can be held: runs, saving nothing
+    Answered,       // a running copy holds the folder and was asked to the front
+    NotAnswered,    // a running copy was reached and did not answer in time
+    NotReached,     // a copy of this user's holds the folder and could not be reached
+    OnAnotherHost,  // a copy on another computer holds the folder
+    OfAnotherUser,  // a copy of another user holds the folder
+    NotACopy,       // a process of this user's that is no copy of the program holds it
+    NotACopyOfAnotherUser,  // a process of another user's that is none
+    StillQuitting,  // a copy quitting holds the folder and did not end in time
+    NotSeen,        // held, but the system here names no process holding it
+};
+
+struct ClaimDecision {
+    enum class Step {
+        Ask,       // ask the copy at lines.socket to the front, then decide again
+        Wait,      // look again a moment later
+        AwaitEnd,  // the copy is quitting: look again a moment later, the end wait running
+        End,       // the start ends, saying `words` (Answered: nothing)
+    };
+    Step step = Step::Wait;
+    Claim claim = Claim::NotReached;
+    qint64 process = 0;  // the holder named
+    QString host;        // the computer it runs on
+    QString user;        // its user where another user's
+    qint64 named = 0;    // NotACopy: the process the lines name, 0 for none
+    QString why;         // NotReached, NotSeen: why it was not reached
+    Words words;
+    bool operator==(const ClaimDecision&) const = default;
+};
+
+ClaimDecision decideClaim(const ClaimFacts& facts);
+
+}  // namespace fw

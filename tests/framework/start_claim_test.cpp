@@ -1,0 +1,346 @@
+// The start's claim on its preferences folder as rows: the facts a start observed
+// of the lock file (how it opened, the lock's answer, the lock table's entries, the
+// file system's kind, a take-over's outcome) and of its holder (the lines, every
+// lock on the file with its process, user and program, the answer at the socket,
+// the waits), and the step and the words the decision must give. Each cell of the
+// decision is a row; the system calls that gather the facts are tested with real
+// holders in single_instance_test and tests/app.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "framework/start_claim.h"
+#include "support/qt_print.h"
+
+namespace fw {
+
+inline void PrintTo(const LockDecision& d, std::ostream* os)
+{
+    *os << "step " << static_cast<int>(d.step) << " \"" << d.why.toStdString() << "\" owner \""
+        << d.owner.toStdString() << '"';
+}
+
+}  // namespace fw
+
+namespace {
+
+using fw::LockDecision;
+using fw::LockFacts;
+using fw::LockHolder;
+using Opened = LockFacts::Opened;
+using Answer = LockFacts::Answer;
+using LockStep = LockDecision::Step;
+
+const LockHolder kMembersCopy{4711, true, true, "labA"};
+const LockHolder kOwnCopy{4711, true, true, ""};
+
+struct LockRow {
+    const char* name;
+    LockFacts facts;
+    LockDecision decision;
+};
+
+LockFacts facts(Opened opened, Answer exclusive, Answer shared = Answer::NotTried)
+{
+    LockFacts f;
+    f.opened = opened;
+    f.exclusive = exclusive;
+    f.shared = shared;
+    return f;
+}
+
+// `f` changed by `change`.
+template <typename Facts, typename Change>
+Facts with(Facts f, Change change)
+{
+    change(f);
+    return f;
+}
+
+LockDecision step(LockStep s, const QString& why = {}, const QString& owner = {})
+{
+    return {s, why, owner};
+}
+
+// Opening and locking the lock file: hold it, open it again, put a file of this
+// user's in its place, name its holder, or run unguarded saying why.
+TEST(StartClaim, TheLockFileDecidesHoldTakeOverHolderOrUnguarded)
+{
+    const LockFacts privateFile = with(facts(Opened::NotPermitted, Answer::NotTried), [](auto& f) {
+        f.openWhy = QStringLiteral("Permission denied");
+        f.owner = QStringLiteral("labA");
+    });
+    const LockFacts readOnlyOnANetworkDisk =
+        with(facts(Opened::ReadOnly, Answer::NeedsWrite, Answer::Locked), [](auto& f) {
+            f.lockWhy = QStringLiteral("Bad file descriptor");
+            f.locksSeenHere = false;
+        });
+    const LockRow rows[] = {
+        {"a file of this user's, free", facts(Opened::ReadWrite, Answer::Locked),
+         step(LockStep::Hold)},
+        {"replaced between its open and its lock",
+         with(facts(Opened::ReadWrite, Answer::Locked), [](auto& f) { f.atItsPlace = false; }),
+         step(LockStep::OpenAgain)},
+        {"held by another process", facts(Opened::ReadWrite, Answer::Busy),
+         step(LockStep::HeldByAnother)},
+        {"a folder at its place",
+         with(facts(Opened::Refused, Answer::NotTried),
+              [](auto& f) { f.openWhy = QStringLiteral("a folder stands at its place"); }),
+         step(LockStep::Unguarded, QStringLiteral("a folder stands at its place"))},
+        {"a file system that keeps no lock",
+         with(facts(Opened::ReadWrite, Answer::NotKept),
+              [](auto& f) { f.lockWhy = QStringLiteral("No locks available"); }),
+         step(LockStep::Unguarded,
+              QStringLiteral("the file system keeps no lock on it (No locks available)"))},
+        // Another member's file this member may only read: held while a file of the
+        // member's own is put in its place.
+        {"another member's file, read only, free", facts(Opened::ReadOnly, Answer::Locked),
+         step(LockStep::TakeOver)},
+        {"another member's file, read only, the take-over refused",
+         with(facts(Opened::ReadOnly, Answer::Locked),
+              [](auto& f) { f.takeOverWhy = QStringLiteral("Operation not permitted"); }),
+         step(LockStep::Hold)},
+        // A network disk locks exclusively only through a file open for writing: a
+        // shared lock holds it against every copy while the member's own file goes in.
+        {"read only on a network disk, free", readOnlyOnANetworkDisk, step(LockStep::TakeOver)},
+        {"read only on a network disk, held",
+         with(readOnlyOnANetworkDisk, [](auto& f) { f.shared = Answer::Busy; }),
+         step(LockStep::HeldByAnother)},
+        {"read only on a network disk, the take-over refused",
+         with(readOnlyOnANetworkDisk,
+              [](auto& f) { f.takeOverWhy = QStringLiteral("Permission denied"); }),
+         step(LockStep::Unguarded,
+              QStringLiteral("this user may only read it, its file system locks a file only for "
+                             "a user who may write it, and no file of this user's can be put in "
+                             "its place (Permission denied)"))},
+        {"read only on a network disk that locks nothing",
+         with(readOnlyOnANetworkDisk, [](auto& f) { f.shared = Answer::NotKept; }),
+         step(LockStep::Unguarded,
+              QStringLiteral("this user may only read it, and its file system locks a file only "
+                             "for a user who may write it (Bad file descriptor)"))},
+        // Another member's private file: the lock table alone tells.
+        {"another member's private file, held",
+         with(privateFile, [](auto& f) { f.holders = {kMembersCopy}; }),
+         step(LockStep::HeldByAnother)},
+        {"another member's private file, free", privateFile, step(LockStep::TakeOver)},
+        {"another member's private file on a network disk",
+         with(privateFile, [](auto& f) { f.locksSeenHere = false; }),
+         step(LockStep::Unguarded,
+              QStringLiteral("it is the user labA's, this user may not open it, and on a disk "
+                             "other computers share the system here cannot tell whether a copy "
+                             "holds it"),
+              QStringLiteral("labA"))},
+        {"another member's private file in a sticky folder",
+         with(privateFile,
+              [](auto& f) { f.takeOverWhy = QStringLiteral("Operation not permitted"); }),
+         step(LockStep::Unguarded,
+              QStringLiteral("it is the user labA's, this user may not open it, and no file of "
+                             "this user's can be put in its place (Operation not permitted)"),
+              QStringLiteral("labA"))},
+        // The take-over exchanged its file with what stood there, and looks at that.
+        {"the take-over replaced the file it looked at", with(privateFile, [](auto& f) {
+             f.placed = true;
+         }),
+         step(LockStep::Hold)},
+        // A third member took the folder by the same road in the same moment: its
+        // file, held, is what this start's replaced; it gets it back and runs.
+        {"the take-over replaced a third member's held file", with(privateFile, [](auto& f) {
+             f.placed = true;
+             f.replaced = {kMembersCopy};
+         }),
+         step(LockStep::PutBack)},
+        {"read only on a network disk, the take-over replaced a held file",
+         with(readOnlyOnANetworkDisk, [](auto& f) {
+             f.placed = true;
+             f.replaced = {kMembersCopy};
+         }),
+         step(LockStep::PutBack)},
+    };
+    for (const LockRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(fw::decideLock(row.facts), row.decision);
+    }
+}
+
+using fw::Claim;
+using fw::ClaimDecision;
+using fw::ClaimFacts;
+using Asked = ClaimFacts::Asked;
+using ClaimStep = ClaimDecision::Step;
+
+const QString kHere = QStringLiteral("bench.example");
+const QString kFolder = QStringLiteral("/lab/prefs");
+const QString kLock = QStringLiteral("/lab/prefs/Strandwright.lock");
+
+// The facts of a lock held by `holders`, its file telling `lines`.
+ClaimFacts held(std::vector<LockHolder> holders, fw::HolderLines lines = {})
+{
+    ClaimFacts f;
+    f.lines = std::move(lines);
+    f.holders = std::move(holders);
+    f.thisHost = kHere;
+    f.folder = kFolder;
+    f.lockFile = kLock;
+    f.endWaitSeconds = 60;
+    return f;
+}
+
+fw::HolderLines lines(qint64 pid, const QString& host = kHere, const QString& socket = {})
+{
+    fw::HolderLines l;
+    l.pid = pid;
+    l.host = host;
+    l.socket = socket;
+    return l;
+}
+
+struct ClaimRow {
+    const char* name;
+    ClaimFacts facts;
+    ClaimStep step;
+    Claim claim = Claim::NotReached;  // End: the claim
+    const char* says = "";            // End: the words say this
+    const char* never = "";           // ... and never this
+};
+
+// Another process holds the lock file: ask its copy, wait, or end naming the holder
+// as the system shows it.
+TEST(StartClaim, TheHolderIsNamedAsTheSystemShowsIt)
+{
+    const QString socket = QStringLiteral("/run/user/1000/strandwright-1");
+    const ClaimFacts ownCopy = with(held({kOwnCopy}, lines(4711, kHere, socket)),
+                                    [](auto& f) { f.namedRuns = true; });
+    const LockHolder sharedTool{5150, false, false, ""};
+    const LockHolder sharedStart{5150, false, true, ""};
+    const ClaimRow rows[] = {
+        {"this user's copy, to be asked", ownCopy, ClaimStep::Ask},
+        {"this user's copy, answered", with(ownCopy, [](auto& f) { f.asked = Asked::Answered; }),
+         ClaimStep::End, Claim::Answered},
+        {"this user's copy, reached and silent",
+         with(ownCopy, [](auto& f) { f.asked = Asked::NoAnswer; }), ClaimStep::End,
+         Claim::NotAnswered, "(process 4711), but it does not answer", "session"},
+        {"this user's copy, not reached yet",
+         with(ownCopy, [](auto& f) { f.asked = Asked::NotReached; }), ClaimStep::Wait},
+        {"this user's copy, never reached", with(ownCopy, [](auto& f) {
+             f.asked = Asked::NotReached;
+             f.askedWhy = QStringLiteral("its socket takes no connection");
+             f.answerWaitOver = true;
+         }),
+         ClaimStep::End, Claim::NotReached,
+         "could not reach it: its socket takes no connection. Switch to its window yourself; if "
+         "you find none, it may run in another session of yours"},
+        {"another user answering at its socket", with(ownCopy, [](auto& f) {
+             f.asked = Asked::OtherUser;
+             f.askedWhy = QStringLiteral("what listens at its socket is a process of another user");
+         }),
+         ClaimStep::End, Claim::NotReached, "is a process of another user"},
+        {"telling it cannot listen", with(ownCopy, [](auto& f) {
+             f.lines.socket.clear();
+             f.lines.noSocket = QStringLiteral("no room");
+         }),
+         ClaimStep::End, Claim::NotReached, "could not reach it: no room."},
+        {"telling no socket yet", with(ownCopy, [](auto& f) { f.lines.socket.clear(); }),
+         ClaimStep::Wait},
+        {"telling no socket in its while", with(ownCopy, [](auto& f) {
+             f.lines.socket.clear();
+             f.answerWaitOver = true;
+         }),
+         ClaimStep::End, Claim::NotReached, "it has not told where it listens"},
+        {"this user's copy quitting", with(ownCopy, [](auto& f) { f.lines.quitting = true; }),
+         ClaimStep::AwaitEnd},
+        {"this user's copy quitting past its while", with(ownCopy, [](auto& f) {
+             f.lines.quitting = true;
+             f.endWaitOver = true;
+         }),
+         ClaimStep::End, Claim::StillQuitting, "has not ended within 60 seconds", "the user"},
+        {"another user's copy quitting past its while", with(ownCopy, [](auto& f) {
+             f.holders = {kMembersCopy};
+             f.named = kMembersCopy;
+             f.lines.quitting = true;
+             f.endWaitOver = true;
+         }),
+         ClaimStep::End, Claim::StillQuitting, "as the user labA (process 4711)", "kill"},
+        {"another user's copy", with(ownCopy, [](auto& f) {
+             f.holders = {kMembersCopy};
+             f.named = kMembersCopy;
+         }),
+         ClaimStep::End, Claim::OfAnotherUser,
+         "as the user labA (process 4711). Only labA can quit it", "kill"},
+        {"a copy on another computer", held({{0, true, false, ""}}, lines(4242, "far.example")),
+         ClaimStep::End, Claim::OnAnotherHost, "on the computer far.example (process 4242 there)"},
+        // Lines written over in place: the system names the holder here.
+        {"another computer's lines, held here, in the holder's while",
+         held({kOwnCopy}, lines(4242, "far.example")), ClaimStep::Wait},
+        {"another computer's lines, held here by this user's copy",
+         with(held({kOwnCopy}, lines(4242, "far.example")),
+              [](auto& f) { f.answerWaitOver = true; }),
+         ClaimStep::End, Claim::NotReached,
+         "its lock file names process 4242 on far.example, not this copy (process 4711)",
+         "backup or sync"},
+        {"a copy's lines, held by another program",
+         with(held({{5150, true, false, ""}}, lines(4711, kHere, socket)),
+              [](auto& f) { f.answerWaitOver = true; }),
+         ClaimStep::End, Claim::NotACopy,
+         "is held by process 5150, not by the copy of Strandwright it names (process 4711)"},
+        {"a copy's lines, held by another user's program",
+         with(held({{5150, true, false, "labB"}}, lines(4711, kHere, socket)),
+              [](auto& f) { f.answerWaitOver = true; }),
+         ClaimStep::End, Claim::NotACopyOfAnotherUser,
+         "is held by process 5150 of the user labB, which is not a copy of Strandwright. Only "
+         "labB can end it",
+         "session"},
+        {"the lines of a copy that has ended, held from elsewhere",
+         with(held({{0, true, false, ""}}, lines(4711, kHere, socket)),
+              [](auto& f) { f.answerWaitOver = true; }),
+         ClaimStep::End, Claim::NotACopy,
+         "is held by another process, not by the copy of Strandwright it names (process 4711)"},
+        // A shared lock is never a running copy's.
+        {"a shared lock of another program", held({sharedTool}), ClaimStep::End, Claim::NotACopy,
+         "is held shared by process 5150, which is not a copy of Strandwright", "session"},
+        {"a shared lock of another user's program",
+         held({{5150, false, false, "labB"}}), ClaimStep::End, Claim::NotACopyOfAnotherUser,
+         "is held shared by process 5150 of the user labB, which is not a copy of Strandwright",
+         "session"},
+        {"a shared lock of a start taking the folder", held({sharedStart}), ClaimStep::Wait},
+        {"a shared lock of a start past its while",
+         with(held({sharedStart}), [](auto& f) { f.answerWaitOver = true; }), ClaimStep::End,
+         Claim::NotReached, "it holds its lock file shared (process 5150)"},
+        // A lock file the member may not open: the lock table alone names the holder.
+        {"another member's private file held by that member's copy",
+         with(held({kMembersCopy}),
+              [](auto& f) { f.lines.unread = QStringLiteral("Permission denied"); }),
+         ClaimStep::End, Claim::OfAnotherUser, "as the user labA (process 4711)", "session"},
+        {"another member's private file held shared by another program",
+         with(held({{5150, false, false, "labA"}}),
+              [](auto& f) { f.lines.unread = QStringLiteral("Permission denied"); }),
+         ClaimStep::End, Claim::NotACopyOfAnotherUser, "is held shared by process 5150 of the user labA"},
+        {"another member's private file held by no process here",
+         with(held({{0, true, false, ""}}),
+              [](auto& f) { f.lines.unread = QStringLiteral("Permission denied"); }),
+         ClaimStep::End, Claim::NotSeen,
+         "is held, but the system here names no process holding it: its lock file cannot be read "
+         "(Permission denied)",
+         "session of yours"},
+        {"held, no holder listed and no lines, in the holder's while", held({}), ClaimStep::Wait},
+        {"held, no holder listed and no lines",
+         with(held({}), [](auto& f) { f.answerWaitOver = true; }), ClaimStep::End,
+         Claim::NotSeen, "no process of this computer holds it, and its lock file names none",
+         "session of yours"},
+    };
+    for (const ClaimRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ClaimDecision d = fw::decideClaim(row.facts);
+        EXPECT_EQ(static_cast<int>(d.step), static_cast<int>(row.step));
+        if (row.step != ClaimStep::End) continue;
+        EXPECT_EQ(static_cast<int>(d.claim), static_cast<int>(row.claim));
+        const QString said = d.words.text();
+        EXPECT_TRUE(said.contains(QString::fromUtf8(row.says))) << said.toStdString();
+        if (*row.never) {
+            EXPECT_FALSE(said.contains(QString::fromUtf8(row.never))) << said.toStdString();
+        }
+    }
+}
+
+}  // namespace
