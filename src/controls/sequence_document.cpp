@@ -1,16 +1,9 @@
 #include "controls/sequence_document.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 namespace {
-
-// Room left after the text for typing; grows with the text so a paste of a few
-// megabases costs one reallocation, not many.
-constexpr qsizetype kMinGap = 4096;
 
 // A long run is written and compared in pieces of this many characters, each of
 // which stays in the processor's cache between its writing and its reading.
@@ -40,69 +33,16 @@ void moveChars(QChar* to, const QChar* from, qsizetype n)
     if (n > 0) std::memmove(to, from, static_cast<std::size_t>(n) * sizeof(QChar));
 }
 
-// Huge pages are 2 MiB on the usual processors; a buffer of at least this many
-// bytes is aligned to one and asks for them.
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-constexpr std::size_t kHugePagesFrom = 8 * kHugePage;
-
 }  // namespace
-
-void* sequence_memory::allocate(std::size_t bytes)
-{
-    if (bytes < kHugePagesFrom) return ::operator new(bytes);
-    void* memory = ::operator new(bytes, std::align_val_t{kHugePage});
-    // Only advice: where the system has none to give, small pages serve.
-    madvise(memory, bytes, MADV_HUGEPAGE);
-    return memory;
-}
-
-void sequence_memory::release(void* memory, std::size_t bytes) noexcept
-{
-    if (bytes < kHugePagesFrom) ::operator delete(memory);
-    else ::operator delete(memory, std::align_val_t{kHugePage});
-}
 
 QString SequenceDocument::mid(qsizetype pos, qsizetype length) const
 {
-    pos = std::clamp<qsizetype>(pos, 0, size());
-    length = std::clamp<qsizetype>(length, 0, size() - pos);
-    QString out(length, Qt::Uninitialized);
-    QChar* dst = out.data();
-    const qsizetype before = std::clamp<qsizetype>(gapStart_ - pos, 0, length);
-    moveChars(dst, buf_->data() + pos, before);
-    moveChars(dst + before, buf_->data() + pos + before + gapLength(), length - before);
-    return out;
-}
-
-std::pair<QStringView, QStringView> SequenceDocument::pieces(qsizetype pos,
-                                                           qsizetype length) const
-{
-    pos = std::clamp<qsizetype>(pos, 0, size());
-    length = std::clamp<qsizetype>(length, 0, size() - pos);
-    const qsizetype before = std::clamp<qsizetype>(gapStart_ - pos, 0, length);
-    return {QStringView(buf_->data() + pos, before),
-            QStringView(buf_->data() + pos + before + gapLength(), length - before)};
-}
-
-std::string SequenceDocument::toUtf8() const
-{
-    const QByteArray head = QStringView(buf_->data(), gapStart_).toUtf8();
-    const QByteArray tail =
-        QStringView(buf_->data() + gapEnd_, static_cast<qsizetype>(buf_->size()) - gapEnd_)
-            .toUtf8();
-    std::string out;
-    out.reserve(static_cast<std::size_t>(head.size() + tail.size()));
-    out.append(head.constData(), static_cast<std::size_t>(head.size()));
-    out.append(tail.constData(), static_cast<std::size_t>(tail.size()));
-    return out;
+    return pieces(pos, length).toString();
 }
 
 bool SequenceDocument::equals(QStringView other) const
 {
-    if (other.size() != size()) return false;
-    const qsizetype tail = static_cast<qsizetype>(buf_->size()) - gapEnd_;
-    return QStringView(buf_->data(), gapStart_) == other.first(gapStart_) &&
-           QStringView(buf_->data() + gapEnd_, tail) == other.sliced(gapStart_);
+    return other.size() == size() && pieces(0, size()).equals(other);
 }
 
 void SequenceDocument::setText(const QString& text) { setRuns({textRun(text)}); }
@@ -121,16 +61,16 @@ bool SequenceDocument::setRuns(const std::vector<Run>& runs)
     qsizetype length = 0;
     for (const Run& run : runs) length += run.length;
     const qsizetype oldSize = size();
-    const qsizetype needed = length + kMinGap;
-    const auto held = static_cast<qsizetype>(buf_->size());
-    const bool inPlace = buf_.use_count() == 1 && held >= needed && held <= 2 * needed;
     bool changed = length != oldSize;
-    std::shared_ptr<Buffer> fresh;
-    // Written in place, a text that may be the old one is compared with it: the
-    // old text then moves to the buffer's start, to be overwritten as it goes.
-    if (!inPlace) fresh = std::make_shared<Buffer>(static_cast<std::size_t>(needed));
-    else if (!changed) moveGap(oldSize);
-    QChar* const out = inPlace ? buf_->data() : fresh->data();
+    // Written in place, the old text is the buffer's start: each piece is compared
+    // with the old text before it takes its place.
+    QChar* out = text_.roomInPlace(length);
+    const bool inPlace = out != nullptr;
+    std::shared_ptr<ChunkedText::Buffer> fresh;
+    if (!inPlace) {
+        fresh = ChunkedText::newBuffer(length);
+        out = fresh->data();
+    }
 
     // Each piece is compared with the old text before it takes its place, until
     // the first difference; a piece written in place is put together aside first.
@@ -147,9 +87,7 @@ bool SequenceDocument::setRuns(const std::vector<Run>& runs)
                 if (inPlace) aside.resize(static_cast<std::size_t>(count));
                 QChar* const piece = inPlace ? aside.data() : out + at;
                 run.write(from, count, piece);
-                const auto [head, tail] = pieces(at, count);
-                changed = QStringView(piece, head.size()) != head ||
-                          QStringView(piece + head.size(), tail.size()) != tail;
+                changed = !pieces(at, count).equals(QStringView(piece, count));
                 if (inPlace) moveChars(out + at, piece, count);
             }
             const QStringView written(out + at, count);
@@ -167,9 +105,7 @@ bool SequenceDocument::setRuns(const std::vector<Run>& runs)
     }
 
     lastEdit_ = {0, oldSize, length};
-    if (!inPlace) buf_ = std::move(fresh);
-    gapStart_ = length;
-    gapEnd_ = static_cast<qsizetype>(buf_->size());
+    text_.written(std::move(fresh), length);
     breaks_ = std::move(breaks);
     spans_ = std::move(spans);
     undo_.clear();
@@ -178,60 +114,24 @@ bool SequenceDocument::setRuns(const std::vector<Run>& runs)
     return changed;
 }
 
-SequenceDocument::Snapshot SequenceDocument::snapshot() const
+bool SequenceDocument::setBody(Body body)
 {
-    return {buf_, gapStart_, gapEnd_};
-}
-
-std::pair<QStringView, QStringView> SequenceDocument::Snapshot::pieces() const
-{
-    return {QStringView(buffer->data(), gapStart),
-            QStringView(buffer->data() + gapEnd, static_cast<qsizetype>(buffer->size()) - gapEnd)};
-}
-
-void SequenceDocument::ownBuffer()
-{
-    if (buf_.use_count() > 1) buf_ = std::make_shared<Buffer>(*buf_);
-}
-
-void SequenceDocument::moveGap(qsizetype pos)
-{
-    ownBuffer();
-    if (pos < gapStart_) {
-        const qsizetype n = gapStart_ - pos;
-        moveChars(buf_->data() + gapEnd_ - n, buf_->data() + pos, n);
-        gapStart_ -= n;
-        gapEnd_ -= n;
-    } else if (pos > gapStart_) {
-        const qsizetype n = pos - gapStart_;
-        moveChars(buf_->data() + gapStart_, buf_->data() + gapEnd_, n);
-        gapStart_ += n;
-        gapEnd_ += n;
-    }
-}
-
-void SequenceDocument::reserveGap(qsizetype length)
-{
-    if (gapLength() >= length) return;
-    const qsizetype textSize = size();
-    const qsizetype gap = std::max({length, kMinGap, textSize / 8});
-    Buffer bigger(static_cast<std::size_t>(textSize + gap));
-    const qsizetype tail = static_cast<qsizetype>(buf_->size()) - gapEnd_;
-    moveChars(bigger.data(), buf_->data(), gapStart_);
-    moveChars(bigger.data() + gapStart_ + gap, buf_->data() + gapEnd_, tail);
-    buf_ = std::make_shared<Buffer>(std::move(bigger));
-    gapEnd_ = gapStart_ + gap;
+    const bool changed = !text_.shares(body.text);
+    lastEdit_ = {0, size(), body.text.size};
+    text_.adopt(body.text);
+    breaks_ = std::move(body.lineBreaks);
+    spans_.clear();
+    undo_.clear();
+    redo_.clear();
+    typingOpen_ = false;
+    return changed;
 }
 
 void SequenceDocument::rawReplace(qsizetype pos, qsizetype length, QStringView text)
 {
     const qsizetype delta = text.size() - length;
     lastEdit_ = {pos, length, text.size()};
-    moveGap(pos);  // owns the buffer from here on
-    gapEnd_ += length;
-    reserveGap(text.size());
-    moveChars(buf_->data() + gapStart_, text.data(), text.size());
-    gapStart_ += text.size();
+    text_.replace(pos, length, text);
 
     // Line index: drop the removed breaks, shift the later ones, add the new ones.
     auto first = std::lower_bound(breaks_.begin(), breaks_.end(), pos);
@@ -387,7 +287,7 @@ void SequenceDocument::trimUndo()
 
 std::size_t SequenceDocument::memoryUse() const
 {
-    std::size_t bytes = buf_->capacity() * sizeof(QChar) + breaks_.capacity() * sizeof(qsizetype) +
+    std::size_t bytes = text_.memoryUse() + breaks_.capacity() * sizeof(qsizetype) +
                         spans_.capacity() * sizeof(Span);
     for (const auto* history : {&undo_, &redo_})
         for (const Change& c : *history)

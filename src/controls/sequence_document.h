@@ -1,8 +1,9 @@
 #pragma once
 // The text behind a sequence field. A template can be a whole genome on one line,
-// so the text sits in a gap buffer (an edit costs a move of the gap, not a copy of
-// the text), line breaks are kept as a sorted index, styled ranges as sorted spans,
-// and the undo history holds only the ranges that edits replaced.
+// so the characters sit in shared chunks (an edit writes one chunk anew, a
+// snapshot or a hand-over to another field copies none: controls/chunked_text.h),
+// line breaks are kept as a sorted index, styled ranges as sorted spans, and the
+// undo history holds only the ranges that edits replaced.
 #include <QString>
 #include <QStringView>
 
@@ -14,32 +15,11 @@
 #include <utility>
 #include <vector>
 
+#include "controls/chunked_text.h"
 #include "framework/core/styled_text.h"
-
-// Memory for a text's characters. A text of megabases is given its memory in huge
-// pages where the system offers them: the first touch of fresh memory in small
-// pages costs far more than writing the text (about a second per 200 MB).
-namespace sequence_memory {
-void* allocate(std::size_t bytes);
-void release(void* memory, std::size_t bytes) noexcept;
-}  // namespace sequence_memory
-
-template <class T>
-struct SequenceAllocator {
-    using value_type = T;
-    SequenceAllocator() = default;
-    template <class U>
-    SequenceAllocator(const SequenceAllocator<U>&) noexcept {}
-    T* allocate(std::size_t n) { return static_cast<T*>(sequence_memory::allocate(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t n) noexcept { sequence_memory::release(p, n * sizeof(T)); }
-    template <class U>
-    bool operator==(const SequenceAllocator<U>&) const noexcept { return true; }
-};
 
 class SequenceDocument {
 public:
-    using Buffer = std::vector<QChar, SequenceAllocator<QChar>>;
-
     // A styled range; text outside every span is plain.
     struct Span {
         qsizetype start = 0;
@@ -63,29 +43,31 @@ public:
     // A run of `text`, its CR and CRLF line ends made "\n".
     static Run textRun(QString text, fw::TextStyle style = {});
 
-    qsizetype size() const { return static_cast<qsizetype>(buf_->size()) - gapLength(); }
-    QChar at(qsizetype pos) const
-    {
-        return pos < gapStart_ ? (*buf_)[pos] : (*buf_)[pos + gapLength()];
-    }
+    qsizetype size() const { return text_.size(); }
+    QChar at(qsizetype pos) const { return text_.at(pos); }
     // The characters of [pos, pos + length), clipped to the text.
     QString mid(qsizetype pos, qsizetype length) const;
     QString text() const { return mid(0, size()); }
-    // The characters of [pos, pos + length), clipped to the text, as at most two
-    // views into the buffer (before and after its gap); valid until the next change.
-    std::pair<QStringView, QStringView> pieces(qsizetype pos, qsizetype length) const;
-    std::string toUtf8() const;
+    // The characters of [pos, pos + length), clipped to the text, as views of its
+    // chunks; valid until the next change.
+    TextPieces pieces(qsizetype pos, qsizetype length) const { return text_.pieces(pos, length); }
+    std::string toUtf8() const { return pieces(0, size()).toUtf8(); }
 
-    // The text as it stands, to be read on another thread: the buffer is shared
-    // with the snapshot, and the document's next change works on a copy of it.
-    struct Snapshot {
-        std::shared_ptr<const Buffer> buffer;
-        qsizetype gapStart = 0;
-        qsizetype gapEnd = 0;
-        // The text before and after the gap.
-        std::pair<QStringView, QStringView> pieces() const;
+    // The text as it stands, to be read on another thread: its chunks are shared
+    // with the snapshot, and the document's next change writes anew only the
+    // chunks it touches.
+    using Snapshot = ChunkedText::Snapshot;
+    Snapshot snapshot() const { return text_.snapshot(); }
+    // The plain text with its line index, to be handed to another document, which
+    // then shares the characters until one of the two edits them.
+    struct Body {
+        Snapshot text;
+        std::vector<qsizetype> lineBreaks;
     };
-    Snapshot snapshot() const;
+    Body body() const { return {snapshot(), breaks_}; }
+    // Makes the text `body`'s, plain, forgetting styles and undo history; answers
+    // whether the text changed.
+    bool setBody(Body body);
     // Whether the text is `other`, without copying the text.
     bool equals(QStringView other) const;
 
@@ -94,9 +76,10 @@ public:
     void setText(const QString& text);
     // The same with the runs and their styles; answers whether the text changed
     // (new styles over the same text are no change of it). The runs are written
-    // into the buffer the document holds when it is the document's alone (no
-    // snapshot shares it) and at most twice the size needed, so a text as long as
-    // a genome replaces another of its size in place, with no fresh memory, and
+    // into the buffer the document last wrote a whole text into when it is the
+    // document's alone (no snapshot or other document shares it) and at most
+    // twice the size needed (ChunkedText::roomInPlace), so a text as long as a
+    // genome replaces another of its size in place, with no fresh memory, and
     // memory returns when a short text follows a long one.
     bool setRuns(const std::vector<Run>& runs);
 
@@ -147,12 +130,7 @@ private:
         bool typing = false;
     };
 
-    qsizetype gapLength() const { return gapEnd_ - gapStart_; }
-    // A buffer shared with a snapshot is copied before it changes.
-    void ownBuffer();
-    void moveGap(qsizetype pos);
-    void reserveGap(qsizetype length);
-    // The edit itself: buffer, line index and spans (the new text unstyled).
+    // The edit itself: characters, line index and spans (the new text unstyled).
     void rawReplace(qsizetype pos, qsizetype length, QStringView text);
     std::vector<Span> spansIn(qsizetype pos, qsizetype length) const;  // relative to pos
     const fw::TextStyle* styleAt(qsizetype pos) const;
@@ -162,9 +140,7 @@ private:
     std::optional<Range> step(std::vector<Change>& from, std::vector<Change>& to);
     void trimUndo();
 
-    std::shared_ptr<Buffer> buf_ = std::make_shared<Buffer>();
-    qsizetype gapStart_ = 0;
-    qsizetype gapEnd_ = 0;
+    ChunkedText text_;
     std::vector<qsizetype> breaks_;
     std::vector<Span> spans_;
     std::vector<Change> undo_;

@@ -29,6 +29,12 @@ QString randomBases(std::mt19937& rng, qsizetype n, const char* alphabet = "GATC
     return s;
 }
 
+// Where the document's first character is held (nothing for an empty text).
+const QChar* firstCharacter(const SequenceDocument& doc)
+{
+    return doc.size() > 0 ? doc.pieces(0, 1).begin()->data() : nullptr;
+}
+
 std::vector<qsizetype> breaksOf(const QString& s)
 {
     std::vector<qsizetype> out;
@@ -86,10 +92,7 @@ TEST(SequenceDocument, RandomEditsMatchAPlainStringAndUndoToTheStart)
     EXPECT_EQ(doc.lineBreaks(), breaksOf(history.front()));
     while (doc.canRedo()) doc.redo();
     EXPECT_TRUE(doc.equals(model));
-    for (const auto& [snapshot, text] : snapshots) {
-        const auto [head, tail] = snapshot.pieces();
-        EXPECT_EQ(head.toString() + tail.toString(), text);
-    }
+    for (const auto& [snapshot, text] : snapshots) EXPECT_EQ(snapshot.pieces().toString(), text);
 }
 
 TEST(SequenceDocument, NewTextTakesTheStyleBeforeItAndUndoRestoresColours)
@@ -160,7 +163,7 @@ TEST(SequenceDocument, RunsTakeTheLastTextsPlaceInItsBuffer)
         SCOPED_TRACE(step.what);
         const QString before = doc.text();
         const auto snapshot = step.snapshotHeld ? doc.snapshot() : SequenceDocument::Snapshot{};
-        const QChar* buffer = doc.pieces(0, 1).first.data();
+        const QChar* buffer = firstCharacter(doc);
         EXPECT_EQ(doc.setRuns({SequenceDocument::textRun(step.text.first(10),
                                                          step.blueStart ? blue : fw::TextStyle{}),
                                SequenceDocument::textRun(step.text.sliced(10))}),
@@ -169,15 +172,86 @@ TEST(SequenceDocument, RunsTakeTheLastTextsPlaceInItsBuffer)
         EXPECT_EQ(doc.lineBreaks(), breaksOf(step.text));
         const std::vector<SequenceDocument::Span> blueSpan{{0, 10, blue}};
         EXPECT_EQ(doc.spans(), step.blueStart ? blueSpan : std::vector<SequenceDocument::Span>{});
-        EXPECT_EQ(doc.pieces(0, 1).first.data() == buffer, step.sameBuffer);
+        EXPECT_EQ(firstCharacter(doc) == buffer, step.sameBuffer);
         // Memory stays near the text's size: a short text after a long one gives
         // the long one's buffer back.
         EXPECT_LE(doc.memoryUse(), 4 * sizeof(QChar) * std::size_t(step.text.size() + 4096));
-        if (snapshot.buffer) {
-            const auto [head, tail] = snapshot.pieces();
-            EXPECT_EQ(head.toString() + tail.toString(), before);
+        if (snapshot.chunks) {
+            EXPECT_EQ(snapshot.pieces().toString(), before);
         }
     }
+}
+
+// A text of many chunks held by a snapshot (a count reading it) and by another
+// document (the text handed to the calculator): an edit of either writes anew
+// only what it touches, so both still read the same memory far from every edit,
+// and each holder keeps the text of its own moment. Edits at the ends, across a
+// chunk's end, long pastes and cuts, and random keys, against a plain string.
+TEST(SequenceDocument, AnEditOfASharedTextWritesAnewOnlyWhatItTouches)
+{
+    std::mt19937 rng(20261216);
+    const QString text = randomBases(rng, 1'000'000, "GATC\n");
+    SequenceDocument doc;
+    doc.setText(text);
+    const SequenceDocument::Snapshot snapshot = doc.snapshot();
+    SequenceDocument handed;
+    EXPECT_TRUE(handed.setBody(doc.body()));
+    EXPECT_FALSE(handed.setBody(doc.body()));  // the very same text: no change
+    EXPECT_EQ(handed.text(), text);
+    EXPECT_EQ(handed.lineBreaks(), breaksOf(text));
+    // Where both documents hold the character at `pos` of `text`, edits before it
+    // having moved it by `moved` in `doc`.
+    const auto sameMemory = [&](qsizetype pos, qsizetype moved) {
+        return doc.pieces(pos + moved, 1).begin()->data() ==
+               handed.pieces(pos, 1).begin()->data();
+    };
+    ASSERT_TRUE(sameMemory(900'000, 0));
+
+    const struct {
+        const char* what;
+        qsizetype pos;
+        qsizetype removed;
+        QString text;
+    } edits[] = {
+        {"a key at the start", 0, 0, "A"},
+        {"a key at the end", -1, 0, "C"},
+        {"bases across a chunk's end", 65'530, 20, "TT"},
+        {"a long paste", 500'000, 0, randomBases(rng, 100'000)},
+        {"a long cut", 300'000, 70'000, QString()},
+        {"a line end typed", 200'000, 0, "\n"},
+    };
+    QString model = text;
+    qsizetype moved = 0;  // of the characters after every edit
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.what);
+        const qsizetype pos = e.pos < 0 ? model.size() : e.pos;
+        ASSERT_TRUE(doc.replace(pos, e.removed, e.text));
+        model.replace(pos, e.removed, e.text);
+        if (pos < 900'000) moved += e.text.size() - e.removed;
+        ASSERT_EQ(doc.text(), model);
+        EXPECT_EQ(doc.lineBreaks(), breaksOf(model));
+        EXPECT_TRUE(sameMemory(900'000, moved));
+    }
+    for (int key = 0; key < 300; ++key) {
+        const qsizetype pos = static_cast<qsizetype>(rng() % 800'000);
+        const qsizetype removed = static_cast<qsizetype>(rng() % 3);
+        const QString typed = randomBases(rng, rng() % 3, "GATC\n");
+        doc.replace(pos, removed, typed, true);
+        model.replace(pos, removed, typed);
+        moved += typed.size() - removed;
+    }
+    ASSERT_EQ(doc.text(), model);
+    EXPECT_EQ(doc.lineBreaks(), breaksOf(model));
+    EXPECT_TRUE(sameMemory(900'000, moved));
+
+    // The handed text edited in its turn: the other keeps its own.
+    ASSERT_TRUE(handed.replace(10, 5, "GG"));
+    EXPECT_EQ(handed.text(), QString(text).replace(10, 5, "GG"));
+    EXPECT_EQ(doc.text(), model);
+    EXPECT_TRUE(sameMemory(900'000 - 3, moved + 3));
+    EXPECT_EQ(snapshot.pieces().toString(), text);
+    while (doc.canUndo()) doc.undo();
+    EXPECT_TRUE(doc.equals(text));
 }
 
 TEST(SequenceDocument, TypingIsOneUndoStepUntilTheCaretMoves)

@@ -60,9 +60,13 @@ bool shows(const MW_EditField& field, std::string_view expected)
 {
     const SequenceDocument& doc = field.sequenceView()->document();
     if (doc.size() != static_cast<qsizetype>(expected.size())) return false;
-    const auto [head, tail] = doc.pieces(0, doc.size());
     const QLatin1StringView all(expected.data(), doc.size());
-    return head.compare(all.first(head.size())) == 0 && tail.compare(all.sliced(head.size())) == 0;
+    qsizetype at = 0;
+    for (QStringView piece : doc.pieces(0, doc.size())) {
+        if (piece.compare(all.sliced(at, piece.size())) != 0) return false;
+        at += piece.size();
+    }
+    return true;
 }
 
 // The field's runs as (start, length, colour, bold); text outside every coloured
@@ -214,7 +218,7 @@ TEST_F(GenomePrimerPairTest, APairAHundredMegabasesApartShowsWithinAFractionOfAS
                                            : kHundredMegabasesShownWithinMs)
             << "the pick and its drawing took " << took << " ms";
         const QChar* buffer =
-            field("EF_PCR_Product").sequenceView()->document().pieces(0, 1).first.data();
+            field("EF_PCR_Product").sequenceView()->document().pieces(0, 1).begin()->data();
         if (!firstBuffer) firstBuffer = buffer;
         EXPECT_EQ(buffer, firstBuffer) << "the product's buffer is used again";
     }

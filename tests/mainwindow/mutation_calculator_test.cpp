@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include "calculators/mutation_window_fixture.h"
 #include "calculators/window_calculate_oligo_concentration.h"
@@ -21,7 +23,70 @@ const QString kTggCounted =
     QStringLiteral("Number of all possible single position changes in protein: 19\n\n"
                    "Single nucleotide mutations leading to changes in protein: 9  (47%)");
 
+// What "use Template", Calculate or a key after them may hold the window with a
+// genome in the template: far above what sharing the text takes on a loaded
+// machine or in the sanitizer build (milliseconds), far below copying a genome's
+// text on the window's thread (seconds).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 kGenomeHandedWithinMs = 1500;
+#else
+constexpr qint64 kGenomeHandedWithinMs = 500;
+#endif
+
+// Milliseconds `act` held the window.
+template <class Act>
+qint64 heldFor(Act act)
+{
+    QElapsedTimer clock;
+    clock.start();
+    act();
+    return clock.elapsed();
+}
+
 }  // namespace
+
+// A genome of 200 Mb handed to the calculator: "use Template" shares the
+// template's text, Calculate counts it off the window's thread from its first
+// moment, and a key typed into the template meanwhile changes the template alone.
+// The count reads TGG 66,666,666 times (and two letters more).
+TEST_F(MutationWindow, AGenomeHandedToTheCalculatorHoldsNeitherWindow)
+{
+    constexpr qsizetype kGenome = 200'000'000;
+    Window_Strandwright& main = Window_Strandwright::instance();
+    auto* mainTemplate = main.control<EF_DNA_Sequence>("EF_Sequence");
+    {
+        QString genome(kGenome, Qt::Uninitialized);
+        QChar* at = genome.data();
+        for (qsizetype i = 0; i < kGenome; ++i) *at++ = QLatin1Char("TGG"[i % 3]);
+        mainTemplate->setText(genome);
+    }
+    window.showWindow();
+
+    qint64 took = heldFor([&] { window.control<QPushButton>("PB_UseTemplate")->click(); });
+    EXPECT_LT(took, kGenomeHandedWithinMs) << "use Template held the window " << took << " ms";
+    const SequenceDocument& handed = sequence()->sequenceView()->document();
+    ASSERT_EQ(handed.size(), kGenome);
+    EXPECT_EQ(handed.mid(kGenome - 5, 5), QStringLiteral("TGGTG"));
+
+    took = heldFor([&] { window.control<QPushButton>("PB_Calculate")->click(); });
+    EXPECT_LT(took, kGenomeHandedWithinMs) << "Calculate held the window " << took << " ms";
+    EXPECT_TRUE(window.counting());
+
+    mainTemplate->sequenceView()->setSelection(0, 0);
+    took = heldFor([&] { QTest::keyClick(mainTemplate->sequenceView(), Qt::Key_A); });
+    EXPECT_LT(took, kGenomeHandedWithinMs) << "a key held the window " << took << " ms";
+    EXPECT_EQ(mainTemplate->sequenceView()->document().mid(0, 4), QStringLiteral("aTGG"));
+    EXPECT_EQ(handed.mid(0, 4), QStringLiteral("TGGT"));
+
+    ASSERT_TRUE(fw::RunEventsUntil([this] { return !window.counting(); }, 120000));
+    EXPECT_EQ(result(), QStringLiteral(
+        "Number of all possible single position changes in protein: 1266666654\n\n"
+        "Single nucleotide mutations leading to changes in protein: 599999994  (47%)\n\n"
+        "Single nucleotide mutations leading to STOP codon: 133333332  (11%)\n\n"
+        "Single nucleotide mutations leading to loss of a STOP codon: 0\n\n"
+        "Single nucleotide mutations leading to single amino acid change in protein: "
+        "466666662  (37%)"));
+}
 
 TEST_F(MutationWindow, TakesTheMainWindowsTemplateOrProduct)
 {
