@@ -55,7 +55,7 @@ test-tsan: setup
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tools/tsan-qt.supp \
 	  $(TSAN_DIR)/tests/framework/test_background_job
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tools/tsan-qt.supp \
-	  $(TSAN_DIR)/tests/controls/test_shared_text
+	  $(TSAN_DIR)/tests/framework/test_shared_text
 
 # Every libFuzzer program of fuzz/ (clang, its own build folder), each run for
 # FUZZ_SECONDS from its seed corpus. Inputs that broke a reader stay in fuzz/regressions,

@@ -48,7 +48,7 @@ std::optional<std::string> CodingSequence(std::string_view text,
     return CodonBases(reader, std::move(bases), letters);
 }
 
-std::optional<std::string> CodingSequence(const TextPieces& text,
+std::optional<std::string> CodingSequence(const fw::TextPieces& text,
                                           Bio_Module::alphabet::LetterClass letters,
                                           const fw::CancelToken& cancel)
 {
@@ -111,7 +111,7 @@ std::optional<Totals> CountText(std::string_view text, Bio_Module::alphabet::Let
     return Count(*bases, cancel, beforeCodon);
 }
 
-std::optional<Totals> CountText(const TextPieces& text, Bio_Module::alphabet::LetterClass letters,
+std::optional<Totals> CountText(const fw::TextPieces& text, Bio_Module::alphabet::LetterClass letters,
                                 const fw::CancelToken& cancel, const CodonStep& beforeCodon)
 {
     const std::optional<std::string> bases = CodingSequence(text, letters, cancel);

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "controls/chunked_text.h"
 #include "framework/core/cancel_token.h"
+#include "framework/shared_text.h"
 #include "science/dna_alphabet.h"
 
 namespace MutationCount {
@@ -23,7 +23,7 @@ std::optional<std::string> CodingSequence(std::string_view text,
                                           Bio_Module::alphabet::LetterClass letters,
                                           const fw::CancelToken& cancel = fw::CancelToken::never());
 // The same of a text in pieces (a snapshot of a sequence field's text, read in place).
-std::optional<std::string> CodingSequence(const TextPieces& text,
+std::optional<std::string> CodingSequence(const fw::TextPieces& text,
                                           Bio_Module::alphabet::LetterClass letters,
                                           const fw::CancelToken& cancel = fw::CancelToken::never());
 
@@ -51,7 +51,7 @@ std::optional<Totals> Count(std::string_view bases, const fw::CancelToken& cance
 std::optional<Totals> CountText(std::string_view text, Bio_Module::alphabet::LetterClass letters,
                                 const fw::CancelToken& cancel = fw::CancelToken::never(),
                                 const CodonStep& beforeCodon = {});
-std::optional<Totals> CountText(const TextPieces& text, Bio_Module::alphabet::LetterClass letters,
+std::optional<Totals> CountText(const fw::TextPieces& text, Bio_Module::alphabet::LetterClass letters,
                                 const fw::CancelToken& cancel = fw::CancelToken::never(),
                                 const CodonStep& beforeCodon = {});
 

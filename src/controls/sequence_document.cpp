@@ -66,9 +66,9 @@ bool SequenceDocument::setRuns(const std::vector<Run>& runs)
     // with the old text before it takes its place.
     QChar* out = text_.roomInPlace(length);
     const bool inPlace = out != nullptr;
-    std::shared_ptr<ChunkedText::Buffer> fresh;
+    std::shared_ptr<fw::ChunkedText::Buffer> fresh;
     if (!inPlace) {
-        fresh = ChunkedText::newBuffer(length);
+        fresh = fw::ChunkedText::newBuffer(length);
         out = fresh->data();
     }
 

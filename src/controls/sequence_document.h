@@ -1,7 +1,7 @@
 #pragma once
 // The text behind a sequence field. A template can be a whole genome on one line,
 // so the characters sit in shared chunks (an edit writes one chunk anew, a
-// snapshot or a hand-over to another field copies none: controls/chunked_text.h),
+// snapshot or a hand-over to another field copies none: framework/shared_text.h),
 // line breaks are kept as a sorted index, styled ranges as sorted spans, and the
 // undo history holds only the ranges that edits replaced.
 #include <QString>
@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "controls/chunked_text.h"
 #include "framework/core/styled_text.h"
+#include "framework/shared_text.h"
 
 class SequenceDocument {
 public:
@@ -50,13 +50,13 @@ public:
     QString text() const { return mid(0, size()); }
     // The characters of [pos, pos + length), clipped to the text, as views of its
     // chunks; valid until the next change.
-    TextPieces pieces(qsizetype pos, qsizetype length) const { return text_.pieces(pos, length); }
+    fw::TextPieces pieces(qsizetype pos, qsizetype length) const { return text_.pieces(pos, length); }
     std::string toUtf8() const { return pieces(0, size()).toUtf8(); }
 
     // The text as it stands, to be read on another thread: its chunks are shared
     // with the snapshot, and the document's next change writes anew only the
     // chunks it touches.
-    using Snapshot = ChunkedText::Snapshot;
+    using Snapshot = fw::ChunkedText::Snapshot;
     Snapshot snapshot() const { return text_.snapshot(); }
     // The plain text with its line index, to be handed to another document, which
     // then shares the characters until one of the two edits them.
@@ -78,7 +78,7 @@ public:
     // (new styles over the same text are no change of it). The runs are written
     // into the buffer the document last wrote a whole text into when it is the
     // document's alone (no snapshot or other document shares it) and at most
-    // twice the size needed (ChunkedText::roomInPlace), so a text as long as a
+    // twice the size needed (fw::ChunkedText::roomInPlace), so a text as long as a
     // genome replaces another of its size in place, with no fresh memory, and
     // memory returns when a short text follows a long one.
     bool setRuns(const std::vector<Run>& runs);
@@ -140,7 +140,7 @@ private:
     std::optional<Range> step(std::vector<Change>& from, std::vector<Change>& to);
     void trimUndo();
 
-    ChunkedText text_;
+    fw::ChunkedText text_;
     std::vector<qsizetype> breaks_;
     std::vector<Span> spans_;
     std::vector<Change> undo_;

@@ -23,7 +23,7 @@ class TemplateLetterIndex {
 public:
     // A text as pieces (SequenceDocument::pieces, or a snapshot's, which may be
     // read on another thread).
-    using Text = TextPieces;
+    using Text = fw::TextPieces;
 
     // Counts the whole text anew (a new text, or another alphabet).
     void rebuild(const SequenceDocument& doc, Bio_Module::alphabet::LetterClass letters);

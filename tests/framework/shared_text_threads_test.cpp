@@ -8,7 +8,7 @@
 #include <random>
 #include <thread>
 
-#include "controls/chunked_text.h"
+#include "framework/shared_text.h"
 
 namespace {
 
@@ -20,18 +20,18 @@ QString bases(std::mt19937& rng, qsizetype n)
 }
 
 // Writes `text` whole into `chunks`, over its last buffer where that is free.
-void writeWhole(ChunkedText& chunks, const QString& text)
+void writeWhole(fw::ChunkedText& chunks, const QString& text)
 {
-    std::shared_ptr<ChunkedText::Buffer> fresh;
+    std::shared_ptr<fw::ChunkedText::Buffer> fresh;
     QChar* out = chunks.roomInPlace(text.size());
-    if (!out) out = (fresh = ChunkedText::newBuffer(text.size()))->data();
+    if (!out) out = (fresh = fw::ChunkedText::newBuffer(text.size()))->data();
     std::copy(text.begin(), text.end(), out);
     chunks.written(std::move(fresh), text.size());
 }
 
 // Reads the snapshot on a thread of its own, letting it go before the thread
 // ends as a job's worker does; `same` tells whether it read `text`.
-std::thread readOn(ChunkedText::Snapshot snapshot, const QString& text, std::atomic<bool>& same)
+std::thread readOn(fw::ChunkedText::Snapshot snapshot, const QString& text, std::atomic<bool>& same)
 {
     return std::thread([snapshot = std::move(snapshot), &text, &same]() mutable {
         same = snapshot.pieces().toString() == text;
@@ -42,7 +42,7 @@ std::thread readOn(ChunkedText::Snapshot snapshot, const QString& text, std::ato
 TEST(SharedText, ASnapshotReadOnAnotherThreadKeepsItsTextThroughEditsAndRewrites)
 {
     std::mt19937 rng(20261216);
-    ChunkedText chunks;
+    fw::ChunkedText chunks;
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
         // Keys typed while a reader reads.

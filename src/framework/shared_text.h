@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace fw {
+
 // Memory for a text's characters. A text of megabases is given its memory in huge
 // pages where the system offers them: the first touch of fresh memory in small
 // pages costs far more than writing the text (about a second per 200 MB).
@@ -122,3 +124,5 @@ private:
     bool intact_ = false;  // the chunks are written_'s characters in order, unedited
     mutable std::size_t lastRead_ = 0;
 };
+
+}  // namespace fw

@@ -1,4 +1,4 @@
-#include "controls/chunked_text.h"
+#include "framework/shared_text.h"
 
 #include <sys/mman.h>
 
@@ -31,6 +31,8 @@ void copyChars(QChar* to, const QChar* from, qsizetype n)
 }
 
 }  // namespace
+
+namespace fw {
 
 void* sequence_memory::allocate(std::size_t bytes)
 {
@@ -253,3 +255,5 @@ std::size_t ChunkedText::memoryUse() const
             bytes += static_cast<std::size_t>(c.size) * sizeof(QChar);
     return bytes;
 }
+
+}  // namespace fw
