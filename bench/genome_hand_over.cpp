@@ -1,13 +1,15 @@
 // A genome's text on the window's thread, driven through the real windows on the
 // offscreen platform: the mutation calculator's "use template" with a genome in
-// the main window's template (the click up to its return), and a key typed into
-// the template while its letters are counted anew after an alphabet change (the
-// key up to the events it caused). Each with huge pages at hand and without
-// (prctl(PR_SET_THP_DISABLE), as on a desktop whose memory is broken up).
+// the main window's template and Calculate after it (each click up to its
+// return), and a key typed into the template while its letters are counted anew
+// after an alphabet change (the key up to the events it caused). Each with huge
+// pages at hand and without (prctl(PR_SET_THP_DISABLE), as on a desktop whose
+// memory is broken up).
 #include "qt_bench_main.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -85,6 +87,27 @@ void BM_WindowUseTemplateOnAGenome(benchmark::State& state)
     state.SetLabel(std::string("goal < 500 ms, ") + hugePagesLabel(state.range(0) != 0));
 }
 
+// Timed: Calculate with the genome handed over, up to the click's return (the
+// count then runs on a worker, which reads a snapshot of the text).
+void BM_WindowCalculateOnAGenome(benchmark::State& state)
+{
+    GenomeWindow w(state.range(1), state.range(0) != 0);
+    auto& calculator = Window_CalculateEffectOfSingleBaseMutations::instance();
+    calculator.show();
+    calculator.control<QPushButton>(QStringLiteral("PB_UseTemplate"))->click();
+    auto* calculate = calculator.control<QPushButton>(QStringLiteral("PB_Calculate"));
+    for (auto _ : state) {
+        calculate->click();
+        state.PauseTiming();
+        if (!calculator.counting()) state.SkipWithError("no count runs");
+        while (calculator.counting())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        state.ResumeTiming();
+    }
+    calculator.close();
+    state.SetLabel(std::string("goal < 500 ms, ") + hugePagesLabel(state.range(0) != 0));
+}
+
 // Timed: one key typed into the template just after an alphabet change started
 // the count of its letters anew on a worker (which reads a snapshot of the text).
 void BM_WindowKeyWhileAGenomeIsCounted(benchmark::State& state)
@@ -94,6 +117,7 @@ void BM_WindowKeyWhileAGenomeIsCounted(benchmark::State& state)
     view->setSelection(view->length() / 2, 0);
     const char* const alphabets[] = {"IUPAC", "GATC"};
     int turn = 0;
+    double countedAfterKey = 0;  // milliseconds from the key to the letters counted
     for (auto _ : state) {
         state.PauseTiming();
         GlobalPreferences::ChangeAlphabet(
@@ -104,9 +128,15 @@ void BM_WindowKeyWhileAGenomeIsCounted(benchmark::State& state)
         QApplication::sendEvent(view, &key);
         QApplication::processEvents();
         state.PauseTiming();
+        QElapsedTimer counting;
+        counting.start();
         w.waitForTheLength();
+        countedAfterKey += double(counting.nsecsElapsed()) / 1e6;
         state.ResumeTiming();
     }
+    // The count goes on through the key: it ends within its own time of the change.
+    state.counters["counted_ms"] =
+        benchmark::Counter(countedAfterKey, benchmark::Counter::kAvgIterations);
     state.SetLabel(std::string("goal < 150 ms, ") + hugePagesLabel(state.range(0) != 0));
 }
 
@@ -121,6 +151,7 @@ void genomeArguments(benchmark::internal::Benchmark* b)
         ->Unit(benchmark::kMillisecond);
 }
 BENCHMARK(BM_WindowUseTemplateOnAGenome)->Apply(genomeArguments);
+BENCHMARK(BM_WindowCalculateOnAGenome)->Apply(genomeArguments);
 BENCHMARK(BM_WindowKeyWhileAGenomeIsCounted)->Apply(genomeArguments);
 
 }  // namespace
