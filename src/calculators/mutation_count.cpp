@@ -111,7 +111,8 @@ std::optional<Totals> CountText(std::string_view text, Bio_Module::alphabet::Let
     return Count(*bases, cancel, beforeCodon);
 }
 
-std::optional<Totals> CountText(const fw::TextPieces& text, Bio_Module::alphabet::LetterClass letters,
+std::optional<Totals> CountText(const fw::TextPieces& text,
+                                Bio_Module::alphabet::LetterClass letters,
                                 const fw::CancelToken& cancel, const CodonStep& beforeCodon)
 {
     const std::optional<std::string> bases = CodingSequence(text, letters, cancel);

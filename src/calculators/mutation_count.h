@@ -51,7 +51,8 @@ std::optional<Totals> Count(std::string_view bases, const fw::CancelToken& cance
 std::optional<Totals> CountText(std::string_view text, Bio_Module::alphabet::LetterClass letters,
                                 const fw::CancelToken& cancel = fw::CancelToken::never(),
                                 const CodonStep& beforeCodon = {});
-std::optional<Totals> CountText(const fw::TextPieces& text, Bio_Module::alphabet::LetterClass letters,
+std::optional<Totals> CountText(const fw::TextPieces& text,
+                                Bio_Module::alphabet::LetterClass letters,
                                 const fw::CancelToken& cancel = fw::CancelToken::never(),
                                 const CodonStep& beforeCodon = {});
 

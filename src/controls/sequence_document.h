@@ -50,7 +50,10 @@ public:
     QString text() const { return mid(0, size()); }
     // The characters of [pos, pos + length), clipped to the text, as views of its
     // chunks; valid until the next change.
-    fw::TextPieces pieces(qsizetype pos, qsizetype length) const { return text_.pieces(pos, length); }
+    fw::TextPieces pieces(qsizetype pos, qsizetype length) const
+    {
+        return text_.pieces(pos, length);
+    }
     std::string toUtf8() const { return pieces(0, size()).toUtf8(); }
 
     // The text as it stands, to be read on another thread: its chunks are shared
