@@ -156,6 +156,10 @@ TEST_F(TemplateLetterIndexTest, EditsWhileALongTextIsCountedAreCountedWhereTheyA
     };
     int started = 0;
     fw::SetWorkerStartHook([&started] { ++started; });
+    // Taken away however the test ends: it counts into this test's local.
+    const struct HookTakenAway {
+        ~HookTakenAway() { fw::SetWorkerStartHook(nullptr); }
+    } hookTakenAway;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         Bio_Module::AllowedDNAcharacters = "GATC";
@@ -180,18 +184,15 @@ TEST_F(TemplateLetterIndexTest, EditsWhileALongTextIsCountedAreCountedWhereTheyA
         const std::string shown = fw::fromQt(field.Text());
         EXPECT_EQ(field.LengthOfSequence(),
                   static_cast<int>(Bio_Module::TemplateSequence(shown).size()));
-        const int caret = static_cast<int>(field.sequenceView()->cursorPosition());
+        // The letters before the caret: all but those the rest of the text holds.
+        const auto caret = static_cast<std::size_t>(field.sequenceView()->cursorPosition());
         Bio_Module::TemplateReader before(Bio_Module::TemplateLetters());
-        for (const char c : shown.substr(0, static_cast<std::size_t>(caret)))
-            before.take(static_cast<unsigned char>(c));
-        EXPECT_EQ(field.LettersBefore(caret),
-                  field.LengthOfSequence() -
-                      static_cast<int>(Bio_Module::TemplateSequence(
-                          shown.substr(static_cast<std::size_t>(caret)),
-                          Bio_Module::TemplateLetters(), before.state())
-                                           .size()));
+        for (const char c : shown.substr(0, caret)) before.take(static_cast<unsigned char>(c));
+        const std::string after = Bio_Module::TemplateSequence(
+            shown.substr(caret), Bio_Module::TemplateLetters(), before.state());
+        EXPECT_EQ(field.LettersBefore(static_cast<int>(caret)),
+                  field.LengthOfSequence() - static_cast<int>(after.size()));
     }
-    fw::SetWorkerStartHook(nullptr);
 }
 
 }  // namespace
