@@ -43,15 +43,19 @@ test-sanitize: setup
 
 # The tests of the code that runs on several threads and uses no widgets (the
 # science folder's: the index made on every core, the rows of a check searched in
-# parallel, the cancel token; and the background job's, with Qt Core only),
+# parallel, the cancel token; the background job's and the sequence fields'
+# shared characters', with Qt Core only),
 # built with ThreadSanitizer in its own build folder. A reported race fails the run.
 test-tsan: setup
 	@cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=Release -DSTRANDWRIGHT_TSAN=ON \
 	  $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(TSAN_DIR) -j $(JOBS) --target test_science test_background_job
+	@cmake --build $(TSAN_DIR) -j $(JOBS) --target test_science test_background_job \
+	  test_shared_text
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 $(TSAN_DIR)/tests/science/test_science
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tools/tsan-qt.supp \
 	  $(TSAN_DIR)/tests/framework/test_background_job
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tools/tsan-qt.supp \
+	  $(TSAN_DIR)/tests/framework/test_shared_text
 
 # Every libFuzzer program of fuzz/ (clang, its own build folder), each run for
 # FUZZ_SECONDS from its seed corpus. Inputs that broke a reader stay in fuzz/regressions,

@@ -7,19 +7,13 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QTemporaryDir>
 
-#include <cstdlib>
-#include <memory>
 #include <random>
 
+#include "bench_preferences.h"
 #include "controls/dna_sequence_field.h"
 #include "controls/sequence_view.h"
-#include "framework/window.h"
 #include "mainwindow/window_strandwright.h"
-#include "plist/plist_document.h"
-#include "science/dna_text.h"
-#include "settings/global_preferences.h"
 
 namespace {
 
@@ -42,20 +36,13 @@ QString genome(int n, bool lines)
 
 // The main window, shown, with the template in its field and the caret in the middle.
 struct MainWindow {
-    QTemporaryDir prefsDir;
+    BenchPreferences preferences;
     Window_Strandwright* window = nullptr;
     EF_DNA_Sequence* field = nullptr;
     SequenceView* view = nullptr;
 
     MainWindow(int bases, bool lines)
     {
-        setenv("STRANDWRIGHT_PREFS_DIR", prefsDir.path().toUtf8().constData(), 1);
-        fw::Window::setModalLoopsDisabled(true);
-        GlobalPreferences::PreferenceFile =
-            (prefsDir.path() + QStringLiteral("/Strandwright3Prefs.plist")).toStdString();
-        GlobalPreferences::prefs = std::make_unique<plist>(
-            std::filesystem::path(GlobalPreferences::PreferenceFile));
-        Bio_Module::AllowedDNAcharacters = "GATC";
         window = &Window_Strandwright::instance();
         window->show();
         field = window->control<EF_DNA_Sequence>(QStringLiteral("EF_Sequence"));
@@ -65,11 +52,7 @@ struct MainWindow {
         view->setFocus();
         QApplication::processEvents();
     }
-    ~MainWindow()
-    {
-        delete window;
-        GlobalPreferences::prefs.reset();
-    }
+    ~MainWindow() { delete window; }
     // One key as the user presses it, then the events it caused (repaints included).
     void press(int key, const QString& text = {})
     {

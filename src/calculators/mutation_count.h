@@ -1,13 +1,14 @@
 #pragma once
 // The count of the single-base mutation calculator, apart from its window: the
 // coding sequence a text gives and what the substitutions of its codons do to the
-// protein. It runs on a worker thread over a copy of the text and the alphabet,
-// and stops at the next codon once asked to.
+// protein. It runs on a worker thread over a snapshot of the text (or a copy of
+// it) and the alphabet, and stops at the next codon once asked to.
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "controls/sequence_document.h"
 #include "framework/core/cancel_token.h"
 #include "science/dna_alphabet.h"
 
@@ -19,6 +20,11 @@ namespace MutationCount {
 // `letters` (the alphabet in use), in their case and order. Nothing once `cancel`
 // is cancelled.
 std::optional<std::string> CodingSequence(std::string_view text,
+                                          Bio_Module::alphabet::LetterClass letters,
+                                          const fw::CancelToken& cancel = fw::CancelToken::never());
+// The same of a snapshot of a sequence field's text, read in place (a generated
+// text block by block).
+std::optional<std::string> CodingSequence(const SequenceDocument::Snapshot& text,
                                           Bio_Module::alphabet::LetterClass letters,
                                           const fw::CancelToken& cancel = fw::CancelToken::never());
 
@@ -44,6 +50,10 @@ std::optional<Totals> Count(std::string_view bases, const fw::CancelToken& cance
 
 // Both: the totals of the coding sequence of `text`.
 std::optional<Totals> CountText(std::string_view text, Bio_Module::alphabet::LetterClass letters,
+                                const fw::CancelToken& cancel = fw::CancelToken::never(),
+                                const CodonStep& beforeCodon = {});
+std::optional<Totals> CountText(const SequenceDocument::Snapshot& text,
+                                Bio_Module::alphabet::LetterClass letters,
                                 const fw::CancelToken& cancel = fw::CancelToken::never(),
                                 const CodonStep& beforeCodon = {});
 

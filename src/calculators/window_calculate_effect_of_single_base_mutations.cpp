@@ -10,6 +10,7 @@
 #include "calculators/codon_operations.h"
 #include "calculators/mutation_report.h"
 #include "controls/dna_sequence_field.h"
+#include "controls/sequence_view.h"
 #include "framework/clipboard.h"
 #include "framework/convert.h"
 #include "framework/default_button.h"
@@ -115,12 +116,15 @@ void Window_CalculateEffectOfSingleBaseMutations::ShowHelp(QWidget* button, cons
 void Window_CalculateEffectOfSingleBaseMutations::PB_Calculate_Action()
 {
     Calculate_how_many_single_base_mutations_result_in_aminoacid_mutations(
-        control<EF_DNA_Sequence>(QStringLiteral("EF_Sequence"))->TextUtf8());
+        control<EF_DNA_Sequence>(QStringLiteral("EF_Sequence"))
+            ->sequenceView()
+            ->document()
+            .snapshot());
 }
 
 void Window_CalculateEffectOfSingleBaseMutations::
     Calculate_how_many_single_base_mutations_result_in_aminoacid_mutations(
-        const std::string& sequence)
+        const SequenceDocument::Snapshot& sequence)
 {
     if (count_.running()) return;  // one count at a time
     auto* calculate = control<QPushButton>(QStringLiteral("PB_Calculate"));
@@ -129,7 +133,7 @@ void Window_CalculateEffectOfSingleBaseMutations::
     NumberOfMutations_LeadingTo_STOP = NumberOfMutations_LeadingTo_LostSTOP = 0;
     NumberOfChanges = NumberOfMutations_LeadingTo_SingleAminoAcidChanges = 0;
 
-    // The worker reads only its own copies of the text and the alphabet.
+    // The worker reads only a snapshot of the text and its own copy of the alphabet.
     count_.start(
         [text = sequence, letters = Bio_Module::AlphabetInUse(),
          step = beforeCodon_](const fw::JobControl& control) {
@@ -203,12 +207,13 @@ Window_CalculateEffectOfSingleBaseMutations::FromMainWindow()
     return texts;
 }
 
-void Window_CalculateEffectOfSingleBaseMutations::UseMainWindowField(
-    const std::function<std::optional<QString>()>& text)
+void Window_CalculateEffectOfSingleBaseMutations::UseMainWindowField(const MainWindowText& text)
 {
-    const std::optional<QString> source = text ? text() : std::nullopt;
+    std::optional<SequenceDocument::Body> source = text ? text() : std::nullopt;
     if (!source) return;  // the main window shows no such field
-    control<EF_DNA_Sequence>(QStringLiteral("EF_Sequence"))->setText(*source);
+    control<EF_DNA_Sequence>(QStringLiteral("EF_Sequence"))
+        ->sequenceView()
+        ->setBody(std::move(*source));
 }
 
 void Window_CalculateEffectOfSingleBaseMutations::PB_UseTemplate_Action()

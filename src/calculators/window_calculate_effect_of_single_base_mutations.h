@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "calculators/mutation_count.h"
+#include "controls/sequence_document.h"
 #include "framework/background_job.h"
 #include "framework/window.h"
 
@@ -33,12 +34,12 @@ public:
     int NumberOfChanges = 0;
     int NumberOfMutations_LeadingTo_SingleAminoAcidChanges = 0;
 
-    // Starts the count over a copy of the unfiltered sequence text and the alphabet
-    // in use on a worker thread (MutationCount); its totals come back to this
-    // window's thread, which shows them (an error that ended it, as a message).
-    // Nothing while a count runs.
+    // Starts the count over a snapshot of the unfiltered sequence text and the
+    // alphabet in use on a worker thread (MutationCount); its totals come back to
+    // this window's thread, which shows them (an error that ended it, as a
+    // message). Nothing while a count runs.
     void Calculate_how_many_single_base_mutations_result_in_aminoacid_mutations(
-        const std::string& sequence);
+        const SequenceDocument::Snapshot& sequence);
     // Whether a count is running (Calculate is disabled meanwhile). Closing the
     // window stops it and waits for it; another alphabet in use ends it, and the
     // result line stands empty.
@@ -54,11 +55,14 @@ public:
     static std::string TripletCodesForAmminoAcid(std::string_view codon);
 
     // The plain texts of the main window's template and PCR product, which the two
-    // Use buttons copy; the main window provides them. Nothing: the window shows
-    // no such field, and the button changes nothing.
+    // Use buttons take over; the main window provides them, shared with its own
+    // fields (a genome is not copied; the first field to be edited writes anew
+    // what it changes). Nothing: the window shows no such field, and the button
+    // changes nothing.
+    using MainWindowText = std::function<std::optional<SequenceDocument::Body>()>;
     struct MainWindowTexts {
-        std::function<std::optional<QString>()> templateSequence;
-        std::function<std::optional<QString>()> pcrProduct;
+        MainWindowText templateSequence;
+        MainWindowText pcrProduct;
     };
     static MainWindowTexts& FromMainWindow();
 
@@ -76,7 +80,7 @@ private:
     void PB_UseTemplate_Action();
     void PB_UsePCRproduct_Action();
     // Replaces the sequence with the plain text of one of the main window's fields.
-    void UseMainWindowField(const std::function<std::optional<QString>()>& text);
+    void UseMainWindowField(const MainWindowText& text);
     void ShowHelp(QWidget* button, const QString& text);
     // Shows the totals of a count (nothing: it was stopped).
     void CountFinished(const std::optional<MutationCount::Totals>& totals);

@@ -16,6 +16,11 @@
 
 namespace {
 
+// Characters read in about 5 ms: a smaller text is counted on the spot, so the
+// length never stands unknown for what takes no time at all; and edits made
+// while a longer one is counted are counted again where they are, up to as many.
+constexpr qsizetype kCountedAtOnce = qsizetype{1} << 20;
+
 // In the order the field enables them.
 const char* const kSequenceItems[] = {
     "Edit_KeepOnlyExtendedIUPACCodes", "Edit_KeepOnlyGATC",
@@ -47,7 +52,7 @@ void EF_DNA_Sequence::contentsChange(qsizetype pos, qsizetype removed, qsizetype
 {
     sequenceMade_ = false;
     ++revision_;
-    counting_.drop();  // it counts a text that is gone
+    if (counting_.running()) keepCountingThrough({pos, removed, added});
     if (indexed_ && index_.letters() == Bio_Module::TemplateLetters())
         index_.update(sequenceView()->document(), pos, removed, added);
     else
@@ -59,11 +64,29 @@ bool EF_DNA_Sequence::LettersCounted() const
     return indexed_ && index_.letters() == Bio_Module::TemplateLetters();
 }
 
+void EF_DNA_Sequence::keepCountingThrough(SequenceDocument::Edit edit)
+{
+    // The edits since the count's snapshot, taken together: the snapshot's
+    // [pos, pos + removed) is the text's [pos, pos + added) now.
+    if (editedSinceCount_) {
+        const SequenceDocument::Edit& was = *editedSinceCount_;
+        const qsizetype from = std::min(was.pos, edit.pos);
+        const qsizetype to = std::max(was.pos + was.added, edit.pos + edit.removed);
+        edit = {from, to - (was.added - was.removed) - from,
+                to + (edit.added - edit.removed) - from};
+    }
+    // Edits far apart (or a new text) would be counted again on this thread when
+    // the count ends: counted anew instead.
+    if (std::max(edit.removed, edit.added) > kCountedAtOnce) {
+        counting_.drop();
+        editedSinceCount_.reset();
+        return;
+    }
+    editedSinceCount_ = edit;
+}
+
 bool EF_DNA_Sequence::CountLetters(std::function<void()> counted)
 {
-    // Characters read in about 5 ms: a smaller text is counted on the spot, so
-    // the length never stands unknown for what takes no time at all.
-    constexpr qsizetype kCountedAtOnce = qsizetype{1} << 20;
     if (LettersCounted()) return true;
     const SequenceDocument& doc = sequenceView()->document();
     if (doc.size() <= kCountedAtOnce) {
@@ -72,7 +95,12 @@ bool EF_DNA_Sequence::CountLetters(std::function<void()> counted)
         return true;
     }
     const Bio_Module::alphabet::LetterClass letters = Bio_Module::TemplateLetters();
-    const std::uint64_t revision = revision_;
+    countedHandler_ = std::move(counted);
+    // A count running under the alphabet in use goes on: it is told of the
+    // edits since its snapshot (keepCountingThrough).
+    if (counting_.running() && countingLetters_ == letters) return false;
+    countingLetters_ = letters;
+    editedSinceCount_.reset();
     try {
         counting_.start(
             [text = doc.snapshot(), letters](const fw::JobControl& control) {
@@ -80,15 +108,18 @@ bool EF_DNA_Sequence::CountLetters(std::function<void()> counted)
                 if (!counts->rebuild(text.pieces(), letters, control.cancel())) counts.reset();
                 return counts;
             },
-            {[this, letters, revision, counted = std::move(counted)](
-                 std::shared_ptr<TemplateLetterIndex>&& counts) {
-                 // Counted for a text or an alphabet that is gone: dropped.
-                 if (!counts || revision != revision_ ||
-                     letters != Bio_Module::TemplateLetters())
-                     return;
+            {[this, letters](std::shared_ptr<TemplateLetterIndex>&& counts) {
+                 const std::optional<SequenceDocument::Edit> edited = editedSinceCount_;
+                 editedSinceCount_.reset();
+                 // Counted for an alphabet that is gone: dropped.
+                 if (!counts || letters != Bio_Module::TemplateLetters()) return;
                  index_ = std::move(*counts);
+                 // The blocks the edits since the snapshot touched, counted again.
+                 if (edited)
+                     index_.update(sequenceView()->document(), edited->pos, edited->removed,
+                                   edited->added);
                  indexed_ = true;
-                 if (counted) counted();
+                 if (const std::function<void()> counted = countedHandler_) counted();
              },
              [](std::exception_ptr error) {
                  Module_Errors::Guard("EF_DNA_Sequence.CountLetters",
@@ -152,14 +183,16 @@ std::shared_ptr<const std::string> EF_DNA_Sequence::ReadSequence(const SequenceS
     Bio_Module::TemplateReader reader(source.letters);
     reader.markRecords();
     std::string sequence;
-    const auto [head, tail] = source.text.pieces();
     sequence.reserve(source.length);
-    for (QStringView piece : {head, tail})
+    const bool whole = source.text.read([&](QStringView piece) {
         for (qsizetype from = 0; from < piece.size(); from += kBetweenCancelLooks) {
-            if (cancel.cancelled()) return nullptr;
+            if (cancel.cancelled()) return false;
             for (QChar c : piece.sliced(from, std::min(kBetweenCancelLooks, piece.size() - from)))
                 reader.takeInto(sequence, c.unicode());
         }
+        return true;
+    });
+    if (!whole) return nullptr;
     reader.endInto(sequence);
     return std::make_shared<const std::string>(std::move(sequence));
 }

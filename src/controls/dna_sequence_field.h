@@ -62,9 +62,10 @@ public:
     bool LettersCounted() const;
     // Counts the letters under the alphabet in use when they are not: at once for
     // a text read within a few milliseconds (answering true), otherwise on a
-    // worker thread (answering false), `counted` called on this thread when they
-    // are. A change of the text or the alphabet meanwhile drops that count; the
-    // change's own handler asks again.
+    // worker thread (answering false), `counted` (the last one given) called on
+    // this thread when they are. An edit meanwhile is counted where it is when
+    // the count ends, so typing never starts the count again; another alphabet
+    // drops it, and the change's own handler asks again.
     bool CountLetters(std::function<void()> counted);
     int Cursor_at_position = 0;
     int SelectionStart = 0;
@@ -87,6 +88,8 @@ private:
     // The index and the sequence follow the text and the alphabet in use.
     const TemplateLetterIndex& index() const;
     void contentsChange(qsizetype pos, qsizetype removed, qsizetype added);
+    // Tells the running count of an edit, or drops it where it would cost more.
+    void keepCountingThrough(SequenceDocument::Edit edit);
     // Keeps only the bases of `letters` in the selection's sequence lines: header
     // lines, labels and the line breaks around them stay where they are.
     bool keepOnly(std::string_view location, Bio_Module::alphabet::LetterClass letters);
@@ -122,6 +125,9 @@ private:
     mutable bool indexed_ = false;
     // The count under another alphabet running on a worker (CountLetters).
     fw::BackgroundJob<std::shared_ptr<TemplateLetterIndex>> counting_;
+    Bio_Module::alphabet::LetterClass countingLetters_ = Bio_Module::alphabet::kGATC;
+    std::optional<SequenceDocument::Edit> editedSinceCount_;
+    std::function<void()> countedHandler_;
     mutable std::shared_ptr<const std::string> sequence_;
     mutable bool sequenceMade_ = false;
     mutable Bio_Module::alphabet::LetterClass sequenceLetters_ = Bio_Module::alphabet::kGATC;

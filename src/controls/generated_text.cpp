@@ -113,17 +113,12 @@ bool GeneratedText::sameText(const GeneratedText& other) const
         });
 }
 
-bool GeneratedText::sameText(QStringView head, QStringView tail) const
+bool GeneratedText::sameText(const fw::TextPieces& text) const
 {
-    if (head.size() + tail.size() != size()) return false;
+    if (text.size() != size()) return false;
     return comparedPieceByPiece(
         *this, starts_,
-        [&](qsizetype at, qsizetype n, QChar* out) {
-            const qsizetype before = std::clamp<qsizetype>(head.size() - at, 0, n);
-            if (before > 0) std::copy_n(head.data() + at, before, out);
-            if (n > before)
-                std::copy_n(tail.data() + (at + before - head.size()), n - before, out + before);
-        },
+        [&text](qsizetype at, qsizetype n, QChar* out) { text.sliced(at, n).copyTo(out); },
         [](std::size_t) { return false; });
 }
 

@@ -32,8 +32,8 @@ public:
     // at all: a product picked again is known unchanged at once. The rest is
     // compared piece by piece up to the first difference.
     bool sameText(const GeneratedText& other) const;
-    // Whether it is `head` followed by `tail`.
-    bool sameText(QStringView head, QStringView tail) const;
+    // Whether it is `text`.
+    bool sameText(const fw::TextPieces& text) const;
 
     // Bytes it holds itself (what its runs read elsewhere is not its own).
     std::size_t memoryUse() const;

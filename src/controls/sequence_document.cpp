@@ -1,18 +1,13 @@
 #include "controls/sequence_document.h"
 
-#include <sys/mman.h>
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 #include "controls/generated_text.h"
 
 namespace {
-
-// Room left after the text for typing; grows with the text so a paste of a few
-// megabases costs one reallocation, not many.
-constexpr qsizetype kMinGap = 4096;
 
 // A long run is written and compared in pieces of this many characters, each of
 // which stays in the processor's cache between its writing and its reading.
@@ -21,6 +16,10 @@ constexpr qsizetype kPieceOfRun = qsizetype{1} << 14;
 // Characters of a generated text read around one that is asked for alone: the view
 // walks a word or a caret's neighbours one character at a time.
 constexpr qsizetype kReadAround = 4096;
+
+// Characters of a generated text a snapshot's reader is given at a time: a few
+// hundred kilobytes, written and read while they stay in the processor's cache.
+constexpr qsizetype kReadBlock = qsizetype{1} << 16;
 
 // The undo history may hold this many replaced characters, or twice the text's
 // length when that is more; the oldest steps go first, the last one always stays.
@@ -46,91 +45,48 @@ void moveChars(QChar* to, const QChar* from, qsizetype n)
     if (n > 0) std::memmove(to, from, static_cast<std::size_t>(n) * sizeof(QChar));
 }
 
-// Huge pages are 2 MiB on the usual processors; a buffer of at least this many
-// bytes is aligned to one and asks for them.
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-constexpr std::size_t kHugePagesFrom = 8 * kHugePage;
-
 }  // namespace
-
-void* sequence_memory::allocate(std::size_t bytes)
-{
-    if (bytes < kHugePagesFrom) return ::operator new(bytes);
-    void* memory = ::operator new(bytes, std::align_val_t{kHugePage});
-    // Only advice: where the system has none to give, small pages serve.
-    madvise(memory, bytes, MADV_HUGEPAGE);
-    return memory;
-}
-
-void sequence_memory::release(void* memory, std::size_t bytes) noexcept
-{
-    if (bytes < kHugePagesFrom) ::operator delete(memory);
-    else ::operator delete(memory, std::align_val_t{kHugePage});
-}
 
 QString SequenceDocument::mid(qsizetype pos, qsizetype length) const
 {
-    pos = std::clamp<qsizetype>(pos, 0, size());
-    length = std::clamp<qsizetype>(length, 0, size() - pos);
-    QString out(length, Qt::Uninitialized);
     if (generated_) {  // generated text
+        pos = std::clamp<qsizetype>(pos, 0, size());
+        length = std::clamp<qsizetype>(length, 0, size() - pos);
+        QString out(length, Qt::Uninitialized);
         generated_->read(pos, length, out.data());
         return out;
     }
-    QChar* dst = out.data();
-    const qsizetype before = std::clamp<qsizetype>(gapStart_ - pos, 0, length);
-    moveChars(dst, buf_->data() + pos, before);
-    moveChars(dst + before, buf_->data() + pos + before + gapLength(), length - before);
-    return out;
+    return pieces(pos, length).toString();
 }
 
-std::pair<QStringView, QStringView> SequenceDocument::pieces(qsizetype pos,
-                                                           qsizetype length) const
+fw::TextPieces SequenceDocument::pieces(qsizetype pos, qsizetype length) const
 {
-    pos = std::clamp<qsizetype>(pos, 0, size());
-    length = std::clamp<qsizetype>(length, 0, size() - pos);
-    if (generated_) {  // generated text
-        piecesRead_ = mid(pos, length);
-        return {QStringView(piecesRead_), QStringView()};
-    }
-    const qsizetype before = std::clamp<qsizetype>(gapStart_ - pos, 0, length);
-    return {QStringView(buf_->data() + pos, before),
-            QStringView(buf_->data() + pos + before + gapLength(), length - before)};
+    if (!generated_) return text_.pieces(pos, length);
+    piecesRead_ = mid(pos, length);  // generated text
+    return fw::TextPieces::of(piecesRead_);
 }
 
 std::string SequenceDocument::toUtf8() const
 {
-    if (generated_) {  // generated text, converted piece by piece
-        std::string out;
-        out.reserve(static_cast<std::size_t>(size()));
-        for (qsizetype at = 0; at < size();) {
-            QString piece = mid(at, kPieceOfRun);
-            // A character of two halves is converted whole, in the next piece.
-            if (at + piece.size() < size() && piece.back().isHighSurrogate()) piece.chop(1);
-            const QByteArray bytes = piece.toUtf8();
-            out.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-            at += piece.size();
-        }
-        return out;
-    }
-    const QByteArray head = QStringView(buf_->data(), gapStart_).toUtf8();
-    const QByteArray tail =
-        QStringView(buf_->data() + gapEnd_, static_cast<qsizetype>(buf_->size()) - gapEnd_)
-            .toUtf8();
+    if (!generated_) return pieces(0, size()).toUtf8();
+    // A generated text, converted a piece at a time; the encoder keeps a pair of
+    // surrogates that a piece's end splits.
+    QStringEncoder encoder(QStringEncoder::Utf8);
     std::string out;
-    out.reserve(static_cast<std::size_t>(head.size() + tail.size()));
-    out.append(head.constData(), static_cast<std::size_t>(head.size()));
-    out.append(tail.constData(), static_cast<std::size_t>(tail.size()));
+    out.reserve(static_cast<std::size_t>(size()));
+    snapshot().read([&](QStringView piece) {
+        const QByteArray bytes = encoder(piece);
+        out.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        return true;
+    });
     return out;
 }
 
 bool SequenceDocument::equals(QStringView other) const
 {
     if (other.size() != size()) return false;
-    if (generated_) return generated_->sameText(other, {});  // generated text
-    const qsizetype tail = static_cast<qsizetype>(buf_->size()) - gapEnd_;
-    return QStringView(buf_->data(), gapStart_) == other.first(gapStart_) &&
-           QStringView(buf_->data() + gapEnd_, tail) == other.sliced(gapStart_);
+    if (generated_) return generated_->sameText(fw::TextPieces::of(other));  // generated text
+    return pieces(0, size()).equals(other);
 }
 
 void SequenceDocument::setText(const QString& text) { writeRuns({textRun(text)}); }
@@ -149,16 +105,16 @@ bool SequenceDocument::writeRuns(const std::vector<Run>& runs)
     qsizetype length = 0;
     for (const Run& run : runs) length += run.length;
     const qsizetype oldSize = size();
-    const qsizetype needed = length + kMinGap;
-    const auto held = static_cast<qsizetype>(buf_->size());
-    const bool inPlace = buf_.use_count() == 1 && held >= needed && held <= 2 * needed;
     bool changed = length != oldSize;
-    std::shared_ptr<Buffer> fresh;
-    // Written in place, a text that may be the old one is compared with it: the
-    // old text then moves to the buffer's start, to be overwritten as it goes.
-    if (!inPlace) fresh = std::make_shared<Buffer>(static_cast<std::size_t>(needed));
-    else if (!changed) moveGap(oldSize);
-    QChar* const out = inPlace ? buf_->data() : fresh->data();
+    // Written in place, the old text is the buffer's start: each piece is compared
+    // with the old text before it takes its place.
+    QChar* out = text_.roomInPlace(length);
+    const bool inPlace = out != nullptr;
+    std::shared_ptr<fw::ChunkedText::Buffer> fresh;
+    if (!inPlace) {
+        fresh = fw::ChunkedText::newBuffer(length);
+        out = fresh->data();
+    }
 
     // Each piece is compared with the old text before it takes its place, until
     // the first difference; a piece written in place is put together aside first.
@@ -175,9 +131,7 @@ bool SequenceDocument::writeRuns(const std::vector<Run>& runs)
                 if (inPlace) aside.resize(static_cast<std::size_t>(count));
                 QChar* const piece = inPlace ? aside.data() : out + at;
                 run.write(from, count, piece);
-                const auto [head, tail] = pieces(at, count);
-                changed = QStringView(piece, head.size()) != head ||
-                          QStringView(piece + head.size(), tail.size()) != tail;
+                changed = !pieces(at, count).equals(QStringView(piece, count));
                 if (inPlace) moveChars(out + at, piece, count);
             }
             const QStringView written(out + at, count);
@@ -195,10 +149,8 @@ bool SequenceDocument::writeRuns(const std::vector<Run>& runs)
     }
 
     lastEdit_ = {0, oldSize, length};
-    generated_.reset();
-    if (!inPlace) buf_ = std::move(fresh);
-    gapStart_ = length;
-    gapEnd_ = static_cast<qsizetype>(buf_->size());
+    takeGenerated(nullptr);
+    text_.written(std::move(fresh), length);
     breaks_ = std::move(breaks);
     spans_ = std::move(spans);
     undo_.clear();
@@ -212,27 +164,25 @@ bool SequenceDocument::writeRuns(const std::vector<Run>& runs)
 bool SequenceDocument::setRuns(const std::vector<Run>& runs)
 {
     auto text = std::make_shared<const GeneratedText>(runs);
-    const qsizetype oldSize = size();
-    bool changed = true;
-    if (generated_) {
-        changed = !text->sameText(*generated_);
-    } else {
-        const auto [head, tail] = pieces(0, oldSize);
-        changed = !text->sameText(head, tail);
-    }
-    lastEdit_ = {0, oldSize, text->size()};
+    const bool changed = generated_ ? !text->sameText(*generated_)
+                                    : !text->sameText(pieces(0, size()));
+    lastEdit_ = {0, size(), text->size()};
     breaks_ = text->lineBreaks();
     spans_ = text->spans();
-    generated_ = std::move(text);
     // The last text's memory goes back; none of the new one's size is taken.
-    buf_ = std::make_shared<Buffer>();
-    gapStart_ = gapEnd_ = 0;
-    nearby_.clear();
-    piecesRead_.clear();
+    takeGenerated(std::move(text));
     undo_.clear();
     redo_.clear();
     typingOpen_ = false;
     return changed;
+}
+
+void SequenceDocument::takeGenerated(std::shared_ptr<const GeneratedText> generated)
+{
+    if (generated) text_ = fw::ChunkedText();
+    generated_ = std::move(generated);
+    nearby_.clear();
+    piecesRead_.clear();
 }
 
 qsizetype SequenceDocument::generatedSize() const { return generated_->size(); }
@@ -252,77 +202,76 @@ QChar SequenceDocument::generatedAt(qsizetype pos) const
 void SequenceDocument::writeOutGenerated()
 {
     const qsizetype length = size();
-    auto buffer = std::make_shared<Buffer>(static_cast<std::size_t>(length + kMinGap));
+    std::shared_ptr<fw::ChunkedText::Buffer> buffer = fw::ChunkedText::newBuffer(length);
     generated_->read(0, length, buffer->data());
-    buf_ = std::move(buffer);
-    gapStart_ = length;
-    gapEnd_ = length + kMinGap;
-    generated_.reset();
-    nearby_.clear();
-    piecesRead_.clear();
+    takeGenerated(nullptr);
+    text_.written(std::move(buffer), length);
 }
 
-SequenceDocument::Snapshot SequenceDocument::snapshot() const
+qsizetype SequenceDocument::Snapshot::size() const
 {
-    if (generated_) {  // generated text, written out for the reader
-        const qsizetype length = size();
-        auto buffer = std::make_shared<Buffer>(static_cast<std::size_t>(length));
-        generated_->read(0, length, buffer->data());
-        return {std::move(buffer), length, length};
+    return generated ? generated->size() : written.size;
+}
+
+bool SequenceDocument::Snapshot::read(const std::function<bool(QStringView)>& take) const
+{
+    if (!generated) {
+        for (QStringView piece : written.pieces())
+            if (!take(piece)) return false;
+        return true;
     }
-    return {buf_, gapStart_, gapEnd_};
-}
-
-std::pair<QStringView, QStringView> SequenceDocument::Snapshot::pieces() const
-{
-    return {QStringView(buffer->data(), gapStart),
-            QStringView(buffer->data() + gapEnd, static_cast<qsizetype>(buffer->size()) - gapEnd)};
-}
-
-void SequenceDocument::ownBuffer()
-{
-    if (generated_) return writeOutGenerated();  // generated text
-    if (buf_.use_count() > 1) buf_ = std::make_shared<Buffer>(*buf_);
-}
-
-void SequenceDocument::moveGap(qsizetype pos)
-{
-    ownBuffer();
-    if (pos < gapStart_) {
-        const qsizetype n = gapStart_ - pos;
-        moveChars(buf_->data() + gapEnd_ - n, buf_->data() + pos, n);
-        gapStart_ -= n;
-        gapEnd_ -= n;
-    } else if (pos > gapStart_) {
-        const qsizetype n = pos - gapStart_;
-        moveChars(buf_->data() + gapStart_, buf_->data() + gapEnd_, n);
-        gapStart_ += n;
-        gapEnd_ += n;
+    std::vector<QChar> block(static_cast<std::size_t>(std::min(kReadBlock, size())));
+    for (qsizetype at = 0; at < size(); at += kReadBlock) {
+        const qsizetype n = std::min(kReadBlock, size() - at);
+        generated->read(at, n, block.data());
+        if (!take(QStringView(block.data(), n))) return false;
     }
+    return true;
 }
 
-void SequenceDocument::reserveGap(qsizetype length)
+fw::TextPieces SequenceDocument::Snapshot::pieces() const
 {
-    if (gapLength() >= length) return;
-    const qsizetype textSize = size();
-    const qsizetype gap = std::max({length, kMinGap, textSize / 8});
-    Buffer bigger(static_cast<std::size_t>(textSize + gap));
-    const qsizetype tail = static_cast<qsizetype>(buf_->size()) - gapEnd_;
-    moveChars(bigger.data(), buf_->data(), gapStart_);
-    moveChars(bigger.data() + gapStart_ + gap, buf_->data() + gapEnd_, tail);
-    buf_ = std::make_shared<Buffer>(std::move(bigger));
-    gapEnd_ = gapStart_ + gap;
+    if (!generated) return written.pieces();
+    auto whole = std::make_shared<QString>(size(), Qt::Uninitialized);
+    generated->read(0, size(), whole->data());
+    fw::TextPieces out = fw::TextPieces::of(*whole);
+    out.keep(std::move(whole));
+    return out;
+}
+
+// ---- a text handed from another document -----------------------------------------
+
+bool SequenceDocument::setBody(Body body)
+{
+    // Known unchanged where the very text held comes again, or a generated one
+    // that is (GeneratedText::sameText: runs reading the same places are not read).
+    const Snapshot& given = body.text;
+    bool changed = true;
+    if (given.generated && generated_)
+        changed = given.generated != generated_ && !given.generated->sameText(*generated_);
+    else if (!given.generated && !generated_)
+        changed = !text_.shares(given.written);
+    lastEdit_ = {0, size(), given.size()};
+    if (given.generated) {
+        takeGenerated(given.generated);
+    } else {
+        takeGenerated(nullptr);
+        text_.adopt(given.written);
+    }
+    breaks_ = std::move(body.lineBreaks);
+    spans_.clear();
+    undo_.clear();
+    redo_.clear();
+    typingOpen_ = false;
+    return changed;
 }
 
 void SequenceDocument::rawReplace(qsizetype pos, qsizetype length, QStringView text)
 {
     const qsizetype delta = text.size() - length;
+    if (generated_) writeOutGenerated();  // generated text
     lastEdit_ = {pos, length, text.size()};
-    moveGap(pos);  // owns the buffer from here on
-    gapEnd_ += length;
-    reserveGap(text.size());
-    moveChars(buf_->data() + gapStart_, text.data(), text.size());
-    gapStart_ += text.size();
+    text_.replace(pos, length, text);
 
     // Line index: drop the removed breaks, shift the later ones, add the new ones.
     auto first = std::lower_bound(breaks_.begin(), breaks_.end(), pos);
@@ -478,7 +427,7 @@ void SequenceDocument::trimUndo()
 
 std::size_t SequenceDocument::memoryUse() const
 {
-    std::size_t bytes = buf_->capacity() * sizeof(QChar) + breaks_.capacity() * sizeof(qsizetype) +
+    std::size_t bytes = text_.memoryUse() + breaks_.capacity() * sizeof(qsizetype) +
                         spans_.capacity() * sizeof(Span);
     if (generated_)  // generated text
         bytes += generated_->memoryUse() + nearby_.capacity() * sizeof(QChar) +

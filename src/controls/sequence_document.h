@@ -1,10 +1,11 @@
 #pragma once
 // The text behind a sequence field. A template can be a whole genome on one line,
-// so the text sits in a gap buffer (an edit costs a move of the gap, not a copy of
-// the text), line breaks are kept as a sorted index, styled ranges as sorted spans,
-// and the undo history holds only the ranges that edits replaced. A read-only
-// result set by setRuns is kept as its runs instead (GeneratedText), read only
-// where it is read, and written into a buffer only when something edits it.
+// so the characters sit in shared chunks (an edit writes one chunk anew, a
+// snapshot or a hand-over to another field copies none: framework/shared_text.h),
+// line breaks are kept as a sorted index, styled ranges as sorted spans, and the
+// undo history holds only the ranges that edits replaced. A read-only result set
+// by setRuns is kept as its runs instead (GeneratedText), read only where it is
+// read, shared as it is, and written into chunks only when something edits it.
 #include <QString>
 #include <QStringView>
 
@@ -17,33 +18,12 @@
 #include <vector>
 
 #include "framework/core/styled_text.h"
+#include "framework/shared_text.h"
 
 class GeneratedText;
 
-// Memory for a text's characters. A text of megabases is given its memory in huge
-// pages where the system offers them: the first touch of fresh memory in small
-// pages costs far more than writing the text (about a second per 200 MB).
-namespace sequence_memory {
-void* allocate(std::size_t bytes);
-void release(void* memory, std::size_t bytes) noexcept;
-}  // namespace sequence_memory
-
-template <class T>
-struct SequenceAllocator {
-    using value_type = T;
-    SequenceAllocator() = default;
-    template <class U>
-    SequenceAllocator(const SequenceAllocator<U>&) noexcept {}
-    T* allocate(std::size_t n) { return static_cast<T*>(sequence_memory::allocate(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t n) noexcept { sequence_memory::release(p, n * sizeof(T)); }
-    template <class U>
-    bool operator==(const SequenceAllocator<U>&) const noexcept { return true; }
-};
-
 class SequenceDocument {
 public:
-    using Buffer = std::vector<QChar, SequenceAllocator<QChar>>;
-
     // A styled range; text outside every span is plain.
     struct Span {
         qsizetype start = 0;
@@ -79,33 +59,48 @@ public:
     qsizetype size() const
     {
         if (generated_) return generatedSize();  // generated text
-        return static_cast<qsizetype>(buf_->size()) - gapLength();
+        return text_.size();
     }
     QChar at(qsizetype pos) const
     {
         if (generated_) return generatedAt(pos);  // generated text
-        return pos < gapStart_ ? (*buf_)[pos] : (*buf_)[pos + gapLength()];
+        return text_.at(pos);
     }
     // The characters of [pos, pos + length), clipped to the text.
     QString mid(qsizetype pos, qsizetype length) const;
     QString text() const { return mid(0, size()); }
-    // The characters of [pos, pos + length), clipped to the text, as at most two
-    // views into the buffer (before and after its gap); valid until the next change.
-    // A generated text's are made when asked, valid until the next change or call.
-    std::pair<QStringView, QStringView> pieces(qsizetype pos, qsizetype length) const;
+    // The characters of [pos, pos + length), clipped to the text, as views of its
+    // chunks; valid until the next change. A generated text's are made when
+    // asked, valid until the next change or call.
+    fw::TextPieces pieces(qsizetype pos, qsizetype length) const;
     std::string toUtf8() const;
 
-    // The text as it stands, to be read on another thread: the buffer is shared
-    // with the snapshot, and the document's next change works on a copy of it. A
-    // generated text is written out whole for it.
+    // The text as it stands, to be read on another thread: its chunks are shared
+    // with the snapshot, and the document's next change writes anew only the
+    // chunks it touches. A generated text is shared as it is (it never changes).
     struct Snapshot {
-        std::shared_ptr<const Buffer> buffer;
-        qsizetype gapStart = 0;
-        qsizetype gapEnd = 0;
-        // The text before and after the gap.
-        std::pair<QStringView, QStringView> pieces() const;
+        fw::ChunkedText::Snapshot written;
+        std::shared_ptr<const GeneratedText> generated;  // set: the text is this
+        qsizetype size() const;
+        // Gives `take` the text's consecutive pieces in order, until it answers
+        // false (then answers false): a generated text is written a block at a
+        // time, on the reading thread, into memory of the reader's own.
+        bool read(const std::function<bool(QStringView)>& take) const;
+        // The whole text as pieces, valid while the snapshot lives; a generated
+        // text is written out whole for them on the calling thread.
+        fw::TextPieces pieces() const;
     };
-    Snapshot snapshot() const;
+    Snapshot snapshot() const { return {text_.snapshot(), generated_}; }
+    // The plain text with its line index, to be handed to another document, which
+    // then shares the characters until one of the two edits them.
+    struct Body {
+        Snapshot text;
+        std::vector<qsizetype> lineBreaks;
+    };
+    Body body() const { return {snapshot(), breaks_}; }
+    // Makes the text `body`'s, plain, forgetting styles and undo history; answers
+    // whether the text changed.
+    bool setBody(Body body);
     // Whether the text is `other`, without copying the text.
     bool equals(QStringView other) const;
 
@@ -116,7 +111,7 @@ public:
     // their characters are read only where the text is read, so a text as long as
     // a genome costs what is in sight and no memory of its size, whatever came
     // before it. Answers whether the text changed (new styles over the same text
-    // are no change of it). An edit writes the text into a buffer first.
+    // are no change of it). An edit writes the text into chunks first.
     bool setRuns(const std::vector<Run>& runs);
 
     // Replaces [pos, pos + length) by `text` as one undoable step and answers the
@@ -166,22 +161,22 @@ private:
         bool typing = false;
     };
 
-    qsizetype gapLength() const { return gapEnd_ - gapStart_; }
-    // A buffer shared with a snapshot is copied before it changes; a generated text
-    // is written into a buffer of its own.
-    void ownBuffer();
-    // Runs written into the buffer, for setText: the buffer is used again when it
-    // is the document's alone (no snapshot shares it) and at most twice the size
-    // needed, and memory returns when a short text follows a long one.
+    // Runs written into chunks, for setText: into the buffer the document last
+    // wrote a whole text into when it is the document's alone (no snapshot or
+    // other document shares it) and at most twice the size needed
+    // (fw::ChunkedText::roomInPlace), so a text as long as a genome replaces
+    // another of its size in place, with no fresh memory, and memory returns when
+    // a short text follows a long one.
     bool writeRuns(const std::vector<Run>& runs);
     // The generated text's size and characters; `at` reads a block around the
     // character, as the view reads neighbours one by one.
     qsizetype generatedSize() const;
     QChar generatedAt(qsizetype pos) const;
+    // A generated text becomes chunks of the document's own, before an edit.
     void writeOutGenerated();
-    void moveGap(qsizetype pos);
-    void reserveGap(qsizetype length);
-    // The edit itself: buffer, line index and spans (the new text unstyled).
+    // The document's text is now `generated` (set) or none, its chunks let go.
+    void takeGenerated(std::shared_ptr<const GeneratedText> generated);
+    // The edit itself: characters, line index and spans (the new text unstyled).
     void rawReplace(qsizetype pos, qsizetype length, QStringView text);
     std::vector<Span> spansIn(qsizetype pos, qsizetype length) const;  // relative to pos
     const fw::TextStyle* styleAt(qsizetype pos) const;
@@ -191,14 +186,12 @@ private:
     std::optional<Range> step(std::vector<Change>& from, std::vector<Change>& to);
     void trimUndo();
 
-    std::shared_ptr<Buffer> buf_ = std::make_shared<Buffer>();
-    // Set while the text is a generated one: buf_ is then empty.
+    fw::ChunkedText text_;
+    // Set while the text is a generated one: text_ is then empty.
     std::shared_ptr<const GeneratedText> generated_;
     mutable std::vector<QChar> nearby_;  // characters of the generated text read last by `at`
     mutable qsizetype nearbyStart_ = 0;
     mutable QString piecesRead_;  // what `pieces` made of a generated text
-    qsizetype gapStart_ = 0;
-    qsizetype gapEnd_ = 0;
     std::vector<qsizetype> breaks_;
     std::vector<Span> spans_;
     std::vector<Change> undo_;

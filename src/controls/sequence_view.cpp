@@ -105,7 +105,16 @@ void SequenceView::setText(const QString& text)
 
 void SequenceView::setRuns(const std::vector<SequenceDocument::Run>& runs)
 {
-    const bool changed = doc_.setRuns(runs);
+    textReplaced(doc_.setRuns(runs));
+}
+
+void SequenceView::setBody(SequenceDocument::Body body)
+{
+    textReplaced(doc_.setBody(std::move(body)));
+}
+
+void SequenceView::textReplaced(bool changed)
+{
     const qsizetype oldAnchor = anchor_, oldCursor = cursor_;
     anchor_ = cursor_ = 0;
     relayout();

@@ -35,6 +35,9 @@ public:
     // The same with runs written straight into the view's buffer (see
     // SequenceDocument::setRuns), styles and all; the caret goes to the start.
     void setRuns(const std::vector<SequenceDocument::Run>& runs);
+    // The same with another document's plain text, shared with it (see
+    // SequenceDocument::setBody).
+    void setBody(SequenceDocument::Body body);
 
     qsizetype cursorPosition() const { return cursor_; }
     qsizetype selectionStart() const { return std::min(anchor_, cursor_); }
@@ -105,6 +108,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // After the whole text was replaced: the caret to the start, the rows laid
+    // out anew, the change told when there was one.
+    void textReplaced(bool changed);
     struct RowCol {
         qsizetype row = 0;
         qsizetype col = 0;

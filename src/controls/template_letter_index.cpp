@@ -14,24 +14,12 @@ using State = Bio_Module::TemplateReader::State;
 
 int index(State s) { return static_cast<int>(s); }
 
-// [pos, pos + length) of `text`, clipped to it.
-TemplateLetterIndex::Text slice(TemplateLetterIndex::Text text, qsizetype pos, qsizetype length)
-{
-    const auto part = [&](QStringView piece, qsizetype from) {
-        const qsizetype start = std::clamp<qsizetype>(pos - from, 0, piece.size());
-        const qsizetype end = std::clamp<qsizetype>(pos + length - from, 0, piece.size());
-        return piece.sliced(start, end - start);
-    };
-    return {part(text.first, 0), part(text.second, text.first.size())};
-}
-
 // Reads [pos, pos + length) of `doc` with `reader`; answers the letters taken.
 qsizetype read(const SequenceDocument& doc, qsizetype pos, qsizetype length,
                Bio_Module::TemplateReader& reader)
 {
     qsizetype n = 0;
-    const auto [head, tail] = doc.pieces(pos, length);
-    for (QStringView piece : {head, tail})
+    for (QStringView piece : doc.pieces(pos, length))
         for (QChar c : piece) n += static_cast<qsizetype>(reader.take(c.unicode()));
     return n;
 }
@@ -48,7 +36,7 @@ bool HeldLettersWithdrawnAt(const SequenceDocument& doc, qsizetype pos,
     });
 }
 
-TemplateLetterIndex::Block TemplateLetterIndex::summarize(Text text) const
+TemplateLetterIndex::Block TemplateLetterIndex::summarize(const Text& text) const
 {
     // One reading per state a reader may come in with; readings that come to the
     // same state holding the same letters go on alike, so from there one of them
@@ -81,7 +69,7 @@ TemplateLetterIndex::Block TemplateLetterIndex::summarize(Text text) const
         }
     };
     meet();
-    for (QStringView piece : {text.first, text.second}) {
+    for (QStringView piece : text) {
         for (QChar c : piece) {
             for (const int r : reading) {
                 Reading& at = readings[static_cast<std::size_t>(r)];
@@ -91,7 +79,7 @@ TemplateLetterIndex::Block TemplateLetterIndex::summarize(Text text) const
         }
     }
     Block b;
-    b.length = text.first.size() + text.second.size();
+    b.length = text.size();
     for (int s = 0; s < kStates; ++s) {
         // A reading that met another: its own count so far, then that one's.
         int r = s;
@@ -124,8 +112,9 @@ void TemplateLetterIndex::Cursor::pass(const Block& b)
 }
 
 std::optional<std::vector<TemplateLetterIndex::Block>> TemplateLetterIndex::blocksOver(
-    Text text, qsizetype pos, qsizetype length, const fw::CancelToken& cancel) const
+    const Text& text, const fw::CancelToken& cancel) const
 {
+    const qsizetype length = text.size();
     std::vector<Block> out;
     const qsizetype n = (length + kBlock - 1) / kBlock;
     out.reserve(static_cast<std::size_t>(n));
@@ -133,7 +122,7 @@ std::optional<std::vector<TemplateLetterIndex::Block>> TemplateLetterIndex::bloc
         if (cancel.cancelled()) return std::nullopt;
         // Near-equal blocks, so a block just split is not split again at once.
         const qsizetype from = length * i / n, to = length * (i + 1) / n;
-        out.push_back(summarize(slice(text, pos + from, to - from)));
+        out.push_back(summarize(text.sliced(from, to - from)));
     }
     return out;
 }
@@ -144,12 +133,11 @@ void TemplateLetterIndex::rebuild(const SequenceDocument& doc,
     rebuild(doc.pieces(0, doc.size()), letters, fw::CancelToken::never());
 }
 
-bool TemplateLetterIndex::rebuild(Text text, Bio_Module::alphabet::LetterClass letters,
+bool TemplateLetterIndex::rebuild(const Text& text, Bio_Module::alphabet::LetterClass letters,
                                   const fw::CancelToken& cancel)
 {
     letters_ = letters;
-    std::optional<std::vector<Block>> blocks =
-        blocksOver(text, 0, text.first.size() + text.second.size(), cancel);
+    std::optional<std::vector<Block>> blocks = blocksOver(text, cancel);
     if (!blocks) return false;
     blocks_ = std::move(*blocks);
     recount();
@@ -171,7 +159,7 @@ void TemplateLetterIndex::update(const SequenceDocument& doc, qsizetype pos, qsi
     qsizetype length = end - start - removed + added;
     if (length < kBlock / 2 && last + 1 < blocks_.size()) length += blocks_[++last].length;
 
-    const std::vector<Block> fresh = *blocksOver(doc.pieces(0, doc.size()), start, length);
+    const std::vector<Block> fresh = *blocksOver(doc.pieces(start, length));
     const auto at = blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(first),
                                   blocks_.empty() ? blocks_.end()
                                                   : blocks_.begin() +

@@ -21,15 +21,15 @@ bool HeldLettersWithdrawnAt(const SequenceDocument& doc, qsizetype pos,
 
 class TemplateLetterIndex {
 public:
-    // A text as the two pieces around a gap (SequenceDocument::pieces, or a
-    // snapshot's, which may be read on another thread).
-    using Text = std::pair<QStringView, QStringView>;
+    // A text as pieces (SequenceDocument::pieces, or a snapshot's, which may be
+    // read on another thread).
+    using Text = fw::TextPieces;
 
     // Counts the whole text anew (a new text, or another alphabet).
     void rebuild(const SequenceDocument& doc, Bio_Module::alphabet::LetterClass letters);
     // The same from a snapshot of the text, on any thread; answers false, the
     // counts unusable, once `cancel` stopped it (looked at every block).
-    bool rebuild(Text text, Bio_Module::alphabet::LetterClass letters,
+    bool rebuild(const Text& text, Bio_Module::alphabet::LetterClass letters,
                  const fw::CancelToken& cancel);
     // After an edit of `doc`: [pos, pos + removed) became `added` characters.
     void update(const SequenceDocument& doc, qsizetype pos, qsizetype removed, qsizetype added);
@@ -67,12 +67,11 @@ private:
         void pass(const Block& b);
     };
 
-    Block summarize(Text text) const;
-    // Blocks of at most kBlock characters over [pos, pos + length) of `text`;
-    // nothing once `cancel` stopped it.
+    Block summarize(const Text& text) const;
+    // Blocks of at most kBlock characters over `text`; nothing once `cancel`
+    // stopped it.
     std::optional<std::vector<Block>> blocksOver(
-        Text text, qsizetype pos, qsizetype length,
-        const fw::CancelToken& cancel = fw::CancelToken::never()) const;
+        const Text& text, const fw::CancelToken& cancel = fw::CancelToken::never()) const;
     void recount();
 
     Bio_Module::alphabet::LetterClass letters_ = Bio_Module::alphabet::kGATC;

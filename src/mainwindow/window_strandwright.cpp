@@ -12,6 +12,7 @@
 #include "controls/dna_sequence_field.h"
 #include "controls/edit_field.h"
 #include "controls/oligo_listbox.h"
+#include "controls/sequence_view.h"
 #include "editor/window_oligo.h"
 #include "framework/ask_in_front.h"
 #include "framework/convert.h"
@@ -63,11 +64,15 @@ void Window_Strandwright::CreateControls()
             if (templateLetters_ || check_.running()) readTemplateUnderNewAlphabet();
         });
     });
-    // The mutation calculator's Use buttons copy the template or the PCR product.
+    // The mutation calculator's Use buttons take the template or the PCR product,
+    // sharing the text with its field here.
     const auto plainText = [window = QPointer<Window_Strandwright>(this)](const char* name) {
-        return [window, name]() -> std::optional<QString> {
+        return [window, name]() -> std::optional<SequenceDocument::Body> {
             if (!window) return std::nullopt;
-            return window->control<MW_EditField>(QString::fromLatin1(name))->Text();
+            return window->control<MW_EditField>(QString::fromLatin1(name))
+                ->sequenceView()
+                ->document()
+                .body();
         };
     };
     Window_CalculateEffectOfSingleBaseMutations::FromMainWindow() = {

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <random>
@@ -87,10 +88,7 @@ TEST(SequenceDocument, RandomEditsMatchAPlainStringAndUndoToTheStart)
     EXPECT_EQ(doc.lineBreaks(), breaksOf(history.front()));
     while (doc.canRedo()) doc.redo();
     EXPECT_TRUE(doc.equals(model));
-    for (const auto& [snapshot, text] : snapshots) {
-        const auto [head, tail] = snapshot.pieces();
-        EXPECT_EQ(head.toString() + tail.toString(), text);
-    }
+    for (const auto& [snapshot, text] : snapshots) EXPECT_EQ(snapshot.pieces().toString(), text);
 }
 
 TEST(SequenceDocument, NewTextTakesTheStyleBeforeItAndUndoRestoresColours)
@@ -171,9 +169,8 @@ TEST(SequenceDocument, RunsTakeTheLastTextsPlace)
         // Memory stays near the text's size: a short text after a long one gives
         // the long one's memory back.
         EXPECT_LE(doc.memoryUse(), 4 * sizeof(QChar) * std::size_t(step.text.size() + 4096));
-        if (snapshot.buffer) {
-            const auto [head, tail] = snapshot.pieces();
-            EXPECT_EQ(head.toString() + tail.toString(), before);
+        if (step.snapshotHeld) {
+            EXPECT_EQ(snapshot.pieces().toString(), before);
         }
     }
 }
@@ -233,6 +230,123 @@ TEST(SequenceDocument, RunsReadingWhereTheLastOnesReadAreKnownUnchangedUnread)
         EXPECT_EQ(reads > 0, row.read);
         EXPECT_EQ(doc.toUtf8(), row.shown);
     }
+}
+
+// A text of many chunks held by a snapshot (a count reading it) and by another
+// document (the text handed to the calculator): an edit of either writes anew
+// only what it touches, so both still read the same memory far from every edit,
+// and each holder keeps the text of its own moment. Edits at the ends, across a
+// chunk's end, long pastes and cuts, and random keys, against a plain string.
+TEST(SequenceDocument, AnEditOfASharedTextWritesAnewOnlyWhatItTouches)
+{
+    std::mt19937 rng(20261216);
+    const QString text = randomBases(rng, 1'000'000, "GATC\n");
+    SequenceDocument doc;
+    doc.setText(text);
+    const SequenceDocument::Snapshot snapshot = doc.snapshot();
+    SequenceDocument handed;
+    EXPECT_TRUE(handed.setBody(doc.body()));
+    EXPECT_FALSE(handed.setBody(doc.body()));  // the very same text: no change
+    EXPECT_EQ(handed.text(), text);
+    EXPECT_EQ(handed.lineBreaks(), breaksOf(text));
+    // Where both documents hold the character at `pos` of `text`, edits before it
+    // having moved it by `moved` in `doc`.
+    const auto sameMemory = [&](qsizetype pos, qsizetype moved) {
+        return doc.pieces(pos + moved, 1).begin()->data() ==
+               handed.pieces(pos, 1).begin()->data();
+    };
+    ASSERT_TRUE(sameMemory(900'000, 0));
+
+    const struct {
+        const char* what;
+        qsizetype pos;
+        qsizetype removed;
+        QString text;
+    } edits[] = {
+        {"a key at the start", 0, 0, "A"},
+        {"a key at the end", -1, 0, "C"},
+        {"bases across a chunk's end", 65'530, 20, "TT"},
+        {"a long paste", 500'000, 0, randomBases(rng, 100'000)},
+        {"a long cut", 300'000, 70'000, QString()},
+        {"a line end typed", 200'000, 0, "\n"},
+    };
+    QString model = text;
+    qsizetype moved = 0;  // of the characters after every edit
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.what);
+        const qsizetype pos = e.pos < 0 ? model.size() : e.pos;
+        ASSERT_TRUE(doc.replace(pos, e.removed, e.text));
+        model.replace(pos, e.removed, e.text);
+        if (pos < 900'000) moved += e.text.size() - e.removed;
+        ASSERT_EQ(doc.text(), model);
+        EXPECT_EQ(doc.lineBreaks(), breaksOf(model));
+        EXPECT_TRUE(sameMemory(900'000, moved));
+    }
+    for (int key = 0; key < 300; ++key) {
+        const qsizetype pos = static_cast<qsizetype>(rng() % 800'000);
+        const qsizetype removed = static_cast<qsizetype>(rng() % 3);
+        const QString typed = randomBases(rng, rng() % 3, "GATC\n");
+        doc.replace(pos, removed, typed, true);
+        model.replace(pos, removed, typed);
+        moved += typed.size() - removed;
+    }
+    ASSERT_EQ(doc.text(), model);
+    EXPECT_EQ(doc.lineBreaks(), breaksOf(model));
+    EXPECT_TRUE(sameMemory(900'000, moved));
+
+    // The handed text edited in its turn: the other keeps its own.
+    ASSERT_TRUE(handed.replace(10, 5, "GG"));
+    EXPECT_EQ(handed.text(), QString(text).replace(10, 5, "GG"));
+    EXPECT_EQ(doc.text(), model);
+    EXPECT_TRUE(sameMemory(900'000 - 3, moved + 3));
+    EXPECT_EQ(snapshot.pieces().toString(), text);
+    while (doc.canUndo()) doc.undo();
+    EXPECT_TRUE(doc.equals(text));
+}
+
+// A generated text (a PCR product) handed to another document goes as it is, none
+// of it read; a snapshot reads it a block at a time where the snapshot is read;
+// the handed text's first edit writes it out, and it is then edited as any text,
+// the product and the snapshot keeping theirs.
+TEST(SequenceDocument, AGeneratedTextIsHandedOnUnreadAndWrittenOutByItsFirstEdit)
+{
+    std::mt19937 rng(20261217);
+    const QString bases = randomBases(rng, 300'000, "GATC\n");
+    qsizetype read = 0;  // characters of `bases` written
+    SequenceDocument::Run middle{bases.size(), {}, {}, false, bases.constData(), 0};
+    middle.write = [&](qsizetype from, qsizetype count, QChar* out) {
+        read += count;
+        std::copy_n(bases.constData() + from, count, out);
+    };
+    const QString text = "ACG" + bases + "T";
+    SequenceDocument product;
+    product.setRuns({SequenceDocument::textRun("ACG", colour(0x0000FF, false)), middle,
+                     SequenceDocument::textRun("T")});
+    read = 0;
+
+    SequenceDocument handed;
+    EXPECT_TRUE(handed.setBody(product.body()));
+    EXPECT_FALSE(handed.setBody(product.body()));  // the very same text: no change
+    const SequenceDocument::Snapshot snapshot = handed.snapshot();
+    EXPECT_EQ(read, 0);
+    EXPECT_EQ(handed.size(), text.size());
+    EXPECT_EQ(handed.lineBreaks(), breaksOf(text));
+    QString blocks;
+    EXPECT_TRUE(snapshot.read([&blocks](QStringView block) {
+        blocks += block;
+        return true;
+    }));
+    EXPECT_EQ(blocks, text);
+    EXPECT_FALSE(snapshot.read([](QStringView) { return false; }));  // the reader stopped
+
+    ASSERT_TRUE(handed.replace(100'000, 10, "\nGG"));
+    const QString edited = QString(text).replace(100'000, 10, "\nGG");
+    EXPECT_EQ(handed.text(), edited);
+    EXPECT_EQ(handed.lineBreaks(), breaksOf(edited));
+    EXPECT_EQ(product.text(), text);
+    EXPECT_EQ(snapshot.pieces().toString(), text);
+    handed.undo();
+    EXPECT_TRUE(handed.equals(text));
 }
 
 TEST(SequenceDocument, TypingIsOneUndoStepUntilTheCaretMoves)

@@ -8,6 +8,7 @@
 
 #include "controls/dna_sequence_field.h"
 #include "controls/sequence_view.h"
+#include "framework/background_job.h"
 #include "framework/convert.h"
 #include "science/dna_text.h"
 #include "science/template_sequence.h"
@@ -79,9 +80,9 @@ TEST_F(TemplateLetterIndexTest, CountsFollowEveryEditAsTheWholeTextReadAnew)
 }
 
 // A text too long to count on the spot (a genome) is counted under another
-// alphabet on a worker: the counts stand unknown until `counted` is called on
-// this thread. An edit meanwhile drops that count, and the count asked for after
-// it reads the edited text; a short text is counted at once.
+// alphabet on a worker: the counts stand unknown until `counted` (the last one
+// given) is called on this thread. An edit meanwhile is counted in with it; a
+// short text is counted at once.
 TEST_F(TemplateLetterIndexTest, ALongTextIsCountedAnewOffTheWindowsThread)
 {
     QString long_text;
@@ -122,6 +123,76 @@ TEST_F(TemplateLetterIndexTest, ALongTextIsCountedAnewOffTheWindowsThread)
     EXPECT_EQ(field.LengthOfSequence(), 2);
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
     EXPECT_EQ(heard, std::vector<int>{2});  // nothing to hear of a count made at once
+}
+
+// Edits made while a long text is counted under another alphabet, the count asked
+// for again after each as the window does: the running count goes on (typing never
+// starts it again) and takes them in where they are when it ends, so the length
+// and the letters before the caret are those of the edited text. Edits too far
+// apart to count again on the spot start the count once more.
+TEST_F(TemplateLetterIndexTest, EditsWhileALongTextIsCountedAreCountedWhereTheyAre)
+{
+    QString long_text;
+    for (int line = 0; long_text.size() < 3'000'000; ++line)
+        long_text += line % 1000 == 0 ? QStringLiteral(">record\n")
+                                      : QStringLiteral("  %1 acgt5 6nRU 45\n").arg(line);
+    struct Edit {
+        qsizetype pos;  // from the text's end where negative
+        qsizetype removed;
+        QString text;
+    };
+    const struct {
+        const char* name;
+        std::vector<Edit> edits;
+        int counts;  // started after the first
+    } rows[] = {
+        {"five keys typed", {{30, 0, "a"}, {31, 0, "c"}, {32, 0, "5"}, {33, 0, "g"}, {34, 0, "5"}},
+         0},
+        {"a key, then bases cut before it", {{5000, 0, "ac"}, {4000, 300, ""}}, 0},
+        {"a cut, then a key after it", {{100, 40, ""}, {180, 0, "GG"}}, 0},
+        {"a header taken apart and put back", {{0, 1, ""}, {0, 0, ">"}}, 0},
+        {"a label broken and a line joined", {{24, 1, "x"}, {19, 1, ""}}, 0},
+        {"keys at both ends of the text", {{10, 0, "a"}, {-10, 0, "c"}}, 1},
+    };
+    int started = 0;
+    fw::SetWorkerStartHook([&started] { ++started; });
+    // Taken away however the test ends: it counts into this test's local.
+    const struct HookTakenAway {
+        ~HookTakenAway() { fw::SetWorkerStartHook(nullptr); }
+    } hookTakenAway;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Bio_Module::AllowedDNAcharacters = "GATC";
+        EF_DNA_Sequence field;
+        field.setText(long_text);
+        field.LengthOfSequence();  // counted under GATC, as the window asks
+        Bio_Module::AllowedDNAcharacters = "extendedIUPAC";
+        std::vector<int> heard;
+        started = 0;
+        ASSERT_FALSE(field.CountLetters([&heard] { heard.push_back(0); }));
+        for (std::size_t i = 0; i < row.edits.size(); ++i) {
+            const Edit& e = row.edits[i];
+            const qsizetype pos = e.pos < 0 ? field.sequenceView()->length() + e.pos : e.pos;
+            field.sequenceView()->setSelection(pos, e.removed);
+            field.sequenceView()->replaceSelection(e.text);
+            EXPECT_FALSE(field.CountLetters([&heard, i] { heard.push_back(int(i) + 1); }));
+        }
+        ASSERT_TRUE(fw::RunEventsUntil([&heard] { return !heard.empty(); }, 60000));
+        EXPECT_EQ(heard, std::vector<int>{int(row.edits.size())});
+        EXPECT_EQ(started, 1 + row.counts);
+        ASSERT_TRUE(field.LettersCounted());
+        const std::string shown = fw::fromQt(field.Text());
+        EXPECT_EQ(field.LengthOfSequence(),
+                  static_cast<int>(Bio_Module::TemplateSequence(shown).size()));
+        // The letters before the caret: all but those the rest of the text holds.
+        const auto caret = static_cast<std::size_t>(field.sequenceView()->cursorPosition());
+        Bio_Module::TemplateReader before(Bio_Module::TemplateLetters());
+        for (const char c : shown.substr(0, caret)) before.take(static_cast<unsigned char>(c));
+        const std::string after = Bio_Module::TemplateSequence(
+            shown.substr(caret), Bio_Module::TemplateLetters(), before.state());
+        EXPECT_EQ(field.LettersBefore(static_cast<int>(caret)),
+                  field.LengthOfSequence() - static_cast<int>(after.size()));
+    }
 }
 
 }  // namespace

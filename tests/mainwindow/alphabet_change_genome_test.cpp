@@ -15,6 +15,14 @@ namespace checkstest {
 namespace {
 
 constexpr qint64 kOkWithinMs = 500;
+// A key typed while the genome's letters are counted: far above what a key takes
+// on a loaded machine (a few milliseconds) or in the sanitizer build, far below
+// a copy of the genome's text into fresh memory (0.2 to 2 s).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 kKeyWithinMs = 600;
+#else
+constexpr qint64 kKeyWithinMs = 150;
+#endif
 
 // Bases before the methylated ones, which only the extended alphabet counts.
 constexpr qsizetype kBefore = 2;
@@ -81,6 +89,44 @@ TEST_F(ChecksTest, AnAlphabetChangeOnAGenomeGivesTheWindowBackAtOnce)
         EXPECT_EQ(text("ST_Oligos_suitable_for_PCR"), "Oligos suitable for PCR:");
         waitForTheCheck();
     }
+}
+
+// Five letters typed at once after an alphabet change, while the genome's
+// letters are counted anew on a worker that reads a snapshot of the text: each
+// key answers at once (no copy of the genome because the count reads it), and
+// the length shown once the count ends takes in every letter typed.
+TEST_F(ChecksTest, KeysTypedWhileAGenomeIsCountedAnswerAtOnce)
+{
+    templateField().setText(genome());
+    templateField().sequenceView()->setSelection(kBefore + kMethylated, 0);
+    window().showWindow();
+    const QString counted = QString::number(kGenome - kMethylated) + QStringLiteral(" bp");
+    ASSERT_TRUE(fw::RunEventsUntil(
+        [&] { return text("ST_Length_of_Sequence_to_check") == counted; }, 120000));
+
+    Window_Preferences& preferences = Window_Preferences::instance();
+    preferences.showWindow();
+    preferences.AllowedCharactersMember(2)->click();  // extended IUPAC: counted anew
+    preferences.control<QPushButton>("PB_Preferences_Ok")->click();
+    ASSERT_FALSE(templateField().LettersCounted()) << "counted before a key was typed";
+
+    QWidget* view = templateField().sequenceView();
+    for (int key = 0; key < 5; ++key) {
+        QElapsedTimer clock;
+        clock.start();
+        QTest::keyClick(view, Qt::Key_A);
+        const qint64 took = clock.elapsed();
+        EXPECT_LT(took, kKeyWithinMs) << "key " << key << " held the window " << took << " ms";
+    }
+    EXPECT_EQ(templateField().sequenceView()->document().mid(kBefore, kMethylated + 5),
+              QStringLiteral("5555aaaaa"));
+
+    const QString length = QString::number(kGenome + 5) + QStringLiteral(" bp");
+    ASSERT_TRUE(fw::RunEventsUntil(
+        [&] { return text("ST_Length_of_Sequence_to_check") == length; }, 120000))
+        << text("ST_Length_of_Sequence_to_check").toStdString();
+    EXPECT_EQ(text("ST_Selected_Range"),
+              "Cursor at: " + QString::number(kBefore + kMethylated + 5));
 }
 
 }  // namespace

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
+#include <QThread>
+
+#include <memory>
+#include <string>
 
 #include "calculators/mutation_window_fixture.h"
 #include "calculators/window_calculate_oligo_concentration.h"
@@ -21,7 +27,123 @@ const QString kTggCounted =
     QStringLiteral("Number of all possible single position changes in protein: 19\n\n"
                    "Single nucleotide mutations leading to changes in protein: 9  (47%)");
 
+// What "use Template", Calculate or a key after them may hold the window with a
+// genome in the template: far above what sharing the text takes on a loaded
+// machine or in the sanitizer build (milliseconds), far below copying a genome's
+// text on the window's thread (seconds).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 kGenomeHandedWithinMs = 1500;
+#else
+constexpr qint64 kGenomeHandedWithinMs = 500;
+#endif
+
+// The result for TGG read `codons` times: each has 19 possible changes, 9 of them
+// changes, 2 of those to STOP and 7 to another amino acid.
+QString tggCounted(qint64 codons)
+{
+    return QStringLiteral(
+               "Number of all possible single position changes in protein: %1\n\n"
+               "Single nucleotide mutations leading to changes in protein: %2  (47%)\n\n"
+               "Single nucleotide mutations leading to STOP codon: %3  (11%)\n\n"
+               "Single nucleotide mutations leading to loss of a STOP codon: 0\n\n"
+               "Single nucleotide mutations leading to single amino acid change in protein: "
+               "%4  (37%)")
+        .arg(19 * codons)
+        .arg(9 * codons)
+        .arg(2 * codons)
+        .arg(7 * codons);
+}
+
+// Milliseconds `act` held the window.
+template <class Act>
+qint64 heldFor(Act act)
+{
+    QElapsedTimer clock;
+    clock.start();
+    act();
+    return clock.elapsed();
+}
+
 }  // namespace
+
+// A genome of 200 Mb handed to the calculator: "use Template" shares the
+// template's text, Calculate counts it off the window's thread from its first
+// moment, and a key typed into the template meanwhile changes the template alone.
+// The count reads TGG 66,666,666 times (and two letters more).
+TEST_F(MutationWindow, AGenomeHandedToTheCalculatorHoldsNeitherWindow)
+{
+    constexpr qsizetype kGenome = 200'000'000;
+    Window_Strandwright& main = Window_Strandwright::instance();
+    auto* mainTemplate = main.control<EF_DNA_Sequence>("EF_Sequence");
+    {
+        QString genome(kGenome, Qt::Uninitialized);
+        QChar* at = genome.data();
+        for (qsizetype i = 0; i < kGenome; ++i) *at++ = QLatin1Char("TGG"[i % 3]);
+        mainTemplate->setText(genome);
+    }
+    window.showWindow();
+
+    qint64 took = heldFor([&] { window.control<QPushButton>("PB_UseTemplate")->click(); });
+    EXPECT_LT(took, kGenomeHandedWithinMs) << "use Template held the window " << took << " ms";
+    const SequenceDocument& handed = sequence()->sequenceView()->document();
+    ASSERT_EQ(handed.size(), kGenome);
+    EXPECT_EQ(handed.mid(kGenome - 5, 5), QStringLiteral("TGGTG"));
+
+    took = heldFor([&] { window.control<QPushButton>("PB_Calculate")->click(); });
+    EXPECT_LT(took, kGenomeHandedWithinMs) << "Calculate held the window " << took << " ms";
+    EXPECT_TRUE(window.counting());
+
+    mainTemplate->sequenceView()->setSelection(0, 0);
+    took = heldFor([&] { QTest::keyClick(mainTemplate->sequenceView(), Qt::Key_A); });
+    EXPECT_LT(took, kGenomeHandedWithinMs) << "a key held the window " << took << " ms";
+    EXPECT_EQ(mainTemplate->sequenceView()->document().mid(0, 4), QStringLiteral("aTGG"));
+    EXPECT_EQ(handed.mid(0, 4), QStringLiteral("TGGT"));
+
+    ASSERT_TRUE(fw::RunEventsUntil([this] { return !window.counting(); }, 120000));
+    EXPECT_EQ(result(), tggCounted(66'666'666));
+}
+
+// A PCR product of 50 Mb handed to the calculator: "use PCR Product" shares the
+// product as the main window shows it (its bases read where they lie), and
+// neither the click nor Calculate reads more of it on the window's thread than
+// the rows in sight; the count reads it all on its worker. TGG 16,666,667 times.
+TEST_F(MutationWindow, ALongPcrProductHandedToTheCalculatorIsReadOnlyByTheCount)
+{
+    constexpr qsizetype kCodons = 16'666'667;
+    constexpr qsizetype kInSight = qsizetype{1} << 20;  // far more than a window's rows
+    const auto bases = std::make_shared<const std::string>([] {
+        std::string s(static_cast<std::size_t>(3 * kCodons), 'T');
+        for (std::size_t i = 0; i < s.size(); ++i) s[i] = "TGG"[i % 3];
+        return s;
+    }());
+    qsizetype readHere = 0;  // characters of the product read on the window's thread
+    SequenceDocument::Run middle{3 * kCodons - 3, {}, {}, true, bases->data(), 0};
+    middle.write = [bases, &readHere](qsizetype from, qsizetype count, QChar* out) {
+        if (QThread::currentThread() == qApp->thread()) readHere += count;
+        for (qsizetype i = 0; i < count; ++i)
+            out[i] = QLatin1Char((*bases)[static_cast<std::size_t>(from + 3 + i)]);
+    };
+    fw::TextStyle blue;
+    blue.color = 0x0000FF;
+    auto* product = Window_Strandwright::instance().control<MW_EditField>("EF_PCR_Product");
+    product->sequenceView()->setRuns({SequenceDocument::textRun("TGG", blue), middle});
+    window.showWindow();
+    readHere = 0;
+
+    qint64 took = heldFor([&] { window.control<QPushButton>("PB_UsePCRproduct")->click(); });
+    EXPECT_LT(took, kGenomeHandedWithinMs) << "use PCR Product held the window " << took << " ms";
+    const SequenceDocument& handed = sequence()->sequenceView()->document();
+    ASSERT_EQ(handed.size(), 3 * kCodons);
+    EXPECT_EQ(handed.mid(3 * kCodons - 5, 5), QStringLiteral("GGTGG"));
+
+    took = heldFor([&] { window.control<QPushButton>("PB_Calculate")->click(); });
+    EXPECT_LT(took, kGenomeHandedWithinMs) << "Calculate held the window " << took << " ms";
+    EXPECT_TRUE(window.counting());
+    EXPECT_LT(readHere, kInSight) << "read on the window's thread";
+
+    ASSERT_TRUE(fw::RunEventsUntil([this] { return !window.counting(); }, 120000));
+    EXPECT_EQ(result(), tggCounted(kCodons));
+}
 
 TEST_F(MutationWindow, TakesTheMainWindowsTemplateOrProduct)
 {

@@ -1,0 +1,133 @@
+#pragma once
+// The characters of a sequence field's text, as a list of chunks of some ten
+// thousand characters each, shared by reference and never changed once written.
+// A snapshot for another thread, or the text handed to another field, copies the
+// list alone (a few thousand pointers in a genome), and an edit writes anew only
+// the chunks it touches: no holder of a genome's text pays for a copy of it when
+// another one edits it.
+#include <QChar>
+#include <QString>
+#include <QStringView>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fw {
+
+// Memory for a text's characters. A text of megabases is given its memory in huge
+// pages where the system offers them: the first touch of fresh memory in small
+// pages costs far more than writing the text (about a second per 200 MB).
+namespace sequence_memory {
+void* allocate(std::size_t bytes);
+void release(void* memory, std::size_t bytes) noexcept;
+}  // namespace sequence_memory
+
+template <class T>
+struct SequenceAllocator {
+    using value_type = T;
+    SequenceAllocator() = default;
+    template <class U>
+    SequenceAllocator(const SequenceAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(sequence_memory::allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { sequence_memory::release(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const SequenceAllocator<U>&) const noexcept { return true; }
+};
+
+// Consecutive pieces of a text, read in place (valid while what they view lives).
+class TextPieces {
+public:
+    using const_iterator = std::vector<QStringView>::const_iterator;
+
+    // `text` as one piece.
+    static TextPieces of(QStringView text);
+    void append(QStringView piece);
+    // Keeps `owner` (what the pieces view) alive as long as the pieces and their slices.
+    void keep(std::shared_ptr<const void> owner) { owner_ = std::move(owner); }
+    qsizetype size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const_iterator begin() const { return pieces_.begin(); }
+    const_iterator end() const { return pieces_.end(); }
+    // [pos, pos + length), clipped to the text.
+    TextPieces sliced(qsizetype pos, qsizetype length) const;
+    bool equals(QStringView other) const;
+    // Writes the characters to `out`, size() of them.
+    void copyTo(QChar* out) const;
+    QString toString() const;
+    std::string toUtf8() const;
+
+private:
+    std::vector<QStringView> pieces_;
+    std::vector<qsizetype> ends_;  // of each piece in the text
+    qsizetype size_ = 0;
+    std::shared_ptr<const void> owner_;
+};
+
+class ChunkedText {
+public:
+    using Buffer = std::vector<QChar, SequenceAllocator<QChar>>;
+
+    // Characters shared by every text that holds them, never changed.
+    struct Chunk {
+        std::shared_ptr<const QChar> chars;
+        qsizetype size = 0;
+        QStringView view() const { return {chars.get(), size}; }
+    };
+    // The text as it stands, to be read on any thread or given to another text.
+    struct Snapshot {
+        std::shared_ptr<const std::vector<Chunk>> chunks;
+        qsizetype size = 0;
+        TextPieces pieces() const;
+    };
+
+    qsizetype size() const { return ends_.empty() ? 0 : ends_.back(); }
+    QChar at(qsizetype pos) const
+    {
+        // Readers go along the text: the chunk read last is mostly the one asked.
+        std::size_t i = lastRead_;
+        if (i >= chunks_.size() || pos >= ends_[i] || pos < ends_[i] - chunks_[i].size)
+            lastRead_ = i = chunkAt(pos);
+        return chunks_[i].chars.get()[pos - (ends_[i] - chunks_[i].size)];
+    }
+    // [pos, pos + length), clipped to the text; valid until the next change.
+    TextPieces pieces(qsizetype pos, qsizetype length) const;
+
+    Snapshot snapshot() const;
+    // Whether this text holds the very chunks of `snapshot`.
+    bool shares(const Snapshot& snapshot) const;
+    // Makes this text the snapshot's, sharing its chunks.
+    void adopt(const Snapshot& snapshot);
+
+    // Replaces [pos, pos + length) (within the text) by `text`.
+    void replace(qsizetype pos, qsizetype length, QStringView text);
+
+    // A whole text is written into one buffer: the one this text was last
+    // written into when nothing else holds any of it (no snapshot, no other
+    // text), no edit has changed it since, and it is at most about twice the size
+    // needed, so memory returns when a short text follows a long one. Its room
+    // for `length` characters, the text's size() first of them the text itself;
+    // nullptr where no such buffer is.
+    QChar* roomInPlace(qsizetype length);
+    static std::shared_ptr<Buffer> newBuffer(qsizetype length);
+    // The text is now the first `length` characters of `buffer`, or of the buffer
+    // roomInPlace gave when that is nullptr.
+    void written(std::shared_ptr<Buffer> buffer, qsizetype length);
+
+    // Bytes of characters held.
+    std::size_t memoryUse() const;
+
+private:
+    std::size_t chunkAt(qsizetype pos) const;
+    // Chunks [from, to) are replaced by `fresh`; the ends are made anew from `from`.
+    void splice(std::size_t from, std::size_t to, std::vector<Chunk> fresh);
+
+    std::vector<Chunk> chunks_;
+    std::vector<qsizetype> ends_;  // of each chunk in the text
+    std::shared_ptr<Buffer> written_;  // the buffer last written whole
+    bool intact_ = false;  // the chunks are written_'s characters in order, unedited
+    mutable std::size_t lastRead_ = 0;
+};
+
+}  // namespace fw
