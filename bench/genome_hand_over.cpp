@@ -1,8 +1,9 @@
 // A genome's text on the window's thread, driven through the real windows on the
 // offscreen platform: the mutation calculator's "use template" with a genome in
 // the main window's template and Calculate after it (each click up to its
-// return), and a key typed into the template while its letters are counted anew
-// after an alphabet change (the key up to the events it caused). Each with huge
+// return), "use PCR Product" with a long product and Calculate after it, and a
+// key typed into the template while its letters are counted anew after an
+// alphabet change (the key up to the events it caused). Each with huge
 // pages at hand and without (prctl(PR_SET_THP_DISABLE), as on a desktop whose
 // memory is broken up).
 #include "qt_bench_main.h"
@@ -15,9 +16,13 @@
 
 #include <sys/prctl.h>
 
+#include <memory>
+#include <string>
+
 #include "bench_preferences.h"
 #include "calculators/window_calculate_effect_of_single_base_mutations.h"
 #include "controls/dna_sequence_field.h"
+#include "controls/edit_field.h"
 #include "controls/sequence_view.h"
 #include "mainwindow/window_strandwright.h"
 #include "science/dna_text.h"
@@ -87,6 +92,49 @@ void BM_WindowUseTemplateOnAGenome(benchmark::State& state)
     state.SetLabel(std::string("goal < 500 ms, ") + hugePagesLabel(state.range(0) != 0));
 }
 
+// "use PCR Product" with a product of `bases` in the main window, kept as the
+// main window keeps one (its bases a run read where they lie, a primer before
+// them), and Calculate after it; each click up to its return.
+void BM_WindowUsePcrProductOnAGenome(benchmark::State& state)
+{
+    GenomeWindow w(1000, state.range(0) != 0);
+    const auto bases = std::make_shared<const std::string>(genome(state.range(1)).toStdString());
+    SequenceDocument::Run middle{static_cast<qsizetype>(bases->size()), {}, {}, true,
+                                 bases->data(), 0};
+    middle.write = [bases](qsizetype from, qsizetype count, QChar* out) {
+        for (qsizetype i = 0; i < count; ++i)
+            out[i] = QLatin1Char((*bases)[static_cast<std::size_t>(from + i)]);
+    };
+    w.window->control<MW_EditField>(QStringLiteral("EF_PCR_Product"))
+        ->sequenceView()
+        ->setRuns({SequenceDocument::textRun(QStringLiteral("ACGTACGTACGTACGTACGT")), middle});
+    auto& calculator = Window_CalculateEffectOfSingleBaseMutations::instance();
+    calculator.show();
+    auto* use = calculator.control<QPushButton>(QStringLiteral("PB_UsePCRproduct"));
+    auto* calculate = calculator.control<QPushButton>(QStringLiteral("PB_Calculate"));
+    auto* handed = calculator.control<EF_DNA_Sequence>(QStringLiteral("EF_Sequence"));
+    double calculateMs = 0;
+    for (auto _ : state) {
+        use->click();
+        state.PauseTiming();
+        if (handed->sequenceView()->length() != state.range(1) + 20)
+            state.SkipWithError("not handed over");
+        QElapsedTimer clock;
+        clock.start();
+        calculate->click();
+        calculateMs += double(clock.nsecsElapsed()) / 1e6;
+        while (calculator.counting())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        handed->setText(QString());
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    calculator.close();
+    state.counters["calculate_ms"] =
+        benchmark::Counter(calculateMs, benchmark::Counter::kAvgIterations);
+    state.SetLabel(std::string("goal < 500 ms, ") + hugePagesLabel(state.range(0) != 0));
+}
+
 // Timed: Calculate with the genome handed over, up to the click's return (the
 // count then runs on a worker, which reads a snapshot of the text).
 void BM_WindowCalculateOnAGenome(benchmark::State& state)
@@ -140,18 +188,28 @@ void BM_WindowKeyWhileAGenomeIsCounted(benchmark::State& state)
     state.SetLabel(std::string("goal < 150 ms, ") + hugePagesLabel(state.range(0) != 0));
 }
 
-// Arguments: huge pages at hand (1) or not (0), and the template's bases.
-void genomeArguments(benchmark::internal::Benchmark* b)
+// Arguments: huge pages at hand (1) or not (0), and the bases: a smaller size,
+// then a genome's with and without huge pages.
+void hugePagesAndBases(benchmark::internal::Benchmark* b, qsizetype smaller, qsizetype genome)
 {
     b->ArgNames({"hugePages", "bases"})
-        ->Args({1, 20'000'000})
-        ->Args({1, 200'000'000})
-        ->Args({0, 200'000'000})
+        ->Args({1, smaller})
+        ->Args({1, genome})
+        ->Args({0, genome})
         ->Iterations(5)
         ->Unit(benchmark::kMillisecond);
 }
+// The template's bases.
+void genomeArguments(benchmark::internal::Benchmark* b)
+{
+    hugePagesAndBases(b, 20'000'000, 200'000'000);
+}
 BENCHMARK(BM_WindowUseTemplateOnAGenome)->Apply(genomeArguments);
 BENCHMARK(BM_WindowCalculateOnAGenome)->Apply(genomeArguments);
+// The product's bases.
+BENCHMARK(BM_WindowUsePcrProductOnAGenome)->Apply([](benchmark::internal::Benchmark* b) {
+    hugePagesAndBases(b, 5'000'000, 50'000'000);
+});
 BENCHMARK(BM_WindowKeyWhileAGenomeIsCounted)->Apply(genomeArguments);
 
 }  // namespace

@@ -32,7 +32,7 @@ public:
     // Replaces the text; the caret goes to the start and the undo history is
     // cleared. Setting the text the view already shows changes nothing.
     void setText(const QString& text);
-    // The same with runs written straight into the view's buffer (see
+    // The same with runs kept as they are, read where they are shown (see
     // SequenceDocument::setRuns), styles and all; the caret goes to the start.
     void setRuns(const std::vector<SequenceDocument::Run>& runs);
     // The same with another document's plain text, shared with it (see
