@@ -108,6 +108,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    static constexpr int kMargin = 3;  // pixels between the frame and the text
+
     // After the whole text was replaced: the caret to the start, the rows laid
     // out anew, the change told when there was one.
     void textReplaced(bool changed);
