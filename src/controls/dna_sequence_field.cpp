@@ -53,7 +53,9 @@ void EF_DNA_Sequence::contentsChange(qsizetype pos, qsizetype removed, qsizetype
     sequenceMade_ = false;
     ++revision_;
     if (counting_.running()) keepCountingThrough({pos, removed, added});
-    if (indexed_ && index_.letters() == Bio_Module::TemplateLetters())
+    // What a long text put in (an Undo of a whole genome's deletion, a paste)
+    // holds is counted anew when next asked, off the window's thread.
+    if (indexed_ && index_.letters() == Bio_Module::TemplateLetters() && added <= kCountedAtOnce)
         index_.update(sequenceView()->document(), pos, removed, added);
     else
         indexed_ = false;  // counted anew when next asked

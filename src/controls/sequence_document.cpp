@@ -89,6 +89,31 @@ bool SequenceDocument::equals(QStringView other) const
     return pieces(0, size()).equals(other);
 }
 
+qsizetype SequenceDocument::lineBreakCount() const
+{
+    if (generated_) return static_cast<qsizetype>(generatedBreaks_.size());
+    return text_.lineBreakCount();
+}
+
+qsizetype SequenceDocument::lineBreak(qsizetype i) const
+{
+    if (generated_) return generatedBreaks_[static_cast<std::size_t>(i)];
+    return text_.lineBreak(i);
+}
+
+qsizetype SequenceDocument::breaksBefore(qsizetype pos) const
+{
+    if (!generated_) return text_.breaksBefore(pos);
+    return std::lower_bound(generatedBreaks_.begin(), generatedBreaks_.end(), pos) -
+           generatedBreaks_.begin();
+}
+
+std::vector<qsizetype> SequenceDocument::lineBreaksIn(qsizetype from, qsizetype to) const
+{
+    if (!generated_) return text_.lineBreaksIn(from, to);
+    return {generatedBreaks_.begin() + breaksBefore(from), generatedBreaks_.begin() + breaksBefore(to)};
+}
+
 void SequenceDocument::setText(const QString& text) { writeRuns({textRun(text)}); }
 
 SequenceDocument::Run SequenceDocument::textRun(QString text, fw::TextStyle style)
@@ -119,7 +144,6 @@ bool SequenceDocument::writeRuns(const std::vector<Run>& runs)
     // Each piece is compared with the old text before it takes its place, until
     // the first difference; a piece written in place is put together aside first.
     std::vector<QChar> aside;
-    std::vector<qsizetype> breaks;
     std::vector<Span> spans;
     qsizetype at = 0;
     for (const Run& run : runs) {
@@ -134,10 +158,6 @@ bool SequenceDocument::writeRuns(const std::vector<Run>& runs)
                 changed = !pieces(at, count).equals(QStringView(piece, count));
                 if (inPlace) moveChars(out + at, piece, count);
             }
-            const QStringView written(out + at, count);
-            for (qsizetype i = written.indexOf(QLatin1Char('\n')); i >= 0;
-                 i = written.indexOf(QLatin1Char('\n'), i + 1))
-                breaks.push_back(at + i);
             at += count;
         }
         if (run.length == 0 || isPlain(run.style)) continue;
@@ -151,7 +171,6 @@ bool SequenceDocument::writeRuns(const std::vector<Run>& runs)
     lastEdit_ = {0, oldSize, length};
     takeGenerated(nullptr);
     text_.written(std::move(fresh), length);
-    breaks_ = std::move(breaks);
     spans_ = std::move(spans);
     undo_.clear();
     redo_.clear();
@@ -167,7 +186,7 @@ bool SequenceDocument::setRuns(const std::vector<Run>& runs)
     const bool changed = generated_ ? !text->sameText(*generated_)
                                     : !text->sameText(pieces(0, size()));
     lastEdit_ = {0, size(), text->size()};
-    breaks_ = text->lineBreaks();
+    generatedBreaks_ = text->lineBreaks();
     spans_ = text->spans();
     // The last text's memory goes back; none of the new one's size is taken.
     takeGenerated(std::move(text));
@@ -180,6 +199,7 @@ bool SequenceDocument::setRuns(const std::vector<Run>& runs)
 void SequenceDocument::takeGenerated(std::shared_ptr<const GeneratedText> generated)
 {
     if (generated) text_ = fw::ChunkedText();
+    else generatedBreaks_.clear();
     generated_ = std::move(generated);
     nearby_.clear();
     piecesRead_.clear();
@@ -254,11 +274,11 @@ bool SequenceDocument::setBody(Body body)
     lastEdit_ = {0, size(), given.size()};
     if (given.generated) {
         takeGenerated(given.generated);
+        generatedBreaks_ = std::move(body.generatedBreaks);
     } else {
         takeGenerated(nullptr);
         text_.adopt(given.written);
     }
-    breaks_ = std::move(body.lineBreaks);
     spans_.clear();
     undo_.clear();
     redo_.clear();
@@ -266,22 +286,12 @@ bool SequenceDocument::setBody(Body body)
     return changed;
 }
 
-void SequenceDocument::rawReplace(qsizetype pos, qsizetype length, QStringView text)
+void SequenceDocument::rawReplace(qsizetype pos, qsizetype length,
+                                  const fw::ChunkedText::Part& text)
 {
-    const qsizetype delta = text.size() - length;
-    if (generated_) writeOutGenerated();  // generated text
-    lastEdit_ = {pos, length, text.size()};
+    const qsizetype delta = text.size - length;
+    lastEdit_ = {pos, length, text.size};
     text_.replace(pos, length, text);
-
-    // Line index: drop the removed breaks, shift the later ones, add the new ones.
-    auto first = std::lower_bound(breaks_.begin(), breaks_.end(), pos);
-    auto last = std::lower_bound(first, breaks_.end(), pos + length);
-    for (auto it = last; it != breaks_.end(); ++it) *it += delta;
-    std::vector<qsizetype> added;
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (text[i] == QLatin1Char('\n')) added.push_back(pos + i);
-    const auto at = breaks_.erase(first, last);
-    breaks_.insert(at, added.begin(), added.end());
 
     clearSpans(pos, pos + length);
     for (Span& s : spans_)
@@ -365,7 +375,9 @@ std::optional<qsizetype> SequenceDocument::replace(qsizetype pos, qsizetype leng
     pos = std::clamp<qsizetype>(pos, 0, size());
     length = std::clamp<qsizetype>(length, 0, size() - pos);
     const QString t = withLineFeeds(text);
-    if (length == t.size() && (length == 0 || mid(pos, length) == t)) return std::nullopt;
+    if (length == t.size() && (length == 0 || pieces(pos, length).equals(t)))
+        return std::nullopt;
+    if (generated_) writeOutGenerated();
 
     const fw::TextStyle* inherited =
         pos > 0 ? styleAt(pos - 1) : (length > 0 ? styleAt(pos) : nullptr);
@@ -377,12 +389,13 @@ std::optional<qsizetype> SequenceDocument::replace(qsizetype pos, qsizetype leng
     if (joins) {
         undo_.back().newLength += t.size();
     } else {
-        undo_.push_back({pos, mid(pos, length), spansIn(pos, length), t.size(), typing});
+        undo_.push_back({pos, text_.part(pos, length), spansIn(pos, length), t.size(), typing});
     }
     redo_.clear();
     typingOpen_ = typing;
 
-    rawReplace(pos, length, t);
+    // A long text put in (a paste) is shared, not copied.
+    rawReplace(pos, length, fw::ChunkedText::partOf(t));
     if (style) addSpan({pos, t.size(), *style});
     trimUndo();
     return t.size();
@@ -390,13 +403,13 @@ std::optional<qsizetype> SequenceDocument::replace(qsizetype pos, qsizetype leng
 
 SequenceDocument::Range SequenceDocument::apply(Change& change)
 {
-    const QString removed = mid(change.pos, change.newLength);
+    fw::ChunkedText::Part removed = text_.part(change.pos, change.newLength);
     std::vector<Span> removedSpans = spansIn(change.pos, change.newLength);
     rawReplace(change.pos, change.newLength, change.oldText);
     for (const Span& s : change.oldSpans) addSpan({change.pos + s.start, s.length, s.style});
-    const Range put{change.pos, change.oldText.size()};
-    change.newLength = change.oldText.size();
-    change.oldText = removed;
+    const Range put{change.pos, change.oldText.size};
+    change.newLength = change.oldText.size;
+    change.oldText = std::move(removed);
     change.oldSpans = std::move(removedSpans);
     change.typing = false;
     typingOpen_ = false;
@@ -418,23 +431,23 @@ void SequenceDocument::trimUndo()
 {
     const qsizetype budget = std::max(kMinUndoBudget, 2 * size());
     qsizetype held = 0;
-    for (const Change& c : undo_) held += c.oldText.size();
+    for (const Change& c : undo_) held += c.oldText.size;
     std::size_t drop = 0;
     while ((held > budget || undo_.size() - drop > kMaxUndoSteps) && drop + 1 < undo_.size())
-        held -= undo_[drop++].oldText.size();
+        held -= undo_[drop++].oldText.size;
     undo_.erase(undo_.begin(), undo_.begin() + static_cast<std::ptrdiff_t>(drop));
 }
 
 std::size_t SequenceDocument::memoryUse() const
 {
-    std::size_t bytes = text_.memoryUse() + breaks_.capacity() * sizeof(qsizetype) +
+    std::size_t bytes = text_.memoryUse() + generatedBreaks_.capacity() * sizeof(qsizetype) +
                         spans_.capacity() * sizeof(Span);
     if (generated_)  // generated text
         bytes += generated_->memoryUse() + nearby_.capacity() * sizeof(QChar) +
                  static_cast<std::size_t>(piecesRead_.capacity()) * sizeof(QChar);
     for (const auto* history : {&undo_, &redo_})
         for (const Change& c : *history)
-            bytes +=
-                static_cast<std::size_t>(c.oldText.capacity()) * sizeof(QChar) + sizeof(Change);
+            bytes += static_cast<std::size_t>(c.oldText.size) * sizeof(QChar) +
+                     c.oldText.chunks.capacity() * sizeof(fw::ChunkedText::Chunk) + sizeof(Change);
     return bytes;
 }

@@ -2,8 +2,9 @@
 // The text behind a sequence field. A template can be a whole genome on one line,
 // so the characters sit in shared chunks (an edit writes one chunk anew, a
 // snapshot or a hand-over to another field copies none: framework/shared_text.h),
-// line breaks are kept as a sorted index, styled ranges as sorted spans, and the
-// undo history holds only the ranges that edits replaced. A read-only result set
+// line breaks are kept with the chunks that hold them, styled ranges as sorted
+// spans, and the undo history holds the ranges that edits replaced as the shared
+// chunks they were, so an edit of a whole genome and its undo cost what they touch. A read-only result set
 // by setRuns is kept as its runs instead (GeneratedText), read only where it is
 // read, shared as it is, and written into chunks only when something edits it.
 #include <QString>
@@ -92,12 +93,13 @@ public:
     };
     Snapshot snapshot() const { return {text_.snapshot(), generated_}; }
     // The plain text with its line index, to be handed to another document, which
-    // then shares the characters until one of the two edits them.
+    // then shares the characters until one of the two edits them. Written text
+    // carries its line breaks in its chunks; a generated one's come beside it.
     struct Body {
         Snapshot text;
-        std::vector<qsizetype> lineBreaks;
+        std::vector<qsizetype> generatedBreaks;
     };
-    Body body() const { return {snapshot(), breaks_}; }
+    Body body() const { return {snapshot(), generatedBreaks_}; }
     // Makes the text `body`'s, plain, forgetting styles and undo history; answers
     // whether the text changed.
     bool setBody(Body body);
@@ -128,8 +130,14 @@ public:
     // The first span that ends after `pos`.
     std::vector<Span>::const_iterator firstSpanEndingAfter(qsizetype pos) const;
 
-    // Positions of the "\n" characters, ascending.
-    const std::vector<qsizetype>& lineBreaks() const { return breaks_; }
+    // The "\n" characters: how many, where the i-th stands, how many stand
+    // before `pos`, and the positions of those in [from, to), ascending. Each
+    // costs a look-up, not the whole text's lines.
+    qsizetype lineBreakCount() const;
+    qsizetype lineBreak(qsizetype i) const;
+    qsizetype breaksBefore(qsizetype pos) const;
+    std::vector<qsizetype> lineBreaksIn(qsizetype from, qsizetype to) const;
+    std::vector<qsizetype> lineBreaks() const { return lineBreaksIn(0, size()); }
 
     // The last change of the text: [pos, pos + removed) became `added` characters.
     struct Edit {
@@ -153,9 +161,10 @@ public:
 private:
     // One replaced range: putting `oldText` (with `oldSpans`, relative to pos)
     // back over [pos, pos + newLength) undoes it, and doing so gives its inverse.
+    // The old text is the chunks that held it, shared, never a copy.
     struct Change {
         qsizetype pos = 0;
-        QString oldText;
+        fw::ChunkedText::Part oldText;
         std::vector<Span> oldSpans;
         qsizetype newLength = 0;
         bool typing = false;
@@ -176,8 +185,9 @@ private:
     void writeOutGenerated();
     // The document's text is now `generated` (set) or none, its chunks let go.
     void takeGenerated(std::shared_ptr<const GeneratedText> generated);
-    // The edit itself: characters, line index and spans (the new text unstyled).
-    void rawReplace(qsizetype pos, qsizetype length, QStringView text);
+    // The edit itself: characters (and so the line index) and spans, the new
+    // text unstyled.
+    void rawReplace(qsizetype pos, qsizetype length, const fw::ChunkedText::Part& text);
     std::vector<Span> spansIn(qsizetype pos, qsizetype length) const;  // relative to pos
     const fw::TextStyle* styleAt(qsizetype pos) const;
     void clearSpans(qsizetype from, qsizetype to);
@@ -192,7 +202,7 @@ private:
     mutable std::vector<QChar> nearby_;  // characters of the generated text read last by `at`
     mutable qsizetype nearbyStart_ = 0;
     mutable QString piecesRead_;  // what `pieces` made of a generated text
-    std::vector<qsizetype> breaks_;
+    std::vector<qsizetype> generatedBreaks_;  // a generated text's line breaks
     std::vector<Span> spans_;
     std::vector<Change> undo_;
     std::vector<Change> redo_;

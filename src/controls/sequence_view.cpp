@@ -279,43 +279,54 @@ void SequenceView::updateMetrics()
 
 qsizetype SequenceView::lineStart(qsizetype line) const
 {
-    return line == 0 ? 0 : doc_.lineBreaks()[static_cast<std::size_t>(line - 1)] + 1;
+    return line == 0 ? 0 : doc_.lineBreak(line - 1) + 1;
 }
 
 qsizetype SequenceView::lineEnd(qsizetype line) const
 {
-    const auto& breaks = doc_.lineBreaks();
-    return line < static_cast<qsizetype>(breaks.size()) ? breaks[static_cast<std::size_t>(line)]
-                                                         : doc_.size();
+    return line < doc_.lineBreakCount() ? doc_.lineBreak(line) : doc_.size();
 }
 
-qsizetype SequenceView::lineOf(qsizetype pos) const
+qsizetype SequenceView::lineOf(qsizetype pos) const { return doc_.breaksBefore(pos); }
+
+std::vector<qsizetype> SequenceView::rowsOfLines(qsizetype first, qsizetype last) const
 {
-    const auto& breaks = doc_.lineBreaks();
-    return std::lower_bound(breaks.begin(), breaks.end(), pos) - breaks.begin();
+    // The line ends read in one pass along the text: a genome's millions of lines
+    // cost a look-up each only once.
+    const qsizetype from = lineStart(first);
+    const qsizetype to = lineEnd(last);
+    std::vector<qsizetype> ends = doc_.lineBreaksIn(from, to);
+    ends.push_back(to);
+    std::vector<qsizetype> rows;
+    rows.reserve(ends.size());
+    qsizetype start = from;
+    for (const qsizetype end : ends) {
+        const qsizetype len = end - start;
+        rows.push_back(len == 0 ? 1 : (len + columns_ - 1) / columns_);
+        start = end + 1;
+    }
+    return rows;
 }
 
 void SequenceView::relayout()
 {
-    const qsizetype lines = static_cast<qsizetype>(doc_.lineBreaks().size()) + 1;
+    const qsizetype lines = doc_.lineBreakCount() + 1;
     if (wrapsLines_) {
         const int width = viewport()->width() - 2 * kMargin;
         columns_ = std::max<qsizetype>(1, static_cast<qsizetype>(width / cellWidth_));
     } else {
         // As wide as the longest line: every line takes one row.
         columns_ = 1;
-        for (qsizetype l = 0; l < lines; ++l)
-            columns_ = std::max(columns_, lineEnd(l) - lineStart(l));
+        qsizetype start = 0;
+        std::vector<qsizetype> ends = doc_.lineBreaksIn(0, doc_.size());
+        ends.push_back(doc_.size());
+        for (const qsizetype end : ends) {
+            columns_ = std::max(columns_, end - start);
+            start = end + 1;
+        }
     }
-    rowsBefore_.resize(static_cast<std::size_t>(lines + 1));
-    rowsBefore_[0] = 0;
-    for (qsizetype l = 0; l < lines; ++l) {
-        const qsizetype len = lineEnd(l) - lineStart(l);
-        const qsizetype rows = len == 0 ? 1 : (len + columns_ - 1) / columns_;
-        rowsBefore_[static_cast<std::size_t>(l + 1)] =
-            rowsBefore_[static_cast<std::size_t>(l)] + rows;
-    }
-    rowCount_ = rowsBefore_.back();
+    rows_.assign(rowsOfLines(0, lines - 1));
+    rowCount_ = rows_.rows();
     updateScrollBar();
 }
 
@@ -324,30 +335,14 @@ void SequenceView::relayoutEdit()
     // An edit may change the longest line, which every row's width follows.
     if (!wrapsLines_) return relayout();
     const SequenceDocument::Edit& e = doc_.lastEdit();
-    const auto& breaks = doc_.lineBreaks();
-    const qsizetype lines = static_cast<qsizetype>(breaks.size()) + 1;
-    const qsizetype oldLines = static_cast<qsizetype>(rowsBefore_.size()) - 1;
-    const auto at = [](qsizetype i) { return static_cast<std::size_t>(i); };
+    const qsizetype lines = doc_.lineBreakCount() + 1;
+    const qsizetype oldLines = rows_.lines();
     // The edit's first line, and the line ends it put in and took out.
     const qsizetype first = lineOf(e.pos);
-    const qsizetype added = (std::lower_bound(breaks.begin(), breaks.end(), e.pos + e.added) -
-                             std::lower_bound(breaks.begin(), breaks.end(), e.pos));
+    const qsizetype added = doc_.breaksBefore(e.pos + e.added) - first;
     const qsizetype removed = added - (lines - oldLines);
-    // Prefix rows of the new lines first..first + added, then those below moved.
-    std::vector<qsizetype> fresh;
-    qsizetype rows = rowsBefore_[at(first)];
-    for (qsizetype l = first; l <= first + added; ++l) {
-        const qsizetype len = lineEnd(l) - lineStart(l);
-        rows += len == 0 ? 1 : (len + columns_ - 1) / columns_;
-        fresh.push_back(rows);
-    }
-    const qsizetype delta = rows - rowsBefore_[at(first + removed + 1)];
-    const auto from = rowsBefore_.begin() + static_cast<std::ptrdiff_t>(first + 1);
-    const auto tail = rowsBefore_.erase(from, from + static_cast<std::ptrdiff_t>(removed + 1));
-    const auto moved = rowsBefore_.insert(tail, fresh.begin(), fresh.end()) +
-                       static_cast<std::ptrdiff_t>(fresh.size());
-    for (auto it = moved; it != rowsBefore_.end(); ++it) *it += delta;
-    rowCount_ = rowsBefore_.back();
+    rows_.replace(first, removed + 1, rowsOfLines(first, first + added));
+    rowCount_ = rows_.rows();
     updateScrollBar();
 }
 
@@ -399,14 +394,13 @@ SequenceView::RowCol SequenceView::rowColOf(qsizetype pos) const
         --row;
         col = columns_;
     }
-    return {rowsBefore_[static_cast<std::size_t>(line)] + row, col};
+    return {rows_.rowsBefore(line) + row, col};
 }
 
 qsizetype SequenceView::rowStart(qsizetype row) const
 {
-    const auto lineIt = std::upper_bound(rowsBefore_.begin(), rowsBefore_.end() - 1, row) - 1;
-    const qsizetype line = lineIt - rowsBefore_.begin();
-    return lineStart(line) + (row - *lineIt) * columns_;
+    const LineRows::At at = rows_.lineAtRow(row);
+    return lineStart(at.line) + (row - at.rowsBefore) * columns_;
 }
 
 qsizetype SequenceView::rowEnd(qsizetype row) const

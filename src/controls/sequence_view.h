@@ -15,6 +15,7 @@
 #include <memory>
 #include <utility>
 
+#include "controls/line_rows.h"
 #include "controls/sequence_document.h"
 #include "framework/limit_clock.h"
 
@@ -119,8 +120,10 @@ private:
     };
 
     // Layout: lines are the text between "\n"s; a line takes ceil(length /
-    // columns) rows, at least one. rowsBefore_[i] counts the rows above line i.
+    // columns) rows, at least one; rows_ holds each line's.
     void relayout();
+    // The rows of lines first..last, read along the text.
+    std::vector<qsizetype> rowsOfLines(qsizetype first, qsizetype last) const;
     // The same after the document's last edit: only the lines it touched are
     // measured again, the rows below move by the difference.
     void relayoutEdit();
@@ -160,7 +163,7 @@ private:
 
     qsizetype columns_ = 1;
     qsizetype rowCount_ = 1;
-    std::vector<qsizetype> rowsBefore_;
+    LineRows rows_;
     QFont cellFont_;
     qreal cellWidth_ = 8;
     int lineHeight_ = 14;

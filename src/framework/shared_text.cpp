@@ -5,6 +5,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -16,6 +17,7 @@ constexpr qsizetype kChunk = qsizetype{1} << 15;
 // A chunk an edit leaves smaller than this joins its neighbour, so typing and
 // deleting never leave a text of tiny chunks.
 constexpr qsizetype kSmallChunk = kChunk / 4;
+static_assert(kChunk <= 65536, "a chunk's line breaks are 16-bit offsets");
 // Room kept after a text written whole, so the next text a little longer (a
 // product a few bases longer) is written over it.
 constexpr qsizetype kSlack = 4096;
@@ -41,6 +43,18 @@ void* sequence_memory::allocate(std::size_t bytes)
     // Only advice: where the system has none to give, small pages serve.
     madvise(memory, bytes, MADV_HUGEPAGE);
     return memory;
+}
+
+void sequence_memory::prepare(void* memory, std::size_t bytes) noexcept
+{
+    if (bytes < kHugePagesFrom) return;
+    // Only whole pages inside the range: the ends may share a page with others.
+    const auto from = (reinterpret_cast<std::uintptr_t>(memory) + kHugePage - 1) & ~(kHugePage - 1);
+    const auto to = (reinterpret_cast<std::uintptr_t>(memory) + bytes) & ~(kHugePage - 1);
+    if (to <= from) return;
+    void* const start = reinterpret_cast<void*>(from);
+    madvise(start, to - from, MADV_HUGEPAGE);
+    madvise(start, to - from, MADV_POPULATE_WRITE);
 }
 
 void sequence_memory::release(void* memory, std::size_t bytes) noexcept
@@ -105,6 +119,7 @@ void TextPieces::copyTo(QChar* out) const
 QString TextPieces::toString() const
 {
     QString out(size_, Qt::Uninitialized);
+    sequence_memory::prepare(out.data(), static_cast<std::size_t>(size_) * sizeof(QChar));
     copyTo(out.data());
     return out;
 }
@@ -123,11 +138,64 @@ std::string TextPieces::toUtf8() const
 
 // ---- ChunkedText --------------------------------------------------------------
 
-TextPieces ChunkedText::Snapshot::pieces() const
+ChunkedText::Chunk ChunkedText::Chunk::of(std::shared_ptr<const QChar> chars, qsizetype size)
+{
+    Chunk out{std::move(chars), size, nullptr};
+    const QStringView text = out.view();
+    std::vector<std::uint16_t> breaks;
+    for (qsizetype i = text.indexOf(QLatin1Char('\n')); i >= 0;
+         i = text.indexOf(QLatin1Char('\n'), i + 1))
+        breaks.push_back(static_cast<std::uint16_t>(i));
+    if (!breaks.empty())
+        out.breaks = std::make_shared<const std::vector<std::uint16_t>>(std::move(breaks));
+    return out;
+}
+
+ChunkedText::Chunk ChunkedText::Chunk::sliced(qsizetype from, qsizetype count) const
+{
+    if (from == 0 && count == size) return *this;
+    Chunk out{std::shared_ptr<const QChar>(chars, chars.get() + from), count, nullptr};
+    if (breaks) {
+        const auto a = std::lower_bound(breaks->begin(), breaks->end(), from);
+        const auto b = std::lower_bound(a, breaks->end(), from + count);
+        if (a != b) {
+            std::vector<std::uint16_t> kept;
+            kept.reserve(static_cast<std::size_t>(b - a));
+            for (auto it = a; it != b; ++it) kept.push_back(static_cast<std::uint16_t>(*it - from));
+            out.breaks = std::make_shared<const std::vector<std::uint16_t>>(std::move(kept));
+        }
+    }
+    return out;
+}
+
+namespace {
+
+template <class Chunks>
+TextPieces piecesOf(const Chunks& chunks)
 {
     TextPieces out;
-    if (chunks)
-        for (const Chunk& c : *chunks) out.append(c.view());
+    for (const ChunkedText::Chunk& c : chunks) out.append(c.view());
+    return out;
+}
+
+}  // namespace
+
+TextPieces ChunkedText::Snapshot::pieces() const
+{
+    return chunks ? piecesOf(*chunks) : TextPieces();
+}
+
+TextPieces ChunkedText::Part::pieces() const { return piecesOf(chunks); }
+
+ChunkedText::Part ChunkedText::partOf(const QString& text)
+{
+    Part out;
+    out.size = text.size();
+    if (text.isEmpty()) return out;
+    const auto held = std::make_shared<const QString>(text);
+    for (qsizetype at = 0; at < out.size; at += kChunk)
+        out.chunks.push_back(Chunk::of(std::shared_ptr<const QChar>(held, held->constData() + at),
+                                       std::min(kChunk, out.size - at)));
     return out;
 }
 
@@ -147,6 +215,59 @@ TextPieces ChunkedText::pieces(qsizetype pos, qsizetype length) const
         const qsizetype to = std::min(end, ends_[i]);
         out.append(chunks_[i].view().sliced(pos - start, to - pos));
         pos = to;
+    }
+    return out;
+}
+
+ChunkedText::Part ChunkedText::part(qsizetype pos, qsizetype length) const
+{
+    pos = std::clamp<qsizetype>(pos, 0, size());
+    const qsizetype end = pos + std::clamp<qsizetype>(length, 0, size() - pos);
+    Part out;
+    out.size = end - pos;
+    for (std::size_t i = chunkAt(pos); i < chunks_.size() && pos < end; ++i) {
+        const qsizetype start = ends_[i] - chunks_[i].size;
+        const qsizetype to = std::min(end, ends_[i]);
+        out.chunks.push_back(chunks_[i].sliced(pos - start, to - pos));
+        pos = to;
+    }
+    return out;
+}
+
+qsizetype ChunkedText::lineBreak(qsizetype i) const
+{
+    const auto c = static_cast<std::size_t>(
+        std::upper_bound(breakEnds_.begin(), breakEnds_.end(), i) - breakEnds_.begin());
+    const qsizetype before = c == 0 ? 0 : breakEnds_[c - 1];
+    const qsizetype start = ends_[c] - chunks_[c].size;
+    return start + (*chunks_[c].breaks)[static_cast<std::size_t>(i - before)];
+}
+
+qsizetype ChunkedText::breaksBefore(qsizetype pos) const
+{
+    const std::size_t c = chunkAt(pos);
+    if (c >= chunks_.size()) return lineBreakCount();
+    const qsizetype before = c == 0 ? 0 : breakEnds_[c - 1];
+    const Chunk& chunk = chunks_[c];
+    if (!chunk.breaks) return before;
+    const qsizetype offset = pos - (ends_[c] - chunk.size);
+    return before + (std::lower_bound(chunk.breaks->begin(), chunk.breaks->end(), offset) -
+                     chunk.breaks->begin());
+}
+
+std::vector<qsizetype> ChunkedText::lineBreaksIn(qsizetype from, qsizetype to) const
+{
+    const qsizetype first = breaksBefore(from);
+    std::vector<qsizetype> out;
+    out.reserve(static_cast<std::size_t>(std::max<qsizetype>(0, breaksBefore(to) - first)));
+    for (std::size_t c = chunkAt(from); c < chunks_.size() && ends_[c] - chunks_[c].size < to;
+         ++c) {
+        if (!chunks_[c].breaks) continue;
+        const qsizetype start = ends_[c] - chunks_[c].size;
+        for (const std::uint16_t b : *chunks_[c].breaks) {
+            const qsizetype at = start + b;
+            if (at >= from && at < to) out.push_back(at);
+        }
     }
     return out;
 }
@@ -180,44 +301,125 @@ void ChunkedText::splice(std::size_t from, std::size_t to, std::vector<Chunk> fr
     chunks_.insert(chunks_.begin() + at(from), std::make_move_iterator(fresh.begin()),
                    std::make_move_iterator(fresh.end()));
     ends_.resize(chunks_.size());
+    breakEnds_.resize(chunks_.size());
     qsizetype end = from == 0 ? 0 : ends_[from - 1];
-    for (std::size_t i = from; i < chunks_.size(); ++i) ends_[i] = end += chunks_[i].size;
+    qsizetype breaks = from == 0 ? 0 : breakEnds_[from - 1];
+    for (std::size_t i = from; i < chunks_.size(); ++i) {
+        ends_[i] = end += chunks_[i].size;
+        breakEnds_[i] = breaks += chunks_[i].breakCount();
+    }
     lastRead_ = 0;
 }
 
 void ChunkedText::replace(qsizetype pos, qsizetype length, QStringView text)
+{
+    // Written into chunks of its own; a short one is written again with its
+    // neighbours' characters, as any part too small to stand alone.
+    Part part;
+    part.size = text.size();
+    for (qsizetype at = 0; at < text.size(); at += kChunk) {
+        const qsizetype n = std::min(kChunk, text.size() - at);
+        auto chars = std::make_shared<Buffer>(static_cast<std::size_t>(n));
+        copyChars(chars->data(), text.data() + at, n);
+        part.chunks.push_back(Chunk::of(std::shared_ptr<const QChar>(chars, chars->data()), n));
+    }
+    replace(pos, length, part);
+}
+
+namespace {
+
+// Chunks to be joined and written anew (`loose`), or one kept as it is.
+struct Run {
+    std::vector<ChunkedText::Chunk> chunks;
+    qsizetype size = 0;
+    bool loose = false;
+};
+
+// Characters of `run` written into near-equal fresh chunks of at most kChunk, so
+// one just split is not split again at once.
+void writeAnew(const Run& run, std::vector<ChunkedText::Chunk>& out)
+{
+    TextPieces parts;
+    for (const ChunkedText::Chunk& c : run.chunks) parts.append(c.view());
+    const qsizetype n = (run.size + kChunk - 1) / kChunk;
+    for (qsizetype i = 0; i < n; ++i) {
+        const qsizetype a = run.size * i / n, b = run.size * (i + 1) / n;
+        auto chars = std::make_shared<ChunkedText::Buffer>(static_cast<std::size_t>(b - a));
+        parts.sliced(a, b - a).copyTo(chars->data());
+        out.push_back(ChunkedText::Chunk::of(std::shared_ptr<const QChar>(chars, chars->data()),
+                                             b - a));
+    }
+}
+
+}  // namespace
+
+void ChunkedText::replace(qsizetype pos, qsizetype length, const Part& with)
 {
     // The chunks that hold [pos, pos + length), or the one an insertion goes into.
     std::size_t first = chunkAt(pos);
     if (first == chunks_.size() && first > 0) --first;  // at the text's end
     std::size_t last = length > 0 ? chunkAt(pos + length - 1) + 1 : first + 1;
     last = std::min(last, chunks_.size());
-    const qsizetype start = first < chunks_.size() ? ends_[first] - chunks_[first].size : 0;
-    qsizetype end = last > first ? ends_[last - 1] : start;
-    // A small remainder takes in a neighbour.
-    qsizetype made = end - start - length + text.size();
-    if (made < kSmallChunk && last < chunks_.size()) {
-        made += chunks_[last].size;
-        end = ends_[last++];
+
+    // What stands there after the edit: the first chunk's part before it, the
+    // part put in, the last chunk's part after it. A chunk kept whole and not
+    // small is shared as it is; the rest is loose, written anew with what
+    // follows it, and a loose run too small to stand alone takes in a neighbour
+    // (one outside the edit where none is inside).
+    std::vector<Run> runs;
+    const auto add = [&runs](const Chunk& c, bool whole) {
+        if (c.size == 0) return;
+        const bool loose = !whole || c.size < kSmallChunk;
+        if (!loose || runs.empty() || !runs.back().loose) runs.push_back({{}, 0, loose});
+        runs.back().chunks.push_back(c);
+        runs.back().size += c.size;
+    };
+    if (first < last) {
+        const qsizetype start = ends_[first] - chunks_[first].size;
+        add(chunks_[first].sliced(0, pos - start), pos - start == chunks_[first].size);
     }
-    qsizetype from = start;
-    if (made < kSmallChunk && first > 0) {
-        made += chunks_[--first].size;
-        from -= chunks_[first].size;
+    for (const Chunk& c : with.chunks) add(c, true);
+    if (first < last) {
+        const Chunk& c = chunks_[last - 1];
+        const qsizetype from = pos + length - (ends_[last - 1] - c.size);
+        add(c.sliced(from, c.size - from), from == 0);
+    }
+    if (!runs.empty() && runs.front().loose && runs.front().size < kSmallChunk && first > 0) {
+        runs.insert(runs.begin(), Run{{chunks_[first - 1]}, chunks_[first - 1].size, false});
+        --first;
+    }
+    if (!runs.empty() && runs.back().loose && runs.back().size < kSmallChunk &&
+        last < chunks_.size()) {
+        runs.push_back({{chunks_[last]}, chunks_[last].size, false});
+        ++last;
+    }
+    // runs[a] and runs[a + 1] become one loose run.
+    const auto join = [&runs](std::size_t a) {
+        Run& to = runs[a];
+        const Run& next = runs[a + 1];
+        to.chunks.insert(to.chunks.end(), next.chunks.begin(), next.chunks.end());
+        to.size += next.size;
+        to.loose = true;
+        runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(a + 1));
+    };
+    for (std::size_t i = 0; i < runs.size();) {
+        if (!runs[i].loose || runs[i].size >= kSmallChunk || runs.size() == 1) {
+            ++i;
+            continue;
+        }
+        // Joined with the kept chunk before it, or else after it, and so with a
+        // loose run beyond that one.
+        std::size_t a = i > 0 ? i - 1 : i;
+        join(a);
+        if (a + 1 < runs.size() && runs[a + 1].loose) join(a);
+        if (a > 0 && runs[a - 1].loose) join(--a);
+        i = a;
     }
 
-    // The new characters, from the old chunks around the edit and `text`.
-    TextPieces parts = pieces(from, pos - from);
-    parts.append(text);
-    for (QStringView piece : pieces(pos + length, end - pos - length)) parts.append(piece);
-    // Near-equal chunks, so one just split is not split again at once.
-    const qsizetype n = (made + kChunk - 1) / kChunk;
     std::vector<Chunk> fresh;
-    for (qsizetype i = 0; i < n; ++i) {
-        const qsizetype a = made * i / n, b = made * (i + 1) / n;
-        auto chars = std::make_shared<Buffer>(static_cast<std::size_t>(b - a));
-        parts.sliced(a, b - a).copyTo(chars->data());
-        fresh.push_back({std::shared_ptr<const QChar>(chars, chars->data()), b - a});
+    for (const Run& run : runs) {
+        if (run.loose) writeAnew(run, fresh);
+        else fresh.push_back(run.chunks.front());
     }
     intact_ = false;
     splice(first, last, std::move(fresh));
@@ -247,8 +449,8 @@ void ChunkedText::written(std::shared_ptr<Buffer> buffer, qsizetype length)
     std::vector<Chunk> fresh;
     fresh.reserve(static_cast<std::size_t>((length + kChunk - 1) / kChunk));
     for (qsizetype at = 0; at < length; at += kChunk)
-        fresh.push_back({std::shared_ptr<const QChar>(written_, written_->data() + at),
-                         std::min(kChunk, length - at)});
+        fresh.push_back(Chunk::of(std::shared_ptr<const QChar>(written_, written_->data() + at),
+                                  std::min(kChunk, length - at)));
     splice(0, chunks_.size(), std::move(fresh));
     intact_ = true;
 }
@@ -258,9 +460,11 @@ std::size_t ChunkedText::memoryUse() const
     std::size_t bytes = written_ ? written_->capacity() * sizeof(QChar) : 0;
     const QChar* const from = written_ ? written_->data() : nullptr;
     const QChar* const to = written_ ? from + written_->size() : nullptr;
-    for (const Chunk& c : chunks_)
+    for (const Chunk& c : chunks_) {
         if (!(c.chars.get() >= from && c.chars.get() < to))
             bytes += static_cast<std::size_t>(c.size) * sizeof(QChar);
+        bytes += static_cast<std::size_t>(c.breakCount()) * sizeof(std::uint16_t);
+    }
     return bytes;
 }
 

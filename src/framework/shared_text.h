@@ -10,6 +10,7 @@
 #include <QStringView>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,10 @@ namespace fw {
 namespace sequence_memory {
 void* allocate(std::size_t bytes);
 void release(void* memory, std::size_t bytes) noexcept;
+// Memory allocated elsewhere (a QString's) that is about to be written whole: it
+// asks for huge pages and has the system fault it in at once, one call in place of
+// a fault per small page. Only advice.
+void prepare(void* memory, std::size_t bytes) noexcept;
 }  // namespace sequence_memory
 
 template <class T>
@@ -69,11 +74,23 @@ class ChunkedText {
 public:
     using Buffer = std::vector<QChar, SequenceAllocator<QChar>>;
 
-    // Characters shared by every text that holds them, never changed.
+    // Characters shared by every text that holds them, never changed, with where
+    // their line breaks stand: a text's line index is its chunks' own, so an edit
+    // counts the breaks of what it touches, not of the whole text.
     struct Chunk {
         std::shared_ptr<const QChar> chars;
         qsizetype size = 0;
+        // Offsets of its "\n"s, ascending; null where it has none.
+        std::shared_ptr<const std::vector<std::uint16_t>> breaks;
         QStringView view() const { return {chars.get(), size}; }
+        qsizetype breakCount() const
+        {
+            return breaks ? static_cast<qsizetype>(breaks->size()) : 0;
+        }
+        // A chunk of `size` characters at `chars`, its line breaks found.
+        static Chunk of(std::shared_ptr<const QChar> chars, qsizetype size);
+        // Its characters [from, from + count), sharing them.
+        Chunk sliced(qsizetype from, qsizetype count) const;
     };
     // The text as it stands, to be read on any thread or given to another text.
     struct Snapshot {
@@ -81,6 +98,15 @@ public:
         qsizetype size = 0;
         TextPieces pieces() const;
     };
+    // A part of a text as the chunks that hold it, shared with the text: what an
+    // edit removed, kept for its undo at no cost of its size.
+    struct Part {
+        std::vector<Chunk> chunks;
+        qsizetype size = 0;
+        TextPieces pieces() const;
+    };
+    // `text` as a part that shares its characters (none are copied).
+    static Part partOf(const QString& text);
 
     qsizetype size() const { return ends_.empty() ? 0 : ends_.back(); }
     QChar at(qsizetype pos) const
@@ -93,6 +119,16 @@ public:
     }
     // [pos, pos + length), clipped to the text; valid until the next change.
     TextPieces pieces(qsizetype pos, qsizetype length) const;
+    // The same as a part that shares the chunks, valid for as long as it is kept.
+    Part part(qsizetype pos, qsizetype length) const;
+
+    // The line index: the "\n"s in all, where the i-th stands, and how many stand
+    // before `pos`; each costs a look-up among the chunks.
+    qsizetype lineBreakCount() const { return breakEnds_.empty() ? 0 : breakEnds_.back(); }
+    qsizetype lineBreak(qsizetype i) const;
+    qsizetype breaksBefore(qsizetype pos) const;
+    // Positions of the "\n"s in [from, to), ascending.
+    std::vector<qsizetype> lineBreaksIn(qsizetype from, qsizetype to) const;
 
     Snapshot snapshot() const;
     // Whether this text holds the very chunks of `snapshot`.
@@ -102,6 +138,10 @@ public:
 
     // Replaces [pos, pos + length) (within the text) by `text`.
     void replace(qsizetype pos, qsizetype length, QStringView text);
+    // The same by a part, whose whole chunks are shared as they are: only the
+    // chunks at the edit's two ends are written anew, so putting back a genome
+    // that an edit removed costs a pointer per chunk.
+    void replace(qsizetype pos, qsizetype length, const Part& with);
 
     // A whole text is written into one buffer: the one this text was last
     // written into when nothing else holds any of it (no snapshot, no other
@@ -115,7 +155,7 @@ public:
     // roomInPlace gave when that is nullptr.
     void written(std::shared_ptr<Buffer> buffer, qsizetype length);
 
-    // Bytes of characters held.
+    // Bytes of characters and line indexes held.
     std::size_t memoryUse() const;
 
 private:
@@ -125,6 +165,7 @@ private:
 
     std::vector<Chunk> chunks_;
     std::vector<qsizetype> ends_;  // of each chunk in the text
+    std::vector<qsizetype> breakEnds_;  // line breaks in the chunks up to each
     std::shared_ptr<Buffer> written_;  // the buffer last written whole
     bool intact_ = false;  // the chunks are written_'s characters in order, unedited
     mutable std::size_t lastRead_ = 0;

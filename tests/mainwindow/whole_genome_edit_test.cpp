@@ -1,0 +1,163 @@
+// A genome in the template field edited whole (200 Mb of FASTA in 80-base lines):
+// Select All with Delete or a letter typed over it, a Cut's edit, a Paste's Undo
+// and Redo, and the Undo and Redo of each give the window back within a fraction of
+// a second, with huge pages and without, and after every step the text is the one
+// the same edits make of a plain string. The bound is this test's own: far above
+// what these edits take on a loaded machine or in a sanitizer build (they move the
+// text's shared chunks, tens of milliseconds), far below a copy of the genome or a
+// pass over its line index on the window's thread (seconds).
+#include <sys/prctl.h>
+
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+
+#include <functional>
+
+#include "checks_fixture.h"
+#include "controls/sequence_view.h"
+
+namespace checkstest {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 kEditWithinMs = 2000;
+#else
+constexpr qint64 kEditWithinMs = 500;
+#endif
+
+constexpr qsizetype kBases = 200'000'000;
+constexpr qsizetype kLine = 80;
+const QString kHeader = QStringLiteral(">chr\n");
+
+// kBases random bases in lines of kLine under a header line, the bases from a
+// 64-bit generator that never repeats within them.
+QString fastaGenome()
+{
+    QString t(kHeader.size() + kBases + kBases / kLine, Qt::Uninitialized);
+    QChar* at = t.data();
+    for (const QChar c : kHeader) *at++ = c;
+    std::uint64_t state = 20261216;
+    for (qsizetype i = 0; i < kBases; ++i) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        *at++ = QLatin1Char("ACGT"[state >> 62]);
+        if (i % kLine == kLine - 1) *at++ = QLatin1Char('\n');
+    }
+    return t;
+}
+
+// The rows a view of `columns` characters a row lays `text` out in: a line takes
+// as many as its characters fill, at least one.
+qsizetype rowsOf(const QString& text, qsizetype columns)
+{
+    qsizetype rows = 0, start = 0;
+    for (qsizetype end = text.indexOf(QLatin1Char('\n')); ; end = text.indexOf(QLatin1Char('\n'), start)) {
+        const qsizetype len = (end < 0 ? text.size() : end) - start;
+        rows += len == 0 ? 1 : (len + columns - 1) / columns;
+        if (end < 0) return rows;
+        start = end + 1;
+    }
+}
+
+// The process is given no huge pages while this lives, as on a desktop whose
+// memory is broken up.
+struct HugePages {
+    explicit HugePages(bool given)
+    {
+        if (!given) {
+            EXPECT_EQ(prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0), 0);
+        }
+    }
+    ~HugePages() { prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0); }
+    HugePages(const HugePages&) = delete;
+    HugePages& operator=(const HugePages&) = delete;
+};
+
+struct WholeGenomeEditTest : ChecksTest, testing::WithParamInterface<bool> {};
+
+TEST_P(WholeGenomeEditTest, AnEditOfTheWholeGenomeAndItsUndoAnswerAtOnce)
+{
+    const HugePages hugePages(GetParam());
+    window().showWindow();
+    const QString genome = fastaGenome();
+    templateField().setText(genome);
+    SequenceView& view = *templateField().sequenceView();
+    const SequenceDocument& doc = view.document();
+    const qsizetype middleLine = kHeader.size() + kBases / 2 / kLine * (kLine + 1);
+    const QString withoutLine = QString(genome).remove(middleLine, kLine + 1);
+
+    // Each step: what it does, and the text after it.
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        QString after;
+    } steps[] = {
+        {"Select All + Delete", [&] { view.selectAll(); view.del(); }, QString()},
+        {"its Undo", [&] { view.undo(); }, genome},
+        {"its Redo", [&] { view.redo(); }, QString()},
+        {"Undo again", [&] { view.undo(); }, genome},
+        {"a letter typed over Select All",
+         [&] {
+             view.selectAll();
+             QTest::keyClick(&view, Qt::Key_A);
+         },
+         QStringLiteral("a")},
+        {"its Undo", [&] { view.undo(); }, genome},
+        {"its Redo", [&] { view.redo(); }, QStringLiteral("a")},
+        {"Undo again", [&] { view.undo(); }, genome},
+        {"the edit of a Cut from line 2 to the end",
+         [&] {
+             view.setSelection(kHeader.size(), doc.size());
+             view.replaceSelection(QString());
+         },
+         kHeader},
+        {"its Undo", [&] { view.undo(); }, genome},
+        {"its Redo", [&] { view.redo(); }, kHeader},
+        {"Undo again", [&] { view.undo(); }, genome},
+        {"a line deleted in the middle",
+         [&] {
+             view.setSelection(middleLine, kLine + 1);
+             view.del();
+         },
+         withoutLine},
+        {"its Undo", [&] { view.undo(); }, genome},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        QElapsedTimer clock;
+        clock.start();
+        step.act();
+        const qint64 took = clock.elapsed();
+        EXPECT_LT(took, kEditWithinMs) << step.name << " held the window " << took << " ms";
+        EXPECT_TRUE(doc.equals(step.after)) << "size " << doc.size();
+        EXPECT_EQ(doc.lineBreakCount(), step.after.count(QLatin1Char('\n')));
+        EXPECT_EQ(view.rowCount(), rowsOf(step.after, view.columns()));
+    }
+
+    // A Paste of the whole genome over a letter: its Undo and Redo move chunks too.
+    view.selectAll();
+    QTest::keyClick(&view, Qt::Key_A);
+    QGuiApplication::clipboard()->setText(genome);
+    view.selectAll();
+    view.paste();
+    ASSERT_TRUE(doc.equals(genome));
+    for (const bool undo : {true, false}) {
+        QElapsedTimer clock;
+        clock.start();
+        undo ? view.undo() : view.redo();
+        const qint64 took = clock.elapsed();
+        EXPECT_LT(took, kEditWithinMs) << (undo ? "Undo" : "Redo") << " of the Paste held the window "
+                                       << took << " ms";
+        EXPECT_TRUE(doc.equals(undo ? QStringLiteral("a") : genome));
+        EXPECT_EQ(view.rowCount(), rowsOf(undo ? QStringLiteral("a") : genome, view.columns()));
+    }
+    QGuiApplication::clipboard()->clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Memory, WholeGenomeEditTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WithHugePages" : "WithoutHugePages";
+                         });
+
+}  // namespace
+}  // namespace checkstest
