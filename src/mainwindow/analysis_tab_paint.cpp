@@ -7,6 +7,7 @@
 
 #include "controls/buffered_canvas.h"
 #include "controls/dna_sequence_field.h"
+#include "controls/sequence_view.h"
 #include "framework/fonts.h"
 #include "mainwindow/window_strandwright.h"
 #include "settings/module_errors.h"
@@ -43,6 +44,9 @@ void drawRuler(QPainter& g, int W, int H, std::optional<int> length, bool bold)
 std::optional<int> Window_Strandwright::knownTemplateLength() const
 {
     const EF_DNA_Sequence& field = templateField();
+    // No letters under any alphabet: known without a count, also at the start,
+    // before the first change of the text counts it.
+    if (field.sequenceView()->document().size() == 0) return 0;
     if (!field.LettersCounted()) return std::nullopt;
     return field.LengthOfSequence();
 }

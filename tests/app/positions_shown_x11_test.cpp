@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "science/dna_text.h"
 #include "science/oligo_columns.h"
 #include "mainwindow/cells_shown.h"
+#include "support/random_bases.h"
 #include "support/x11_input.h"
 #include "support/x11_windows.h"
 
@@ -38,13 +38,7 @@ struct PositionsAtEveryScreenSize : apptest::LaunchedApp, ::testing::WithParamIn
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        // Random bases from the generator's top bits, which repeat only after 2^32.
-        std::string bases(kBases, 'A');
-        std::uint32_t state = 89;
-        for (char& base : bases) {
-            state = state * 1664525u + 1013904223u;
-            base = "ACGT"[state >> 30];
-        }
+        const std::string bases = testsupport::randomTemplate(kBases);
         std::string fasta = ">genome\n";
         for (std::size_t at = 0; at < bases.size(); at += 70) fasta += bases.substr(at, 70) + '\n';
         const QString templateFile = folder.filePath(QStringLiteral("genome.fa"));

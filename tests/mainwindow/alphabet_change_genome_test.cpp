@@ -36,11 +36,8 @@ QString genome()
     QString t(kGenome, Qt::Uninitialized);
     QChar* at = t.data();
     for (const char c : {'A', 'C', '5', '5', '5', '5'}) *at++ = QLatin1Char(c);
-    std::uint32_t seed = 20261216;
-    for (qsizetype i = kBefore + kMethylated; i < kGenome; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        *at++ = QLatin1Char("ACGT"[(seed >> 28) & 3]);
-    }
+    testsupport::RandomBases next(20261216);
+    for (qsizetype i = kBefore + kMethylated; i < kGenome; ++i) *at++ = QLatin1Char(next());
     return t;
 }
 

@@ -25,9 +25,8 @@ constexpr qint64 kLateBoundMs = 250;
 // 24 Mb of random bases with a tenth in poly-A runs of 300 bases.
 std::string polyARichTemplate()
 {
+    std::string t = randomTemplate(24'000'000);
     std::mt19937 random(20261214);
-    std::string t(24'000'000, 'A');
-    for (char& c : t) c = "ACGT"[random() & 3];
     for (std::size_t runs = t.size() / 10 / 300; runs > 0; --runs)
         t.replace(random() % (t.size() - 300), 300, 300, 'A');
     return t;

@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <thread>
@@ -19,9 +18,12 @@
 #include "controls/dna_sequence_field.h"
 #include "mainwindow/main_window_fixture.h"
 #include "science/dna_text.h"
+#include "support/random_bases.h"
 #include "support/run_events.h"
 
 namespace checkstest {
+
+using testsupport::randomTemplate;
 
 struct ChecksTest : mainwindowtest::MainWindowTest {
     void TearDown() override
@@ -35,16 +37,6 @@ struct ChecksTest : mainwindowtest::MainWindowTest {
         MainWindowTest::TearDown();
     }
 
-    // `length` bases from a fixed seed.
-    static std::string randomTemplate(std::size_t length, std::uint32_t seed = 12345)
-    {
-        std::string t;
-        for (std::size_t i = 0; i < length; ++i) {
-            seed = seed * 1103515245u + 12345u;
-            t += "ACGT"[(seed >> 16) & 3];
-        }
-        return t;
-    }
     // Template positions from..to, 1-based and inclusive.
     static std::string cut(const std::string& t, int from, int to)
     {

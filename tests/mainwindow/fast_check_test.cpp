@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdint>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -488,14 +487,7 @@ TEST_F(ChecksTest, DegenerateCheckListsTheBestPlacementAsAShareOfTheTopScore)
 // list's text size and at a larger one.
 TEST_F(ChecksTest, APositionOfAGenomeShowsWholeAtEveryTextSize)
 {
-    // The fixture's template repeats after 2^18 bases: this one's bases come from
-    // the generator's top bits, which repeat only after 2^32.
-    std::string t(12'000'000, 'A');
-    std::uint32_t state = 2026;
-    for (char& base : t) {
-        state = state * 1664525u + 1013904223u;
-        base = "ACGT"[state >> 30];
-    }
+    const std::string t = randomTemplate(12'000'000);
     templateField().setText(QString::fromStdString(t));
     addOligo("1", "early", cut(t, 1001, 1020));
     addOligo("2", "late", cut(t, 11'999'001, 11'999'020));

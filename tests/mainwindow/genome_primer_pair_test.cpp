@@ -12,7 +12,6 @@
 #include <QTabWidget>
 
 #include <algorithm>
-#include <random>
 #include <string_view>
 #include <tuple>
 
@@ -136,15 +135,6 @@ struct GenomePrimerPairTest : ChecksTest {
         ChecksTest::TearDown();
     }
 
-    // Bases no short oligo finds twice (the fixture's generator repeats itself
-    // after 2^18 bases).
-    static std::string genome(std::size_t length)
-    {
-        std::mt19937 random(20261215);
-        std::string t(length, 'A');
-        for (char& c : t) c = "ACGT"[random() & 3];
-        return t;
-    }
     static MW_EditField& field(const char* name) { return *window().control<MW_EditField>(name); }
     // The row of the oligo bound at `position` (a genome holds chance sites of its 3' end).
     static int rowOf(const std::string& name, std::size_t position)
@@ -213,7 +203,7 @@ TEST_F(GenomePrimerPairTest, TheFourResultTextsShowAtOnceInTheirColours)
 {
     for (const std::size_t length : {std::size_t{400'000}, std::size_t{4'000'000}}) {
         SCOPED_TRACE(length);
-        const std::string t = genome(length);
+        const std::string t = randomTemplate(length);
         putPairAndCheck(t, length);
         const qint64 took = pickPairTimed(length);
         ASSERT_LT(took, kShownWithinMs) << "the pick and its drawing took " << took << " ms";
@@ -235,7 +225,7 @@ TEST_F(GenomePrimerPairTest, TheFourResultTextsShowAtOnceInTheirColours)
 TEST_F(GenomePrimerPairTest, APairAHundredMegabasesApartShowsWithinAFractionOfASecond)
 {
     constexpr std::size_t kEnd = 100'000'000;
-    putPairAndCheck(genome(kEnd + 1'000'000), kEnd);
+    putPairAndCheck(randomTemplate(kEnd + 1'000'000), kEnd);
     for (int pickOfThePair : {1, 2}) {
         SCOPED_TRACE(pickOfThePair);
         const qint64 took = pickPairTimed(kEnd);
@@ -243,7 +233,7 @@ TEST_F(GenomePrimerPairTest, APairAHundredMegabasesApartShowsWithinAFractionOfAS
             << "the pick and its drawing took " << took << " ms";
     }
     // The product and its other strand, base for base.
-    const std::string product = genome(kEnd + 1'000'000).substr(0, kEnd) + "A";
+    const std::string product = randomTemplate(kEnd + 1'000'000).substr(0, kEnd) + "A";
     EXPECT_TRUE(shows(field("EF_PCR_Product"), product));
     EXPECT_TRUE(shows(field("EF_Inverted_PCR_product"), Bio_Module::InvertDNASequence(product)));
     EXPECT_EQ(runsOf(field("EF_PCR_Product")), productRuns(kEnd));
@@ -256,7 +246,7 @@ TEST_F(GenomePrimerPairTest, AFarPickAfterAShortOneShowsWithinAFractionOfASecond
 {
     const NoHugePages noHugePages;
     constexpr std::size_t kFar = 100'000'000, kNear = 5'000;
-    const std::string t = genome(kFar + 1'000'000);
+    const std::string t = randomTemplate(kFar + 1'000'000);
     removeAllRows();
     addOligo("1", "upper", t.substr(0, 20));
     addOligo("2", "lower", Bio_Module::InvertDNASequence(t.substr(kFar - 20, 20)));

@@ -20,6 +20,7 @@
 #include "settings/fonts.h"
 #include "settings/localization.h"
 #include "settings/settings_windows.h"
+#include "support/random_bases.h"
 
 namespace {
 
@@ -630,12 +631,11 @@ TEST_F(SequencesTest, ChoosingAnItemFillsTheSequenceFieldOfARecognisedFrontWindo
 // bases in lines of 70.
 QString lambdaSizedGenome()
 {
+    const std::string bases = testsupport::randomTemplate(48502);
     QString genome = QStringLiteral(">lambda phage, complete genome\n");
-    std::uint32_t state = 40;
-    for (int i = 0; i < 48502; ++i) {
-        state = state * 1664525u + 1013904223u;
-        genome += QLatin1Char("ACGT"[state >> 30]);
-        if (i % 70 == 69) genome += QLatin1Char('\n');
+    for (std::size_t at = 0; at < bases.size(); at += 70) {
+        genome += QString::fromStdString(bases.substr(at, 70));
+        if (at + 70 <= bases.size()) genome += QLatin1Char('\n');  // after a full line
     }
     return genome;
 }
@@ -696,12 +696,7 @@ TEST_F(SequencesTest, AStoredTemplateReachesTheTemplateFieldAsTyped)
             }
         }
     };
-    QString hundred;  // 100 bases
-    std::uint32_t state = 68;
-    for (int i = 0; i < 100; ++i) {
-        state = state * 1664525u + 1013904223u;
-        hundred += QLatin1Char("ACGT"[state >> 30]);
-    }
+    const QString hundred = QString::fromStdString(testsupport::randomTemplate(100));
     Form fasta, gap, rna, genbank, strays;
     fasta.raw(QStringLiteral(">seq1 test\n"));
     fasta.bases(hundred.left(60));

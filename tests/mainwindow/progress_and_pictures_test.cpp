@@ -136,6 +136,32 @@ TEST_F(ChecksTest, PcrPageShowsItsNoticeOverTheRuler)
     EXPECT_EQ(image.pixelColor(10, 20), QColor(Qt::black));  // and the ruler is there
 }
 
+// Both ends read "0" from the first paint, before any change of the template has
+// counted it; the right label follows the template as it is typed.
+TEST_F(ChecksTest, RulerReadsZeroAtBothEndsFromTheFirstPaint)
+{
+    for (const char* name : {"Canvas_PCR", "MW_Canvas_RestrictionSites"}) {
+        SCOPED_TRACE(name);
+        testsupport::destroyAllWindows();  // a fresh start
+        window().showWindow();
+        QWidget* canvas = window().control(name);
+        // Where the right label stands: the top 12 rows of the right 24 columns.
+        const auto rightLabel = [canvas] {
+            const QImage image = canvas->grab().toImage();
+            return image.copy(image.width() - 24, 0, 24, 12);
+        };
+        const QImage atStart = rightLabel();
+        int dark = 0;
+        for (int y = 0; y < atStart.height(); ++y)
+            for (int x = 0; x < atStart.width(); ++x) dark += qGray(atStart.pixel(x, y)) < 128;
+        EXPECT_GT(dark, 0) << "no right label";
+        templateField().setText("ACGTACGTAC");
+        EXPECT_TRUE(rightLabel() != atStart) << "the length not shown";
+        templateField().setText("");
+        EXPECT_TRUE(rightLabel() == atStart) << "not the \"0\" of the start";
+    }
+}
+
 }  // namespace
 }  // namespace checkstest
 
