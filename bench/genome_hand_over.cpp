@@ -19,7 +19,7 @@
 #include <memory>
 #include <string>
 
-#include "bench_preferences.h"
+#include "genome_window.h"
 #include "calculators/window_calculate_effect_of_single_base_mutations.h"
 #include "controls/dna_sequence_field.h"
 #include "controls/edit_field.h"
@@ -42,40 +42,9 @@ QString genome(qsizetype n)
     return s;
 }
 
-// The main window, shown, with a genome in its template; huge pages as asked for
-// the whole run, given back to the process at its end.
-struct GenomeWindow {
-    BenchPreferences preferences;
-    Window_Strandwright* window = nullptr;
-    EF_DNA_Sequence* field = nullptr;
-    bool hugePages;
-
-    GenomeWindow(qsizetype bases, bool huge) : hugePages(huge)
-    {
-        if (!hugePages) prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0);
-        window = &Window_Strandwright::instance();
-        window->show();
-        field = window->control<EF_DNA_Sequence>(QStringLiteral("EF_Sequence"));
-        field->setText(genome(bases));
-        waitForTheLength();
-    }
-    ~GenomeWindow()
-    {
-        delete window;
-        if (!hugePages) prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0);
-    }
-    void waitForTheLength()
-    {
-        while (!field->LettersCounted())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-};
-
-const char* hugePagesLabel(bool huge) { return huge ? "huge pages" : "no huge pages"; }
-
 void BM_WindowUseTemplateOnAGenome(benchmark::State& state)
 {
-    GenomeWindow w(state.range(1), state.range(0) != 0);
+    GenomeWindow w(genome(state.range(1)), state.range(0) != 0);
     auto& calculator = Window_CalculateEffectOfSingleBaseMutations::instance();
     calculator.show();
     auto* use = calculator.control<QPushButton>(QStringLiteral("PB_UseTemplate"));
@@ -97,7 +66,7 @@ void BM_WindowUseTemplateOnAGenome(benchmark::State& state)
 // them), and Calculate after it; each click up to its return.
 void BM_WindowUsePcrProductOnAGenome(benchmark::State& state)
 {
-    GenomeWindow w(1000, state.range(0) != 0);
+    GenomeWindow w(genome(1000), state.range(0) != 0);
     const auto bases = std::make_shared<const std::string>(genome(state.range(1)).toStdString());
     SequenceDocument::Run middle{static_cast<qsizetype>(bases->size()), {}, {}, true,
                                  bases->data(), 0};
@@ -139,7 +108,7 @@ void BM_WindowUsePcrProductOnAGenome(benchmark::State& state)
 // count then runs on a worker, which reads a snapshot of the text).
 void BM_WindowCalculateOnAGenome(benchmark::State& state)
 {
-    GenomeWindow w(state.range(1), state.range(0) != 0);
+    GenomeWindow w(genome(state.range(1)), state.range(0) != 0);
     auto& calculator = Window_CalculateEffectOfSingleBaseMutations::instance();
     calculator.show();
     calculator.control<QPushButton>(QStringLiteral("PB_UseTemplate"))->click();
@@ -160,7 +129,7 @@ void BM_WindowCalculateOnAGenome(benchmark::State& state)
 // the count of its letters anew on a worker (which reads a snapshot of the text).
 void BM_WindowKeyWhileAGenomeIsCounted(benchmark::State& state)
 {
-    GenomeWindow w(state.range(1), state.range(0) != 0);
+    GenomeWindow w(genome(state.range(1)), state.range(0) != 0);
     SequenceView* view = w.field->sequenceView();
     view->setSelection(view->length() / 2, 0);
     const char* const alphabets[] = {"IUPAC", "GATC"};

@@ -19,10 +19,9 @@
 
 #include <functional>
 
-#include "bench_preferences.h"
 #include "controls/dna_sequence_field.h"
 #include "controls/sequence_view.h"
-#include "mainwindow/window_strandwright.h"
+#include "genome_window.h"
 
 namespace {
 
@@ -43,35 +42,15 @@ QString fasta(qsizetype bases, qsizetype line)
     return s;
 }
 
-// The main window, shown, with the genome in its template; huge pages as asked
-// for the whole run, given back to the process at its end.
-struct EditWindow {
-    BenchPreferences preferences;
-    Window_Strandwright* window = nullptr;
-    SequenceView* view = nullptr;
-    bool hugePages;
-
-    EditWindow(qsizetype bases, bool huge) : hugePages(huge)
+// The main window with the genome in its template and the keyboard in it.
+struct EditWindow : GenomeWindow {
+    SequenceView* view = field->sequenceView();
+    EditWindow(qsizetype bases, bool huge) : GenomeWindow(fasta(bases, 80), huge)
     {
-        if (!hugePages) prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0);
-        window = &Window_Strandwright::instance();
-        window->show();
-        view = window->control<EF_DNA_Sequence>(QStringLiteral("EF_Sequence"))->sequenceView();
         view->setFocus();
-        window->control<EF_DNA_Sequence>(QStringLiteral("EF_Sequence"))->setText(fasta(bases, 80));
         QApplication::processEvents();
     }
-    ~EditWindow()
-    {
-        QGuiApplication::clipboard()->clear();
-        delete window;
-        if (!hugePages) prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0);
-    }
-    void type(int key, const QString& text)
-    {
-        QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
-        QApplication::sendEvent(view, &e);
-    }
+    ~EditWindow() { QGuiApplication::clipboard()->clear(); }
 };
 
 using Step = std::function<void(SequenceView&)>;
@@ -93,7 +72,7 @@ void timeStep(benchmark::State& state, const Step& before, const Step& act, cons
         QApplication::processEvents();
         state.ResumeTiming();
     }
-    state.SetLabel(std::string(goal) + (state.range(0) != 0 ? ", huge pages" : ", no huge pages"));
+    state.SetLabel(std::string(goal) + ", " + hugePagesLabel(state.range(0) != 0));
 }
 
 constexpr const char* kEditGoal = "goal < 300 ms";
@@ -231,8 +210,7 @@ void BM_KeyInLinesOf61(benchmark::State& state)
         }
     }
     prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0);
-    state.SetLabel(std::string("goal < 0.3 ms") +
-                   (state.range(0) != 0 ? ", huge pages" : ", no huge pages"));
+    state.SetLabel(std::string("goal < 0.3 ms, ") + hugePagesLabel(state.range(0) != 0));
 }
 BENCHMARK(BM_KeyInLinesOf61)
     ->ArgNames({"hugePages", "bases"})

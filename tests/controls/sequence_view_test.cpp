@@ -91,6 +91,60 @@ TEST(SequenceDocument, RandomEditsMatchAPlainStringAndUndoToTheStart)
     for (const auto& [snapshot, text] : snapshots) EXPECT_EQ(snapshot.pieces().toString(), text);
 }
 
+// Edits of a text of many chunks, most across their edges, many long (a cut or a
+// paste of a hundred thousand characters, the whole text deleted), undone and
+// redone at random: the text and its line index stay the plain string's.
+TEST(SequenceDocument, LongEditsAcrossChunksUndoneAndRedoneMatchAPlainString)
+{
+    std::mt19937 rng(20261218);
+    SequenceDocument doc;
+    QString model = randomBases(rng, 400'000, "GATCGATC\n");
+    doc.setText(model);
+    std::vector<QString> undone{}, history{model};
+    for (int step = 0; step < 300; ++step) {
+        const unsigned what = rng() % 10;
+        if (what < 2 && doc.canUndo()) {
+            doc.undo();
+            undone.push_back(history.back());
+            history.pop_back();
+            model = history.back();
+        } else if (what < 3 && doc.canRedo()) {
+            doc.redo();
+            model = undone.back();
+            undone.pop_back();
+            history.push_back(model);
+        } else {
+            const bool large = what < 6;
+            const qsizetype pos = rng() % (model.size() + 1);
+            const qsizetype len = step % 50 == 49 ? model.size() - pos
+                                  : std::min<qsizetype>(model.size() - pos,
+                                                        rng() % (large ? 120'000 : 40'000));
+            const QString text = randomBases(rng, rng() % (large ? 120'000 : 5), "GATC\n");
+            if (!doc.replace(pos, len, text)) continue;
+            model.replace(pos, len, text);
+            history.push_back(model);
+            undone.clear();
+        }
+        ASSERT_TRUE(doc.equals(model)) << "step " << step;
+        ASSERT_EQ(doc.lineBreakCount(), model.count(QLatin1Char('\n'))) << "step " << step;
+        for (int probe = 0; probe < 8; ++probe) {
+            const qsizetype pos = rng() % (model.size() + 1);
+            ASSERT_EQ(doc.breaksBefore(pos), QStringView(model).left(pos).count(QLatin1Char('\n')))
+                << "step " << step << " at " << pos;
+            if (doc.lineBreakCount() == 0) continue;
+            const qsizetype i = rng() % doc.lineBreakCount();
+            ASSERT_EQ(model[doc.lineBreak(i)], QLatin1Char('\n'));
+            ASSERT_EQ(doc.breaksBefore(doc.lineBreak(i)), i) << "step " << step;
+        }
+    }
+    EXPECT_EQ(doc.lineBreaks(), breaksOf(model));
+    // Back as far as the history's budget keeps (the oldest steps go first).
+    std::size_t undos = 0;
+    for (; doc.canUndo(); ++undos) doc.undo();
+    ASSERT_LT(undos, history.size());
+    EXPECT_TRUE(doc.equals(history[history.size() - 1 - undos]));
+}
+
 TEST(SequenceDocument, NewTextTakesTheStyleBeforeItAndUndoRestoresColours)
 {
     SequenceDocument doc;

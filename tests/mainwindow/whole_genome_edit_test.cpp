@@ -16,6 +16,7 @@
 
 #include "checks_fixture.h"
 #include "controls/sequence_view.h"
+#include "support/random_bases.h"
 
 namespace checkstest {
 namespace {
@@ -30,17 +31,15 @@ constexpr qsizetype kBases = 200'000'000;
 constexpr qsizetype kLine = 80;
 const QString kHeader = QStringLiteral(">chr\n");
 
-// kBases random bases in lines of kLine under a header line, the bases from a
-// 64-bit generator that never repeats within them.
+// kBases random bases in lines of kLine under a header line.
 QString fastaGenome()
 {
     QString t(kHeader.size() + kBases + kBases / kLine, Qt::Uninitialized);
     QChar* at = t.data();
     for (const QChar c : kHeader) *at++ = c;
-    std::uint64_t state = 20261216;
+    testsupport::RandomBases next(20261216);
     for (qsizetype i = 0; i < kBases; ++i) {
-        state = state * 6364136223846793005u + 1442695040888963407u;
-        *at++ = QLatin1Char("ACGT"[state >> 62]);
+        *at++ = QLatin1Char(next());
         if (i % kLine == kLine - 1) *at++ = QLatin1Char('\n');
     }
     return t;
