@@ -37,8 +37,9 @@ public:
         return folder;
     }
 
-    // A btrfs on a loop device, with the subvolume "home" (path() is the subvolume):
-    // as a desktop's home on btrfs, its files have a device number of their own.
+    // A btrfs on a loop device, with the subvolumes "home" (path()) and "other"
+    // (other()): as a desktop's home on btrfs, each one's files have a device number
+    // of their own, and inode numbers the other's files have too.
     static MountedFolder btrfsSubvolume()
     {
         MountedFolder folder;
@@ -56,7 +57,8 @@ public:
         folder.mounted_ = true;
         // Other users (a lab's members) reach what the test makes there.
         ::chmod(folder.work_.path().toLocal8Bit().constData(), 0711);
-        if (!folder.run("btrfs", {"subvolume", "create", folder.mountPoint() + "/home"}))
+        if (!folder.run("btrfs", {"subvolume", "create", folder.mountPoint() + "/home"}) ||
+            !folder.run("btrfs", {"subvolume", "create", folder.mountPoint() + "/other"}))
             return folder;
         folder.inside_ = "/home";
         folder.ready_ = true;
@@ -101,6 +103,8 @@ public:
     const std::string& why() const { return why_; }
     bool mayNotMount() const { return mayNotMount_; }
     std::string path() const { return (mountPoint() + inside_).toStdString(); }
+    // The btrfs's other subvolume.
+    std::string other() const { return (mountPoint() + "/other").toStdString(); }
 
 private:
     MountedFolder() = default;
