@@ -631,6 +631,46 @@ TEST_F(ProgramLock, AMembersLockIsNamedWhileHeldAndAPrivateOneTakenOnceFree)
     EXPECT_TRUE(secondAgain->endsOnlyWhenEnded()) << secondAgain->said();
 }
 
+// Two starts of a member take a private lock file left free by the same road at
+// one moment: the one held at its own file's lock finds, once let go, that the file
+// its own replaced is the other's, held: it puts that back and reaches the other
+// copy, which keeps the folder.
+TEST_F(ProgramLock, ATakeOverThatReplacedAHeldFilePutsItBack)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "running the program as two members needs root";
+    GroupFolder group;
+    ASSERT_NO_FATAL_FAILURE(group.make());
+    auto first = group.member(GroupFolder::kFirst, 077);
+    first->start();
+    ASSERT_TRUE(first->waitStarted()) << first->said();
+    EXPECT_TRUE(first->endsOnlyWhenEnded()) << first->said();
+    ASSERT_NO_FATAL_FAILURE(group.leavePrivateLock());
+
+    const QString gate = QDir(group.sockets).filePath(QStringLiteral("gate"));
+    auto held = group.member(GroupFolder::kSecond, 022);
+    preloadGates(*held);
+    held->setEnvironment(QStringLiteral("SW_FLOCK_GATE"), gate);
+    held->setEnvironment(QStringLiteral("SW_FLOCK_GATE_OWN"), QStringLiteral("1"));
+    held->start();
+    ASSERT_TRUE(fw::RunEventsUntil(
+        [&] { return QFile::exists(gate + QStringLiteral(".waiting")) || !held->running(); },
+        programtest::kDeadlineMs))
+        << held->said();
+
+    auto other = group.member(GroupFolder::kSecond, 022);
+    other->start();
+    ASSERT_TRUE(other->waitStarted()) << other->said();
+    ASSERT_TRUE(group.waitHeldBy(*other)) << group.toldThere().toStdString();
+    programtest::writeFile(gate, "");
+
+    EXPECT_EQ(held->waitEnded(), 0) << held->said();
+    EXPECT_EQ(held->startedReport(), "") << held->said();
+    EXPECT_TRUE(other->waitSaid(kAsked)) << other->said();
+    EXPECT_TRUE(group.waitHeldBy(*other)) << group.toldThere().toStdString();
+    EXPECT_EQ(other->said().find("replaced"), std::string::npos) << other->said();
+    EXPECT_TRUE(other->endsOnlyWhenEnded()) << other->said();
+}
+
 // On a btrfs subvolume, where a desktop install keeps its users' homes, stat gives
 // the lock file the subvolume's device number while the system's lock table prints
 // the file system's own, and a file of another subvolume may have the same inode
