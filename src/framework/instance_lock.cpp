@@ -164,6 +164,8 @@ int makeOwnFile(const QByteArray& path, const QByteArray& text, QByteArray& besi
     beside = path + ".new-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
     const int fd = ::open(beside.constData(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, 0666);
     if (fd < 0) return -1;
+    // Readable before it takes the place: a copy whose file it replaces reads whose it is.
+    letMembersRead(fd, QFileInfo(QFile::decodeName(path)).absolutePath());
     const auto size = static_cast<size_t>(text.size());
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
         ::pwrite(fd, text.constData(), size, 0) != text.size()) {

@@ -66,9 +66,14 @@ struct GroupFolder {
         return fw::RunEventsUntil([&] { return toldThere().startsWith("pid=" + process + '\n'); },
                                   programtest::kDeadlineMs);
     }
-    std::unique_ptr<programtest::Program> member(uid_t user, mode_t umask) const
+    // A member's start on the folder, or on `folder` (the folder by another path), on
+    // the Qt platform `platform`.
+    std::unique_ptr<programtest::Program> member(
+        uid_t user, mode_t umask, const QString& platform = QStringLiteral("offscreen"),
+        const QString& folder = {}) const
     {
-        auto program = std::make_unique<programtest::Program>(prefs);
+        auto program =
+            std::make_unique<programtest::Program>(folder.isEmpty() ? prefs : folder, platform);
         program->setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), QString());
         program->setEnvironment(QStringLiteral("TMPDIR"), sockets);
         program->setChildSetup([user, umask] {
@@ -118,6 +123,11 @@ struct GroupFolder {
     void leavePrivateLock() const
     {
         ASSERT_EQ(::chmod(QFile::encodeName(lockFile).constData(), 0600), 0);
+    }
+    // The preferences file made `user`'s, as that member's save leaves it.
+    void givePreferencesTo(uid_t user) const
+    {
+        ASSERT_EQ(::chown(QFile::encodeName(stored).constData(), user, kLab), 0);
     }
     // Every entry of the folder with its owner and bytes.
     std::vector<std::string> entries() const

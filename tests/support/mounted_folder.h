@@ -84,6 +84,25 @@ public:
         return folder;
     }
 
+    // `source` seen through bindfs, which every user may use: another path to the same
+    // folder, whose locks the system's lock table lists apart from the disk's.
+    static MountedFolder mirrorOf(const std::string& source)
+    {
+        MountedFolder folder;
+        if (!folder.mayMount()) return folder;
+        if (::access("/dev/fuse", R_OK | W_OK) != 0) {
+            folder.why_ = "no /dev/fuse on this system";
+            folder.mayNotMount_ = true;
+            return folder;
+        }
+        ::chmod(folder.work_.path().toLocal8Bit().constData(), 0711);
+        if (!folder.run("bindfs", {"-o", "allow_other", QString::fromStdString(source),
+                                   folder.mountPoint()}))
+            return folder;
+        folder.mounted_ = folder.ready_ = true;
+        return folder;
+    }
+
     MountedFolder(MountedFolder&& other) noexcept
         : work_(std::move(other.work_)), mounted_(std::exchange(other.mounted_, false)),
           ready_(std::exchange(other.ready_, false)), mayNotMount_(other.mayNotMount_),
