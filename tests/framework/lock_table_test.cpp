@@ -82,16 +82,17 @@ void makeFile(const std::string& path)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
 }
 
-// What the lock table shows on `lock` while `how` holds `held`.
-std::vector<fw::LockHolder> whileHeld(const std::string& lock, const std::string& held,
-                                      ChildLocking::How how, pid_t& holder)
+// Lets events run until the child holding locks on `held` has them.
+bool waitLocked(const std::string& held)
 {
-    std::remove((held + ".locked").c_str());
-    ChildLocking child(held, how);
-    holder = child.pid();
-    EXPECT_TRUE(fw::RunEventsUntil([&] { return QFile::exists(QString::fromStdString(held) +
-                                                               QStringLiteral(".locked")); },
-                                   kDeadlineMs));
+    return fw::RunEventsUntil(
+        [&] { return QFile::exists(QString::fromStdString(held) + QStringLiteral(".locked")); },
+        kDeadlineMs);
+}
+
+// What the lock table shows on `lock`, read through its path and a descriptor alike.
+std::vector<fw::LockHolder> locksShown(const std::string& lock)
+{
     const std::vector<fw::LockHolder> byPath = fw::locksOnPath(lock.c_str());
     const int fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
     EXPECT_GE(fd, 0);
@@ -104,18 +105,20 @@ void expectOnlyItsFlock(const std::string& folder, const std::string& otherSubvo
 {
     const std::string lock = folder + "/Strandwright.lock";
     ASSERT_NO_FATAL_FAILURE(makeFile(lock));
-    pid_t holder = 0;
-    {
-        SCOPED_TRACE("a flock on it");
-        const auto found = whileHeld(lock, lock, ChildLocking::How::Flock, holder);
-        ASSERT_EQ(found.size(), 1u);
-        EXPECT_EQ(found[0].process, holder);
-        EXPECT_TRUE(found[0].exclusive);
-        EXPECT_EQ(found[0].user, QString());
-    }
     {
         SCOPED_TRACE("an OFD and a POSIX lock on it");
-        EXPECT_TRUE(whileHeld(lock, lock, ChildLocking::How::RecordLocks, holder).empty());
+        const ChildLocking records(lock, ChildLocking::How::RecordLocks);
+        ASSERT_TRUE(waitLocked(lock));
+        EXPECT_TRUE(locksShown(lock).empty());
+        SCOPED_TRACE("and a flock beside them");
+        std::remove((lock + ".locked").c_str());
+        const ChildLocking flock(lock, ChildLocking::How::Flock);
+        ASSERT_TRUE(waitLocked(lock));
+        const std::vector<fw::LockHolder> found = locksShown(lock);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].process, flock.pid());
+        EXPECT_TRUE(found[0].exclusive);
+        EXPECT_EQ(found[0].user, QString());
     }
     if (otherSubvolume.empty()) return;
     SCOPED_TRACE("a flock on a file of another subvolume with the same inode number");
@@ -128,7 +131,9 @@ void expectOnlyItsFlock(const std::string& folder, const std::string& otherSubvo
         if (inodeOf(candidate) == wanted) same = candidate;
     }
     ASSERT_FALSE(same.empty()) << "no file of the other subvolume has inode " << wanted;
-    EXPECT_TRUE(whileHeld(lock, same, ChildLocking::How::Flock, holder).empty());
+    const ChildLocking elsewhere(same, ChildLocking::How::Flock);
+    ASSERT_TRUE(waitLocked(same));
+    EXPECT_TRUE(locksShown(lock).empty());
 }
 
 TEST(LockTable, OnlyAFlockOnThisVeryFileHoldsIt)
