@@ -11,10 +11,12 @@
 // host, where it listens, or that it is quitting); a later start reads that back,
 // a bounded read, and believes what the system says of the lock over those lines.
 // The copy's listener writes into it from a thread of its own; lines written over
-// in place are written back. In a folder a group shares, a member who may not write
-// the file another member made holds instead a file of their own put in its place;
-// one who may not even open it asks the system's lock table whether a copy holds it,
-// and where none does, puts a file of their own in its place. That file is exchanged
+// in place are written back. The file a copy holds is readable by everyone who may
+// enter the folder, whatever the umask, so each start tests the lock itself. In a
+// folder a group shares, a member who may not write the file another member made
+// holds instead a file of their own put in its place; one who may not even open it
+// (left by an earlier version, or made by hand) asks the system's lock table whether
+// a copy holds it, and where none does, puts a file of their own in its place. That file is exchanged
 // with the one there, and what it replaced is looked at: held by another process (a
 // start that took the folder the same way in the same moment), it is put back. What
 // to do with what a start observed is decided by decideLock (start_claim.h).
