@@ -237,10 +237,12 @@ ClaimDecision decide(const ClaimFacts& f, bool& shared)
     for (const LockHolder& holder : f.holders)
         if (holder.exclusive && !exclusive) exclusive = &holder;
     if (!lines.unread.isEmpty()) {
-        // A lock file this user may not open: its lines unknown, the system's lock
-        // table names the holder, and nothing more is to be learned by waiting.
+        // A lock file this user may not open (an earlier version's): its lines unknown,
+        // the system's lock table names the holder. A copy holding it may be quitting,
+        // which it cannot tell here: it has its while to end before it is named.
         const LockHolder* any = exclusive ? exclusive : f.holders.empty() ? nullptr : &f.holders[0];
         shared = any && !any->exclusive;
+        if (any && any->thisProgram && !f.answerWaitOver) return waiting();
         if (any && any->process > 0)
             return heldBy(f, *any, QStringLiteral("its lock file cannot be read (%1)").arg(lines.unread));
         return heldBy(f, {}, QStringLiteral("its lock file cannot be read (%1), and no process of "

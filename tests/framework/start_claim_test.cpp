@@ -307,10 +307,18 @@ TEST(StartClaim, TheHolderIsNamedAsTheSystemShowsIt)
         {"a shared lock of a start past its while",
          with(held({sharedStart}), [](auto& f) { f.answerWaitOver = true; }), ClaimStep::End,
          Claim::NotReached, "it holds its lock file shared (process 5150)"},
-        // A lock file the member may not open: the lock table alone names the holder.
+        // A lock file the member may not open: the lock table alone names the holder,
+        // a copy once it has had its while to end (it may be quitting).
         {"another member's private file held by that member's copy",
          with(held({kMembersCopy}),
               [](auto& f) { f.lines.unread = QStringLiteral("Permission denied"); }),
+         ClaimStep::Wait},
+        {"another member's private file held by that member's copy past its while",
+         with(held({kMembersCopy}),
+              [](auto& f) {
+                  f.lines.unread = QStringLiteral("Permission denied");
+                  f.answerWaitOver = true;
+              }),
          ClaimStep::End, Claim::OfAnotherUser, "as the user labA (process 4711)", "session"},
         {"another member's private file held shared by another program",
          with(held({{5150, false, false, "labA"}}),
