@@ -34,6 +34,10 @@ constexpr qsizetype kLongestInfo = 4096;
 
 constexpr int kOpenFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
 
+// What a start's own file, made beside the lock file to take its place, has after
+// the lock file's name.
+constexpr char kBeside[] = ".new-";
+
 // A regular file at `path`, opened for reading and writing (or, where it may only
 // be read, for reading), made where nothing stands: -1 with `why` and errno set
 // otherwise (EACCES: a file this user may not open at all).
@@ -161,7 +165,7 @@ InstanceLock::Holder readHolder(int fd)
 // whole: its descriptor and name, or -1 with errno set.
 int makeOwnFile(const QByteArray& path, const QByteArray& text, QByteArray& beside)
 {
-    beside = path + ".new-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    beside = path + kBeside + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
     const int fd = ::open(beside.constData(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, 0666);
     if (fd < 0) return -1;
     // Readable before it takes the place: a copy whose file it replaces reads whose it is.
@@ -519,6 +523,11 @@ bool InstanceLock::keep()
         continuedSeen_ = continued.load();
         return true;
     }
+    // Exchanged out by a start taking the folder, which puts it back once it finds it
+    // held (or removes it, having found it free): looked at again once it has.
+    const QByteArray now = linkTarget("/proc/self/fd/" + QByteArray::number(fd_));
+    const QByteArray besides = '/' + QFile::encodeName(QFileInfo(file_).fileName()) + kBeside;
+    if (now.contains(besides) && !now.endsWith(" (deleted)")) return true;
     QString why;
     const QByteArray path = QFile::encodeName(file_);
     struct stat there {};

@@ -19,13 +19,6 @@ namespace fw {
 
 namespace {
 
-QByteArray linkTarget(const char* link)
-{
-    char target[PATH_MAX];
-    const ssize_t size = ::readlink(link, target, sizeof target);
-    return size > 0 ? QByteArray(target, size) : QByteArray();
-}
-
 QByteArray deviceText(unsigned major, unsigned minor)
 {
     const auto hex = [](unsigned number) {
@@ -147,6 +140,13 @@ std::vector<LockHolder> locksOn(int fd)
 std::vector<LockHolder> locksOnPath(const char* path)
 {
     return locksOnFile(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW, fileSystemAt(path));
+}
+
+QByteArray linkTarget(const char* link)
+{
+    char target[PATH_MAX];
+    const ssize_t size = ::readlink(link, target, sizeof target);
+    return size > 0 ? QByteArray(target, size) : QByteArray();
 }
 
 bool processRuns(qint64 process)

@@ -26,6 +26,9 @@ std::vector<LockHolder> locksOn(int fd);
 // The same for the file `path` names (a link itself, never what it leads to).
 std::vector<LockHolder> locksOnPath(const char* path);
 
+// Where the link `link` leads ("" where it cannot be read): /proc/self/fd/N names the
+// file open as N, with " (deleted)" once it has no name left.
+QByteArray linkTarget(const char* link);
 // Whether the process runs (of any user).
 bool processRuns(qint64 process);
 // The user a process of this computer runs as; false when the system does not tell
