@@ -16,10 +16,11 @@
 // folder a group shares, a member who may not write the file another member made
 // holds instead a file of their own put in its place; one who may not even open it
 // (left by an earlier version, or made by hand) asks the system's lock table whether
-// a copy holds it, and where none does, puts a file of their own in its place. That file is exchanged
-// with the one there, and what it replaced is looked at: held by another process (a
-// start that took the folder the same way in the same moment), it is put back. What
-// to do with what a start observed is decided by decideLock (start_claim.h).
+// a copy holds it, and where none does, puts a file of their own in its place. That
+// file is exchanged with the one there, and what it replaced is looked at: held by
+// another process (a start that took the folder the same way in the same moment), it
+// is put back. What to do with what a start observed is decided by decideLock
+// (start_claim.h).
 #include <QFileSystemWatcher>
 #include <QMutex>
 #include <QObject>

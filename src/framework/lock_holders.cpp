@@ -93,7 +93,8 @@ bool tiedByTheHolder(qint64 process, const QByteArray& where, const LockedFile& 
                       fields[6] == where;
         }
         struct stat opened {};
-        const QByteArray link = QFile::encodeName(QStringLiteral("/proc/%1/fd/%2").arg(process).arg(fd));
+        const QByteArray link =
+            QFile::encodeName(QStringLiteral("/proc/%1/fd/%2").arg(process).arg(fd));
         if (carries && ::stat(link.constData(), &opened) == 0 && opened.st_dev == file.device &&
             opened.st_ino == file.inode)
             return true;

@@ -694,7 +694,8 @@ TEST_F(ProgramLock, AMembersLockOnABtrfsSubvolumeIsHeldByItsCopyAlone)
     // Small subvolumes number their inodes alike: a few files find the lock's number.
     QString same;
     for (int i = 0; i < 1000 && same.isEmpty(); ++i) {
-        const QString candidate = QString::fromStdString(disk.other()) + QStringLiteral("/f%1").arg(i);
+        const QString candidate =
+            QString::fromStdString(disk.other()) + QStringLiteral("/f%1").arg(i);
         programtest::writeFile(candidate, "");
         struct stat made {};
         ASSERT_EQ(::stat(QFile::encodeName(candidate).constData(), &made), 0);
