@@ -52,7 +52,8 @@ struct GroupFolder {
         for (const auto& [folder, mode] : {std::pair{prefs, 02770}, std::pair{sockets, 01777}}) {
             ASSERT_TRUE(QDir().mkpath(folder));
             ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 0, kLab), 0);
-            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), static_cast<mode_t>(mode)), 0);
+            ASSERT_EQ(
+                ::chmod(QFile::encodeName(folder).constData(), static_cast<mode_t>(mode)), 0);
         }
         programtest::writePreferences(prefs, {});
         ASSERT_EQ(::chown(QFile::encodeName(stored).constData(), 0, kLab), 0);
