@@ -165,27 +165,13 @@ void holdBackSavesWithoutALock(const fw::SingleInstance& instance)
     };
 }
 
-// Another copy took the folder while this one was stopped: this copy writes no
+// Another copy's lock file took the place of this one's: this copy writes no
 // settings from now on (they would overwrite that copy's), and says so once.
-void holdBackSavesOfALostFolder(qint64 process, const QString& host, const QString& folder)
+void holdBackSavesOfALostFolder(const fw::FolderLoss& loss, const QString& folder)
 {
-    const QString other =
-        process > 0 ? Localization::Text("Startup.k_OtherCopy", "process %1 on %2")
-                          .arg(QString::number(process), host)
-                    : Localization::Text("Startup.k_OtherCopyUnknown",
-                                         "a process yet to say which");
-    GlobalPreferences::HoldBackSaves(fw::fromQt(
-        Localization::Text("Startup.k_FolderTakenNotSavedReason",
-                           "another copy of the program (%1) "
-                           "holds the preferences folder %2.")
-            .arg(other, folder)));
-    fw::MsgBox(fw::fromQt(
-        Localization::Text("Startup.k_FolderTaken",
-                           "Another copy of the program (%1) took the preferences folder %2 "
-                           "while this copy was stopped and its lock file was removed. This "
-                           "copy saves no settings from now on, so that it does not overwrite "
-                           "that copy's: quit this copy and go on in the other.")
-            .arg(other, folder)));
+    const fw::LostFolderWords words = fw::wordsOfALostFolder(loss, folder, Localization::Text);
+    GlobalPreferences::HoldBackSaves(fw::fromQt(words.reason));
+    fw::MsgBox(fw::fromQt(words.message));
 }
 
 }  // namespace
@@ -254,8 +240,8 @@ int Run(int argc, char** argv)
     if (claim == fw::SingleInstance::Claim::Answered) return 0;
     QObject::connect(&instance, &fw::SingleInstance::frontRequested, comeToFront);
     QObject::connect(&instance, &fw::SingleInstance::folderTaken,
-                     [folder](qint64 process, const QString& host) {
-                         holdBackSavesOfALostFolder(process, host, folder);
+                     [folder](const fw::FolderLoss& loss) {
+                         holdBackSavesOfALostFolder(loss, folder);
                      });
     fw::installQtServices();
     fw::installProgramFont();

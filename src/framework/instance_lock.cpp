@@ -14,8 +14,10 @@
 #include <QRandomGenerator>
 #include <QSysInfo>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 
 #include "framework/core/file_systems.h"
 #include "framework/lock_holders.h"
@@ -31,6 +33,10 @@ Q_LOGGING_CATEGORY(lockLog, "strandwright.instance", QtWarningMsg)
 constexpr qsizetype kLongestInfo = 4096;
 
 constexpr int kOpenFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+
+// What a start's own file, made beside the lock file to take its place, has after
+// the lock file's name.
+constexpr char kBeside[] = ".new-";
 
 // A regular file at `path`, opened for reading and writing (or, where it may only
 // be read, for reading), made where nothing stands: -1 with `why` and errno set
@@ -68,6 +74,42 @@ int openLockFile(const QByteArray& path, QString& why)
 bool sameFile(const struct stat& a, const struct stat& b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Lets everyone who may enter the folder read the lock file this user owns (`fd`),
+// whatever the umask it was made with: each member's start then tests the lock with
+// flock on a descriptor of its own and reads its lines. Only read bits are added,
+// for those the folder lets in (its group class, which its access list's mask is).
+void letMembersRead(int fd, const QString& folder)
+{
+    struct stat file {}, entered {};
+    if (::fstat(fd, &file) != 0 || file.st_uid != ::geteuid() ||
+        ::stat(QFile::encodeName(folder).constData(), &entered) != 0)
+        return;
+    mode_t read = S_IRUSR;
+    if (entered.st_mode & S_IXGRP) read |= S_IRGRP;
+    if (entered.st_mode & S_IXOTH) read |= S_IROTH;
+    if ((file.st_mode & read) != read && ::fchmod(fd, (file.st_mode & 07777) | read) != 0) {
+    }
+}
+
+// How often this process was continued after a stop (SIGCONT), counted from the
+// first lock made: a loss tells the user whether the copy was stopped meanwhile.
+std::atomic<unsigned> continued{0};
+
+void countContinues()
+{
+    static std::once_flag installed;
+    std::call_once(installed, [] {
+        struct sigaction now {};
+        // Another handler of the program's own is left as it is.
+        if (::sigaction(SIGCONT, nullptr, &now) != 0 || now.sa_handler != SIG_DFL) return;
+        struct sigaction count {};
+        count.sa_handler = [](int) { continued.fetch_add(1, std::memory_order_relaxed); };
+        sigemptyset(&count.sa_mask);
+        count.sa_flags = SA_RESTART;
+        ::sigaction(SIGCONT, &count, nullptr);
+    });
 }
 
 bool writable(int fd)
@@ -123,9 +165,11 @@ InstanceLock::Holder readHolder(int fd)
 // whole: its descriptor and name, or -1 with errno set.
 int makeOwnFile(const QByteArray& path, const QByteArray& text, QByteArray& beside)
 {
-    beside = path + ".new-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    beside = path + kBeside + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
     const int fd = ::open(beside.constData(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, 0666);
     if (fd < 0) return -1;
+    // Readable before it takes the place: a copy whose file it replaces reads whose it is.
+    letMembersRead(fd, QFileInfo(QFile::decodeName(path)).absolutePath());
     const auto size = static_cast<size_t>(text.size());
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
         ::pwrite(fd, text.constData(), size, 0) != text.size()) {
@@ -159,6 +203,7 @@ std::vector<LockHolder> heldByOthers(const QByteArray& path)
 InstanceLock::InstanceLock(const QString& folder)
     : file_(QDir(folder).filePath(QStringLiteral("Strandwright.lock")))
 {
+    countContinues();
     connect(&folder_, &QFileSystemWatcher::directoryChanged, this, &InstanceLock::look);
     connect(&folder_, &QFileSystemWatcher::fileChanged, this, &InstanceLock::look);
 }
@@ -276,6 +321,8 @@ InstanceLock::State InstanceLock::tryHold()
             fd_ = own;
         }
         held_ = true;
+        letMembersRead(fd_, folder);
+        continuedSeen_ = continued.load();
         locked.unlock();
         tell({});
         watchFile();
@@ -388,6 +435,7 @@ bool InstanceLock::takeByOwnFile(const QByteArray& text)
     if (!replaced.isEmpty()) ::unlink(replaced.constData());
     ::close(fd_);
     fd_ = fd;
+    letMembersRead(fd_, QFileInfo(file_).absolutePath());
     return true;
 }
 
@@ -429,65 +477,116 @@ InstanceLock::Holder InstanceLock::holder() const
     return readHolder(fd_);
 }
 
-InstanceLock::Holder InstanceLock::takenBy() const
+InstanceLock::Loss InstanceLock::loss() const
 {
     const QMutexLocker locked(&mutex_);
-    return takenBy_;
+    return loss_;
 }
 
-bool InstanceLock::lose(QMutexLocker<QMutex>& locked, const Holder& by)
+bool InstanceLock::lose(QMutexLocker<QMutex>& locked, Loss loss)
 {
-    takenBy_ = by;
+    loss.stopped = continued.load() != continuedSeen_;
+    loss_ = std::move(loss);
     closeFile();
     lost_ = true;
     locked.unlock();
-    qCWarning(lockLog).noquote() << "the lock file" << file_ << "was taken by another process";
+    qCWarning(lockLog).noquote() << "the lock file" << file_
+                                 << "was replaced by another copy's; this copy saves nothing more";
     emit lost();
     return false;
+}
+
+void InstanceLock::warnOnce(const QString& why)
+{
+    if (why == warned_) return;
+    warned_ = why;
+    qCWarning(lockLog).noquote() << "the lock file" << file_ << why;
+}
+
+void InstanceLock::holdAgain(int fd)
+{
+    ::close(fd_);
+    fd_ = fd;
+    letMembersRead(fd_, QFileInfo(file_).absolutePath());
+    continuedSeen_ = continued.load();
+    warned_.clear();
+    removedSeen_ = false;
+    write(told_.toUtf8());
 }
 
 bool InstanceLock::keep()
 {
     QMutexLocker locked(&mutex_);
     if (lost_) return false;
-    if (!held_ || holdsTheFileAtItsPlace()) return true;
-    // Removed or replaced while this copy runs: made and locked again at once, so
-    // that no later start finds the folder free.
-    QString why;
-    const QByteArray path = QFile::encodeName(file_);
-    const int fd = openLockFile(path, why);
-    if (fd < 0 && errno == EACCES) {
-        // Another user's file this user may not open: held, that user's copy took the
-        // folder.
-        for (const LockHolder& holder : locksOnPath(path.constData())) {
-            if (!holder.exclusive || holder.process <= 0) continue;
-            Holder by;
-            by.pid = holder.process;
-            by.host = thisHost();
-            by.unread = why;
-            by.locks = {holder};
-            return lose(locked, by);
-        }
-    }
-    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK) {
-            // Another copy took the new file while this one could not keep its own
-            // (it was stopped): that copy holds the folder now, for good.
-            const Holder by = readHolder(fd);
-            ::close(fd);
-            return lose(locked, by);
-        }
-        why = QString::fromLocal8Bit(std::strerror(errno));
-        ::close(fd);
-    } else if (fd >= 0) {
-        ::close(fd_);
-        fd_ = fd;
-        write(told_.toUtf8());
-        qCInfo(lockLog).noquote() << "the lock file" << file_ << "was removed; made it again";
+    if (!held_) return true;
+    if (holdsTheFileAtItsPlace()) {
+        continuedSeen_ = continued.load();
         return true;
     }
-    qCWarning(lockLog).noquote() << "the lock file" << file_
-                                 << "was removed and cannot be made again:" << why;
+    // Exchanged out by a start taking the folder, which puts it back once it finds it
+    // held (or removes it, having found it free): looked at again once it has.
+    const QByteArray now = linkTarget("/proc/self/fd/" + QByteArray::number(fd_));
+    const QByteArray besides = '/' + QFile::encodeName(QFileInfo(file_).fileName()) + kBeside;
+    if (now.contains(besides) && !now.endsWith(" (deleted)")) return true;
+    QString why;
+    const QByteArray path = QFile::encodeName(file_);
+    struct stat there {};
+    const bool removed = ::lstat(path.constData(), &there) != 0 && errno == ENOENT;
+    // Removed: made and locked again at once, so that no later start finds the folder
+    // free. Replaced: what stands there is opened to learn whose it is.
+    const int fd = openLockFile(path, why);
+    if (fd < 0) {
+        if (errno == EACCES && !removed && S_ISREG(there.st_mode)) {
+            // A file this user may not read: not this copy's, and what it tells unknown.
+            Loss loss;
+            loss.by.unread = why;
+            if (there.st_uid != ::getuid()) loss.user = userName(there.st_uid);
+            for (const LockHolder& holder : locksOnPath(path.constData())) {
+                if (!holder.exclusive || holder.process <= 0) continue;
+                loss.by.pid = holder.process;
+                loss.by.host = thisHost();
+                if (!holder.user.isEmpty()) loss.user = holder.user;
+                break;
+            }
+            return lose(locked, loss);
+        }
+        removedSeen_ = removedSeen_ || removed;
+        warnOnce(removed ? QStringLiteral("was removed and cannot be made again: ") + why
+                         : QStringLiteral("was replaced, and what stands there cannot be "
+                                          "opened: ") + why);
+        return true;
+    }
+    const Holder lines = readHolder(fd);
+    // Another copy's lines: of another computer, or of a process here that runs.
+    const bool anotherCopy =
+        lines.known() &&
+        (lines.host != thisHost() ||
+         (lines.pid != QCoreApplication::applicationPid() && processRuns(lines.pid)));
+    if (!anotherCopy && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        // Made again, or a file no copy holds or names put in its place (a tool
+        // restoring an old copy of it): held, with this copy's lines.
+        holdAgain(fd);
+        qCInfo(lockLog).noquote() << "the lock file" << file_ << "was removed or replaced; held "
+                                                                "it again";
+        return true;
+    }
+    if (anotherCopy || errno == EWOULDBLOCK) {
+        Loss loss;
+        loss.by = lines;
+        loss.removed = removed || removedSeen_;
+        struct stat taken {};
+        uid_t user = 0;
+        if (lines.host == thisHost() && lines.pid > 0 && userOfProcess(lines.pid, user)) {
+            if (user != ::getuid()) loss.user = userName(user);
+        } else if (::fstat(fd, &taken) == 0 && taken.st_uid != ::getuid()) {
+            loss.user = userName(taken.st_uid);
+        }
+        ::close(fd);
+        return lose(locked, loss);
+    }
+    warnOnce(QStringLiteral("cannot be locked again: ") +
+             QString::fromLocal8Bit(std::strerror(errno)));
+    ::close(fd);
     return true;
 }
 

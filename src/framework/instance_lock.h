@@ -11,13 +11,16 @@
 // host, where it listens, or that it is quitting); a later start reads that back,
 // a bounded read, and believes what the system says of the lock over those lines.
 // The copy's listener writes into it from a thread of its own; lines written over
-// in place are written back. In a folder a group shares, a member who may not write
-// the file another member made holds instead a file of their own put in its place;
-// one who may not even open it asks the system's lock table whether a copy holds it,
-// and where none does, puts a file of their own in its place. That file is exchanged
-// with the one there, and what it replaced is looked at: held by another process (a
-// start that took the folder the same way in the same moment), it is put back. What
-// to do with what a start observed is decided by decideLock (start_claim.h).
+// in place are written back. The file a copy holds is readable by everyone who may
+// enter the folder, whatever the umask, so each start tests the lock itself. In a
+// folder a group shares, a member who may not write the file another member made
+// holds instead a file of their own put in its place; one who may not even open it
+// (left by an earlier version, or made by hand) asks the system's lock table whether
+// a copy holds it, and where none does, puts a file of their own in its place. That
+// file is exchanged with the one there, and what it replaced is looked at: held by
+// another process (a start that took the folder the same way in the same moment), it
+// is put back. What to do with what a start observed is decided by decideLock
+// (start_claim.h).
 #include <QFileSystemWatcher>
 #include <QMutex>
 #include <QObject>
@@ -70,16 +73,22 @@ public:
     // The host this process runs on, as the lock file names it.
     static QString thisHost();
 
-    // Makes and locks the file again when what stands at its place is no longer the
-    // file this process holds. False once another process holds the file at its
-    // place: the lock is lost for good (lost() says so, once).
+    // Makes and locks the file again when it was removed, and takes again a file put
+    // in its place that no copy holds or names. False once another copy's file stands
+    // at its place (its lines name another process or computer, it is held, or it
+    // cannot be read), whether or not this computer's lock table shows that copy (a
+    // mirror of the folder, another computer): the folder is lost for good, never
+    // taken back (lost() says so, once).
     bool keep();
-    // After lost(): what the new holder wrote.
-    Holder takenBy() const;
+
+    // How this copy lost its lock file.
+    using Loss = FolderLoss;
+    // After lost().
+    Loss loss() const;
 
 signals:
-    // Another process took the lock file while this one held it (this one was
-    // stopped while the file was removed): this copy no longer holds the folder.
+    // Another copy's lock file took the place of the one this copy held: this copy no
+    // longer holds the folder.
     void lost();
 
 private:
@@ -101,9 +110,13 @@ private:
     // exchange.
     static bool putOwnFile(const QByteArray& path, const QByteArray& text, int held, int& fd,
                            QByteArray& replaced, QString& why);
-    // Another process (`by`) took the lock file this copy held: lets it go for good
-    // and says so. Answers false.
-    bool lose(QMutexLocker<QMutex>& locked, const Holder& by);
+    // Another copy took the lock file this copy held: lets it go for good and says
+    // so. Answers false.
+    bool lose(QMutexLocker<QMutex>& locked, Loss loss);
+    // Holds `fd`, a file made or taken again at the lock's place, with this copy's lines.
+    void holdAgain(int fd);
+    // Says on standard error why the file cannot be kept, once for each reason.
+    void warnOnce(const QString& why);
     // Something changed in the folder or in the file: keeps the file and its lines.
     void look();
     void watchFile();
@@ -118,7 +131,10 @@ private:
     bool lost_ = false;
     bool quitting_ = false;
     QString told_;
-    Holder takenBy_;
+    Loss loss_;
+    QString warned_;
+    bool removedSeen_ = false;  // found removed, and not made again since
+    unsigned continuedSeen_ = 0;  // the continues counted when the file was last held
     QFileSystemWatcher folder_;
     unsigned long long watched_ = 0;
 };

@@ -7,21 +7,17 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 
 #include <cerrno>
 #include <climits>
 
+#include "framework/core/file_systems.h"
+
 namespace fw {
 
 namespace {
-
-QByteArray linkTarget(const char* link)
-{
-    char target[PATH_MAX];
-    const ssize_t size = ::readlink(link, target, sizeof target);
-    return size > 0 ? QByteArray(target, size) : QByteArray();
-}
 
 QByteArray deviceText(unsigned major, unsigned minor)
 {
@@ -49,45 +45,109 @@ QByteArray mountedDevice(quint64 mountId)
     return {};
 }
 
-// Every lock /proc/locks lists on the file `at` names (statx's arguments).
-std::vector<LockHolder> locksOnFile(int folder, const char* at, int flags)
+// The file a lock table entry is looked for on, as statx gives it.
+struct LockedFile {
+    dev_t device = 0;  // stat's, which a subvolume numbers apart
+    quint64 inode = 0;
+    QList<QByteArray> where;  // "fe:00:10952911": how /proc/locks names it
+    bool inodesNameOneFile = false;
+};
+
+bool lockedFile(int folder, const char* at, int flags, const FileSystemKind& kind,
+                LockedFile& file)
 {
-    struct statx file {};
-    if (::statx(folder, at, flags, STATX_INO | STATX_MNT_ID, &file) != 0) return {};
-    // The device as stat gives it, and as the mount table gives it: they differ on
-    // btrfs, whose every subvolume stat numbers apart.
-    QList<QByteArray> devices{deviceText(file.stx_dev_major, file.stx_dev_minor)};
-    if (file.stx_mask & STATX_MNT_ID) {
-        const QByteArray mounted = mountedDevice(file.stx_mnt_id);
-        if (!mounted.isEmpty() && mounted != devices.front()) devices.append(mounted);
+    struct statx found {};
+    if (::statx(folder, at, flags, STATX_INO | STATX_MNT_ID, &found) != 0) return false;
+    file.device = makedev(found.stx_dev_major, found.stx_dev_minor);
+    file.inode = found.stx_ino;
+    const QByteArray inode = ':' + QByteArray::number(static_cast<qulonglong>(found.stx_ino));
+    // /proc/locks prints the file system's own device, the one the mount table gives;
+    // stat's is the same but on btrfs, whose every subvolume stat numbers apart. A
+    // kernel that names no mount leaves stat's alone.
+    const QByteArray mounted =
+        (found.stx_mask & STATX_MNT_ID) ? mountedDevice(found.stx_mnt_id) : QByteArray();
+    file.where = {(mounted.isEmpty() ? deviceText(found.stx_dev_major, found.stx_dev_minor)
+                                     : mounted) +
+                  inode};
+    file.inodesNameOneFile = kind.inodesNameOneFile;
+    return true;
+}
+
+// Whether the flock entry of `process` on `where` is a lock on `file` itself: one of
+// the process's open files carries it (its /proc/PID/fdinfo "lock:" lines, as
+// util-linux lslocks reads them) and is that file. False where the system does not
+// show this user the process's open files.
+bool tiedByTheHolder(qint64 process, const QByteArray& where, const LockedFile& file)
+{
+    const QString fds = QStringLiteral("/proc/%1/fdinfo").arg(process);
+    const QStringList open = QDir(fds).entryList(QDir::Files);
+    for (const QString& fd : open) {
+        QFile info(fds + QLatin1Char('/') + fd);
+        if (!info.open(QIODevice::ReadOnly)) continue;
+        bool carries = false;
+        for (QByteArray line = info.readLine(); !line.isEmpty() && !carries;
+             line = info.readLine()) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            // "lock: 1: FLOCK ADVISORY WRITE 17287 fe:00:10952911 0 EOF"
+            carries = fields.size() >= 7 && fields[0] == "lock:" && fields[2] == "FLOCK" &&
+                      fields[6] == where;
+        }
+        struct stat opened {};
+        const QByteArray link =
+            QFile::encodeName(QStringLiteral("/proc/%1/fd/%2").arg(process).arg(fd));
+        if (carries && ::stat(link.constData(), &opened) == 0 && opened.st_dev == file.device &&
+            opened.st_ino == file.inode)
+            return true;
     }
-    const QByteArray inode = ':' + QByteArray::number(static_cast<qulonglong>(file.stx_ino));
+    return false;
+}
+
+// Every flock /proc/locks lists on the file `at` names (statx's arguments). Only a
+// flock is the program's: POSIX and open-file-description locks neither block nor
+// are blocked by it on a local disk. An entry counts only where it is tied to this
+// very file: by its device and inode where those name one file, else by its
+// holder's open files (btrfs numbers the inodes of each subvolume apart, so a file
+// of another subvolume may carry the same numbers).
+std::vector<LockHolder> locksOnFile(int folder, const char* at, int flags,
+                                    const FileSystemKind& kind)
+{
     std::vector<LockHolder> found;
+    LockedFile file;
+    if (!lockedFile(folder, at, flags, kind, file)) return found;
     QFile locks(QStringLiteral("/proc/locks"));
     if (!locks.open(QIODevice::ReadOnly)) return found;
     // "1: FLOCK  ADVISORY  WRITE 17287 fe:00:10952911 0 EOF"; a lock only waited
     // for has "->" after its number, and is no hold.
     for (QByteArray line = locks.readLine(); !line.isEmpty(); line = locks.readLine()) {
         const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() < 6) continue;
-        const QByteArray& kind = fields[1];
-        if (kind != "FLOCK" && kind != "POSIX" && kind != "OFDLCK") continue;
-        const QByteArray& where = fields[5];
-        if (!where.endsWith(inode) || !devices.contains(where.chopped(inode.size()))) continue;
+        if (fields.size() < 6 || fields[1] != "FLOCK" || !file.where.contains(fields[5]))
+            continue;
         const qint64 process = fields[4].toLongLong();
-        found.push_back(holderFacts(process > 0 && processRuns(process) ? process : 0,
-                                    fields[3] == "WRITE"));
+        const bool runs = process > 0 && processRuns(process);
+        if (!file.inodesNameOneFile && !(runs && tiedByTheHolder(process, fields[5], file)))
+            continue;
+        found.push_back(holderFacts(runs ? process : 0, fields[3] == "WRITE"));
     }
     return found;
 }
 
 }  // namespace
 
-std::vector<LockHolder> locksOn(int fd) { return locksOnFile(fd, "", AT_EMPTY_PATH); }
+std::vector<LockHolder> locksOn(int fd)
+{
+    return locksOnFile(fd, "", AT_EMPTY_PATH, fileSystemOf(fd));
+}
 
 std::vector<LockHolder> locksOnPath(const char* path)
 {
-    return locksOnFile(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW);
+    return locksOnFile(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW, fileSystemAt(path));
+}
+
+QByteArray linkTarget(const char* link)
+{
+    char target[PATH_MAX];
+    const ssize_t size = ::readlink(link, target, sizeof target);
+    return size > 0 ? QByteArray(target, size) : QByteArray();
 }
 
 bool processRuns(qint64 process)

@@ -1,10 +1,12 @@
 #pragma once
-// What the system of this computer tells of a lock file's holders: every lock its
+// What the system of this computer tells of a lock file's holders: every flock its
 // lock table lists on the file, the process holding each, the user that process
-// runs as, and whether it runs this very program. A start believes these over
-// anything a lock file's lines say. Every reader of the lock table goes through
-// locksOn, which knows the file system's own device number: /proc/locks prints the
-// one the mount table gives, while btrfs gives stat another for each subvolume.
+// runs as, and whether it runs this very program. A start names a holder from
+// these, and decides by them alone where it cannot open the file. Every reader of
+// the lock table goes through locksOn, which knows the file system's own device
+// number (/proc/locks prints the one the mount table gives, while btrfs gives stat
+// another for each subvolume) and counts an entry only where it is tied to this
+// very file.
 #include <sys/types.h>
 
 #include <QString>
@@ -15,12 +17,18 @@
 
 namespace fw {
 
-// Every lock held on the file open as `fd` (flock, POSIX and open-file-description
-// locks; not one only waited for), each with its holder as the system tells it.
+// Every flock held on the file open as `fd` (not one only waited for; POSIX and
+// open-file-description locks are other programs'), each with its holder as the
+// system tells it. An entry counts where its device and inode name this file alone,
+// or where the holder's open files (/proc/PID/fdinfo, shown to this user for its own
+// processes) carry it on this file.
 std::vector<LockHolder> locksOn(int fd);
 // The same for the file `path` names (a link itself, never what it leads to).
 std::vector<LockHolder> locksOnPath(const char* path);
 
+// Where the link `link` leads ("" where it cannot be read): /proc/self/fd/N names the
+// file open as N, with " (deleted)" once it has no name left.
+QByteArray linkTarget(const char* link);
 // Whether the process runs (of any user).
 bool processRuns(qint64 process);
 // The user a process of this computer runs as; false when the system does not tell

@@ -71,8 +71,7 @@ SingleInstance::SingleInstance(const QString& folder, int answerWaitMs, int requ
 {
     connect(&lock_, &InstanceLock::lost, this, [this] {
         stopListening();
-        const InstanceLock::Holder now = lock_.takenBy();
-        emit folderTaken(now.pid, now.host);
+        emit folderTaken(lock_.loss());
     });
 }
 

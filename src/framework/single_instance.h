@@ -114,10 +114,9 @@ signals:
     // A later start on the same folder asked this copy to come to the front;
     // `startupId` is the startup notification id it passed, "" for none.
     void frontRequested(const QByteArray& startupId);
-    // Another copy took the folder while this one could not keep its lock (it was
-    // stopped while the lock file was removed): `process` on `host` (0 and "" when
-    // it has yet to say). This copy is to write nothing there from now on.
-    void folderTaken(qint64 process, const QString& host);
+    // Another copy's lock file took the place of this one's (`loss` tells how and
+    // whose): this copy is to write nothing there from now on.
+    void folderTaken(const fw::FolderLoss& loss);
 
 private:
     // Where this copy's socket goes, its folder not yet made.

@@ -237,10 +237,12 @@ ClaimDecision decide(const ClaimFacts& f, bool& shared)
     for (const LockHolder& holder : f.holders)
         if (holder.exclusive && !exclusive) exclusive = &holder;
     if (!lines.unread.isEmpty()) {
-        // A lock file this user may not open: its lines unknown, the system's lock
-        // table names the holder, and nothing more is to be learned by waiting.
+        // A lock file this user may not open (an earlier version's): its lines unknown,
+        // the system's lock table names the holder. A copy holding it may be quitting,
+        // which it cannot tell here: it has its while to end before it is named.
         const LockHolder* any = exclusive ? exclusive : f.holders.empty() ? nullptr : &f.holders[0];
         shared = any && !any->exclusive;
+        if (any && any->thisProgram && !f.answerWaitOver) return waiting();
         if (any && any->process > 0)
             return heldBy(f, *any, QStringLiteral("its lock file cannot be read (%1)").arg(lines.unread));
         return heldBy(f, {}, QStringLiteral("its lock file cannot be read (%1), and no process of "
@@ -340,6 +342,82 @@ ClaimDecision decideClaim(const ClaimFacts& facts)
     ClaimDecision d = decide(facts, shared);
     if (d.step == ClaimStep::End) d.words = wordsOf(d, facts, shared);
     return d;
+}
+
+LostFolderWords wordsOfALostFolder(const FolderLoss& loss, const QString& folder,
+                                   const Words::Translate& translate)
+{
+    const auto said = [&](const Words& words) { return words.text(translate); };
+    const HolderLines& by = loss.by;
+    Words what, reason, advice{"Startup.k_FolderTakenUnknownAdvice",
+                               "Quit this copy; once no other copy runs on the folder, start "
+                               "the program again to save settings there.",
+                               {}};
+    if (!by.unread.isEmpty()) {
+        // A file whose lines cannot be read: whose copy holds the folder, if any does,
+        // is unknown.
+        what = loss.user.isEmpty()
+                   ? Words{"Startup.k_LockReplacedUnread",
+                           "A file this copy may not read (%2) took the place of its lock file "
+                           "in the preferences folder %1: another copy of the program may hold "
+                           "the folder now.",
+                           {folder, by.unread}}
+                   : Words{"Startup.k_LockReplacedUnreadOfUser",
+                           "A file of the user %3 that this copy may not read (%2) took the "
+                           "place of its lock file in the preferences folder %1: a copy of the "
+                           "program of that user may hold the folder now.",
+                           {folder, by.unread, loss.user}};
+        reason = {"Startup.k_LockReplacedNotSavedReason",
+                  "another file took the place of the lock file of the preferences folder %1.",
+                  {folder}};
+    } else {
+        const QString process = QString::number(by.pid);
+        const QString other =
+            by.pid <= 0 ? said({"Startup.k_OtherCopyUnknown", "a process yet to say which", {}})
+            : loss.user.isEmpty()
+                ? said({"Startup.k_OtherCopy", "process %1 on %2", {process, by.host}})
+                : said({"Startup.k_OtherUsersCopy", "process %1 on %2, of the user %3",
+                        {process, by.host, loss.user}});
+        if (loss.removed)
+            what = loss.stopped
+                       ? Words{"Startup.k_FolderTakenRemovedStopped",
+                               "This copy's lock file in the preferences folder %2 was removed "
+                               "while this copy was stopped, and another copy of the program "
+                               "(%1) took the folder.", {}}
+                       : Words{"Startup.k_FolderTakenRemoved",
+                               "This copy's lock file in the preferences folder %2 was removed "
+                               "and could not be made again, and another copy of the program "
+                               "(%1) took the folder.", {}};
+        else
+            what = loss.stopped ? Words{"Startup.k_FolderTakenStopped",
+                                        "Another copy of the program (%1) took the preferences "
+                                        "folder %2 while this copy was stopped: its lock file "
+                                        "took the place of this copy's.", {}}
+                                : Words{"Startup.k_FolderTaken",
+                                        "Another copy of the program (%1) took the preferences "
+                                        "folder %2: its lock file took the place of this "
+                                        "copy's.", {}};
+        what.args = {other, folder};
+        reason = {"Startup.k_FolderTakenNotSavedReason",
+                  "another copy of the program (%1) holds the preferences folder %2.",
+                  {other, folder}};
+        // Only what this user can do: go on in a copy of their own, or wait for the
+        // other user's.
+        if (by.pid > 0 && loss.user.isEmpty())
+            advice = {"Startup.k_FolderTakenOwnAdvice", "Quit this copy and go on in the other.",
+                      {}};
+        else if (!loss.user.isEmpty())
+            advice = {"Startup.k_FolderTakenOtherUsersAdvice",
+                      "Quit this copy; once the user %1 has quit theirs, start the program "
+                      "again to save settings there.",
+                      {loss.user}};
+    }
+    const Words savesNothing{"Startup.k_FolderTakenSavesNothing",
+                             "This copy saves no settings from now on, so that it does not "
+                             "overwrite another copy's.",
+                             {}};
+    return {said(what) + QLatin1Char(' ') + said(savesNothing) + QLatin1Char(' ') + said(advice),
+            said(reason)};
 }
 
 }  // namespace fw

@@ -167,4 +167,23 @@ struct ClaimDecision {
 
 ClaimDecision decideClaim(const ClaimFacts& facts);
 
+// How a running copy lost its lock file to another copy's.
+struct FolderLoss {
+    HolderLines by;    // what the file now at its place tells (by.unread: not readable)
+    QString user;      // that copy's user (or the unreadable file's owner) where another
+                       // user's, "" otherwise
+    bool removed = false;  // this copy's file was removed and could not be made again
+    bool stopped = false;  // this copy was stopped meanwhile
+    bool operator==(const FolderLoss&) const = default;
+};
+
+// What a copy that lost its folder tells its user once, and the reason each held-back
+// save gives, translated by `translate` where one is given.
+struct LostFolderWords {
+    QString message;
+    QString reason;
+};
+LostFolderWords wordsOfALostFolder(const FolderLoss& loss, const QString& folder,
+                                   const Words::Translate& translate = {});
+
 }  // namespace fw

@@ -35,11 +35,14 @@
 
 #include "framework/instance_lock.h"
 #include "framework/single_instance.h"
+#include "group_folder.h"
 #include "program_process.h"
 #include "support/lock_from_afar.h"
 #include "support/mounted_folder.h"
 
 namespace {
+
+using programtest::GroupFolder;
 
 const QByteArray kAsked = "strandwright.startup: brought to the front by a later start";
 const QByteArray kMessage = "strandwright.dialogs: message: ";
@@ -543,98 +546,6 @@ TEST_F(ProgramLock, ManyIdleConnectionsLeaveTheCopyAnswering)
     EXPECT_TRUE(first.endsOnlyWhenEnded()) << first.said();
 }
 
-// A preferences folder a lab's group shares (root:lab 2770, no access list) with its
-// preferences file (root:lab 0660), and the lab's members of no name on the
-// machine, each running the program with a umask of their own.
-struct GroupFolder {
-    static constexpr gid_t kLab = 4322;
-    static constexpr uid_t kFirst = 4321, kSecond = 4323;
-
-    GroupFolder() = default;
-    // Made in the folder `base` rather than the temporary folder.
-    explicit GroupFolder(const std::string& base)
-        : shared(QString::fromStdString(base) + QStringLiteral("/group-XXXXXX"))
-    {
-    }
-
-    QTemporaryDir shared;
-    QString prefs = shared.filePath(QStringLiteral("prefs"));
-    QString sockets = shared.filePath(QStringLiteral("tmp"));
-    QString lockFile = QDir(prefs).filePath(QStringLiteral("Strandwright.lock"));
-    QString stored = QDir(prefs).filePath(QStringLiteral("Strandwright3Prefs.plist"));
-
-    void make()
-    {
-        ASSERT_TRUE(shared.isValid());
-        ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 0711), 0);
-        for (const auto& [folder, mode] : {std::pair{prefs, 02770}, std::pair{sockets, 01777}}) {
-            ASSERT_TRUE(QDir().mkpath(folder));
-            ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 0, kLab), 0);
-            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), static_cast<mode_t>(mode)), 0);
-        }
-        programtest::writePreferences(prefs, {});
-        ASSERT_EQ(::chown(QFile::encodeName(stored).constData(), 0, kLab), 0);
-        ASSERT_EQ(::chmod(QFile::encodeName(stored).constData(), 0660), 0);
-    }
-    QByteArray toldThere() const { return programtest::contents(lockFile); }
-    std::unique_ptr<programtest::Program> member(uid_t user, mode_t umask) const
-    {
-        auto program = std::make_unique<programtest::Program>(prefs);
-        program->setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), QString());
-        program->setEnvironment(QStringLiteral("TMPDIR"), sockets);
-        program->setChildSetup([user, umask] {
-            const gid_t lab[] = {kLab};
-            if (::setgroups(1, lab) != 0 || ::setresgid(user, user, user) != 0 ||
-                ::setresuid(user, user, user) != 0)
-                ::_exit(126);
-            ::umask(umask);
-        });
-        return program;
-    }
-    // What the start says of the member's copy running on the folder.
-    QByteArray runningAs(uid_t user, qint64 process) const
-    {
-        const QByteArray name = QByteArray::number(user);
-        return kMessage + "Strandwright is already running on the preferences folder " +
-               QFileInfo(prefs).canonicalFilePath().toUtf8() + " as the user " + name +
-               " (process " + QByteArray::number(process) + "). Only " + name +
-               " can quit it; or start the program with another preferences folder "
-               "(STRANDWRIGHT_PREFS_DIR).";
-    }
-    // The first member's copy runs with a lock file only that member may open
-    // (umask 077); while it runs, the second member's start names it and ends,
-    // writing nothing; then the first member's copy ends.
-    void expectAPrivateLockNamedWhileHeld() const
-    {
-        auto first = member(kFirst, 077);
-        first->start();
-        ASSERT_TRUE(first->waitStarted()) << first->said();
-        struct stat left {};
-        ASSERT_EQ(::stat(QFile::encodeName(lockFile).constData(), &left), 0);
-        ASSERT_EQ(left.st_uid, kFirst);
-        ASSERT_EQ(left.st_mode & 0777, 0600u);
-        const std::vector<std::string> before = entries();
-
-        auto second = member(kSecond, 022);
-        second->start();
-        EXPECT_TRUE(second->waitSaid(runningAs(kFirst, first->pid()))) << second->said();
-        EXPECT_EQ(second->startedReport(), "") << second->said();
-        EXPECT_EQ(entries(), before);
-        second.reset();
-        EXPECT_TRUE(first->endsOnlyWhenEnded()) << first->said();
-    }
-    // Every entry of the folder with its owner and bytes.
-    std::vector<std::string> entries() const
-    {
-        std::vector<std::string> all;
-        for (const QFileInfo& entry : QDir(prefs).entryInfoList(QDir::Files | QDir::Hidden))
-            all.push_back(entry.fileName().toStdString() + " " +
-                          std::to_string(entry.ownerId()) + " " +
-                          programtest::contents(entry.filePath()).toStdString());
-        return all;
-    }
-};
-
 // Used by two members in turn, each with the common umask 022: the lock file the
 // first member's copy made is theirs alone to write, yet the second member's copy
 // holds the folder with its own lines, that member's later start reaches it, and
@@ -658,10 +569,7 @@ TEST_F(ProgramLock, AFolderAGroupSharesWorksForEachMemberInTurn)
     auto second = group.member(GroupFolder::kSecond, 022);
     second->start();
     ASSERT_TRUE(second->waitStarted()) << second->said();
-    const QByteArray process = QByteArray::number(second->pid());
-    EXPECT_TRUE(fw::RunEventsUntil(
-        [&] { return group.toldThere().startsWith("pid=" + process + '\n'); },
-        programtest::kDeadlineMs))
+    EXPECT_TRUE(group.waitHeldBy(*second))
         << group.toldThere().toStdString() << second->said();
     EXPECT_EQ(second->said().find("could not be written"), std::string::npos) << second->said();
 
@@ -678,18 +586,19 @@ TEST_F(ProgramLock, AFolderAGroupSharesWorksForEachMemberInTurn)
     EXPECT_TRUE(second->endsOnlyWhenEnded()) << second->said();
 }
 
-// A member whose files are that member's alone (umask 077) leaves a lock file the
-// other member may not even open. While the first member's copy holds it, the
-// other's start names that copy and writes nothing; once it has ended, the other
-// member's copy runs as the one copy through a file of its own, except in a sticky
-// folder, which lets no file take the left one's place: that start says so truly
-// and whom to ask.
-TEST_F(ProgramLock, AMembersPrivateLockIsNamedWhileHeldAndTakenOnceFree)
+// A member whose files are that member's alone (umask 077) runs on the folder: the
+// lock file is readable by the group all the same, so the other member's start
+// names that copy and writes nothing. One left private by an earlier version, which
+// the other member may not even open, is taken once free: the other member's copy
+// runs as the one copy through a file of its own, except in a sticky folder, which
+// lets no file take the left one's place: that start says so truly and whom to ask.
+TEST_F(ProgramLock, AMembersLockIsNamedWhileHeldAndAPrivateOneTakenOnceFree)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "running the program as two members needs root";
     GroupFolder group;
     ASSERT_NO_FATAL_FAILURE(group.make());
-    ASSERT_NO_FATAL_FAILURE(group.expectAPrivateLockNamedWhileHeld());
+    ASSERT_NO_FATAL_FAILURE(group.expectAMembersLockNamedWhileHeld());
+    ASSERT_NO_FATAL_FAILURE(group.leavePrivateLock());
 
     const QByteArray prefs = QFile::encodeName(group.prefs);
     ASSERT_EQ(::chmod(prefs.constData(), 03770), 0);
@@ -712,10 +621,7 @@ TEST_F(ProgramLock, AMembersPrivateLockIsNamedWhileHeldAndTakenOnceFree)
     ASSERT_TRUE(secondAgain->waitStarted()) << secondAgain->said();
     EXPECT_EQ(secondAgain->said().find(kMessage.toStdString()), std::string::npos)
         << secondAgain->said();
-    const QByteArray process = QByteArray::number(secondAgain->pid());
-    EXPECT_TRUE(fw::RunEventsUntil(
-        [&] { return group.toldThere().startsWith("pid=" + process + '\n'); },
-        programtest::kDeadlineMs))
+    EXPECT_TRUE(group.waitHeldBy(*secondAgain))
         << group.toldThere().toStdString() << secondAgain->said();
     // The one copy: the member's later start reaches it.
     auto later = group.member(GroupFolder::kSecond, 022);
@@ -725,12 +631,54 @@ TEST_F(ProgramLock, AMembersPrivateLockIsNamedWhileHeldAndTakenOnceFree)
     EXPECT_TRUE(secondAgain->endsOnlyWhenEnded()) << secondAgain->said();
 }
 
+// Two starts of a member take a private lock file left free by the same road at
+// one moment: the one held at its own file's lock finds, once let go, that the file
+// its own replaced is the other's, held: it puts that back and reaches the other
+// copy, which keeps the folder.
+TEST_F(ProgramLock, ATakeOverThatReplacedAHeldFilePutsItBack)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "running the program as two members needs root";
+    GroupFolder group;
+    ASSERT_NO_FATAL_FAILURE(group.make());
+    auto first = group.member(GroupFolder::kFirst, 077);
+    first->start();
+    ASSERT_TRUE(first->waitStarted()) << first->said();
+    EXPECT_TRUE(first->endsOnlyWhenEnded()) << first->said();
+    ASSERT_NO_FATAL_FAILURE(group.leavePrivateLock());
+
+    const QString gate = QDir(group.sockets).filePath(QStringLiteral("gate"));
+    auto held = group.member(GroupFolder::kSecond, 022);
+    preloadGates(*held);
+    held->setEnvironment(QStringLiteral("SW_FLOCK_GATE"), gate);
+    held->setEnvironment(QStringLiteral("SW_FLOCK_GATE_OWN"), QStringLiteral("1"));
+    held->start();
+    ASSERT_TRUE(fw::RunEventsUntil(
+        [&] { return QFile::exists(gate + QStringLiteral(".waiting")) || !held->running(); },
+        programtest::kDeadlineMs))
+        << held->said();
+
+    auto other = group.member(GroupFolder::kSecond, 022);
+    other->start();
+    ASSERT_TRUE(other->waitStarted()) << other->said();
+    ASSERT_TRUE(group.waitHeldBy(*other)) << group.toldThere().toStdString();
+    programtest::writeFile(gate, "");
+
+    EXPECT_EQ(held->waitEnded(), 0) << held->said();
+    EXPECT_EQ(held->startedReport(), "") << held->said();
+    EXPECT_TRUE(other->waitSaid(kAsked)) << other->said();
+    EXPECT_TRUE(group.waitHeldBy(*other)) << group.toldThere().toStdString();
+    EXPECT_EQ(other->said().find("replaced"), std::string::npos) << other->said();
+    EXPECT_TRUE(other->endsOnlyWhenEnded()) << other->said();
+}
+
 // On a btrfs subvolume, where a desktop install keeps its users' homes, stat gives
 // the lock file the subvolume's device number while the system's lock table prints
-// the file system's own. A member whose files are that member's alone (umask 077)
-// holds the folder; another member's start names that copy and ends, writing
-// nothing, rather than taking the lock as free and running beside it.
-TEST_F(ProgramLock, AMembersPrivateLockOnABtrfsSubvolumeIsNamedWhileHeld)
+// the file system's own, and a file of another subvolume may have the same inode
+// number. A member's copy holds the folder: another member's start names that copy
+// and ends, writing nothing. Once it has ended, leaving its lock file private (as an
+// earlier version did), a flock on a file of the other subvolume with the same
+// numbers in the lock table stops no start: the other member's copy runs.
+TEST_F(ProgramLock, AMembersLockOnABtrfsSubvolumeIsHeldByItsCopyAlone)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "running the program as two members needs root";
     const testsupport::MountedFolder disk = testsupport::MountedFolder::btrfsSubvolume();
@@ -738,7 +686,38 @@ TEST_F(ProgramLock, AMembersPrivateLockOnABtrfsSubvolumeIsNamedWhileHeld)
     ASSERT_TRUE(disk.mounted()) << disk.why();
     GroupFolder group(disk.path());
     ASSERT_NO_FATAL_FAILURE(group.make());
-    group.expectAPrivateLockNamedWhileHeld();
+    ASSERT_NO_FATAL_FAILURE(group.expectAMembersLockNamedWhileHeld());
+    ASSERT_NO_FATAL_FAILURE(group.leavePrivateLock());
+
+    struct stat left {};
+    ASSERT_EQ(::stat(QFile::encodeName(group.lockFile).constData(), &left), 0);
+    // Small subvolumes number their inodes alike: a few files find the lock's number.
+    QString same;
+    for (int i = 0; i < 1000 && same.isEmpty(); ++i) {
+        const QString candidate =
+            QString::fromStdString(disk.other()) + QStringLiteral("/f%1").arg(i);
+        programtest::writeFile(candidate, "");
+        struct stat made {};
+        ASSERT_EQ(::stat(QFile::encodeName(candidate).constData(), &made), 0);
+        if (made.st_ino == left.st_ino) same = candidate;
+    }
+    ASSERT_FALSE(same.isEmpty()) << "no file of the other subvolume has inode " << left.st_ino;
+    const OtherUsersLock elsewhere(same);
+    ASSERT_TRUE(fw::RunEventsUntil(
+        [&] {
+            const int fd = ::open(QFile::encodeName(same).constData(), O_RDONLY | O_CLOEXEC);
+            const bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+            ::close(fd);
+            return held;
+        },
+        programtest::kDeadlineMs));
+
+    auto second = group.member(GroupFolder::kSecond, 022);
+    second->start();
+    ASSERT_TRUE(second->waitStarted()) << second->said();
+    EXPECT_TRUE(group.waitHeldBy(*second))
+        << group.toldThere().toStdString() << second->said();
+    EXPECT_TRUE(second->endsOnlyWhenEnded()) << second->said();
 }
 
 }  // namespace

@@ -447,26 +447,15 @@ TEST(ProgramLockX11, ACopyThatLostItsLockSaysSoAndSavesNothing)
     EXPECT_TRUE(first.waitSaid("message: A" + other.mid(1) + " took the preferences folder " +
                                folder + " while this copy was stopped"))
         << first.said();
-    // The first copy's window beside its main window, once it shows, not `gone`.
-    const auto windowBeside = [&](Client& found, xcb_window_t gone) {
-        found = {XCB_WINDOW_NONE, {}};
-        return fw::RunEventsUntil(
-            [&] {
-                for (const Client& client : clientsOf(first.pid()))
-                    if (client.window != main.window && client.window != gone) found = client;
-                return found.window != XCB_WINDOW_NONE;
-            },
-            programtest::kDeadlineMs);
-    };
     Client taken;
-    ASSERT_TRUE(windowBeside(taken, XCB_WINDOW_NONE)) << first.said();
+    ASSERT_TRUE(waitWindowBeside(first, main.window, taken)) << first.said();
     closeAsTheUserDoes(taken.window);
     closeAsTheUserDoes(main.window);
     const QByteArray notSaved = "message: The settings were not saved: " + other +
                                 " holds the preferences folder " + folder + ".";
     ASSERT_TRUE(first.waitSaid(notSaved)) << first.said();
     Client message;
-    ASSERT_TRUE(windowBeside(message, taken.window)) << first.said();
+    ASSERT_TRUE(waitWindowBeside(first, main.window, message, taken.window)) << first.said();
     closeAsTheUserDoes(message.window);
     EXPECT_EQ(first.waitEnded(), 0) << first.said();
     EXPECT_EQ(first.said().find("message: A" + other.mid(1)),

@@ -144,4 +144,18 @@ inline bool waitOnlyWindow(Program& program, const std::string& title, Client& f
         kDeadlineMs);
 }
 
+// A window of `program` other than `main` and `gone`, once it shows one.
+inline bool waitWindowBeside(Program& program, xcb_window_t main, Client& found,
+                             xcb_window_t gone = XCB_WINDOW_NONE)
+{
+    found = {XCB_WINDOW_NONE, {}};
+    return fw::RunEventsUntil(
+        [&] {
+            for (const Client& client : clientsOf(program.pid()))
+                if (client.window != main && client.window != gone) found = client;
+            return found.window != XCB_WINDOW_NONE;
+        },
+        kDeadlineMs);
+}
+
 }  // namespace programtest

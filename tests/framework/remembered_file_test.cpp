@@ -14,6 +14,7 @@
 #include <string>
 
 #include "framework/core/file_bytes.h"
+#include "framework/core/file_systems.h"
 #include "framework/core/safe_save.h"
 #include "framework/remembered_file.h"
 
@@ -83,6 +84,31 @@ TEST(RememberedFile, TellsAChangeByTheStampAndReadsTheBytesOnlyWhereItCannot)
         row.change();
         EXPECT_EQ(remembered.compare(file), row.expected);
     }
+}
+
+// On a file system of a kind the program does not know (a program's, a network
+// disk's), times may be set or kept by someone else: the bytes decide, however long
+// ago the stamp was taken.
+TEST(RememberedFile, OnAFileSystemOfAnUnknownKindTheBytesDecide)
+{
+    QTemporaryDir dir;
+    const std::string file = (dir.path() + "/db.text").toStdString();
+    writeFile(file, "old\n");
+    fw::FileStamp stamp = fw::readFileBytes(file).stamp;
+    ASSERT_TRUE(stamp.known);
+    stamp.taken = stamp.changed;
+    stamp.taken.tv_sec += 10;
+    struct Unknown {
+        Unknown() { fw::setFileSystemTypeSeen(0x5357'0001); }
+        ~Unknown() { fw::setFileSystemTypeSeen(0); }
+    } unknown;
+    // Other bytes of the same size remembered: only a read tells them apart.
+    fw::RememberedFile remembered("odd\n", stamp);
+    remembered.hold(file);
+    EXPECT_EQ(remembered.compare(file), OnDisk::Changed);
+    fw::RememberedFile same("old\n", stamp);
+    same.hold(file);
+    EXPECT_EQ(same.compare(file), OnDisk::AsRemembered);
 }
 
 // A file the program saved is stamped in its place, just after the rename: a later

@@ -307,10 +307,18 @@ TEST(StartClaim, TheHolderIsNamedAsTheSystemShowsIt)
         {"a shared lock of a start past its while",
          with(held({sharedStart}), [](auto& f) { f.answerWaitOver = true; }), ClaimStep::End,
          Claim::NotReached, "it holds its lock file shared (process 5150)"},
-        // A lock file the member may not open: the lock table alone names the holder.
+        // A lock file the member may not open: the lock table alone names the holder,
+        // a copy once it has had its while to end (it may be quitting).
         {"another member's private file held by that member's copy",
          with(held({kMembersCopy}),
               [](auto& f) { f.lines.unread = QStringLiteral("Permission denied"); }),
+         ClaimStep::Wait},
+        {"another member's private file held by that member's copy past its while",
+         with(held({kMembersCopy}),
+              [](auto& f) {
+                  f.lines.unread = QStringLiteral("Permission denied");
+                  f.answerWaitOver = true;
+              }),
          ClaimStep::End, Claim::OfAnotherUser, "as the user labA (process 4711)", "session"},
         {"another member's private file held shared by another program",
          with(held({{5150, false, false, "labA"}}),
@@ -340,6 +348,73 @@ TEST(StartClaim, TheHolderIsNamedAsTheSystemShowsIt)
         if (*row.never) {
             EXPECT_FALSE(said.contains(QString::fromUtf8(row.never))) << said.toStdString();
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// What a copy that lost its lock file to another copy's tells its user: what
+// happened (removed or replaced; stopped only when it was), whose copy took the
+// folder, and only advice this user can follow.
+TEST(StartClaim, ALostFolderIsToldAsItHappened)
+{
+    const fw::FolderLoss ownCopy{lines(4711), {}, false, false};
+    const struct {
+        const char* name;
+        fw::FolderLoss loss;
+        const char* says;
+        const char* never;
+    } rows[] = {
+        {"replaced by this user's copy", ownCopy,
+         "Another copy of the program (process 4711 on bench.example) took the preferences "
+         "folder /lab/prefs: its lock file took the place of this copy's. This copy saves no "
+         "settings from now on, so that it does not overwrite another copy's. Quit this copy and "
+         "go on in the other.",
+         "stopped"},
+        {"replaced while stopped", with(ownCopy, [](auto& l) { l.stopped = true; }),
+         "took the preferences folder /lab/prefs while this copy was stopped: its lock file took "
+         "the place of this copy's.",
+         "removed"},
+        {"removed, and made by another user's copy", with(ownCopy, [](auto& l) {
+             l.removed = true;
+             l.user = QStringLiteral("labA");
+         }),
+         "This copy's lock file in the preferences folder /lab/prefs was removed and could not be "
+         "made again, and another copy of the program (process 4711 on bench.example, of the user "
+         "labA) took the folder. This copy saves no settings from now on, so that it does not "
+         "overwrite another copy's. Quit this copy; once the user labA has quit theirs, start the "
+         "program again to save settings there.",
+         "go on in the other"},
+        {"removed while stopped", with(ownCopy, [](auto& l) {
+             l.removed = true;
+             l.stopped = true;
+         }),
+         "was removed while this copy was stopped, and another copy", "could not be made"},
+        {"made by a start yet to write its lines", fw::FolderLoss{},
+         "Another copy of the program (a process yet to say which) took the preferences folder "
+         "/lab/prefs: its lock file took the place of this copy's. This copy saves no settings "
+         "from now on, so that it does not overwrite another copy's. Quit this copy; once no "
+         "other copy runs on the folder, start the program again to save settings there.",
+         "go on in the other"},
+        {"replaced by another user's file this copy may not read",
+         with(fw::FolderLoss{}, [](auto& l) {
+             l.by.unread = QStringLiteral("Permission denied");
+             l.user = QStringLiteral("labA");
+         }),
+         "A file of the user labA that this copy may not read (Permission denied) took the place "
+         "of its lock file in the preferences folder /lab/prefs: a copy of the program of that "
+         "user may hold the folder now.",
+         "go on in the other"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fw::LostFolderWords words = fw::wordsOfALostFolder(row.loss, kFolder);
+        EXPECT_TRUE(words.message.contains(QString::fromUtf8(row.says)))
+            << words.message.toStdString();
+        EXPECT_FALSE(words.message.contains(QString::fromUtf8(row.never)))
+            << words.message.toStdString();
     }
 }
 

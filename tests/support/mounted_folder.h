@@ -37,8 +37,9 @@ public:
         return folder;
     }
 
-    // A btrfs on a loop device, with the subvolume "home" (path() is the subvolume):
-    // as a desktop's home on btrfs, its files have a device number of their own.
+    // A btrfs on a loop device, with the subvolumes "home" (path()) and "other"
+    // (other()): as a desktop's home on btrfs, each one's files have a device number
+    // of their own, and inode numbers the other's files have too.
     static MountedFolder btrfsSubvolume()
     {
         MountedFolder folder;
@@ -56,7 +57,8 @@ public:
         folder.mounted_ = true;
         // Other users (a lab's members) reach what the test makes there.
         ::chmod(folder.work_.path().toLocal8Bit().constData(), 0711);
-        if (!folder.run("btrfs", {"subvolume", "create", folder.mountPoint() + "/home"}))
+        if (!folder.run("btrfs", {"subvolume", "create", folder.mountPoint() + "/home"}) ||
+            !folder.run("btrfs", {"subvolume", "create", folder.mountPoint() + "/other"}))
             return folder;
         folder.inside_ = "/home";
         folder.ready_ = true;
@@ -82,6 +84,25 @@ public:
         return folder;
     }
 
+    // `source` seen through bindfs, which every user may use: another path to the same
+    // folder, whose locks the system's lock table lists apart from the disk's.
+    static MountedFolder mirrorOf(const std::string& source)
+    {
+        MountedFolder folder;
+        if (!folder.mayMount()) return folder;
+        if (::access("/dev/fuse", R_OK | W_OK) != 0) {
+            folder.why_ = "no /dev/fuse on this system";
+            folder.mayNotMount_ = true;
+            return folder;
+        }
+        ::chmod(folder.work_.path().toLocal8Bit().constData(), 0711);
+        if (!folder.run("bindfs", {"-o", "allow_other", QString::fromStdString(source),
+                                   folder.mountPoint()}))
+            return folder;
+        folder.mounted_ = folder.ready_ = true;
+        return folder;
+    }
+
     MountedFolder(MountedFolder&& other) noexcept
         : work_(std::move(other.work_)), mounted_(std::exchange(other.mounted_, false)),
           ready_(std::exchange(other.ready_, false)), mayNotMount_(other.mayNotMount_),
@@ -101,6 +122,8 @@ public:
     const std::string& why() const { return why_; }
     bool mayNotMount() const { return mayNotMount_; }
     std::string path() const { return (mountPoint() + inside_).toStdString(); }
+    // The btrfs's other subvolume.
+    std::string other() const { return (mountPoint() + "/other").toStdString(); }
 
 private:
     MountedFolder() = default;

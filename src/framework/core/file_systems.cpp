@@ -14,14 +14,18 @@ struct Known {
     FileSystemKind kind;
 };
 
-constexpr FileSystemKind kLocal{true, true};
+constexpr FileSystemKind kLocal{true, true, true};
+// A local disk whose inode numbers repeat within one device: btrfs and bcachefs
+// number each subvolume's from the start, an overlay may show its layers' own.
+constexpr FileSystemKind kLocalSubvolumes{true, true, false};
 // A local disk whose times a program or the format may set (FAT has no change
 // time of its own; NTFS and HFS+ are often driven from user space): locks are
 // this computer's, times are not to be trusted.
-constexpr FileSystemKind kLocalUntimed{true, false};
+constexpr FileSystemKind kLocalUntimed{true, false, true};
 // A disk other computers share, or a file system of a program that may be one:
-// neither its locks nor its times are this computer's alone.
-constexpr FileSystemKind kShared{false, false};
+// neither its locks nor its times are this computer's alone, and its inode
+// numbers are what its server or program says.
+constexpr FileSystemKind kShared{false, false, false};
 
 constexpr unsigned long kZfs = 0x2fc12fc1, kBcachefs = 0xca451a4e, kNtfs3 = 0x7366746e,
                         kHfsPlus = 0x482b, kCoda = 0x73757245, kGfs2 = 0x01161970,
@@ -30,15 +34,16 @@ constexpr unsigned long kZfs = 0x2fc12fc1, kBcachefs = 0xca451a4e, kNtfs3 = 0x73
 constexpr Known kKinds[] = {
     {EXT4_SUPER_MAGIC, kLocal},  // ext2 and ext3 too
     {XFS_SUPER_MAGIC, kLocal},
-    {BTRFS_SUPER_MAGIC, kLocal},
+    {BTRFS_SUPER_MAGIC, kLocalSubvolumes},
     {F2FS_SUPER_MAGIC, kLocal},
     {kZfs, kLocal},
-    {kBcachefs, kLocal},
+    {kBcachefs, kLocalSubvolumes},
     {REISERFS_SUPER_MAGIC, kLocal},
     {NILFS_SUPER_MAGIC, kLocal},
     {TMPFS_MAGIC, kLocal},
     {RAMFS_MAGIC, kLocal},
-    {OVERLAYFS_SUPER_MAGIC, kLocal},  // a container's files: its upper layer is local
+    // A container's files: its upper layer is local.
+    {OVERLAYFS_SUPER_MAGIC, kLocalSubvolumes},
     {MSDOS_SUPER_MAGIC, kLocalUntimed},
     {EXFAT_SUPER_MAGIC, kLocalUntimed},
     {kNtfs3, kLocalUntimed},
@@ -58,7 +63,16 @@ constexpr Known kKinds[] = {
     {kLustre, kShared},
 };
 
+unsigned long typeSeen = 0;
+
+unsigned long typeOf(const struct statfs& system)
+{
+    return typeSeen != 0 ? typeSeen : static_cast<unsigned long>(system.f_type);
+}
+
 }  // namespace
+
+void setFileSystemTypeSeen(unsigned long type) { typeSeen = type; }
 
 FileSystemKind fileSystemKind(unsigned long type)
 {
@@ -70,15 +84,13 @@ FileSystemKind fileSystemKind(unsigned long type)
 FileSystemKind fileSystemOf(int fd)
 {
     struct statfs system {};
-    return ::fstatfs(fd, &system) == 0 ? fileSystemKind(static_cast<unsigned long>(system.f_type))
-                                       : FileSystemKind{};
+    return ::fstatfs(fd, &system) == 0 ? fileSystemKind(typeOf(system)) : FileSystemKind{};
 }
 
 FileSystemKind fileSystemAt(const char* path)
 {
     struct statfs system {};
-    return ::statfs(path, &system) == 0 ? fileSystemKind(static_cast<unsigned long>(system.f_type))
-                                        : FileSystemKind{};
+    return ::statfs(path, &system) == 0 ? fileSystemKind(typeOf(system)) : FileSystemKind{};
 }
 
 }  // namespace fw

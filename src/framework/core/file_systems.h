@@ -15,6 +15,9 @@ namespace fw {
 struct FileSystemKind {
     bool locksSeenHere = false;   // every holder of a lock there is in /proc/locks
     bool timesTellWrites = false;  // its times tell every write
+    // A device and an inode number name one file there (not so on btrfs, whose
+    // subvolumes number their inodes each from the start, nor on an overlay).
+    bool inodesNameOneFile = false;
 };
 
 // The kind of the file system holding the open file `fd` (an unknown kind where
@@ -24,5 +27,8 @@ FileSystemKind fileSystemOf(int fd);
 FileSystemKind fileSystemAt(const char* path);
 // The kind a statfs type names.
 FileSystemKind fileSystemKind(unsigned long type);
+// For tests: every look-up above takes `type` for the system's statfs type while it
+// is set (0: the system's again), so a test meets a kind no disk here has.
+void setFileSystemTypeSeen(unsigned long type);
 
 }  // namespace fw

@@ -1,7 +1,9 @@
 // Preloaded into the program by a test: holds the program's exclusive lock call on
 // its lock file until the test opens the gate (the file SW_FLOCK_GATE names exists),
 // so that the test decides what another start does meanwhile. On entering the wait
-// it makes the file SW_FLOCK_GATE names with ".waiting" added.
+// it makes the file SW_FLOCK_GATE names with ".waiting" added. With SW_FLOCK_GATE_OWN
+// set, the call held is the one on the start's own file, made beside the lock file to
+// take its place.
 //
 // With SW_BUSY_GATE set it holds the thread that SIGUSR1 is sent to (the test sends
 // it to the main thread, the window's) busy until the file SW_BUSY_GATE names
@@ -36,6 +38,12 @@ std::string nameOf(int fd)
 }
 
 bool isTheLockFile(int fd) { return nameOf(fd) == "Strandwright.lock"; }
+
+bool isTheGatedFile(int fd)
+{
+    if (!std::getenv("SW_FLOCK_GATE_OWN")) return isTheLockFile(fd);
+    return nameOf(fd).rfind("Strandwright.lock.new-", 0) == 0;
+}
 
 // The preferences file, or the temporary it is written into (".<name>.XXXXXX").
 bool isThePreferences(int fd)
@@ -83,7 +91,7 @@ extern "C" int flock(int fd, int operation)
     static const auto real = reinterpret_cast<Flock>(::dlsym(RTLD_NEXT, "flock"));
     static bool opened = false;
     const char* gate = std::getenv("SW_FLOCK_GATE");
-    if (gate && !opened && (operation & LOCK_EX) && isTheLockFile(fd)) {
+    if (gate && !opened && (operation & LOCK_EX) && isTheGatedFile(fd)) {
         const std::string waiting = std::string(gate) + ".waiting";
         ::close(::open(waiting.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
         // Bounded: a test that never opens the gate has failed already.

@@ -1,0 +1,156 @@
+// Which entries of the system's lock table hold a lock file, read through the one
+// reader the starts use: a flock tied to this very file, never a POSIX or an
+// open-file-description lock (they neither block nor are blocked by a flock here),
+// and never a flock on another file that carries the same numbers in the table (a
+// file of another btrfs subvolume). Each disk is a real one: the test's temporary
+// folder, and a loop-mounted btrfs where the tests may mount.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+#include "framework/lock_holders.h"
+#include "support/mounted_folder.h"
+#include "support/run_events.h"
+
+namespace {
+
+constexpr int kDeadlineMs = 60000;
+
+// A child holding locks on the file `path`: a flock, or an OFD read lock and a
+// POSIX write lock (as another program's record locks would).
+class ChildLocking {
+public:
+    enum class How { Flock, RecordLocks };
+    ChildLocking(const std::string& path, How how)
+    {
+        pid_ = ::fork();
+        if (pid_ != 0) return;
+        // Only calls a child of a threaded process may make, until it ends.
+        const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) ::_exit(2);
+        if (how == How::Flock) {
+            if (::flock(fd, LOCK_EX) != 0) ::_exit(3);
+        } else {
+            const int other = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+            // Apart: the two kinds would refuse each other on the same bytes.
+            struct flock read {}, write {};
+            read.l_type = F_RDLCK;
+            read.l_len = 1;
+            write.l_type = F_WRLCK;
+            write.l_start = 1;
+            if (other < 0 || ::fcntl(fd, F_OFD_SETLK, &read) != 0 ||
+                ::fcntl(other, F_SETLK, &write) != 0)
+                ::_exit(3);
+        }
+        ::close(::open((path + ".locked").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
+        for (;;) ::pause();
+    }
+    ~ChildLocking()
+    {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    ChildLocking(const ChildLocking&) = delete;
+    ChildLocking& operator=(const ChildLocking&) = delete;
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_;
+};
+
+ino_t inodeOf(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+void makeFile(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+}
+
+// Lets events run until the child holding locks on `held` has them.
+bool waitLocked(const std::string& held)
+{
+    return fw::RunEventsUntil(
+        [&] { return QFile::exists(QString::fromStdString(held) + QStringLiteral(".locked")); },
+        kDeadlineMs);
+}
+
+// What the lock table shows on `lock`, read through its path and a descriptor alike.
+std::vector<fw::LockHolder> locksShown(const std::string& lock)
+{
+    const std::vector<fw::LockHolder> byPath = fw::locksOnPath(lock.c_str());
+    const int fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(fw::locksOn(fd), byPath) << "read through a descriptor and through the path";
+    ::close(fd);
+    return byPath;
+}
+
+void expectOnlyItsFlock(const std::string& folder, const std::string& otherSubvolume)
+{
+    const std::string lock = folder + "/Strandwright.lock";
+    ASSERT_NO_FATAL_FAILURE(makeFile(lock));
+    {
+        SCOPED_TRACE("an OFD and a POSIX lock on it");
+        const ChildLocking records(lock, ChildLocking::How::RecordLocks);
+        ASSERT_TRUE(waitLocked(lock));
+        EXPECT_TRUE(locksShown(lock).empty());
+        SCOPED_TRACE("and a flock beside them");
+        std::remove((lock + ".locked").c_str());
+        const ChildLocking flock(lock, ChildLocking::How::Flock);
+        ASSERT_TRUE(waitLocked(lock));
+        const std::vector<fw::LockHolder> found = locksShown(lock);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].process, flock.pid());
+        EXPECT_TRUE(found[0].exclusive);
+        EXPECT_EQ(found[0].user, QString());
+    }
+    if (otherSubvolume.empty()) return;
+    SCOPED_TRACE("a flock on a file of another subvolume with the same inode number");
+    // Small subvolumes number their inodes alike: a few files find the lock's number.
+    const ino_t wanted = inodeOf(lock);
+    std::string same;
+    for (int i = 0; i < 1000 && same.empty(); ++i) {
+        const std::string candidate = otherSubvolume + "/f" + std::to_string(i);
+        ASSERT_NO_FATAL_FAILURE(makeFile(candidate));
+        if (inodeOf(candidate) == wanted) same = candidate;
+    }
+    ASSERT_FALSE(same.empty()) << "no file of the other subvolume has inode " << wanted;
+    const ChildLocking elsewhere(same, ChildLocking::How::Flock);
+    ASSERT_TRUE(waitLocked(same));
+    EXPECT_TRUE(locksShown(lock).empty());
+}
+
+TEST(LockTable, OnlyAFlockOnThisVeryFileHoldsIt)
+{
+    {
+        SCOPED_TRACE("the temporary folder's disk");
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        expectOnlyItsFlock(dir.path().toStdString(), {});
+    }
+    // On btrfs, stat gives a subvolume's files a device of their own, the table the
+    // file system's, and the inode numbers repeat from one subvolume to the next.
+    const testsupport::MountedFolder btrfs = testsupport::MountedFolder::btrfsSubvolume();
+    if (btrfs.mayNotMount()) GTEST_SKIP() << "btrfs: " << btrfs.why();
+    ASSERT_TRUE(btrfs.mounted()) << btrfs.why();
+    SCOPED_TRACE("a btrfs subvolume");
+    expectOnlyItsFlock(btrfs.path(), btrfs.other());
+}
+
+}  // namespace
