@@ -5,8 +5,8 @@
 
 namespace {
 
-// Lines per block: an edit rewrites a block or two and the blocks' running sums
-// (a few thousand of them in a genome's FASTA file), microseconds each way.
+// Runs per block: an edit rewrites a block or two and the blocks' running sums (a
+// few thousand of them where no two lines in a row are alike), microseconds each.
 constexpr std::size_t kBlock = 1024;
 
 }  // namespace
@@ -24,10 +24,14 @@ qsizetype LineRows::rowsBefore(qsizetype line) const
     if (blocks_.empty() || line <= 0) return 0;
     if (line >= lines()) return rows();
     const std::size_t b = blockOf(line);
-    const qsizetype firstLine = b == 0 ? 0 : blockLineEnds_[b - 1];
+    qsizetype left = line - (b == 0 ? 0 : blockLineEnds_[b - 1]);
     qsizetype sum = b == 0 ? 0 : blockRowEnds_[b - 1];
-    const std::vector<qsizetype>& rows = blocks_[b].rows;
-    for (qsizetype l = 0; l < line - firstLine; ++l) sum += rows[static_cast<std::size_t>(l)];
+    for (const Run& run : blocks_[b].runs) {
+        const qsizetype n = std::min(left, run.count);
+        sum += n * run.rows;
+        left -= n;
+        if (left == 0) break;
+    }
     return sum;
 }
 
@@ -40,15 +44,18 @@ LineRows::At LineRows::lineAtRow(qsizetype row) const
                                  blockRowEnds_.begin()),
         blocks_.size() - 1);
     At at{b == 0 ? 0 : blockLineEnds_[b - 1], b == 0 ? 0 : blockRowEnds_[b - 1]};
-    for (const qsizetype r : blocks_[b].rows) {
-        if (at.rowsBefore + r > row) break;
-        at.rowsBefore += r;
-        ++at.line;
+    for (const Run& run : blocks_[b].runs) {
+        if (at.rowsBefore + run.rows * run.count > row) {
+            const qsizetype n = (row - at.rowsBefore) / run.rows;
+            return {at.line + n, at.rowsBefore + n * run.rows};
+        }
+        at.rowsBefore += run.rows * run.count;
+        at.line += run.count;
     }
     return at;
 }
 
-void LineRows::replace(qsizetype first, qsizetype count, const std::vector<qsizetype>& rows)
+void LineRows::replace(qsizetype first, qsizetype count, const Runs& fresh)
 {
     first = std::clamp<qsizetype>(first, 0, lines());
     count = std::clamp<qsizetype>(count, 0, lines() - first);
@@ -57,37 +64,46 @@ void LineRows::replace(qsizetype first, qsizetype count, const std::vector<qsize
     // edits never leave many tiny blocks.
     std::size_t a = blockOf(first);
     std::size_t b = blocks_.empty() ? 0 : blockOf(std::max(first, first + count - 1)) + 1;
-    if (a > 0 && blocks_[a - 1].rows.size() < kBlock / 2) --a;
-    if (b < blocks_.size() && blocks_[b].rows.size() < kBlock / 2) ++b;
-    std::vector<qsizetype> merged;
+    if (a > 0 && blocks_[a - 1].runs.size() < kBlock / 2) --a;
+    if (b < blocks_.size() && blocks_[b].runs.size() < kBlock / 2) ++b;
+    Runs merged;
+    // The lines of blocks [a, b) before `first`, the new ones, then those after.
+    qsizetype line = a == 0 ? 0 : blockLineEnds_[a - 1];
+    bool put = false;
+    const auto putFresh = [&] {
+        for (const Run& run : fresh.runs()) merged.add(run.rows, run.count);
+        put = true;
+    };
     for (std::size_t i = a; i < b; ++i) {
-        const std::vector<qsizetype>& kept = blocks_[i].rows;
-        const qsizetype at = i == 0 ? 0 : blockLineEnds_[i - 1];
-        // The lines of block i before `first`, then the new ones, then those after.
-        const qsizetype n = static_cast<qsizetype>(kept.size());
-        const qsizetype before = std::clamp<qsizetype>(first - at, 0, n);
-        merged.insert(merged.end(), kept.begin(), kept.begin() + before);
-        if (at <= first && first <= at + n && (first < at + n || i + 1 == b))
-            merged.insert(merged.end(), rows.begin(), rows.end());
-        const qsizetype after = std::clamp<qsizetype>(first + count - at, before, n);
-        merged.insert(merged.end(), kept.begin() + after, kept.end());
+        for (const Run& run : blocks_[i].runs) {
+            const qsizetype start = line, end = line + run.count;
+            merged.add(run.rows, std::min(end, first) - start);
+            if (!put && first < end) putFresh();
+            merged.add(run.rows, end - std::max(start, first + count));
+            line = end;
+        }
     }
-    if (a == b) merged = rows;  // no blocks yet
+    if (!put) putFresh();  // after the last line
 
-    std::vector<Block> fresh;
-    const std::size_t n = (merged.size() + kBlock - 1) / kBlock;
+    const std::vector<Run>& runs = merged.runs();
+    std::vector<Block> made;
+    const std::size_t n = (runs.size() + kBlock - 1) / kBlock;
     for (std::size_t i = 0; i < n; ++i) {
         // Near-equal blocks, so one just split is not split again at once.
-        const std::size_t from = merged.size() * i / n, to = merged.size() * (i + 1) / n;
-        Block block{{merged.begin() + static_cast<std::ptrdiff_t>(from),
-                     merged.begin() + static_cast<std::ptrdiff_t>(to)},
+        const std::size_t from = runs.size() * i / n, to = runs.size() * (i + 1) / n;
+        Block block{{runs.begin() + static_cast<std::ptrdiff_t>(from),
+                     runs.begin() + static_cast<std::ptrdiff_t>(to)},
+                    0,
                     0};
-        for (const qsizetype r : block.rows) block.sum += r;
-        fresh.push_back(std::move(block));
+        for (const Run& run : block.runs) {
+            block.lines += run.count;
+            block.rows += run.rows * run.count;
+        }
+        made.push_back(std::move(block));
     }
     const auto at = blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(a),
                                   blocks_.begin() + static_cast<std::ptrdiff_t>(b));
-    blocks_.insert(at, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+    blocks_.insert(at, std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
     sumFrom(a);
 }
 
@@ -98,7 +114,7 @@ void LineRows::sumFrom(std::size_t block)
     qsizetype lines = block == 0 ? 0 : blockLineEnds_[block - 1];
     qsizetype rows = block == 0 ? 0 : blockRowEnds_[block - 1];
     for (std::size_t i = block; i < blocks_.size(); ++i) {
-        blockLineEnds_[i] = lines += static_cast<qsizetype>(blocks_[i].rows.size());
-        blockRowEnds_[i] = rows += blocks_[i].sum;
+        blockLineEnds_[i] = lines += blocks_[i].lines;
+        blockRowEnds_[i] = rows += blocks_[i].rows;
     }
 }

@@ -138,6 +138,16 @@ public:
     qsizetype breaksBefore(qsizetype pos) const;
     std::vector<qsizetype> lineBreaksIn(qsizetype from, qsizetype to) const;
     std::vector<qsizetype> lineBreaks() const { return lineBreaksIn(0, size()); }
+    // Gives `take` the positions of those in [from, to) in turn, none written down.
+    template <class Take>
+    void forEachLineBreak(qsizetype from, qsizetype to, Take&& take) const
+    {
+        if (!generated_) return text_.forEachLineBreak(from, to, take);
+        for (auto i = static_cast<std::size_t>(breaksBefore(from)); i < generatedBreaks_.size() &&
+                                                                    generatedBreaks_[i] < to;
+             ++i)
+            take(generatedBreaks_[i]);
+    }
 
     // The last change of the text: [pos, pos + removed) became `added` characters.
     struct Edit {

@@ -289,23 +289,23 @@ qsizetype SequenceView::lineEnd(qsizetype line) const
 
 qsizetype SequenceView::lineOf(qsizetype pos) const { return doc_.breaksBefore(pos); }
 
-std::vector<qsizetype> SequenceView::rowsOfLines(qsizetype first, qsizetype last) const
+LineRows::Runs SequenceView::rowsOfLines(qsizetype first, qsizetype last) const
 {
-    // The line ends read in one pass along the text: a genome's millions of lines
-    // cost a look-up each only once.
+    // The line ends read in one pass along the text, nothing of their number
+    // written down but the runs of equal rows: laying out a genome's millions of
+    // lines again costs a look at each line end.
     const qsizetype from = lineStart(first);
     const qsizetype to = lineEnd(last);
-    std::vector<qsizetype> ends = doc_.lineBreaksIn(from, to);
-    ends.push_back(to);
-    std::vector<qsizetype> rows;
-    rows.reserve(ends.size());
+    LineRows::Runs runs;
     qsizetype start = from;
-    for (const qsizetype end : ends) {
+    const auto line = [&](qsizetype end) {
         const qsizetype len = end - start;
-        rows.push_back(len == 0 ? 1 : (len + columns_ - 1) / columns_);
+        runs.add(len == 0 ? 1 : (len + columns_ - 1) / columns_);
         start = end + 1;
-    }
-    return rows;
+    };
+    doc_.forEachLineBreak(from, to, line);
+    line(to);
+    return runs;
 }
 
 void SequenceView::relayout()
@@ -318,12 +318,12 @@ void SequenceView::relayout()
         // As wide as the longest line: every line takes one row.
         columns_ = 1;
         qsizetype start = 0;
-        std::vector<qsizetype> ends = doc_.lineBreaksIn(0, doc_.size());
-        ends.push_back(doc_.size());
-        for (const qsizetype end : ends) {
+        const auto line = [&](qsizetype end) {
             columns_ = std::max(columns_, end - start);
             start = end + 1;
-        }
+        };
+        doc_.forEachLineBreak(0, doc_.size(), line);
+        line(doc_.size());
     }
     rows_.assign(rowsOfLines(0, lines - 1));
     rowCount_ = rows_.rows();

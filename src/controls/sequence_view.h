@@ -123,7 +123,7 @@ private:
     // columns) rows, at least one; rows_ holds each line's.
     void relayout();
     // The rows of lines first..last, read along the text.
-    std::vector<qsizetype> rowsOfLines(qsizetype first, qsizetype last) const;
+    LineRows::Runs rowsOfLines(qsizetype first, qsizetype last) const;
     // The same after the document's last edit: only the lines it touched are
     // measured again, the rows below move by the difference.
     void relayoutEdit();

@@ -257,18 +257,9 @@ qsizetype ChunkedText::breaksBefore(qsizetype pos) const
 
 std::vector<qsizetype> ChunkedText::lineBreaksIn(qsizetype from, qsizetype to) const
 {
-    const qsizetype first = breaksBefore(from);
     std::vector<qsizetype> out;
-    out.reserve(static_cast<std::size_t>(std::max<qsizetype>(0, breaksBefore(to) - first)));
-    for (std::size_t c = chunkAt(from); c < chunks_.size() && ends_[c] - chunks_[c].size < to;
-         ++c) {
-        if (!chunks_[c].breaks) continue;
-        const qsizetype start = ends_[c] - chunks_[c].size;
-        for (const std::uint16_t b : *chunks_[c].breaks) {
-            const qsizetype at = start + b;
-            if (at >= from && at < to) out.push_back(at);
-        }
-    }
+    out.reserve(static_cast<std::size_t>(std::max<qsizetype>(0, breaksBefore(to) - breaksBefore(from))));
+    forEachLineBreak(from, to, [&out](qsizetype at) { out.push_back(at); });
     return out;
 }
 

@@ -129,6 +129,20 @@ public:
     qsizetype breaksBefore(qsizetype pos) const;
     // Positions of the "\n"s in [from, to), ascending.
     std::vector<qsizetype> lineBreaksIn(qsizetype from, qsizetype to) const;
+    // Gives `take` each of them in turn, none written down.
+    template <class Take>
+    void forEachLineBreak(qsizetype from, qsizetype to, Take&& take) const
+    {
+        for (std::size_t c = chunkAt(from); c < chunks_.size() && ends_[c] - chunks_[c].size < to;
+             ++c) {
+            if (!chunks_[c].breaks) continue;
+            const qsizetype start = ends_[c] - chunks_[c].size;
+            for (const std::uint16_t b : *chunks_[c].breaks) {
+                const qsizetype at = start + b;
+                if (at >= from && at < to) take(at);
+            }
+        }
+    }
 
     Snapshot snapshot() const;
     // Whether this text holds the very chunks of `snapshot`.

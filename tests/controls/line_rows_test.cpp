@@ -1,6 +1,6 @@
-// The blocked rows of a sequence view's lines against a plain list of them, through
-// random replacements small and large: the rows above every line and the line of
-// every row stay those the plain list gives.
+// The blocked runs of a sequence view's lines' rows against a plain list of them,
+// through random replacements small and large, of lines alike (one run) and unlike:
+// the rows above every line and the line of every row stay those the list gives.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -16,8 +16,10 @@ TEST(LineRows, RandomReplacementsMatchAPlainList)
     LineRows rows;
     std::vector<qsizetype> plain;
     const auto randomRows = [&](std::size_t n) {
+        const bool alike = rng() % 2 == 0;  // as a FASTA file's lines
+        const auto same = 1 + static_cast<qsizetype>(rng() % 3);
         std::vector<qsizetype> out(n);
-        for (qsizetype& r : out) r = 1 + static_cast<qsizetype>(rng() % 3);
+        for (qsizetype& r : out) r = alike ? same : 1 + static_cast<qsizetype>(rng() % 3);
         return out;
     };
     for (int step = 0; step < 600; ++step) {
@@ -29,7 +31,9 @@ TEST(LineRows, RandomReplacementsMatchAPlainList)
             step % 97 == 0 ? lines - first
                            : std::min<qsizetype>(lines - first, rng() % (large ? 5000 : 3));
         const std::vector<qsizetype> fresh = randomRows(rng() % (large ? 5000 : 3));
-        rows.replace(first, count, fresh);
+        LineRows::Runs runs;
+        for (const qsizetype r : fresh) runs.add(r);
+        rows.replace(first, count, runs);
         plain.erase(plain.begin() + first, plain.begin() + first + count);
         plain.insert(plain.begin() + first, fresh.begin(), fresh.end());
 
