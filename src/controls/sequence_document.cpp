@@ -110,8 +110,9 @@ qsizetype SequenceDocument::breaksBefore(qsizetype pos) const
 
 std::vector<qsizetype> SequenceDocument::lineBreaksIn(qsizetype from, qsizetype to) const
 {
-    if (!generated_) return text_.lineBreaksIn(from, to);
-    return {generatedBreaks_.begin() + breaksBefore(from), generatedBreaks_.begin() + breaksBefore(to)};
+    std::vector<qsizetype> out;
+    forEachLineBreak(from, to, [&out](qsizetype at) { out.push_back(at); });
+    return out;
 }
 
 void SequenceDocument::setText(const QString& text) { writeRuns({textRun(text)}); }

@@ -255,14 +255,6 @@ qsizetype ChunkedText::breaksBefore(qsizetype pos) const
                      chunk.breaks->begin());
 }
 
-std::vector<qsizetype> ChunkedText::lineBreaksIn(qsizetype from, qsizetype to) const
-{
-    std::vector<qsizetype> out;
-    out.reserve(static_cast<std::size_t>(std::max<qsizetype>(0, breaksBefore(to) - breaksBefore(from))));
-    forEachLineBreak(from, to, [&out](qsizetype at) { out.push_back(at); });
-    return out;
-}
-
 ChunkedText::Snapshot ChunkedText::snapshot() const
 {
     return {std::make_shared<const std::vector<Chunk>>(chunks_), size()};

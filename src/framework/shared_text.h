@@ -127,9 +127,7 @@ public:
     qsizetype lineBreakCount() const { return breakEnds_.empty() ? 0 : breakEnds_.back(); }
     qsizetype lineBreak(qsizetype i) const;
     qsizetype breaksBefore(qsizetype pos) const;
-    // Positions of the "\n"s in [from, to), ascending.
-    std::vector<qsizetype> lineBreaksIn(qsizetype from, qsizetype to) const;
-    // Gives `take` each of them in turn, none written down.
+    // Gives `take` the positions of those in [from, to) in turn, ascending.
     template <class Take>
     void forEachLineBreak(qsizetype from, qsizetype to, Take&& take) const
     {

@@ -5,8 +5,6 @@
 // on a loaded machine or in the sanitizer build and far below what laying out the
 // line as rich text costs (tens of seconds at 400 kb), or copying and decoding a
 // product of 100 Mb into fresh memory (seconds), with or without huge pages.
-#include <sys/prctl.h>
-
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTabWidget>
@@ -21,6 +19,7 @@
 #include "controls/sequence_view.h"
 #include "framework/convert.h"
 #include "science/polymerase.h"
+#include "support/no_huge_pages.h"
 
 namespace checkstest {
 namespace {
@@ -39,15 +38,7 @@ constexpr qint64 kHundredMegabasesShownWithinMs = 5000;
 constexpr qint64 kHundredMegabasesShownWithinMs = 1000;
 #endif
 
-// The system gives the process no huge pages while this lives, as on a desktop
-// whose memory is broken up: fresh memory is then found and faulted in a small page
-// at a time.
-struct NoHugePages {
-    NoHugePages() { EXPECT_EQ(prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0), 0); }
-    ~NoHugePages() { prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0); }
-    NoHugePages(const NoHugePages&) = delete;
-    NoHugePages& operator=(const NoHugePages&) = delete;
-};
+using testsupport::NoHugePages;
 
 // Pixels of `image` drawn in a colour far nearer blue (or red) than grey.
 int pixelsNearer(const QImage& image, Qt::GlobalColor color)

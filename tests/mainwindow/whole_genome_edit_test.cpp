@@ -6,16 +6,16 @@
 // what these edits take on a loaded machine or in a sanitizer build (they move the
 // text's shared chunks, tens of milliseconds), far below a copy of the genome or a
 // pass over its line index on the window's thread (seconds).
-#include <sys/prctl.h>
-
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 
 #include <functional>
+#include <optional>
 
 #include "checks_fixture.h"
 #include "controls/sequence_view.h"
+#include "support/no_huge_pages.h"
 #include "support/random_bases.h"
 
 namespace checkstest {
@@ -58,25 +58,13 @@ qsizetype rowsOf(const QString& text, qsizetype columns)
     }
 }
 
-// The process is given no huge pages while this lives, as on a desktop whose
-// memory is broken up.
-struct HugePages {
-    explicit HugePages(bool given)
-    {
-        if (!given) {
-            EXPECT_EQ(prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0), 0);
-        }
-    }
-    ~HugePages() { prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0); }
-    HugePages(const HugePages&) = delete;
-    HugePages& operator=(const HugePages&) = delete;
-};
 
 struct WholeGenomeEditTest : ChecksTest, testing::WithParamInterface<bool> {};
 
 TEST_P(WholeGenomeEditTest, AnEditOfTheWholeGenomeAndItsUndoAnswerAtOnce)
 {
-    const HugePages hugePages(GetParam());
+    std::optional<testsupport::NoHugePages> noHugePages;
+    if (!GetParam()) noHugePages.emplace();
     window().showWindow();
     const QString genome = fastaGenome();
     templateField().setText(genome);
