@@ -1,9 +1,10 @@
 // A genome's text on the window's thread, driven through the real windows on the
 // offscreen platform: the mutation calculator's "use template" with a genome in
 // the main window's template and Calculate after it (each click up to its
-// return), "use PCR Product" with a long product and Calculate after it, and a
-// key typed into the template while its letters are counted anew after an
-// alphabet change (the key up to the events it caused). Each with huge
+// return), "use PCR Product" with a long product and Calculate after it, an
+// alphabet change (as Preferences' Ok makes it, up to its return), and a key
+// typed into the template while its letters are counted anew after an alphabet
+// change (the key up to the events it caused). Each with huge
 // pages at hand and without (prctl(PR_SET_THP_DISABLE), as on a desktop whose
 // memory is broken up).
 #include "qt_bench_main.h"
@@ -157,6 +158,25 @@ void BM_WindowKeyWhileAGenomeIsCounted(benchmark::State& state)
     state.SetLabel(std::string("goal < 150 ms, ") + hugePagesLabel(state.range(0) != 0));
 }
 
+// Timed: an alphabet change with a genome in the template, up to its return: the
+// window drops what it read under the old alphabet and starts the count of the
+// letters anew on a worker, which each turn waits for untimed.
+void BM_WindowAlphabetChangeOnAGenome(benchmark::State& state)
+{
+    GenomeWindow w(genome(state.range(1)), state.range(0) != 0);
+    const char* const alphabets[] = {"IUPAC", "GATC"};
+    int turn = 0;
+    for (auto _ : state) {
+        GlobalPreferences::ChangeAlphabet(
+            [&] { Bio_Module::AllowedDNAcharacters = alphabets[turn++ % 2]; });
+        state.PauseTiming();
+        if (w.field->LettersCounted()) state.SkipWithError("counted on the window's thread");
+        w.waitForTheLength();
+        state.ResumeTiming();
+    }
+    state.SetLabel(std::string("goal < 500 ms, ") + hugePagesLabel(state.range(0) != 0));
+}
+
 // Arguments: huge pages at hand (1) or not (0), and the bases: a smaller size,
 // then a genome's with and without huge pages.
 void hugePagesAndBases(benchmark::internal::Benchmark* b, qsizetype smaller, qsizetype genome)
@@ -179,6 +199,7 @@ BENCHMARK(BM_WindowCalculateOnAGenome)->Apply(genomeArguments);
 BENCHMARK(BM_WindowUsePcrProductOnAGenome)->Apply([](benchmark::internal::Benchmark* b) {
     hugePagesAndBases(b, 5'000'000, 50'000'000);
 });
+BENCHMARK(BM_WindowAlphabetChangeOnAGenome)->Apply(genomeArguments);
 BENCHMARK(BM_WindowKeyWhileAGenomeIsCounted)->Apply(genomeArguments);
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/text_work.h"
+
 namespace {
 
 // Characters made at a time where a whole run is read (its line breaks looked for,
@@ -59,6 +61,7 @@ std::size_t GeneratedText::runAt(qsizetype pos) const
 
 void GeneratedText::read(qsizetype pos, qsizetype count, QChar* out) const
 {
+    fw::countTextWork(count);
     for (std::size_t i = runAt(pos); count > 0 && i < runs_.size(); ++i) {
         const qsizetype n = std::min(count, starts_[i + 1] - pos);
         if (n <= 0) continue;
@@ -78,6 +81,7 @@ std::vector<qsizetype> GeneratedText::lineBreaks() const
         for (qsizetype from = 0; from < runs_[i].length; from += kPiece) {
             const qsizetype n = std::min(kPiece, runs_[i].length - from);
             runs_[i].write(from, n, piece.data());
+            fw::countTextWork(n);
             for (qsizetype k = 0; k < n; ++k)
                 if (piece[static_cast<std::size_t>(k)] == QLatin1Char('\n'))
                     breaks.push_back(starts_[i] + from + k);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "controls/generated_text.h"
+#include "framework/text_work.h"
 
 namespace {
 
@@ -159,6 +160,7 @@ bool SequenceDocument::writeRuns(const std::vector<Run>& runs)
                 changed = !pieces(at, count).equals(QStringView(piece, count));
                 if (inPlace) moveChars(out + at, piece, count);
             }
+            fw::countTextWork(count);
             at += count;
         }
         if (run.length == 0 || isPlain(run.style)) continue;
@@ -237,8 +239,10 @@ qsizetype SequenceDocument::Snapshot::size() const
 bool SequenceDocument::Snapshot::read(const std::function<bool(QStringView)>& take) const
 {
     if (!generated) {
-        for (QStringView piece : written.pieces())
+        for (QStringView piece : written.pieces()) {
+            fw::countTextWork(piece.size());
             if (!take(piece)) return false;
+        }
         return true;
     }
     std::vector<QChar> block(static_cast<std::size_t>(std::min(kReadBlock, size())));

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "framework/text_work.h"
+
 namespace {
 
 // Characters per block: an edit recounts one or two blocks (three readings of
@@ -69,6 +71,7 @@ TemplateLetterIndex::Block TemplateLetterIndex::summarize(const Text& text) cons
         }
     };
     meet();
+    fw::countTextWork(text.size());
     for (QStringView piece : text) {
         for (QChar c : piece) {
             for (const int r : reading) {

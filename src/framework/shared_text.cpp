@@ -9,6 +9,8 @@
 #include <cstring>
 #include <new>
 
+#include "framework/text_work.h"
+
 namespace {
 
 // Characters per chunk: an edit writes one chunk anew (64 KB, microseconds), a
@@ -29,6 +31,7 @@ constexpr std::size_t kHugePagesFrom = 8 * kHugePage;
 
 void copyChars(QChar* to, const QChar* from, qsizetype n)
 {
+    fw::countTextWork(n);
     if (n > 0) std::memcpy(to, from, static_cast<std::size_t>(n) * sizeof(QChar));
 }
 
@@ -102,6 +105,7 @@ bool TextPieces::equals(QStringView other) const
     if (other.size() != size_) return false;
     qsizetype at = 0;
     for (QStringView piece : pieces_) {
+        countTextWork(piece.size());
         if (piece != other.sliced(at, piece.size())) return false;
         at += piece.size();
     }
@@ -130,6 +134,7 @@ std::string TextPieces::toUtf8() const
     QStringEncoder encoder(QStringEncoder::Utf8);
     std::string out;
     for (QStringView piece : pieces_) {
+        countTextWork(piece.size());
         const QByteArray bytes = encoder(piece);
         out.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     }
@@ -141,6 +146,7 @@ std::string TextPieces::toUtf8() const
 ChunkedText::Chunk ChunkedText::Chunk::of(std::shared_ptr<const QChar> chars, qsizetype size)
 {
     Chunk out{std::move(chars), size, nullptr};
+    countTextWork(size);  // its line breaks looked for
     const QStringView text = out.view();
     std::vector<std::uint16_t> breaks;
     for (qsizetype i = text.indexOf(QLatin1Char('\n')); i >= 0;

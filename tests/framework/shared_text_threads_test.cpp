@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "framework/shared_text.h"
+#include "framework/text_work.h"
 
 namespace {
 
@@ -70,6 +71,26 @@ TEST(SharedText, ASnapshotReadOnAnotherThreadKeepsItsTextThroughEditsAndRewrites
         EXPECT_TRUE(alike);
         EXPECT_EQ(chunks.pieces(0, chunks.size()).toString(), last);
     }
+}
+
+// The count of characters handled is each thread's own: a text shared with
+// another holder costs nothing, a reader on another thread adds nothing here,
+// and a copy on this thread adds its size.
+TEST(SharedText, TheWorkCountIsTheCountingThreadsOwn)
+{
+    std::mt19937 rng(20261216);
+    fw::ChunkedText chunks;
+    writeWhole(chunks, bases(rng, 300'000));
+    const QString text = chunks.pieces(0, chunks.size()).toString();
+    const fw::TextWorkCounter here;
+    fw::ChunkedText handed;
+    handed.adopt(chunks.snapshot());
+    std::atomic<bool> same{false};
+    readOn(handed.snapshot(), text, same).join();
+    EXPECT_TRUE(same);
+    EXPECT_EQ(here.characters(), 0);
+    EXPECT_EQ(handed.pieces(0, handed.size()).toString(), text);
+    EXPECT_EQ(here.characters(), text.size());
 }
 
 }  // namespace

@@ -1,28 +1,17 @@
 // An alphabet change with a genome in the template field (200 Mb, one line):
-// Preferences' Ok gives the window back at once, a running check ends at once,
+// Preferences' Ok gives the window back at once, having read no more of the
+// genome on the window's thread than is in sight, a running check ends at once,
 // and the template's length and cursor line under the new alphabet follow as
-// soon as they are counted, off the window's thread. The bound is this test's
-// own: far above what the Ok takes on a loaded machine or in a sanitizer build,
-// far below counting the genome again on the window's thread (seconds).
-#include <QElapsedTimer>
-
+// soon as they are counted, off the window's thread. bench_genome_hand_over
+// times the Ok and the keys.
 #include "checks_fixture.h"
 #include "controls/sequence_view.h"
 #include "framework/convert.h"
 #include "preferences/window_preferences.h"
+#include "support/text_work_of.h"
 
 namespace checkstest {
 namespace {
-
-constexpr qint64 kOkWithinMs = 500;
-// A key typed while the genome's letters are counted: far above what a key takes
-// on a loaded machine (a few milliseconds) or in the sanitizer build, far below
-// a copy of the genome's text into fresh memory (0.2 to 2 s).
-#if defined(__SANITIZE_ADDRESS__)
-constexpr qint64 kKeyWithinMs = 600;
-#else
-constexpr qint64 kKeyWithinMs = 150;
-#endif
 
 // Bases before the methylated ones, which only the extended alphabet counts.
 constexpr qsizetype kBefore = 2;
@@ -68,11 +57,9 @@ TEST_F(ChecksTest, AnAlphabetChangeOnAGenomeGivesTheWindowBackAtOnce)
         preferences.showWindow();
         preferences.AllowedCharactersMember(row.member)->click();
 
-        QElapsedTimer clock;
-        clock.start();
-        preferences.control<QPushButton>("PB_Preferences_Ok")->click();
-        const qint64 took = clock.elapsed();
-        EXPECT_LT(took, kOkWithinMs) << "Ok held the window " << took << " ms";
+        const qsizetype read = testsupport::textWorkOf(
+            [&] { preferences.control<QPushButton>("PB_Preferences_Ok")->click(); });
+        EXPECT_LT(read, testsupport::kWorkInSight) << "Ok handled " << read << " characters";
         EXPECT_FALSE(window().templateCheck().running());
 
         const QString length =
@@ -90,8 +77,9 @@ TEST_F(ChecksTest, AnAlphabetChangeOnAGenomeGivesTheWindowBackAtOnce)
 
 // Five letters typed at once after an alphabet change, while the genome's
 // letters are counted anew on a worker that reads a snapshot of the text: each
-// key answers at once (no copy of the genome because the count reads it), and
-// the length shown once the count ends takes in every letter typed.
+// key costs the window's thread what it touches (no copy of the genome because
+// the count reads it), and the length shown once the count ends takes in every
+// letter typed.
 TEST_F(ChecksTest, KeysTypedWhileAGenomeIsCountedAnswerAtOnce)
 {
     templateField().setText(genome());
@@ -109,11 +97,10 @@ TEST_F(ChecksTest, KeysTypedWhileAGenomeIsCountedAnswerAtOnce)
 
     QWidget* view = templateField().sequenceView();
     for (int key = 0; key < 5; ++key) {
-        QElapsedTimer clock;
-        clock.start();
-        QTest::keyClick(view, Qt::Key_A);
-        const qint64 took = clock.elapsed();
-        EXPECT_LT(took, kKeyWithinMs) << "key " << key << " held the window " << took << " ms";
+        const qsizetype touched =
+            testsupport::textWorkOf([&] { QTest::keyClick(view, Qt::Key_A); });
+        EXPECT_LT(touched, testsupport::kWorkInSight)
+            << "key " << key << " handled " << touched << " characters";
     }
     EXPECT_EQ(templateField().sequenceView()->document().mid(kBefore, kMethylated + 5),
               QStringLiteral("5555aaaaa"));

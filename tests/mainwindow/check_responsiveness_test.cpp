@@ -1,26 +1,24 @@
 // A check of a large template runs off the window's thread: Escape ends it at
-// once at every moment (while the template's sequence is read and indexed in the
-// first check, inside oligo-dT rows that gather millions of sites, between rows),
-// and the window's own timer keeps time throughout, the click included. The
-// bounds are generous (a loaded machine, a sanitizer build); the benchmarks print
-// the figures beside their goals.
-#include <QElapsedTimer>
-#include <QTimer>
+// the next turn of the event loop at every moment (while the template's sequence
+// is read and indexed in the first check, inside oligo-dT rows that gather
+// millions of sites, between rows), and nothing of it comes later; while it runs,
+// the window's thread answers its events and reads none of the template. How soon
+// and how late in milliseconds, bench_main_window_goals prints beside the goals
+// (BM_WindowFastCheckCancel, BM_WindowAnswersDuringACheck).
+#include <QCoreApplication>
 
-#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <random>
+#include <thread>
 
 #include "checks_fixture.h"
+#include "support/text_work_of.h"
 
 namespace checkstest {
 namespace {
-
-// Escape to the check's end, and the longest a 5 ms timer of the window's
-// thread may come late during a check.
-constexpr qint64 kEndBoundMs = 500;
-constexpr qint64 kLateBoundMs = 250;
 
 // 24 Mb of random bases with a tenth in poly-A runs of 300 bases.
 std::string polyARichTemplate()
@@ -82,32 +80,59 @@ TEST_F(CheckResponsivenessTest, EscapeEndsTheCheckAtOnceAtEveryMoment)
         ASSERT_NE(progress, nullptr);
         ASSERT_TRUE(progress->isVisible());
         ASSERT_TRUE(fw::RunEventsUntil([&] { return m.reached(*this); }, 60000));
-        QElapsedTimer sinceEscape;
-        sinceEscape.start();
         QTest::keyClick(progress, Qt::Key_Escape);
-        ASSERT_TRUE(fw::RunEventsUntil([] { return !window().templateCheck().running(); }, 60000));
-        EXPECT_LT(sinceEscape.elapsed(), kEndBoundMs);
+        // What was posted by then, and nothing from the check's threads, ends it.
+        QCoreApplication::sendPostedEvents();
+        EXPECT_FALSE(window().templateCheck().running());
         EXPECT_EQ(Window_Progress::existing(), nullptr);
-        EXPECT_TRUE(text("ST_Oligos_suitable_for_PCR").contains("(stopped after "));
+        const QString said = text("ST_Oligos_suitable_for_PCR");
+        EXPECT_TRUE(said.contains("(stopped after ")) << said.toStdString();
+        // Its threads end, and nothing they found comes after the stop.
+        const int shown = suitable().ListCount();
+        window().templateCheck().wait();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(text("ST_Oligos_suitable_for_PCR"), said);
+        EXPECT_EQ(suitable().ListCount(), shown);
     }
 }
 
-TEST_F(CheckResponsivenessTest, TheWindowsTimerKeepsTimeDuringACheck)
+// Rows in the middle of the check wait until the window's thread has answered a
+// call they posted to it: a window that waited for the check would leave them
+// waiting (bounded only so that this test fails instead of hanging). The rows run
+// on the check's threads, and the window's thread reads none of the template.
+TEST_F(CheckResponsivenessTest, TheWindowAnswersItsEventsDuringACheck)
 {
-    QTimer timer;
-    QElapsedTimer sinceLast;
-    qint64 latest = 0;  // the longest gap between two timeouts
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        latest = std::max(latest, sinceLast.restart());
+    std::atomic<int> answered{0}, offTheWindowsThread{0};
+    std::atomic<bool> gaveUp{false};
+    QThread* const windowsThread = QCoreApplication::instance()->thread();
+    checks::SetRowStartHook([&](std::size_t row, const fw::CancelToken&) {
+        ++rowsStarted;
+        offTheWindowsThread += QThread::currentThread() != windowsThread;
+        if (row % 50 != 25) return;
+        const auto heard = std::make_shared<std::atomic<bool>>(false);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [heard, &answered] {
+                *heard = true;
+                ++answered;
+            },
+            Qt::QueuedConnection);
+        const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!*heard && !(gaveUp = std::chrono::steady_clock::now() > bound))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     });
-    timer.start(5);
-    sinceLast.start();
     // The first check of the template: its sequence is read meanwhile too.
-    window().control<QPushButton>("PB_Check_GATC")->click();
-    ASSERT_TRUE(window().templateCheck().running());
-    ASSERT_TRUE(fw::RunEventsUntil([] { return !window().templateCheck().running(); }, 120000));
+    const qsizetype read = testsupport::textWorkOf([&] {
+        window().control<QPushButton>("PB_Check_GATC")->click();
+        ASSERT_TRUE(window().templateCheck().running());
+        ASSERT_TRUE(
+            fw::RunEventsUntil([] { return !window().templateCheck().running(); }, 120000));
+    });
     EXPECT_GE(rowsStarted, kOligos);
-    EXPECT_LT(latest, 5 + kLateBoundMs);
+    EXPECT_EQ(offTheWindowsThread, rowsStarted.load());
+    EXPECT_FALSE(gaveUp);
+    EXPECT_EQ(answered, kOligos / 50);
+    EXPECT_LT(read, testsupport::kWorkInSight) << "read on the window's thread";
     EXPECT_GT(suitable().ListCount(), kOligos / 2);
     // The sequence read on the worker is the field's for the next check.
     EXPECT_NE(templateField().SequenceToRead().made, nullptr);

@@ -1,17 +1,17 @@
 // A primer pair picked on a genome: two oligos at the ends of a product of
 // hundreds of kilobases up to 100 megabases, one unbroken line. The pick shows the
-// four result texts, primers in their colours, at once: the window's thread is
-// held no longer than a bound this test owns, far above what a correct pick takes
-// on a loaded machine or in the sanitizer build and far below what laying out the
-// line as rich text costs (tens of seconds at 400 kb), or copying and decoding a
-// product of 100 Mb into fresh memory (seconds), with or without huge pages.
-#include <QElapsedTimer>
+// four result texts, primers in their colours, at once: from the double-click to
+// the four tabs drawn, the window's thread copies, writes and reads no more of the
+// template or the product than the rows in sight, after any other pick, with or
+// without huge pages (never the product whole, as a copy or a decoding of it
+// would). bench_main_window_goals times the picks.
 #include <QImage>
 #include <QTabWidget>
 
 #include <algorithm>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "checks/pcr_product.h"
 #include "checks_fixture.h"
@@ -20,24 +20,12 @@
 #include "framework/convert.h"
 #include "science/polymerase.h"
 #include "support/no_huge_pages.h"
+#include "support/text_work_of.h"
 
 namespace checkstest {
 namespace {
 
-// The pick and the first drawing of every result tab, together.
-constexpr qint64 kShownWithinMs = 5000;
-// The same for a product of 100 Mb, after any other pick: the fields read only the
-// rows in sight (tens of milliseconds on a busy machine), three times the goal of
-// 300 ms, and below the seconds that writing the product into memory of its size
-// takes: 2.3 s on a quiet machine where the system has no huge pages to give, 3 s
-// for a copy and a decoding of it. The sanitizer build checks every character
-// drawn: five times the bound leaves it room for a loaded machine.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr qint64 kHundredMegabasesShownWithinMs = 5000;
-#else
-constexpr qint64 kHundredMegabasesShownWithinMs = 1000;
-#endif
-
+using testsupport::kWorkInSight;
 using testsupport::NoHugePages;
 
 // Pixels of `image` drawn in a colour far nearer blue (or red) than grey.
@@ -154,17 +142,18 @@ struct GenomePrimerPairTest : ChecksTest {
         templateField().setText(QString::fromStdString(t));
         check();
     }
-    // Picks upper, then lower; answers how long the second pick took (pickTimed).
-    static qint64 pickPairTimed(std::size_t end)
+    // Picks upper, then lower; answers what the second pick handled (pickCounted).
+    static qsizetype pickPairCounted(std::size_t end)
     {
         window().control<QTabWidget>("TabPanel_results")->setCurrentIndex(0);
         pick("upper", 20);
         QApplication::processEvents();
-        return pickTimed("lower", end - 20);
+        return pickCounted("lower", end - 20);
     }
-    // Picks the oligo and answers how long it took up to the four result tabs
-    // drawn, the product's primer in blue and the added A's T in red.
-    static qint64 pickTimed(const std::string& name, std::size_t position)
+    // Picks the oligo and answers the characters the window's thread handled up to
+    // the four result tabs drawn, the product's primer in blue and the added A's T
+    // in red.
+    static qsizetype pickCounted(const std::string& name, std::size_t position)
     {
         const char* names[] = {"EF_PCR_Product", "EF_Inverted_PCR_product", "EF_Alignment",
                                "EF_Info"};
@@ -172,21 +161,18 @@ struct GenomePrimerPairTest : ChecksTest {
         tabs->setCurrentIndex(0);
         QApplication::processEvents();
 
-        QElapsedTimer clock;
-        clock.start();
-        pick(name, position);
-        for (int tab : {0, 1, 2, 3}) {
-            tabs->setCurrentIndex(tab);
-            const QImage shown = field(names[tab]).grab().toImage();
-            if (tab == 0) {
-                EXPECT_GT(pixelsNearer(shown, Qt::blue), 20) << "the upper primer";
-            } else if (tab == 1) {
-                EXPECT_GT(pixelsNearer(shown, Qt::red), 5) << "the added A's T";
+        std::vector<QImage> shown;
+        const qsizetype handled = testsupport::textWorkOf([&] {
+            pick(name, position);
+            for (int tab : {0, 1, 2, 3}) {
+                tabs->setCurrentIndex(tab);
+                shown.push_back(field(names[tab]).grab().toImage());
             }
-        }
-        const qint64 took = clock.elapsed();
+        });
+        EXPECT_GT(pixelsNearer(shown[0], Qt::blue), 20) << "the upper primer";
+        EXPECT_GT(pixelsNearer(shown[1], Qt::red), 5) << "the added A's T";
         tabs->setCurrentIndex(0);
-        return took;
+        return handled;
     }
 };
 
@@ -196,8 +182,8 @@ TEST_F(GenomePrimerPairTest, TheFourResultTextsShowAtOnceInTheirColours)
         SCOPED_TRACE(length);
         const std::string t = randomTemplate(length);
         putPairAndCheck(t, length);
-        const qint64 took = pickPairTimed(length);
-        ASSERT_LT(took, kShownWithinMs) << "the pick and its drawing took " << took << " ms";
+        const qsizetype handled = pickPairCounted(length);
+        EXPECT_LT(handled, kWorkInSight) << "the pick and its drawing handled " << handled;
 
         EXPECT_EQ(runsOf(field("EF_PCR_Product")), productRuns(length));
         EXPECT_TRUE(shows(field("EF_PCR_Product"), t + "A"));
@@ -213,15 +199,14 @@ TEST_F(GenomePrimerPairTest, TheFourResultTextsShowAtOnceInTheirColours)
 
 // A pair 100 Mb apart on a template of 101 Mb, picked twice: the fields read the
 // template where they show it, the first pick as the second.
-TEST_F(GenomePrimerPairTest, APairAHundredMegabasesApartShowsWithinAFractionOfASecond)
+TEST_F(GenomePrimerPairTest, APairAHundredMegabasesApartReadsOnlyTheRowsInSight)
 {
     constexpr std::size_t kEnd = 100'000'000;
     putPairAndCheck(randomTemplate(kEnd + 1'000'000), kEnd);
     for (int pickOfThePair : {1, 2}) {
         SCOPED_TRACE(pickOfThePair);
-        const qint64 took = pickPairTimed(kEnd);
-        EXPECT_LT(took, kHundredMegabasesShownWithinMs)
-            << "the pick and its drawing took " << took << " ms";
+        const qsizetype handled = pickPairCounted(kEnd);
+        EXPECT_LT(handled, kWorkInSight) << "the pick and its drawing handled " << handled;
     }
     // The product and its other strand, base for base.
     const std::string product = randomTemplate(kEnd + 1'000'000).substr(0, kEnd) + "A";
@@ -233,7 +218,7 @@ TEST_F(GenomePrimerPairTest, APairAHundredMegabasesApartShowsWithinAFractionOfAS
 // A pair 100 Mb apart, then one 5 kb apart, then the far one again, on a process
 // the system gives no huge pages: what the far pick costs follows what is in
 // sight, not what the fields showed before it.
-TEST_F(GenomePrimerPairTest, AFarPickAfterAShortOneShowsWithinAFractionOfASecondWithoutHugePages)
+TEST_F(GenomePrimerPairTest, AFarPickAfterAShortOneReadsOnlyTheRowsInSightWithoutHugePages)
 {
     const NoHugePages noHugePages;
     constexpr std::size_t kFar = 100'000'000, kNear = 5'000;
@@ -249,9 +234,8 @@ TEST_F(GenomePrimerPairTest, AFarPickAfterAShortOneShowsWithinAFractionOfASecond
     pick("near", kNear - 20);
     ASSERT_EQ(field("EF_PCR_Product").sequenceView()->length(), qsizetype{kNear} + 1);
 
-    const qint64 took = pickTimed("lower", kFar - 20);
-    EXPECT_LT(took, kHundredMegabasesShownWithinMs)
-        << "the far pick and its drawing took " << took << " ms";
+    const qsizetype handled = pickCounted("lower", kFar - 20);
+    EXPECT_LT(handled, kWorkInSight) << "the far pick and its drawing handled " << handled;
     const std::string product = t.substr(0, kFar) + "A";
     expectShownAtStartMiddleAndEnd(field("EF_PCR_Product"), product);
     expectShownAtStartMiddleAndEnd(field("EF_Inverted_PCR_product"),

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -17,6 +16,7 @@
 #include "mainwindow/window_strandwright.h"
 #include "menubar_resources/menubar1.h"
 #include "preferences/sequence_menu_item.h"
+#include "support/text_work_of.h"
 
 namespace {
 
@@ -26,16 +26,6 @@ using calculatortest::MutationWindow;
 const QString kTggCounted =
     QStringLiteral("Number of all possible single position changes in protein: 19\n\n"
                    "Single nucleotide mutations leading to changes in protein: 9  (47%)");
-
-// What "use Template", Calculate or a key after them may hold the window with a
-// genome in the template: far above what sharing the text takes on a loaded
-// machine or in the sanitizer build (milliseconds), far below copying a genome's
-// text on the window's thread (seconds).
-#if defined(__SANITIZE_ADDRESS__)
-constexpr qint64 kGenomeHandedWithinMs = 1500;
-#else
-constexpr qint64 kGenomeHandedWithinMs = 500;
-#endif
 
 // The result for TGG read `codons` times: each has 19 possible changes, 9 of them
 // changes, 2 of those to STOP and 7 to another amino acid.
@@ -54,21 +44,16 @@ QString tggCounted(qint64 codons)
         .arg(7 * codons);
 }
 
-// Milliseconds `act` held the window.
-template <class Act>
-qint64 heldFor(Act act)
-{
-    QElapsedTimer clock;
-    clock.start();
-    act();
-    return clock.elapsed();
-}
+using testsupport::kWorkInSight;
+using testsupport::textWorkOf;
 
 }  // namespace
 
 // A genome of 200 Mb handed to the calculator: "use Template" shares the
 // template's text, Calculate counts it off the window's thread from its first
-// moment, and a key typed into the template meanwhile changes the template alone.
+// moment, and a key typed into the template meanwhile changes the template alone:
+// none of them copies or reads the genome on the window's thread
+// (bench_genome_hand_over times them).
 // The count reads TGG 66,666,666 times (and two letters more).
 TEST_F(MutationWindow, AGenomeHandedToTheCalculatorHoldsNeitherWindow)
 {
@@ -83,19 +68,19 @@ TEST_F(MutationWindow, AGenomeHandedToTheCalculatorHoldsNeitherWindow)
     }
     window.showWindow();
 
-    qint64 took = heldFor([&] { window.control<QPushButton>("PB_UseTemplate")->click(); });
-    EXPECT_LT(took, kGenomeHandedWithinMs) << "use Template held the window " << took << " ms";
+    qsizetype work = textWorkOf([&] { window.control<QPushButton>("PB_UseTemplate")->click(); });
+    EXPECT_LT(work, kWorkInSight) << "use Template handled " << work << " characters";
     const SequenceDocument& handed = sequence()->sequenceView()->document();
     ASSERT_EQ(handed.size(), kGenome);
     EXPECT_EQ(handed.mid(kGenome - 5, 5), QStringLiteral("TGGTG"));
 
-    took = heldFor([&] { window.control<QPushButton>("PB_Calculate")->click(); });
-    EXPECT_LT(took, kGenomeHandedWithinMs) << "Calculate held the window " << took << " ms";
+    work = textWorkOf([&] { window.control<QPushButton>("PB_Calculate")->click(); });
+    EXPECT_LT(work, kWorkInSight) << "Calculate handled " << work << " characters";
     EXPECT_TRUE(window.counting());
 
     mainTemplate->sequenceView()->setSelection(0, 0);
-    took = heldFor([&] { QTest::keyClick(mainTemplate->sequenceView(), Qt::Key_A); });
-    EXPECT_LT(took, kGenomeHandedWithinMs) << "a key held the window " << took << " ms";
+    work = textWorkOf([&] { QTest::keyClick(mainTemplate->sequenceView(), Qt::Key_A); });
+    EXPECT_LT(work, kWorkInSight) << "a key handled " << work << " characters";
     EXPECT_EQ(mainTemplate->sequenceView()->document().mid(0, 4), QStringLiteral("aTGG"));
     EXPECT_EQ(handed.mid(0, 4), QStringLiteral("TGGT"));
 
@@ -130,14 +115,15 @@ TEST_F(MutationWindow, ALongPcrProductHandedToTheCalculatorIsReadOnlyByTheCount)
     window.showWindow();
     readHere = 0;
 
-    qint64 took = heldFor([&] { window.control<QPushButton>("PB_UsePCRproduct")->click(); });
-    EXPECT_LT(took, kGenomeHandedWithinMs) << "use PCR Product held the window " << took << " ms";
+    qsizetype work =
+        textWorkOf([&] { window.control<QPushButton>("PB_UsePCRproduct")->click(); });
+    EXPECT_LT(work, kWorkInSight) << "use PCR Product handled " << work << " characters";
     const SequenceDocument& handed = sequence()->sequenceView()->document();
     ASSERT_EQ(handed.size(), 3 * kCodons);
     EXPECT_EQ(handed.mid(3 * kCodons - 5, 5), QStringLiteral("GGTGG"));
 
-    took = heldFor([&] { window.control<QPushButton>("PB_Calculate")->click(); });
-    EXPECT_LT(took, kGenomeHandedWithinMs) << "Calculate held the window " << took << " ms";
+    work = textWorkOf([&] { window.control<QPushButton>("PB_Calculate")->click(); });
+    EXPECT_LT(work, kWorkInSight) << "Calculate handled " << work << " characters";
     EXPECT_TRUE(window.counting());
     EXPECT_LT(readHere, kInSight) << "read on the window's thread";
 

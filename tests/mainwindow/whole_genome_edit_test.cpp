@@ -1,13 +1,10 @@
 // A genome in the template field edited whole (200 Mb of FASTA in 80-base lines):
 // Select All with Delete or a letter typed over it, a Cut's edit, a Paste's Undo
-// and Redo, and the Undo and Redo of each give the window back within a fraction of
-// a second, with huge pages and without, and after every step the text is the one
-// the same edits make of a plain string. The bound is this test's own: far above
-// what these edits take on a loaded machine or in a sanitizer build (they move the
-// text's shared chunks, tens of milliseconds), far below a copy of the genome or a
-// pass over its line index on the window's thread (seconds).
+// and Redo, and the Undo and Redo of each cost the window's thread what they touch
+// (the chunks at the edit's ends, the rows in sight), never a copy or a reading of
+// the genome, with huge pages and without, and after every step the text is the
+// one the same edits make of a plain string. bench_whole_genome_edits times them.
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 
 #include <functional>
@@ -17,15 +14,10 @@
 #include "controls/sequence_view.h"
 #include "support/no_huge_pages.h"
 #include "support/random_bases.h"
+#include "support/text_work_of.h"
 
 namespace checkstest {
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr qint64 kEditWithinMs = 2000;
-#else
-constexpr qint64 kEditWithinMs = 500;
-#endif
 
 constexpr qsizetype kBases = 200'000'000;
 constexpr qsizetype kLine = 80;
@@ -111,11 +103,9 @@ TEST_P(WholeGenomeEditTest, AnEditOfTheWholeGenomeAndItsUndoAnswerAtOnce)
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
-        QElapsedTimer clock;
-        clock.start();
-        step.act();
-        const qint64 took = clock.elapsed();
-        EXPECT_LT(took, kEditWithinMs) << step.name << " held the window " << took << " ms";
+        const qsizetype touched = testsupport::textWorkOf(step.act);
+        EXPECT_LT(touched, testsupport::kWorkInSight)
+            << step.name << " handled " << touched << " characters";
         EXPECT_TRUE(doc.equals(step.after)) << "size " << doc.size();
         EXPECT_EQ(doc.lineBreakCount(), step.after.count(QLatin1Char('\n')));
         EXPECT_EQ(view.rowCount(), rowsOf(step.after, view.columns()));
@@ -129,12 +119,10 @@ TEST_P(WholeGenomeEditTest, AnEditOfTheWholeGenomeAndItsUndoAnswerAtOnce)
     view.paste();
     ASSERT_TRUE(doc.equals(genome));
     for (const bool undo : {true, false}) {
-        QElapsedTimer clock;
-        clock.start();
-        undo ? view.undo() : view.redo();
-        const qint64 took = clock.elapsed();
-        EXPECT_LT(took, kEditWithinMs) << (undo ? "Undo" : "Redo") << " of the Paste held the window "
-                                       << took << " ms";
+        const qsizetype touched =
+            testsupport::textWorkOf([&] { undo ? view.undo() : view.redo(); });
+        EXPECT_LT(touched, testsupport::kWorkInSight)
+            << (undo ? "Undo" : "Redo") << " of the Paste handled " << touched << " characters";
         EXPECT_TRUE(doc.equals(undo ? QStringLiteral("a") : genome));
         EXPECT_EQ(view.rowCount(), rowsOf(undo ? QStringLiteral("a") : genome, view.columns()));
     }
