@@ -111,15 +111,11 @@ TEST_F(CheckResponsivenessTest, TheWindowAnswersItsEventsDuringACheck)
         if (row % 50 != 25) return;
         const auto heard = std::make_shared<std::atomic<bool>>(false);
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [heard, &answered] {
-                *heard = true;
-                ++answered;
-            },
-            Qt::QueuedConnection);
+            QCoreApplication::instance(), [heard] { *heard = true; }, Qt::QueuedConnection);
         const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!*heard && !(gaveUp = std::chrono::steady_clock::now() > bound))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        answered += *heard;
     });
     // The first check of the template: its sequence is read meanwhile too.
     const qsizetype read = testsupport::textWorkOf([&] {
