@@ -16,6 +16,13 @@ constexpr int kEdits = 10'000;
 // Far above what the steps' characters and bookkeeping take (a few megabytes),
 // far below a chunk held per step (over 300 MB).
 constexpr std::size_t kMostGrowth = std::size_t{40} << 20;
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer's allocator keeps freed memory aside and pads every allocation:
+// the resident size is then its figure more than the program's, and goes unchecked.
+constexpr bool kResidentSizeIsTheProgramsOwn = false;
+#else
+constexpr bool kResidentSizeIsTheProgramsOwn = true;
+#endif
 
 // `bases` random bases in lines of 60.
 QString templateOf(qsizetype bases)
@@ -58,8 +65,10 @@ TEST_F(ViewFixture, TenThousandOneCharacterEditsHoldTheirSizeAndAllUndo)
         }
         ASSERT_EQ(view->document().size(), text.size() - kEdits);
         const std::size_t after = testsupport::residentAnonymousBytes();
-        EXPECT_LT(after - std::min(after, before), kMostGrowth)
-            << "grew from " << before / 1024 << " kB to " << after / 1024 << " kB";
+        if (kResidentSizeIsTheProgramsOwn) {
+            EXPECT_LT(after - std::min(after, before), kMostGrowth)
+                << "grew from " << before / 1024 << " kB to " << after / 1024 << " kB";
+        }
 
         int undos = 0;
         for (; undos < kEdits && view->document().canUndo(); ++undos) view->undo();
