@@ -22,10 +22,12 @@ constexpr qsizetype kReadAround = 4096;
 // hundred kilobytes, written and read while they stay in the processor's cache.
 constexpr qsizetype kReadBlock = qsizetype{1} << 16;
 
-// The undo history may hold this many replaced characters, or twice the text's
-// length when that is more; the oldest steps go first, the last one always stays.
-// It keeps memory near the text's size while Select All + Complement stays undoable.
-constexpr qsizetype kMinUndoBudget = 1 << 20;
+// The undo history may hold this many bytes, or twice the largest text the field
+// has held since its history began when that is more; the oldest steps go first,
+// the last one always stays. A genome replaced by a short text stays undoable (its
+// step holds the genome's chunks, shared, no copy), as does a Select All +
+// Complement of one, and memory stays near what the field has held.
+constexpr std::size_t kLeastUndoBytes = std::size_t{64} << 20;
 // And at most this many steps, so a long session of single keystrokes stays small too.
 constexpr std::size_t kMaxUndoSteps = 10000;
 
@@ -177,6 +179,7 @@ bool SequenceDocument::writeRuns(const std::vector<Run>& runs)
     spans_ = std::move(spans);
     undo_.clear();
     redo_.clear();
+    largest_ = size();
     typingOpen_ = false;
     return changed;
 }
@@ -195,6 +198,7 @@ bool SequenceDocument::setRuns(const std::vector<Run>& runs)
     takeGenerated(std::move(text));
     undo_.clear();
     redo_.clear();
+    largest_ = size();
     typingOpen_ = false;
     return changed;
 }
@@ -287,6 +291,7 @@ bool SequenceDocument::setBody(Body body)
     spans_.clear();
     undo_.clear();
     redo_.clear();
+    largest_ = size();
     typingOpen_ = false;
     return changed;
 }
@@ -394,7 +399,7 @@ std::optional<qsizetype> SequenceDocument::replace(qsizetype pos, qsizetype leng
     if (joins) {
         undo_.back().newLength += t.size();
     } else {
-        undo_.push_back({pos, text_.part(pos, length), spansIn(pos, length), t.size(), typing});
+        undo_.push_back({pos, text_.kept(pos, length), spansIn(pos, length), t.size(), typing});
     }
     redo_.clear();
     typingOpen_ = typing;
@@ -402,13 +407,14 @@ std::optional<qsizetype> SequenceDocument::replace(qsizetype pos, qsizetype leng
     // A long text put in (a paste) is shared, not copied.
     rawReplace(pos, length, fw::ChunkedText::partOf(t));
     if (style) addSpan({pos, t.size(), *style});
+    largest_ = std::max(largest_, size());
     trimUndo();
     return t.size();
 }
 
 SequenceDocument::Range SequenceDocument::apply(Change& change)
 {
-    fw::ChunkedText::Part removed = text_.part(change.pos, change.newLength);
+    fw::ChunkedText::Part removed = text_.kept(change.pos, change.newLength);
     std::vector<Span> removedSpans = spansIn(change.pos, change.newLength);
     rawReplace(change.pos, change.newLength, change.oldText);
     for (const Span& s : change.oldSpans) addSpan({change.pos + s.start, s.length, s.style});
@@ -418,6 +424,7 @@ SequenceDocument::Range SequenceDocument::apply(Change& change)
     change.oldSpans = std::move(removedSpans);
     change.typing = false;
     typingOpen_ = false;
+    largest_ = std::max(largest_, size());
     return put;
 }
 
@@ -432,14 +439,20 @@ std::optional<SequenceDocument::Range> SequenceDocument::step(std::vector<Change
     return r;
 }
 
+std::size_t SequenceDocument::Change::memoryUse() const
+{
+    return sizeof(Change) + oldText.memoryUse() + oldSpans.capacity() * sizeof(Span);
+}
+
 void SequenceDocument::trimUndo()
 {
-    const qsizetype budget = std::max(kMinUndoBudget, 2 * size());
-    qsizetype held = 0;
-    for (const Change& c : undo_) held += c.oldText.size;
+    const std::size_t budget =
+        std::max(kLeastUndoBytes, 2 * static_cast<std::size_t>(largest_) * sizeof(QChar));
+    std::size_t held = 0;
+    for (const Change& c : undo_) held += c.memoryUse();
     std::size_t drop = 0;
     while ((held > budget || undo_.size() - drop > kMaxUndoSteps) && drop + 1 < undo_.size())
-        held -= undo_[drop++].oldText.size;
+        held -= undo_[drop++].memoryUse();
     undo_.erase(undo_.begin(), undo_.begin() + static_cast<std::ptrdiff_t>(drop));
 }
 
@@ -451,8 +464,6 @@ std::size_t SequenceDocument::memoryUse() const
         bytes += generated_->memoryUse() + nearby_.capacity() * sizeof(QChar) +
                  static_cast<std::size_t>(piecesRead_.capacity()) * sizeof(QChar);
     for (const auto* history : {&undo_, &redo_})
-        for (const Change& c : *history)
-            bytes += static_cast<std::size_t>(c.oldText.size) * sizeof(QChar) +
-                     c.oldText.chunks.capacity() * sizeof(fw::ChunkedText::Chunk) + sizeof(Change);
+        for (const Change& c : *history) bytes += c.memoryUse();
     return bytes;
 }

@@ -3,8 +3,9 @@
 // so the characters sit in shared chunks (an edit writes one chunk anew, a
 // snapshot or a hand-over to another field copies none: framework/shared_text.h),
 // line breaks are kept with the chunks that hold them, styled ranges as sorted
-// spans, and the undo history holds the ranges that edits replaced as the shared
-// chunks they were, so an edit of a whole genome and its undo cost what they touch. A read-only result set
+// spans, and the undo history holds the ranges that edits replaced at their own
+// size (a long one as the shared chunks it was), so an edit of a whole genome and
+// its undo cost what they touch. A read-only result set
 // by setRuns is kept as its runs instead (GeneratedText), read only where it is
 // read, shared as it is, and written into chunks only when something edits it.
 #include <QString>
@@ -171,13 +172,16 @@ public:
 private:
     // One replaced range: putting `oldText` (with `oldSpans`, relative to pos)
     // back over [pos, pos + newLength) undoes it, and doing so gives its inverse.
-    // The old text is the chunks that held it, shared, never a copy.
+    // The old text is kept at its own size (fw::ChunkedText::kept): a short one
+    // as its characters, a long one as the chunks that held it, shared.
     struct Change {
         qsizetype pos = 0;
         fw::ChunkedText::Part oldText;
         std::vector<Span> oldSpans;
         qsizetype newLength = 0;
         bool typing = false;
+        // Bytes it keeps alive.
+        std::size_t memoryUse() const;
     };
 
     // Runs written into chunks, for setText: into the buffer the document last
@@ -216,6 +220,9 @@ private:
     std::vector<Span> spans_;
     std::vector<Change> undo_;
     std::vector<Change> redo_;
+    // The largest size of the text since its history began: the history's room
+    // follows it, so a genome replaced by a short text stays within Undo's reach.
+    qsizetype largest_ = 0;
     bool typingOpen_ = false;
     Edit lastEdit_;
 };

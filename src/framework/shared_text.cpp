@@ -145,7 +145,7 @@ std::string TextPieces::toUtf8() const
 
 ChunkedText::Chunk ChunkedText::Chunk::of(std::shared_ptr<const QChar> chars, qsizetype size)
 {
-    Chunk out{std::move(chars), size, nullptr};
+    Chunk out{std::move(chars), size, nullptr, size};
     countTextWork(size);  // its line breaks looked for
     const QStringView text = out.view();
     std::vector<std::uint16_t> breaks;
@@ -160,7 +160,7 @@ ChunkedText::Chunk ChunkedText::Chunk::of(std::shared_ptr<const QChar> chars, qs
 ChunkedText::Chunk ChunkedText::Chunk::sliced(qsizetype from, qsizetype count) const
 {
     if (from == 0 && count == size) return *this;
-    Chunk out{std::shared_ptr<const QChar>(chars, chars.get() + from), count, nullptr};
+    Chunk out{std::shared_ptr<const QChar>(chars, chars.get() + from), count, nullptr, pinned};
     if (breaks) {
         const auto a = std::lower_bound(breaks->begin(), breaks->end(), from);
         const auto b = std::lower_bound(a, breaks->end(), from + count);
@@ -192,6 +192,15 @@ TextPieces ChunkedText::Snapshot::pieces() const
 }
 
 TextPieces ChunkedText::Part::pieces() const { return piecesOf(chunks); }
+
+std::size_t ChunkedText::Part::memoryUse() const
+{
+    std::size_t bytes = chunks.capacity() * sizeof(Chunk);
+    for (const Chunk& c : chunks)
+        bytes += static_cast<std::size_t>(c.pinned) * sizeof(QChar) +
+                 static_cast<std::size_t>(c.breakCount()) * sizeof(std::uint16_t);
+    return bytes;
+}
 
 ChunkedText::Part ChunkedText::partOf(const QString& text)
 {
@@ -237,6 +246,17 @@ ChunkedText::Part ChunkedText::part(qsizetype pos, qsizetype length) const
         out.chunks.push_back(chunks_[i].sliced(pos - start, to - pos));
         pos = to;
     }
+    return out;
+}
+
+ChunkedText::Part ChunkedText::kept(qsizetype pos, qsizetype length) const
+{
+    Part out = part(pos, length);
+    if (out.size == 0 || out.size >= kChunk) return out;
+    const std::shared_ptr<QChar[]> own = std::make_shared_for_overwrite<QChar[]>(
+        static_cast<std::size_t>(out.size));
+    out.pieces().copyTo(own.get());
+    out.chunks = {Chunk::of(std::shared_ptr<const QChar>(own, own.get()), out.size)};
     return out;
 }
 

@@ -82,6 +82,9 @@ public:
         qsizetype size = 0;
         // Offsets of its "\n"s, ascending; null where it has none.
         std::shared_ptr<const std::vector<std::uint16_t>> breaks;
+        // Characters of the chunk whose memory `chars` keeps alive: a slice keeps
+        // the whole chunk it was cut from.
+        qsizetype pinned = 0;
         QStringView view() const { return {chars.get(), size}; }
         qsizetype breakCount() const
         {
@@ -98,12 +101,14 @@ public:
         qsizetype size = 0;
         TextPieces pieces() const;
     };
-    // A part of a text as the chunks that hold it, shared with the text: what an
-    // edit removed, kept for its undo at no cost of its size.
+    // A part of a text as chunks, shared with the text or of its own.
     struct Part {
         std::vector<Chunk> chunks;
         qsizetype size = 0;
         TextPieces pieces() const;
+        // Bytes it keeps alive: each chunk's whole memory (a slice's chunk), its
+        // line breaks and the list of them.
+        std::size_t memoryUse() const;
     };
     // `text` as a part that shares its characters (none are copied).
     static Part partOf(const QString& text);
@@ -121,6 +126,11 @@ public:
     TextPieces pieces(qsizetype pos, qsizetype length) const;
     // The same as a part that shares the chunks, valid for as long as it is kept.
     Part part(qsizetype pos, qsizetype length) const;
+    // The same to be kept beyond the text's next edits (what an edit removed, for
+    // its undo): one shorter than a chunk as a copy of its own characters, since a
+    // slice would keep its whole chunk alive (64 KB for one character); a longer
+    // one as the chunks that hold it, shared, at no cost of its size.
+    Part kept(qsizetype pos, qsizetype length) const;
 
     // The line index: the "\n"s in all, where the i-th stands, and how many stand
     // before `pos`; each costs a look-up among the chunks.

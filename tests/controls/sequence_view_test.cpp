@@ -16,10 +16,10 @@
 #include "controls/dna_sequence_field.h"
 #include "controls/sequence_document.h"
 #include "controls/sequence_view.h"
-#include "field_fixture.h"
 #include "framework/convert.h"
 #include "science/dna_text.h"
 #include "support/manual_clock.h"
+#include "view_fixture.h"
 
 namespace {
 
@@ -421,23 +421,6 @@ TEST(SequenceDocument, TypingIsOneUndoStepUntilTheCaretMoves)
 }
 
 // ---- the view --------------------------------------------------------------------
-
-struct ViewFixture : FieldFixture {
-    EF_DNA_Sequence* field = nullptr;
-    SequenceView* view = nullptr;
-    void SetUp() override
-    {
-        FieldFixture::SetUp();
-        field = place(new EF_DNA_Sequence, "EF_Sequence", {10, 10, 400, 200});
-        view = field->sequenceView();
-        focus(field);
-    }
-    void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        QTest::keyClick(view, k, mods);
-    }
-    QPoint at(qsizetype pos) const { return view->caretPoint(pos) + QPoint(0, 2); }
-};
 
 TEST_F(ViewFixture, FiveMegabaseTemplateLoadsNavigatesAndEdits)
 {

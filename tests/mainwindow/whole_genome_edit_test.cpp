@@ -23,14 +23,14 @@ constexpr qsizetype kBases = 200'000'000;
 constexpr qsizetype kLine = 80;
 const QString kHeader = QStringLiteral(">chr\n");
 
-// kBases random bases in lines of kLine under a header line.
-QString fastaGenome()
+// `bases` random bases in lines of kLine under a header line.
+QString fastaGenome(qsizetype bases = kBases)
 {
-    QString t(kHeader.size() + kBases + kBases / kLine, Qt::Uninitialized);
+    QString t(kHeader.size() + bases + bases / kLine, Qt::Uninitialized);
     QChar* at = t.data();
     for (const QChar c : kHeader) *at++ = c;
     testsupport::RandomBases next(20261216);
-    for (qsizetype i = 0; i < kBases; ++i) {
+    for (qsizetype i = 0; i < bases; ++i) {
         *at++ = QLatin1Char(next());
         if (i % kLine == kLine - 1) *at++ = QLatin1Char('\n');
     }
@@ -133,6 +133,39 @@ INSTANTIATE_TEST_SUITE_P(Memory, WholeGenomeEditTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) {
                              return info.param ? "WithHugePages" : "WithoutHugePages";
                          });
+
+// A genome replaced by a short paste stays within Undo's reach through the edits
+// after it: the history's room follows what the field has held, not the short text
+// it holds now. (The genome is more than the history's least room, so that alone
+// would not keep it.)
+using GenomeUndoTest = ChecksTest;
+
+TEST_F(GenomeUndoTest, AGenomeReplacedByAShortPasteIsUndoneThroughLaterEdits)
+{
+    window().showWindow();
+    const QString genome = fastaGenome(50'000'000);
+    templateField().setText(genome);
+    SequenceView& view = *templateField().sequenceView();
+    const SequenceDocument& doc = view.document();
+    const QString paste = fastaGenome(1'000'000).mid(kHeader.size());
+    QGuiApplication::clipboard()->setText(paste);
+    view.selectAll();
+    view.paste();
+    ASSERT_TRUE(doc.equals(paste));
+    constexpr int kEdits = 10;
+    for (int i = 0; i < kEdits; ++i) {
+        view.setSelection(100 + i * 5'000, 0);
+        QTest::keyClick(&view, i % 2 == 0 ? Qt::Key_A : Qt::Key_Delete);
+    }
+    ASSERT_EQ(doc.size(), paste.size());
+
+    int undos = 0;
+    for (; undos <= kEdits && doc.canUndo(); ++undos) view.undo();
+    EXPECT_EQ(undos, kEdits + 1);
+    EXPECT_TRUE(doc.equals(genome)) << "size " << doc.size();
+    EXPECT_FALSE(doc.canUndo());
+    QGuiApplication::clipboard()->clear();
+}
 
 }  // namespace
 }  // namespace checkstest
