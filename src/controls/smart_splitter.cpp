@@ -106,8 +106,11 @@ void SmartSplitter::watchWindow()
 bool SmartSplitter::event(QEvent* e)
 {
     if (e->type() == QEvent::ParentChange) watchWindow();
-    if (e->type() == QEvent::ActivationChange || e->type() == QEvent::EnabledChange)
-        update();  // the usable greys change
+    // The usable greys change. Only a window gets ActivationChange; every widget of
+    // it gets WindowActivate and WindowDeactivate.
+    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate ||
+        e->type() == QEvent::EnabledChange)
+        update();
     if (!openBound_ && placementEvent(e))
         openBound_ = bindFrameworkOpen(this, [this] { Event_Open(); });
     return Canvas::event(e);

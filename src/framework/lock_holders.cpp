@@ -104,10 +104,12 @@ bool tiedByTheHolder(qint64 process, const QByteArray& where, const LockedFile& 
 
 // Every flock /proc/locks lists on the file `at` names (statx's arguments). Only a
 // flock is the program's: POSIX and open-file-description locks neither block nor
-// are blocked by it on a local disk. An entry counts only where it is tied to this
-// very file: by its device and inode where those name one file, else by its
-// holder's open files (btrfs numbers the inodes of each subvolume apart, so a file
-// of another subvolume may carry the same numbers).
+// are blocked by it on a local disk. An entry is tied to this very file by its
+// device and inode where those name one file, else by its holder's open files
+// (btrfs numbers the inodes of each subvolume apart, so a file of another subvolume
+// may carry the same numbers); one that cannot be tied so (another user's process on
+// a mirror's file system, whose open files this user may not look at) is still a
+// process of this computer's, and is listed untied.
 std::vector<LockHolder> locksOnFile(int folder, const char* at, int flags,
                                     const FileSystemKind& kind)
 {
@@ -124,9 +126,10 @@ std::vector<LockHolder> locksOnFile(int folder, const char* at, int flags,
             continue;
         const qint64 process = fields[4].toLongLong();
         const bool runs = process > 0 && processRuns(process);
-        if (!file.inodesNameOneFile && !(runs && tiedByTheHolder(process, fields[5], file)))
-            continue;
-        found.push_back(holderFacts(runs ? process : 0, fields[3] == "WRITE"));
+        LockHolder holder = holderFacts(runs ? process : 0, fields[3] == "WRITE");
+        holder.tied =
+            file.inodesNameOneFile || (runs && tiedByTheHolder(process, fields[5], file));
+        found.push_back(holder);
     }
     return found;
 }
@@ -200,10 +203,12 @@ LockHolder holderFacts(qint64 process, bool exclusive)
     LockHolder holder;
     holder.process = process;
     holder.exclusive = exclusive;
+    holder.hidden = process <= 0;
     if (process <= 0) return holder;
     holder.thisProgram = runsThisProgram(process);
     uid_t user = 0;
-    if (userOfProcess(process, user) && user != ::getuid()) holder.user = userName(user);
+    if (!userOfProcess(process, user)) holder.hidden = true;
+    else if (user != ::getuid()) holder.user = userName(user);
     return holder;
 }
 

@@ -19,9 +19,10 @@ namespace fw {
 
 // Every flock held on the file open as `fd` (not one only waited for; POSIX and
 // open-file-description locks are other programs'), each with its holder as the
-// system tells it. An entry counts where its device and inode name this file alone,
-// or where the holder's open files (/proc/PID/fdinfo, shown to this user for its own
-// processes) carry it on this file.
+// system tells it. An entry is tied to the file where its device and inode name this
+// file alone, or where the holder's open files (/proc/PID/fdinfo, shown to this user
+// for its own processes) carry it on this file; one listed on its device and inode
+// that cannot be tied so comes untied (LockHolder::tied).
 std::vector<LockHolder> locksOn(int fd);
 // The same for the file `path` names (a link itself, never what it leads to).
 std::vector<LockHolder> locksOnPath(const char* path);
@@ -40,7 +41,8 @@ QString userName(uid_t user);
 // process's own file. Where the system does not show another user's executable, its
 // command name decides.
 bool runsThisProgram(qint64 process);
-// What the system tells of `process` (0: none that runs here) holding a lock.
+// What the system tells of `process` (0: none the table names that runs) holding a
+// lock; hidden where it names none, or hides the process's user.
 LockHolder holderFacts(qint64 process, bool exclusive);
 
 }  // namespace fw

@@ -133,6 +133,7 @@ SingleInstance::Claim SingleInstance::claim()
         facts.lines = holder;
         facts.holders = holder.locks;
         facts.thisHost = InstanceLock::thisHost();
+        facts.thisUser = userName(::getuid());
         if (holder.pid > 0 && holder.host == facts.thisHost) {
             facts.namedRuns = processRuns(holder.pid);
             facts.named = holderFacts(holder.pid, true);

@@ -1,12 +1,34 @@
 #include "framework/start_claim.h"
 
+#include <algorithm>
+#include <array>
+#include <utility>
+
 namespace fw {
+
+namespace {
+
+// `text` with its %1..%N filled by the first N of `args` in one pass: an argument
+// holding "%2" (a folder's name) stays as it is.
+template <std::size_t N>
+QString filled(const QString& text, const QStringList& args)
+{
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        return text.arg(args[static_cast<qsizetype>(I)]...);
+    }(std::make_index_sequence<N>());
+}
+
+}  // namespace
 
 QString Words::text(const Translate& translate) const
 {
-    QString said = translate ? translate(key, english) : QString::fromUtf8(english);
-    for (const QString& arg : args) said = said.arg(arg);
-    return said;
+    const QString said = translate ? translate(key, english) : QString::fromUtf8(english);
+    static constexpr std::array fillers{&filled<1>, &filled<2>, &filled<3>, &filled<4>,
+                                        &filled<5>, &filled<6>, &filled<7>, &filled<8>,
+                                        &filled<9>};
+    if (args.isEmpty()) return said;
+    const auto count = std::min(static_cast<std::size_t>(args.size()), fillers.size());
+    return fillers[count - 1](said, args);
 }
 
 namespace {
@@ -14,6 +36,14 @@ namespace {
 using Step = LockDecision::Step;
 
 LockDecision decided(Step step) { return {step, {}, {}}; }
+
+// Whether one of `holders` is tied to the file itself: an entry that may be another
+// file's never decides whether this one is held.
+bool anyTied(const std::vector<LockHolder>& holders)
+{
+    return std::any_of(holders.begin(), holders.end(),
+                       [](const LockHolder& holder) { return holder.tied; });
+}
 
 LockDecision unguarded(const QString& why, const QString& owner = {})
 {
@@ -29,7 +59,7 @@ LockDecision decideLock(const LockFacts& f)
     // What a take-over replaced is held by another process (a start that took the
     // folder by the same road in the same moment, or its owner's copy started
     // meanwhile): that one runs, and gets its file back.
-    if (f.placed) return decided(f.replaced.empty() ? Step::Hold : Step::PutBack);
+    if (f.placed) return decided(anyTied(f.replaced) ? Step::PutBack : Step::Hold);
     switch (f.opened) {
     case Opened::Refused:
         return unguarded(f.openWhy);
@@ -41,7 +71,7 @@ LockDecision decideLock(const LockFacts& f)
                                             "no file of this user's can be put in its place (%2)")
                                  .arg(f.owner, f.takeOverWhy),
                              f.owner);
-        if (!f.holders.empty()) return decided(Step::HeldByAnother);
+        if (anyTied(f.holders)) return decided(Step::HeldByAnother);
         // A copy on another computer holding it over a network disk is not listed here.
         if (!f.locksSeenHere)
             return unguarded(QStringLiteral("it is the user %1's, this user may not open it, and "
@@ -115,10 +145,15 @@ ClaimDecision waiting(ClaimStep step = ClaimStep::Wait)
 // a copy. What the system tells of it outweighs the lines: another user's process
 // is named with its user, a process of this program is a copy (of this user's: one
 // never reached, stopped perhaps), never another tool.
-ClaimDecision heldBy(const ClaimFacts& f, const LockHolder& holder, const QString& why)
+// `listed` is nullptr where the table lists none: a holder the system here does not
+// show is still one of this computer, never another computer's.
+ClaimDecision heldBy(const ClaimFacts& f, const LockHolder* listed, const QString& why)
 {
     ClaimDecision d;
-    if (holder.process <= 0 && f.lines.pid <= 0) {
+    const LockHolder holder = listed ? *listed : LockHolder{};
+    if (listed && holder.hidden && (holder.process > 0 || f.lines.pid <= 0)) {
+        d = ending(f, Claim::HiddenHolder, holder.process, why);
+    } else if (holder.process <= 0 && f.lines.pid <= 0) {
         d = ending(f, Claim::NotSeen, 0, why);
     } else if (holder.thisProgram) {
         d = ending(f, holder.user.isEmpty() ? Claim::NotReached : Claim::OfAnotherUser,
@@ -219,6 +254,21 @@ Words wordsOf(const ClaimDecision& d, const ClaimFacts& f, bool shared)
                 "computer sharing the folder; quit it there, or start the program with another "
                 "preferences folder (STRANDWRIGHT_PREFS_DIR), and start the program again.",
                 {f.lockFile, f.folder, d.why}};
+    case Claim::HiddenHolder:
+        if (d.process > 0)
+            return {"Startup.k_LockHeldByHiddenProcess",
+                    "The lock file %1 of the preferences folder %2 is held by process %3 of this "
+                    "computer, which the user %4 may not see. End it, or start the program with "
+                    "another preferences folder (STRANDWRIGHT_PREFS_DIR), and start the program "
+                    "again.",
+                    {f.lockFile, f.folder, pid, f.thisUser}};
+        return {"Startup.k_LockHeldByUnnamedProcess",
+                "The lock file %1 of the preferences folder %2 is held by a process of this "
+                "computer that the user %3 may not see (one in another container, or one that "
+                "kept the file open after the process that locked it ended). End it, or start "
+                "the program with another preferences folder (STRANDWRIGHT_PREFS_DIR), and "
+                "start the program again.",
+                {f.lockFile, f.folder, f.thisUser}};
     case Claim::NotReached:
         break;
     }
@@ -233,9 +283,15 @@ Words wordsOf(const ClaimDecision& d, const ClaimFacts& f, bool shared)
 ClaimDecision decide(const ClaimFacts& f, bool& shared)
 {
     const HolderLines& lines = f.lines;
+    // The first exclusive entry tied to the file, else of those that may be another
+    // file's the one the lines name, else the first.
+    const auto rank = [&](const LockHolder& holder) {
+        return holder.tied ? 2 : holder.process > 0 && holder.process == lines.pid ? 1 : 0;
+    };
     const LockHolder* exclusive = nullptr;
     for (const LockHolder& holder : f.holders)
-        if (holder.exclusive && !exclusive) exclusive = &holder;
+        if (holder.exclusive && (!exclusive || rank(holder) > rank(*exclusive)))
+            exclusive = &holder;
     if (!lines.unread.isEmpty()) {
         // A lock file this user may not open (an earlier version's): its lines unknown,
         // the system's lock table names the holder. A copy holding it may be quitting,
@@ -243,11 +299,12 @@ ClaimDecision decide(const ClaimFacts& f, bool& shared)
         const LockHolder* any = exclusive ? exclusive : f.holders.empty() ? nullptr : &f.holders[0];
         shared = any && !any->exclusive;
         if (any && any->thisProgram && !f.answerWaitOver) return waiting();
-        if (any && any->process > 0)
-            return heldBy(f, *any, QStringLiteral("its lock file cannot be read (%1)").arg(lines.unread));
-        return heldBy(f, {}, QStringLiteral("its lock file cannot be read (%1), and no process of "
-                                            "this computer holds it")
-                                 .arg(lines.unread));
+        if (any && (any->process > 0 || any->hidden))
+            return heldBy(f, any,
+                          QStringLiteral("its lock file cannot be read (%1)").arg(lines.unread));
+        return heldBy(f, nullptr, QStringLiteral("its lock file cannot be read (%1), and no "
+                                                 "process of this computer holds it")
+                                      .arg(lines.unread));
     }
     if (!exclusive && !f.holders.empty()) {
         // Only shared locks: no running copy holds the file so (a copy's lock is
@@ -255,9 +312,9 @@ ClaimDecision decide(const ClaimFacts& f, bool& shared)
         // holds one for a moment while it puts a file of its own in place.
         const LockHolder& holder = f.holders.front();
         shared = true;
-        if (holder.process > 0 && !holder.thisProgram) return heldBy(f, holder, {});
+        if (holder.process > 0 && !holder.thisProgram) return heldBy(f, &holder, {});
         if (!f.answerWaitOver) return waiting();
-        return heldBy(f, holder,
+        return heldBy(f, &holder,
                       QStringLiteral("it holds its lock file shared (process %1), as a start does "
                                      "only for a moment (it may be stopped)")
                           .arg(holder.process));
@@ -267,11 +324,17 @@ ClaimDecision decide(const ClaimFacts& f, bool& shared)
     // A lock held over a shared folder from another computer (the system here names
     // no holder): no socket reaches it.
     if (lines.known() && !here && lockedBy == 0) return ending(f, Claim::OnAnotherHost, lines.pid);
+    // Held by a process of this computer the system does not show, the lines naming
+    // none: named as that, once a copy would have written them.
+    if (exclusive && exclusive->hidden && lines.pid <= 0) {
+        if (!f.answerWaitOver) return waiting();
+        return heldBy(f, exclusive, {});
+    }
     // Held, and neither the system nor the lines name a holder here.
     if (!exclusive && !lines.known()) {
         if (!f.answerWaitOver) return waiting();
-        return heldBy(f, {}, QStringLiteral("no process of this computer holds it, and its lock "
-                                            "file names none"));
+        return heldBy(f, nullptr, QStringLiteral("no process of this computer holds it, and its "
+                                                 "lock file names none"));
     }
     // What the system says of the lock outweighs the lines: they are not the holder's
     // where it names another process (or names one while they name none), or this
@@ -292,7 +355,7 @@ ClaimDecision decide(const ClaimFacts& f, bool& shared)
                 : QStringLiteral("it has not told where it listens (process %1, which may be "
                                  "stopped)")
                       .arg(lockedBy);
-        ClaimDecision d = heldBy(f, exclusive ? *exclusive : LockHolder{}, why);
+        ClaimDecision d = heldBy(f, exclusive, why);
         d.named = lines.pid;
         return d;
     }

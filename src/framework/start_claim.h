@@ -33,11 +33,22 @@ struct Words {
 
 // One lock the system's lock table lists on the lock file, and its holder as the
 // system tells it.
+// The table lists only locks taken on this computer: an entry's holder runs here,
+// whether or not the system shows it to this user.
 struct LockHolder {
-    qint64 process = 0;     // 0: none that runs on this computer
+    qint64 process = 0;     // 0: the table names none that runs (see hidden)
     bool exclusive = true;  // exclusive (a running copy's), or shared
     bool thisProgram = false;  // the process runs this program
     QString user;           // its user's name where that is another user, else ""
+    // Tied to this very file: its device and inode name this file alone, or the
+    // holder's open files carry it. Not so where another file may share the numbers
+    // and the system does not show this user the holder's open files (another
+    // user's process on a mirror's file system): named, but never decided by.
+    bool tied = true;
+    // The system does not show this user whose process it is: none named in the
+    // table (it runs in another process namespace, or a process that inherited the
+    // locked file holds it after its locker ended), or one whose user it hides.
+    bool hidden = false;
     bool operator==(const LockHolder&) const = default;
 };
 
@@ -120,6 +131,7 @@ struct ClaimFacts {
     LockHolder named;     // what the system tells of the process the lines name
     bool namedRuns = false;  // that process runs on this computer
     QString thisHost;
+    QString thisUser;     // the name of the user starting
     Asked asked = Asked::NotAsked;
     QString askedWhy;     // why the copy at the socket was not reached
     qint64 answeredBy = 0;  // the process that took the connection
@@ -145,6 +157,7 @@ enum class Claim {
     NotACopyOfAnotherUser,  // a process of another user's that is none
     StillQuitting,  // a copy quitting holds the folder and did not end in time
     NotSeen,        // held, but the system here names no process holding it
+    HiddenHolder,   // held by a process of this computer the system does not show this user
 };
 
 struct ClaimDecision {

@@ -20,7 +20,7 @@ public:
 
     QByteArray resource(const QString& type, int number) override
     {
-        QFile file(QStringLiteral(":/text/%1/%2").arg(type).arg(number));
+        QFile file(QStringLiteral(":/text/%1/%2").arg(type, QString::number(number)));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 };

@@ -16,11 +16,12 @@
 Window_Preferences::Window_Preferences()
 {
     // A new working copy for every window, from the current polymerase; before the
-    // controls exist, since their Open handlers show it.
-    // Before the preferences are loaded there is no current polymerase: Taq then.
+    // controls exist, since their Open handlers show it. A name the table does not
+    // know (none yet, an empty one, another version's enzyme) makes it Taq, which
+    // the next "Ok" makes the current polymerase.
     auto copy = std::make_shared<Polymerase>();
-    Bio_Module::FillPolymerase(
-        *copy, Bio_Module::Polymerase_used ? Bio_Module::Polymerase_used->Name : "Taq");
+    if (Bio_Module::Polymerase_used) copy->Name = Bio_Module::Polymerase_used->Name;
+    Bio_Module::SetPolymeraseProperties(*copy);
     Bio_Module::PolymerasePreferences = std::move(copy);
 }
 
@@ -41,18 +42,17 @@ void Window_Preferences::CB_Polymerase_adds_terminal_A_Open()
 
 void Window_Preferences::Popup_Polymerase_Used_Open()
 {
-    // An enzyme the rows do not list (stored by another version) shows as a row of
-    // its own, so that "Ok" keeps it.
-    Global_Methods::ShowValueInPopup(popup("Popup_Polymerase_Used"),
-                                     Bio_Module::PolymerasePreferences->Name);
+    Global_Methods::SetPopupToText(popup("Popup_Polymerase_Used"),
+                                   Bio_Module::PolymerasePreferences->Name);
     ShowChosenPolymerase();
 }
 
 void Window_Preferences::Popup_Polymerase_Used_Change()
 {
-    // The empty first row names no enzyme: Taq's properties, under the empty name.
-    Bio_Module::FillPolymerase(*Bio_Module::PolymerasePreferences,
-                               fw::fromQt(popup("Popup_Polymerase_Used")->currentText()));
+    // The empty first row names no enzyme: the copy becomes Taq while the row stays.
+    Polymerase& chosen = *Bio_Module::PolymerasePreferences;
+    chosen.Name = fw::fromQt(popup("Popup_Polymerase_Used")->currentText());
+    Bio_Module::SetPolymeraseProperties(chosen);
     ShowChosenPolymerase();
 }
 

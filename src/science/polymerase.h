@@ -28,10 +28,10 @@ extern std::shared_ptr<Polymerase> PolymeraseToCalculate;
 // Overwrites every field but Name from the table row of the record's Name (letter
 // case ignored); a name in no row makes the record "Taq".
 void SetPolymeraseProperties(Polymerase& polymerase);
-// Names the record and fills it from the table: what choosing an enzyme does, in
-// the preferences window or from the stored name at start. A name in no row (the
-// empty one, or an enzyme stored by another version) is kept, so that it is
-// stored back as it was, and gets Taq's values.
+// Names the record and fills it from the table, as the stored name at start does. A
+// name in no row (the empty one, or an enzyme stored by another version) is kept,
+// so that a file is read and saved unchanged, and gets Taq's values; the
+// preferences window shows and stores such a name as "Taq".
 void FillPolymerase(Polymerase& polymerase, std::string name);
 // Seven labelled paragraphs, each followed by two end-of-lines.
 std::string GetPolymeraseInfoText(const Polymerase& polymerase);

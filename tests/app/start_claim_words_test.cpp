@@ -22,6 +22,7 @@
 
 #include "app/startup.h"
 #include "framework/instance_lock.h"
+#include "framework/lock_holders.h"
 #include "framework/single_instance.h"
 #include "support/run_events.h"
 
@@ -143,6 +144,72 @@ TEST(StartClaimWords, NameTheHolderAsTheSystemShowsIt)
         EXPECT_TRUE(said.contains(filled(row.says))) << said.toStdString();
         EXPECT_FALSE(said.contains(QLatin1String(row.never))) << said.toStdString();
     }
+}
+
+// The lock held through a descriptor a process inherited from its locker, which has
+// ended: the table names no process that runs, yet the holder runs on this computer.
+TEST(StartClaimWords, AHolderTheTableNamesNoneOfIsAProcessOfThisComputer)
+{
+    QTemporaryDir prefs;
+    ASSERT_TRUE(prefs.isValid());
+    const QString lock = QDir(prefs.path()).filePath(QStringLiteral("Strandwright.lock"));
+    const QByteArray path = QFile::encodeName(lock);
+    int told[2];
+    ASSERT_EQ(::pipe(told), 0);
+    const pid_t locker = ::fork();
+    if (locker == 0) {
+        // Only calls a child of a threaded process may make, until it ends.
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT, 0644);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(2);
+        const pid_t heir = ::fork();
+        if (heir == 0)
+            for (;;) ::pause();
+        ::_exit(heir > 0 && ::write(told[1], &heir, sizeof heir) == sizeof heir ? 0 : 2);
+    }
+    ::close(told[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(locker, &status, 0), locker);
+    pid_t heir = 0;
+    const bool heirTold = ::read(told[0], &heir, sizeof heir) == sizeof heir;
+    ::close(told[0]);
+    ASSERT_TRUE(heirTold && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const struct Ended {
+        pid_t heir;
+        ~Ended() { ::kill(heir, SIGKILL); }
+    } ended{heir};
+    ASSERT_TRUE(held(lock));
+
+    fw::SingleInstance start(prefs.path(), 200, fw::SingleInstance::kRequestWaitMs, 200);
+    EXPECT_EQ(start.claim(), Claim::HiddenHolder);
+    const QString said = Startup::RunningCopyNotReachedText(start);
+    EXPECT_TRUE(said.contains(QStringLiteral("is held by a process of this computer that the "
+                                             "user %1 may not see")
+                                  .arg(fw::userName(::getuid()))))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains(QLatin1String("another computer"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QLatin1String("already running"))) << said.toStdString();
+}
+
+// A folder whose name holds "%2" and "%1" is named as it is, however many other
+// arguments the words have.
+TEST(StartClaimWords, AFolderNamedWithPercentSignsIsNamedAsItIs)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString folder = QDir(home.path()).filePath(QStringLiteral("run%2 %1"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString lock = QDir(folder).filePath(QStringLiteral("Strandwright.lock"));
+    ChildHolding holder(lock, ::geteuid(), "/bin/sleep");
+    ASSERT_TRUE(fw::RunEventsUntil([&] { return held(lock); }, kDeadlineMs));
+
+    fw::SingleInstance start(folder, 200, fw::SingleInstance::kRequestWaitMs, 200);
+    EXPECT_EQ(start.claim(), Claim::NotACopy);
+    const QString said = Startup::RunningCopyNotReachedText(start);
+    EXPECT_TRUE(said.startsWith(QStringLiteral("The lock file %1 of the preferences folder %2 is "
+                                               "held by process %3, which is not a copy of "
+                                               "Strandwright.")
+                                    .arg(lock, folder, QString::number(holder.pid()))))
+        << said.toStdString();
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // Which entries of the system's lock table hold a lock file, read through the one
 // reader the starts use: a flock tied to this very file, never a POSIX or an
 // open-file-description lock (they neither block nor are blocked by a flock here),
-// and never a flock on another file that carries the same numbers in the table (a
-// file of another btrfs subvolume). Each disk is a real one: the test's temporary
+// and never tied to it a flock on another file that carries the same numbers in the
+// table (a file of another btrfs subvolume). Each disk is a real one: the test's temporary
 // folder, and a loop-mounted btrfs where the tests may mount.
 #include <gtest/gtest.h>
 
@@ -119,6 +119,7 @@ void expectOnlyItsFlock(const std::string& folder, const std::string& otherSubvo
         EXPECT_EQ(found[0].process, flock.pid());
         EXPECT_TRUE(found[0].exclusive);
         EXPECT_EQ(found[0].user, QString());
+        EXPECT_TRUE(found[0].tied);
     }
     if (otherSubvolume.empty()) return;
     SCOPED_TRACE("a flock on a file of another subvolume with the same inode number");
@@ -133,7 +134,9 @@ void expectOnlyItsFlock(const std::string& folder, const std::string& otherSubvo
     ASSERT_FALSE(same.empty()) << "no file of the other subvolume has inode " << wanted;
     const ChildLocking elsewhere(same, ChildLocking::How::Flock);
     ASSERT_TRUE(waitLocked(same));
-    EXPECT_TRUE(locksShown(lock).empty());
+    // Listed by its numbers, as a holder this user may not look at would be, but
+    // never tied to the lock file.
+    for (const fw::LockHolder& holder : locksShown(lock)) EXPECT_FALSE(holder.tied);
 }
 
 TEST(LockTable, OnlyAFlockOnThisVeryFileHoldsIt)

@@ -9,6 +9,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/start_claim.h"
@@ -26,6 +27,35 @@ inline void PrintTo(const LockDecision& d, std::ostream* os)
 
 namespace {
 
+// A text's arguments go in as they are, each to its own place: a folder named
+// "run%2 %1" takes nothing of the arguments after it, in the English text or in a
+// translation that orders them otherwise.
+TEST(StartClaim, WordsPutEachArgumentInItsPlaceAsItIs)
+{
+    const auto reordered = [](std::string_view, std::string_view) {
+        return QStringLiteral("%2 hält %1");
+    };
+    const struct {
+        const char* name;
+        fw::Words words;
+        fw::Words::Translate translate;
+        const char* says;
+    } rows[] = {
+        {"no arguments", {"K", "100% sure", {}}, {}, "100% sure"},
+        {"a folder holding %N", {"K", "The lock file %1 of %2 is held by %3.",
+                                 {"/d/run%2 %1/x.lock", "/d/run%2 %1", "process 7"}},
+         {}, "The lock file /d/run%2 %1/x.lock of /d/run%2 %1 is held by process 7."},
+        {"an argument repeated", {"K", "%1 (%2). Only %2 can end it.", {"%1%2", "lab%1"}}, {},
+         "%1%2 (lab%1). Only lab%1 can end it."},
+        {"translated, its order its own", {"K", "%1 holds %2", {"a%2", "b%1"}}, reordered,
+         "b%1 hält a%2"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.words.text(row.translate), QString::fromUtf8(row.says));
+    }
+}
+
 using fw::LockDecision;
 using fw::LockFacts;
 using fw::LockHolder;
@@ -35,6 +65,26 @@ using LockStep = LockDecision::Step;
 
 const LockHolder kMembersCopy{4711, true, true, "labA"};
 const LockHolder kOwnCopy{4711, true, true, ""};
+// Listed on the file's device and inode where those may name another file too, and
+// not tied to it through the holder's open files, which this user may not see.
+const LockHolder kUntied = [] {
+    LockHolder h{6006, true, false, "root"};
+    h.tied = false;
+    return h;
+}();
+// Listed with no process that runs: in another process namespace, or a descriptor
+// inherited after its locker ended.
+const LockHolder kUnnamed = [] {
+    LockHolder h;
+    h.hidden = true;
+    return h;
+}();
+// A process whose user the system does not tell this user.
+const LockHolder kUserHidden = [] {
+    LockHolder h{5150, true, false, ""};
+    h.hidden = true;
+    return h;
+}();
 
 struct LockRow {
     const char* name;
@@ -125,6 +175,8 @@ TEST(StartClaim, TheLockFileDecidesHoldTakeOverHolderOrUnguarded)
          with(privateFile, [](auto& f) { f.holders = {kMembersCopy}; }),
          step(LockStep::HeldByAnother)},
         {"another member's private file, free", privateFile, step(LockStep::TakeOver)},
+        {"another member's private file, only an entry that may be another file's",
+         with(privateFile, [](auto& f) { f.holders = {kUntied}; }), step(LockStep::TakeOver)},
         {"another member's private file on a network disk",
          with(privateFile, [](auto& f) { f.locksSeenHere = false; }),
          step(LockStep::Unguarded,
@@ -151,6 +203,12 @@ TEST(StartClaim, TheLockFileDecidesHoldTakeOverHolderOrUnguarded)
              f.replaced = {kMembersCopy};
          }),
          step(LockStep::PutBack)},
+        {"the take-over replaced a file only an entry that may be another file's names",
+         with(privateFile, [](auto& f) {
+             f.placed = true;
+             f.replaced = {kUntied};
+         }),
+         step(LockStep::Hold)},
         {"read only on a network disk, the take-over replaced a held file",
          with(readOnlyOnANetworkDisk, [](auto& f) {
              f.placed = true;
@@ -181,6 +239,7 @@ ClaimFacts held(std::vector<LockHolder> holders, fw::HolderLines lines = {})
     f.lines = std::move(lines);
     f.holders = std::move(holders);
     f.thisHost = kHere;
+    f.thisUser = QStringLiteral("labB");
     f.folder = kFolder;
     f.lockFile = kLock;
     f.endWaitSeconds = 60;
@@ -214,6 +273,7 @@ TEST(StartClaim, TheHolderIsNamedAsTheSystemShowsIt)
                                     [](auto& f) { f.namedRuns = true; });
     const LockHolder sharedTool{5150, false, false, ""};
     const LockHolder sharedStart{5150, false, true, ""};
+    const LockHolder untiedMembersCopy = with(kMembersCopy, [](auto& h) { h.tied = false; });
     const ClaimRow rows[] = {
         {"this user's copy, to be asked", ownCopy, ClaimStep::Ask},
         {"this user's copy, answered", with(ownCopy, [](auto& f) { f.asked = Asked::Answered; }),
@@ -324,13 +384,45 @@ TEST(StartClaim, TheHolderIsNamedAsTheSystemShowsIt)
          with(held({{5150, false, false, "labA"}}),
               [](auto& f) { f.lines.unread = QStringLiteral("Permission denied"); }),
          ClaimStep::End, Claim::NotACopyOfAnotherUser, "is held shared by process 5150 of the user labA"},
-        {"another member's private file held by no process here",
-         with(held({{0, true, false, ""}}),
-              [](auto& f) { f.lines.unread = QStringLiteral("Permission denied"); }),
+        {"another member's private file, no holder listed",
+         with(held({}), [](auto& f) { f.lines.unread = QStringLiteral("Permission denied"); }),
          ClaimStep::End, Claim::NotSeen,
          "is held, but the system here names no process holding it: its lock file cannot be read "
          "(Permission denied)",
          "session of yours"},
+        // Every entry of the table is a process of this computer, shown or not.
+        {"another member's private file held by a process the table names none of",
+         with(held({kUnnamed}),
+              [](auto& f) { f.lines.unread = QStringLiteral("Permission denied"); }),
+         ClaimStep::End, Claim::HiddenHolder,
+         "is held by a process of this computer that the user labB may not see",
+         "another computer"},
+        {"held by a process the table names none of, in the holder's while", held({kUnnamed}),
+         ClaimStep::Wait},
+        {"held by a process the table names none of",
+         with(held({kUnnamed}), [](auto& f) { f.answerWaitOver = true; }), ClaimStep::End,
+         Claim::HiddenHolder,
+         "The lock file /lab/prefs/Strandwright.lock of the preferences folder /lab/prefs is "
+         "held by a process of this computer that the user labB may not see (one in another "
+         "container, or one that kept the file open after the process that locked it ended).",
+         "already running"},
+        {"held by a process whose user the system hides",
+         with(held({kUserHidden}), [](auto& f) { f.answerWaitOver = true; }), ClaimStep::End,
+         Claim::HiddenHolder,
+         "is held by process 5150 of this computer, which the user labB may not see.",
+         "another computer"},
+        {"held by another user's process its open files do not tie to the file",
+         with(held({kUntied}), [](auto& f) { f.answerWaitOver = true; }), ClaimStep::End,
+         Claim::NotACopyOfAnotherUser,
+         "is held by process 6006 of the user root, which is not a copy of Strandwright",
+         "another computer"},
+        // Neither tied (another member's, on a mirror): the one the lines name.
+        {"another user's copy beside an entry that may be another file's",
+         with(held({kUntied, untiedMembersCopy}, lines(4711, kHere, socket)), [](auto& f) {
+             f.named = kMembersCopy;
+             f.namedRuns = true;
+         }),
+         ClaimStep::End, Claim::OfAnotherUser, "as the user labA (process 4711)", "6006"},
         {"held, no holder listed and no lines, in the holder's while", held({}), ClaimStep::Wait},
         {"held, no holder listed and no lines",
          with(held({}), [](auto& f) { f.answerWaitOver = true; }), ClaimStep::End,

@@ -44,13 +44,15 @@ TEST_F(PolymeraseSettings, ChoosingAnEnzymeShowsWhatTheTableKnowsOfIt)
         EXPECT_EQ(box("CB_Polymerase_adds_terminal_A")->isChecked(), expected.AddsTerminalA);
         EXPECT_EQ(B::PolymerasePreferences->Name, name);
     }
-    // The empty row has Taq's properties, and is stored as it shows.
+    // The empty row names no enzyme: it stays shown, with Taq's properties, and
+    // "Ok" makes Taq the current polymerase.
     choose("Popup_Polymerase_Used", "");
     EXPECT_EQ(popup("Popup_Polymerase_Used")->currentText(), "");
     EXPECT_EQ(fw::fromQt(text("ST_Info_Polymerase")), B::GetPolymeraseInfoText(fromTable("Taq")));
+    EXPECT_EQ(B::PolymerasePreferences->Name, "Taq");
     EXPECT_EQ(B::Polymerase_used->Name, "Pfu");  // nothing current changes before "Ok"
     press("PB_Preferences_Ok");
-    EXPECT_EQ(B::Polymerase_used->Name, "");
+    EXPECT_EQ(B::Polymerase_used->Name, "Taq");
     EXPECT_EQ(B::GetPolymeraseInfoText(*B::Polymerase_used),
               B::GetPolymeraseInfoText(fromTable("Taq")));
     EXPECT_TRUE(B::Polymerase_used->AddsTerminalA);
@@ -87,14 +89,39 @@ TEST_F(PolymeraseSettings, CancelKeepsTheCurrentEnzymeAndTheNextWindowShowsIt)
     EXPECT_EQ(B::PolymerasePreferences->Name, "Pfu");
 }
 
-TEST_F(PolymeraseSettings, AnUnlistedEnzymeShowsAsItsOwnRowAndAMissingOneAsTaq)
+// The window starts from the current polymerase's name as the table knows it: a
+// name it does not know (a first run's empty one, another version's enzyme) shows
+// as Taq, which "Ok" makes current and a restart reads back; a known name in
+// another letter case shows its row and stays as it is.
+TEST_F(PolymeraseSettings, ANameTheTableDoesNotKnowBecomesTaq)
 {
-    // An enzyme the rows do not list is shown, with what the table has for Taq.
-    B::FillPolymerase(*B::Polymerase_used, "Homemade");
-    EXPECT_EQ(popup("Popup_Polymerase_Used")->currentText(), "Homemade");
-    EXPECT_EQ(fw::fromQt(text("ST_Info_Polymerase")), B::GetPolymeraseInfoText(fromTable("Taq")));
-    press("PB_Preferences_Ok");
-    EXPECT_EQ(B::Polymerase_used->Name, "Homemade");
+    const struct {
+        const char* current;
+        const char* shown;
+        const char* table;    // whose properties show
+        const char* afterOk;  // the current polymerase, and after a restart
+    } rows[] = {
+        {"", "Taq", "Taq", "Taq"},
+        {"Homemade", "Taq", "Taq", "Taq"},
+        {"Phusion", "Phusion", "Phusion", "Phusion"},
+        {"pfu", "Pfu", "Pfu", "pfu"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.current);
+        B::FillPolymerase(*B::Polymerase_used, row.current);  // as the start reads it
+        prefs();
+        EXPECT_EQ(popup("Popup_Polymerase_Used")->currentText(), row.shown);
+        EXPECT_EQ(fw::fromQt(text("ST_Info_Polymerase")),
+                  B::GetPolymeraseInfoText(fromTable(row.table)));
+        EXPECT_EQ(box("CB_Polymerase_adds_terminal_A")->isChecked(),
+                  fromTable(row.table).AddsTerminalA);
+        press("PB_Preferences_Ok");
+        EXPECT_EQ(B::Polymerase_used->Name, row.afterOk);
+        reloadSettingsFromFile();
+        EXPECT_EQ(B::Polymerase_used->Name, row.afterOk);
+        EXPECT_EQ(B::GetPolymeraseInfoText(*B::Polymerase_used),
+                  B::GetPolymeraseInfoText(fromTable(row.table)));
+    }
 
     // Before the application made a current polymerase, "Ok" makes one.
     B::Polymerase_used.reset();
@@ -108,7 +135,7 @@ TEST_F(PolymeraseSettings, AnUnlistedEnzymeShowsAsItsOwnRowAndAMissingOneAsTaq)
 // window does: a blunt-ending enzyme adds no A after a restart.
 TEST_F(PolymeraseSettings, AStoredEnzymeComesBackWholeAfterARestart)
 {
-    for (const char* name : {"Pfu", "Phusion", "Taq", "", "KOD Xtreme Hot Start"}) {
+    for (const char* name : {"Pfu", "Phusion", "Taq", "Vent / Tli"}) {
         SCOPED_TRACE(name);
         B::FillPolymerase(*B::Polymerase_used, name);
         prefs();

@@ -189,9 +189,10 @@ protected:
 };
 
 // Every pop-up shows its stored value, also one it has no row for (a size the six
-// rows do not offer, a font not installed, an enzyme or marker not listed: each
-// as a row of its own), and "Ok" without a choice writes every one back as the
-// file held it; a value the pop-up shows in another letter case stays as stored.
+// rows do not offer, a font not installed, a marker not listed: each as a row of
+// its own), and "Ok" without a choice writes every one back as the file held it; a
+// value the pop-up shows in another letter case stays as stored. (An enzyme the
+// table does not know is Taq's, preferences_polymerase_test.)
 TEST_F(StoredChoices, OkWritesBackWhatTheUserDidNotTouch)
 {
     const std::string lowerFont = QString::fromStdString(fw::installedFonts().at(0))
@@ -210,8 +211,6 @@ TEST_F(StoredChoices, OkWritesBackWhatTheUserDidNotTouch)
             {"Popup_Font_Tabpanels", "Font_TabPanels", "Gone Serif", false, "Gone Serif"},
             {"Popup_Font_PushButton", "Font_PushButtons", "Gone", false, "Gone"},
             {"Popup_Font_CheckBoxes", "Font_CheckBoxes", "Gone Too", false, "Gone Too"},
-            {"Popup_Polymerase_Used", "Polymerase_used", "KOD Xtreme Hot Start", false,
-             "KOD Xtreme Hot Start"},
             {"Popup_DNA_ladder_used", "DNA_ladder_used", "Homemade 50 bp ladder", false,
              "Homemade 50 bp ladder"},
         },
@@ -227,7 +226,7 @@ TEST_F(StoredChoices, OkWritesBackWhatTheUserDidNotTouch)
         {
             {"Popup_DNA_ladder_used", "DNA_ladder_used", "neb pcr marker", false,
              "NEB PCR marker"},
-            {"Popup_Polymerase_Used", "Polymerase_used", "", false, ""},
+            {"Popup_Polymerase_Used", "Polymerase_used", "Vent / Tli", false, "Vent / Tli"},
         },
     };
     for (const auto& stored : rounds) {
@@ -267,12 +266,13 @@ TEST_F(StoredChoices, AChosenRowIsStoredOverAValueWithoutARow)
     });
     EXPECT_FALSE(B::Polymerase_used->AddsTerminalA);  // filled as Pfu
 
-    // The enzyme chosen back from its own row is stored by its name again.
+    // The marker chosen back from its own row is stored by its name again.
     startWith(stored);
-    choose("Popup_Polymerase_Used", "Taq");
-    choose("Popup_Polymerase_Used", "KOD Xtreme Hot Start");
+    choose("Popup_Polymerase_Used", "Pfu");
+    choose("Popup_DNA_ladder_used", "NEB 100 bp ladder");
+    choose("Popup_DNA_ladder_used", "Homemade 50 bp ladder");
     press("PB_Preferences_Ok");
-    expectFileHolds(stored);
+    expectFileHolds({stored[4]});
 }
 
 TEST_F(PreferencesWindow, CancelWritesNothingAndAStoredSizeWinsAgain)
