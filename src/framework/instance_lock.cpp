@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 #include "framework/core/file_systems.h"
 #include "framework/lock_holders.h"
@@ -37,6 +38,13 @@ constexpr int kOpenFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
 // What a start's own file, made beside the lock file to take its place, has after
 // the lock file's name.
 constexpr char kBeside[] = ".new-";
+
+// How often a copy looks again while it waits for what stands at its lock file's
+// place to be told (or put back) by the start that put it there.
+constexpr int kLookAgainMs = 20;
+// How many looks a copy waits for a file without lines at its place to be given
+// them: a start writes its lines at once after it made or took the file.
+constexpr int kNoLinesLooks = 50;
 
 // A regular file at `path`, opened for reading and writing (or, where it may only
 // be read, for reading), made where nothing stands: -1 with `why` and errno set
@@ -137,16 +145,22 @@ QByteArray ownLines()
            "\nhost=" + InstanceLock::thisHost().toUtf8() + '\n';
 }
 
+// The lock file's text holding `lines`: an empty line ends them, so that a start
+// reading a file rewritten in place (written whole, then cut to its length) never
+// takes the old text's tail for lines.
+QByteArray fileText(const QByteArray& lines) { return lines + '\n'; }
+
 // What the holder of the open lock file `fd` wrote into it.
-InstanceLock::Holder readHolder(int fd)
+HolderLines linesOf(int fd)
 {
-    InstanceLock::Holder holder;
+    HolderLines holder;
     QByteArray text(kLongestInfo, '\0');
     const ssize_t got = ::pread(fd, text.data(), static_cast<size_t>(text.size()), 0);
     text.truncate(got > 0 ? got : 0);
     // Only whole lines: the last may be one being written.
     text.truncate(text.lastIndexOf('\n') + 1);
     for (const QByteArray& line : text.split('\n')) {
+        if (line.isEmpty()) break;
         const qsizetype is = line.indexOf('=');
         if (is < 0) continue;
         const QByteArray key = line.left(is);
@@ -157,8 +171,27 @@ InstanceLock::Holder readHolder(int fd)
         else if (key == "nosocket") holder.noSocket = QString::fromUtf8(value);
         else if (key == "quitting") holder.quitting = value == "yes";
     }
+    return holder;
+}
+
+InstanceLock::Holder readHolder(int fd)
+{
+    InstanceLock::Holder holder;
+    static_cast<HolderLines&>(holder) = linesOf(fd);
     holder.locks = locksOn(fd);
     return holder;
+}
+
+// Whether `lines` name another copy of this program, of this user, that runs here:
+// one that holds the folder whatever this process's own lock said (the system keeps
+// the locks taken through a mirror of the folder apart).
+bool nameALiveCopy(const HolderLines& lines)
+{
+    if (!lines.known() || lines.host != InstanceLock::thisHost() ||
+        lines.pid == QCoreApplication::applicationPid() || !processRuns(lines.pid))
+        return false;
+    const LockHolder named = holderFacts(lines.pid, true);
+    return named.thisProgram && named.user.isEmpty();
 }
 
 // A file of this user's holding `text`, made beside `path`, locked and written
@@ -170,9 +203,10 @@ int makeOwnFile(const QByteArray& path, const QByteArray& text, QByteArray& besi
     if (fd < 0) return -1;
     // Readable before it takes the place: a copy whose file it replaces reads whose it is.
     letMembersRead(fd, QFileInfo(QFile::decodeName(path)).absolutePath());
-    const auto size = static_cast<size_t>(text.size());
+    const QByteArray whole = fileText(text);
+    const auto size = static_cast<size_t>(whole.size());
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
-        ::pwrite(fd, text.constData(), size, 0) != text.size()) {
+        ::pwrite(fd, whole.constData(), size, 0) != whole.size()) {
         const int why = errno;
         ::unlink(beside.constData());
         ::close(fd);
@@ -187,15 +221,21 @@ bool exchange(const QByteArray& a, const QByteArray& b)
     return ::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE) == 0;
 }
 
-// The exclusive locks of other processes on the file at `path`.
-std::vector<LockHolder> heldByOthers(const QByteArray& path)
+// The exclusive locks of other processes among `locks`.
+std::vector<LockHolder> othersOf(const std::vector<LockHolder>& locks)
 {
     std::vector<LockHolder> others;
-    if (path.isEmpty()) return others;
-    for (const LockHolder& holder : locksOnPath(path.constData()))
+    for (const LockHolder& holder : locks)
         if (holder.exclusive && holder.process != QCoreApplication::applicationPid())
             others.push_back(holder);
     return others;
+}
+
+// The exclusive locks of other processes on the file at `path`.
+std::vector<LockHolder> heldByOthers(const QByteArray& path)
+{
+    if (path.isEmpty()) return {};
+    return othersOf(locksOnPath(path.constData()));
 }
 
 }  // namespace
@@ -206,6 +246,9 @@ InstanceLock::InstanceLock(const QString& folder)
     countContinues();
     connect(&folder_, &QFileSystemWatcher::directoryChanged, this, &InstanceLock::look);
     connect(&folder_, &QFileSystemWatcher::fileChanged, this, &InstanceLock::look);
+    lookAgain_.setSingleShot(true);
+    lookAgain_.setInterval(kLookAgainMs);
+    connect(&lookAgain_, &QTimer::timeout, this, &InstanceLock::look);
 }
 
 InstanceLock::~InstanceLock()
@@ -247,6 +290,9 @@ LockFacts InstanceLock::observe(const QByteArray& path)
         // The file may be removed between its open and its lock (by the user): the lock
         // then holds a file no other start finds, and is taken again.
         facts.atItsPlace = holdsTheFileAtItsPlace();
+        if (facts.exclusive == LockFacts::Answer::Locked ||
+            facts.shared == LockFacts::Answer::Locked)
+            facts.namesALiveCopy = nameALiveCopy(linesOf(fd_));
     } else if (errno == EACCES && ::lstat(path.constData(), &there) == 0 &&
                S_ISREG(there.st_mode)) {
         // Another member of a group sharing the folder made the file, and the system's
@@ -300,6 +346,8 @@ InstanceLock::State InstanceLock::tryHold()
             unopened_.locks = std::move(facts.replaced);
             return State::HeldByAnother;
         case LockDecision::Step::HeldByAnother:
+            // Its lock, kept apart from the copy's, is no hold of the folder.
+            if (facts.namesALiveCopy) ::flock(fd_, LOCK_UN);
             if (fd_ < 0) {
                 unopened_.locks = facts.holders;
                 unopened_.unread = facts.openWhy;
@@ -356,11 +404,14 @@ void InstanceLock::tellQuitting()
 
 void InstanceLock::write(const QByteArray& text)
 {
-    // Cut first, then written in one call: a later start reading meanwhile finds no
-    // lines yet (and looks again) or these lines whole, never an old tail after them.
-    const auto size = static_cast<size_t>(text.size());
-    const bool written = writable(fd_) ? ::ftruncate(fd_, 0) == 0 &&
-                                             ::pwrite(fd_, text.constData(), size, 0) == text.size()
+    // Written whole in one call over what was there, then cut to its length: a start
+    // or copy reading meanwhile finds these lines whole (the old tail, for a moment,
+    // past the empty line that ends them), never a file without lines.
+    const QByteArray whole = fileText(text);
+    const auto size = static_cast<size_t>(whole.size());
+    const bool written = writable(fd_) ? ::pwrite(fd_, whole.constData(), size, 0) ==
+                                                 whole.size() &&
+                                             ::ftruncate(fd_, whole.size()) == 0
                                        : takeByOwnFile(text);
     if (written) return;
     qCWarning(lockLog).noquote() << "the lock file" << file_ << "could not be written:"
@@ -446,12 +497,15 @@ void InstanceLock::look()
         // Lines written over in place (by hand, or a tool restoring an old copy of
         // the file): what this copy told is written back, so a later start reads it.
         const QMutexLocker locked(&mutex_);
+        // What stands at the place is waited for: looked at again in a moment, as
+        // nothing may change there any more (a start killed) to be watched.
+        if (waiting_) lookAgain_.start();
         // A hold that could not be moved to a file of this user's stays as it is.
         if (!held_ || told_.isEmpty() || !writable(fd_)) return;
-        const QByteArray told = told_.toUtf8();
+        const QByteArray told = fileText(told_.toUtf8());
         QByteArray there(told.size() + 1, '\0');
         const ssize_t got = ::pread(fd_, there.data(), static_cast<size_t>(there.size()), 0);
-        if (got != told.size() || there.left(got) != told) write(told);
+        if (got != told.size() || there.left(got) != told) write(told_.toUtf8());
     }
     watchFile();
 }
@@ -514,26 +568,108 @@ void InstanceLock::holdAgain(int fd)
     write(told_.toUtf8());
 }
 
+InstanceLock::Loss InstanceLock::lossTo(const HolderLines& lines, int fd, bool removed) const
+{
+    Loss loss;
+    loss.by = lines;
+    loss.removed = removed || removedSeen_;
+    struct stat taken {};
+    uid_t user = 0;
+    if (lines.host == thisHost() && lines.pid > 0 && userOfProcess(lines.pid, user)) {
+        if (user != ::getuid()) loss.user = userName(user);
+    } else if (::fstat(fd, &taken) == 0 && taken.st_uid != ::getuid()) {
+        loss.user = userName(taken.st_uid);
+    }
+    return loss;
+}
+
+std::optional<bool> InstanceLock::putBack(QMutexLocker<QMutex>& locked, const QByteArray& now)
+{
+    // The start that exchanged this copy's file out has had its while to put it back
+    // or take the folder, and has done neither (killed between the two): what it left
+    // at the place decides. Nobody holding it, the start has gone: this copy's own file
+    // goes back and the start's goes. Held, the start holds the folder now.
+    const QByteArray path = QFile::encodeName(file_);
+    QString why;
+    const int fd = openLockFile(path, why);
+    if (fd < 0 && errno == ENOENT &&
+        ::renameat2(AT_FDCWD, now.constData(), AT_FDCWD, path.constData(), RENAME_NOREPLACE) ==
+            0) {
+        qCInfo(lockLog).noquote() << "the lock file" << file_ << "was put back";
+        return true;
+    }
+    // Nothing to decide by: looked at as a file put in its place.
+    if (fd < 0) return std::nullopt;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        const bool back = exchange(now, path);
+        if (back) ::unlink(now.constData());
+        ::close(fd);
+        if (!back) return std::nullopt;
+        qCInfo(lockLog).noquote() << "the lock file" << file_
+                                  << "was left exchanged out by a start that has gone; put back";
+        return true;
+    }
+    const int refused = errno;
+    if (refused != EWOULDBLOCK) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    const Loss loss = lossTo(linesOf(fd), fd, false);
+    ::close(fd);
+    return lose(locked, loss);
+}
+
 bool InstanceLock::keep()
 {
     QMutexLocker locked(&mutex_);
     if (lost_) return false;
     if (!held_) return true;
+    waiting_ = false;
     if (holdsTheFileAtItsPlace()) {
+        exchangedLooks_ = noLinesLooks_ = 0;
+        // Lines written over this copy's in place by another copy that runs (a start
+        // through a mirror of the folder, whose lock the system keeps apart): that
+        // copy holds the folder.
+        const HolderLines lines = linesOf(fd_);
+        if (nameALiveCopy(lines)) return lose(locked, lossTo(lines, fd_, false));
         continuedSeen_ = continued.load();
         return true;
     }
     // Exchanged out by a start taking the folder, which puts it back once it finds it
-    // held (or removes it, having found it free): looked at again once it has.
+    // held (or removes it, having found it free): looked at again once it has, or
+    // once the start has had its while.
     const QByteArray now = linkTarget("/proc/self/fd/" + QByteArray::number(fd_));
     const QByteArray besides = '/' + QFile::encodeName(QFileInfo(file_).fileName()) + kBeside;
-    if (now.contains(besides) && !now.endsWith(" (deleted)")) return true;
+    if (now.contains(besides) && !now.endsWith(" (deleted)")) {
+        waiting_ = ++exchangedLooks_ < kExchangedOutLooks;
+        if (waiting_) return true;
+        exchangedLooks_ = 0;
+        if (const std::optional<bool> kept = putBack(locked, now)) return *kept;
+    }
+    exchangedLooks_ = 0;
     QString why;
     const QByteArray path = QFile::encodeName(file_);
     struct stat there {};
     const bool removed = ::lstat(path.constData(), &there) != 0 && errno == ENOENT;
-    // Removed: made and locked again at once, so that no later start finds the folder
-    // free. Replaced: what stands there is opened to learn whose it is.
+    if (removed) {
+        // Removed: made and locked again at once by this copy itself, so that no later
+        // start finds the folder free.
+        const int made = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, 0666);
+        if (made >= 0 && ::flock(made, LOCK_EX | LOCK_NB) == 0) {
+            holdAgain(made);
+            qCInfo(lockLog).noquote() << "the lock file" << file_ << "was removed; made it again";
+            return true;
+        }
+        if (made >= 0) ::close(made);
+        else if (errno != EEXIST) why = QString::fromLocal8Bit(std::strerror(errno));
+        if (made < 0 && errno != EEXIST) {
+            removedSeen_ = true;
+            warnOnce(QStringLiteral("was removed and cannot be made again: ") + why);
+            return true;
+        }
+        // Another made it in that moment: what stands there is looked at.
+    }
+    // Replaced: what stands there is opened to learn whose it is.
     const int fd = openLockFile(path, why);
     if (fd < 0) {
         if (errno == EACCES && !removed && S_ISREG(there.st_mode)) {
@@ -551,42 +687,40 @@ bool InstanceLock::keep()
             return lose(locked, loss);
         }
         removedSeen_ = removedSeen_ || removed;
-        warnOnce(removed ? QStringLiteral("was removed and cannot be made again: ") + why
-                         : QStringLiteral("was replaced, and what stands there cannot be "
-                                          "opened: ") + why);
+        warnOnce(QStringLiteral("was replaced, and what stands there cannot be opened: ") + why);
         return true;
     }
-    const Holder lines = readHolder(fd);
-    // Another copy's lines: of another computer, or of a process here that runs.
-    const bool anotherCopy =
-        lines.known() &&
-        (lines.host != thisHost() ||
-         (lines.pid != QCoreApplication::applicationPid() && processRuns(lines.pid)));
-    if (!anotherCopy && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        // Made again, or a file no copy holds or names put in its place (a tool
-        // restoring an old copy of it): held, with this copy's lines.
-        holdAgain(fd);
-        qCInfo(lockLog).noquote() << "the lock file" << file_ << "was removed or replaced; held "
-                                                                "it again";
-        return true;
-    }
-    if (anotherCopy || errno == EWOULDBLOCK) {
-        Loss loss;
-        loss.by = lines;
-        loss.removed = removed || removedSeen_;
-        struct stat taken {};
-        uid_t user = 0;
-        if (lines.host == thisHost() && lines.pid > 0 && userOfProcess(lines.pid, user)) {
-            if (user != ::getuid()) loss.user = userName(user);
-        } else if (::fstat(fd, &taken) == 0 && taken.st_uid != ::getuid()) {
-            loss.user = userName(taken.st_uid);
-        }
+    const HolderLines lines = linesOf(fd);
+    // Lines of this copy's own: an old copy of its file put back (a backup tool).
+    const bool own = lines.known() && lines.host == thisHost() &&
+                     lines.pid == QCoreApplication::applicationPid();
+    // Another's lines (of another process or computer), or held by another process (a
+    // start writing it): another copy's file, the folder lost. Taken back only where
+    // it is plainly nobody's: no lines, or this copy's own, and no holder.
+    const bool shown = !othersOf(locksOn(fd)).empty();
+    const int refused = shown || ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+    if ((lines.known() && !own) || shown || refused == EWOULDBLOCK) {
+        const Loss loss = lossTo(lines, fd, removed);
         ::close(fd);
         return lose(locked, loss);
     }
-    warnOnce(QStringLiteral("cannot be locked again: ") +
-             QString::fromLocal8Bit(std::strerror(errno)));
-    ::close(fd);
+    if (refused != 0) {
+        warnOnce(QStringLiteral("cannot be locked again: ") +
+                 QString::fromLocal8Bit(std::strerror(refused)));
+        ::close(fd);
+        return true;
+    }
+    // Without lines: a start writes them at once, so a while without them is waited
+    // for before the file is taken as nobody's.
+    if (!own && ++noLinesLooks_ < kNoLinesLooks) {
+        waiting_ = true;
+        ::close(fd);
+        return true;
+    }
+    noLinesLooks_ = 0;
+    holdAgain(fd);
+    qCInfo(lockLog).noquote() << "the lock file" << file_ << "was replaced by a file nobody "
+                                                             "holds or names; held it again";
     return true;
 }
 

@@ -11,7 +11,9 @@
 // host, where it listens, or that it is quitting); a later start reads that back,
 // a bounded read, and believes what the system says of the lock over those lines.
 // The copy's listener writes into it from a thread of its own; lines written over
-// in place are written back. The file a copy holds is readable by everyone who may
+// in place are written back, unless another copy of this program that runs wrote
+// them (through a mirror of the folder): then that copy holds the folder. Lines are
+// rewritten whole and then cut to length, never cut to nothing first. The file a copy holds is readable by everyone who may
 // enter the folder, whatever the umask, so each start tests the lock itself. In a
 // folder a group shares, a member who may not write the file another member made
 // holds instead a file of their own put in its place; one who may not even open it
@@ -25,7 +27,9 @@
 #include <QMutex>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
+#include <optional>
 #include <vector>
 
 #include "framework/start_claim.h"
@@ -35,6 +39,11 @@ namespace fw {
 class InstanceLock : public QObject {
     Q_OBJECT
 public:
+    // How many looks a copy whose file a start exchanged out of its place (to look at
+    // it, its own put there meanwhile) waits for the start to put it back or take the
+    // folder; a start killed between the two does neither.
+    static constexpr int kExchangedOutLooks = 250;
+
     // `folder` is the preferences folder; the lock file goes in it.
     explicit InstanceLock(const QString& folder);
     ~InstanceLock() override;
@@ -74,11 +83,14 @@ public:
     static QString thisHost();
 
     // Makes and locks the file again when it was removed, and takes again a file put
-    // in its place that no copy holds or names. False once another copy's file stands
-    // at its place (its lines name another process or computer, it is held, or it
-    // cannot be read), whether or not this computer's lock table shows that copy (a
-    // mirror of the folder, another computer): the folder is lost for good, never
-    // taken back (lost() says so, once).
+    // in its place that is plainly nobody's: none holds it, and it names this copy or,
+    // after a bounded wait for lines, none. False once another copy's file stands at
+    // its place (its lines name another process or computer, it is held, or it cannot
+    // be read), or another copy of this program that runs here wrote its lines over
+    // this copy's, whether or not this computer's lock table shows that copy (a mirror
+    // of the folder, another computer): the folder is lost for good, never taken back
+    // (lost() says so, once). Every wait here is counted in looks, each a call of
+    // keep(), which the copy makes again every moment while it waits.
     bool keep();
 
     // How this copy lost its lock file.
@@ -113,6 +125,12 @@ private:
     // Another copy took the lock file this copy held: lets it go for good and says
     // so. Answers false.
     bool lose(QMutexLocker<QMutex>& locked, Loss loss);
+    // The loss to the copy whose `lines` the file open as `fd` holds.
+    Loss lossTo(const HolderLines& lines, int fd, bool removed) const;
+    // This copy's file, now at `now`, was left exchanged out of its place past the
+    // wait: put back where nobody holds what stands there (keep's answer), the folder
+    // lost where another does; nothing where there is nothing to decide by.
+    std::optional<bool> putBack(QMutexLocker<QMutex>& locked, const QByteArray& now);
     // Holds `fd`, a file made or taken again at the lock's place, with this copy's lines.
     void holdAgain(int fd);
     // Says on standard error why the file cannot be kept, once for each reason.
@@ -134,6 +152,10 @@ private:
     Loss loss_;
     QString warned_;
     bool removedSeen_ = false;  // found removed, and not made again since
+    bool waiting_ = false;      // for what stands at the place to be told or put back
+    int exchangedLooks_ = 0;    // looks while this copy's file was exchanged out
+    int noLinesLooks_ = 0;      // looks while a file without lines stood at the place
+    QTimer lookAgain_;
     unsigned continuedSeen_ = 0;  // the continues counted when the file was last held
     QFileSystemWatcher folder_;
     unsigned long long watched_ = 0;

@@ -88,6 +88,9 @@ LockDecision decideLock(const LockFacts& f)
     // shared): no other copy can take this file while this start puts its own in place.
     const auto held = [&](bool exclusive) -> LockDecision {
         if (!f.atItsPlace) return decided(Step::OpenAgain);
+        // That copy holds the folder whatever this start's lock said: it is asked to the
+        // front as any later start asks it.
+        if (f.namesALiveCopy) return decided(Step::HeldByAnother);
         if (f.opened == Opened::ReadWrite) return decided(Step::Hold);
         if (f.takeOverWhy.isEmpty()) return decided(Step::TakeOver);
         // An exclusive hold that could not be moved to a file of this user's stays.

@@ -76,6 +76,10 @@ struct LockFacts {
     std::vector<LockHolder> holders;  // the lock table's entries on it (not opened)
     QString owner;                 // its owner's name where another user's
     bool locksSeenHere = true;     // the file system lists every holder here
+    // Held by this start, yet its lines name another copy of this program of this
+    // user that runs here: a start through a mirror of the folder, whose lock the
+    // system keeps apart from that copy's.
+    bool namesALiveCopy = false;
     // A take-over by a file of this user's was tried and failed: why; "" otherwise.
     QString takeOverWhy;
     // A file of this user's was put in its place, exchanged with what stood there:

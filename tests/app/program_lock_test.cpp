@@ -183,6 +183,86 @@ TEST_F(ProgramLock, ALockWrittenOverInPlaceWithAnotherHostsLinesIsNotBelieved)
     EXPECT_TRUE(first.endsOnlyWhenEnded()) << first.said();
 }
 
+// Every rewrite of the copy's lock file (its first lines, where it listens, its own
+// lines written back over others written in place) is held wherever it would cut
+// the file to nothing before its lines, as a loaded machine may hold it: no such
+// moment comes, so a start or copy looking then never finds the file without lines.
+TEST_F(ProgramLock, TheLockFileIsNeverCutToNothingBeforeItsLines)
+{
+    const QString gate = home.filePath(QStringLiteral("cut"));
+    const QString cut = gate + QStringLiteral(".waiting");
+    programtest::Program first(home.path());
+    preloadGates(first);
+    first.setEnvironment(QStringLiteral("SW_CUT_GATE"), gate);
+    first.start();
+    ASSERT_TRUE(fw::RunEventsUntil(
+        [&] { return QFile::exists(cut) || !first.startedReport().empty() || !first.running(); },
+        programtest::kDeadlineMs))
+        << first.said();
+    EXPECT_FALSE(QFile::exists(cut)) << "held with its file holding: " << told().toStdString();
+    programtest::writeFile(gate, "");
+    ASSERT_TRUE(first.waitStarted()) << first.said();
+    const QByteArray own = told();
+    ASSERT_TRUE(own.contains("socket=")) << own.toStdString();
+
+    ASSERT_TRUE(QFile::remove(gate));
+    QFile::remove(cut);
+    {
+        QFile file(lock());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write("pid=999999\nhost=elsewhere\n"), 26);
+    }
+    ASSERT_TRUE(fw::RunEventsUntil([&] { return QFile::exists(cut) || told() == own; },
+                                   programtest::kDeadlineMs))
+        << first.said() << told().toStdString();
+    EXPECT_FALSE(QFile::exists(cut)) << "held with its file holding: " << told().toStdString();
+    // The copy's last cut, as it ends, goes by.
+    programtest::writeFile(gate, "");
+    EXPECT_TRUE(first.endsOnlyWhenEnded()) << first.said();
+}
+
+// The same user starts the program again on the folder reached through a mirror
+// (bindfs), where the system keeps that start's lock apart from the running copy's:
+// the lock file names the running copy, which runs this program and answers, so the
+// start asks it to the front and ends, writing nothing. Once that copy has ended,
+// its lines left in the file name no copy: a start through the mirror runs.
+TEST_F(ProgramLock, ASecondStartThroughAMirrorOfTheFolderAsksTheCopyToTheFront)
+{
+    const testsupport::MountedFolder mirror =
+        testsupport::MountedFolder::mirrorOf(home.path().toStdString());
+    if (mirror.mayNotMount()) GTEST_SKIP() << mirror.why();
+    ASSERT_TRUE(mirror.mounted()) << mirror.why();
+    const QString mirrored = QString::fromStdString(mirror.path());
+    ASSERT_TRUE(QFileInfo(QDir(mirrored).filePath(QStringLiteral("Strandwright3Prefs.plist")))
+                    .isFile());
+
+    programtest::Program first(home.path());
+    first.start();
+    ASSERT_TRUE(first.waitStarted()) << first.said();
+    const QByteArray own = told();
+    ASSERT_TRUE(own.contains("socket=")) << own.toStdString();
+    const QByteArray stored = programtest::contents(
+        QDir(home.path()).filePath(QStringLiteral("Strandwright3Prefs.plist")));
+
+    programtest::Program second(home.path());
+    second.setEnvironment(QStringLiteral("STRANDWRIGHT_PREFS_DIR"), mirrored);
+    second.start();
+    EXPECT_EQ(second.waitEnded(), 0) << second.said();
+    EXPECT_EQ(second.startedReport(), "") << second.said();
+    EXPECT_TRUE(first.waitSaid(kAsked)) << first.said();
+    EXPECT_EQ(told(), own);
+    EXPECT_EQ(programtest::contents(
+                  QDir(home.path()).filePath(QStringLiteral("Strandwright3Prefs.plist"))),
+              stored);
+    EXPECT_TRUE(first.endsOnlyWhenEnded()) << first.said();
+
+    programtest::Program third(home.path());
+    third.setEnvironment(QStringLiteral("STRANDWRIGHT_PREFS_DIR"), mirrored);
+    third.start();
+    EXPECT_TRUE(third.waitStarted()) << third.said();
+    EXPECT_TRUE(third.endsOnlyWhenEnded()) << third.said();
+}
+
 // The copy's window's thread held busy (a long task): the copy still answers a
 // later start at once, and comes to the front once its window's thread is free.
 TEST_F(ProgramLock, ACopyWhoseWindowIsBusyStillAnswers)

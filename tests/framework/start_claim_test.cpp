@@ -130,6 +130,14 @@ TEST(StartClaim, TheLockFileDecidesHoldTakeOverHolderOrUnguarded)
     const LockRow rows[] = {
         {"a file of this user's, free", facts(Opened::ReadWrite, Answer::Locked),
          step(LockStep::Hold)},
+        // Reached through a mirror of the folder, whose lock the system keeps apart
+        // from the running copy's: the lines name that copy, which runs this program.
+        {"a file of this user's, free, naming a live copy",
+         with(facts(Opened::ReadWrite, Answer::Locked), [](auto& f) { f.namesALiveCopy = true; }),
+         step(LockStep::HeldByAnother)},
+        {"another member's file, read only, free, naming a live copy of this user's",
+         with(facts(Opened::ReadOnly, Answer::Locked), [](auto& f) { f.namesALiveCopy = true; }),
+         step(LockStep::HeldByAnother)},
         {"replaced between its open and its lock",
          with(facts(Opened::ReadWrite, Answer::Locked), [](auto& f) { f.atItsPlace = false; }),
          step(LockStep::OpenAgain)},

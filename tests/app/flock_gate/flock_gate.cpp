@@ -14,6 +14,11 @@
 // temporary) while the file SW_SYNC_HOLD names exists, making that file with
 // ".waiting" added as the hold begins: a quit slow at its preferences write (a
 // slow disk, a network folder), for as long as the test decides.
+//
+// With SW_CUT_GATE set it holds every cut of the lock file to nothing while the file
+// SW_CUT_GATE names is missing, making that file with ".waiting" added as the hold
+// begins: a loaded machine leaving the copy between such a cut and what it writes
+// next, for as long as the test decides.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -99,6 +104,21 @@ extern "C" int flock(int fd, int operation)
         opened = true;
     }
     return real(fd, operation);
+}
+
+extern "C" int ftruncate(int fd, off_t length)
+{
+    using Ftruncate = int (*)(int, off_t);
+    static const auto real = reinterpret_cast<Ftruncate>(::dlsym(RTLD_NEXT, "ftruncate"));
+    const int done = real(fd, length);
+    const char* gate = std::getenv("SW_CUT_GATE");
+    if (gate && length == 0 && ::access(gate, F_OK) != 0 && isTheLockFile(fd)) {
+        const std::string waiting = std::string(gate) + ".waiting";
+        ::close(::open(waiting.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
+        // Bounded: a test that never opens the gate has failed already.
+        for (int ms = 0; ms < 120000 && ::access(gate, F_OK) != 0; ++ms) ::usleep(1000);
+    }
+    return done;
 }
 
 extern "C" int fsync(int fd)
