@@ -261,16 +261,15 @@ Words wordsOf(const ClaimDecision& d, const ClaimFacts& f, bool shared)
         if (d.process > 0)
             return {"Startup.k_LockHeldByHiddenProcess",
                     "The lock file %1 of the preferences folder %2 is held by process %3 of this "
-                    "computer, which the user %4 may not see. End it, or start the program with "
-                    "another preferences folder (STRANDWRIGHT_PREFS_DIR), and start the program "
-                    "again.",
+                    "computer, which the user %4 may not see. Start the program again once it has "
+                    "ended, or with another preferences folder (STRANDWRIGHT_PREFS_DIR).",
                     {f.lockFile, f.folder, pid, f.thisUser}};
         return {"Startup.k_LockHeldByUnnamedProcess",
                 "The lock file %1 of the preferences folder %2 is held by a process of this "
                 "computer that the user %3 may not see (one in another container, or one that "
-                "kept the file open after the process that locked it ended). End it, or start "
-                "the program with another preferences folder (STRANDWRIGHT_PREFS_DIR), and "
-                "start the program again.",
+                "kept the file open after the process that locked it ended). Start the program "
+                "again once it has ended, or with another preferences folder "
+                "(STRANDWRIGHT_PREFS_DIR).",
                 {f.lockFile, f.folder, f.thisUser}};
     case Claim::NotReached:
         break;
