@@ -74,6 +74,21 @@ TEST_F(CheckAtQuitX11, TheCloseBoxAndQuitCancelTheCheckAskAboutTheListAndEnd)
     }
 }
 
+TEST_F(CheckAtQuitX11, CtrlQTypedTwiceQuicklyAsksTwiceAndEnds)
+{
+    // Both keys go to the progress window in front; the first closes it, so the
+    // second reaches the program for a window already gone. The user asked twice:
+    // the first question is answered Cancel, the second ends the program.
+    ASSERT_NO_FATAL_FAILURE(startAHeldCheck());
+    main->OligoList().setChanged(true);
+    dialogs.answers = {fw::DialogAnswer::Cancel, fw::DialogAnswer::Alternate};
+    dialogs.shown.clear();
+    ASSERT_TRUE(x11test::typeKeyTo(Window_Progress::existing(), kQ, kControl));
+    x11test::typeKey(kQ, kControl);
+    EXPECT_TRUE(apptest::waitFor([] { return Window_Strandwright::existing() == nullptr; }));
+    EXPECT_EQ(dialogs.shown.size(), 2u);
+}
+
 TEST_F(CheckAtQuitX11, EscapeReachesTheCheckAfterItsProgressWindowWasMinimized)
 {
     ASSERT_NO_FATAL_FAILURE(startAHeldCheck());
