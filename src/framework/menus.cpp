@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "framework/core/unhandled.h"
+#include "framework/keys_for_gone_windows.h"
 #include "framework/window.h"
 #include "framework/window_placement.h"
 
@@ -206,16 +207,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::ShortcutOverride && theBar) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            const QKeySequence pressed(key->keyCombination());
-            for (QAction* menu : theBar->menus())
-                for (QAction* a : theBar->items(menu->objectName()))
-                    if (!a->shortcut().isEmpty() && a->shortcut() == pressed) {
-                        theBar->update();
-                        return a->isEnabled() && controlHandlerInReach(a->objectName());
-                    }
+            if (QAction* a = itemOf(*static_cast<QKeyEvent*>(event))) {
+                theBar->update();
+                return a->isEnabled() && controlHandlerInReach(a->objectName());
+            }
         }
         return QObject::eventFilter(watched, event);
+    }
+
+public:
+    static QAction* itemOf(const QKeyEvent& key)
+    {
+        const QKeySequence pressed(key.keyCombination());
+        for (QAction* menu : theBar->menus())
+            for (QAction* a : theBar->items(menu->objectName()))
+                if (!a->shortcut().isEmpty() && a->shortcut() == pressed) return a;
+        return nullptr;
     }
 };
 
@@ -227,6 +234,15 @@ MenuBar::MenuBar(QObject* parent) : QObject(parent)
     if (!enabler && qApp) {
         enabler = new ShortcutEnabler(qApp);
         qApp->installEventFilter(enabler);
+        // A key for a window that went, while no window holds the keyboard: Qt
+        // tries the shortcuts only in the window holding it, so the menu's answers,
+        // as in any window with a menu bar.
+        keepKeysForGoneWindows([](const QKeyEvent& key) {
+            QAction* a = theBar ? ShortcutEnabler::itemOf(key) : nullptr;
+            if (!a) return;
+            theBar->update();
+            if (a->isEnabled()) a->trigger();
+        });
     }
 }
 

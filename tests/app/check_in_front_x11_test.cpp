@@ -16,7 +16,6 @@
 #include <QTimer>
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -140,9 +139,9 @@ TEST_F(CheckInFrontX11, SaveAsDuringACheckWritesTheFileAtThePathTypedOrNothing)
             ADD_FAILURE() << "the typing stopped at its step " << step;
             if (dialog()) dialog()->reject();
             step = 3;
-        } else if (step == 0 && ((dialog() && dialog()->isActiveWindow()) ||
+        } else if (step == 0 && ((dialog() && x11test::holdsTheKeyboard(dialog())) ||
                                   (Window_Progress::existing() &&
-                                   Window_Progress::existing()->isActiveWindow()))) {
+                                   x11test::holdsTheKeyboard(Window_Progress::existing())))) {
             x11test::typeText(typed.left(typed.size() - 13));
             released = true;
             step = 1;
@@ -187,7 +186,7 @@ TEST_F(CheckInFrontX11, TheOligoEditorsCloseBoxQuestionIsAnsweredByKeyboardDurin
             }));
         },
         [&](QWidget& box, std::int64_t waited) {
-            if (!typed && box.isActiveWindow() && x11test::notPlaced(&box).empty()) {
+            if (!typed && x11test::holdsTheKeyboard(&box) && x11test::notPlaced(&box).empty()) {
                 typed = true;
                 x11test::typeKey(kEscape);
             } else if (waited > x11test::kDeadlineMs) {
@@ -212,16 +211,6 @@ std::optional<uint32_t> currentDesktop()
 {
     const fw::x11::Display d = *fw::x11::display();
     return fw::x11::cardinal(d, d.root, "_NET_CURRENT_DESKTOP");
-}
-
-// Whether the X server gives the keyboard to `w` (Qt's active window may be one
-// whose blocked window has it).
-bool hasTheKeyboard(const QWidget& w)
-{
-    xcb_connection_t* c = apptest::connection();
-    const std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
-        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
-    return focus && focus->focus == static_cast<xcb_window_t>(w.winId());
 }
 
 // The user's own workspace, switched back to when the test ends, whatever it did.
@@ -297,15 +286,14 @@ TEST_P(ProgressSentAwayX11, ComesBackToTheUserAndTheKeyReachesTheCheck)
         [&] {
             return currentDesktop() == here && desktopOf(*progress) == here &&
                    !x11test::shownClient(progress).isNull() &&
-                   x11test::topmost(both) == progress && progress->isActiveWindow() &&
-                   hasTheKeyboard(*progress);
+                   x11test::topmost(both) == progress && x11test::holdsTheKeyboard(progress);
         },
         x11test::kDeadlineMs))
         << "the user on workspace " << currentDesktop().value_or(99) << " (theirs: " << here
         << "), the progress window on " << desktopOf(*progress).value_or(99)
         << (x11test::shownClient(progress).isNull() ? ", not shown" : ", shown")
         << (x11test::topmost(both) == progress ? ", in front" : ", behind")
-        << (progress->isActiveWindow() && hasTheKeyboard(*progress) ? ", active" : ", not active");
+        << (x11test::holdsTheKeyboard(progress) ? ", active" : ", not active");
     x11test::typeKey(GetParam().keysym, GetParam().heldKeysym);
     EXPECT_TRUE(waitFor([&] { return !main->templateCheck().running(); }, x11test::kDeadlineMs))
         << "the check runs on";

@@ -38,7 +38,7 @@ struct CurrentRowX11Test : ShownQuestionsTest {
     static bool typingGoesTo(QWidget* field)
     {
         const QWidget* focused = QApplication::focusWidget();
-        return field->window()->isActiveWindow() && focused &&
+        return x11test::holdsTheKeyboard(field->window()) && focused &&
                (focused == field || field->isAncestorOf(focused));
     }
 };

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "support/run_events.h"
 
@@ -92,6 +93,16 @@ struct ReleasesCame : QAbstractNativeEventFilter {
     }
 };
 
+// The window the X server sends the keys to now: none (0), the one under the
+// pointer (1) or a window's id; 0 when the server does not answer.
+xcb_window_t serverFocus()
+{
+    xcb_connection_t* c = connection();
+    const std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &std::free);
+    return focus ? focus->focus : XCB_NONE;
+}
+
 // One click at `at`, then events run until its release came to the program.
 ::testing::AssertionResult oneClickAt(QPoint at, int ms, const char* which)
 {
@@ -162,6 +173,27 @@ void typeKey(unsigned keysym, unsigned heldKeysym)
     fake(XCB_KEY_PRESS, key);
     fake(XCB_KEY_RELEASE, key);
     if (held != 0) fake(XCB_KEY_RELEASE, held);
+}
+
+bool holdsTheKeyboard(const QWidget* w)
+{
+    return w->internalWinId() && serverFocus() == static_cast<xcb_window_t>(w->internalWinId()) &&
+           QGuiApplication::focusWindow() == w->windowHandle();
+}
+
+::testing::AssertionResult typeKeyTo(const QWidget* w, unsigned keysym, unsigned heldKeysym,
+                                     int ms)
+{
+    if (!fw::RunEventsUntil([w] { return holdsTheKeyboard(w); }, ms)) {
+        const QWindow* qtFocus = QGuiApplication::focusWindow();
+        return ::testing::AssertionFailure()
+               << w->windowTitle().toStdString() << " never took the keyboard within " << ms
+               << " ms: the server's focus is on window " << serverFocus() << " (its window: "
+               << w->internalWinId() << "), Qt's on "
+               << (qtFocus ? qtFocus->title().toStdString() : std::string("none"));
+    }
+    typeKey(keysym, heldKeysym);
+    return ::testing::AssertionSuccess();
 }
 
 void typeText(const QString& text)

@@ -28,10 +28,23 @@ void releaseAt(QPoint at);
 // wait that ends without its condition fails, naming what never came.
 [[nodiscard]] ::testing::AssertionResult doubleClickAt(QPoint at, int ms = kDeadlineMs);
 
+// Whether the keyboard is `w`'s: the X server's input focus is on its window and Qt
+// has taken it as the focus window. A key typed before then goes where the window
+// manager still holds the focus (its own window while it moves the focus from a
+// window that went, or none) and never reaches the program; Qt alone may still name
+// a window the server took the focus from.
+bool holdsTheKeyboard(const QWidget* w);
+
 // Types `text`: digits, lower-case letters and blanks, each key pressed and released.
 void typeText(const QString& text);
 // Presses and releases the key of `keysym` (0xff57 is End); with `heldKeysym`, that
 // key (0xffe3 is the left Control) is held down meanwhile.
 void typeKey(unsigned keysym, unsigned heldKeysym = 0);
+// Types the key of typeKey once `w` holds the keyboard, as a user types to the
+// window in front of them, events running meanwhile; fails, typing nothing and saying
+// where the server and Qt have the keyboard, when `w` has not taken it within `ms`.
+[[nodiscard]] ::testing::AssertionResult typeKeyTo(const QWidget* w, unsigned keysym,
+                                                   unsigned heldKeysym = 0,
+                                                   int ms = kDeadlineMs);
 
 }  // namespace x11test
