@@ -46,39 +46,6 @@ constexpr int kLookAgainMs = 20;
 // them: a start writes its lines at once after it made or took the file.
 constexpr int kNoLinesLooks = 50;
 
-// A regular file at `path`, opened for reading and writing (or, where it may only
-// be read, for reading), made where nothing stands: -1 with `why` and errno set
-// otherwise (EACCES: a file this user may not open at all).
-// Never follows a link, never waits on what is no file. A file it makes gets what
-// the system gives any new file in the folder (the umask, or the folder's default
-// access list, decides): a folder a group shares keeps the lock its members' too.
-int openLockFile(const QByteArray& path, QString& why)
-{
-    int fd = ::open(path.constData(), O_RDWR | O_CREAT | kOpenFlags, 0666);
-    if (fd < 0 && (errno == EACCES || errno == EROFS)) {
-        const int first = errno;
-        fd = ::open(path.constData(), O_RDONLY | kOpenFlags);
-        if (fd < 0 && errno == ENOENT) errno = first;
-    }
-    if (fd < 0) {
-        const int error = errno;
-        why = error == ELOOP    ? QStringLiteral("a symbolic link stands at its place")
-              : error == EISDIR ? QStringLiteral("a folder stands at its place")
-                                : QString::fromLocal8Bit(std::strerror(error));
-        errno = error;
-        return -1;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        why = S_ISDIR(info.st_mode) ? QStringLiteral("a folder stands at its place")
-                                    : QStringLiteral("it is not a file");
-        ::close(fd);
-        errno = EINVAL;
-        return -1;
-    }
-    return fd;
-}
-
 bool sameFile(const struct stat& a, const struct stat& b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -174,6 +141,109 @@ HolderLines linesOf(int fd)
     return holder;
 }
 
+// A file of this user's holding `text`, made as `name` where nothing stands, locked
+// and written whole: its descriptor, or -1 with errno set. It gets what the system
+// gives any new file in the folder (the umask, or the folder's default access list,
+// decides): a folder a group shares keeps the lock its members' too. Made `beside`
+// the lock file, it goes again where it fails; made at the lock file's place, a
+// failure leaves it as a file that stands there (EEXIST).
+int madeWhole(const QByteArray& name, const QByteArray& text, bool beside)
+{
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, 0666);
+    if (fd < 0) return -1;
+    // Readable before it takes the place: a copy whose file it replaces reads whose it is.
+    letMembersRead(fd, QFileInfo(QFile::decodeName(name)).absolutePath());
+    const QByteArray whole = fileText(text);
+    const auto size = static_cast<size_t>(whole.size());
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+        ::pwrite(fd, whole.constData(), size, 0) != whole.size()) {
+        const int why = beside ? errno : EEXIST;
+        if (beside) ::unlink(name.constData());
+        ::close(fd);
+        errno = why;
+        return -1;
+    }
+    return fd;
+}
+
+// A file of this user's holding `text`, made beside `path`, locked and written
+// whole: its descriptor and name, or -1 with errno set.
+int makeOwnFile(const QByteArray& path, const QByteArray& text, QByteArray& beside)
+{
+    beside = path + kBeside + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    return madeWhole(beside, text, true);
+}
+
+// A file holding `text` put at `path` where nothing stands: made beside it, locked
+// and written whole first, so that no start or copy ever finds it there without its
+// lines (and, through a mirror of the folder, without a lock it can see, free).
+// Its descriptor, or -1 with errno set (EEXIST: a file stands there).
+int placeNewFile(const QByteArray& path, const QByteArray& text)
+{
+    QByteArray beside;
+    const int fd = makeOwnFile(path, text, beside);
+    if (fd < 0) return -1;
+    const char* from = beside.constData();
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, path.constData(), RENAME_NOREPLACE) == 0)
+        return fd;
+    int error = errno;
+    // A file system that cannot rename so: linked to its place, which never replaces
+    // either.
+    const bool cannot = error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+    if (cannot && ::link(from, path.constData()) == 0) {
+        ::unlink(from);
+        return fd;
+    }
+    if (cannot) error = errno;
+    ::unlink(from);
+    ::close(fd);
+    if (error != EPERM && error != EOPNOTSUPP && error != ENOSYS) {
+        errno = error;
+        return -1;
+    }
+    // Nor links: made in its place, its lines written at once.
+    return madeWhole(path, text, false);
+}
+
+// A regular file at `path`, opened for reading and writing (or, where it may only
+// be read, for reading); where nothing stands and `lines` are given, a file holding
+// them is put there (see placeNewFile), this process holding its lock. -1 with `why`
+// and errno set otherwise (EACCES: a file this user may not open at all; ENOENT:
+// nothing stands there, and no lines were given).
+// Never follows a link, never waits on what is no file.
+int openLockFile(const QByteArray& path, QString& why, const QByteArray& lines = {})
+{
+    int fd = ::open(path.constData(), O_RDWR | kOpenFlags);
+    // Made by another in the moment its own failed to take the place: opened again.
+    for (int made = 0; fd < 0 && errno == ENOENT && !lines.isEmpty() && made < 100; ++made) {
+        fd = placeNewFile(path, lines);
+        if (fd < 0 && errno == EEXIST) fd = ::open(path.constData(), O_RDWR | kOpenFlags);
+    }
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+        const int first = errno;
+        fd = ::open(path.constData(), O_RDONLY | kOpenFlags);
+        if (fd < 0 && errno == ENOENT) errno = first;
+    }
+    if (fd < 0) {
+        const int error = errno;
+        why = error == ELOOP    ? QStringLiteral("a symbolic link stands at its place")
+              : error == EISDIR ? QStringLiteral("a folder stands at its place")
+                                : QString::fromLocal8Bit(std::strerror(error));
+        errno = error;
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        why = S_ISDIR(info.st_mode) ? QStringLiteral("a folder stands at its place")
+                                    : QStringLiteral("it is not a file");
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
+
 InstanceLock::Holder readHolder(int fd)
 {
     InstanceLock::Holder holder;
@@ -192,28 +262,6 @@ bool nameALiveCopy(const HolderLines& lines)
         return false;
     const LockHolder named = holderFacts(lines.pid, true);
     return named.thisProgram && named.user.isEmpty();
-}
-
-// A file of this user's holding `text`, made beside `path`, locked and written
-// whole: its descriptor and name, or -1 with errno set.
-int makeOwnFile(const QByteArray& path, const QByteArray& text, QByteArray& beside)
-{
-    beside = path + kBeside + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-    const int fd = ::open(beside.constData(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, 0666);
-    if (fd < 0) return -1;
-    // Readable before it takes the place: a copy whose file it replaces reads whose it is.
-    letMembersRead(fd, QFileInfo(QFile::decodeName(path)).absolutePath());
-    const QByteArray whole = fileText(text);
-    const auto size = static_cast<size_t>(whole.size());
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
-        ::pwrite(fd, whole.constData(), size, 0) != whole.size()) {
-        const int why = errno;
-        ::unlink(beside.constData());
-        ::close(fd);
-        errno = why;
-        return -1;
-    }
-    return fd;
 }
 
 bool exchange(const QByteArray& a, const QByteArray& b)
@@ -277,10 +325,10 @@ bool InstanceLock::holdsTheFileAtItsPlace() const
            ::lstat(QFile::encodeName(file_).constData(), &there) == 0 && sameFile(held, there);
 }
 
-LockFacts InstanceLock::observe(const QByteArray& path)
+LockFacts InstanceLock::observe(const QByteArray& path, const QByteArray& lines)
 {
     LockFacts facts;
-    fd_ = openLockFile(path, facts.openWhy);
+    fd_ = openLockFile(path, facts.openWhy, lines);
     struct stat there {};
     if (fd_ >= 0) {
         facts.opened = writable(fd_) ? LockFacts::Opened::ReadWrite : LockFacts::Opened::ReadOnly;
@@ -322,7 +370,7 @@ InstanceLock::State InstanceLock::tryHold()
     unopened_ = Holder();
     owner_.clear();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        LockFacts facts = observe(path);
+        LockFacts facts = observe(path, ownLines());
         LockDecision decision = decideLock(facts);
         int own = -1;
         QByteArray replaced;
@@ -652,19 +700,18 @@ bool InstanceLock::keep()
     struct stat there {};
     const bool removed = ::lstat(path.constData(), &there) != 0 && errno == ENOENT;
     if (removed) {
-        // Removed: made and locked again at once by this copy itself, so that no later
-        // start finds the folder free.
-        const int made = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, 0666);
-        if (made >= 0 && ::flock(made, LOCK_EX | LOCK_NB) == 0) {
+        // Removed: made again at once by this copy itself, locked and holding its lines
+        // as it takes the place, so that no later start finds the folder free.
+        const int made = placeNewFile(path, told_.toUtf8());
+        if (made >= 0) {
             holdAgain(made);
             qCInfo(lockLog).noquote() << "the lock file" << file_ << "was removed; made it again";
             return true;
         }
-        if (made >= 0) ::close(made);
-        else if (errno != EEXIST) why = QString::fromLocal8Bit(std::strerror(errno));
-        if (made < 0 && errno != EEXIST) {
+        if (errno != EEXIST) {
             removedSeen_ = true;
-            warnOnce(QStringLiteral("was removed and cannot be made again: ") + why);
+            warnOnce(QStringLiteral("was removed and cannot be made again: ") +
+                     QString::fromLocal8Bit(std::strerror(errno)));
             return true;
         }
         // Another made it in that moment: what stands there is looked at.
@@ -687,6 +734,11 @@ bool InstanceLock::keep()
             return lose(locked, loss);
         }
         removedSeen_ = removedSeen_ || removed;
+        // Gone again meanwhile: looked at again in a moment.
+        if (errno == ENOENT) {
+            waiting_ = true;
+            return true;
+        }
         warnOnce(QStringLiteral("was replaced, and what stands there cannot be opened: ") + why);
         return true;
     }

@@ -112,8 +112,8 @@ private:
     // holding `text`, put in its place. False, errno set, where it cannot be.
     bool takeByOwnFile(const QByteArray& text);
     // What opening and locking the file at `path` shows (fd_ open on it where it
-    // could be opened).
-    LockFacts observe(const QByteArray& path);
+    // could be opened); where none stands, one holding `lines` is put there.
+    LockFacts observe(const QByteArray& path, const QByteArray& lines);
     // Puts a file of this user's holding `text`, locked (`fd`), in the place of the
     // one at `path` (held open as `held`, or -1), exchanging the two where the file
     // system can: what it replaced is then at `replaced` ("" where it was renamed

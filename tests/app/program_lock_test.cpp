@@ -75,35 +75,48 @@ protected:
     {
         program.preload(QStringLiteral(SW_FLOCK_GATE_LIB));
     }
+    // Preloads the gates, the one `variable` names opened by the file `gate`.
+    static void setGate(programtest::Program& program, const char* variable, const QString& gate)
+    {
+        preloadGates(program);
+        program.setEnvironment(QString::fromLatin1(variable), gate);
+    }
 
     QTemporaryDir home;
 };
 
-// The first start is held in its lock call, its lock file made; a second start
-// then takes the folder. Let go, the first finds the folder held, asks the second
-// to the front and ends: one copy runs.
+// The first start is held in its lock call, on the lock file an earlier copy left
+// or, where none stands, on its own file made beside it to take its place; a
+// second start then takes the folder. Let go, the first finds the folder held, asks
+// the second to the front and ends: one copy runs.
 TEST_F(ProgramLock, TwoStartsWithTheFirstsLockCallHeldBackLeaveOneCopy)
 {
-    const QString gate = home.filePath(QStringLiteral("gate"));
-    programtest::Program first(home.path());
-    preloadGates(first);
-    first.setEnvironment(QStringLiteral("SW_FLOCK_GATE"), gate);
-    first.start();
-    ASSERT_TRUE(fw::RunEventsUntil(
-        [&] { return QFile::exists(gate + QStringLiteral(".waiting")) || !first.running(); },
-        programtest::kDeadlineMs))
-        << first.said();
-    ASSERT_TRUE(QFileInfo(lock()).isFile());
+    for (const bool left : {false, true}) {
+        SCOPED_TRACE(left ? "a lock file left by an earlier copy" : "no lock file yet");
+        const QString gate = home.filePath(QStringLiteral("gate"));
+        QFile::remove(gate);
+        QFile::remove(gate + QStringLiteral(".waiting"));
+        if (left) programtest::writeFile(lock(), "");
+        programtest::Program first(home.path());
+        setGate(first, "SW_FLOCK_GATE", gate);
+        if (!left) first.setEnvironment(QStringLiteral("SW_FLOCK_GATE_OWN"), QStringLiteral("1"));
+        first.start();
+        ASSERT_TRUE(fw::RunEventsUntil(
+            [&] { return QFile::exists(gate + QStringLiteral(".waiting")) || !first.running(); },
+            programtest::kDeadlineMs))
+            << first.said();
+        ASSERT_EQ(QFileInfo(lock()).isFile(), left);
 
-    programtest::Program second(home.path());
-    second.start();
-    ASSERT_TRUE(second.waitStarted()) << second.said();
-    programtest::writeFile(gate, "");
+        programtest::Program second(home.path());
+        second.start();
+        ASSERT_TRUE(second.waitStarted()) << second.said();
+        programtest::writeFile(gate, "");
 
-    EXPECT_EQ(first.waitEnded(), 0) << first.said();
-    EXPECT_EQ(first.startedReport(), "") << first.said();
-    EXPECT_TRUE(second.waitSaid(kAsked)) << second.said();
-    EXPECT_TRUE(second.endsOnlyWhenEnded()) << second.said();
+        EXPECT_EQ(first.waitEnded(), 0) << first.said();
+        EXPECT_EQ(first.startedReport(), "") << first.said();
+        EXPECT_TRUE(second.waitSaid(kAsked)) << second.said();
+        EXPECT_TRUE(second.endsOnlyWhenEnded()) << second.said();
+    }
 }
 
 // The lock file removed or replaced while the copy runs is made and locked again at
@@ -192,8 +205,7 @@ TEST_F(ProgramLock, TheLockFileIsNeverCutToNothingBeforeItsLines)
     const QString gate = home.filePath(QStringLiteral("cut"));
     const QString cut = gate + QStringLiteral(".waiting");
     programtest::Program first(home.path());
-    preloadGates(first);
-    first.setEnvironment(QStringLiteral("SW_CUT_GATE"), gate);
+    setGate(first, "SW_CUT_GATE", gate);
     first.start();
     ASSERT_TRUE(fw::RunEventsUntil(
         [&] { return QFile::exists(cut) || !first.startedReport().empty() || !first.running(); },
@@ -218,6 +230,41 @@ TEST_F(ProgramLock, TheLockFileIsNeverCutToNothingBeforeItsLines)
     EXPECT_FALSE(QFile::exists(cut)) << "held with its file holding: " << told().toStdString();
     // The copy's last cut, as it ends, goes by.
     programtest::writeFile(gate, "");
+    EXPECT_TRUE(first.endsOnlyWhenEnded()) << first.said();
+}
+
+// The copy's lock file is held right as it takes its place where none stood, at
+// the first start and when the copy makes it again after it was removed, as a
+// loaded machine may hold it: it names the copy then already, so a start or copy
+// looking in that moment (through a mirror of the folder, where the copy's lock is
+// not seen) never finds a file without lines to take as nobody's.
+TEST_F(ProgramLock, ALockFileTakesItsPlaceWithItsLines)
+{
+    const QString gate = home.filePath(QStringLiteral("placed"));
+    const QString placed = gate + QStringLiteral(".waiting");
+    programtest::Program first(home.path());
+    setGate(first, "SW_PLACE_GATE", gate);
+    const auto heldAsPlaced = [&](const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_TRUE(fw::RunEventsUntil([&] { return QFile::exists(placed) || !first.running(); },
+                                       programtest::kDeadlineMs))
+            << first.said();
+        EXPECT_TRUE(told().startsWith("pid=" + QByteArray::number(first.pid()) + '\n'))
+            << told().toStdString();
+        programtest::writeFile(gate, "");
+    };
+    first.start();
+    heldAsPlaced("at the first start");
+    ASSERT_TRUE(first.waitStarted()) << first.said();
+    const QByteArray own = told();
+    ASSERT_TRUE(own.contains("socket=")) << own.toStdString();
+
+    ASSERT_TRUE(QFile::remove(placed));
+    ASSERT_TRUE(QFile::remove(gate));
+    ASSERT_TRUE(QFile::remove(lock()));
+    heldAsPlaced("made again after it was removed");
+    ASSERT_TRUE(fw::RunEventsUntil([&] { return told() == own; }, programtest::kDeadlineMs))
+        << first.said() << told().toStdString();
     EXPECT_TRUE(first.endsOnlyWhenEnded()) << first.said();
 }
 

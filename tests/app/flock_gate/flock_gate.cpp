@@ -19,12 +19,21 @@
 // SW_CUT_GATE names is missing, making that file with ".waiting" added as the hold
 // begins: a loaded machine leaving the copy between such a cut and what it writes
 // next, for as long as the test decides.
+//
+// With SW_PLACE_GATE set it holds every call that makes a file stand at the lock
+// file's place (made there, renamed or linked there) while the file SW_PLACE_GATE
+// names is missing, making that file with ".waiting" added as the hold begins: a
+// loaded machine leaving the copy right after its lock file took its place, so that
+// the test reads what the file holds then.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -44,6 +53,12 @@ std::string nameOf(int fd)
 
 bool isTheLockFile(int fd) { return nameOf(fd) == "Strandwright.lock"; }
 
+bool namesTheLockFile(const char* path)
+{
+    const std::string name(path);
+    return name.substr(name.rfind('/') + 1) == "Strandwright.lock";
+}
+
 bool isTheGatedFile(int fd)
 {
     if (!std::getenv("SW_FLOCK_GATE_OWN")) return isTheLockFile(fd);
@@ -62,6 +77,34 @@ void holdWhileTheHoldStands(const char* hold)
     ::close(::open(waiting.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
     // Bounded: a test that never lets go has failed already.
     for (int ms = 0; ms < 120000 && ::access(hold, F_OK) == 0; ++ms) ::usleep(1000);
+}
+
+void holdUntilTheGateOpens(const char* gate)
+{
+    const std::string waiting = std::string(gate) + ".waiting";
+    ::close(::open(waiting.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
+    // Bounded: a test that never opens the gate has failed already.
+    for (int ms = 0; ms < 120000 && ::access(gate, F_OK) != 0; ++ms) ::usleep(1000);
+}
+
+// After a call that made `path` stand (`done` its answer).
+int placed(const char* path, int done)
+{
+    const char* gate = std::getenv("SW_PLACE_GATE");
+    if (gate && done >= 0 && namesTheLockFile(path) && ::access(gate, F_OK) != 0)
+        holdUntilTheGateOpens(gate);
+    return done;
+}
+
+int openGated(const char* path, int flags, va_list more)
+{
+    using Open = int (*)(const char*, int, ...);
+    static const auto real = reinterpret_cast<Open>(::dlsym(RTLD_NEXT, "open"));
+    const bool moded = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE;
+    const mode_t mode = moded ? va_arg(more, mode_t) : 0;
+    const bool stood = !(flags & O_CREAT) || ::access(path, F_OK) == 0 || errno != ENOENT;
+    const int done = real(path, flags, mode);
+    return stood ? done : placed(path, done);
 }
 
 char busyGate[4096];
@@ -97,10 +140,7 @@ extern "C" int flock(int fd, int operation)
     static bool opened = false;
     const char* gate = std::getenv("SW_FLOCK_GATE");
     if (gate && !opened && (operation & LOCK_EX) && isTheGatedFile(fd)) {
-        const std::string waiting = std::string(gate) + ".waiting";
-        ::close(::open(waiting.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
-        // Bounded: a test that never opens the gate has failed already.
-        for (int ms = 0; ms < 120000 && ::access(gate, F_OK) != 0; ++ms) ::usleep(1000);
+        holdUntilTheGateOpens(gate);
         opened = true;
     }
     return real(fd, operation);
@@ -112,12 +152,8 @@ extern "C" int ftruncate(int fd, off_t length)
     static const auto real = reinterpret_cast<Ftruncate>(::dlsym(RTLD_NEXT, "ftruncate"));
     const int done = real(fd, length);
     const char* gate = std::getenv("SW_CUT_GATE");
-    if (gate && length == 0 && ::access(gate, F_OK) != 0 && isTheLockFile(fd)) {
-        const std::string waiting = std::string(gate) + ".waiting";
-        ::close(::open(waiting.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
-        // Bounded: a test that never opens the gate has failed already.
-        for (int ms = 0; ms < 120000 && ::access(gate, F_OK) != 0; ++ms) ::usleep(1000);
-    }
+    if (gate && length == 0 && ::access(gate, F_OK) != 0 && isTheLockFile(fd))
+        holdUntilTheGateOpens(gate);
     return done;
 }
 
@@ -128,4 +164,38 @@ extern "C" int fsync(int fd)
     const char* hold = std::getenv("SW_SYNC_HOLD");
     if (hold && ::access(hold, F_OK) == 0 && isThePreferences(fd)) holdWhileTheHoldStands(hold);
     return real(fd);
+}
+
+extern "C" int open(const char* path, int flags, ...)
+{
+    va_list more;
+    va_start(more, flags);
+    const int done = openGated(path, flags, more);
+    va_end(more);
+    return done;
+}
+
+// The same call where files are opened with 64-bit offsets.
+extern "C" int open64(const char* path, int flags, ...) __attribute__((alias("open")));
+
+extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* to,
+                         unsigned int flags) noexcept
+{
+    using Renameat2 = int (*)(int, const char*, int, const char*, unsigned int);
+    static const auto real = reinterpret_cast<Renameat2>(::dlsym(RTLD_NEXT, "renameat2"));
+    return placed(to, real(fromDir, from, toDir, to, flags));
+}
+
+extern "C" int rename(const char* from, const char* to) noexcept
+{
+    using Rename = int (*)(const char*, const char*);
+    static const auto real = reinterpret_cast<Rename>(::dlsym(RTLD_NEXT, "rename"));
+    return placed(to, real(from, to));
+}
+
+extern "C" int link(const char* from, const char* to) noexcept
+{
+    using Link = int (*)(const char*, const char*);
+    static const auto real = reinterpret_cast<Link>(::dlsym(RTLD_NEXT, "link"));
+    return placed(to, real(from, to));
 }
