@@ -13,6 +13,7 @@
 #include "framework/bring_to_front.h"
 #include "framework/convert.h"
 #include "framework/focus_style.h"
+#include "framework/instance_lock.h"
 #include "framework/folders.h"
 #include "framework/fonts.h"
 #include "framework/qt_dialogs.h"
@@ -225,6 +226,8 @@ void Launch()
 
 int Run(int argc, char** argv)
 {
+    // Before any thread: whether this copy was stopped is read by its lock in order.
+    fw::InstanceLock::holdContinues();
     // Qt's X11 platform takes the startup notification id out of the environment.
     const QByteArray startupId = qgetenv("DESKTOP_STARTUP_ID");
     QApplication application(argc, argv);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/signalfd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,11 +72,24 @@ void letMembersRead(int fd, const QString& folder)
 // How often this process was continued after a stop (SIGCONT), counted from the
 // first lock made: a loss tells the user whether the copy was stopped meanwhile.
 std::atomic<unsigned> continued{0};
+// Where every thread keeps SIGCONT blocked (the program blocks it before its first
+// thread), the signal waits for this descriptor, read before each count is taken:
+// a handler might run on another thread just after the window's thread has looked.
+int continues = -1;
 
 void countContinues()
 {
     static std::once_flag installed;
     std::call_once(installed, [] {
+        sigset_t blocked;
+        if (::pthread_sigmask(SIG_BLOCK, nullptr, &blocked) == 0 &&
+            sigismember(&blocked, SIGCONT) == 1) {
+            sigset_t only;
+            sigemptyset(&only);
+            sigaddset(&only, SIGCONT);
+            continues = ::signalfd(-1, &only, SFD_NONBLOCK | SFD_CLOEXEC);
+            return;
+        }
         struct sigaction now {};
         // Another handler of the program's own is left as it is.
         if (::sigaction(SIGCONT, nullptr, &now) != 0 || now.sa_handler != SIG_DFL) return;
@@ -85,6 +99,15 @@ void countContinues()
         count.sa_flags = SA_RESTART;
         ::sigaction(SIGCONT, &count, nullptr);
     });
+}
+
+// The continues so far, those waiting at the descriptor taken first.
+unsigned continuesSoFar()
+{
+    signalfd_siginfo info {};
+    while (continues >= 0 && ::read(continues, &info, sizeof info) == sizeof info)
+        continued.fetch_add(1, std::memory_order_relaxed);
+    return continued.load();
 }
 
 bool writable(int fd)
@@ -288,6 +311,14 @@ std::vector<LockHolder> heldByOthers(const QByteArray& path)
 
 }  // namespace
 
+void InstanceLock::holdContinues()
+{
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, SIGCONT);
+    ::pthread_sigmask(SIG_BLOCK, &only, nullptr);
+}
+
 InstanceLock::InstanceLock(const QString& folder)
     : file_(QDir(folder).filePath(QStringLiteral("Strandwright.lock")))
 {
@@ -418,7 +449,7 @@ InstanceLock::State InstanceLock::tryHold()
         }
         held_ = true;
         letMembersRead(fd_, folder);
-        continuedSeen_ = continued.load();
+        continuedSeen_ = continuesSoFar();
         locked.unlock();
         tell({});
         watchFile();
@@ -587,7 +618,7 @@ InstanceLock::Loss InstanceLock::loss() const
 
 bool InstanceLock::lose(QMutexLocker<QMutex>& locked, Loss loss)
 {
-    loss.stopped = continued.load() != continuedSeen_;
+    loss.stopped = continuesSoFar() != continuedSeen_;
     loss_ = std::move(loss);
     closeFile();
     lost_ = true;
@@ -610,7 +641,7 @@ void InstanceLock::holdAgain(int fd)
     ::close(fd_);
     fd_ = fd;
     letMembersRead(fd_, QFileInfo(file_).absolutePath());
-    continuedSeen_ = continued.load();
+    continuedSeen_ = continuesSoFar();
     warned_.clear();
     removedSeen_ = false;
     write(told_.toUtf8());
@@ -680,7 +711,7 @@ bool InstanceLock::keep()
         // copy holds the folder.
         const HolderLines lines = linesOf(fd_);
         if (nameALiveCopy(lines)) return lose(locked, lossTo(lines, fd_, false));
-        continuedSeen_ = continued.load();
+        continuedSeen_ = continuesSoFar();
         return true;
     }
     // Exchanged out by a start taking the folder, which puts it back once it finds it

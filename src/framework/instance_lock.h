@@ -81,6 +81,10 @@ public:
 
     // The host this process runs on, as the lock file names it.
     static QString thisHost();
+    // Called first in main, before any thread starts: every thread then keeps SIGCONT
+    // blocked, so whether the copy was stopped is read in order with what it sees
+    // (a handler may run on any thread, late on a loaded machine).
+    static void holdContinues();
 
     // Makes and locks the file again when it was removed, and takes again a file put
     // in its place that is plainly nobody's: none holds it, and it names this copy or,
