@@ -13,8 +13,9 @@
 // The copy's listener writes into it from a thread of its own; lines written over
 // in place are written back, unless another copy of this program that runs wrote
 // them (through a mirror of the folder): then that copy holds the folder. Lines are
-// rewritten whole and then cut to length, never cut to nothing first. The file a copy holds is readable by everyone who may
-// enter the folder, whatever the umask, so each start tests the lock itself. In a
+// rewritten whole and then cut to length, never cut to nothing first, and a new
+// file takes its place holding them. The file a copy holds is readable by everyone
+// who may enter the folder, whatever the umask, so each start tests the lock itself. In a
 // folder a group shares, a member who may not write the file another member made
 // holds instead a file of their own put in its place; one who may not even open it
 // (left by an earlier version, or made by hand) asks the system's lock table whether
