@@ -19,6 +19,7 @@
 #include "framework/window.h"
 #include "mainwindow/window_strandwright.h"
 #include "menubar_resources/app_resources.h"
+#include "settings/global_preferences.h"
 #include "support/gui_fixtures.h"
 #include "support/run_events.h"
 
@@ -54,6 +55,11 @@ struct AppFixture : ::testing::Test {
         Startup::resetHooks();
         Resources::setResourceStore(nullptr);
         Resources::ReleaseAll();
+        // A window made by the next test reads no place or title a window of this one
+        // stored.
+        GlobalPreferences::prefs.reset();
+        fw::Window::setAppQuitting(false);  // a Quit that ended the program leaves it set
+        fw::Window::setModalLoopsDisabled(false);  // the next test in this program shows them
     }
 };
 
@@ -71,11 +77,6 @@ struct LaunchedApp : AppFixture {
         bool opened = false;
         QObject::connect(main, &fw::Window::opened, [&] { opened = true; });
         ASSERT_TRUE(waitFor([&] { return opened; }));
-    }
-    void TearDown() override
-    {
-        AppFixture::TearDown();
-        fw::Window::setModalLoopsDisabled(false);  // the next test in this program shows them
     }
     // The program started again in this process: its windows built anew, its
     // preferences read from their file.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/startup.h"
+#include "app_fixture.h"
 #include "editor/window_oligo.h"
 #include "framework/fonts.h"
 #include "framework/window.h"
@@ -24,9 +25,13 @@ namespace {
 namespace GM = Global_Methods;
 using fw::ControlKind;
 
+// The windows these tests make are gone after each, so a later test in this
+// program starts the program on a clean slate.
+using Fonts = apptest::AppFixture;
+
 // Start-up: the stored size of each kind reaches every control of that kind in
 // the four windows, which are made hidden when missing.
-TEST(Fonts, StartUpAppliesEachKindsSizeToTheFourWindows)
+TEST_F(Fonts, StartUpAppliesEachKindsSizeToTheFourWindows)
 {
     namespace GP = GlobalPreferences;
     MainWindowWiring::RegisterSettingsWindows();
@@ -64,7 +69,7 @@ TEST(Fonts, StartUpAppliesEachKindsSizeToTheFourWindows)
 // the window and its size limits: a rectangle stored at the drawn size cannot
 // squeeze it, one stored while grown comes back as stored, and the drawn sizes
 // give the drawn layout again.
-TEST(Fonts, LargerTextsGrowTheWholeLayoutAndStoredRectanglesKeepIt)
+TEST_F(Fonts, LargerTextsGrowTheWholeLayoutAndStoredRectanglesKeepIt)
 {
     MainWindowWiring::RegisterSettingsWindows();
     const auto setAll = [](int size) {
