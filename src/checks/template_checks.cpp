@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include <array>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -23,9 +24,10 @@ namespace {
 std::function<void(std::size_t, const fw::CancelToken&)> rowStartHook;
 
 // The oligo rows as the check reads them, copied on the window's thread: each
-// row's cells packed, and how many columns the list shows.
+// row's cells packed and its identity, and how many columns the list shows.
 struct RowsCopy {
     std::vector<std::string> packed;
+    std::vector<std::uint32_t> ids;
     int columns = 0;
     // The test hook as the check started: setting it again races no worker.
     std::function<void(std::size_t, const fw::CancelToken&)> hook = rowStartHook;
@@ -33,9 +35,23 @@ struct RowsCopy {
     explicit RowsCopy(const ListboxModel& oligos) : columns(oligos.columns())
     {
         packed.reserve(oligos.packedRows().size());
-        for (const ListboxRow& row : oligos.packedRows()) packed.push_back(row.cells);
+        ids.reserve(oligos.packedRows().size());
+        for (const ListboxRow& row : oligos.packedRows()) {
+            packed.push_back(row.cells);
+            ids.push_back(row.id);
+        }
     }
     std::size_t size() const { return packed.size(); }
+
+    // What a result row found for row `row` is tied to.
+    OligoTie tie(std::size_t row) const
+    {
+        const std::string_view sequence =
+            col(OligoColumn::Sequence) < columns
+                ? PackedCells::cellOf(packed[row], col(OligoColumn::Sequence))
+                : std::string_view();
+        return {ids[row], std::string(PCR::TrimmedSequence(sequence))};
+    }
 
     // The cells of a row that the searches read (number, quality, name, sequence
     // and Tm); the others stay empty, so a 31-column row costs five copies.
@@ -58,6 +74,14 @@ std::vector<std::string> rowToSearch(const RowsCopy& rows, std::size_t i,
     if (rows.hook) rows.hook(i, cancel);
     return rows.searchedCells(i);
 }
+
+// The cells each check's rows copy of their oligo rows: the fast check's all that
+// it shows of them but the sequence, the degenerate check's the name.
+constexpr CopiedCell kFastCopies[] = {{SuitableColumn::Number, OligoColumn::Number},
+                                      {SuitableColumn::Quality, OligoColumn::Quality},
+                                      {SuitableColumn::Name, OligoColumn::Name},
+                                      {SuitableColumn::Tm, OligoColumn::Tm50mM}};
+constexpr CopiedCell kDegenerateCopies[] = {{SuitableColumn::Name, OligoColumn::Name}};
 
 // An oligo's rows in the exact check: its "+" row and its "-" row, packed as the
 // list keeps them; empty where it has none. Strings left empty or moved from own
@@ -201,7 +225,7 @@ void TemplateCheck::startFast(const ListboxModel& oligos, TemplateReading readTe
                 });
             found->finalUpTo(check.checked);
         },
-        [found](CheckResult& result) {
+        [rows, found](CheckResult& result) {
             result.templateRead = found->templateRead();
             const std::size_t checked = found->finalRows();
             result.checked = static_cast<int>(checked);
@@ -209,9 +233,14 @@ void TemplateCheck::startFast(const ListboxModel& oligos, TemplateReading readTe
             for (std::size_t i = 0; i < checked; ++i)
                 for (const std::string& row : found->perRow[i]) hits += row.empty() ? 0 : 1;
             result.rows.reserve(hits);
+            result.ties.reserve(hits);
+            result.copied = kFastCopies;
             for (std::size_t i = 0; i < checked; ++i)
                 for (std::string& row : found->perRow[i])
-                    if (!row.empty()) result.rows.addPacked(std::move(row));
+                    if (!row.empty()) {
+                        result.rows.addPacked(std::move(row));
+                        result.ties.push_back(rows->tie(i));
+                    }
         });
 }
 
@@ -238,11 +267,15 @@ bool TemplateCheck::startDegenerate(const ListboxModel& oligos, std::string_view
                 },
                 progressOf(control, *found)));
         },
-        [found](DegenerateRun& result) {
+        [rows, found](DegenerateRun& result) {
             const std::size_t checked = found->finalRows();
             result.checked = static_cast<int>(checked);
+            result.copied = kDegenerateCopies;
             for (std::size_t i = 0; i < checked; ++i)
-                if (found->perRow[i]) result.records.push_back(std::move(*found->perRow[i]));
+                if (found->perRow[i]) {
+                    result.records.push_back(std::move(*found->perRow[i]));
+                    result.ties.push_back(rows->tie(i));
+                }
             result.rows.reserve(result.records.size());
             for (const Oligo& oligo : result.records)
                 result.rows.add({std::string_view(), std::string_view(), std::string_view(),

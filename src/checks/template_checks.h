@@ -17,10 +17,12 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "checks/result_ties.h"
 #include "formats/packed_rows.h"
 #include "framework/background_job.h"
 #include "framework/core/cancel_token.h"
@@ -42,6 +44,8 @@ struct CheckRun {
 // after a cancel: the rows of the oligos checked from the first).
 struct CheckResult : CheckRun {
     ListboxRows rows;
+    std::vector<OligoTie> ties;          // the oligo of each row, in the rows' order
+    std::span<const CopiedCell> copied;  // the cells the rows copy of their oligo rows
     std::shared_ptr<const std::string> templateRead;  // the sequence the check read
 };
 // The degenerate check's rows, and the records it kept for them.

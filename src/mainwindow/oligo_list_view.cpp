@@ -170,9 +170,14 @@ bool Window_Strandwright::Oligo_Delete_Action()
         // Only a row the user sees highlighted is deleted; none highlighted, none.
         const int row = list.ListIndex();
         if (row < 0) return false;
-        // The oligo list's rows go through its document (which marks the change).
-        if (&list == &oligoListView()) OligoList().removeRow(list.RowID(row));
-        else list.RemoveRow(row);
+        // The oligo list's rows go through its document (which marks the change);
+        // the count line above the suitable oligos speaks of those left.
+        if (&list == &oligoListView()) {
+            OligoList().removeRow(list.RowID(row));
+        } else {
+            list.RemoveRow(row);
+            writeSuitableCount();
+        }
         // The view would move the highlight to a neighbour; a removed oligo leaves
         // no row highlighted, so the next Delete needs a new choice.
         list.SetListIndex(-1);
@@ -193,6 +198,19 @@ void Window_Strandwright::observeOligoList()
     });
     connect(&document, &OligoListDocument::rowShown, this,
             [this](std::uint32_t id) { oligoRowShown(id); });
+    // The results follow every change of the rows, by whatever road it comes (the
+    // editor's saves, Delete, a replace, a list opened in place of this one).
+    const ListboxModel& model = document.model();
+    connect(&model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) {
+                followOligoList(from.row(), to.row(), false);
+            });
+    connect(&model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex&, int first, int last) {
+                followOligoList(first, last, true);
+            });
+    connect(&model, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this, &model] { followOligoList(0, model.rows() - 1, true); });
     // A wider file widens the list in one step, as it replaces the rows.
     connect(&document.model(), &QAbstractItemModel::modelReset, this,
             [this] { fitOligoColumnWidths(); });

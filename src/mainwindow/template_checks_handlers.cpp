@@ -43,6 +43,19 @@ const char* const kResultFields[] = {"EF_PCR_Product", "EF_Inverted_PCR_product"
 // Where a count of the template's letters stands while it is being counted.
 const QString kNotCountedYet = QStringLiteral("\u2026");
 
+// Just the two labels "upper:" and "lower:", every other cell empty.
+bool primersBlank(const Listbox& primers)
+{
+    const int label = col(PrimerColumn::Label);
+    if (primers.ListCount() != 2 || primers.Cell(0, label) != "upper:" ||
+        primers.Cell(1, label) != "lower:")
+        return false;
+    for (int row = 0; row < 2; ++row)
+        for (int column = label + 1; column < primers.ColumnCount(); ++column)
+            if (!primers.Cell(row, column).empty()) return false;
+    return true;
+}
+
 }  // namespace
 
 // ---- Template sequence field ----
@@ -226,21 +239,43 @@ void Window_Strandwright::reloadTemplateSequence()
 
 void Window_Strandwright::showCheckResults(checks::CheckResult&& run)
 {
-    auto* suitable = control<Listbox>(QStringLiteral("LB_Suitable_Oligos"));
-    suitable->AddRows(std::move(run.rows));
+    Listbox& suitable = suitableListView();
+    const int first = suitable.ListCount();
+    suitable.AddRows(std::move(run.rows));
+    resultTies_.tieRows(suitable, first, std::move(run.ties), run.copied);
     // The rows came in the order of the oligo list, without the heading's arrow:
     // they take the order the user sorted the suitable list by, under the arrow.
-    suitable->Sort();
-    control<QLabel>(QStringLiteral("ST_Oligos_suitable_for_PCR"))
-        ->setText(fw::toQt(checks::SuitableCountText(suitable->ListCount(), run)));
+    suitable.Sort();
+    suitableRun_ = checks::CheckRun{run.checked, run.total, run.cancelled, nullptr};
+    writeSuitableCount();
 }
 
 void Window_Strandwright::showNoCheckResults()
 {
-    auto* suitable = control<Listbox>(QStringLiteral("LB_Suitable_Oligos"));
-    if (suitable->ListCount() > 0) suitable->DeleteAllRows();
+    Listbox& suitable = suitableListView();
+    if (suitable.ListCount() > 0) suitable.DeleteAllRows();
+    resultTies_.untieRows();
+    suitableRun_.reset();
+    writeSuitableCount();
+}
+
+void Window_Strandwright::writeSuitableCount()
+{
     control<QLabel>(QStringLiteral("ST_Oligos_suitable_for_PCR"))
-        ->setText(QStringLiteral("Oligos suitable for PCR:"));
+        ->setText(suitableRun_ ? fw::toQt(checks::SuitableCountText(
+                                     suitableListView().ListCount(), *suitableRun_))
+                               : QStringLiteral("Oligos suitable for PCR:"));
+}
+
+void Window_Strandwright::followOligoList(int first, int last, bool leaving)
+{
+    Module_Errors::Guard("Window_Strandwright.Methods.FollowOligoList", [&] {
+        const checks::Followed followed =
+            resultTies_.follow(OligoList().model(), first, last, leaving, suitableListView(),
+                               *control<Listbox>(QStringLiteral("LB_Selected_Primers")));
+        if (followed.pairGone) clearPrimerPair();
+        if (followed.rowsRemoved) writeSuitableCount();
+    });
 }
 
 void Window_Strandwright::PB_Check_GATC_Action()
@@ -308,6 +343,19 @@ bool Window_Strandwright::LB_Suitable_Oligos_CompareRows(int row1, int row2, int
 
 // ---- Primer pair and PCR product ----
 
+void Window_Strandwright::clearPrimerPair()
+{
+    resultTies_.untiePrimers();
+    auto* primers = control<Listbox>(QStringLiteral("LB_Selected_Primers"));
+    if (!primersBlank(*primers)) {
+        primers->DeleteAllRows();
+        primers->AddRow("upper:");
+        primers->AddRow("lower:");
+    }
+    for (const char* name : kResultFields)
+        control<MW_EditField>(QString::fromLatin1(name))->setText(QString());
+}
+
 void Window_Strandwright::LB_Selected_Primers_Open()
 {
     Module_Errors::Guard("Window_Strandwright.Controls.LB_Selected_Primers.Open", [&] {
@@ -361,15 +409,9 @@ void Window_Strandwright::LB_Suitable_Oligos_DoubleClick()
         } else {
             primers->reverse_oligo_selected = true;
         }
-        using P = PrimerColumn;
-        using S = SuitableColumn;
-        const std::pair<P, S> taken[] = {
-            {P::Number, S::Number},     {P::Quality, S::Quality},   {P::Sequence, S::Sequence},
-            {P::Name, S::Name},         {P::Position, S::Position}, {P::Strength, S::Strength},
-            {P::Tm, S::Tm},
-        };
-        for (const auto& [to, from] : taken)
+        for (const auto& [to, from] : kPrimerTakes)
             primers->SetCell(target, col(to), suitable->Cell(r, col(from)));
+        resultTies_.tiePrimer(target, suitable->RowID(r));
         if (!primers->forward_oligo_selected || !primers->reverse_oligo_selected) return;
 
         const auto site = [&](int row) {

@@ -140,23 +140,6 @@ OligoListbox& Window_Strandwright::oligoListView() const
     return *control<OligoListbox>(QStringLiteral("LB_Oligos"));
 }
 
-namespace {
-
-// Just the two labels "upper:" and "lower:", every other cell empty.
-bool primersBlank(const Listbox& primers)
-{
-    const int label = col(PrimerColumn::Label);
-    if (primers.ListCount() != 2 || primers.Cell(0, label) != "upper:" ||
-        primers.Cell(1, label) != "lower:")
-        return false;
-    for (int row = 0; row < 2; ++row)
-        for (int column = label + 1; column < primers.ColumnCount(); ++column)
-            if (!primers.Cell(row, column).empty()) return false;
-    return true;
-}
-
-}  // namespace
-
 void Window_Strandwright::Reset_Data()
 {
     // What a running check read is no longer what the window shows.
@@ -165,15 +148,7 @@ void Window_Strandwright::Reset_Data()
         // Every key typed in the template resets: lists already blank are left
         // alone rather than rebuilt and repainted.
         showNoCheckResults();
-        auto* primers = control<Listbox>(QStringLiteral("LB_Selected_Primers"));
-        if (!primersBlank(*primers)) {
-            primers->DeleteAllRows();
-            primers->AddRow("upper:");
-            primers->AddRow("lower:");
-        }
-        for (const char* name :
-             {"EF_PCR_Product", "EF_Inverted_PCR_product", "EF_Alignment", "EF_Info"})
-            control<MW_EditField>(QString::fromLatin1(name))->setText(QString());
+        clearPrimerPair();
         GP::Title_of_frontmost_Window = fw::fromQt(windowTitle());
     });
 }

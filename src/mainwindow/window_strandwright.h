@@ -247,12 +247,20 @@ protected:
 private:
     OligoListDocument* document_ = new OligoListDocument(this);
     checks::TemplateCheck check_;
+    // The oligo each suitable row and primer was found for.
+    checks::ResultTies resultTies_;
+    // How the check whose rows the suitable list shows went; none while it shows none.
+    std::optional<checks::CheckRun> suitableRun_;
     // The template text was just read from a file: its next change is no edit.
     bool newSequenceDroppedOrOpened_ = false;
 
     // The document's signals: an edit by the oligo editor, its lock, a row it
-    // asks to show.
+    // asks to show; and every change of its rows, which the results follow.
     void observeOligoList();
+    // Rows `first` to `last` of the oligo list changed cells or are `leaving` it:
+    // the results of their oligos follow them (resultTies_), a pair that lost its
+    // oligo goes, and the count line says what is left.
+    void followOligoList(int first, int last, bool leaving);
     void oligoRowShown(std::uint32_t id);
     // After the rows changed: the list's sort arrow and its rows agree again.
     // `opened`: the rows are a file opened in place of the list.
@@ -316,6 +324,11 @@ private:
     // The suitable list empty and its count line as for no check: so it stays
     // while a check runs and after one that was dropped or could not start.
     void showNoCheckResults();
+    // The count line above the suitable list, for the rows it holds now.
+    void writeSuitableCount();
+    // The primer pair blank and the product, inverted product, Alignment and Info
+    // empty, as after a change of the template.
+    void clearPrimerPair();
     // The length label and the ruler for the template's sequence under the
     // alphabet in use, which it remembers.
     void showTemplateLength();

@@ -52,13 +52,6 @@ struct StrandResult {
     }
 };
 
-std::string_view trimBlanks(std::string_view s)
-{
-    const std::size_t first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 // The last k characters, or all of s when it is not longer.
 std::string_view lastBases(std::string_view s, std::size_t k)
 {
@@ -201,7 +194,7 @@ std::vector<SuitableOligoRow> rowsFor(const std::vector<std::string>& oligoRow,
                                       const ExactTemplate& templ, Search&& search)
 {
     // The row shows the sequence as stored; the search pairs its bases only.
-    const std::string_view stored = trimBlanks(rowCell(oligoRow, OligoColumn::Sequence));
+    const std::string_view stored = TrimmedSequence(rowCell(oligoRow, OligoColumn::Sequence));
     const std::string bases = Bio_Module::OligoBases(stored);
     const ThreePrimeEnd end(bases);
     std::vector<SuitableOligoRow> rows;
@@ -231,6 +224,13 @@ std::vector<SuitableOligoRow> rowsFor(const std::vector<std::string>& oligoRow,
 }
 
 }  // namespace
+
+std::string_view TrimmedSequence(std::string_view cell)
+{
+    const std::size_t first = cell.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return cell.substr(first, cell.find_last_not_of(' ') - first + 1);
+}
 
 std::vector<std::string> SuitableOligoRow::cells() const
 {

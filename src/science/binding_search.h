@@ -92,6 +92,10 @@ private:
     bool cancelled_ = false;
 };
 
+// An oligo row's sequence cell as the search reads it and its rows show it:
+// without the blanks around it.
+std::string_view TrimmedSequence(std::string_view cell);
+
 // What the search of one oligo read of each strand ("+" first): the template's
 // bases and the index's entries. A search reads each strand at most about once.
 struct SearchReads {

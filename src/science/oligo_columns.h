@@ -75,6 +75,16 @@ enum class PrimerColumn : int {
     Tm,
 };
 inline constexpr int kPrimerColumns = 8;
+// The cell of a primer row that takes each cell of the suitable row picked.
+inline constexpr std::pair<PrimerColumn, SuitableColumn> kPrimerTakes[] = {
+    {PrimerColumn::Number, SuitableColumn::Number},
+    {PrimerColumn::Quality, SuitableColumn::Quality},
+    {PrimerColumn::Sequence, SuitableColumn::Sequence},
+    {PrimerColumn::Name, SuitableColumn::Name},
+    {PrimerColumn::Position, SuitableColumn::Position},
+    {PrimerColumn::Strength, SuitableColumn::Strength},
+    {PrimerColumn::Tm, SuitableColumn::Tm},
+};
 
 // The column's number, for the lists' cell accessors.
 template <class Column>
