@@ -7,7 +7,6 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QInputMethodEvent>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -20,54 +19,6 @@
 #include <limits>
 
 #include "framework/convert.h"
-#include "framework/typed_keys.h"
-
-namespace {
-
-enum class Move { Left, Right, Up, Down, RowStart, RowEnd, DocStart, DocEnd, PageUp, PageDown };
-
-struct KeyMove {
-    QKeySequence::StandardKey key;
-    Move move;
-    bool select;
-};
-
-const KeyMove kKeyMoves[] = {
-    {QKeySequence::MoveToPreviousChar, Move::Left, false},
-    {QKeySequence::MoveToNextChar, Move::Right, false},
-    {QKeySequence::MoveToPreviousWord, Move::Left, false},
-    {QKeySequence::MoveToNextWord, Move::Right, false},
-    {QKeySequence::MoveToPreviousLine, Move::Up, false},
-    {QKeySequence::MoveToNextLine, Move::Down, false},
-    {QKeySequence::MoveToStartOfLine, Move::RowStart, false},
-    {QKeySequence::MoveToEndOfLine, Move::RowEnd, false},
-    {QKeySequence::MoveToStartOfDocument, Move::DocStart, false},
-    {QKeySequence::MoveToEndOfDocument, Move::DocEnd, false},
-    {QKeySequence::MoveToPreviousPage, Move::PageUp, false},
-    {QKeySequence::MoveToNextPage, Move::PageDown, false},
-    {QKeySequence::SelectPreviousChar, Move::Left, true},
-    {QKeySequence::SelectNextChar, Move::Right, true},
-    {QKeySequence::SelectPreviousWord, Move::Left, true},
-    {QKeySequence::SelectNextWord, Move::Right, true},
-    {QKeySequence::SelectPreviousLine, Move::Up, true},
-    {QKeySequence::SelectNextLine, Move::Down, true},
-    {QKeySequence::SelectStartOfLine, Move::RowStart, true},
-    {QKeySequence::SelectEndOfLine, Move::RowEnd, true},
-    {QKeySequence::SelectStartOfDocument, Move::DocStart, true},
-    {QKeySequence::SelectEndOfDocument, Move::DocEnd, true},
-    {QKeySequence::SelectPreviousPage, Move::PageUp, true},
-    {QKeySequence::SelectNextPage, Move::PageDown, true},
-};
-
-// The editing shortcuts the view keeps for itself while it has the focus.
-const QKeySequence::StandardKey kOwnShortcuts[] = {
-    QKeySequence::Copy, QKeySequence::Cut,  QKeySequence::Paste,     QKeySequence::Undo,
-    QKeySequence::Redo, QKeySequence::Delete, QKeySequence::SelectAll,
-};
-
-bool isWordChar(QChar c) { return c.isLetterOrNumber(); }
-
-}  // namespace
 
 SequenceView::SequenceView(QWidget* parent) : QAbstractScrollArea(parent)
 {
@@ -561,86 +512,6 @@ void SequenceView::focusOutEvent(QFocusEvent* event)
     QAbstractScrollArea::focusOutEvent(event);
     blink_.stop();
     viewport()->update();
-}
-
-// ---- keyboard ----------------------------------------------------------------
-
-bool SequenceView::event(QEvent* event)
-{
-    if (event->type() == QEvent::ShortcutOverride) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const bool own =
-            std::any_of(std::begin(kOwnShortcuts), std::end(kOwnShortcuts),
-                        [key](QKeySequence::StandardKey k) { return key->matches(k); });
-        // Typing is the view's; a key with Alt may be a menu's mnemonic.
-        if (own || fw::typesText(*key)) {
-            key->accept();
-            return true;
-        }
-    }
-    return QAbstractScrollArea::event(event);
-}
-
-void SequenceView::keyPressEvent(QKeyEvent* event)
-{
-    if (event->matches(QKeySequence::Copy)) return copy();
-    if (event->matches(QKeySequence::Cut)) return cut();
-    if (event->matches(QKeySequence::Paste)) return paste();
-    if (event->matches(QKeySequence::Undo)) return undo();
-    if (event->matches(QKeySequence::Redo)) return redo();
-    if (event->matches(QKeySequence::SelectAll)) return selectAll();
-
-    for (const KeyMove& km : kKeyMoves) {
-        if (!event->matches(km.key)) continue;
-        const RowCol rc = rowColOf(cursor_);
-        const qsizetype goal = goalColumn_ >= 0 ? goalColumn_ : rc.col;
-        const qsizetype page = visibleRows();
-        const auto toRow = [&](qsizetype row) {
-            row = std::clamp<qsizetype>(row, 0, rowCount_ - 1);
-            return rowStart(row) + std::min(goal, rowEnd(row) - rowStart(row));
-        };
-        qsizetype target = cursor_;
-        switch (km.move) {
-        case Move::Left:
-            target = (!km.select && selectionLength() > 0) ? selectionStart() : cursor_ - 1;
-            break;
-        case Move::Right:
-            target = (!km.select && selectionLength() > 0) ? selectionStart() + selectionLength()
-                                                           : cursor_ + 1;
-            break;
-        case Move::Up: target = toRow(rc.row - 1); break;
-        case Move::Down: target = toRow(rc.row + 1); break;
-        case Move::PageUp: target = toRow(rc.row - page); break;
-        case Move::PageDown: target = toRow(rc.row + page); break;
-        case Move::RowStart: target = rowStart(rc.row); break;
-        case Move::RowEnd: target = rowEnd(rc.row); break;
-        case Move::DocStart: target = 0; break;
-        case Move::DocEnd: target = doc_.size(); break;
-        }
-        const bool vertical = km.move == Move::Up || km.move == Move::Down ||
-                              km.move == Move::PageUp || km.move == Move::PageDown;
-        moveCursor(target, km.select);
-        if (vertical) goalColumn_ = goal;
-        return;
-    }
-
-    if (event->key() == Qt::Key_Backspace) {
-        if (selectionLength() > 0) replaceSelection(QString());
-        else if (cursor_ > 0) {
-            const qsizetype length = splitsPair(cursor_ - 1) ? 2 : 1;
-            edit(cursor_ - length, length, QString());
-        }
-        return;
-    }
-    if (event->matches(QKeySequence::Delete) || event->key() == Qt::Key_Delete) return del();
-    // Return breaks the line; a read-only view leaves it to the window's default button.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !readOnly_)
-        return edit(selectionStart(), selectionLength(), QStringLiteral("\n"), true);
-    if (fw::typesText(*event)) {
-        if (!readOnly_) edit(selectionStart(), selectionLength(), event->text(), true);
-        return;
-    }
-    QAbstractScrollArea::keyPressEvent(event);
 }
 
 void SequenceView::inputMethodEvent(QInputMethodEvent* event)

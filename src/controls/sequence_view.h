@@ -66,6 +66,8 @@ public:
 
     // The local files a drag carries (a drop of files is the owner's to handle).
     static QStringList localFiles(const class QMimeData* data);
+    // A letter, digit or "_": what a double-click selects and a word move passes.
+    static bool isWordChar(QChar c);
 
 public slots:
     // The slots the framework's Edit items call on the focused widget.
@@ -145,6 +147,11 @@ private:
     // The units of the character that starts at `pos`: 2 for a surrogate pair.
     qsizetype characterLength(qsizetype pos) const;
     void moveCursor(qsizetype pos, bool keepAnchor);
+    // Where Ctrl+Right and Ctrl+Left go from `pos`, as Qt's own editors go: past a
+    // run of word characters or of other marks and the blanks after it, or past a
+    // line end; back the same way. A word as long as a genome goes a stretch at a time.
+    qsizetype nextWordStart(qsizetype pos) const;
+    qsizetype previousWordStart(qsizetype pos) const;
     void ensureCursorVisible();
     void edit(qsizetype pos, qsizetype length, const QString& text, bool typing = false);
     void afterUndo(std::optional<SequenceDocument::Range> range);
@@ -157,7 +164,7 @@ private:
     SequenceDocument doc_;
     qsizetype anchor_ = 0;
     qsizetype cursor_ = 0;
-    qsizetype goalColumn_ = -1;  // kept across Up and Down
+    qsizetype goalColumn_ = -1;  // kept across Up, Down, Page Up and Page Down
     bool readOnly_ = false;
     bool wrapsLines_ = true;
 
