@@ -7,9 +7,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "framework/ask_in_front.h"
 #include "framework/convert.h"
 #include "framework/core/yield.h"
+#include "framework/modal_dialog.h"
 
 namespace fw {
 
@@ -26,14 +26,6 @@ QString filterFor(const std::string& filter)
     return toQt(filter);
 }
 
-// A question about a window's work belongs to that window; any other dialog to the
-// window the user works in.
-QWidget* dialogParent()
-{
-    if (QWidget* asking = askingWindow(); asking && asking->isVisible()) return asking;
-    return QApplication::activeWindow();
-}
-
 // Message texts show as they are: a text from a file or a web page may hold
 // markup, which must neither render nor offer links.
 void showAsPlainText(QMessageBox& box)
@@ -45,54 +37,70 @@ void showAsPlainText(QMessageBox& box)
     }
 }
 
+// The path the user chooses in a file dialog set up as Qt's static functions set theirs
+// up (they make it a child of the window it stands over, whose end would free it);
+// nullopt when cancelled.
+std::optional<std::string> chosenPath(const FileDialog& d, const QString& start,
+                                      QFileDialog::FileMode mode,
+                                      QFileDialog::AcceptMode accept = QFileDialog::AcceptOpen)
+{
+    const QString filter = mode == QFileDialog::Directory ? QString() : filterFor(d.filter);
+    ModalDialog dialog(new QFileDialog(nullptr, toQt(d.title), start, filter));
+    dialog->setFileMode(mode);
+    dialog->setAcceptMode(accept);
+    if (mode == QFileDialog::Directory) dialog->setOption(QFileDialog::ShowDirsOnly);
+    if (!dialog.run() || dialog->result() != QDialog::Accepted) return std::nullopt;
+    const QString path = dialog->selectedFiles().value(0);
+    if (path.isEmpty()) return std::nullopt;
+    return fromQt(path);
+}
+
 }  // namespace
 
 void QtDialogs::messageBox(const std::string& text)
 {
     qCInfo(dialogsLog).noquote() << "message:" << toQt(text);
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), toQt(text),
-                    QMessageBox::Ok, dialogParent());
-    showAsPlainText(box);
-    box.exec();
+    ModalDialog box(new QMessageBox(QMessageBox::NoIcon, QApplication::applicationDisplayName(),
+                                    toQt(text), QMessageBox::Ok));
+    showAsPlainText(*box);
+    box.run();
 }
 
 DialogAnswer QtDialogs::messageDialog(const MessageDialog& d)
 {
     qCInfo(dialogsLog).noquote() << "message:" << toQt(d.message);
-    QMessageBox box(dialogParent());
+    ModalDialog box(new QMessageBox);
     static const QMessageBox::Icon icons[] = {QMessageBox::Information, QMessageBox::Warning,
                                               QMessageBox::Critical, QMessageBox::Question};
-    box.setIcon(icons[static_cast<int>(d.icon)]);
-    box.setWindowTitle(d.title.empty() ? QApplication::applicationDisplayName() : toQt(d.title));
-    box.setText(toQt(d.message));
-    if (!d.explanation.empty()) box.setInformativeText(toQt(d.explanation));
-    QPushButton* action = box.addButton(toQt(d.actionCaption), QMessageBox::AcceptRole);
+    box->setIcon(icons[static_cast<int>(d.icon)]);
+    box->setWindowTitle(d.title.empty() ? QApplication::applicationDisplayName()
+                                        : toQt(d.title));
+    box->setText(toQt(d.message));
+    if (!d.explanation.empty()) box->setInformativeText(toQt(d.explanation));
+    QPushButton* action = box->addButton(toQt(d.actionCaption), QMessageBox::AcceptRole);
     QPushButton* cancel = d.cancelCaption.empty()
                               ? nullptr
-                              : box.addButton(toQt(d.cancelCaption), QMessageBox::RejectRole);
+                              : box->addButton(toQt(d.cancelCaption), QMessageBox::RejectRole);
     QPushButton* alternate =
         d.alternateCaption.empty()
             ? nullptr
-            : box.addButton(toQt(d.alternateCaption), QMessageBox::DestructiveRole);
+            : box->addButton(toQt(d.alternateCaption), QMessageBox::DestructiveRole);
     // Return and Escape press the buttons that the scripted provider answers for them.
     const auto pressedBy = [&](DialogKey key) {
         return AnswerToKey(d, key) == DialogAnswer::Cancel ? cancel : action;
     };
-    box.setDefaultButton(pressedBy(DialogKey::Return));
-    box.setEscapeButton(pressedBy(DialogKey::Escape));
-    showAsPlainText(box);
-    box.exec();
-    if (box.clickedButton() == action) return DialogAnswer::Action;
-    if (alternate && box.clickedButton() == alternate) return DialogAnswer::Alternate;
+    box->setDefaultButton(pressedBy(DialogKey::Return));
+    box->setEscapeButton(pressedBy(DialogKey::Escape));
+    showAsPlainText(*box);
+    if (!box.run()) return DialogAnswer::Cancel;
+    if (box->clickedButton() == action) return DialogAnswer::Action;
+    if (alternate && box->clickedButton() == alternate) return DialogAnswer::Alternate;
     return DialogAnswer::Cancel;
 }
 
 std::optional<std::string> QtDialogs::openFile(const FileDialog& d)
 {
-    const QString path = QFileDialog::getOpenFileName(dialogParent(), toQt(d.title),
-                                                      toQt(d.directory), filterFor(d.filter));
-    if (path.isEmpty()) return std::nullopt;
-    return fromQt(path);
+    return chosenPath(d, toQt(d.directory), QFileDialog::ExistingFile);
 }
 
 std::optional<std::string> QtDialogs::saveFile(const FileDialog& d)
@@ -100,18 +108,12 @@ std::optional<std::string> QtDialogs::saveFile(const FileDialog& d)
     QString start = toQt(d.directory);
     if (!d.suggestedName.empty())
         start = start.isEmpty() ? toQt(d.suggestedName) : start + '/' + toQt(d.suggestedName);
-    const QString path =
-        QFileDialog::getSaveFileName(dialogParent(), toQt(d.title), start, filterFor(d.filter));
-    if (path.isEmpty()) return std::nullopt;
-    return fromQt(path);
+    return chosenPath(d, start, QFileDialog::AnyFile, QFileDialog::AcceptSave);
 }
 
 std::optional<std::string> QtDialogs::selectFolder(const FileDialog& d)
 {
-    const QString path =
-        QFileDialog::getExistingDirectory(dialogParent(), toQt(d.title), toQt(d.directory));
-    if (path.isEmpty()) return std::nullopt;
-    return fromQt(path);
+    return chosenPath(d, toQt(d.directory), QFileDialog::Directory);
 }
 
 void installQtServices()

@@ -1,6 +1,10 @@
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPalette>
+#include <QPointer>
+#include <QPushButton>
+#include <QWindow>
 
 #include <algorithm>
 #include <memory>
@@ -11,12 +15,14 @@
 #include "controls/listbox.h"
 #include "framework/core/exceptions.h"
 #include "framework/event_loop.h"
+#include "framework/qt_dialogs.h"
 #include "mainwindow/window_strandwright.h"
 #include "menubar_resources/menubar1.h"
 #include "science/amino_acids.h"
 #include "science/dna_text.h"
 #include "science/polymerase.h"
 #include "settings/alphabet_changes.h"
+#include "support/modal_steps.h"
 
 namespace {
 
@@ -180,6 +186,49 @@ TEST_F(StartupTest, SplashShowsPictureAndVersionAndItsTimerFiresOnce)
     EXPECT_EQ(Window_Splash::existing(), nullptr);
     // Once: nothing more by the time the period has passed three times more.
     ASSERT_TRUE(testsupport::letTimersFallDue(3 * Startup::hooks().SplashPeriodMs));
+    EXPECT_EQ(steps, (std::vector<std::string>{"InitialiseAminoAcids (splash up)"}));
+}
+
+// A message shown while the splash is up (a copy told, as its start runs, that
+// another copy took its folder) stands on while the splash closes itself under it:
+// the user reads and answers it, and the start goes on.
+TEST_F(StartupTest, AMessageShownOverTheSplashOutlivesItAndTheStartGoesOn)
+{
+    using testsupport::shownModal;
+    App::Create();
+    QPointer<Window_Splash> splash = &Window_Splash::instance();
+    fw::QtDialogs real;
+    fw::setDialogProvider(&real);
+    bool told = false;
+    testsupport::ModalSteps meanwhile;
+    meanwhile
+        .then("the splash is the active window",
+              [&] { return splash && QApplication::activeWindow() == splash; },
+              [&] {
+                  QTimer::singleShot(0, [&] {
+                      fw::MsgBox("Another copy took the preferences folder.");
+                      told = true;
+                  });
+              })
+        .then("the message shows over the splash",
+              [&] {
+                  const QMessageBox* box = shownModal<QMessageBox>();
+                  return box && splash &&
+                         box->windowHandle()->transientParent() == splash->windowHandle();
+              },
+              [&] {
+                  fw::Timer::find(splash, "Timer_SplashScreen").setMode(fw::Timer::Mode::Single);
+              })
+        .then("the message stands once the splash is gone",
+              [&] { return !splash && shownModal<QMessageBox>(); },
+              [&] { shownModal<QMessageBox>()->button(QMessageBox::Ok)->click(); })
+        .start();
+    splash->showModal();  // returns once the splash has closed and the message is answered
+    fw::setDialogProvider(&dialogs);
+
+    EXPECT_EQ(meanwhile.missed(), "");
+    EXPECT_TRUE(told);
+    EXPECT_TRUE(splash.isNull());
     EXPECT_EQ(steps, (std::vector<std::string>{"InitialiseAminoAcids (splash up)"}));
 }
 

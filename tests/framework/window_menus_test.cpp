@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "framework/ask_in_front.h"
 #include "framework/core/dialogs.h"
@@ -410,9 +411,9 @@ TEST_F(MenuFixture, ResizingAWindowNotPlacedYetDoesNotPlaceIt)
 }
 
 // A question about a window's work is asked with that window shown in front (also
-// when it was minimized), and the question box belongs to it (not to the window the
-// command came from), so the window manager keeps the window right under its
-// question.
+// when it was minimized), and the question box stands over it (transient for it, not
+// for the window the command came from), so the window manager keeps the window right
+// under its question.
 TEST_F(MenuFixture, AQuestionAboutAWindowsWorkIsAskedWithThatWindowInFront)
 {
     for (const bool minimized : {false, true}) {
@@ -426,13 +427,13 @@ TEST_F(MenuFixture, AQuestionAboutAWindowsWorkIsAskedWithThatWindowInFront)
         fw::DialogProvider& before = fw::dialogs();
         fw::QtDialogs boxes;
         fw::setDialogProvider(&boxes);
-        const QWidget* parent = nullptr;
+        const QWindow* over = nullptr;  // the window the question is transient for
         const fw::Window* front = nullptr;
         bool minimizedWhileAsking = true;
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box) return;
-            parent = box->parentWidget();
+            over = box->windowHandle()->transientParent();
             front = fw::frontWindow();
             minimizedWhileAsking = asking.isMinimized();
             box->reject();
@@ -451,7 +452,7 @@ TEST_F(MenuFixture, AQuestionAboutAWindowsWorkIsAskedWithThatWindowInFront)
         EXPECT_TRUE(asking.isVisible());
         EXPECT_FALSE(minimizedWhileAsking);
         EXPECT_EQ(front, &asking);
-        EXPECT_EQ(parent, &asking);
+        EXPECT_EQ(over, asking.windowHandle());
         EXPECT_EQ(fw::askingWindow(), nullptr);  // later dialogs belong to whoever is active
     }
 }
