@@ -45,13 +45,19 @@ struct CheckResponsivenessTest : ChecksTest {
         for (int i = 0; i < kOligos; ++i)
             addOligo(std::to_string(i), "o",
                      i % 4 == 0 ? std::string(18, 'T') : t.substr(random() % (t.size() - 20), 20));
-        checks::SetRowStartHook([this](std::size_t row, const fw::CancelToken&) {
+        checks::SetRowStartHook([this](std::size_t row, const fw::CancelToken& cancel) {
             ++rowsStarted;
             if (row % 4 == 0) ++oligoDTStarted;
+            // The last row waits for the stop, so the check is still running at every
+            // moment the test chooses, however the machine's load paces its threads.
+            if (holdTheLastRow && row == kOligos - 1)
+                while (!cancel.cancelled())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
         });
     }
 
     std::atomic<int> rowsStarted{0}, oligoDTStarted{0};
+    std::atomic<bool> holdTheLastRow{false};
 };
 
 TEST_F(CheckResponsivenessTest, EscapeEndsTheCheckAtOnceAtEveryMoment)
@@ -70,6 +76,7 @@ TEST_F(CheckResponsivenessTest, EscapeEndsTheCheckAtOnceAtEveryMoment)
              return line->text().mid(22).toInt() >= kOligos / 3;
          }},
     };
+    holdTheLastRow = true;
     for (const auto& m : moments) {
         SCOPED_TRACE(m.moment);
         rowsStarted = 0;
