@@ -1,12 +1,11 @@
 #include "framework/focus_style.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QStyleOption>
-#include <QTextEdit>
 
 namespace fw {
 
@@ -36,11 +35,12 @@ private:
     QStyle::State before_;
 };
 
+// A text pane the user reads and does not type into: Qt's text edits and the
+// program's own text views say so by their "readOnly" property.
 bool isReadOnlyText(const QWidget* widget)
 {
-    if (const auto* text = qobject_cast<const QTextEdit*>(widget)) return text->isReadOnly();
-    if (const auto* text = qobject_cast<const QPlainTextEdit*>(widget)) return text->isReadOnly();
-    return false;
+    return qobject_cast<const QAbstractScrollArea*>(widget) &&
+           widget->property("readOnly").toBool();
 }
 
 // A focused control whose content shows no focus of its own.
