@@ -96,6 +96,21 @@ public:
         const FocusShown shown(option);
         QProxyStyle::drawComplexControl(control, option, painter, widget);
     }
+
+    // Qt's menu bar would keep the keyboard after Escape closed its menu (and after
+    // Alt pressed alone), its title drawn as any other: the platform's style
+    // highlights a title only while its menu shows. The letters typed next went
+    // nowhere, or opened the menu they are the mnemonic of. Without this navigation
+    // the bar holds the keyboard only while one of its menus shows, and Escape gives
+    // it back to the field it came from, as GTK's menus do on the desktops of the
+    // window managers the program is used with; Alt with a letter and the arrows
+    // in an open menu work as before.
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_MenuBar_AltKeyNavigation) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
 };
 
 }  // namespace
