@@ -27,6 +27,13 @@
 namespace {
 
 struct KeyboardCommandsTest : apptest::LaunchedApp {
+    // The splash is modal while it shows: keys typed meanwhile reach no window.
+    void SetUp() override
+    {
+        LaunchedApp::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(apptest::waitFor([] { return !QApplication::activeModalWidget(); }));
+    }
     static QWidget* focused() { return QApplication::focusWidget(); }
     OligoListbox& oligos() const { return *main->control<OligoListbox>("LB_Oligos"); }
 };
