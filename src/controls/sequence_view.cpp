@@ -100,6 +100,14 @@ void SequenceView::setSelection(qsizetype start, qsizetype length)
     selectionMoved(oldAnchor, oldCursor);
 }
 
+void SequenceView::setReadOnly(bool readOnly)
+{
+    if (readOnly == readOnly_) return;
+    readOnly_ = readOnly;
+    restartBlink();
+    viewport()->update();
+}
+
 void SequenceView::replaceSelection(const QString& text)
 {
     edit(selectionStart(), selectionLength(), text);
@@ -456,7 +464,7 @@ void SequenceView::paintEvent(QPaintEvent*)
             if (inSpan && pos >= span->end()) ++span;
         }
     }
-    if (hasFocus() && caretShown_ && selectionLength() == 0)
+    if (hasFocus() && !readOnly_ && caretShown_ && selectionLength() == 0)
         p.fillRect(caretRect().adjusted(1, 0, -1, 0), plainColor);
     if (dropCaret_ >= 0) {
         const QPoint c = caretPoint(dropCaret_);
@@ -489,7 +497,7 @@ void SequenceView::restartBlink()
 {
     caretShown_ = true;
     const int flash = QApplication::cursorFlashTime();
-    if (hasFocus() && flash > 0) blink_.start(flash / 2, this);
+    if (hasFocus() && !readOnly_ && flash > 0) blink_.start(flash / 2, this);
     else blink_.stop();
 }
 

@@ -49,8 +49,10 @@ public:
     // Replaces the selection (undoably); the caret ends after the new text.
     void replaceSelection(const QString& text);
 
+    // A read-only view takes no typing and draws no caret: its frame shows its focus
+    // (the program's focus style), and the keys still select and copy.
     bool isReadOnly() const { return readOnly_; }
-    void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    void setReadOnly(bool readOnly);
 
     // Whether a line longer than the viewport's width wraps (the default) or stays
     // whole on one row, a horizontal scroll bar then reaching its end.

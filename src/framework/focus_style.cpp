@@ -1,12 +1,11 @@
 #include "framework/focus_style.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QStyleOption>
-#include <QTextEdit>
 
 namespace fw {
 
@@ -36,11 +35,12 @@ private:
     QStyle::State before_;
 };
 
+// A text pane the user reads and does not type into: Qt's text edits and the
+// program's own text views say so by their "readOnly" property.
 bool isReadOnlyText(const QWidget* widget)
 {
-    if (const auto* text = qobject_cast<const QTextEdit*>(widget)) return text->isReadOnly();
-    if (const auto* text = qobject_cast<const QPlainTextEdit*>(widget)) return text->isReadOnly();
-    return false;
+    return qobject_cast<const QAbstractScrollArea*>(widget) &&
+           widget->property("readOnly").toBool();
 }
 
 // A focused control whose content shows no focus of its own.
@@ -95,6 +95,21 @@ public:
     {
         const FocusShown shown(option);
         QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+
+    // Qt's menu bar would keep the keyboard after Escape closed its menu (and after
+    // Alt pressed alone), its title drawn as any other: the platform's style
+    // highlights a title only while its menu shows. The letters typed next went
+    // nowhere, or opened the menu they are the mnemonic of. Without this navigation
+    // the bar holds the keyboard only while one of its menus shows, and Escape gives
+    // it back to the field it came from, as GTK's menus do on the desktops of the
+    // window managers the program is used with; Alt with a letter and the arrows
+    // in an open menu work as before.
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_MenuBar_AltKeyNavigation) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
 

@@ -5,7 +5,8 @@
 // field shows its focus frame from the moment it has the focus (also when its
 // window opened with the focus there), and a focused list or table shows an
 // outline even while it has no current row, as does a read-only text pane, which
-// shows no caret.
+// shows no caret. Nothing holds the keyboard unseen: the menu bar holds it only
+// while one of its menus shows, and a closed menu gives it back to the field.
 class QApplication;
 
 namespace fw {

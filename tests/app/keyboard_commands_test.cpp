@@ -27,6 +27,13 @@
 namespace {
 
 struct KeyboardCommandsTest : apptest::LaunchedApp {
+    // The splash is modal while it shows: keys typed meanwhile reach no window.
+    void SetUp() override
+    {
+        LaunchedApp::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(apptest::waitFor([] { return !QApplication::activeModalWidget(); }));
+    }
     static QWidget* focused() { return QApplication::focusWidget(); }
     OligoListbox& oligos() const { return *main->control<OligoListbox>("LB_Oligos"); }
 };
@@ -60,11 +67,11 @@ TEST_F(KeyboardCommandsTest, AltWithEachMenusLetterOpensThatMenu)
         ASSERT_TRUE(apptest::waitFor([&] {
             return QApplication::activePopupWidget() == title->menu();
         })) << "Alt+" << letter.toLatin1() << " did not open " << text.toStdString();
+        // Escape closes it, and the keyboard is back in the list at once.
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
-        QTest::keyClick(main->menuBar(), Qt::Key_Escape);  // the bar gives the focus back
-        ASSERT_TRUE(apptest::waitFor([&] {
-            return !QApplication::activePopupWidget() && focused() == &oligos();
-        }));
+        ASSERT_TRUE(apptest::waitFor([&] { return !QApplication::activePopupWidget(); }));
+        ASSERT_EQ(focused(), &oligos())
+            << "the keyboard is with " << (focused() ? apptest::widgetName(focused()) : "nothing");
     }
 
     // The Edit menu opened from the keyboard serves the field that had the focus.
@@ -76,7 +83,6 @@ TEST_F(KeyboardCommandsTest, AltWithEachMenusLetterOpensThatMenu)
     EXPECT_TRUE(fw::menuItem(QStringLiteral("Edit_SelectAll"))->isEnabled());
     EXPECT_TRUE(fw::menuItem(QStringLiteral("Edit_AllLowerCase"))->isEnabled());
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
-    QTest::keyClick(main->menuBar(), Qt::Key_Escape);
 }
 
 // Alt, Ctrl or Meta with a letter types nothing into the program's fields (the
