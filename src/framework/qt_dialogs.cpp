@@ -10,6 +10,7 @@
 #include "framework/ask_in_front.h"
 #include "framework/convert.h"
 #include "framework/core/yield.h"
+#include "framework/fitted_message.h"
 
 namespace fw {
 
@@ -53,6 +54,7 @@ void QtDialogs::messageBox(const std::string& text)
     QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), toQt(text),
                     QMessageBox::Ok, dialogParent());
     showAsPlainText(box);
+    fitToScreen(box);
     box.exec();
 }
 
@@ -81,6 +83,7 @@ DialogAnswer QtDialogs::messageDialog(const MessageDialog& d)
     box.setDefaultButton(pressedBy(DialogKey::Return));
     box.setEscapeButton(pressedBy(DialogKey::Escape));
     showAsPlainText(box);
+    fitToScreen(box);
     box.exec();
     if (box.clickedButton() == action) return DialogAnswer::Action;
     if (alternate && box.clickedButton() == alternate) return DialogAnswer::Alternate;
