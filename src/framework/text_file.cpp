@@ -84,6 +84,8 @@ std::string decodeLines(QByteArrayView bytes)
 }
 
 constexpr const char* kNoText = "is not a text file";
+// The bytes read before a file that is still text is given room for its whole size.
+constexpr std::size_t kTakenForText = std::size_t{1} << 20;
 constexpr const char* kHalfPair = "is not valid UTF-16: it holds half of a character pair";
 
 // A text arriving a piece at a time, judged as it comes: the first piece that
@@ -236,11 +238,14 @@ TextFileRead readTextFile(const std::string& path, std::string* bytes)
     TextFileRead result;
     TextDecoder decoder(bytes != nullptr);
     try {
-        bool first = true;
+        std::size_t judged = 0;
         FileBytes file = readFilePieces(path, [&](std::string_view piece, const FileStamp& stamp) {
             if (!decoder.add(QByteArrayView(piece.data(), qsizetype(piece.size())))) return false;
-            // A first piece that is text: room for the rest at once.
-            if (std::exchange(first, false)) decoder.reserve(std::size_t(stamp.size));
+            // A file whose first megabyte is text is taken for one (a compressed or
+            // other binary file shows a NUL far sooner): room for the rest at once,
+            // rather than growing it step by step.
+            if (judged < kTakenForText && (judged += piece.size()) >= kTakenForText)
+                decoder.reserve(std::size_t(stamp.size));
             return true;
         });
         result.error = std::move(file.error);
