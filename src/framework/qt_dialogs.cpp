@@ -9,6 +9,7 @@
 
 #include "framework/convert.h"
 #include "framework/core/yield.h"
+#include "framework/fitted_message.h"
 #include "framework/modal_dialog.h"
 
 namespace fw {
@@ -63,6 +64,7 @@ void QtDialogs::messageBox(const std::string& text)
     ModalDialog box(new QMessageBox(QMessageBox::NoIcon, QApplication::applicationDisplayName(),
                                     toQt(text), QMessageBox::Ok));
     showAsPlainText(*box);
+    fitToScreen(*box);
     box.run();
 }
 
@@ -92,6 +94,7 @@ DialogAnswer QtDialogs::messageDialog(const MessageDialog& d)
     box->setDefaultButton(pressedBy(DialogKey::Return));
     box->setEscapeButton(pressedBy(DialogKey::Escape));
     showAsPlainText(*box);
+    fitToScreen(*box);
     if (!box.run()) return DialogAnswer::Cancel;
     if (box->clickedButton() == action) return DialogAnswer::Action;
     if (alternate && box->clickedButton() == alternate) return DialogAnswer::Alternate;

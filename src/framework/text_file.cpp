@@ -4,6 +4,11 @@
 
 #include <iconv.h>
 
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <utility>
+
 #include "framework/convert.h"
 #include "framework/core/file_bytes.h"
 #include "framework/core/safe_save.h"
@@ -79,50 +84,142 @@ std::string decodeLines(QByteArrayView bytes)
 }
 
 constexpr const char* kNoText = "is not a text file";
+// The bytes read before a file that is still text is given room for its whole size.
+constexpr std::size_t kTakenForText = std::size_t{1} << 20;
+constexpr const char* kHalfPair = "is not valid UTF-16: it holds half of a character pair";
 
-// UTF-16 as the file holds it, or nothing when it does not decode whole.
-std::optional<std::string> decodeUtf16(QStringConverter::Encoding encoding, QByteArrayView data,
-                                       std::string* refusal)
+// A text arriving a piece at a time, judged as it comes: the first piece that
+// shows the bytes are no text (a NUL, UTF-16 that does not decode) ends it, so
+// that a large file that is no text costs no more than its first piece.
+class TextDecoder {
+public:
+    // `keepBytes`: finish also hands back the bytes as they came.
+    explicit TextDecoder(bool keepBytes) : keepBytes_(keepBytes) {}
+
+    // Takes the next piece; false once the bytes are known to be no text.
+    bool add(QByteArrayView piece);
+    // Room for a text of `size` bytes, asked once it is likely to be one.
+    void reserve(std::size_t size)
+    {
+        if (kind_ == Kind::Bytes || keepBytes_) bytes_.reserve(size);
+    }
+    // After the last piece: the text, or nothing (then refusal() says why);
+    // `bytes` (when kept) takes the bytes as they came.
+    std::optional<std::string> finish(std::string* bytes);
+    const std::string& refusal() const { return refusal_; }
+
+private:
+    enum class Kind { Undecided, Bytes, Utf16 };
+    bool decide(QByteArrayView start);
+    bool addUtf16(QByteArrayView piece);
+    bool refuse(const char* why)
+    {
+        refusal_ = why;
+        return false;
+    }
+
+    bool keepBytes_;
+    Kind kind_ = Kind::Undecided;
+    std::string bytes_;  // of an 8-bit text, or of any when kept
+    // UTF-16: decoded as it comes, a surrogate pair's high half held until its
+    // low half arrives.
+    std::optional<QStringDecoder> utf16_;
+    std::string text_;
+    QChar highHalf_;
+    bool oddLength_ = false;
+    std::string refusal_;
+};
+
+bool TextDecoder::add(QByteArrayView piece)
 {
-    const auto refuse = [&](const char* why) -> std::optional<std::string> {
-        if (refusal) *refusal = why;
-        return std::nullopt;
-    };
-    if (data.size() % 2 != 0) return refuse("is not valid UTF-16: it ends in half a character");
-    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
-    const QString text = decoder.decode(data);
+    if (!refusal_.empty()) return false;
+    if (kind_ == Kind::Undecided) {
+        // A byte-order mark of UTF-16 decides the whole file: two bytes tell.
+        bytes_.append(piece.data(), static_cast<std::size_t>(piece.size()));
+        return bytes_.size() < 2 || decide(QByteArrayView(bytes_));
+    }
+    if (kind_ == Kind::Utf16) return addUtf16(piece);
+    if (piece.contains('\0')) return refuse(kNoText);
+    bytes_.append(piece.data(), static_cast<std::size_t>(piece.size()));
+    return true;
+}
+
+bool TextDecoder::decide(QByteArrayView start)
+{
+    const bool littleEndian = start.startsWith("\xFF\xFE");
+    if (!littleEndian && !start.startsWith("\xFE\xFF")) {
+        kind_ = Kind::Bytes;
+        return !start.contains('\0') || refuse(kNoText);
+    }
+    kind_ = Kind::Utf16;
+    utf16_.emplace(littleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+    std::string first = std::move(bytes_);
+    bytes_.clear();
+    if (keepBytes_) bytes_.assign(first, 0, 2);  // the mark; the rest as it is decoded
+    return addUtf16(QByteArrayView(first).sliced(2));
+}
+
+bool TextDecoder::addUtf16(QByteArrayView piece)
+{
+    if (keepBytes_) bytes_.append(piece.data(), static_cast<std::size_t>(piece.size()));
+    if (piece.size() % 2 != 0) oddLength_ = !oddLength_;
+    QString text = utf16_->decode(piece);  // an odd byte waits in the decoder
+    if (!highHalf_.isNull()) text.prepend(std::exchange(highHalf_, QChar()));
+    if (!text.isEmpty() && text.back().isHighSurrogate()) {
+        highHalf_ = text.back();  // its low half may begin the next piece
+        text.chop(1);
+    }
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         const bool paired = c.isHighSurrogate() ? i + 1 < text.size() && text[++i].isLowSurrogate()
                                                 : !c.isLowSurrogate();
-        if (!paired) return refuse("is not valid UTF-16: it holds half of a character pair");
+        if (!paired) return refuse(kHalfPair);
     }
-    if (decoder.hasError()) return refuse("is not valid UTF-16");
     // U+0000 in UTF-16 is the NUL byte of other files: no text holds it, and a save
     // of it would give a file that is no text file.
     if (text.contains(QChar(0))) return refuse(kNoText);
-    return fromQt(text);
+    const QByteArray utf8 = text.toUtf8();
+    text_.append(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    return true;
+}
+
+std::optional<std::string> TextDecoder::finish(std::string* bytes)
+{
+    if (kind_ == Kind::Undecided && refusal_.empty() && !decide(QByteArrayView(bytes_)))
+        return std::nullopt;
+    if (!refusal_.empty()) return std::nullopt;
+    if (kind_ == Kind::Utf16) {
+        if (oddLength_) refuse("is not valid UTF-16: it ends in half a character");
+        else if (!highHalf_.isNull()) refuse(kHalfPair);
+        else if (utf16_->hasError()) refuse("is not valid UTF-16");
+        if (!refusal_.empty()) return std::nullopt;
+        if (bytes) *bytes = std::move(bytes_);
+        return std::move(text_);
+    }
+    // A UTF-8 mark says nothing about lines pasted in from elsewhere: they are
+    // decided one by one, as in a file without it.
+    const std::size_t mark = QByteArrayView(bytes_).startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    const QByteArrayView rest = QByteArrayView(bytes_).sliced(qsizetype(mark));
+    // Valid UTF-8 needs no conversion: the bytes are the text.
+    if (!isUtf8(rest)) {
+        std::string text = decodeLines(rest);
+        if (bytes) *bytes = std::move(bytes_);
+        return text;
+    }
+    if (bytes) *bytes = bytes_;
+    bytes_.erase(0, mark);
+    return std::move(bytes_);
 }
 
 }  // namespace
 
 std::optional<std::string> decodeText(const QByteArray& bytes, std::string* refusal)
 {
-    if (bytes.startsWith("\xFF\xFE"))
-        return decodeUtf16(QStringConverter::Utf16LE, QByteArrayView(bytes).sliced(2), refusal);
-    if (bytes.startsWith("\xFE\xFF"))
-        return decodeUtf16(QStringConverter::Utf16BE, QByteArrayView(bytes).sliced(2), refusal);
-    if (bytes.contains('\0')) {
-        if (refusal) *refusal = kNoText;
-        return std::nullopt;
-    }
-    // A UTF-8 mark says nothing about lines pasted in from elsewhere: they are
-    // decided one by one, as in a file without it.
-    const QByteArrayView rest =
-        QByteArrayView(bytes).sliced(bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0);
-    // Valid UTF-8 needs no conversion: the bytes are the text.
-    return isUtf8(rest) ? std::string(rest.data(), static_cast<std::size_t>(rest.size()))
-                        : decodeLines(rest);
+    TextDecoder decoder(false);
+    decoder.add(bytes);
+    std::optional<std::string> text = decoder.finish(nullptr);
+    if (!text && refusal) *refusal = decoder.refusal();
+    return text;
 }
 
 std::string TextFileRead::refusal() const
@@ -139,23 +236,38 @@ std::string TextFileRead::refusal() const
 TextFileRead readTextFile(const std::string& path, std::string* bytes)
 {
     TextFileRead result;
-    FileBytes file = readFileBytes(path);
-    result.error = std::move(file.error);
-    result.errorNumber = file.errorNumber;
-    result.stamp = file.stamp;
-    if (file.status == FileBytes::Status::NotRegularFile)
-        result.status = TextFileRead::Status::NotRegularFile;
-    if (!file.ok()) return result;
-    std::optional<std::string> text = decodeText(
-        QByteArray::fromRawData(file.bytes.data(), static_cast<qsizetype>(file.bytes.size())),
-        &result.error);
-    if (!text) {
-        result.status = TextFileRead::Status::NotText;
-        return result;
+    TextDecoder decoder(bytes != nullptr);
+    try {
+        std::size_t judged = 0;
+        FileBytes file = readFilePieces(path, [&](std::string_view piece, const FileStamp& stamp) {
+            if (!decoder.add(QByteArrayView(piece.data(), qsizetype(piece.size())))) return false;
+            // A file whose first megabyte is text is taken for one (a compressed or
+            // other binary file shows a NUL far sooner): room for the rest at once,
+            // rather than growing it step by step.
+            if (judged < kTakenForText && (judged += piece.size()) >= kTakenForText)
+                decoder.reserve(std::size_t(stamp.size));
+            return true;
+        });
+        result.error = std::move(file.error);
+        result.errorNumber = file.errorNumber;
+        result.stamp = file.stamp;
+        if (file.status == FileBytes::Status::NotRegularFile)
+            result.status = TextFileRead::Status::NotRegularFile;
+        if (!file.ok()) return result;
+        std::optional<std::string> text = decoder.finish(bytes);
+        if (!text) {
+            result.status = TextFileRead::Status::NotText;
+            result.error = decoder.refusal();
+            return result;
+        }
+        result.status = TextFileRead::Status::Ok;
+        result.text = std::move(*text);
+    } catch (const std::bad_alloc&) {
+        // A text larger than the memory left: the file stays unread, saying why.
+        result = TextFileRead();
+        result.errorNumber = ENOMEM;
+        result.error = std::strerror(ENOMEM);
     }
-    result.status = TextFileRead::Status::Ok;
-    result.text = std::move(*text);
-    if (bytes) *bytes = std::move(file.bytes);
     return result;
 }
 

@@ -40,8 +40,10 @@ struct TextFileRead {
     std::string refusal() const;
 };
 
-// Reads and decodes the whole file; `bytes` (when given) takes the file's bytes
-// as read.
+// Reads and decodes the file a piece at a time: one that is no text is refused as
+// soon as its bytes show it (a NUL, UTF-16 that does not decode), the rest of it
+// neither read nor held, however large. `bytes` (when given) takes the file's
+// bytes as read.
 TextFileRead readTextFile(const std::string& path, std::string* bytes = nullptr);
 
 // Writes `text` (UTF-8) as the file's whole contents, atomically; an existing file

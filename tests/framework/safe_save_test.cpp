@@ -12,9 +12,11 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "framework/core/safe_save.h"
 #include "support/file_modes.h"
+#include "support/mounted_folder.h"
 
 namespace {
 
@@ -71,6 +73,48 @@ TEST(SafeSave, KeepsLinksAndModesAndGivesOtherHardLinksTheOldContent)
     ASSERT_TRUE(fw::saveWhole((folder / "new.text").string(), "x"));
     umask(mask);
     EXPECT_EQ(modeOf(folder / "new.text"), mode_t(0640));
+}
+
+// Any name the system allows saves, as a new file or over a file of that name, and
+// leaves no other file beside it, on a disk and on a FUSE mirror (whose file system
+// makes no unnamed files); a name longer than the system allows is refused with
+// its reason, and nothing is written.
+TEST(SafeSave, AnyNameTheSystemAllowsSaves)
+{
+    QTemporaryDir dir;
+    const fs::path disk = fs::path(dir.path().toStdString()) / "disk";
+    const fs::path mirrored = fs::path(dir.path().toStdString()) / "mirrored";
+    fs::create_directory(disk);
+    fs::create_directory(mirrored);
+    const testsupport::MountedFolder mirror = testsupport::MountedFolder::mirrorOf(mirrored);
+    std::vector<fs::path> folders{disk};
+    if (mirror.mounted()) folders.push_back(mirror.path());
+    else if (!mirror.mayNotMount()) ADD_FAILURE() << mirror.why();
+    const struct {
+        const char* what;
+        std::size_t bytes;
+        bool there;
+        bool saved;
+    } rows[] = {
+        {"250 bytes, a new file", 250, false, true},
+        {"255 bytes, a new file", 255, false, true},
+        {"255 bytes, over the file of that name", 255, true, true},
+        {"256 bytes", 256, false, false},
+    };
+    for (const fs::path& folder : folders) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(folder.string() + ", " + row.what);
+            const fs::path file = folder / (std::string(row.bytes - 5, 'a') + ".text");
+            if (row.there) writeFile(file, "old\n");
+            std::string error;
+            EXPECT_EQ(fw::saveWhole(file.string(), "new\n", &error), row.saved);
+            EXPECT_EQ(error, row.saved ? "" : "File name too long");
+            EXPECT_EQ(readFile(file), row.saved ? "new\n" : "");
+            EXPECT_EQ(entriesIn(folder), row.saved ? 1u : 0u);
+            std::error_code ec;
+            fs::remove(file, ec);
+        }
+    }
 }
 
 // A file the user may not write is refused with the system's reason and stays as

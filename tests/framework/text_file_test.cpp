@@ -14,6 +14,7 @@
 
 #include "framework/text_file.h"
 #include "support/file_size_limit.h"
+#include "support/read_cost.h"
 
 namespace {
 
@@ -71,6 +72,49 @@ TEST(TextFile, ReadReportsMissingAndBinaryFiles)
     f.write(QByteArray("A\0B", 3));
     f.close();
     EXPECT_EQ(fw::readTextFile(binary.toStdString()).status, fw::TextFileRead::Status::NotText);
+}
+
+// A file that is no text is refused as soon as a piece of it shows that: of a file
+// of 2 GB (sparse, using no disk) whose first bytes are no text, nothing past them
+// is read or held, also where a character pair of UTF-16 straddles two pieces
+// before the bytes that tell.
+TEST(TextFile, ALargeFileThatIsNoTextIsRefusedFromItsFirstPieces)
+{
+    QTemporaryDir dir;
+    const QByteArray utf16Pair = QByteArray("\xFF\xFE") + QByteArray("A\0", 2).repeated(32766) +
+                                 QByteArray("=\xD8\0\xDE", 4);  // the pair at byte 65534
+    const struct {
+        const char* what;
+        QByteArray start;  // then zeros up to 2 GB
+        const char* refusal;
+    } rows[] = {
+        {"a NUL at byte 7", QByteArray(">x\nACG\0T\n", 9), "is not a text file"},
+        {"a NUL past the first piece", ">x\n" + QByteArray(70000, 'A'), "is not a text file"},
+        {"UTF-16 holding U+0000", QByteArray("\xFF\xFE>\0x\0\n\0", 8), "is not a text file"},
+        {"UTF-16, a pair across two pieces, then U+0000", utf16Pair, "is not a text file"},
+        {"UTF-16 holding half a character pair", QByteArray("\xFF\xFE>\0\0\xD8", 6),
+         "is not valid UTF-16: it holds half of a character pair"},
+    };
+    constexpr qint64 kSize = qint64{2} << 30;
+    constexpr std::uint64_t kFewPieces = std::uint64_t{1} << 20;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        QFile file(dir.filePath(QStringLiteral("genome.gz")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(row.start), row.start.size());
+        ASSERT_TRUE(file.resize(kSize));
+        file.close();
+        fw::TextFileRead read;
+        const std::string name = file.fileName().toStdString();
+        const testsupport::ReadCost cost =
+            testsupport::readCostOf([&] { read = fw::readTextFile(name); });
+        EXPECT_EQ(read.status, fw::TextFileRead::Status::NotText);
+        EXPECT_EQ(read.refusal(), row.refusal);
+        EXPECT_LT(cost.bytesRead, kFewPieces);
+        if (cost.measured) {
+            EXPECT_LT(cost.heldAtMost, 16 * kFewPieces);
+        }
+    }
 }
 
 TEST(TextFile, OnlyRegularFilesAreReadAndOthersAreRefusedAtOnce)

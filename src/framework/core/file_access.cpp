@@ -136,15 +136,22 @@ int takeNewFileAccess(const std::string& file, int fd)
 
 }  // namespace
 
-int makeNewFile(const std::string& stem, mode_t mode, std::string& made)
+std::string randomName(const std::string& stem)
 {
     constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char random[6];
+    if (::getrandom(random, sizeof random, 0) != ssize_t(sizeof random)) return {};
+    std::string name = stem;
+    for (const unsigned char byte : random) name += kLetters[byte % (sizeof kLetters - 1)];
+    return name;
+}
+
+int makeNewFile(const std::string& stem, mode_t mode, std::string& made)
+{
     constexpr int kTries = 100;
     for (int tries = 0; tries < kTries; ++tries) {
-        unsigned char random[6];
-        if (::getrandom(random, sizeof random, 0) != ssize_t(sizeof random)) return -1;
-        std::string name = stem;
-        for (const unsigned char byte : random) name += kLetters[byte % (sizeof kLetters - 1)];
+        std::string name = randomName(stem);
+        if (name.empty()) return -1;
         const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) {
             made = std::move(name);

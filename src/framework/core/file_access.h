@@ -17,6 +17,10 @@ struct AccessTaken {
     std::vector<std::string> unkept;
 };
 
+// `stem` and six characters drawn at random (letters and digits); empty, with
+// errno set, when the system gives no random bytes.
+std::string randomName(const std::string& stem);
+
 // A file made new, under `stem` and six characters that no file in its folder has
 // yet, open for reading and writing (O_CLOEXEC) with `mode` as open(2) takes it:
 // the system's own rule for a new file there (the umask, or the folder's default

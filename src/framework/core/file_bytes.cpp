@@ -6,12 +6,17 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace fw {
 
 namespace {
 
 constexpr const char* kNotRegularFile = "Not a regular file";
+
+// The most a read takes at once: a reader that judges the file as it comes sees
+// this much before it can stop.
+constexpr std::size_t kPiece = std::size_t{1} << 16;
 
 class Descriptor {
 public:
@@ -37,17 +42,41 @@ FileBytes failure(FileBytes::Status status, int error)
     return result;
 }
 
+int openToRead(const std::string& path)
+{
+    // Without O_NONBLOCK, opening a named pipe waits until something writes to it.
+    return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
 }  // namespace
 
 FileBytes readFileBytes(const std::string& path)
 {
-    // Without O_NONBLOCK, opening a named pipe waits until something writes to it.
-    const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const Descriptor file(openToRead(path));
     if (file.get() < 0) return failure(FileBytes::Status::CannotRead, errno);
     return readOpenedFile(file.get());
 }
 
 FileBytes readOpenedFile(int fd)
+{
+    std::string bytes;
+    FileBytes result = readOpenedFile(fd, [&](std::string_view piece, const FileStamp& file) {
+        if (bytes.empty()) bytes.reserve(static_cast<std::size_t>(file.size));
+        bytes.append(piece);
+        return true;
+    });
+    if (result.ok()) result.bytes = std::move(bytes);
+    return result;
+}
+
+FileBytes readFilePieces(const std::string& path, const TakePiece& take)
+{
+    const Descriptor file(openToRead(path));
+    if (file.get() < 0) return failure(FileBytes::Status::CannotRead, errno);
+    return readOpenedFile(file.get(), take);
+}
+
+FileBytes readOpenedFile(int fd, const TakePiece& take)
 {
     // The type of what was opened, not of the path, so that nothing can be put in
     // its place between the test and the read.
@@ -60,14 +89,13 @@ FileBytes readOpenedFile(int fd)
     }
     FileBytes result;
     result.stamp = FileStamp::of(info);
-    result.bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[1 << 16];
+    char buffer[kPiece];
     for (;;) {
         const ssize_t n = read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return failure(FileBytes::Status::CannotRead, errno);
-        if (n == 0) break;
-        result.bytes.append(buffer, static_cast<std::size_t>(n));
+        if (n == 0 || !take(std::string_view(buffer, static_cast<std::size_t>(n)), result.stamp))
+            break;
     }
     result.status = FileBytes::Status::Ok;
     return result;

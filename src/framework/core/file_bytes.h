@@ -3,7 +3,9 @@
 // (reached through any symbolic links) is read: a named pipe would wait for a
 // writer for ever, a device such as /dev/zero never ends, and a folder holds no
 // text, so each of these is refused at once, before a byte is read.
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "framework/core/file_stamp.h"
 
@@ -23,6 +25,15 @@ FileBytes readFileBytes(const std::string& path);
 // The same for a file already opened for reading, from where it stands (its
 // start, when just opened); the descriptor stays open.
 FileBytes readOpenedFile(int fd);
+
+// Takes the next piece of a file as it is read (with the file's stamp, taken before
+// its first byte) and answers whether to read on.
+using TakePiece = std::function<bool(std::string_view piece, const FileStamp& file)>;
+// The same reads a piece at a time (64 KiB at most), each handed to `take`: a
+// reader that has seen enough of a file (one that is no text) stops there, and
+// the rest is neither read nor held. The result holds no bytes.
+FileBytes readFilePieces(const std::string& path, const TakePiece& take);
+FileBytes readOpenedFile(int fd, const TakePiece& take);
 
 // A read that failed with this error number may succeed later with the file as it
 // is: permission denied (which its owner may grant), an input/output error, or a

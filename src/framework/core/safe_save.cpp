@@ -110,37 +110,41 @@ bool SafeSave::open()
         return fail(Step::Target, errno);
     const fs::path target(target_);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string name(1, '.');  // hidden while it is being written
-    name += target.filename().string();
-    name += '.';
+    // A name longer than the folder takes is refused before anything is written.
+    const long longestName = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (longestName > 0 && target.filename().string().size() > std::size_t(longestName))
+        return fail(Step::Temporary, ENAMETOOLONG);
     // A new file gets what the system gives any new file there (the umask, or the
     // folder's default access-control list), as a file made by any other program
     // would. One that replaces a file is the saver's alone until it takes that
     // file's access, so the bytes of a private file are not shown meanwhile.
     madeAsNew_ = access(target_.c_str(), F_OK) != 0;
-    fd_ = makeNewFile((folder / name).string(), madeAsNew_ ? 0666 : 0600, temporary_);
-    if (fd_ < 0) return fail(Step::Temporary, errno);
+    if (!temporary_.open(folder.string(), madeAsNew_ ? 0666 : 0600))
+        return fail(Step::Temporary, errno);
     return true;
 }
 
 bool SafeSave::write(std::string_view bytes)
 {
-    if (failed() || fd_ < 0) return false;
-    if (!writeAll(fd_, bytes)) return fail(Step::Write, errno);
+    if (failed() || temporary_.fd() < 0) return false;
+    if (!writeAll(temporary_.fd(), bytes)) return fail(Step::Write, errno);
     return true;
 }
 
 bool SafeSave::commit()
 {
-    if (failed() || fd_ < 0) return false;
+    const int fd = temporary_.fd();
+    if (failed() || fd < 0) return false;
     // Taken as the target stands now, just before the file takes its place.
-    AccessTaken access = takeAccessOf(target_, fd_, madeAsNew_);
+    AccessTaken access = takeAccessOf(target_, fd, madeAsNew_);
     if (access.error != 0) return fail(Step::Temporary, access.error);
     unkept_ = std::move(access.unkept);
     // A file system that cannot sync (EINVAL) or is read-only has nothing to flush.
-    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) return fail(Step::Write, errno);
-    // Before the check, so that nothing but the rename follows what it saw.
-    waitOutLastWrite(fd_);
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) return fail(Step::Write, errno);
+    // Before the check, so that nothing but the rename follows what it saw: the
+    // file written stands beside the target while the check asks.
+    waitOutLastWrite(fd);
+    if (!temporary_.name()) return fail(Step::Temporary, errno);
     if (check_) {
         if (!check_(*this)) return fail(Step::Cancelled, std::string());
     } else if (!unkept_.empty()) {
@@ -148,24 +152,22 @@ bool SafeSave::commit()
         return fail(Step::Target,
                     "a new file in its place would not keep " + joinedUnkept(unkept_));
     }
-    if (std::rename(temporary_.c_str(), target_.c_str()) != 0) return fail(Step::Replace, errno);
-    temporary_.clear();
+    if (!temporary_.replace(target_)) return fail(Step::Replace, errno);
     // The file as it stands in the target's place (the rename changed its ctime),
     // read from the file written, whatever took its name since.
     struct stat written {};
-    if (::fstat(fd_, &written) == 0) {
+    if (::fstat(fd, &written) == 0) {
         stamp_ = FileStamp::of(written);
         stamp_.renamedHere = true;
     }
-    ::close(std::exchange(fd_, -1));  // synced: nothing of it is left to fail
+    temporary_.discard();  // in place and synced: nothing of it is left to fail
     syncFolderOf(target_);
     return true;
 }
 
 void SafeSave::cancel()
 {
-    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
-    if (!temporary_.empty()) ::unlink(std::exchange(temporary_, std::string()).c_str());
+    temporary_.discard();
 }
 
 bool saveWhole(const std::string& path, std::string_view bytes, std::string* error,

@@ -1,9 +1,11 @@
 #pragma once
 // The one way the program writes a file (lists, exports, preferences, downloads):
-// whole or not at all. The bytes go to a new file beside the target, every one of
-// them must reach the system (a short write is a failure), the file is synced to
-// the disk, and only then is it renamed over the target, so a crash or a full disk
-// never leaves a cut or emptied file and a failure is never taken for a save.
+// whole or not at all. The bytes go to a new file beside the target (unnamed where
+// the file system allows, see TemporaryFile, so any name the system allows saves),
+// every one of them must reach the system (a short write is a failure), the file is
+// synced to the disk, and only then is it renamed over the target, so a crash or a
+// full disk never leaves a cut or emptied file and a failure is never taken for a
+// save. A name longer than the system allows is refused before anything is written.
 //
 // The rules every save keeps:
 //  - the target must be a regular file or nothing yet: a folder, a named pipe, a
@@ -29,6 +31,7 @@
 
 #include "framework/core/dialogs.h"
 #include "framework/core/file_stamp.h"
+#include "framework/core/temporary_file.h"
 
 namespace fw {
 
@@ -85,8 +88,7 @@ private:
 
     std::string path_;
     std::string target_;
-    std::string temporary_;
-    int fd_ = -1;
+    TemporaryFile temporary_;
     bool madeAsNew_ = false;  // made with 0666: the target was not there
     Check check_;
     std::vector<std::string> unkept_;

@@ -29,6 +29,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,14 +41,19 @@
 
 namespace {
 
-// The name of the file open at `fd`, "" when the system does not tell.
-std::string nameOf(int fd)
+// The path of the file open at `fd`, "" when the system does not tell.
+std::string pathOf(int fd)
 {
     char link[4096];
     const std::string proc = "/proc/self/fd/" + std::to_string(fd);
     const ssize_t size = ::readlink(proc.c_str(), link, sizeof link - 1);
-    if (size <= 0) return {};
-    const std::string path(link, static_cast<size_t>(size));
+    return size <= 0 ? std::string() : std::string(link, static_cast<size_t>(size));
+}
+
+// Its name, "" when the system does not tell.
+std::string nameOf(int fd)
+{
+    const std::string path = pathOf(fd);
     return path.substr(path.rfind('/') + 1);
 }
 
@@ -65,10 +71,27 @@ bool isTheGatedFile(int fd)
     return nameOf(fd).rfind("Strandwright.lock.new-", 0) == 0;
 }
 
-// The preferences file, or the temporary it is written into (".<name>.XXXXXX").
+// The file open at `fd` lies in the preferences folder.
+bool inThePreferencesFolder(int fd)
+{
+    const std::string path = pathOf(fd);
+    const char* folder = std::getenv("STRANDWRIGHT_PREFS_DIR");
+    struct stat there {}, preferences {};
+    if (path.empty() || !folder) return false;
+    return ::stat(path.substr(0, path.rfind('/')).c_str(), &there) == 0 &&
+           ::stat(folder, &preferences) == 0 && there.st_dev == preferences.st_dev &&
+           there.st_ino == preferences.st_ino;
+}
+
+// The preferences file, or the temporary file a save of it writes in its folder:
+// one without a name ("#<inode> (deleted)") or under the save's own short name.
 bool isThePreferences(int fd)
 {
-    return nameOf(fd).find("Strandwright3Prefs.plist") != std::string::npos;
+    const std::string name = nameOf(fd);
+    if (name.find("Strandwright3Prefs.plist") != std::string::npos) return true;
+    const bool unnamed = name.rfind('#', 0) == 0 && name.find(" (deleted)") != std::string::npos;
+    const bool temporary = unnamed || name.rfind(".strandwright-", 0) == 0;
+    return temporary && inThePreferencesFolder(fd);
 }
 
 void holdWhileTheHoldStands(const char* hold)
