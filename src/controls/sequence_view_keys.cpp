@@ -72,6 +72,27 @@ Kind kindOf(QChar c)
     return c.isSpace() ? Kind::Blank : Kind::Mark;
 }
 
+// A read-only view's move keys move the view, as its scroll bars would.
+void scrollBy(QAbstractScrollArea& view, Move move)
+{
+    QScrollBar* bar = view.verticalScrollBar();
+    QScrollBar* across = view.horizontalScrollBar();
+    switch (move) {
+    case Move::Up: return bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    case Move::Down: return bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    case Move::PageUp: return bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    case Move::PageDown: return bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    case Move::DocStart: return bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    case Move::DocEnd: return bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    case Move::Left:
+    case Move::WordLeft: return across->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    case Move::Right:
+    case Move::WordRight: return across->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    case Move::RowStart: return across->triggerAction(QAbstractSlider::SliderToMinimum);
+    case Move::RowEnd: return across->triggerAction(QAbstractSlider::SliderToMaximum);
+    }
+}
+
 }  // namespace
 
 bool SequenceView::isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
@@ -128,6 +149,9 @@ void SequenceView::keyPressEvent(QKeyEvent* event)
 
     for (const KeyMove& km : kKeyMoves) {
         if (!event->matches(km.key)) continue;
+        // A read-only view draws no caret: a move of none it would be unseen, so the
+        // keys move the view instead, as in every read-only pane.
+        if (readOnly_ && !km.select) return scrollBy(*this, km.move);
         const RowCol rc = rowColOf(cursor_);
         // Up and Down go to the column the last other move, click or edit left.
         const qsizetype goal = goalColumn_ >= 0 ? goalColumn_ : rc.col;

@@ -182,3 +182,36 @@ TEST_F(ViewFixture, AWordMoveInAGenomeOnOneLineAnswersAtOnce)
 }
 
 }  // namespace
+
+// A read-only pane draws no caret, so its move keys move the view instead of an
+// unseen caret: a row or a page up and down, to either end, and sideways along a
+// line kept whole; the selection stays as the mouse left it.
+TEST_F(ViewFixture, AReadOnlyPanesMoveKeysMoveTheView)
+{
+    field->setText(QStringLiteral("ACGTACGTACGTACGTACGT\n").repeated(60) + QString(2000, 'T'));
+    view->setWrapsLines(false);
+    view->setReadOnly(true);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at(3));
+    QScrollBar* down = view->verticalScrollBar();
+    QScrollBar* across = view->horizontalScrollBar();
+    ASSERT_GT(across->maximum(), 0);
+    const struct {
+        const char* keys;
+        int down;    // the view's first row after them
+        int across;  // its sideways scroll; -1: its end
+    } steps[] = {
+        {"Down", 1, 0},       {"Down", 2, 0},  {"Up", 1, 0},
+        {"PgDown", 1 + down->pageStep(), 0},   {"PgUp", 1, 0},
+        {"Ctrl+End", down->maximum(), 0},      {"Ctrl+Home", 0, 0},
+        {"Right", 0, across->singleStep()},    {"End", 0, -1},
+        {"Left", 0, across->maximum() - across->singleStep()}, {"Home", 0, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.keys);
+        QTest::keySequence(view, QKeySequence(QString::fromLatin1(step.keys)));
+        EXPECT_EQ(down->value(), step.down);
+        EXPECT_EQ(across->value(), step.across < 0 ? across->maximum() : step.across);
+        EXPECT_EQ(view->cursorPosition(), 3);
+        EXPECT_EQ(view->selectionLength(), 0);
+    }
+}
