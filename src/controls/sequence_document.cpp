@@ -387,6 +387,16 @@ std::optional<qsizetype> SequenceDocument::replace(qsizetype pos, qsizetype leng
 }
 
 std::optional<qsizetype> SequenceDocument::replace(qsizetype pos, qsizetype length,
+                                                   const fw::ChunkedText::Part& text)
+{
+    pos = std::clamp<qsizetype>(pos, 0, size());
+    length = std::clamp<qsizetype>(length, 0, size() - pos);
+    if (length == text.size && (length == 0 || pieces(pos, length).equals(text.pieces())))
+        return std::nullopt;
+    return replace(pos, length, text, false);
+}
+
+std::optional<qsizetype> SequenceDocument::replace(qsizetype pos, qsizetype length,
                                                    const fw::ChunkedText::Part& text, bool typing)
 {
     if (generated_) writeOutGenerated();
@@ -412,6 +422,18 @@ std::optional<qsizetype> SequenceDocument::replace(qsizetype pos, qsizetype leng
     trimUndo();
     copyOutSmallParts();
     return text.size;
+}
+
+std::unique_ptr<fw::CopiedText> SequenceDocument::copied(qsizetype pos, qsizetype length) const
+{
+    pos = std::clamp<qsizetype>(pos, 0, size());
+    length = std::clamp<qsizetype>(length, 0, size() - pos);
+    if (!generated_) return std::make_unique<fw::CopiedText>(text_.kept(pos, length));
+    // A generated text never changes: its runs are read where the copy is read.
+    return std::make_unique<fw::CopiedText>(
+        length, [text = generated_, pos](qsizetype from, qsizetype count, QChar* out) {
+            text->read(pos + from, count, out);
+        });
 }
 
 fw::ChunkedText::Part SequenceDocument::keep(qsizetype pos, qsizetype length)

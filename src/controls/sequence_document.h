@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/clipboard.h"
 #include "framework/core/styled_text.h"
 #include "framework/shared_text.h"
 
@@ -125,6 +126,15 @@ public:
     // range already holds `text`): then nothing changes, not even the undo history.
     std::optional<qsizetype> replace(qsizetype pos, qsizetype length, const QString& text,
                                      bool typing = false);
+    // The same with text this program copied (its line ends already "\n"), its
+    // chunks shared as they are: a paste of a genome copies none of it.
+    std::optional<qsizetype> replace(qsizetype pos, qsizetype length,
+                                     const fw::ChunkedText::Part& text);
+
+    // [pos, pos + length), clipped to the text, for the clipboard: as it stands,
+    // kept whatever the document does next, with no copy of it (a short part
+    // apart, which would keep a whole block alive).
+    std::unique_ptr<fw::CopiedText> copied(qsizetype pos, qsizetype length) const;
 
     // Sorted, non-overlapping, never empty.
     const std::vector<Span>& spans() const { return spans_; }
