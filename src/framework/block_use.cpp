@@ -23,7 +23,30 @@ void BlockUse::remove(TextBlock block, qsizetype characters, Holder holder)
     if (characters == 0) return;
     change(block, holder == Holder::Text ? -characters : 0,
            holder == Holder::Kept ? -characters : 0);
-    fell_.push_back(block.id);
+    if (blocks_.contains(block.id)) fell(block.id);
+}
+
+void BlockUse::fell(const void* id)
+{
+    if (!fell_.empty() && fell_.back() == id) return;
+    fell_.push_back(id);
+    // A text set again and again between edits leaves no growing list.
+    if (fell_.size() > kFellBeforeSorted) sortOutFell(nullptr);
+}
+
+void BlockUse::sortOutFell(std::vector<Remnant>* remnants)
+{
+    std::sort(fell_.begin(), fell_.end());
+    fell_.erase(std::unique(fell_.begin(), fell_.end()), fell_.end());
+    // Those gone or no longer small parts are forgotten; the rest stay until they are.
+    std::erase_if(fell_, [&](const void* id) {
+        const auto it = blocks_.find(id);
+        if (it == blocks_.end()) return true;
+        const qsizetype held = it->second.text + it->second.kept;
+        if (!smallPart(held, it->second.bytes)) return true;
+        if (remnants) remnants->push_back({id, held});
+        return false;
+    });
 }
 
 void BlockUse::count(const Use& use, int sign)
@@ -59,11 +82,11 @@ void BlockUse::removeKept()
         }
         count(it->second, -1);
         it->second.kept = 0;
-        fell_.push_back(it->first);
         if (it->second.text == 0) {
             it = blocks_.erase(it);
         } else {
             count(it->second, +1);
+            fell(it->first);
             ++it;
         }
     }
@@ -71,18 +94,8 @@ void BlockUse::removeKept()
 
 std::vector<BlockUse::Remnant> BlockUse::remnants()
 {
-    std::sort(fell_.begin(), fell_.end());
-    fell_.erase(std::unique(fell_.begin(), fell_.end()), fell_.end());
     std::vector<Remnant> out;
-    // Those gone or no longer small parts are forgotten; the rest stay until they are.
-    std::erase_if(fell_, [&](const void* id) {
-        const auto it = blocks_.find(id);
-        if (it == blocks_.end()) return true;
-        const qsizetype held = it->second.text + it->second.kept;
-        if (!smallPart(held, it->second.bytes)) return true;
-        out.push_back({id, held});
-        return false;
-    });
+    sortOutFell(&out);
     return out;
 }
 

@@ -58,6 +58,12 @@ private:
     void change(TextBlock block, qsizetype text, qsizetype kept);
     // What a block adds to each total.
     void count(const Use& use, int sign);
+    // The use of a block still held fell.
+    void fell(const void* id);
+    // Keeps of fell_ the blocks still held of which only a small part is, once each,
+    // and gives them to `remnants` where one is given.
+    void sortOutFell(std::vector<Remnant>* remnants);
+    static constexpr std::size_t kFellBeforeSorted = 64;
 
     std::unordered_map<const void*, Use> blocks_;
     // Blocks whose use fell: looked at by remnants().
