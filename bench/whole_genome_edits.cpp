@@ -1,13 +1,15 @@
 // A genome in the main window's template edited whole, through the real field on
 // the offscreen platform: Select All with Delete or a letter typed over it, a Cut's
 // edit from the second line to the end, a line deleted in the middle, and the
-// Undo and Redo of each (goal: 300 ms each); a Copy and a Cut of all of it and a
-// Paste of as much over it, each with the one copy the clipboard needs (goal: 1 s);
-// and a key typed into the field alone with a line break every 61 characters
-// (goal: 0.3 ms, its repaint aside). Each step is timed up to the events it caused; the steps that
-// set it up and put the text back are not. A FASTA text in 80-base lines, with
-// huge pages at hand and without (prctl(PR_SET_THP_DISABLE), as on a desktop
-// whose memory is broken up).
+// Undo and Redo of each (goal: 300 ms each); a Copy and a Cut of all of it, which
+// hand the clipboard the text as it stands (goal: one frame, 16 ms); a Paste of what
+// was copied over a letter, and of as much text from another program, and the
+// Undo of the first (goal: 300 ms, and 1 s for the text from elsewhere, whose line
+// breaks are looked for); and a key typed into the field alone with a line break
+// every 61 characters (goal: 0.3 ms, its repaint aside). Each step is timed up to
+// the events it caused; the steps that set it up and put the text back are not. A
+// FASTA text in 80-base lines, with huge pages at hand and without
+// (prctl(PR_SET_THP_DISABLE), as on a desktop whose memory is broken up).
 #include "qt_bench_main.h"
 #include <benchmark/benchmark.h>
 
@@ -76,7 +78,8 @@ void timeStep(benchmark::State& state, const Step& before, const Step& act, cons
 }
 
 constexpr const char* kEditGoal = "goal < 300 ms";
-constexpr const char* kClipboardGoal = "goal < 1 s";
+constexpr const char* kFrameGoal = "goal < 16 ms";
+constexpr const char* kForeignPasteGoal = "goal < 1 s";
 
 const Step nothing = [](SequenceView&) {};
 const Step undo = [](SequenceView& v) { v.undo(); };
@@ -134,17 +137,22 @@ void BM_DeleteMiddleLine(benchmark::State& s)
 void BM_CopyAll(benchmark::State& s)
 {
     timeStep(s, [](SequenceView& v) { v.selectAll(); }, [](SequenceView& v) { v.copy(); },
-             nothing, kClipboardGoal);
+             nothing, kFrameGoal);
 }
 void BM_CutAll(benchmark::State& s)
 {
     timeStep(s, [](SequenceView& v) { v.selectAll(); }, [](SequenceView& v) { v.cut(); }, undo,
-             kClipboardGoal);
+             kFrameGoal);
 }
-// A Paste of the whole genome over a letter, from a clipboard that holds it.
+// A Paste of the whole genome over a letter, from a clipboard that holds it: as
+// this program copied it, or as another program's text.
 const Step letterAndCopy = [](SequenceView& v) {
     v.selectAll();
     v.copy();
+    typeOverAll(v);
+};
+const Step letterAndForeignText = [](SequenceView& v) {
+    QGuiApplication::clipboard()->setText(v.text());
     typeOverAll(v);
 };
 const Step pasteAll = [](SequenceView& v) {
@@ -153,11 +161,15 @@ const Step pasteAll = [](SequenceView& v) {
 };
 void BM_PasteAll(benchmark::State& s)
 {
-    timeStep(s, letterAndCopy, pasteAll, then(undo, undo), kClipboardGoal);
+    timeStep(s, letterAndCopy, pasteAll, then(undo, undo), kEditGoal);
 }
 void BM_PasteAllUndo(benchmark::State& s)
 {
     timeStep(s, then(letterAndCopy, pasteAll), undo, undo, kEditGoal);
+}
+void BM_PasteAllFromAnotherProgram(benchmark::State& s)
+{
+    timeStep(s, letterAndForeignText, pasteAll, then(undo, undo), kForeignPasteGoal);
 }
 
 // Arguments: huge pages at hand (1) or not (0), and the bases: a smaller size,
@@ -184,6 +196,7 @@ BENCHMARK(BM_CopyAll)->Apply(genomeArguments);
 BENCHMARK(BM_CutAll)->Apply(genomeArguments);
 BENCHMARK(BM_PasteAll)->Apply(genomeArguments);
 BENCHMARK(BM_PasteAllUndo)->Apply(genomeArguments);
+BENCHMARK(BM_PasteAllFromAnotherProgram)->Apply(genomeArguments);
 
 // A key typed into a shown template field alone, a line break every 61
 // characters: the key's handling, its repaint (the same at any size) untimed.

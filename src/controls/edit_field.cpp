@@ -320,6 +320,9 @@ QString MW_EditField::keyText(const QKeyEvent* event)
 
 bool MW_EditField::filterPasteEvent(QObject* watched, QEvent* event)
 {
+    // The sequence view takes its own pastes and drops, without the clipboard's
+    // text made here for a look (a genome's, copied in this program, is not made).
+    if (seq_) return false;
     QClipboard* clipboard = QGuiApplication::clipboard();
     switch (event->type()) {
     case QEvent::KeyPress:
@@ -332,7 +335,7 @@ bool MW_EditField::filterPasteEvent(QObject* watched, QEvent* event)
                clipboard->supportsSelection() &&
                !acceptsPaste(clipboard->text(QClipboard::Selection));
     case QEvent::ContextMenu: {
-        if (seq_ || acceptsPaste(clipboard->text())) return false;
+        if (acceptsPaste(clipboard->text())) return false;
         auto* e = static_cast<QContextMenuEvent*>(event);
         QMenu* menu = line_ ? line_->createStandardContextMenu()
                             : rich_->createStandardContextMenu(e->pos());
@@ -350,7 +353,6 @@ bool MW_EditField::filterPasteEvent(QObject* watched, QEvent* event)
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop: {
-        if (seq_) return false;  // the sequence view takes its own drops
         auto* e = static_cast<QDropEvent*>(event);
         const QStringList files = SequenceView::localFiles(e->mimeData());
         if (!files.isEmpty() &&

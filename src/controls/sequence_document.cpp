@@ -22,11 +22,14 @@ constexpr qsizetype kReadAround = 4096;
 // hundred kilobytes, written and read while they stay in the processor's cache.
 constexpr qsizetype kReadBlock = qsizetype{1} << 16;
 
-// The undo history may hold this many bytes, or twice the largest text the field
-// has held since its history began when that is more; the oldest steps go first,
-// the last one always stays. A genome replaced by a short text stays undoable (its
-// step holds the genome's chunks, shared, no copy), as does a Select All +
-// Complement of one, and memory stays near what the field has held.
+// The undo history may hold this many bytes, or two whole texts of the largest size
+// the field has held since its history began (their characters, line indexes and
+// chunk lists) when that is more; the oldest steps go first, the last one always
+// stays. What it holds is the memory it alone keeps alive, each block once and
+// whole (fw::ChunkedText::keptBytes), with its steps' own lists. A genome replaced
+// by a short text stays undoable (its step holds the genome's chunks, shared, no
+// copy), as do the last two Select All + Complement of one, and memory stays near
+// what the field has held.
 constexpr std::size_t kLeastUndoBytes = std::size_t{64} << 20;
 // And at most this many steps, so a long session of single keystrokes stays small too.
 constexpr std::size_t kMaxUndoSteps = 10000;
@@ -177,10 +180,7 @@ bool SequenceDocument::writeRuns(const std::vector<Run>& runs)
     takeGenerated(nullptr);
     text_.written(std::move(fresh), length);
     spans_ = std::move(spans);
-    undo_.clear();
-    redo_.clear();
-    largest_ = size();
-    typingOpen_ = false;
+    startHistory();
     return changed;
 }
 
@@ -196,10 +196,7 @@ bool SequenceDocument::setRuns(const std::vector<Run>& runs)
     spans_ = text->spans();
     // The last text's memory goes back; none of the new one's size is taken.
     takeGenerated(std::move(text));
-    undo_.clear();
-    redo_.clear();
-    largest_ = size();
-    typingOpen_ = false;
+    startHistory();
     return changed;
 }
 
@@ -233,6 +230,7 @@ void SequenceDocument::writeOutGenerated()
     generated_->read(0, length, buffer->data());
     takeGenerated(nullptr);
     text_.written(std::move(buffer), length);
+    largestBytes_ = std::max(largestBytes_, textBytes());
 }
 
 qsizetype SequenceDocument::Snapshot::size() const
@@ -289,10 +287,7 @@ bool SequenceDocument::setBody(Body body)
         text_.adopt(given.written);
     }
     spans_.clear();
-    undo_.clear();
-    redo_.clear();
-    largest_ = size();
-    typingOpen_ = false;
+    startHistory();
     return changed;
 }
 
@@ -387,6 +382,23 @@ std::optional<qsizetype> SequenceDocument::replace(qsizetype pos, qsizetype leng
     const QString t = withLineFeeds(text);
     if (length == t.size() && (length == 0 || pieces(pos, length).equals(t)))
         return std::nullopt;
+    // A long text put in (a paste) is shared, not copied.
+    return replace(pos, length, fw::ChunkedText::partOf(t), typing);
+}
+
+std::optional<qsizetype> SequenceDocument::replace(qsizetype pos, qsizetype length,
+                                                   const fw::ChunkedText::Part& text)
+{
+    pos = std::clamp<qsizetype>(pos, 0, size());
+    length = std::clamp<qsizetype>(length, 0, size() - pos);
+    if (length == text.size && (length == 0 || pieces(pos, length).equals(text.pieces())))
+        return std::nullopt;
+    return replace(pos, length, text, false);
+}
+
+std::optional<qsizetype> SequenceDocument::replace(qsizetype pos, qsizetype length,
+                                                   const fw::ChunkedText::Part& text, bool typing)
+{
     if (generated_) writeOutGenerated();
 
     const fw::TextStyle* inherited =
@@ -397,26 +409,46 @@ std::optional<qsizetype> SequenceDocument::replace(qsizetype pos, qsizetype leng
     const bool joins = typing && typingOpen_ && length == 0 && !undo_.empty() &&
                        undo_.back().typing && undo_.back().pos + undo_.back().newLength == pos;
     if (joins) {
-        undo_.back().newLength += t.size();
+        undo_.back().newLength += text.size;
     } else {
-        undo_.push_back({pos, text_.kept(pos, length), spansIn(pos, length), t.size(), typing});
+        undo_.push_back({pos, keep(pos, length), spansIn(pos, length), text.size, typing});
     }
-    redo_.clear();
+    clearRedo();
     typingOpen_ = typing;
 
-    // A long text put in (a paste) is shared, not copied.
-    rawReplace(pos, length, fw::ChunkedText::partOf(t));
-    if (style) addSpan({pos, t.size(), *style});
-    largest_ = std::max(largest_, size());
+    rawReplace(pos, length, text);
+    if (style) addSpan({pos, text.size, *style});
+    largestBytes_ = std::max(largestBytes_, textBytes());
     trimUndo();
-    return t.size();
+    copyOutSmallParts();
+    return text.size;
+}
+
+std::unique_ptr<fw::CopiedText> SequenceDocument::copied(qsizetype pos, qsizetype length) const
+{
+    pos = std::clamp<qsizetype>(pos, 0, size());
+    length = std::clamp<qsizetype>(length, 0, size() - pos);
+    if (!generated_) return std::make_unique<fw::CopiedText>(text_.kept(pos, length));
+    // A generated text never changes: its runs are read where the copy is read.
+    return std::make_unique<fw::CopiedText>(
+        length, [text = generated_, pos](qsizetype from, qsizetype count, QChar* out) {
+            text->read(pos + from, count, out);
+        });
+}
+
+fw::ChunkedText::Part SequenceDocument::keep(qsizetype pos, qsizetype length)
+{
+    fw::ChunkedText::Part part = text_.kept(pos, length);
+    text_.hold(part);
+    return part;
 }
 
 SequenceDocument::Range SequenceDocument::apply(Change& change)
 {
-    fw::ChunkedText::Part removed = text_.kept(change.pos, change.newLength);
+    fw::ChunkedText::Part removed = keep(change.pos, change.newLength);
     std::vector<Span> removedSpans = spansIn(change.pos, change.newLength);
     rawReplace(change.pos, change.newLength, change.oldText);
+    text_.letGo(change.oldText);
     for (const Span& s : change.oldSpans) addSpan({change.pos + s.start, s.length, s.style});
     const Range put{change.pos, change.oldText.size};
     change.newLength = change.oldText.size;
@@ -424,7 +456,6 @@ SequenceDocument::Range SequenceDocument::apply(Change& change)
     change.oldSpans = std::move(removedSpans);
     change.typing = false;
     typingOpen_ = false;
-    largest_ = std::max(largest_, size());
     return put;
 }
 
@@ -436,24 +467,56 @@ std::optional<SequenceDocument::Range> SequenceDocument::step(std::vector<Change
     from.pop_back();
     const Range r = apply(c);
     to.push_back(std::move(c));
+    largestBytes_ = std::max(largestBytes_, textBytes());
+    copyOutSmallParts();
     return r;
 }
 
-std::size_t SequenceDocument::Change::memoryUse() const
+std::size_t SequenceDocument::Change::indexBytes() const
 {
-    return sizeof(Change) + oldText.memoryUse() + oldSpans.capacity() * sizeof(Span);
+    return sizeof(Change) + oldText.indexBytes() + oldSpans.capacity() * sizeof(Span);
+}
+
+std::size_t SequenceDocument::textBytes() const
+{
+    return text_.ownBytes() + spans_.capacity() * sizeof(Span) + sizeof(Change);
 }
 
 void SequenceDocument::trimUndo()
 {
-    const std::size_t budget =
-        std::max(kLeastUndoBytes, 2 * static_cast<std::size_t>(largest_) * sizeof(QChar));
-    std::size_t held = 0;
-    for (const Change& c : undo_) held += c.memoryUse();
+    const std::size_t room = std::max(kLeastUndoBytes, 2 * largestBytes_);
+    std::size_t own = 0;
+    for (const Change& c : undo_) own += c.indexBytes();
     std::size_t drop = 0;
-    while ((held > budget || undo_.size() - drop > kMaxUndoSteps) && drop + 1 < undo_.size())
-        held -= undo_[drop++].memoryUse();
+    while ((own + text_.keptBytes() > room || undo_.size() - drop > kMaxUndoSteps) &&
+           drop + 1 < undo_.size()) {
+        own -= undo_[drop].indexBytes();
+        text_.letGo(undo_[drop++].oldText);
+    }
     undo_.erase(undo_.begin(), undo_.begin() + static_cast<std::ptrdiff_t>(drop));
+}
+
+void SequenceDocument::clearRedo()
+{
+    for (const Change& c : redo_) text_.letGo(c.oldText);
+    redo_.clear();
+}
+
+void SequenceDocument::startHistory()
+{
+    text_.letGoEveryPart();
+    undo_.clear();
+    redo_.clear();
+    largestBytes_ = textBytes();
+    typingOpen_ = false;
+}
+
+void SequenceDocument::copyOutSmallParts()
+{
+    text_.copyOutSmallParts([this](const std::function<void(fw::ChunkedText::Part&)>& visit) {
+        for (auto* history : {&undo_, &redo_})
+            for (Change& c : *history) visit(c.oldText);
+    });
 }
 
 std::size_t SequenceDocument::memoryUse() const
@@ -464,6 +527,6 @@ std::size_t SequenceDocument::memoryUse() const
         bytes += generated_->memoryUse() + nearby_.capacity() * sizeof(QChar) +
                  static_cast<std::size_t>(piecesRead_.capacity()) * sizeof(QChar);
     for (const auto* history : {&undo_, &redo_})
-        for (const Change& c : *history) bytes += c.memoryUse();
+        for (const Change& c : *history) bytes += c.indexBytes();
     return bytes;
 }

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/clipboard.h"
 #include "framework/core/styled_text.h"
 #include "framework/shared_text.h"
 
@@ -125,6 +126,15 @@ public:
     // range already holds `text`): then nothing changes, not even the undo history.
     std::optional<qsizetype> replace(qsizetype pos, qsizetype length, const QString& text,
                                      bool typing = false);
+    // The same with text this program copied (its line ends already "\n"), its
+    // chunks shared as they are: a paste of a genome copies none of it.
+    std::optional<qsizetype> replace(qsizetype pos, qsizetype length,
+                                     const fw::ChunkedText::Part& text);
+
+    // [pos, pos + length), clipped to the text, for the clipboard: as it stands,
+    // kept whatever the document does next, with no copy of it (a short part
+    // apart, which would keep a whole block alive).
+    std::unique_ptr<fw::CopiedText> copied(qsizetype pos, qsizetype length) const;
 
     // Sorted, non-overlapping, never empty.
     const std::vector<Span>& spans() const { return spans_; }
@@ -166,7 +176,8 @@ public:
     // The next typing starts an undo step of its own (the caret was moved).
     void closeUndoStep() { typingOpen_ = false; }
 
-    // Bytes held: text buffer, undo and redo history, spans, line index.
+    // Bytes held: every block of characters the text and its undo and redo
+    // history keep alive, once and whole; the line indexes, chunk lists and spans.
     std::size_t memoryUse() const;
 
 private:
@@ -174,14 +185,17 @@ private:
     // back over [pos, pos + newLength) undoes it, and doing so gives its inverse.
     // The old text is kept at its own size (fw::ChunkedText::kept): a short one
     // as its characters, a long one as the chunks that held it, shared.
+    // Its old text is held beside the text (fw::ChunkedText::hold) from its making
+    // until the history lets it go.
     struct Change {
         qsizetype pos = 0;
         fw::ChunkedText::Part oldText;
         std::vector<Span> oldSpans;
         qsizetype newLength = 0;
         bool typing = false;
-        // Bytes it keeps alive.
-        std::size_t memoryUse() const;
+        // Bytes of its own beside the blocks of characters it keeps alive (those
+        // are counted once for the whole history: fw::ChunkedText::keptBytes).
+        std::size_t indexBytes() const;
     };
 
     // Runs written into chunks, for setText: into the buffer the document last
@@ -206,9 +220,21 @@ private:
     const fw::TextStyle* styleAt(qsizetype pos) const;
     void clearSpans(qsizetype from, qsizetype to);
     void addSpan(Span span);
+    std::optional<qsizetype> replace(qsizetype pos, qsizetype length,
+                                     const fw::ChunkedText::Part& text, bool typing);
+    // [pos, pos + length) kept for the history, held beside the text.
+    fw::ChunkedText::Part keep(qsizetype pos, qsizetype length);
     Range apply(Change& change);  // swaps the change for its inverse
     std::optional<Range> step(std::vector<Change>& from, std::vector<Change>& to);
     void trimUndo();
+    // After each edit, Undo and Redo: the small part that is all the text and its
+    // history keep of a block is copied out, a few chunks at a time.
+    void copyOutSmallParts();
+    void clearRedo();
+    // A new text: no history, the largest text this one.
+    void startHistory();
+    // The text's own bytes, as a step that held it whole would take them.
+    std::size_t textBytes() const;
 
     fw::ChunkedText text_;
     // Set while the text is a generated one: text_ is then empty.
@@ -220,9 +246,10 @@ private:
     std::vector<Span> spans_;
     std::vector<Change> undo_;
     std::vector<Change> redo_;
-    // The largest size of the text since its history began: the history's room
-    // follows it, so a genome replaced by a short text stays within Undo's reach.
-    qsizetype largest_ = 0;
+    // The largest text since the history began, in bytes with its line index: the
+    // history's room follows it, so a genome replaced by a short text stays within
+    // Undo's reach, and two steps that each hold a whole text fit.
+    std::size_t largestBytes_ = 0;
     bool typingOpen_ = false;
     Edit lastEdit_;
 };

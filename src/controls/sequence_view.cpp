@@ -116,12 +116,23 @@ void SequenceView::replaceSelection(const QString& text)
 void SequenceView::edit(qsizetype pos, qsizetype length, const QString& text, bool typing)
 {
     if (readOnly_) return;
-    const std::optional<qsizetype> inserted = doc_.replace(pos, length, text, typing);
+    edited(pos, length, !text.isEmpty(), doc_.replace(pos, length, text, typing));
+}
+
+void SequenceView::edit(qsizetype pos, qsizetype length, const fw::ChunkedText::Part& text)
+{
+    if (readOnly_) return;
+    edited(pos, length, text.size > 0, doc_.replace(pos, length, text));
+}
+
+void SequenceView::edited(qsizetype pos, qsizetype length, bool putSome,
+                          std::optional<qsizetype> inserted)
+{
     // The text is as it was (a forward delete at the end, the same text over
     // itself): no change is reported, and the caret goes where the edit would
     // have left it.
     if (!inserted) {
-        if (length > 0 || !text.isEmpty()) moveCursor(std::min(pos + length, doc_.size()), false);
+        if (length > 0 || putSome) moveCursor(std::min(pos + length, doc_.size()), false);
         return;
     }
     const qsizetype oldAnchor = anchor_, oldCursor = cursor_;
@@ -193,7 +204,10 @@ void SequenceView::afterUndo(std::optional<SequenceDocument::Range> range)
 
 void SequenceView::copy()
 {
-    if (selectionLength() > 0) QGuiApplication::clipboard()->setText(selectedText());
+    // The text as it stands, made into the clipboard's only when a program asks.
+    if (selectionLength() > 0)
+        QGuiApplication::clipboard()->setMimeData(
+            doc_.copied(selectionStart(), selectionLength()).release());
 }
 
 void SequenceView::cut()
@@ -205,6 +219,10 @@ void SequenceView::cut()
 
 void SequenceView::paste()
 {
+    // What this program copied is put in as its chunks, shared.
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (const auto* copied = qobject_cast<const fw::CopiedText*>(data); copied && copied->part())
+        return edit(selectionStart(), selectionLength(), *copied->part());
     const QString text = QGuiApplication::clipboard()->text();
     if (!text.isEmpty()) replaceSelection(text);
 }
@@ -570,8 +588,8 @@ void SequenceView::contextMenuEvent(QContextMenuEvent* event)
     }
     add("&Copy", QKeySequence::Copy, selected, &SequenceView::copy);
     if (!readOnly_) {
-        add("&Paste", QKeySequence::Paste, !QGuiApplication::clipboard()->text().isEmpty(),
-            &SequenceView::paste);
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        add("&Paste", QKeySequence::Paste, data && data->hasText(), &SequenceView::paste);
         add("Delete", QKeySequence::Delete, selected, &SequenceView::del);
     }
     menu->addSeparator();

@@ -156,6 +156,9 @@ private:
     qsizetype previousWordStart(qsizetype pos) const;
     void ensureCursorVisible();
     void edit(qsizetype pos, qsizetype length, const QString& text, bool typing = false);
+    void edit(qsizetype pos, qsizetype length, const fw::ChunkedText::Part& text);
+    // After an edit that put `inserted` characters in, or changed nothing.
+    void edited(qsizetype pos, qsizetype length, bool putSome, std::optional<qsizetype> inserted);
     void afterUndo(std::optional<SequenceDocument::Range> range);
     void selectionMoved(qsizetype oldAnchor, qsizetype oldCursor);
     void emitTextChanged();  // contentsChange of the document's last edit, then textChanged

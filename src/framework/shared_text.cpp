@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <span>
+#include <tuple>
+#include <utility>
 
 #include "framework/text_work.h"
 
@@ -23,6 +26,9 @@ static_assert(kChunk <= 65536, "a chunk's line breaks are 16-bit offsets");
 // Room kept after a text written whole, so the next text a little longer (a
 // product a few bases longer) is written over it.
 constexpr qsizetype kSlack = 4096;
+// Characters of small parts copied out of the blocks they keep alive at a call
+// (copyOutSmallParts): two chunks, 128 KB, well within what an edit may touch.
+constexpr qsizetype kCopiedOutAtOnce = 2 * kChunk;
 
 // Huge pages are 2 MiB on the usual processors; a buffer of at least this many
 // bytes is aligned to one and asks for them.
@@ -33,6 +39,18 @@ void copyChars(QChar* to, const QChar* from, qsizetype n)
 {
     fw::countTextWork(n);
     if (n > 0) std::memcpy(to, from, static_cast<std::size_t>(n) * sizeof(QChar));
+}
+
+// A block of its own for `n` characters, which `write` puts there: the characters
+// and the block.
+template <class Write>
+std::pair<std::shared_ptr<const QChar>, fw::TextBlock> ownBlock(qsizetype n, Write&& write)
+{
+    auto chars = std::make_shared<fw::ChunkedText::Buffer>(static_cast<std::size_t>(n));
+    QChar* const at = chars->data();
+    write(at);
+    return {std::shared_ptr<const QChar>(std::move(chars), at),
+            {at, static_cast<std::size_t>(n) * sizeof(QChar)}};
 }
 
 }  // namespace
@@ -100,14 +118,27 @@ TextPieces TextPieces::sliced(qsizetype pos, qsizetype length) const
     return out;
 }
 
+bool TextPieces::equals(const TextPieces& other) const
+{
+    if (other.size() != size_) return false;
+    qsizetype at = 0;
+    for (QStringView piece : other) {
+        if (!sliced(at, piece.size()).equals(piece)) return false;
+        at += piece.size();
+    }
+    return true;
+}
+
 bool TextPieces::equals(QStringView other) const
 {
     if (other.size() != size_) return false;
     qsizetype at = 0;
     for (QStringView piece : pieces_) {
-        countTextWork(piece.size());
-        if (piece != other.sliced(at, piece.size())) return false;
+        const QStringView theirs = other.sliced(at, piece.size());
         at += piece.size();
+        if (piece.data() == theirs.data()) continue;  // the very characters (a shared chunk)
+        countTextWork(piece.size());
+        if (piece != theirs) return false;
     }
     return true;
 }
@@ -143,9 +174,10 @@ std::string TextPieces::toUtf8() const
 
 // ---- ChunkedText --------------------------------------------------------------
 
-ChunkedText::Chunk ChunkedText::Chunk::of(std::shared_ptr<const QChar> chars, qsizetype size)
+ChunkedText::Chunk ChunkedText::Chunk::of(std::shared_ptr<const QChar> chars, qsizetype size,
+                                          TextBlock block)
 {
-    Chunk out{std::move(chars), size, nullptr, size};
+    Chunk out{std::move(chars), size, nullptr, block};
     countTextWork(size);  // its line breaks looked for
     const QStringView text = out.view();
     std::vector<std::uint16_t> breaks;
@@ -160,7 +192,7 @@ ChunkedText::Chunk ChunkedText::Chunk::of(std::shared_ptr<const QChar> chars, qs
 ChunkedText::Chunk ChunkedText::Chunk::sliced(qsizetype from, qsizetype count) const
 {
     if (from == 0 && count == size) return *this;
-    Chunk out{std::shared_ptr<const QChar>(chars, chars.get() + from), count, nullptr, pinned};
+    Chunk out{std::shared_ptr<const QChar>(chars, chars.get() + from), count, nullptr, block};
     if (breaks) {
         const auto a = std::lower_bound(breaks->begin(), breaks->end(), from);
         const auto b = std::lower_bound(a, breaks->end(), from + count);
@@ -193,12 +225,11 @@ TextPieces ChunkedText::Snapshot::pieces() const
 
 TextPieces ChunkedText::Part::pieces() const { return piecesOf(chunks); }
 
-std::size_t ChunkedText::Part::memoryUse() const
+std::size_t ChunkedText::Part::indexBytes() const
 {
     std::size_t bytes = chunks.capacity() * sizeof(Chunk);
     for (const Chunk& c : chunks)
-        bytes += static_cast<std::size_t>(c.pinned) * sizeof(QChar) +
-                 static_cast<std::size_t>(c.breakCount()) * sizeof(std::uint16_t);
+        bytes += static_cast<std::size_t>(c.breakCount()) * sizeof(std::uint16_t);
     return bytes;
 }
 
@@ -208,9 +239,13 @@ ChunkedText::Part ChunkedText::partOf(const QString& text)
     out.size = text.size();
     if (text.isEmpty()) return out;
     const auto held = std::make_shared<const QString>(text);
+    const TextBlock block{held->constData(),
+                          static_cast<std::size_t>(std::max(held->capacity(), out.size)) *
+                              sizeof(QChar)};
+    out.chunks.reserve(static_cast<std::size_t>((out.size + kChunk - 1) / kChunk));
     for (qsizetype at = 0; at < out.size; at += kChunk)
         out.chunks.push_back(Chunk::of(std::shared_ptr<const QChar>(held, held->constData() + at),
-                                       std::min(kChunk, out.size - at)));
+                                       std::min(kChunk, out.size - at), block));
     return out;
 }
 
@@ -240,7 +275,9 @@ ChunkedText::Part ChunkedText::part(qsizetype pos, qsizetype length) const
     const qsizetype end = pos + std::clamp<qsizetype>(length, 0, size() - pos);
     Part out;
     out.size = end - pos;
-    for (std::size_t i = chunkAt(pos); i < chunks_.size() && pos < end; ++i) {
+    const std::size_t first = chunkAt(pos);
+    out.chunks.reserve(out.size == 0 ? 0 : chunkAt(end - 1) + 1 - first);
+    for (std::size_t i = first; i < chunks_.size() && pos < end; ++i) {
         const qsizetype start = ends_[i] - chunks_[i].size;
         const qsizetype to = std::min(end, ends_[i]);
         out.chunks.push_back(chunks_[i].sliced(pos - start, to - pos));
@@ -256,8 +293,76 @@ ChunkedText::Part ChunkedText::kept(qsizetype pos, qsizetype length) const
     const std::shared_ptr<QChar[]> own = std::make_shared_for_overwrite<QChar[]>(
         static_cast<std::size_t>(out.size));
     out.pieces().copyTo(own.get());
-    out.chunks = {Chunk::of(std::shared_ptr<const QChar>(own, own.get()), out.size)};
+    out.chunks = {Chunk::of(std::shared_ptr<const QChar>(own, own.get()), out.size,
+                            {own.get(), static_cast<std::size_t>(out.size) * sizeof(QChar)})};
     return out;
+}
+
+template <class Chunks>
+void ChunkedText::count(const Chunks& chunks, BlockUse::Holder holder, bool held)
+{
+    TextBlock block;
+    qsizetype run = 0;
+    const auto flush = [&] {
+        if (held) use_.add(block, run, holder);
+        else use_.remove(block, run, holder);
+    };
+    for (const Chunk& c : chunks) {
+        if (c.block.id != block.id) {
+            flush();
+            block = c.block;
+            run = 0;
+        }
+        run += c.size;
+    }
+    flush();
+}
+
+void ChunkedText::hold(const Part& part) { count(part.chunks, BlockUse::Holder::Kept, true); }
+
+void ChunkedText::letGo(const Part& part) { count(part.chunks, BlockUse::Holder::Kept, false); }
+
+void ChunkedText::letGoEveryPart() { use_.removeKept(); }
+
+void ChunkedText::copyOutSmallParts(const HeldParts& held)
+{
+    std::vector<BlockUse::Remnant> remnants = use_.remnants();
+    if (remnants.empty()) return;
+    // Each chunk of those blocks, with whose it is.
+    struct Found {
+        Chunk* chunk;
+        BlockUse::Holder holder;
+    };
+    std::vector<Found> found;
+    const auto look = [&](std::vector<Chunk>& chunks, BlockUse::Holder holder) {
+        for (Chunk& c : chunks)
+            if (std::any_of(remnants.begin(), remnants.end(),
+                            [&c](const BlockUse::Remnant& r) { return r.id == c.block.id; }))
+                found.push_back({&c, holder});
+    };
+    look(chunks_, BlockUse::Holder::Text);
+    held([&](Part& part) { look(part.chunks, BlockUse::Holder::Kept); });
+    // The same characters (a chunk the text and a part share) are copied once.
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        return std::pair(a.chunk->chars.get(), a.chunk->size) <
+               std::pair(b.chunk->chars.get(), b.chunk->size);
+    });
+    qsizetype budget = kCopiedOutAtOnce;
+    for (std::size_t i = 0; i < found.size();) {
+        const Chunk was = *found[i].chunk;
+        if (was.size > budget) break;
+        budget -= was.size;
+        Chunk moved = was;  // its line breaks stand where they stood
+        std::tie(moved.chars, moved.block) =
+            ownBlock(was.size, [&was](QChar* out) { copyChars(out, was.chars.get(), was.size); });
+        for (; i < found.size() && found[i].chunk->chars == was.chars &&
+               found[i].chunk->size == was.size;
+             ++i) {
+            use_.remove(was.block, was.size, found[i].holder);
+            use_.add(moved.block, moved.size, found[i].holder);
+            *found[i].chunk = moved;
+        }
+    }
 }
 
 qsizetype ChunkedText::lineBreak(qsizetype i) const
@@ -299,13 +404,14 @@ void ChunkedText::adopt(const Snapshot& snapshot)
 {
     // The chunks are another text's too: this one never writes over them.
     written_.reset();
-    intact_ = false;
     splice(0, chunks_.size(), snapshot.chunks ? *snapshot.chunks : std::vector<Chunk>{});
 }
 
 void ChunkedText::splice(std::size_t from, std::size_t to, std::vector<Chunk> fresh)
 {
     const auto at = [](std::size_t i) { return static_cast<std::ptrdiff_t>(i); };
+    count(fresh, BlockUse::Holder::Text, true);
+    count(std::span(chunks_).subspan(from, to - from), BlockUse::Holder::Text, false);
     chunks_.erase(chunks_.begin() + at(from), chunks_.begin() + at(to));
     chunks_.insert(chunks_.begin() + at(from), std::make_move_iterator(fresh.begin()),
                    std::make_move_iterator(fresh.end()));
@@ -328,9 +434,9 @@ void ChunkedText::replace(qsizetype pos, qsizetype length, QStringView text)
     part.size = text.size();
     for (qsizetype at = 0; at < text.size(); at += kChunk) {
         const qsizetype n = std::min(kChunk, text.size() - at);
-        auto chars = std::make_shared<Buffer>(static_cast<std::size_t>(n));
-        copyChars(chars->data(), text.data() + at, n);
-        part.chunks.push_back(Chunk::of(std::shared_ptr<const QChar>(chars, chars->data()), n));
+        auto [chars, block] =
+            ownBlock(n, [&](QChar* out) { copyChars(out, text.data() + at, n); });
+        part.chunks.push_back(Chunk::of(std::move(chars), n, block));
     }
     replace(pos, length, part);
 }
@@ -353,10 +459,9 @@ void writeAnew(const Run& run, std::vector<ChunkedText::Chunk>& out)
     const qsizetype n = (run.size + kChunk - 1) / kChunk;
     for (qsizetype i = 0; i < n; ++i) {
         const qsizetype a = run.size * i / n, b = run.size * (i + 1) / n;
-        auto chars = std::make_shared<ChunkedText::Buffer>(static_cast<std::size_t>(b - a));
-        parts.sliced(a, b - a).copyTo(chars->data());
-        out.push_back(ChunkedText::Chunk::of(std::shared_ptr<const QChar>(chars, chars->data()),
-                                             b - a));
+        auto [chars, block] =
+            ownBlock(b - a, [&](QChar* out) { parts.sliced(a, b - a).copyTo(out); });
+        out.push_back(ChunkedText::Chunk::of(std::move(chars), b - a, block));
     }
 }
 
@@ -430,13 +535,13 @@ void ChunkedText::replace(qsizetype pos, qsizetype length, const Part& with)
         if (run.loose) writeAnew(run, fresh);
         else fresh.push_back(run.chunks.front());
     }
-    intact_ = false;
+    written_.reset();
     splice(first, last, std::move(fresh));
 }
 
 QChar* ChunkedText::roomInPlace(qsizetype length)
 {
-    if (!written_ || !intact_) return nullptr;
+    if (!written_) return nullptr;
     const auto held = static_cast<qsizetype>(written_->size());
     if (held < length || held > 2 * (length + kSlack)) return nullptr;
     // Every chunk views the buffer: any more holders are snapshots or other texts.
@@ -455,26 +560,24 @@ std::shared_ptr<ChunkedText::Buffer> ChunkedText::newBuffer(qsizetype length)
 void ChunkedText::written(std::shared_ptr<Buffer> buffer, qsizetype length)
 {
     if (buffer) written_ = std::move(buffer);
+    const TextBlock block{written_->data(), written_->capacity() * sizeof(QChar)};
     std::vector<Chunk> fresh;
     fresh.reserve(static_cast<std::size_t>((length + kChunk - 1) / kChunk));
     for (qsizetype at = 0; at < length; at += kChunk)
         fresh.push_back(Chunk::of(std::shared_ptr<const QChar>(written_, written_->data() + at),
-                                  std::min(kChunk, length - at)));
+                                  std::min(kChunk, length - at), block));
     splice(0, chunks_.size(), std::move(fresh));
-    intact_ = true;
 }
 
-std::size_t ChunkedText::memoryUse() const
+std::size_t ChunkedText::tableBytes() const
 {
-    std::size_t bytes = written_ ? written_->capacity() * sizeof(QChar) : 0;
-    const QChar* const from = written_ ? written_->data() : nullptr;
-    const QChar* const to = written_ ? from + written_->size() : nullptr;
-    for (const Chunk& c : chunks_) {
-        if (!(c.chars.get() >= from && c.chars.get() < to))
-            bytes += static_cast<std::size_t>(c.size) * sizeof(QChar);
-        bytes += static_cast<std::size_t>(c.breakCount()) * sizeof(std::uint16_t);
-    }
-    return bytes;
+    return chunks_.capacity() * sizeof(Chunk) +
+           (ends_.capacity() + breakEnds_.capacity()) * sizeof(qsizetype) +
+           static_cast<std::size_t>(lineBreakCount()) * sizeof(std::uint16_t);
 }
+
+std::size_t ChunkedText::memoryUse() const { return use_.bytes() + tableBytes(); }
+
+std::size_t ChunkedText::ownBytes() const { return use_.textBytes() + tableBytes(); }
 
 }  // namespace fw

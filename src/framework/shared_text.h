@@ -1,19 +1,22 @@
 #pragma once
 // The characters of a sequence field's text, as a list of chunks of some ten
 // thousand characters each, shared by reference and never changed once written.
-// A snapshot for another thread, or the text handed to another field, copies the
-// list alone (a few thousand pointers in a genome), and an edit writes anew only
-// the chunks it touches: no holder of a genome's text pays for a copy of it when
-// another one edits it.
+// A snapshot for another thread, the text handed to another field or a Copy put on
+// the clipboard copies the list alone (a few thousand pointers in a genome), and an
+// edit writes anew only the chunks it touches: no holder of a genome's text pays
+// for a copy of it when another one edits it.
 #include <QChar>
 #include <QString>
 #include <QStringView>
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "framework/block_use.h"
 
 namespace fw {
 
@@ -58,6 +61,7 @@ public:
     // [pos, pos + length), clipped to the text.
     TextPieces sliced(qsizetype pos, qsizetype length) const;
     bool equals(QStringView other) const;
+    bool equals(const TextPieces& other) const;
     // Writes the characters to `out`, size() of them.
     void copyTo(QChar* out) const;
     QString toString() const;
@@ -82,16 +86,16 @@ public:
         qsizetype size = 0;
         // Offsets of its "\n"s, ascending; null where it has none.
         std::shared_ptr<const std::vector<std::uint16_t>> breaks;
-        // Characters of the chunk whose memory `chars` keeps alive: a slice keeps
-        // the whole chunk it was cut from.
-        qsizetype pinned = 0;
+        // The memory `chars` keeps alive, whole: a slice keeps the block it was cut
+        // from, a chunk of a pasted text the whole paste.
+        TextBlock block;
         QStringView view() const { return {chars.get(), size}; }
         qsizetype breakCount() const
         {
             return breaks ? static_cast<qsizetype>(breaks->size()) : 0;
         }
-        // A chunk of `size` characters at `chars`, its line breaks found.
-        static Chunk of(std::shared_ptr<const QChar> chars, qsizetype size);
+        // A chunk of `size` characters at `chars`, in `block`, its line breaks found.
+        static Chunk of(std::shared_ptr<const QChar> chars, qsizetype size, TextBlock block);
         // Its characters [from, from + count), sharing them.
         Chunk sliced(qsizetype from, qsizetype count) const;
     };
@@ -106,11 +110,13 @@ public:
         std::vector<Chunk> chunks;
         qsizetype size = 0;
         TextPieces pieces() const;
-        // Bytes it keeps alive: each chunk's whole memory (a slice's chunk), its
-        // line breaks and the list of them.
-        std::size_t memoryUse() const;
+        // Bytes of its own beside its characters: the list of its chunks and their
+        // line breaks. (The blocks of characters it keeps alive are counted once for
+        // the text and every part held beside it: memoryUse(), keptBytes().)
+        std::size_t indexBytes() const;
     };
-    // `text` as a part that shares its characters (none are copied).
+    // `text` as a part that shares its characters (none are copied): one block, the
+    // whole string's.
     static Part partOf(const QString& text);
 
     qsizetype size() const { return ends_.empty() ? 0 : ends_.back(); }
@@ -127,10 +133,25 @@ public:
     // The same as a part that shares the chunks, valid for as long as it is kept.
     Part part(qsizetype pos, qsizetype length) const;
     // The same to be kept beyond the text's next edits (what an edit removed, for
-    // its undo): one shorter than a chunk as a copy of its own characters, since a
-    // slice would keep its whole chunk alive (64 KB for one character); a longer
-    // one as the chunks that hold it, shared, at no cost of its size.
+    // its undo; what Copy put on the clipboard): one shorter than a chunk as a copy
+    // of its own characters, since a slice would keep its whole block alive (64 KB
+    // or a genome for one character); a longer one as the chunks that hold it,
+    // shared, at no cost of its size.
     Part kept(qsizetype pos, qsizetype length) const;
+
+    // Parts held beside the text (an undo history's): their blocks are counted with
+    // the text's, each block once (memoryUse(), keptBytes()), from hold until letGo.
+    void hold(const Part& part);
+    void letGo(const Part& part);
+    void letGoEveryPart();
+    // Gives its visitor each part held beside the text, to be changed in place.
+    using HeldParts = std::function<void(const std::function<void(Part&)>& visit)>;
+    // A block that only a small part of it keeps alive (under a quarter: a gene kept
+    // of a pasted genome, once the history lets the rest go) has that part copied
+    // into blocks of its own, in the text and in the parts held beside it, so the
+    // block goes. A few chunks a call, so each edit that calls it costs what it
+    // touches and the part is out after as many edits as its size takes.
+    void copyOutSmallParts(const HeldParts& held);
 
     // The line index: the "\n"s in all, where the i-th stands, and how many stand
     // before `pos`; each costs a look-up among the chunks.
@@ -177,19 +198,33 @@ public:
     // roomInPlace gave when that is nullptr.
     void written(std::shared_ptr<Buffer> buffer, qsizetype length);
 
-    // Bytes of characters and line indexes held.
+    // Bytes held: every block of characters that the text or a part held beside it
+    // keeps alive, once and whole, with the text's line index and chunk list.
     std::size_t memoryUse() const;
+    // The text's own: its blocks (BlockUse::textBytes), its line index and chunk list.
+    std::size_t ownBytes() const;
+    // What the parts held beside the text cost beyond it (BlockUse::keptBytes).
+    std::size_t keptBytes() const { return use_.keptBytes(); }
 
 private:
     std::size_t chunkAt(qsizetype pos) const;
     // Chunks [from, to) are replaced by `fresh`; the ends are made anew from `from`.
     void splice(std::size_t from, std::size_t to, std::vector<Chunk> fresh);
+    // Counts `chunks` as held, or no longer held, by `holder`: a run of chunks of
+    // one block at a time.
+    template <class Chunks>
+    void count(const Chunks& chunks, BlockUse::Holder holder, bool held);
+    // The bytes of the chunk list and its ends.
+    std::size_t tableBytes() const;
 
     std::vector<Chunk> chunks_;
     std::vector<qsizetype> ends_;  // of each chunk in the text
     std::vector<qsizetype> breakEnds_;  // line breaks in the chunks up to each
-    std::shared_ptr<Buffer> written_;  // the buffer last written whole
-    bool intact_ = false;  // the chunks are written_'s characters in order, unedited
+    // The buffer last written whole, while the chunks are its characters in order,
+    // unedited; let go at the first edit, so the block lives only as long as a chunk
+    // of the text or of a part held beside it uses it.
+    std::shared_ptr<Buffer> written_;
+    BlockUse use_;
     mutable std::size_t lastRead_ = 0;
 };
 

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 #include "framework/clipboard.h"
 #include "framework/core/dialogs.h"
@@ -46,6 +47,57 @@ TEST(Clipboard, SystemTextRoundTripsAndAServiceReplacesIt)
     EXPECT_EQ(memory.held, "copied table");
     fw::setClipboardService(nullptr);
     EXPECT_EQ(fw::clipboardText(), "5'-GATC-3'\tµM");  // the system clipboard was left alone
+}
+
+// Copied text goes on the clipboard as it stood when copied and is made only when
+// asked for: as characters for this program, as UTF-8 bytes (what another program
+// is sent) with a character beyond 16 bits whole where it spans two of the text's
+// chunks or two blocks that a generated text is read in.
+TEST(Clipboard, CopiedTextGivesTheTextAsItStoodAsCharactersAndBytes)
+{
+    const QString beyond = QString::fromUtf8("\U0001D11E");  // a pair of surrogates
+    const auto withPairAt = [&](qsizetype pairStart, qsizetype size) {
+        QString t = QString(pairStart, QLatin1Char('G')) + beyond + QString::fromUtf8("µ");
+        return t + QString(size - t.size(), QLatin1Char('A'));
+    };
+    // The text's chunks are 32768 characters, a generated text is read 65536 at a time.
+    const QString chunked = withPairAt(32767, 100'000);
+    const QString generated = withPairAt(65535, 200'000);
+    fw::ChunkedText text;
+    text.replace(0, 0, QStringView(chunked));
+    const struct {
+        const char* name;
+        std::function<fw::CopiedText*()> copy;
+        QString copied;
+    } rows[] = {
+        {"chunks of a text edited after the copy",
+         [&] {
+             auto* copy = new fw::CopiedText(text.kept(0, text.size()));
+             text.replace(0, 40'000, QStringLiteral("TT"));
+             return copy;
+         },
+         chunked},
+        {"a text written when asked",
+         [&] {
+             return new fw::CopiedText(generated.size(),
+                                       [&](qsizetype from, qsizetype count, QChar* out) {
+                                           std::copy_n(generated.constData() + from, count, out);
+                                       });
+         },
+         generated},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QApplication::clipboard()->setMimeData(row.copy());
+        const QMimeData* held = QApplication::clipboard()->mimeData();
+        ASSERT_NE(held, nullptr);
+        EXPECT_EQ(held->formats(), QStringList{"text/plain"});
+        EXPECT_FALSE(held->hasFormat("text/html"));
+        EXPECT_TRUE(held->text() == row.copied);
+        EXPECT_TRUE(held->data("text/plain") == row.copied.toUtf8());
+        EXPECT_TRUE(QApplication::clipboard()->text() == row.copied);
+    }
+    QApplication::clipboard()->clear();
 }
 
 TEST(UrlOpener, AddressesReachTheInstalledOpenerAsWritten)

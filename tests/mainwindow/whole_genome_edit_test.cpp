@@ -1,9 +1,11 @@
 // A genome in the template field edited whole (200 Mb of FASTA in 80-base lines):
-// Select All with Delete or a letter typed over it, a Cut's edit, a Paste's Undo
-// and Redo, and the Undo and Redo of each cost the window's thread what they touch
-// (the chunks at the edit's ends, the rows in sight), never a copy or a reading of
-// the genome, with huge pages and without, and after every step the text is the
-// one the same edits make of a plain string. bench_whole_genome_edits times them.
+// Select All with Delete or a letter typed over it, a Cut's edit, a Copy and a Cut
+// of all of it and a Paste of what was cut, a Paste's Undo and Redo, and the Undo
+// and Redo of each cost the window's thread what they touch (the chunks at the
+// edit's ends, the rows in sight), never a copy or a reading of the genome, with
+// huge pages and without; after every step the text is the one the same edits make
+// of a plain string, and the clipboard holds what was copied, whatever the field
+// did since. bench_whole_genome_edits times them.
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -64,12 +66,17 @@ TEST_P(WholeGenomeEditTest, AnEditOfTheWholeGenomeAndItsUndoAnswerAtOnce)
     const SequenceDocument& doc = view.document();
     const qsizetype middleLine = kHeader.size() + kBases / 2 / kLine * (kLine + 1);
     const QString withoutLine = QString(genome).remove(middleLine, kLine + 1);
+    // All but the header line, read where it stands in the genome.
+    const QString sequenceLines =
+        QString::fromRawData(genome.constData() + kHeader.size(), genome.size() - kHeader.size());
 
-    // Each step: what it does, and the text after it.
+    // Each step: what it does, the text after it, and what the clipboard holds then
+    // where it holds something.
     const struct {
         const char* name;
         std::function<void()> act;
         QString after;
+        QString clipboard = {};
     } steps[] = {
         {"Select All + Delete", [&] { view.selectAll(); view.del(); }, QString()},
         {"its Undo", [&] { view.undo(); }, genome},
@@ -100,6 +107,26 @@ TEST_P(WholeGenomeEditTest, AnEditOfTheWholeGenomeAndItsUndoAnswerAtOnce)
          },
          withoutLine},
         {"its Undo", [&] { view.undo(); }, genome},
+        {"Select All + Copy",
+         [&] {
+             view.selectAll();
+             view.copy();
+         },
+         genome, genome},
+        {"a Cut from line 2 to the end",
+         [&] {
+             view.setSelection(kHeader.size(), doc.size());
+             view.cut();
+         },
+         kHeader, sequenceLines},
+        {"a Paste of what was cut over all",
+         [&] {
+             view.selectAll();
+             view.paste();
+         },
+         sequenceLines, sequenceLines},
+        {"its Undo", [&] { view.undo(); }, kHeader, sequenceLines},
+        {"the Cut's Undo", [&] { view.undo(); }, genome, sequenceLines},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
@@ -109,6 +136,9 @@ TEST_P(WholeGenomeEditTest, AnEditOfTheWholeGenomeAndItsUndoAnswerAtOnce)
         EXPECT_TRUE(doc.equals(step.after)) << "size " << doc.size();
         EXPECT_EQ(doc.lineBreakCount(), step.after.count(QLatin1Char('\n')));
         EXPECT_EQ(view.rowCount(), rowsOf(step.after, view.columns()));
+        if (!step.clipboard.isNull()) {
+            EXPECT_TRUE(QGuiApplication::clipboard()->text() == step.clipboard);
+        }
     }
 
     // A Paste of the whole genome over a letter: its Undo and Redo move chunks too.
