@@ -108,8 +108,8 @@ public:
     Loss loss() const;
 
 signals:
-    // Another copy's lock file took the place of the one this copy held: this copy no
-    // longer holds the folder.
+    // Another copy's lock file took the place of the one this copy held, or another
+    // copy's lines were written into it: this copy no longer holds the folder.
     void lost();
 
 private:
