@@ -144,8 +144,10 @@ ThisCopy InstanceLock::self() const
 
 Named InstanceLock::named(const HolderLines& lines) const
 {
-    const bool here = lines.known() && lines.host == thisHost();
-    return whomLinesName(lines, here ? namedProcess(lines.pid) : NamedProcess{}, self());
+    // This copy's own lines, at every look, ask the system nothing.
+    const ThisCopy own = self();
+    const bool other = lines.known() && lines.host == own.host && lines.pid != own.pid;
+    return whomLinesName(lines, other ? namedProcess(lines.pid) : NamedProcess{}, own);
 }
 
 void InstanceLock::closeFile()
