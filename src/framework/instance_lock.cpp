@@ -12,62 +12,31 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QRandomGenerator>
 #include <QSysInfo>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
-#include <optional>
+#include <utility>
 
 #include "framework/core/file_systems.h"
+#include "framework/limit_clock.h"
+#include "framework/lock_file.h"
 #include "framework/lock_holders.h"
 
 namespace fw {
+
+using namespace lock_file;
 
 namespace {
 
 Q_LOGGING_CATEGORY(lockLog, "strandwright.instance", QtWarningMsg)
 
-// What the holder writes is a few short lines; a file longer than this is read no
-// further.
-constexpr qsizetype kLongestInfo = 4096;
-
-constexpr int kOpenFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
-
-// What a start's own file, made beside the lock file to take its place, has after
-// the lock file's name.
-constexpr char kBeside[] = ".new-";
-
 // How often a copy looks again while it waits for what stands at its lock file's
-// place to be told (or put back) by the start that put it there.
+// place to be told (or put back) by the start that put it there: its waits end at
+// their deadline whether or not anything changes on disk meanwhile.
 constexpr int kLookAgainMs = 20;
-// How many looks a copy waits for a file without lines at its place to be given
-// them: a start writes its lines at once after it made or took the file.
-constexpr int kNoLinesLooks = 50;
-
-bool sameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// Lets everyone who may enter the folder read the lock file this user owns (`fd`),
-// whatever the umask it was made with: each member's start then tests the lock with
-// flock on a descriptor of its own and reads its lines. Only read bits are added,
-// for those the folder lets in (its group class, which its access list's mask is).
-void letMembersRead(int fd, const QString& folder)
-{
-    struct stat file {}, entered {};
-    if (::fstat(fd, &file) != 0 || file.st_uid != ::geteuid() ||
-        ::stat(QFile::encodeName(folder).constData(), &entered) != 0)
-        return;
-    mode_t read = S_IRUSR;
-    if (entered.st_mode & S_IXGRP) read |= S_IRGRP;
-    if (entered.st_mode & S_IXOTH) read |= S_IROTH;
-    if ((file.st_mode & read) != read && ::fchmod(fd, (file.st_mode & 07777) | read) != 0) {
-    }
-}
 
 // How often this process was continued after a stop (SIGCONT), counted from the
 // first lock made: a loss tells the user whether the copy was stopped meanwhile.
@@ -110,163 +79,6 @@ unsigned continuesSoFar()
     return continued.load();
 }
 
-bool writable(int fd)
-{
-    const int flags = ::fcntl(fd, F_GETFL);
-    return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
-}
-
-// The lock's answer to `how` (LOCK_EX or LOCK_SH), tried without waiting.
-LockFacts::Answer lockAnswer(int fd, int how, QString& why)
-{
-    if (::flock(fd, how | LOCK_NB) == 0) return LockFacts::Answer::Locked;
-    const int error = errno;
-    why = QString::fromLocal8Bit(std::strerror(error));
-    if (error == EWOULDBLOCK) return LockFacts::Answer::Busy;
-    // A network disk carries the lock as a POSIX lock, which is exclusive only
-    // through a file open for writing.
-    return error == EBADF ? LockFacts::Answer::NeedsWrite : LockFacts::Answer::NotKept;
-}
-
-// The lines naming this process and its host, which the holder always writes.
-QByteArray ownLines()
-{
-    return "pid=" + QByteArray::number(QCoreApplication::applicationPid()) +
-           "\nhost=" + InstanceLock::thisHost().toUtf8() + '\n';
-}
-
-// The lock file's text holding `lines`: an empty line ends them, so that a start
-// reading a file rewritten in place (written whole, then cut to its length) never
-// takes the old text's tail for lines.
-QByteArray fileText(const QByteArray& lines) { return lines + '\n'; }
-
-// What the holder of the open lock file `fd` wrote into it.
-HolderLines linesOf(int fd)
-{
-    HolderLines holder;
-    QByteArray text(kLongestInfo, '\0');
-    const ssize_t got = ::pread(fd, text.data(), static_cast<size_t>(text.size()), 0);
-    text.truncate(got > 0 ? got : 0);
-    // Only whole lines: the last may be one being written.
-    text.truncate(text.lastIndexOf('\n') + 1);
-    for (const QByteArray& line : text.split('\n')) {
-        if (line.isEmpty()) break;
-        const qsizetype is = line.indexOf('=');
-        if (is < 0) continue;
-        const QByteArray key = line.left(is);
-        const QByteArray value = line.mid(is + 1);
-        if (key == "pid") holder.pid = value.toLongLong();
-        else if (key == "host") holder.host = QString::fromUtf8(value);
-        else if (key == "socket") holder.socket = QFile::decodeName(value);
-        else if (key == "nosocket") holder.noSocket = QString::fromUtf8(value);
-        else if (key == "quitting") holder.quitting = value == "yes";
-    }
-    return holder;
-}
-
-// A file of this user's holding `text`, made as `name` where nothing stands, locked
-// and written whole: its descriptor, or -1 with errno set. It gets what the system
-// gives any new file in the folder (the umask, or the folder's default access list,
-// decides): a folder a group shares keeps the lock its members' too. Made `beside`
-// the lock file, it goes again where it fails; made at the lock file's place, a
-// failure leaves it as a file that stands there (EEXIST).
-int madeWhole(const QByteArray& name, const QByteArray& text, bool beside)
-{
-    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, 0666);
-    if (fd < 0) return -1;
-    // Readable before it takes the place: a copy whose file it replaces reads whose it is.
-    letMembersRead(fd, QFileInfo(QFile::decodeName(name)).absolutePath());
-    const QByteArray whole = fileText(text);
-    const auto size = static_cast<size_t>(whole.size());
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
-        ::pwrite(fd, whole.constData(), size, 0) != whole.size()) {
-        const int why = beside ? errno : EEXIST;
-        if (beside) ::unlink(name.constData());
-        ::close(fd);
-        errno = why;
-        return -1;
-    }
-    return fd;
-}
-
-// A file of this user's holding `text`, made beside `path`, locked and written
-// whole: its descriptor and name, or -1 with errno set.
-int makeOwnFile(const QByteArray& path, const QByteArray& text, QByteArray& beside)
-{
-    beside = path + kBeside + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-    return madeWhole(beside, text, true);
-}
-
-// A file holding `text` put at `path` where nothing stands: made beside it, locked
-// and written whole first, so that no start or copy ever finds it there without its
-// lines (and, through a mirror of the folder, without a lock it can see, free).
-// Its descriptor, or -1 with errno set (EEXIST: a file stands there).
-int placeNewFile(const QByteArray& path, const QByteArray& text)
-{
-    QByteArray beside;
-    const int fd = makeOwnFile(path, text, beside);
-    if (fd < 0) return -1;
-    const char* from = beside.constData();
-    if (::renameat2(AT_FDCWD, from, AT_FDCWD, path.constData(), RENAME_NOREPLACE) == 0)
-        return fd;
-    int error = errno;
-    // A file system that cannot rename so: linked to its place, which never replaces
-    // either.
-    const bool cannot = error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
-    if (cannot && ::link(from, path.constData()) == 0) {
-        ::unlink(from);
-        return fd;
-    }
-    if (cannot) error = errno;
-    ::unlink(from);
-    ::close(fd);
-    if (error != EPERM && error != EOPNOTSUPP && error != ENOSYS) {
-        errno = error;
-        return -1;
-    }
-    // Nor links: made in its place, its lines written at once.
-    return madeWhole(path, text, false);
-}
-
-// A regular file at `path`, opened for reading and writing (or, where it may only
-// be read, for reading); where nothing stands and `lines` are given, a file holding
-// them is put there (see placeNewFile), this process holding its lock. -1 with `why`
-// and errno set otherwise (EACCES: a file this user may not open at all; ENOENT:
-// nothing stands there, and no lines were given).
-// Never follows a link, never waits on what is no file.
-int openLockFile(const QByteArray& path, QString& why, const QByteArray& lines = {})
-{
-    int fd = ::open(path.constData(), O_RDWR | kOpenFlags);
-    // Made by another in the moment its own failed to take the place: opened again.
-    for (int made = 0; fd < 0 && errno == ENOENT && !lines.isEmpty() && made < 100; ++made) {
-        fd = placeNewFile(path, lines);
-        if (fd < 0 && errno == EEXIST) fd = ::open(path.constData(), O_RDWR | kOpenFlags);
-    }
-    if (fd < 0 && (errno == EACCES || errno == EROFS)) {
-        const int first = errno;
-        fd = ::open(path.constData(), O_RDONLY | kOpenFlags);
-        if (fd < 0 && errno == ENOENT) errno = first;
-    }
-    if (fd < 0) {
-        const int error = errno;
-        why = error == ELOOP    ? QStringLiteral("a symbolic link stands at its place")
-              : error == EISDIR ? QStringLiteral("a folder stands at its place")
-                                : QString::fromLocal8Bit(std::strerror(error));
-        errno = error;
-        return -1;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        why = S_ISDIR(info.st_mode) ? QStringLiteral("a folder stands at its place")
-                                    : QStringLiteral("it is not a file");
-        ::close(fd);
-        errno = EINVAL;
-        return -1;
-    }
-    return fd;
-}
-
-
 InstanceLock::Holder readHolder(int fd)
 {
     InstanceLock::Holder holder;
@@ -275,41 +87,23 @@ InstanceLock::Holder readHolder(int fd)
     return holder;
 }
 
-// Whether `lines` name another copy of this program, of this user, that runs here:
-// one that holds the folder whatever this process's own lock said (the system keeps
-// the locks taken through a mirror of the folder apart).
-bool nameALiveCopy(const HolderLines& lines)
-{
-    if (!lines.known() || lines.host != InstanceLock::thisHost() ||
-        lines.pid == QCoreApplication::applicationPid() || !processRuns(lines.pid))
-        return false;
-    const LockHolder named = holderFacts(lines.pid, true);
-    return named.thisProgram && named.user.isEmpty();
-}
-
-bool exchange(const QByteArray& a, const QByteArray& b)
-{
-    return ::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE) == 0;
-}
-
-// The exclusive locks of other processes among `locks`.
-std::vector<LockHolder> othersOf(const std::vector<LockHolder>& locks)
-{
-    std::vector<LockHolder> others;
-    for (const LockHolder& holder : locks)
-        if (holder.exclusive && holder.process != QCoreApplication::applicationPid())
-            others.push_back(holder);
-    return others;
-}
-
-// The exclusive locks of other processes on the file at `path`.
-std::vector<LockHolder> heldByOthers(const QByteArray& path)
-{
-    if (path.isEmpty()) return {};
-    return othersOf(locksOnPath(path.constData()));
-}
-
 }  // namespace
+
+// What stands at the lock file's place, as one look found it: the file opened (with
+// this look's lock on it where it took it), or why none could be.
+struct InstanceLock::PlaceLook {
+    int fd = -1;
+    struct stat there {};
+    QString why;
+    PlaceLook() = default;
+    PlaceLook(const PlaceLook&) = delete;
+    PlaceLook& operator=(const PlaceLook&) = delete;
+    ~PlaceLook()
+    {
+        if (fd >= 0) ::close(fd);
+    }
+    int release() { return std::exchange(fd, -1); }
+};
 
 void InstanceLock::holdContinues()
 {
@@ -322,6 +116,7 @@ void InstanceLock::holdContinues()
 InstanceLock::InstanceLock(const QString& folder)
     : file_(QDir(folder).filePath(QStringLiteral("Strandwright.lock")))
 {
+    started_ = processStartTime(QCoreApplication::applicationPid());
     countContinues();
     connect(&folder_, &QFileSystemWatcher::directoryChanged, this, &InstanceLock::look);
     connect(&folder_, &QFileSystemWatcher::fileChanged, this, &InstanceLock::look);
@@ -341,6 +136,19 @@ InstanceLock::~InstanceLock()
 }
 
 QString InstanceLock::thisHost() { return QSysInfo::machineHostName(); }
+
+ThisCopy InstanceLock::self() const
+{
+    return {QCoreApplication::applicationPid(), thisHost(), started_, bootId()};
+}
+
+Named InstanceLock::named(const HolderLines& lines) const
+{
+    // This copy's own lines, at every look, ask the system nothing.
+    const ThisCopy own = self();
+    const bool other = lines.known() && lines.host == own.host && lines.pid != own.pid;
+    return whomLinesName(lines, other ? namedProcess(lines.pid) : NamedProcess{}, own);
+}
 
 void InstanceLock::closeFile()
 {
@@ -370,8 +178,11 @@ LockFacts InstanceLock::observe(const QByteArray& path, const QByteArray& lines)
         // then holds a file no other start finds, and is taken again.
         facts.atItsPlace = holdsTheFileAtItsPlace();
         if (facts.exclusive == LockFacts::Answer::Locked ||
-            facts.shared == LockFacts::Answer::Locked)
-            facts.namesALiveCopy = nameALiveCopy(linesOf(fd_));
+            facts.shared == LockFacts::Answer::Locked) {
+            const HolderLines found = linesOf(fd_);
+            facts.namesALiveCopy = named(found) == Named::ALiveCopy;
+            facts.namedByOlderLines = facts.namesALiveCopy && !found.exact();
+        }
     } else if (errno == EACCES && ::lstat(path.constData(), &there) == 0 &&
                S_ISREG(there.st_mode)) {
         // Another member of a group sharing the folder made the file, and the system's
@@ -389,7 +200,7 @@ LockFacts InstanceLock::observe(const QByteArray& path, const QByteArray& lines)
     return facts;
 }
 
-InstanceLock::State InstanceLock::tryHold()
+InstanceLock::State InstanceLock::tryHold(bool olderLinesUnanswered)
 {
     // Watched from before the file is opened: whatever takes its place from then on
     // is looked at (see look), also in the moment between taking it and its watch.
@@ -400,13 +211,16 @@ InstanceLock::State InstanceLock::tryHold()
     const QByteArray path = QFile::encodeName(file_);
     unopened_ = Holder();
     owner_.clear();
+    lockFree_ = false;
+    const QByteArray lines = linesOfThisCopy(self());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        LockFacts facts = observe(path, ownLines());
+        LockFacts facts = observe(path, lines);
+        facts.olderLinesUnanswered = olderLinesUnanswered;
         LockDecision decision = decideLock(facts);
         int own = -1;
         QByteArray replaced;
         if (decision.step == LockDecision::Step::TakeOver) {
-            facts.placed = putOwnFile(path, ownLines(), fd_, own, replaced, facts.takeOverWhy);
+            facts.placed = putOwnFile(path, lines, fd_, own, replaced, facts.takeOverWhy);
             // Not placed, and no reason: the file it looked at was replaced meanwhile.
             if (!facts.placed && facts.takeOverWhy.isEmpty()) facts.atItsPlace = false;
             if (facts.placed) facts.replaced = heldByOthers(replaced);
@@ -426,7 +240,10 @@ InstanceLock::State InstanceLock::tryHold()
             return State::HeldByAnother;
         case LockDecision::Step::HeldByAnother:
             // Its lock, kept apart from the copy's, is no hold of the folder.
-            if (facts.namesALiveCopy) ::flock(fd_, LOCK_UN);
+            if (facts.namesALiveCopy) {
+                ::flock(fd_, LOCK_UN);
+                lockFree_ = true;
+            }
             if (fd_ < 0) {
                 unopened_.locks = facts.holders;
                 unopened_.unread = facts.openWhy;
@@ -464,9 +281,11 @@ void InstanceLock::tell(const QString& socket, const QString& noSocket)
 {
     const QMutexLocker locked(&mutex_);
     if (!held_ || quitting_) return;
-    QByteArray text = ownLines();
-    if (!socket.isEmpty()) text += "socket=" + QFile::encodeName(socket) + '\n';
-    if (!noSocket.isEmpty()) text += "nosocket=" + QString(noSocket).replace('\n', ' ').toUtf8() + '\n';
+    QByteArray where;
+    if (!socket.isEmpty()) where += "socket=" + QFile::encodeName(socket) + '\n';
+    if (!noSocket.isEmpty())
+        where += "nosocket=" + QString(noSocket).replace('\n', ' ').toUtf8() + '\n';
+    const QByteArray text = linesOfThisCopy(self(), where);
     told_ = QString::fromUtf8(text);
     write(text);
 }
@@ -476,7 +295,7 @@ void InstanceLock::tellQuitting()
     const QMutexLocker locked(&mutex_);
     if (!held_) return;
     quitting_ = true;
-    const QByteArray text = ownLines() + "quitting=yes\n";
+    const QByteArray text = linesOfThisCopy(self(), "quitting=yes\n");
     told_ = QString::fromUtf8(text);
     write(text);
 }
@@ -486,7 +305,7 @@ void InstanceLock::write(const QByteArray& text)
     // Written whole in one call over what was there, then cut to its length: a start
     // or copy reading meanwhile finds these lines whole (the old tail, for a moment,
     // past the empty line that ends them), never a file without lines.
-    const QByteArray whole = fileText(text);
+    const QByteArray whole = textOf(text);
     const auto size = static_cast<size_t>(whole.size());
     const bool written = writable(fd_) ? ::pwrite(fd_, whole.constData(), size, 0) ==
                                                  whole.size() &&
@@ -581,7 +400,7 @@ void InstanceLock::look()
         if (waiting_) lookAgain_.start();
         // A hold that could not be moved to a file of this user's stays as it is.
         if (!held_ || told_.isEmpty() || !writable(fd_)) return;
-        const QByteArray told = fileText(told_.toUtf8());
+        const QByteArray told = textOf(told_.toUtf8());
         QByteArray there(told.size() + 1, '\0');
         const ssize_t got = ::pread(fd_, there.data(), static_cast<size_t>(there.size()), 0);
         if (got != told.size() || there.left(got) != told) write(told_.toUtf8());
@@ -606,8 +425,9 @@ void InstanceLock::watchFile()
 InstanceLock::Holder InstanceLock::holder() const
 {
     const QMutexLocker locked(&mutex_);
-    if (fd_ < 0) return unopened_;
-    return readHolder(fd_);
+    Holder holder = fd_ < 0 ? unopened_ : readHolder(fd_);
+    holder.lockFree = lockFree_;
+    return holder;
 }
 
 InstanceLock::Loss InstanceLock::loss() const
@@ -622,9 +442,12 @@ bool InstanceLock::lose(QMutexLocker<QMutex>& locked, Loss loss)
     loss_ = std::move(loss);
     closeFile();
     lost_ = true;
+    const bool inPlace = loss_.inPlace;
     locked.unlock();
     qCWarning(lockLog).noquote() << "the lock file" << file_
-                                 << "was replaced by another copy's; this copy saves nothing more";
+                                 << (inPlace ? QStringLiteral("names another copy now;")
+                                             : QStringLiteral("was replaced by another copy's;"))
+                                 << "this copy saves nothing more";
     emit lost();
     return false;
 }
@@ -647,11 +470,11 @@ void InstanceLock::holdAgain(int fd)
     write(told_.toUtf8());
 }
 
-InstanceLock::Loss InstanceLock::lossTo(const HolderLines& lines, int fd, bool removed) const
+InstanceLock::Loss InstanceLock::lossTo(const HolderLines& lines, int fd) const
 {
     Loss loss;
     loss.by = lines;
-    loss.removed = removed || removedSeen_;
+    loss.removed = removedSeen_;
     struct stat taken {};
     uid_t user = 0;
     if (lines.host == thisHost() && lines.pid > 0 && userOfProcess(lines.pid, user)) {
@@ -662,148 +485,147 @@ InstanceLock::Loss InstanceLock::lossTo(const HolderLines& lines, int fd, bool r
     return loss;
 }
 
-std::optional<bool> InstanceLock::putBack(QMutexLocker<QMutex>& locked, const QByteArray& now)
+KeepFacts::Own InstanceLock::ownStands(QByteArray& at) const
 {
-    // The start that exchanged this copy's file out has had its while to put it back
-    // or take the folder, and has done neither (killed between the two): what it left
-    // at the place decides. Nobody holding it, the start has gone: this copy's own file
-    // goes back and the start's goes. Held, the start holds the folder now.
+    if (holdsTheFileAtItsPlace()) return KeepFacts::Own::AtItsPlace;
+    // Exchanged out by a start taking the folder, under the name it gives its own
+    // file: standing there, not removed.
+    at = linkTarget(("/proc/self/fd/" + QByteArray::number(fd_)).constData());
+    const QByteArray beside = '/' + QFile::encodeName(QFileInfo(file_).fileName()) + kBeside;
+    return at.contains(beside) && !at.endsWith(" (deleted)") ? KeepFacts::Own::ExchangedOut
+                                                             : KeepFacts::Own::Away;
+}
+
+void InstanceLock::lookAtThePlace(KeepFacts& facts, PlaceLook& place) const
+{
+    using Place = KeepFacts::Place;
     const QByteArray path = QFile::encodeName(file_);
-    QString why;
-    const int fd = openLockFile(path, why);
-    if (fd < 0 && errno == ENOENT &&
-        ::renameat2(AT_FDCWD, now.constData(), AT_FDCWD, path.constData(), RENAME_NOREPLACE) ==
-            0) {
+    if (::lstat(path.constData(), &place.there) != 0 && errno == ENOENT) {
+        facts.place = Place::Nothing;
+        return;
+    }
+    place.fd = openLockFile(path, place.why);
+    if (place.fd < 0) {
+        facts.place = errno == EACCES && S_ISREG(place.there.st_mode) ? Place::Unreadable
+                      : errno == ENOENT                                ? Place::Vanished
+                                                                       : Place::Unopened;
+        facts.why = place.why;
+        return;
+    }
+    facts.place = Place::File;
+    facts.lines = linesOf(place.fd);
+    facts.named = named(facts.lines);
+    facts.shown = !othersOf(locksOn(place.fd)).empty();
+    if (!facts.shown) facts.lock = lockAnswer(place.fd, LOCK_EX, facts.why);
+}
+
+bool InstanceLock::putBack(const QByteArray& at, PlaceLook& place)
+{
+    const QByteArray path = QFile::encodeName(file_);
+    if (place.fd < 0) {
+        if (::renameat2(AT_FDCWD, at.constData(), AT_FDCWD, path.constData(), RENAME_NOREPLACE) !=
+            0)
+            return false;
         qCInfo(lockLog).noquote() << "the lock file" << file_ << "was put back";
         return true;
     }
-    // Nothing to decide by: looked at as a file put in its place.
-    if (fd < 0) return std::nullopt;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        const bool back = exchange(now, path);
-        if (back) ::unlink(now.constData());
-        ::close(fd);
-        if (!back) return std::nullopt;
-        qCInfo(lockLog).noquote() << "the lock file" << file_
-                                  << "was left exchanged out by a start that has gone; put back";
-        return true;
+    // The start's file, which this look holds, goes where this copy's stood.
+    if (!exchange(at, path)) return false;
+    ::unlink(at.constData());
+    qCInfo(lockLog).noquote() << "the lock file" << file_
+                              << "was left exchanged out by a start that has gone; put back";
+    return true;
+}
+
+InstanceLock::Loss InstanceLock::lossAt(const KeepFacts& facts, const KeepDecision& decision,
+                                        const PlaceLook& place) const
+{
+    if (decision.inPlace) {
+        Loss loss = lossTo(facts.lines, fd_);
+        loss.inPlace = true;
+        return loss;
     }
-    const int refused = errno;
-    if (refused != EWOULDBLOCK) {
-        ::close(fd);
-        return std::nullopt;
+    if (facts.place != KeepFacts::Place::Unreadable) return lossTo(facts.lines, place.fd);
+    // A file this user may not read: not this copy's, and what it tells unknown.
+    Loss loss;
+    loss.by.unread = place.why;
+    if (place.there.st_uid != ::getuid()) loss.user = userName(place.there.st_uid);
+    for (const LockHolder& holder : locksOnPath(QFile::encodeName(file_).constData())) {
+        if (!holder.exclusive || holder.process <= 0) continue;
+        loss.by.pid = holder.process;
+        loss.by.host = thisHost();
+        if (!holder.user.isEmpty()) loss.user = holder.user;
+        break;
     }
-    const Loss loss = lossTo(linesOf(fd), fd, false);
-    ::close(fd);
-    return lose(locked, loss);
+    return loss;
 }
 
 bool InstanceLock::keep()
 {
+    using Step = KeepDecision::Step;
     QMutexLocker locked(&mutex_);
     if (lost_) return false;
     if (!held_) return true;
     waiting_ = false;
-    if (holdsTheFileAtItsPlace()) {
-        exchangedLooks_ = noLinesLooks_ = 0;
-        // Lines written over this copy's in place by another copy that runs (a start
-        // through a mirror of the folder, whose lock the system keeps apart): that
-        // copy holds the folder.
-        const HolderLines lines = linesOf(fd_);
-        if (nameALiveCopy(lines)) return lose(locked, lossTo(lines, fd_, false));
-        continuedSeen_ = continuesSoFar();
-        return true;
-    }
-    // Exchanged out by a start taking the folder, which puts it back once it finds it
-    // held (or removes it, having found it free): looked at again once it has, or
-    // once the start has had its while.
-    const QByteArray now = linkTarget("/proc/self/fd/" + QByteArray::number(fd_));
-    const QByteArray besides = '/' + QFile::encodeName(QFileInfo(file_).fileName()) + kBeside;
-    if (now.contains(besides) && !now.endsWith(" (deleted)")) {
-        waiting_ = ++exchangedLooks_ < kExchangedOutLooks;
-        if (waiting_) return true;
-        exchangedLooks_ = 0;
-        if (const std::optional<bool> kept = putBack(locked, now)) return *kept;
-    }
-    exchangedLooks_ = 0;
-    QString why;
-    const QByteArray path = QFile::encodeName(file_);
-    struct stat there {};
-    const bool removed = ::lstat(path.constData(), &there) != 0 && errno == ENOENT;
-    if (removed) {
-        // Removed: made again at once by this copy itself, locked and holding its lines
-        // as it takes the place, so that no later start finds the folder free.
-        const int made = placeNewFile(path, told_.toUtf8());
-        if (made >= 0) {
-            holdAgain(made);
-            qCInfo(lockLog).noquote() << "the lock file" << file_ << "was removed; made it again";
-            return true;
+    // A file made again may meet one another made in that moment: what stands there
+    // is then looked at at once.
+    for (int look = 0; look < 2; ++look) {
+        KeepFacts facts;
+        facts.now = limitClock().now();
+        facts.wait = wait_;
+        QByteArray at;
+        facts.own = ownStands(at);
+        if (facts.own == KeepFacts::Own::AtItsPlace) {
+            facts.lines = linesOf(fd_);
+            facts.named = named(facts.lines);
         }
-        if (errno != EEXIST) {
+        KeepDecision decision = decideKeep(facts);
+        PlaceLook place;
+        if (decision.step == Step::LookAtThePlace) {
+            lookAtThePlace(facts, place);
+            decision = decideKeep(facts);
+        }
+        wait_ = decision.wait;
+        switch (decision.step) {
+        case Step::Keep:
+            continuedSeen_ = continuesSoFar();
+            return true;
+        case Step::LookAtThePlace:  // not asked for once the place is looked at
+        case Step::Wait:
+            waiting_ = true;
+            return true;
+        case Step::PutBack:
+            // Where another start changed the place meanwhile: looked at again soon.
+            waiting_ = !putBack(at, place);
+            return true;
+        case Step::MakeAgain: {
             removedSeen_ = true;
+            const int made = placeNewFile(QFile::encodeName(file_), told_.toUtf8());
+            if (made >= 0) {
+                holdAgain(made);
+                qCInfo(lockLog).noquote() << "the lock file" << file_
+                                          << "was removed; made it again";
+                return true;
+            }
+            if (errno == EEXIST) continue;  // another made it in that moment
             warnOnce(QStringLiteral("was removed and cannot be made again: ") +
                      QString::fromLocal8Bit(std::strerror(errno)));
             return true;
         }
-        // Another made it in that moment: what stands there is looked at.
-    }
-    // Replaced: what stands there is opened to learn whose it is.
-    const int fd = openLockFile(path, why);
-    if (fd < 0) {
-        if (errno == EACCES && !removed && S_ISREG(there.st_mode)) {
-            // A file this user may not read: not this copy's, and what it tells unknown.
-            Loss loss;
-            loss.by.unread = why;
-            if (there.st_uid != ::getuid()) loss.user = userName(there.st_uid);
-            for (const LockHolder& holder : locksOnPath(path.constData())) {
-                if (!holder.exclusive || holder.process <= 0) continue;
-                loss.by.pid = holder.process;
-                loss.by.host = thisHost();
-                if (!holder.user.isEmpty()) loss.user = holder.user;
-                break;
-            }
-            return lose(locked, loss);
-        }
-        removedSeen_ = removedSeen_ || removed;
-        // Gone again meanwhile: looked at again in a moment.
-        if (errno == ENOENT) {
-            waiting_ = true;
+        case Step::TakeBack:
+            holdAgain(place.release());
+            qCInfo(lockLog).noquote() << "the lock file" << file_
+                                      << "was replaced by a file nobody holds or names; held it "
+                                         "again";
+            return true;
+        case Step::GiveUp:
+            return lose(locked, lossAt(facts, decision, place));
+        case Step::CannotKeep:
+            warnOnce(decision.why);
             return true;
         }
-        warnOnce(QStringLiteral("was replaced, and what stands there cannot be opened: ") + why);
-        return true;
     }
-    const HolderLines lines = linesOf(fd);
-    // Lines of this copy's own: an old copy of its file put back (a backup tool).
-    const bool own = lines.known() && lines.host == thisHost() &&
-                     lines.pid == QCoreApplication::applicationPid();
-    // Another's lines (of another process or computer), or held by another process (a
-    // start writing it): another copy's file, the folder lost. Taken back only where
-    // it is plainly nobody's: no lines, or this copy's own, and no holder.
-    const bool shown = !othersOf(locksOn(fd)).empty();
-    const int refused = shown || ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
-    if ((lines.known() && !own) || shown || refused == EWOULDBLOCK) {
-        const Loss loss = lossTo(lines, fd, removed);
-        ::close(fd);
-        return lose(locked, loss);
-    }
-    if (refused != 0) {
-        warnOnce(QStringLiteral("cannot be locked again: ") +
-                 QString::fromLocal8Bit(std::strerror(refused)));
-        ::close(fd);
-        return true;
-    }
-    // Without lines: a start writes them at once, so a while without them is waited
-    // for before the file is taken as nobody's.
-    if (!own && ++noLinesLooks_ < kNoLinesLooks) {
-        waiting_ = true;
-        ::close(fd);
-        return true;
-    }
-    noLinesLooks_ = 0;
-    holdAgain(fd);
-    qCInfo(lockLog).noquote() << "the lock file" << file_ << "was replaced by a file nobody "
-                                                             "holds or names; held it again";
+    waiting_ = true;
     return true;
 }
 

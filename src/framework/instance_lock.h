@@ -8,8 +8,10 @@
 // Only a regular file is opened: no link is followed, no open waits (a named pipe
 // at its place), and what stands there is looked at before a byte is read. The
 // holder writes into it what a later start needs to reach it (its process, its
-// host, where it listens, or that it is quitting); a later start reads that back,
-// a bounded read, and believes what the system says of the lock over those lines.
+// host, its start time and the boot's id, where it listens, or that it is quitting);
+// a later start reads that back, a bounded read, and believes what the system says of
+// the lock over those lines, and those lines over a lock the system keeps apart
+// (through a mirror of the folder) where they name a copy that runs and wrote them.
 // The copy's listener writes into it from a thread of its own; lines written over
 // in place are written back, unless another copy of this program that runs wrote
 // them (through a mirror of the folder): then that copy holds the folder. Lines are
@@ -23,16 +25,17 @@
 // file is exchanged with the one there, and what it replaced is looked at: held by
 // another process (a start that took the folder the same way in the same moment), it
 // is put back. What to do with what a start observed is decided by decideLock
-// (start_claim.h).
+// (start_claim.h); what a running copy does at each look, by decideKeep
+// (keep_decision.h). The system calls themselves are in lock_file.h.
 #include <QFileSystemWatcher>
 #include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
-#include <optional>
 #include <vector>
 
+#include "framework/keep_decision.h"
 #include "framework/start_claim.h"
 
 namespace fw {
@@ -40,11 +43,6 @@ namespace fw {
 class InstanceLock : public QObject {
     Q_OBJECT
 public:
-    // How many looks a copy whose file a start exchanged out of its place (to look at
-    // it, its own put there meanwhile) waits for the start to put it back or take the
-    // folder; a start killed between the two does neither.
-    static constexpr int kExchangedOutLooks = 250;
-
     // `folder` is the preferences folder; the lock file goes in it.
     explicit InstanceLock(const QString& folder);
     ~InstanceLock() override;
@@ -55,8 +53,9 @@ public:
         NoLock,     // none can be made or opened (failure() says why)
     };
     // Opens the lock file, making it where none stands, and tries the system's lock
-    // once, without waiting.
-    State tryHold();
+    // once, without waiting. `olderLinesUnanswered`: the copy an older version's
+    // lines named was asked and did not answer, so they hold nothing.
+    State tryHold(bool olderLinesUnanswered = false);
 
     QString file() const { return file_; }
     // After NoLock: why, in a few words.
@@ -69,6 +68,8 @@ public:
     // lists on the file (the system's word on who holds it).
     struct Holder : HolderLines {
         std::vector<LockHolder> locks;
+        // This start's own lock on the file was free: only the lines name the copy.
+        bool lockFree = false;
     };
     // While held: writes this process, its host and where it listens (`socket`, or
     // `noSocket` saying why it cannot) into the file.
@@ -82,20 +83,23 @@ public:
 
     // The host this process runs on, as the lock file names it.
     static QString thisHost();
+    // Whom `lines` name, as the system here tells of their process and of this one.
+    Named named(const HolderLines& lines) const;
     // Called first in main, before any thread starts: every thread then keeps SIGCONT
     // blocked, so whether the copy was stopped is read in order with what it sees
     // (a handler may run on any thread, late on a loaded machine).
     static void holdContinues();
 
     // Makes and locks the file again when it was removed, and takes again a file put
-    // in its place that is plainly nobody's: none holds it, and it names this copy or,
-    // after a bounded wait for lines, none. False once another copy's file stands at
-    // its place (its lines name another process or computer, it is held, or it cannot
-    // be read), or another copy of this program that runs here wrote its lines over
-    // this copy's, whether or not this computer's lock table shows that copy (a mirror
-    // of the folder, another computer): the folder is lost for good, never taken back
-    // (lost() says so, once). Every wait here is counted in looks, each a call of
-    // keep(), which the copy makes again every moment while it waits.
+    // in its place that is plainly nobody's: none holds it, and it names this copy or
+    // no copy that runs, or, after a wait for lines, none. False once another copy's
+    // file stands at its place (its lines name another copy, or one nothing here can
+    // prove or refute; it is held; or it cannot be read), or another copy of this
+    // program that runs here wrote its lines over this copy's, whether or not this
+    // computer's lock table shows that copy (a mirror of the folder): the folder is
+    // lost for good, never taken back (lost() says so, once). What to do is decided by
+    // decideKeep; its waits end at a deadline of the clock (limitClock), however often
+    // keep() runs, and the copy looks again every moment while it waits.
     bool keep();
 
     // How this copy lost its lock file.
@@ -104,12 +108,23 @@ public:
     Loss loss() const;
 
 signals:
-    // Another copy's lock file took the place of the one this copy held: this copy no
-    // longer holds the folder.
+    // Another copy's lock file took the place of the one this copy held, or another
+    // copy's lines were written into it: this copy no longer holds the folder.
     void lost();
 
 private:
+    struct PlaceLook;
+    // This process, as its lines name it.
+    ThisCopy self() const;
     bool holdsTheFileAtItsPlace() const;
+    // Where the file this copy holds stands; `at` its path where it is not at its place.
+    KeepFacts::Own ownStands(QByteArray& at) const;
+    // What stands at the lock file's place, into `facts`; the file opened, into `place`.
+    void lookAtThePlace(KeepFacts& facts, PlaceLook& place) const;
+    // Puts this copy's file, left exchanged out at `at`, back at its place, where what
+    // stands there (`place`) is nothing or the file of a start that has gone. False
+    // where the place changed meanwhile.
+    bool putBack(const QByteArray& at, PlaceLook& place);
     void closeFile();
     // Writes `text` as all the file holds.
     void write(const QByteArray& text);
@@ -131,11 +146,10 @@ private:
     // so. Answers false.
     bool lose(QMutexLocker<QMutex>& locked, Loss loss);
     // The loss to the copy whose `lines` the file open as `fd` holds.
-    Loss lossTo(const HolderLines& lines, int fd, bool removed) const;
-    // This copy's file, now at `now`, was left exchanged out of its place past the
-    // wait: put back where nobody holds what stands there (keep's answer), the folder
-    // lost where another does; nothing where there is nothing to decide by.
-    std::optional<bool> putBack(QMutexLocker<QMutex>& locked, const QByteArray& now);
+    Loss lossTo(const HolderLines& lines, int fd) const;
+    // The loss `decision` gave up the folder to, as `facts` and `place` found it.
+    Loss lossAt(const KeepFacts& facts, const KeepDecision& decision,
+                const PlaceLook& place) const;
     // Holds `fd`, a file made or taken again at the lock's place, with this copy's lines.
     void holdAgain(int fd);
     // Says on standard error why the file cannot be kept, once for each reason.
@@ -153,13 +167,14 @@ private:
     bool held_ = false;
     bool lost_ = false;
     bool quitting_ = false;
+    bool lockFree_ = false;  // the last try found the lock free, the lines naming a copy
+    qint64 started_ = 0;     // this process's start time
     QString told_;
     Loss loss_;
     QString warned_;
     bool removedSeen_ = false;  // found removed, and not made again since
     bool waiting_ = false;      // for what stands at the place to be told or put back
-    int exchangedLooks_ = 0;    // looks while this copy's file was exchanged out
-    int noLinesLooks_ = 0;      // looks while a file without lines stood at the place
+    KeepWait wait_;             // the wait running
     QTimer lookAgain_;
     unsigned continuedSeen_ = 0;  // the continues counted when the file was last held
     QFileSystemWatcher folder_;

@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 
 #include "framework/service_slot.h"
 
@@ -28,6 +29,11 @@ public:
     std::unique_ptr<Timer> timer(std::function<void()> expired) override
     {
         return std::make_unique<QtTimer>(std::move(expired));
+    }
+    std::int64_t now() const override
+    {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
     }
 };
 

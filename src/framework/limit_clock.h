@@ -1,8 +1,10 @@
 #pragma once
 // The clock that time limits and paces are measured by (a GET's wait for data and
-// its overall limit, a held drag's scrolling). The program's runs on Qt's timers; a
-// test installs one whose time passes only when the test says, so a limit is tested
-// by its value and a busy machine cannot eat the margin between a wait and its limit.
+// its overall limit, a held drag's scrolling, the lock's waits). The program's runs on
+// Qt's timers and the monotonic clock; a test installs one whose time passes only when
+// the test says, so a limit is tested by its value and a busy machine cannot eat the
+// margin between a wait and its limit.
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -20,6 +22,9 @@ public:
 
     virtual ~LimitClock() = default;
     virtual std::unique_ptr<Timer> timer(std::function<void()> expired) = 0;
+    // The time in ms, from a start of its own: it never goes back, whatever the
+    // wall clock does. Read from any thread.
+    virtual std::int64_t now() const = 0;
 };
 
 // The clock in force (the machine's unless a test installed another).

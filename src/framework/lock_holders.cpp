@@ -198,6 +198,40 @@ bool runsThisProgram(qint64 process)
            ownName.readAll() == otherName.readAll();
 }
 
+qint64 processStartTime(qint64 process)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(process));
+    if (!stat.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray line = stat.read(4096);
+    // The command's name, in parentheses, may hold spaces and parentheses of its own:
+    // the fields are counted after its last, the state being the third.
+    const qsizetype named = line.lastIndexOf(')');
+    if (named < 0) return 0;
+    return line.mid(named + 2).split(' ').value(22 - 3).toLongLong();
+}
+
+QString bootId()
+{
+    static const QString id = [] {
+        QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.read(64).trimmed())
+                                              : QString();
+    }();
+    return id;
+}
+
+NamedProcess namedProcess(qint64 process)
+{
+    NamedProcess named;
+    named.runs = process > 0 && processRuns(process);
+    if (!named.runs) return named;
+    named.thisProgram = runsThisProgram(process);
+    uid_t user = 0;
+    if (userOfProcess(process, user) && user != ::getuid()) named.user = userName(user);
+    named.started = processStartTime(process);
+    return named;
+}
+
 LockHolder holderFacts(qint64 process, bool exclusive)
 {
     LockHolder holder;

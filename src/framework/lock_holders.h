@@ -44,5 +44,14 @@ bool runsThisProgram(qint64 process);
 // What the system tells of `process` (0: none the table names that runs) holding a
 // lock; hidden where it names none, or hides the process's user.
 LockHolder holderFacts(qint64 process, bool exclusive);
+// When `process` started, in clock ticks since the boot (/proc/PID/stat, its 22nd
+// field): with its number, it names the process alone in this boot. 0 where the
+// system does not tell.
+qint64 processStartTime(qint64 process);
+// The id of this boot of the computer, "" where the system does not tell.
+QString bootId();
+// What the system tells of the process of this computer that a lock file's lines
+// name (`process` > 0).
+NamedProcess namedProcess(qint64 process);
 
 }  // namespace fw

@@ -116,8 +116,9 @@ SingleInstance::Claim SingleInstance::claim()
     // its whole while to answer.
     QDeadlineTimer deadline(QDeadlineTimer::Forever);
     QDeadlineTimer endDeadline(QDeadlineTimer::Forever);
+    bool olderLinesUnanswered = false;
     for (;;) {
-        switch (lock_.tryHold()) {
+        switch (lock_.tryHold(olderLinesUnanswered)) {
         case InstanceLock::State::Held:
             listen();
             return Claim::Runs;
@@ -135,9 +136,13 @@ SingleInstance::Claim SingleInstance::claim()
         facts.thisHost = InstanceLock::thisHost();
         facts.thisUser = userName(::getuid());
         if (holder.pid > 0 && holder.host == facts.thisHost) {
-            facts.namedRuns = processRuns(holder.pid);
+            // Lines that name their process exactly name it only where all they tell
+            // is its own: a number handed on names no copy that runs.
+            facts.namedRuns = processRuns(holder.pid) &&
+                              (!holder.exact() || lock_.named(holder) == Named::ALiveCopy);
             facts.named = holderFacts(holder.pid, true);
         }
+        facts.lockFree = holder.lockFree;
         facts.answerWaitOver = deadline.hasExpired();
         facts.endWaitOver = endDeadline.hasExpired();
         facts.folder = folder_;
@@ -157,6 +162,12 @@ SingleInstance::Claim SingleInstance::claim()
         if (decision.step == ClaimDecision::Step::End) {
             decision_ = decision;
             return decision.claim;
+        }
+        if (decision.step == ClaimDecision::Step::Hold) {
+            qCInfo(instanceLog, "process %lld, which an older version's lines name, did not "
+                                "answer; holding the folder", static_cast<long long>(holder.pid));
+            olderLinesUnanswered = true;
+            continue;
         }
         const QDeadlineTimer& next =
             decision.step == ClaimDecision::Step::AwaitEnd ? endDeadline : deadline;

@@ -16,7 +16,8 @@
 // later start believes only an answer from a process of its own user, and tells
 // what it found as it is: whose copy holds the folder, or that a process other
 // than the copy the lock file names holds it. What the system tells of the holder
-// (its user, whether it runs this program) outweighs the lock file's lines. The
+// (its user, whether it runs this program) outweighs the lock file's lines, which name
+// a copy only where the number, start time and boot they tell are all its own. The
 // claim gathers what it observes and leaves every judgement, and the words said,
 // to decideClaim (start_claim.h).
 #include <QByteArray>
@@ -114,8 +115,9 @@ signals:
     // A later start on the same folder asked this copy to come to the front;
     // `startupId` is the startup notification id it passed, "" for none.
     void frontRequested(const QByteArray& startupId);
-    // Another copy's lock file took the place of this one's (`loss` tells how and
-    // whose): this copy is to write nothing there from now on.
+    // Another copy took the folder, its lock file in the place of this one's or its
+    // lines in it (`loss` tells how and whose): this copy is to write nothing there
+    // from now on.
     void folderTaken(const fw::FolderLoss& loss);
 
 private:

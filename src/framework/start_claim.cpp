@@ -52,6 +52,28 @@ LockDecision unguarded(const QString& why, const QString& owner = {})
 
 }  // namespace
 
+Named whomLinesName(const HolderLines& lines, const NamedProcess& named, const ThisCopy& self)
+{
+    if (!lines.known()) return Named::NoCopy;
+    // Nothing here tells of another computer's processes.
+    if (lines.host != self.host) return Named::Unproven;
+    if (!lines.exact()) {
+        // An older version's lines: the number alone, believed for this user's copy.
+        if (lines.pid == self.pid) return Named::ThisCopy;
+        if (named.runs && named.thisProgram && named.user.isEmpty()) return Named::ALiveCopy;
+        return Named::Unproven;
+    }
+    // Another boot's process is gone, whatever has its number now.
+    if (!self.boot.isEmpty() && lines.boot != self.boot) return Named::NoCopy;
+    if (lines.pid == self.pid)
+        return lines.started == self.started ? Named::ThisCopy : Named::NoCopy;
+    if (!named.runs) return Named::NoCopy;
+    // A process the system does not show whole cannot be told from the one named.
+    if (named.started == 0) return Named::Unproven;
+    if (named.started != lines.started || !named.thisProgram) return Named::NoCopy;
+    return Named::ALiveCopy;
+}
+
 LockDecision decideLock(const LockFacts& f)
 {
     using Opened = LockFacts::Opened;
@@ -89,8 +111,10 @@ LockDecision decideLock(const LockFacts& f)
     const auto held = [&](bool exclusive) -> LockDecision {
         if (!f.atItsPlace) return decided(Step::OpenAgain);
         // That copy holds the folder whatever this start's lock said: it is asked to the
-        // front as any later start asks it.
-        if (f.namesALiveCopy) return decided(Step::HeldByAnother);
+        // front as any later start asks it, or named. A copy only an older version's
+        // lines name, which did not answer, holds nothing.
+        if (f.namesALiveCopy && !(f.namedByOlderLines && f.olderLinesUnanswered))
+            return decided(Step::HeldByAnother);
         if (f.opened == Opened::ReadWrite) return decided(Step::Hold);
         if (f.takeOverWhy.isEmpty()) return decided(Step::TakeOver);
         // An exclusive hold that could not be moved to a file of this user's stays.
@@ -405,6 +429,15 @@ ClaimDecision decideClaim(const ClaimFacts& facts)
 {
     bool shared = false;
     ClaimDecision d = decide(facts, shared);
+    // The lock was free and only an older version's lines named the copy, which holds
+    // nothing unless it answers: a number handed on to another process (this program
+    // on another folder, after a reboot) never ends the start.
+    if (facts.lockFree && !facts.lines.exact() && d.step == ClaimStep::End &&
+        d.claim != Claim::Answered) {
+        ClaimDecision hold = waiting(ClaimStep::Hold);
+        hold.claim = Claim::Runs;
+        return hold;
+    }
     if (d.step == ClaimStep::End) d.words = wordsOf(d, facts, shared);
     return d;
 }
@@ -453,6 +486,15 @@ LostFolderWords wordsOfALostFolder(const FolderLoss& loss, const QString& folder
                                "This copy's lock file in the preferences folder %2 was removed "
                                "and could not be made again, and another copy of the program "
                                "(%1) took the folder.", {}};
+        else if (loss.inPlace)
+            what = loss.stopped ? Words{"Startup.k_FolderTakenInPlaceStopped",
+                                        "Another copy of the program (%1) took the preferences "
+                                        "folder %2 while this copy was stopped: this copy's lock "
+                                        "file now names that copy.", {}}
+                                : Words{"Startup.k_FolderTakenInPlace",
+                                        "Another copy of the program (%1) took the preferences "
+                                        "folder %2: this copy's lock file now names that copy.",
+                                        {}};
         else
             what = loss.stopped ? Words{"Startup.k_FolderTakenStopped",
                                         "Another copy of the program (%1) took the preferences "

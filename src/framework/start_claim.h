@@ -6,10 +6,12 @@
 // case a start meets and checks the step and the words.
 //
 // Two steps: the lock file (decideLock: how it opened, the lock's answer, every
-// entry of the lock table on it, the folder, the file system's kind) and, when
-// another process holds it, its holder (decideClaim: the lock table's entries with
-// their processes, users and programs, the lines the file holds, the answer at the
-// socket they name, the waits).
+// entry of the lock table on it, the folder, the file system's kind, whom its lines
+// name) and, when another process holds it, its holder (decideClaim: the lock
+// table's entries with their processes, users and programs, the lines the file
+// holds, the answer at the socket they name, the waits). Whom the lines name is
+// decided by whomLinesName; what a running copy does with its lock file at each
+// look, by decideKeep (keep_decision.h).
 #include <QString>
 #include <QStringList>
 
@@ -76,10 +78,15 @@ struct LockFacts {
     std::vector<LockHolder> holders;  // the lock table's entries on it (not opened)
     QString owner;                 // its owner's name where another user's
     bool locksSeenHere = true;     // the file system lists every holder here
-    // Held by this start, yet its lines name another copy of this program of this
-    // user that runs here: a start through a mirror of the folder, whose lock the
-    // system keeps apart from that copy's.
+    // Held by this start, yet its lines name another copy of this program that runs
+    // here and wrote them (Named::ALiveCopy): a start through a mirror of the folder,
+    // whose lock the system keeps apart from that copy's.
     bool namesALiveCopy = false;
+    // ... by the lines of an older version, which carry its number alone: believed
+    // until that copy, asked, does not answer (olderLinesUnanswered): such lines
+    // never end a start whose lock was free.
+    bool namedByOlderLines = false;
+    bool olderLinesUnanswered = false;
     // A take-over by a file of this user's was tried and failed: why; "" otherwise.
     QString takeOverWhy;
     // A file of this user's was put in its place, exchanged with what stood there:
@@ -114,12 +121,51 @@ struct HolderLines {
     QString socket;    // where it listens, "" while it does not (yet)
     QString noSocket;  // why it cannot listen
     bool quitting = false;
+    // When its process started (clock ticks since the boot) and the boot's id: with
+    // the number, they name that process alone. An older version writes neither.
+    qint64 started = 0;
+    QString boot;
     // Why the lines could not be read (another user's file this user may not open),
     // "" when they were.
     QString unread;
     bool known() const { return pid > 0 && !host.isEmpty(); }
+    // They name their process exactly (not an older version's lines).
+    bool exact() const { return started > 0 && !boot.isEmpty(); }
     bool operator==(const HolderLines&) const = default;
 };
+
+// This process, as its lock file's lines name it.
+struct ThisCopy {
+    qint64 pid = 0;
+    QString host;
+    qint64 started = 0;  // 0: the system does not tell
+    QString boot;        // "": the system does not tell
+};
+
+// What the system of this computer tells of the process a lock file's lines name.
+struct NamedProcess {
+    bool runs = false;         // a process of that number runs (of any user)
+    bool thisProgram = false;  // it runs this program
+    QString user;              // its user's name where another user's, else ""
+    qint64 started = 0;        // when it started, 0 where the system does not tell
+    bool operator==(const NamedProcess&) const = default;
+};
+
+// Whom a lock file's lines name.
+enum class Named {
+    NoCopy,     // nobody: no lines, or exact lines whose process has ended or whose
+                // number (or boot) another process has now
+    ThisCopy,   // this process
+    ALiveCopy,  // another copy of this program that runs here and wrote them: exact
+                // lines of any user's copy, or an older version's of this user's
+    Unproven,   // lines of another computer, or of a process this computer does not
+                // show as a copy of this user's, that nothing here can prove or refute
+};
+
+// Whom `lines` name: what the system tells of their process (`named`, where they
+// name one on this computer) against this process (`self`). A process is the copy
+// that wrote them only where all they tell is its own.
+Named whomLinesName(const HolderLines& lines, const NamedProcess& named, const ThisCopy& self);
 
 // What a later start found of the process holding the lock file.
 struct ClaimFacts {
@@ -141,6 +187,9 @@ struct ClaimFacts {
     qint64 answeredBy = 0;  // the process that took the connection
     bool answerWaitOver = false;  // the holder has had its while to write and answer
     bool endWaitOver = false;     // a quitting copy has had its while to end
+    // This start's own lock was free: only the lines name the copy (through a mirror
+    // of the folder, the system keeps the locks apart).
+    bool lockFree = false;
     // Where the words point the user.
     QString folder;
     QString lockFile;
@@ -170,6 +219,8 @@ struct ClaimDecision {
         Wait,      // look again a moment later
         AwaitEnd,  // the copy is quitting: look again a moment later, the end wait running
         End,       // the start ends, saying `words` (Answered: nothing)
+        Hold,      // only an older version's lines named a copy, which did not answer
+                   // while the lock was free: the start holds the folder after all
     };
     Step step = Step::Wait;
     Claim claim = Claim::NotReached;
@@ -191,6 +242,9 @@ struct FolderLoss {
                        // user's, "" otherwise
     bool removed = false;  // this copy's file was removed and could not be made again
     bool stopped = false;  // this copy was stopped meanwhile
+    // That copy wrote its lines over this copy's in this copy's own file, which
+    // stayed at its place (through a mirror of the folder).
+    bool inPlace = false;
     bool operator==(const FolderLoss&) const = default;
 };
 

@@ -3,8 +3,9 @@
 // replaced while a copy runs; a copy whose window's thread is busy; the place of
 // the copy's socket taken by something else, or its folder by another user; a lock
 // held by another user's process or copy, from another host, or by a process that
-// is not the copy it names; many idle connections to the running copy. Each ends
-// with one copy running and every start told the truth.
+// is not the copy it names; a dead copy's number another copy has now; many idle
+// connections to the running copy. Each ends with one copy running and every start
+// told the truth. The members of a group sharing the folder: program_lock_members_test.
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -20,6 +21,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,55 +37,18 @@
 
 #include "framework/instance_lock.h"
 #include "framework/single_instance.h"
-#include "group_folder.h"
+#include "program_lock.h"
 #include "program_process.h"
 #include "support/lock_from_afar.h"
 #include "support/mounted_folder.h"
 
 namespace {
 
-using programtest::GroupFolder;
-
-const QByteArray kAsked = "strandwright.startup: brought to the front by a later start";
-const QByteArray kMessage = "strandwright.dialogs: message: ";
-constexpr uid_t kOtherUser = 65534;
-
-class ProgramLock : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(home.isValid());
-        programtest::writePreferences(home.path(), {});
-    }
-    QString lock() const { return QDir(home.path()).filePath(QStringLiteral("Strandwright.lock")); }
-    // What the running copy's lock file tells, "" when it cannot be read.
-    QByteArray told() const
-    {
-        QFile file(lock());
-        return file.open(QIODevice::ReadOnly) ? file.read(4096) : QByteArray();
-    }
-    // Where the running copy listens, as its lock file tells.
-    QString socket() const
-    {
-        for (const QByteArray& line : told().split('\n'))
-            if (line.startsWith("socket=")) return QFile::decodeName(line.mid(7));
-        return {};
-    }
-    QString folder() const { return QFileInfo(home.path()).canonicalFilePath(); }
-    // Preloads the gates the test opens (tests/app/flock_gate).
-    static void preloadGates(programtest::Program& program)
-    {
-        program.preload(QStringLiteral(SW_FLOCK_GATE_LIB));
-    }
-    // Preloads the gates, the one `variable` names opened by the file `gate`.
-    static void setGate(programtest::Program& program, const char* variable, const QString& gate)
-    {
-        preloadGates(program);
-        program.setEnvironment(QString::fromLatin1(variable), gate);
-    }
-
-    QTemporaryDir home;
-};
+using programtest::kAsked;
+using programtest::kMessage;
+using programtest::kOtherUser;
+using programtest::OtherUsersLock;
+using programtest::ProgramLock;
 
 // The first start is held in its lock call, on the lock file an earlier copy left
 // or, where none stands, on its own file made beside it to take its place; a
@@ -310,6 +275,105 @@ TEST_F(ProgramLock, ASecondStartThroughAMirrorOfTheFolderAsksTheCopyToTheFront)
     EXPECT_TRUE(third.endsOnlyWhenEnded()) << third.said();
 }
 
+// Starts `program` as the process `number`, which none has now: the system gives a
+// new process the number after the last it gave (/proc/sys/kernel/ns_last_pid, which
+// root may set). Another process of the machine may take it first: tried again, a
+// start given another number ending before it runs the program. False where the
+// number cannot be set.
+bool startAsNumber(programtest::Program& program, qint64 number)
+{
+    program.setChildSetup([number] {
+        if (::getpid() != number) ::_exit(97);
+    });
+    QDeadlineTimer deadline(programtest::kDeadlineMs);
+    while (!deadline.hasExpired()) {
+        const int last = ::open("/proc/sys/kernel/ns_last_pid", O_WRONLY | O_CLOEXEC);
+        const QByteArray before = QByteArray::number(number - 1);
+        const bool set = last >= 0 && ::write(last, before.constData(), size_t(before.size())) ==
+                                          before.size();
+        if (last >= 0) ::close(last);
+        if (!set) return false;
+        program.start();
+        if (program.pid() == number) return true;
+        program.waitEnded();
+    }
+    return false;
+}
+
+// A copy killed leaves its lines in its lock file; its process number is handed on
+// to another copy of the program, of the same user, running on another folder (as a
+// wrap of the numbers or a reboot hands numbers on). The lines name no copy, so a
+// start on the folder runs at once. Lines of an older version, which carry the
+// number alone, naming that copy as well: it never answers for this folder, and the
+// start runs once it has had its while to answer.
+TEST_F(ProgramLock, ADeadCopysNumberHandedOnNamesNoCopy)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a process a chosen number needs root";
+    programtest::Program dead(home.path());
+    dead.start();
+    ASSERT_TRUE(dead.waitStarted()) << dead.said();
+    const qint64 number = dead.pid();
+    const QByteArray left = told();
+    ASSERT_TRUE(left.contains("socket=")) << left.toStdString();
+    dead.killNow();
+
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    programtest::writePreferences(other.path(), {});
+    programtest::Program elsewhere(other.path());
+    ASSERT_TRUE(startAsNumber(elsewhere, number)) << "the number " << number << " is not free";
+    ASSERT_TRUE(elsewhere.waitStarted()) << elsewhere.said();
+    ASSERT_EQ(told(), left);
+
+    const struct {
+        const char* name;
+        QByteArray lines;
+    } rows[] = {
+        {"the dead copy's lines", left},
+        {"an older version's lines", "pid=" + QByteArray::number(number) + "\nhost=" +
+                                         fw::InstanceLock::thisHost().toUtf8() + "\nsocket=" +
+                                         QFile::encodeName(socket()) + "\n\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        programtest::writeFile(lock(), row.lines);
+        programtest::Program start(home.path());
+        start.start();
+        EXPECT_TRUE(start.waitStarted()) << start.said();
+        EXPECT_EQ(start.said().find(kMessage.toStdString()), std::string::npos) << start.said();
+        start.killNow();
+    }
+    EXPECT_TRUE(elsewhere.endsOnlyWhenEnded()) << elsewhere.said();
+}
+
+// Whether the copy was stopped is read in order with what it sees (a lost folder's
+// words say so): SIGCONT stays blocked in every thread of the running copy, its
+// listener's too, and no handler of it, which may run late on any thread, counts it.
+TEST_F(ProgramLock, EveryThreadOfTheCopyKeepsSIGCONTBlockedAndNoneCatchesIt)
+{
+    programtest::Program copy(home.path());
+    copy.start();
+    ASSERT_TRUE(copy.waitStarted()) << copy.said();
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(copy.pid());
+    const QStringList threads = QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    EXPECT_GE(threads.size(), 2) << "the copy's listener runs in a thread of its own";
+    const qulonglong cont = 1ULL << (SIGCONT - 1);
+    for (const QString& thread : threads) {
+        SCOPED_TRACE(thread.toStdString());
+        QFile status(tasks + QLatin1Char('/') + thread + QStringLiteral("/status"));
+        ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+        qulonglong blocked = 0, caught = 0;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            const qulonglong set = line.mid(7).trimmed().toULongLong(nullptr, 16);
+            if (line.startsWith("SigBlk:")) blocked = set;
+            if (line.startsWith("SigCgt:")) caught = set;
+        }
+        EXPECT_NE(blocked & cont, 0u) << std::hex << "SigBlk " << blocked;
+        EXPECT_EQ(caught & cont, 0u) << std::hex << "SigCgt " << caught;
+    }
+    EXPECT_TRUE(copy.endsOnlyWhenEnded()) << copy.said();
+}
+
 // The copy's window's thread held busy (a long task): the copy still answers a
 // later start at once, and comes to the front once its window's thread is free.
 TEST_F(ProgramLock, ACopyWhoseWindowIsBusyStillAnswers)
@@ -459,35 +523,6 @@ public:
 
 private:
     QString socket_;
-    pid_t pid_;
-};
-
-// The system's lock on the lock file held by a child of the test running as
-// another user, as that user's copy holds it.
-class OtherUsersLock {
-public:
-    explicit OtherUsersLock(const QString& lock)
-    {
-        const QByteArray path = QFile::encodeName(lock);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            // Only calls a child of a threaded process may make, until it ends.
-            const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-            if (fd < 0 || ::setresgid(kOtherUser, kOtherUser, kOtherUser) != 0 ||
-                ::setresuid(kOtherUser, kOtherUser, kOtherUser) != 0 ||
-                ::flock(fd, LOCK_EX) != 0)
-                ::_exit(2);
-            for (;;) ::pause();
-        }
-    }
-    ~OtherUsersLock()
-    {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    pid_t pid() const { return pid_; }
-
-private:
     pid_t pid_;
 };
 
@@ -671,180 +706,6 @@ TEST_F(ProgramLock, ManyIdleConnectionsLeaveTheCopyAnswering)
     EXPECT_EQ(second.waitEnded(), 0) << second.said();
     EXPECT_TRUE(first.waitSaid(kAsked)) << first.said();
     EXPECT_TRUE(first.endsOnlyWhenEnded()) << first.said();
-}
-
-// Used by two members in turn, each with the common umask 022: the lock file the
-// first member's copy made is theirs alone to write, yet the second member's copy
-// holds the folder with its own lines, that member's later start reaches it, and
-// the first member's start names that member's copy truly.
-TEST_F(ProgramLock, AFolderAGroupSharesWorksForEachMemberInTurn)
-{
-    if (::geteuid() != 0) GTEST_SKIP() << "running the program as two members needs root";
-    GroupFolder group;
-    ASSERT_NO_FATAL_FAILURE(group.make());
-
-    // The first member's copy ends without a word, as a logout ends it.
-    auto first = group.member(GroupFolder::kFirst, 022);
-    first->start();
-    ASSERT_TRUE(first->waitStarted()) << first->said();
-    EXPECT_TRUE(first->endsOnlyWhenEnded()) << first->said();
-    struct stat left {};
-    ASSERT_EQ(::stat(QFile::encodeName(group.lockFile).constData(), &left), 0);
-    ASSERT_EQ(left.st_uid, GroupFolder::kFirst);
-    ASSERT_EQ(left.st_mode & 0777, 0644u);
-
-    auto second = group.member(GroupFolder::kSecond, 022);
-    second->start();
-    ASSERT_TRUE(second->waitStarted()) << second->said();
-    EXPECT_TRUE(group.waitHeldBy(*second))
-        << group.toldThere().toStdString() << second->said();
-    EXPECT_EQ(second->said().find("could not be written"), std::string::npos) << second->said();
-
-    auto secondAgain = group.member(GroupFolder::kSecond, 022);
-    secondAgain->start();
-    EXPECT_EQ(secondAgain->waitEnded(), 0) << secondAgain->said();
-    EXPECT_TRUE(second->waitSaid(kAsked)) << second->said();
-
-    auto firstAgain = group.member(GroupFolder::kFirst, 022);
-    firstAgain->start();
-    EXPECT_TRUE(firstAgain->waitSaid(group.runningAs(GroupFolder::kSecond, second->pid())))
-        << firstAgain->said();
-    EXPECT_EQ(firstAgain->startedReport(), "") << firstAgain->said();
-    EXPECT_TRUE(second->endsOnlyWhenEnded()) << second->said();
-}
-
-// A member whose files are that member's alone (umask 077) runs on the folder: the
-// lock file is readable by the group all the same, so the other member's start
-// names that copy and writes nothing. One left private by an earlier version, which
-// the other member may not even open, is taken once free: the other member's copy
-// runs as the one copy through a file of its own, except in a sticky folder, which
-// lets no file take the left one's place: that start says so truly and whom to ask.
-TEST_F(ProgramLock, AMembersLockIsNamedWhileHeldAndAPrivateOneTakenOnceFree)
-{
-    if (::geteuid() != 0) GTEST_SKIP() << "running the program as two members needs root";
-    GroupFolder group;
-    ASSERT_NO_FATAL_FAILURE(group.make());
-    ASSERT_NO_FATAL_FAILURE(group.expectAMembersLockNamedWhileHeld());
-    ASSERT_NO_FATAL_FAILURE(group.leavePrivateLock());
-
-    const QByteArray prefs = QFile::encodeName(group.prefs);
-    ASSERT_EQ(::chmod(prefs.constData(), 03770), 0);
-    auto sticky = group.member(GroupFolder::kSecond, 022);
-    sticky->start();
-    const QByteArray firstName = QByteArray::number(GroupFolder::kFirst);
-    EXPECT_TRUE(sticky->waitSaid(
-        kMessage + "The lock file " + group.lockFile.toUtf8() + " could not be made: it is the "
-        "user " + firstName + "'s, this user may not open it, and no file of this user's can be "
-        "put in its place (Operation not permitted). Another copy of the program could run on "
-        "the same preferences folder unnoticed, so the settings are not saved in this run. Once "
-        "no copy of the program runs on the folder, the user " + firstName + " (or the folder's "
-        "owner) can remove it; then start the program again."))
-        << sticky->said();
-    sticky.reset();
-    ASSERT_EQ(::chmod(prefs.constData(), 02770), 0);
-
-    auto secondAgain = group.member(GroupFolder::kSecond, 022);
-    secondAgain->start();
-    ASSERT_TRUE(secondAgain->waitStarted()) << secondAgain->said();
-    EXPECT_EQ(secondAgain->said().find(kMessage.toStdString()), std::string::npos)
-        << secondAgain->said();
-    EXPECT_TRUE(group.waitHeldBy(*secondAgain))
-        << group.toldThere().toStdString() << secondAgain->said();
-    // The one copy: the member's later start reaches it.
-    auto later = group.member(GroupFolder::kSecond, 022);
-    later->start();
-    EXPECT_EQ(later->waitEnded(), 0) << later->said();
-    EXPECT_TRUE(secondAgain->waitSaid(kAsked)) << secondAgain->said();
-    EXPECT_TRUE(secondAgain->endsOnlyWhenEnded()) << secondAgain->said();
-}
-
-// Two starts of a member take a private lock file left free by the same road at
-// one moment: the one held at its own file's lock finds, once let go, that the file
-// its own replaced is the other's, held: it puts that back and reaches the other
-// copy, which keeps the folder.
-TEST_F(ProgramLock, ATakeOverThatReplacedAHeldFilePutsItBack)
-{
-    if (::geteuid() != 0) GTEST_SKIP() << "running the program as two members needs root";
-    GroupFolder group;
-    ASSERT_NO_FATAL_FAILURE(group.make());
-    auto first = group.member(GroupFolder::kFirst, 077);
-    first->start();
-    ASSERT_TRUE(first->waitStarted()) << first->said();
-    EXPECT_TRUE(first->endsOnlyWhenEnded()) << first->said();
-    ASSERT_NO_FATAL_FAILURE(group.leavePrivateLock());
-
-    const QString gate = QDir(group.sockets).filePath(QStringLiteral("gate"));
-    auto held = group.member(GroupFolder::kSecond, 022);
-    preloadGates(*held);
-    held->setEnvironment(QStringLiteral("SW_FLOCK_GATE"), gate);
-    held->setEnvironment(QStringLiteral("SW_FLOCK_GATE_OWN"), QStringLiteral("1"));
-    held->start();
-    ASSERT_TRUE(fw::RunEventsUntil(
-        [&] { return QFile::exists(gate + QStringLiteral(".waiting")) || !held->running(); },
-        programtest::kDeadlineMs))
-        << held->said();
-
-    auto other = group.member(GroupFolder::kSecond, 022);
-    other->start();
-    ASSERT_TRUE(other->waitStarted()) << other->said();
-    ASSERT_TRUE(group.waitHeldBy(*other)) << group.toldThere().toStdString();
-    programtest::writeFile(gate, "");
-
-    EXPECT_EQ(held->waitEnded(), 0) << held->said();
-    EXPECT_EQ(held->startedReport(), "") << held->said();
-    EXPECT_TRUE(other->waitSaid(kAsked)) << other->said();
-    EXPECT_TRUE(group.waitHeldBy(*other)) << group.toldThere().toStdString();
-    EXPECT_EQ(other->said().find("replaced"), std::string::npos) << other->said();
-    EXPECT_TRUE(other->endsOnlyWhenEnded()) << other->said();
-}
-
-// On a btrfs subvolume, where a desktop install keeps its users' homes, stat gives
-// the lock file the subvolume's device number while the system's lock table prints
-// the file system's own, and a file of another subvolume may have the same inode
-// number. A member's copy holds the folder: another member's start names that copy
-// and ends, writing nothing. Once it has ended, leaving its lock file private (as an
-// earlier version did), a flock on a file of the other subvolume with the same
-// numbers in the lock table stops no start: the other member's copy runs.
-TEST_F(ProgramLock, AMembersLockOnABtrfsSubvolumeIsHeldByItsCopyAlone)
-{
-    if (::geteuid() != 0) GTEST_SKIP() << "running the program as two members needs root";
-    const testsupport::MountedFolder disk = testsupport::MountedFolder::btrfsSubvolume();
-    if (disk.mayNotMount()) GTEST_SKIP() << disk.why();
-    ASSERT_TRUE(disk.mounted()) << disk.why();
-    GroupFolder group(disk.path());
-    ASSERT_NO_FATAL_FAILURE(group.make());
-    ASSERT_NO_FATAL_FAILURE(group.expectAMembersLockNamedWhileHeld());
-    ASSERT_NO_FATAL_FAILURE(group.leavePrivateLock());
-
-    struct stat left {};
-    ASSERT_EQ(::stat(QFile::encodeName(group.lockFile).constData(), &left), 0);
-    // Small subvolumes number their inodes alike: a few files find the lock's number.
-    QString same;
-    for (int i = 0; i < 1000 && same.isEmpty(); ++i) {
-        const QString candidate =
-            QString::fromStdString(disk.other()) + QStringLiteral("/f%1").arg(i);
-        programtest::writeFile(candidate, "");
-        struct stat made {};
-        ASSERT_EQ(::stat(QFile::encodeName(candidate).constData(), &made), 0);
-        if (made.st_ino == left.st_ino) same = candidate;
-    }
-    ASSERT_FALSE(same.isEmpty()) << "no file of the other subvolume has inode " << left.st_ino;
-    const OtherUsersLock elsewhere(same);
-    ASSERT_TRUE(fw::RunEventsUntil(
-        [&] {
-            const int fd = ::open(QFile::encodeName(same).constData(), O_RDONLY | O_CLOEXEC);
-            const bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-            ::close(fd);
-            return held;
-        },
-        programtest::kDeadlineMs));
-
-    auto second = group.member(GroupFolder::kSecond, 022);
-    second->start();
-    ASSERT_TRUE(second->waitStarted()) << second->said();
-    EXPECT_TRUE(group.waitHeldBy(*second))
-        << group.toldThere().toStdString() << second->said();
-    EXPECT_TRUE(second->endsOnlyWhenEnded()) << second->said();
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // A preferences folder a lab's group shares, its members' copies quitting as a user
-// quits them: a copy whose lock file another member's copy replaced (through a
-// mirror of the folder, whose locks the system lists apart) saves nothing and says
-// so once; a start during a member's quit waits for it and runs, whatever the lock
-// file was left as.
+// quits them: a copy whose lock file another member's copy replaced while it was
+// stopped (through a mirror of the folder, whose locks the system lists apart) saves
+// nothing and says so once; a start during a member's quit waits for it and runs,
+// whatever the lock file was left as.
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <QDir>
@@ -21,10 +22,12 @@ namespace {
 using programtest::Client;
 using programtest::GroupFolder;
 
-// A member runs on the folder; another member starts on a mirror of it (bindfs),
-// where the first copy's lock is not seen, and puts a lock file of its own in
-// place. The first copy says once which copy took the folder, and its quit leaves
-// the preferences file as it was; the other copy runs on.
+// A member's copy runs on the folder and is stopped while its lock file is removed;
+// another member starts on a mirror of the folder (bindfs), where the first copy's
+// lock is not seen, and puts a lock file of its own in place. Let go, the first copy
+// says once which copy took the folder, and its quit leaves the preferences file as
+// it was; the other copy runs on. (While the first copy's lines stand there, a start
+// through the mirror names that copy and ends: program_lock_members_test.)
 TEST(SharedFolderX11, ACopyWhoseLockFileAMirrorsCopyReplacedSavesNothingAndSaysSoOnce)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "running the program as two members needs root";
@@ -43,10 +46,21 @@ TEST(SharedFolderX11, ACopyWhoseLockFileAMirrorsCopyReplacedSavesNothingAndSaysS
     ASSERT_TRUE(programtest::waitOnlyWindow(*first, "Strandwright", main)) << first->said();
     const QByteArray before = programtest::contents(group.stored);
 
+    ASSERT_EQ(::kill(static_cast<pid_t>(first->pid()), SIGSTOP), 0);
+    // Stopped before the lock goes: until then it would make the lock again.
+    ASSERT_TRUE(fw::RunEventsUntil(
+        [&] {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(first->pid()));
+            const QByteArray line = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+            return line.mid(line.lastIndexOf(')') + 2, 1) == "T";
+        },
+        programtest::kDeadlineMs));
+    ASSERT_TRUE(QFile::remove(group.lockFile));
     auto mirrored = group.member(GroupFolder::kFirst, 077, QStringLiteral("offscreen"),
                                  QString::fromStdString(mirror.path()) + QStringLiteral("/prefs"));
     mirrored->start();
     ASSERT_TRUE(mirrored->waitStarted()) << mirrored->said();
+    ASSERT_EQ(::kill(static_cast<pid_t>(first->pid()), SIGCONT), 0);
 
     const QByteArray other = "another copy of the program (process " +
                              QByteArray::number(mirrored->pid()) + " on " +
@@ -55,7 +69,8 @@ TEST(SharedFolderX11, ACopyWhoseLockFileAMirrorsCopyReplacedSavesNothingAndSaysS
     const QByteArray folder = QFileInfo(group.prefs).canonicalFilePath().toUtf8();
     const QByteArray said = GroupFolder::kSaid + "A" + other.mid(1) +
                             " took the preferences folder " + folder +
-                            ": its lock file took the place of this copy's.";
+                            " while this copy was stopped: its lock file took the place of this "
+                            "copy's.";
     EXPECT_TRUE(first->waitSaid(said)) << first->said();
     Client taken;
     ASSERT_TRUE(programtest::waitWindowBeside(*first, main.window, taken)) << first->said();

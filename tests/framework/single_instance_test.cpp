@@ -33,6 +33,7 @@
 #include <utility>
 
 #include "framework/single_instance.h"
+#include "lock_child.h"
 #include "support/lock_from_afar.h"
 #include "support/run_events.h"
 
@@ -212,122 +213,6 @@ TEST_F(SingleInstanceTest, ALockRemovedWhileTheCopyRunsIsMadeAgain)
     }
 }
 
-ino_t inodeOf(const QByteArray& path)
-{
-    struct stat info {};
-    return ::lstat(path.constData(), &info) == 0 ? info.st_ino : 0;
-}
-
-// A child of this process, running this program until it goes (`live`), or one
-// that has ended already.
-class Child {
-public:
-    explicit Child(bool live)
-    {
-        EXPECT_EQ(::pipe2(hold_, O_CLOEXEC), 0);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            // Runs until the test closes its end of the pipe.
-            ::close(hold_[1]);
-            char byte = 0;
-            if (live) (void)!::read(hold_[0], &byte, 1);
-            ::_exit(0);
-        }
-        if (!live) end();
-    }
-    ~Child() { end(); }
-    pid_t pid() const { return pid_; }
-    QByteArray lines() const
-    {
-        return "pid=" + QByteArray::number(pid_) + "\nhost=" +
-               fw::InstanceLock::thisHost().toUtf8() + '\n';
-    }
-
-private:
-    void end()
-    {
-        for (int& fd : hold_) {
-            if (fd >= 0) ::close(fd);
-            fd = -1;
-        }
-        if (pid_ > 0 && !ended_) ::waitpid(pid_, nullptr, 0);
-        ended_ = true;
-    }
-    int hold_[2] = {-1, -1};
-    pid_t pid_ = -1;
-    bool ended_ = false;
-};
-
-// A copy's lock on a folder of its own, and the losses it tells.
-struct HeldFolder {
-    QTemporaryDir prefs;
-    fw::InstanceLock lock{prefs.path()};
-    QSignalSpy lost{&lock, &fw::InstanceLock::lost};
-};
-
-// A start exchanged the copy's lock file out of its place to look at it (its own,
-// with its lines, put there) and never put it back: killed, or stopped holding its
-// own file. The copy waits for it a bounded number of looks, and then decides: a
-// file nobody holds is a start that has gone, and the copy's own goes back; one
-// held is a start that holds the folder now, and the copy gives it up, once.
-TEST_F(SingleInstanceTest, ACopyWaitsABoundedWhileForAStartThatExchangedItsFileOut)
-{
-    for (const bool stopped : {false, true}) {
-        SCOPED_TRACE(stopped ? "the start stopped" : "the start killed");
-        HeldFolder held;
-        ASSERT_EQ(held.lock.tryHold(), fw::InstanceLock::State::Held);
-        const QByteArray path = QFile::encodeName(lockFile(held.prefs.path()));
-        const QByteArray beside = path + ".new-start";
-        const int start = ::open(beside.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        ASSERT_GE(start, 0);
-        const QByteArray lines = Child(false).lines();
-        ASSERT_EQ(::write(start, lines.constData(), size_t(lines.size())), lines.size());
-        if (stopped) {
-            ASSERT_EQ(::flock(start, LOCK_EX | LOCK_NB), 0);
-        }
-        ASSERT_EQ(::renameat2(AT_FDCWD, beside.constData(), AT_FDCWD, path.constData(),
-                              RENAME_EXCHANGE),
-                  0);
-        const ino_t own = inodeOf(beside);
-        for (int look = 1; look < fw::InstanceLock::kExchangedOutLooks; ++look)
-            ASSERT_TRUE(held.lock.keep()) << "look " << look;
-        EXPECT_NE(inodeOf(path), own);
-        EXPECT_EQ(held.lock.keep(), !stopped);
-        EXPECT_EQ(held.lost.count(), stopped ? 1 : 0);
-        if (!stopped) {
-            EXPECT_EQ(inodeOf(path), own);
-            EXPECT_EQ(inodeOf(beside), ino_t(0));
-        }
-        EXPECT_EQ(held.lock.keep(), !stopped);
-        EXPECT_EQ(held.lost.count(), stopped ? 1 : 0);
-        ::close(start);
-    }
-}
-
-// The copy's lines written over in place (the same file) with the lines of another
-// copy of this program of this user that runs (a start through a mirror of the
-// folder, whose lock the system keeps apart): that copy holds the folder, and this
-// one gives it up, once. Lines of a process that has ended name no copy.
-TEST_F(SingleInstanceTest, LinesOfAnotherLiveCopyWrittenInPlaceLoseTheFolder)
-{
-    for (const bool live : {true, false}) {
-        SCOPED_TRACE(live ? "a copy that runs" : "a process that ended");
-        HeldFolder held;
-        ASSERT_EQ(held.lock.tryHold(), fw::InstanceLock::State::Held);
-        const Child other(live);
-        {
-            QFile file(lockFile(held.prefs.path()));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            ASSERT_EQ(file.write(other.lines()), other.lines().size());
-        }
-        EXPECT_EQ(held.lock.keep(), !live);
-        EXPECT_EQ(held.lost.count(), live ? 1 : 0);
-        if (live) {
-            EXPECT_EQ(held.lock.loss().by.pid, other.pid());
-        }
-    }
-}
-
 // A socket removed while the copy runs (a cleaner of old files) is made again; one
 // a killed copy left is replaced.
 TEST_F(SingleInstanceTest, ASocketLeftOrRemovedIsMadeAgain)
@@ -501,6 +386,8 @@ TEST_F(SingleInstanceTest, ALaterClaimSaysWhatItFoundOfTheHolder)
     ASSERT_TRUE(silent.listen(socket));
     const qint64 us = QCoreApplication::applicationPid();
     const QString here = fw::InstanceLock::thisHost();
+    // A process of this program that has the number of a copy that ended.
+    const locktest::Child reused(true);
     const struct {
         const char* name;
         QByteArray told;
@@ -528,6 +415,11 @@ TEST_F(SingleInstanceTest, ALaterClaimSaysWhatItFoundOfTheHolder)
         {"held by a process it does not name", toldBy(999999999, here, socket), Claim::NotReached,
          us, "its lock file names process 999999999 on <here>, not this copy (process <us>), "
          "which has not written its own lines back (it may be stopped)"},
+        // Held from elsewhere, the lines naming a number another process has now: no
+        // copy that runs, and none to ask.
+        {"held from elsewhere, its lines a number handed on",
+         reused.exactLines(1) + "socket=" + QFile::encodeName(socket) + '\n', Claim::NotACopy, 0,
+         "", true},
     };
     for (const auto& held : holders) {
         SCOPED_TRACE(held.name);

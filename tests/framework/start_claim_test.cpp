@@ -127,6 +127,9 @@ TEST(StartClaim, TheLockFileDecidesHoldTakeOverHolderOrUnguarded)
             f.lockWhy = QStringLiteral("Bad file descriptor");
             f.locksSeenHere = false;
         });
+    const auto unanswered = [](LockFacts& f) {
+        f.namesALiveCopy = f.namedByOlderLines = f.olderLinesUnanswered = true;
+    };
     const LockRow rows[] = {
         {"a file of this user's, free", facts(Opened::ReadWrite, Answer::Locked),
          step(LockStep::Hold)},
@@ -137,6 +140,21 @@ TEST(StartClaim, TheLockFileDecidesHoldTakeOverHolderOrUnguarded)
          step(LockStep::HeldByAnother)},
         {"another member's file, read only, free, naming a live copy of this user's",
          with(facts(Opened::ReadOnly, Answer::Locked), [](auto& f) { f.namesALiveCopy = true; }),
+         step(LockStep::HeldByAnother)},
+        // An older version's lines carry the number alone: believed until that copy,
+        // asked, does not answer.
+        {"a file of this user's, free, an older version's lines naming a live copy",
+         with(facts(Opened::ReadWrite, Answer::Locked),
+              [](auto& f) { f.namesALiveCopy = f.namedByOlderLines = true; }),
+         step(LockStep::HeldByAnother)},
+        {"a file of this user's, free, the copy an older version's lines name silent",
+         with(facts(Opened::ReadWrite, Answer::Locked), unanswered), step(LockStep::Hold)},
+        {"another member's file, read only, free, the copy older lines name silent",
+         with(facts(Opened::ReadOnly, Answer::Locked), unanswered), step(LockStep::TakeOver)},
+        // Lines that name the copy exactly are believed whatever was asked.
+        {"a file of this user's, free, naming a live copy exactly, asked before",
+         with(facts(Opened::ReadWrite, Answer::Locked),
+              [](auto& f) { f.namesALiveCopy = f.olderLinesUnanswered = true; }),
          step(LockStep::HeldByAnother)},
         {"replaced between its open and its lock",
          with(facts(Opened::ReadWrite, Answer::Locked), [](auto& f) { f.atItsPlace = false; }),
@@ -230,6 +248,69 @@ TEST(StartClaim, TheLockFileDecidesHoldTakeOverHolderOrUnguarded)
     }
 }
 
+// Whom a lock file's lines name: their process is the copy that wrote them only
+// where all they tell (number, host, start time, the boot's id) is its own and it
+// runs this program, of any user; an older version's lines, which tell the number
+// alone, name this user's copy of this program as before.
+TEST(StartClaim, LinesNameTheirProcessOnlyWhereAllTheyTellIsItsOwn)
+{
+    using fw::Named;
+    const fw::ThisCopy self{1000, QStringLiteral("bench.example"), 500, QStringLiteral("b007")};
+    fw::HolderLines exact;
+    exact.pid = 4711;
+    exact.host = self.host;
+    exact.started = 800;
+    exact.boot = self.boot;
+    const fw::HolderLines older = with(exact, [](auto& l) {
+        l.started = 0;
+        l.boot.clear();
+    });
+    const fw::NamedProcess copy{true, true, {}, 800};
+    const fw::NamedProcess none;
+    const struct {
+        const char* name;
+        fw::HolderLines lines;
+        fw::NamedProcess process;
+        Named named;
+    } rows[] = {
+        {"no lines", {}, none, Named::NoCopy},
+        {"a copy of this user's, exactly", exact, copy, Named::ALiveCopy},
+        {"a copy of another user's, exactly", exact,
+         with(copy, [](auto& p) { p.user = QStringLiteral("labA"); }), Named::ALiveCopy},
+        {"its number, another process's now", exact,
+         with(copy, [](auto& p) { p.started = 900; }), Named::NoCopy},
+        {"its number, another program's process's now", exact,
+         with(copy, [](auto& p) { p.thisProgram = false; }), Named::NoCopy},
+        {"a process that has ended", exact, none, Named::NoCopy},
+        {"an earlier boot's", with(exact, [](auto& l) { l.boot = QStringLiteral("b006"); }), copy,
+         Named::NoCopy},
+        {"a process whose start the system does not show", exact,
+         with(copy, [](auto& p) { p.started = 0; }), Named::Unproven},
+        {"this process", with(exact, [&](auto& l) {
+             l.pid = self.pid;
+             l.started = self.started;
+         }),
+         none, Named::ThisCopy},
+        {"this process's number before it", with(exact, [&](auto& l) { l.pid = self.pid; }), none,
+         Named::NoCopy},
+        {"another computer's", with(exact, [](auto& l) { l.host = QStringLiteral("far.example"); }),
+         none, Named::Unproven},
+        {"older lines, a copy of this user's", older, copy, Named::ALiveCopy},
+        {"older lines, a copy of another user's", older,
+         with(copy, [](auto& p) { p.user = QStringLiteral("labA"); }), Named::Unproven},
+        {"older lines, another program", older,
+         with(copy, [](auto& p) { p.thisProgram = false; }), Named::Unproven},
+        {"older lines, a process that has ended", older, none, Named::Unproven},
+        {"older lines, this process", with(older, [&](auto& l) { l.pid = self.pid; }), none,
+         Named::ThisCopy},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(static_cast<int>(fw::whomLinesName(row.lines, row.process, self)),
+                  static_cast<int>(row.named));
+    }
+}
+
 using fw::Claim;
 using fw::ClaimDecision;
 using fw::ClaimFacts;
@@ -282,6 +363,14 @@ TEST(StartClaim, TheHolderIsNamedAsTheSystemShowsIt)
     const LockHolder sharedTool{5150, false, false, ""};
     const LockHolder sharedStart{5150, false, true, ""};
     const LockHolder untiedMembersCopy = with(kMembersCopy, [](auto& h) { h.tied = false; });
+    const ClaimFacts olderLines = with(held({}, lines(4711, kHere, socket)), [](auto& f) {
+        f.namedRuns = true;
+        f.lockFree = true;
+    });
+    const ClaimFacts exactly = with(olderLines, [](auto& f) {
+        f.lines.started = 77;
+        f.lines.boot = QStringLiteral("b007");
+    });
     const ClaimRow rows[] = {
         {"this user's copy, to be asked", ownCopy, ClaimStep::Ask},
         {"this user's copy, answered", with(ownCopy, [](auto& f) { f.asked = Asked::Answered; }),
@@ -432,6 +521,32 @@ TEST(StartClaim, TheHolderIsNamedAsTheSystemShowsIt)
          }),
          ClaimStep::End, Claim::OfAnotherUser, "as the user labA (process 4711)", "6006"},
         {"held, no holder listed and no lines, in the holder's while", held({}), ClaimStep::Wait},
+        // The start's own lock was free (a mirror keeps the locks apart): the lines
+        // alone name the copy. Named exactly, it holds the folder as any holder does;
+        // named by an older version's lines, only while it answers.
+        {"a free lock, another user's copy named exactly", with(exactly, [](auto& f) {
+             f.named = kMembersCopy;
+         }),
+         ClaimStep::End, Claim::OfAnotherUser,
+         "as the user labA (process 4711). Only labA can quit it", "kill"},
+        {"a free lock, this user's copy named exactly, reached and silent",
+         with(exactly, [](auto& f) { f.asked = Asked::NoAnswer; }), ClaimStep::End,
+         Claim::NotAnswered, "(process 4711), but it does not answer"},
+        {"a free lock, this user's copy named by older lines, to be asked", olderLines,
+         ClaimStep::Ask},
+        {"a free lock, this user's copy named by older lines, answered",
+         with(olderLines, [](auto& f) { f.asked = Asked::Answered; }), ClaimStep::End,
+         Claim::Answered},
+        {"a free lock, this user's copy named by older lines, reached and silent",
+         with(olderLines, [](auto& f) { f.asked = Asked::NoAnswer; }), ClaimStep::Hold},
+        {"a free lock, this user's copy named by older lines, not reached in its while",
+         with(olderLines, [](auto& f) {
+             f.asked = Asked::NotReached;
+             f.answerWaitOver = true;
+         }),
+         ClaimStep::Hold},
+        {"a free lock, this user's copy named by older lines, not reached yet",
+         with(olderLines, [](auto& f) { f.asked = Asked::NotReached; }), ClaimStep::Wait},
         {"held, no holder listed and no lines",
          with(held({}), [](auto& f) { f.answerWaitOver = true; }), ClaimStep::End,
          Claim::NotSeen, "no process of this computer holds it, and its lock file names none",
@@ -477,6 +592,21 @@ TEST(StartClaim, ALostFolderIsToldAsItHappened)
          "took the preferences folder /lab/prefs while this copy was stopped: its lock file took "
          "the place of this copy's.",
          "removed"},
+        // Another copy's lines written over this copy's in its own file, which stayed.
+        {"written over in place by this user's copy",
+         with(ownCopy, [](auto& l) { l.inPlace = true; }),
+         "Another copy of the program (process 4711 on bench.example) took the preferences "
+         "folder /lab/prefs: this copy's lock file now names that copy. This copy saves no "
+         "settings from now on, so that it does not overwrite another copy's. Quit this copy and "
+         "go on in the other.",
+         "took the place"},
+        {"written over in place while stopped", with(ownCopy, [](auto& l) {
+             l.inPlace = true;
+             l.stopped = true;
+         }),
+         "took the preferences folder /lab/prefs while this copy was stopped: this copy's lock "
+         "file now names that copy.",
+         "took the place"},
         {"removed, and made by another user's copy", with(ownCopy, [](auto& l) {
              l.removed = true;
              l.user = QStringLiteral("labA");

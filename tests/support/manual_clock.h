@@ -28,7 +28,7 @@ public:
         return std::make_unique<ManualTimer>(*this, std::move(expired));
     }
 
-    std::int64_t now() const { return now_; }
+    std::int64_t now() const override { return now_; }
 
     // Lets `ms` pass: each timer whose time comes meanwhile runs, in the order of
     // its time, with now() at that time.

@@ -1,0 +1,217 @@
+// A running copy's lock file, held within this process: lines hold the folder for
+// the live copy they name exactly (an older version's, for this user's copy), a
+// number handed on names none; the copy's waits end at their deadline on the clock
+// however often it looks; lines of a live copy written over its own in place lose it
+// the folder, said as it happened. A later start's claim: single_instance_test.
+#include <gtest/gtest.h>
+
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include "framework/instance_lock.h"
+#include "framework/keep_decision.h"
+#include "lock_child.h"
+#include "support/manual_clock.h"
+
+namespace {
+
+using locktest::Child;
+using locktest::linesOf;
+using locktest::Naming;
+
+QString lockFile(const QString& folder)
+{
+    return QDir(folder).filePath(QStringLiteral("Strandwright.lock"));
+}
+
+ino_t inodeOf(const QByteArray& path)
+{
+    struct stat info {};
+    return ::lstat(path.constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+QByteArray contentsOf(const QByteArray& path)
+{
+    QFile file(QFile::decodeName(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Lines in a lock file this start can lock (the running copy's, reached through a
+// mirror of the folder, whose lock the system keeps apart): they hold the folder for
+// the copy they name where it runs and wrote them, its number, its start time and
+// the boot's id all its own, whoever's copy it is; an older version's lines, which
+// carry the number alone, hold it for this user's copy of that number. A number
+// another process has now (handed on after the copy ended, or after a reboot) names
+// no copy: the start holds the folder.
+TEST(InstanceLockTest, LinesHoldTheFolderForTheLiveCopyTheyNameExactly)
+{
+    using State = fw::InstanceLock::State;
+    const uid_t other = 65534;
+    const struct {
+        const char* name;
+        bool live;
+        bool othersCopy;
+        Naming naming;
+        State state;
+    } rows[] = {
+        {"this user's copy, named exactly", true, false, Naming::Exactly, State::HeldByAnother},
+        {"another user's copy, named exactly", true, true, Naming::Exactly, State::HeldByAnother},
+        {"its number, another process's now", true, false, Naming::AnotherStart, State::Held},
+        {"its number, another user's process's now", true, true, Naming::AnotherStart,
+         State::Held},
+        {"an earlier boot's lines", true, false, Naming::EarlierBoot, State::Held},
+        {"an older version's lines, this user's copy", true, false, Naming::Older,
+         State::HeldByAnother},
+        {"an older version's lines, another user's copy", true, true, Naming::Older, State::Held},
+        {"a copy that has ended, named exactly", false, false, Naming::Exactly, State::Held},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.othersCopy && ::geteuid() != 0) continue;  // another user's process needs root
+        QTemporaryDir prefs;
+        ASSERT_TRUE(prefs.isValid());
+        const Child copy(row.live, row.othersCopy ? other : ::getuid());
+        {
+            QFile file(lockFile(prefs.path()));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            const QByteArray lines = linesOf(copy, row.naming);
+            ASSERT_EQ(file.write(lines), lines.size());
+        }
+        fw::InstanceLock start(prefs.path());
+        EXPECT_EQ(start.tryHold(), row.state);
+    }
+}
+
+// A copy's lock on a folder of its own, and the losses it tells.
+struct HeldFolder {
+    QTemporaryDir prefs;
+    fw::InstanceLock lock{prefs.path()};
+    QSignalSpy lost{&lock, &fw::InstanceLock::lost};
+};
+
+// A copy's waits end at their deadline on the clock, however often it looks (it
+// looks at every change in its socket's folder, which other programs may change a
+// thousand times a second): for the start that exchanged its file out to look at it
+// to put it back or take the folder, and for a file without lines put in its place
+// to be given them. Then it decides: a start killed left its file nobody holds, and
+// the copy's own goes back; a start stopped holding its own holds the folder, and
+// the copy gives it up, once; a file left without lines is nobody's, and the copy
+// holds it with its own lines.
+TEST(InstanceLockTest, ACopysWaitsEndAtTheirDeadlineHoweverOftenItLooks)
+{
+    enum class Left { KilledStart, StoppedStart, NoLines };
+    const struct {
+        const char* name;
+        Left left;
+        qint64 waitMs;
+        bool kept;
+    } rows[] = {
+        {"a start killed after its exchange", Left::KilledStart, fw::kPutBackWaitMs, true},
+        {"a start stopped after its exchange", Left::StoppedStart, fw::kPutBackWaitMs, false},
+        {"a file without lines put in its place", Left::NoLines, fw::kLinesWaitMs, true},
+    };
+    const QByteArray us = QByteArray::number(QCoreApplication::applicationPid());
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        testsupport::ManualClock clock;
+        HeldFolder held;
+        ASSERT_EQ(held.lock.tryHold(), fw::InstanceLock::State::Held);
+        const QByteArray path = QFile::encodeName(lockFile(held.prefs.path()));
+        const QByteArray beside = path + ".new-start";
+        const ino_t own = inodeOf(path);
+        const int start = ::open(beside.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        ASSERT_GE(start, 0);
+        if (row.left == Left::NoLines) {
+            ASSERT_EQ(::rename(beside.constData(), path.constData()), 0);
+        } else {
+            const QByteArray lines = Child(false).lines();
+            ASSERT_EQ(::write(start, lines.constData(), size_t(lines.size())), lines.size());
+            if (row.left == Left::StoppedStart) {
+                ASSERT_EQ(::flock(start, LOCK_EX | LOCK_NB), 0);
+            }
+            ASSERT_EQ(::renameat2(AT_FDCWD, beside.constData(), AT_FDCWD, path.constData(),
+                                  RENAME_EXCHANGE),
+                      0);
+        }
+        const auto waiting = [&] {
+            return held.lost.count() == 0 && inodeOf(path) != own &&
+                   (row.left != Left::NoLines || contentsOf(path).isEmpty());
+        };
+        int given = 0;  // the look that gave the folder up
+        for (int look = 1; look <= 5000 && given == 0; ++look)
+            if (!held.lock.keep()) given = look;
+        EXPECT_EQ(given, 0) << "gave the folder up before its deadline";
+        EXPECT_TRUE(waiting()) << "decided before its deadline";
+        clock.advance(row.waitMs - 1);
+        EXPECT_TRUE(held.lock.keep());
+        EXPECT_TRUE(waiting()) << "decided before its deadline";
+
+        clock.advance(1);
+        EXPECT_EQ(held.lock.keep(), row.kept);
+        EXPECT_EQ(held.lost.count(), row.kept ? 0 : 1);
+        if (row.left == Left::NoLines) {
+            EXPECT_TRUE(contentsOf(path).startsWith("pid=" + us + '\n')) << contentsOf(path).data();
+        } else if (row.kept) {
+            EXPECT_EQ(inodeOf(path), own);
+            EXPECT_EQ(inodeOf(beside), ino_t(0));
+        }
+        EXPECT_EQ(held.lock.keep(), row.kept);
+        EXPECT_EQ(held.lost.count(), row.kept ? 0 : 1);
+        ::close(start);
+    }
+}
+
+// The copy's lines written over in place (the same file) with the lines of another
+// copy of this program that runs (a start through a mirror of the folder, whose
+// lock the system keeps apart): that copy holds the folder, and this one gives it
+// up, once, saying truly what happened. Lines of a process that has ended, or of a
+// number another process has now, name no copy.
+TEST(InstanceLockTest, LinesOfAnotherLiveCopyWrittenInPlaceLoseTheFolder)
+{
+    const struct {
+        const char* name;
+        bool live;
+        Naming naming;
+        bool loses;
+    } rows[] = {
+        {"a copy that runs, named exactly", true, Naming::Exactly, true},
+        {"a copy that runs, named by an older version's lines", true, Naming::Older, true},
+        {"a number another process has now", true, Naming::AnotherStart, false},
+        {"a process that ended", false, Naming::Older, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        HeldFolder held;
+        ASSERT_EQ(held.lock.tryHold(), fw::InstanceLock::State::Held);
+        const Child other(row.live);
+        {
+            QFile file(lockFile(held.prefs.path()));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            const QByteArray lines = linesOf(other, row.naming);
+            ASSERT_EQ(file.write(lines), lines.size());
+        }
+        EXPECT_EQ(held.lock.keep(), !row.loses);
+        EXPECT_EQ(held.lost.count(), row.loses ? 1 : 0);
+        if (row.loses) {
+            EXPECT_EQ(held.lock.loss().by.pid, other.pid());
+            const QString said =
+                fw::wordsOfALostFolder(held.lock.loss(), held.prefs.path()).message;
+            EXPECT_TRUE(said.contains(QStringLiteral(" took the preferences folder ") +
+                                      held.prefs.path() +
+                                      QStringLiteral(": this copy's lock file now names that "
+                                                     "copy.")))
+                << said.toStdString();
+            EXPECT_FALSE(said.contains(QStringLiteral("took the place"))) << said.toStdString();
+        }
+    }
+}
+
+}  // namespace
