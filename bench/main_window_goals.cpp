@@ -253,6 +253,30 @@ void BM_WindowAnswersDuringACheck(benchmark::State& state)
 }
 BENCHMARK(BM_WindowAnswersDuringACheck)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// How long emptying the oligo list takes after a check found each of its 100,000
+// oligos: the results go with their oligos, in one step.
+void BM_WindowEmptyListAfterACheck(benchmark::State& state)
+{
+    Window_Strandwright& w = shownWindow();
+    putTemplate(w);
+    auto* button = w.control<QPushButton>(QStringLiteral("PB_Check_GATC"));
+    auto* suitable = w.control<Listbox>(QStringLiteral("LB_Suitable_Oligos"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        openRows(w, oligoRows(100'000));
+        checkAndWait(button);
+        const int found = suitable->ListCount();
+        state.ResumeTiming();
+        w.OligoList().clear();
+        state.PauseTiming();
+        if (found < 50'000 || suitable->ListCount() != 0)
+            state.SkipWithError("the check found too few oligos, or their rows stayed");
+        state.ResumeTiming();
+    }
+    state.SetLabel("goal < 100 ms");
+}
+BENCHMARK(BM_WindowEmptyListAfterACheck)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 // A template of 101 Mb for the pair 100 Mb apart, made once.
 const std::string& longGenome()
 {

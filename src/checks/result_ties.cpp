@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "controls/listbox.h"
@@ -33,14 +34,15 @@ int primerColumnOf(SuitableColumn from)
     return -1;
 }
 
-// Removes the rows with these identities. The highlight goes with its row rather
-// than to a neighbour the user never chose.
-void removeRows(Listbox& suitable, const std::vector<std::uint32_t>& rows)
+// Removes the rows with these identities, all in one step: a list emptied of
+// thousands of oligos empties the results at the cost of one look at them. The
+// highlight goes with its row rather than to a neighbour the user never chose.
+void removeRows(Listbox& suitable, const std::unordered_set<std::uint32_t>& rows)
 {
+    if (rows.empty()) return;
     const int shown = suitable.ListIndex();
     const std::uint32_t highlighted = shown >= 0 ? suitable.RowID(shown) : 0;
-    for (const std::uint32_t id : rows)
-        if (const int row = suitable.RowWithID(id); row >= 0) suitable.RemoveRow(row);
+    suitable.RemoveRowsWithIDs(rows);
     if (highlighted != 0 && suitable.RowWithID(highlighted) < 0) suitable.SetListIndex(-1);
 }
 
@@ -73,6 +75,7 @@ Followed ResultTies::follow(const ListboxModel& oligos, int first, int last, boo
     Followed followed;
     if (found_.empty() && !primers_[0] && !primers_[1]) return followed;
     bool copied = false;
+    std::unordered_set<std::uint32_t> gone;  // suitable rows whose oligo changed or left
     for (int row = first; row <= last; ++row) {
         const std::uint32_t id = oligos.rowId(row);
         // Its sequence as the search reads it; none for an oligo leaving the list.
@@ -88,7 +91,7 @@ Followed ResultTies::follow(const ListboxModel& oligos, int first, int last, boo
                             copied |= copyInto(suitable, r, col(cell.to),
                                                cellOf(oligos, row, cell.from));
             } else {
-                removeRows(suitable, found.rows);
+                gone.insert(found.rows.begin(), found.rows.end());
                 found_.erase(it);
                 followed.rowsRemoved = true;
             }
@@ -105,6 +108,7 @@ Followed ResultTies::follow(const ListboxModel& oligos, int first, int last, boo
                     copyInto(primers, p, column, cellOf(oligos, row, cell.from));
         }
     }
+    removeRows(suitable, gone);
     // Changed cells take their places under the list's sort arrow, as edited oligo
     // rows do in the oligo list.
     if (copied) suitable.Sort();

@@ -293,6 +293,11 @@ void Listbox::RemoveRow(int row) { rowsToChange().removeRow(row); }
 
 void Listbox::DeleteAllRows() { rowsToChange().removeAllRows(); }
 
+void Listbox::RemoveRowsWithIDs(const std::unordered_set<std::uint32_t>& ids)
+{
+    rowsToChange().removeRowsWithIds(ids);
+}
+
 std::uint32_t Listbox::RowID(int row) const { return model_->rowId(row); }
 int Listbox::RowWithID(std::uint32_t id) const { return model_->rowWithId(id); }
 

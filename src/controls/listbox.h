@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "controls/listbox_model.h"
@@ -69,6 +70,9 @@ public:
     int LastIndex() const { return lastIndex_; }
     void RemoveRow(int row);
     void DeleteAllRows();
+    // Removes the rows with these identities at once; the highlight stays on its
+    // row when that row stays.
+    void RemoveRowsWithIDs(const std::unordered_set<std::uint32_t>& ids);
     // A row's identity, kept through sorting and the removal of other rows; a
     // window that must find its row again later holds this rather than the index.
     std::uint32_t RowID(int row) const;

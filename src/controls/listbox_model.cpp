@@ -190,6 +190,20 @@ void ListboxModel::removeAllRows()
     endResetModel();
 }
 
+void ListboxModel::removeRowsWithIds(const std::unordered_set<std::uint32_t>& ids)
+{
+    int found = 0;
+    int first = -1;
+    for (int row = 0; row < rows(); ++row)
+        if (ids.contains(rows_[row].id) && found++ == 0) first = row;
+    if (found == 0) return;
+    if (found == 1) return removeRow(first);
+    if (found == rows()) return removeAllRows();
+    beginResetModel();
+    std::erase_if(rows_, [&ids](const ListboxRow& r) { return ids.contains(r.id); });
+    endResetModel();
+}
+
 std::uint32_t ListboxModel::rowId(int row) const
 {
     checkRow(row);

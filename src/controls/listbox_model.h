@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "formats/packed_rows.h"
@@ -55,6 +56,10 @@ public:
     std::span<const ListboxRow> packedRows() const { return rows_; }
     void removeRow(int row);
     void removeAllRows();
+    // Removes the rows with these identities in one pass: the view hears of a
+    // single row as such, of more as one reset (so a list of any length empties
+    // at the cost of one look at its rows).
+    void removeRowsWithIds(const std::unordered_set<std::uint32_t>& ids);
 
     std::uint32_t rowId(int row) const;
     // The row that carries `id` now, or -1 when it was removed.
