@@ -86,15 +86,13 @@ bool heldMaximized(const QWidget* w)
     if (!x11) return ::testing::AssertionFailure() << "no X server";
     xcb_connection_t* c = x11->connection();
     const xcb_window_t window = static_cast<xcb_window_t>(w->winId());
-    const QRect frame = w->windowHandle()->frameGeometry();
+    const StateChange change(w, maximized);
     requestMaximize(w, maximized);
-    return waitPlaced(w, [&] {
-        return w->isMaximized() == maximized && w->windowHandle()->frameGeometry() != frame;
-    }) << " (" << w->windowTitle().toStdString() << (maximized ? " maximized" : " restored")
-       << " by the window manager; the manager holds it "
-       << (heldMaximized(c, window) ? "maximized" : "not maximized") << ", the program "
-       << (w->isMaximized() ? "maximized" : "not maximized") << ", frame " << text(frame)
-       << " before, " << text(w->windowHandle()->frameGeometry()) << " now)";
+    return waitPlaced(w, [&] { return change.done(); })
+           << " (" << w->windowTitle().toStdString() << (maximized ? " maximized" : " restored")
+           << " by the window manager; the manager holds it "
+           << (heldMaximized(c, window) ? "maximized" : "not maximized") << ", the program "
+           << change.told() << ")";
 }
 
 bool offersMaximize(const QWidget* w)

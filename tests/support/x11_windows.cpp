@@ -10,6 +10,7 @@
 #include <QMargins>
 #include <QMessageBox>
 #include <QRect>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -192,18 +193,49 @@ std::string notPlaced(const QWidget* w)
 
 QRect frame(const QWidget* w) { return w->windowHandle()->frameGeometry(); }
 
-::testing::AssertionResult showMaximized(QWidget* w, bool maximized)
+StateChange::StateChange(const QWidget* w, bool maximized)
+    : w_(w),
+      maximized_(maximized),
+      frame_(w->windowHandle()->frameGeometry()),
+      content_(w->geometry()),
+      stays_(w->isMaximized() == maximized || w->minimumSize() == w->maximumSize())
 {
-    // A window as large as the screen keeps its frame and changes its borders.
-    const QRect frame = w->windowHandle()->frameGeometry();
-    const QRect content = w->geometry();
-    const bool stays = w->isMaximized() == maximized || w->minimumSize() == w->maximumSize();
+    if (maximized) {
+        // It grows where its frame does not yet reach across the work area and it
+        // is not at its largest size.
+        const QRect area = w->screen()->availableGeometry();
+        resizes_ = (frame_.width() < area.width() && content_.width() < w->maximumWidth()) ||
+                   (frame_.height() < area.height() && content_.height() < w->maximumHeight());
+    } else {
+        // Qt keeps the size it had before it was maximized.
+        resizes_ = w->normalGeometry().size() != content_.size();
+    }
+}
+
+bool StateChange::done() const
+{
+    if (w_->isMaximized() != maximized_) return false;
+    if (stays_) return true;
+    if (resizes_) return w_->size() != content_.size();
+    // A window as large as the work area keeps its frame and changes its borders.
+    return w_->windowHandle()->frameGeometry() != frame_ || w_->geometry() != content_;
+}
+
+std::string StateChange::told() const
+{
+    return std::string(w_->isMaximized() ? "maximized" : "not maximized") + " at " +
+           text(w_->geometry()) + ", frame " + text(w_->windowHandle()->frameGeometry()) +
+           "; before " + text(content_) + ", frame " + text(frame_);
+}
+
+::testing::AssertionResult showMaximized(QWidget* w, bool maximized, int ms)
+{
+    const StateChange change(w, maximized);
     if (maximized) w->showMaximized();
     else w->showNormal();
-    return waitPlaced(w, [&] {
-        return w->isMaximized() == maximized &&
-               (stays || w->windowHandle()->frameGeometry() != frame || w->geometry() != content);
-    }) << " (" << w->windowTitle().toStdString() << (maximized ? " maximized)" : " restored)");
+    return waitPlaced(w, [&] { return change.done(); }, ms)
+           << " (" << w->windowTitle().toStdString() << (maximized ? " maximized" : " restored")
+           << ": " << change.told() << ")";
 }
 
 void whileAsking(const std::function<void()>& ask,

@@ -58,10 +58,34 @@ std::string text(const QRect& r);
 // ones only), nullptr when none is.
 const QWidget* topmost(const std::vector<const QWidget*>& windows);
 
-// Maximizes `w` (or restores it, `maximized` false) and waits until the window
-// manager has done it: the state alone may be told before the frame has moved. A
-// window already so, or one of a fixed size, has its state told and no more.
-::testing::AssertionResult showMaximized(QWidget* w, bool maximized);
+// What a window is like just before it is maximized or restored, and so when the
+// window manager has done it: the state alone may be told before the frame has
+// moved, and the new frame before the new size (openbox restoring tells the normal
+// frame at the maximized size; maximizing from the title bar, the thinner frame at
+// the normal size). A window that goes to another size is done at another size; one
+// already so, of a fixed size, or that keeps its size (as large as the work area or
+// its largest size, or back to a normal size that is its maximized one) once its
+// state and its frame or place are told.
+class StateChange {
+public:
+    StateChange(const QWidget* w, bool maximized);
+    // Whether the window manager has done it, as far as the window knows.
+    bool done() const;
+    // What the window is like now, as a failure tells it.
+    std::string told() const;
+
+private:
+    const QWidget* w_;
+    bool maximized_;
+    QRect frame_;
+    QRect content_;
+    bool stays_;
+    bool resizes_;
+};
+
+// Maximizes `w` (or restores it, `maximized` false) and waits, at most `ms`, until
+// the window manager has done it (see StateChange).
+::testing::AssertionResult showMaximized(QWidget* w, bool maximized, int ms = kDeadlineMs);
 
 // Runs `ask`, which shows a question (a message box, in a loop of its own), and
 // meanwhile every 20 ms calls `seen` with the box while it is the modal window in
