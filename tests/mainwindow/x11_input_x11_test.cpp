@@ -40,14 +40,22 @@ struct X11InputTest : ::testing::Test {
     }
 };
 
+// The user's interval the shortest there is: the second click always comes later
+// than that after the first, as it does after any interval on a busy machine.
 TEST_F(X11InputTest, ADoubleClickComesAsOneAndLeavesTheUsersInterval)
 {
-    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    QStyleHints* hints = QGuiApplication::styleHints();
+    struct Usual {
+        QStyleHints* hints;
+        int interval;
+        ~Usual() { hints->setMouseDoubleClickInterval(interval); }
+    } usual{hints, hints->mouseDoubleClickInterval()};
+    hints->setMouseDoubleClickInterval(1);
     ASSERT_TRUE(x11test::doubleClickAt(middle()));
     ASSERT_TRUE(fw::RunEventsUntil([&] { return target.doubleClicks == 1; },
                                    x11test::kDeadlineMs))
         << target.presses << " presses, " << target.doubleClicks << " double-clicks";
-    EXPECT_EQ(QGuiApplication::styleHints()->mouseDoubleClickInterval(), interval);
+    EXPECT_EQ(hints->mouseDoubleClickInterval(), 1);
 }
 
 // A release that never comes fails the click, naming it. The wait is short: what it

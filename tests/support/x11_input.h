@@ -19,13 +19,16 @@ namespace x11test {
 void pointerTo(QPoint at);
 void pressAt(QPoint at);
 void releaseAt(QPoint at);
-// Press and release, then events run until the release came from the X server to
-// the program, at most `ms`.
+// Press and release, then events run until the release of the pointer Qt takes its
+// mouse from came from the X server to the program, at most `ms`. (The XTEST
+// device's own release comes before it, even while a window manager's grab still
+// holds the pointer's.)
 [[nodiscard]] ::testing::AssertionResult clickAt(QPoint at, int ms = kDeadlineMs);
 // Press, release, press, release at `at`: a double-click. The second click comes
 // once the first one's release came to the program and the window clicked took the
-// keyboard, with the double-click interval widened while those waits last; each
-// wait that ends without its condition fails, naming what never came.
+// keyboard, with the double-click interval widened until Qt has sent the second
+// press on (it decides the double-click then); each wait that ends without its
+// condition fails, naming what never came.
 [[nodiscard]] ::testing::AssertionResult doubleClickAt(QPoint at, int ms = kDeadlineMs);
 
 // Whether the keyboard is `w`'s: the X server's input focus is on its window and Qt
