@@ -11,6 +11,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <algorithm>
 #include <climits>
 
 #include "framework/core/file_systems.h"
@@ -116,25 +117,46 @@ std::vector<LockHolder> locksOnFile(int folder, const char* at, int flags,
     std::vector<LockHolder> found;
     LockedFile file;
     if (!lockedFile(folder, at, flags, kind, file)) return found;
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (!locks.open(QIODevice::ReadOnly)) return found;
-    // "1: FLOCK  ADVISORY  WRITE 17287 fe:00:10952911 0 EOF"; a lock only waited
-    // for has "->" after its number, and is no hold.
-    for (QByteArray line = locks.readLine(); !line.isEmpty(); line = locks.readLine()) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() < 6 || fields[1] != "FLOCK" || !file.where.contains(fields[5]))
-            continue;
-        const qint64 process = fields[4].toLongLong();
+    const auto readTable = [] {
+        QFile locks(QStringLiteral("/proc/locks"));
+        return locks.open(QIODevice::ReadOnly) ? locks.readAll() : QByteArray();
+    };
+    for (const QByteArray& line : flockLinesOn(file.where, readTable)) {
+        // "FLOCK ADVISORY WRITE 17287 fe:00:10952911 0 EOF"
+        const QList<QByteArray> fields = line.split(' ');
+        const qint64 process = fields[3].toLongLong();
         const bool runs = process > 0 && processRuns(process);
-        LockHolder holder = holderFacts(runs ? process : 0, fields[3] == "WRITE");
+        LockHolder holder = holderFacts(runs ? process : 0, fields[2] == "WRITE");
         holder.tied =
-            file.inodesNameOneFile || (runs && tiedByTheHolder(process, fields[5], file));
+            file.inodesNameOneFile || (runs && tiedByTheHolder(process, fields[4], file));
         found.push_back(holder);
     }
     return found;
 }
 
 }  // namespace
+
+QList<QByteArray> flockLinesOn(const QList<QByteArray>& where,
+                               const std::function<QByteArray()>& readTable)
+{
+    constexpr int kReads = 10;
+    QList<QByteArray> last;
+    for (int read = 0; read < kReads; ++read) {
+        QList<QByteArray> lines;
+        // "1: FLOCK  ADVISORY  WRITE 17287 fe:00:10952911 0 EOF"; a lock only waited
+        // for has "->" after its number, and is no hold.
+        for (const QByteArray& entry : readTable().split('\n')) {
+            QList<QByteArray> fields = entry.simplified().split(' ');
+            if (fields.size() < 6 || fields[1] != "FLOCK" || !where.contains(fields[5])) continue;
+            fields.removeFirst();  // its place in the table, which moves as others come and go
+            lines.append(fields.join(' '));
+        }
+        std::ranges::sort(lines);
+        if (read > 0 && lines == last) break;
+        last = std::move(lines);
+    }
+    return last;
+}
 
 std::vector<LockHolder> locksOn(int fd)
 {

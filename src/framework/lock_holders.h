@@ -9,8 +9,11 @@
 // very file.
 #include <sys/types.h>
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 #include "framework/start_claim.h"
@@ -26,6 +29,13 @@ namespace fw {
 std::vector<LockHolder> locksOn(int fd);
 // The same for the file `path` names (a link itself, never what it leads to).
 std::vector<LockHolder> locksOnPath(const char* path);
+// The flock entries of the lock table that `readTable` gives on a file /proc/locks
+// names as one of `where` ("fe:00:10952911"), each without its place in the table,
+// in order. The system makes the table a page at a time, each page counted afresh
+// from its start, so a lock taken or let go elsewhere between two pages repeats an
+// entry or skips one: the table is read until two reads running agree on these.
+QList<QByteArray> flockLinesOn(const QList<QByteArray>& where,
+                               const std::function<QByteArray()>& readTable);
 
 // Where the link `link` leads ("" where it cannot be read): /proc/self/fd/N names the
 // file open as N, with " (deleted)" once it has no name left.

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,36 @@ TEST(LockTable, OnlyAFlockOnThisVeryFileHoldsIt)
     ASSERT_TRUE(btrfs.mounted()) << btrfs.why();
     SCOPED_TRACE("a btrfs subvolume");
     expectOnlyItsFlock(btrfs.path(), btrfs.other());
+}
+
+// The table as the system makes it, a page at a time: a lock of another file let
+// go or taken between two pages repeats an entry of the lock file or skips it. The
+// entries on the file are those two reads running agree on.
+TEST(LockTable, ATableThatMovedWhileReadIsReadAgain)
+{
+    const QByteArray where = "fe:00:42";
+    const QByteArray held = "2: FLOCK  ADVISORY  WRITE 700 fe:00:42 0 EOF\n";
+    const QByteArray others = "1: FLOCK  ADVISORY  WRITE 500 fe:00:7 0 EOF\n";
+    const QByteArray waiting = "3: -> FLOCK  ADVISORY  WRITE 800 fe:00:42 0 EOF\n";
+    const QByteArray whole = others + held + waiting;
+    const QByteArray seen = "FLOCK ADVISORY WRITE 700 fe:00:42 0 EOF";
+    const struct {
+        const char* name;
+        std::vector<QByteArray> reads;
+    } rows[] = {
+        {"read whole at once", {whole, whole}},
+        {"an entry repeated", {whole + held, whole, whole}},
+        {"an entry skipped", {others + waiting, whole, whole}},
+        {"its place moved", {whole, held + others, held + others}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::size_t next = 0;
+        const QList<QByteArray> lines = fw::flockLinesOn({where}, [&] {
+            return row.reads.at(std::min(next++, row.reads.size() - 1));
+        });
+        EXPECT_EQ(lines, QList<QByteArray>{seen});
+    }
 }
 
 }  // namespace
