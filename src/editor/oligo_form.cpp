@@ -304,8 +304,6 @@ void Window_Oligo::createButtons()
         auto* b = addControl(new QPushButton(caption), QString::fromUtf8(name), rect,
                              fw::LockNone, fw::ControlKind::PushButton);
         fw::setTextSize(b, points);
-        b->setAutoDefault(false);
-        b->setDefault(false);
         connect(b, &QPushButton::clicked, this,
                 handler(std::string("Window_Oligo.Controls.") + name + ".Action",
                         [this, action] { (this->*action)(); }));

@@ -60,6 +60,10 @@ std::function<bool()> pressing(QPushButton* button)
 void setDefaultButton(Window& window, QPushButton* button)
 {
     button->setDefault(true);
+    // Return on it focused presses it as the default; as a focused button of a main
+    // window that presses Return (window.cpp), it would lose its default mark on
+    // losing the focus.
+    button->setAutoDefault(false);
     // Keys a control leaves unhandled reach the window itself, last.
     window.installEventFilter(new KeyActionFilter(&window, ButtonKeys::Return, pressing(button)));
 }

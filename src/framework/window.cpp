@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QHideEvent>
 #include <QResizeEvent>
 #include <QRadioButton>
@@ -21,6 +22,7 @@
 
 #include "framework/bring_to_front.h"
 #include "framework/convert.h"
+#include "framework/focus_stays.h"
 #include "framework/fonts.h"
 #include "framework/tab_order.h"
 #include "framework/typed_keys.h"
@@ -91,6 +93,7 @@ Window::Window(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(content_);
     watchMenuBarFocus();
     keepCommandKeysFromTyping();
+    keepFocusWhereTheUserWas();
     placement_ = new WindowPlacement(*this);
 }
 
@@ -167,6 +170,9 @@ void Window::placeControl(QWidget* control, const QString& name, QRect rect, Loc
     control->setObjectName(name);
     setControlKind(control, kind);
     if (auto* field = qobject_cast<QLineEdit*>(control)) holdTextWhole(field);
+    // Return and Enter press the focused button, as Space does (Qt does so only in a
+    // dialog); the window's default button (default_button.h) takes them elsewhere.
+    if (auto* button = qobject_cast<QPushButton*>(control)) button->setAutoDefault(true);
     Placement p;
     p.rect = drawn(rect);
     p.baseSize = QSizeF(content_->size()) / scale_;

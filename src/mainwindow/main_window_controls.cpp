@@ -161,7 +161,6 @@ void Window_Strandwright::CreateControls0()
 
     auto* newOligo = addControl(new QPushButton(kPB_New_Oligo()), QStringLiteral("PB_New_Oligo"),
                                 {20, 500, 110, 20}, L | B, fw::ControlKind::PushButton);
-    newOligo->setAutoDefault(true);  // Return on it, focused, presses it, not the default
     setSystemFont(newOligo, 12);
     setHelpTag(newOligo, QStringLiteral("Press here to enter the data for a new oligo"));
     fw::onMouseEnter(newOligo, [this] {
@@ -288,7 +287,6 @@ void Window_Strandwright::CreateControls1()
                                   QStringLiteral("PB_Check_Degenerate"), {275, 500, 110, 20},
                                   L | B, fw::ControlKind::PushButton);
     degenerate->setEnabled(false);
-    degenerate->setAutoDefault(true);  // as "New Oligo"
     setSystemFont(degenerate, 12);
     connect(degenerate, &QPushButton::clicked, this, [this] { PB_Check_Degenerate_Action(); });
     addHelpLine(degenerate, QStringLiteral("PB_Check_Degenerate"),

@@ -153,7 +153,6 @@ void Window_Preferences::CreateControls()
     auto* revert = addControl(new QPushButton(QStringLiteral("revert to default")),
                               name("PB_RevertToDefault"), QRect(320, 429, 140, 20),
                               fw::LockTop | fw::LockRight, fw::ControlKind::PushButton, fonts);
-    revert->setAutoDefault(false);
     connect(revert, &QPushButton::clicked, this,
             WindowSupport::Handler("Window_Preferences.Controls.PB_RevertToDefault.Action",
                                    [this] { PB_RevertToDefault_Action(); }));

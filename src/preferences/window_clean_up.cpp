@@ -78,7 +78,6 @@ void Window_CleanUp::CreateControls()
     auto* replace = addControl(withTextSize(new QPushButton(QStringLiteral("do replace")), 12),
                                QStringLiteral("PB_Do_Replace"), QRect(137, 205, 100, 20), kTopLeft,
                                fw::ControlKind::PushButton);
-    replace->setAutoDefault(false);
     auto* info = addControl(withTextSize(new QLabel, 10, false, true),
                             QStringLiteral("ST_InfoText"), QRect(35, 280, 300, 42),
                             fw::LockLeft | fw::LockBottom, fw::ControlKind::StaticText);

@@ -85,7 +85,6 @@ QPushButton* AddCopyButton(fw::Window& window, const QString& name, QRect rect,
     auto* button = window.addControl(new QPushButton(Localization::kPB_Copy_Caption()), name,
                                      rect, locks, fw::ControlKind::PushButton);
     applyStyle(button, 12, false, false);
-    button->setAutoDefault(false);
     QObject::connect(button, &QPushButton::clicked, button, std::move(action));
     return button;
 }

@@ -59,7 +59,6 @@ void wAutoUpdate::CreateControls0()
     auto* cancel = addControl(new QPushButton(QStringLiteral("Cancel")),
                               QStringLiteral("btnCancel"), QRect(400, 81, 80, 20), fw::LockNone,
                               fw::ControlKind::PushButton);
-    cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, [this] { btnCancel_Action(); });
 }
 

@@ -79,7 +79,6 @@ void Window_Job::CreateControls0()
     auto* mail = inTwelvePoints(addControl(new QPushButton(QStringLiteral("e-mail")),
                                            QStringLiteral("PushButton1"), QRect(257, 380, 87, 20),
                                            fw::LockNone, fw::ControlKind::PushButton));
-    mail->setAutoDefault(false);
     connect(mail, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
 }
 

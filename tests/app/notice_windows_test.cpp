@@ -139,10 +139,10 @@ TEST_F(NoticeWindows, EMailHandsTheSameMailLinkEachTimeAndTheWindowStays)
     EXPECT_TRUE(job->isVisible());
 }
 
-// Return presses Close wherever the focus is: the job notice opens with it on
-// "e-mail", which leaves Return to the window; in the other notice it is moved off
-// Close, the one control that would press itself.
-TEST_F(NoticeWindows, ReturnPressesCloseWhereverTheFocusIs)
+// Return presses Close where no other button has the focus; on a focused button
+// it presses that one, as Space does: the job notice opens with the focus on
+// "e-mail", where Return hands the mail link and the window stays.
+TEST_F(NoticeWindows, ReturnPressesCloseUnlessAnotherButtonHasTheFocus)
 {
     loadPreferences();
     for (const Notice& notice : notices) {
@@ -151,18 +151,22 @@ TEST_F(NoticeWindows, ReturnPressesCloseWhereverTheFocusIs)
         QPointer<fw::Window> window = notice.existing();
         ASSERT_NE(window, nullptr);
         QApplication::setActiveWindow(window);
-        auto* close = window->control<QPushButton>("PB_Close");
-        if (notice.className == std::string("Window_Job"))
-            EXPECT_EQ(QApplication::focusWidget(), window->control("PushButton1"));
-        else
-            close->clearFocus();
-        ASSERT_NE(QApplication::focusWidget(), close);
+        if (notice.className == std::string("Window_Job")) {
+            QWidget* mail = window->control("PushButton1");
+            EXPECT_EQ(QApplication::focusWidget(), mail);
+            QTest::keyClick(mail, Qt::Key_Return);
+            finishClosing();
+            ASSERT_FALSE(window.isNull());
+            EXPECT_EQ(opener.urls.size(), 1u);
+            opener.urls.clear();
+        }
+        if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+        ASSERT_EQ(QApplication::focusWidget(), nullptr);
 
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus ? focus : window.data(), Qt::Key_Return);
+        QTest::keyClick(window.data(), Qt::Key_Return);
         finishClosing();
         EXPECT_TRUE(window.isNull());
-        // Closed as by its button, which writes where it was; "e-mail" was not pressed.
+        // Closed as by its button, which writes where it was.
         EXPECT_NE(fileText().find(notice.className), std::string::npos);
         EXPECT_TRUE(opener.urls.empty());
     }

@@ -1,14 +1,18 @@
 // The Tab key in every window: it reaches every control a click reaches and walks
 // them in reading order (top to bottom, left to right within a row; the left side
 // of a splitter before its right side), on every page of every tab panel. In a
-// group of choices Tab stops at the chosen one and the arrow keys choose.
+// group of choices Tab stops at the chosen one and the arrow keys choose. Return
+// and Enter press the focused button.
 #include <QApplication>
 #include <QGroupBox>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 #include <set>
@@ -164,6 +168,34 @@ TEST_F(TabOrderTest, EveryWindowOpensWithTheFocusInItsFirstField)
         }
         w->close();
     }
+}
+
+// Return and Enter press the focused push button, as Space does, in every window
+// and on every page: also where a default button takes Return in a field. The
+// buttons' own actions are taken off, so that each press only counts.
+TEST_F(TabOrderTest, ReturnAndEnterPressTheFocusedButtonInEveryWindow)
+{
+    std::set<std::string> faults;
+    forEveryWindow([&](fw::Window& w) {
+        for (QPushButton* button : w.findChildren<QPushButton*>())
+            QObject::disconnect(button, &QPushButton::clicked, nullptr, nullptr);
+        onEveryPage(w, [&](const std::string& where) {
+            for (QWidget* stop : stops(w)) {
+                auto* button = qobject_cast<QPushButton*>(stop);
+                if (!button || !button->isEnabled()) continue;
+                QSignalSpy pressed(button, &QPushButton::clicked);
+                for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+                    button->setFocus(Qt::TabFocusReason);
+                    QTest::keyClick(w.windowHandle(), key,
+                                    key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+                }
+                if (pressed.count() != 2)
+                    faults.insert(where + ": " + controlName(button) + " pressed " +
+                                  std::to_string(pressed.count()) + " times of 2");
+            }
+        });
+    });
+    for (const std::string& f : faults) ADD_FAILURE() << f;
 }
 
 TEST_F(TabOrderTest, TabStopsAtTheChosenAlphabetAndTheArrowsChoose)

@@ -1,4 +1,9 @@
+#include <QApplication>
+#include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 #include <mutex>
@@ -280,23 +285,43 @@ TEST_F(GatedMutationWindow, AnErrorOfTheCountIsReportedAndTheWindowGoesOn)
     EXPECT_EQ(result(), resultText(19, 9, "47%", 2, "11%", 0, 7, "37%"));
 }
 
-// Return calculates; it never closes the window on the sequence just typed.
-TEST_F(MutationWindow, ReturnCalculatesAndKeepsTheSequence)
+// A key on the focused Calculate counts as a click does, and the keyboard stays in
+// the sequence typed while Calculate is off: a second press lands there, never on
+// Copy beside it, which would replace the clipboard.
+TEST_F(MutationWindow, CalculateCountsAndLeavesTheKeyboardInTheSequence)
 {
     window.showWindow();
     QApplication::setActiveWindow(&window);
-    sequence()->setText("TGG");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 10000));
+    QWidget* field = sequence()->editor();
+    auto* calculate = window.control<QPushButton>("PB_Calculate");
     QPointer<W> alive(&window);
-    for (const char* focus : {"PB_Copy", "PB_UseTemplate"}) {
-        window.control(focus)->setFocus();
-        QTest::keyClick(window.control(focus), Qt::Key_Return);
-        EXPECT_TRUE(window.counting());
+    const std::pair<Qt::Key, const char*> keys[] = {
+        {Qt::Key_Space, "Space"}, {Qt::Key_Return, "Return"}, {Qt::Key_Enter, "Enter"}};
+    for (const auto& [key, name] : keys) {
+        SCOPED_TRACE(name);
+        const auto press = [this, key = key] {
+            QTest::keyClick(window.windowHandle(), key,
+                            key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        };
+        sequence()->setText(QString());
+        field->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(field, "TGG");
+        for (int tab = 0; tab < 20 && QApplication::focusWidget() != calculate; ++tab)
+            QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), calculate);
+        QSignalSpy pressed(calculate, &QPushButton::clicked);
+        press();
+        EXPECT_EQ(pressed.count(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), field);
         ASSERT_TRUE(fw::RunEventsUntil([this] { return !window.counting(); }, 60000));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_FALSE(alive.isNull()) << focus;
         EXPECT_TRUE(result().startsWith(
             "Number of all possible single position changes in protein: 19"));
-        EXPECT_EQ(sequence()->Text(), "TGG");
+        press();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(alive.isNull());
+        EXPECT_EQ(clipboard.text(), "");
+        EXPECT_EQ(QApplication::focusWidget(), field);
     }
 }
 

@@ -622,5 +622,55 @@ TEST_F(ChecksTest, ReturnPressesCheckFastWhereverTheFocusedControlLeavesIt)
     waitForTheCheck();
 }
 
+// Check (fast) is off while its check runs; the keyboard stays where the user was
+// (in the template typed in, on the oligo row acted on), never on the results'
+// list beside the button, and is there when the check has ended.
+TEST_F(ChecksTest, CheckFastLeavesTheKeyboardWhereTheUserWas)
+{
+    const std::string t = randomTemplate(200);
+    templateField().setText(QString::fromStdString(t));
+    addOligo("1", "up", cut(t, 1, 20));
+    window().showWindow();
+    auto* checkFast = window().control<QPushButton>("PB_Check_GATC");
+    const struct {
+        const char* where;
+        std::function<QWidget*()> workIn;
+        Qt::Key press;
+    } cases[] = {
+        {"typed in the template, Space",
+         [] {
+             templateField().sequenceView()->setFocus(Qt::MouseFocusReason);
+             QTest::keyClick(templateField().sequenceView(), Qt::Key_End, Qt::ControlModifier);
+             QTest::keyClicks(templateField().sequenceView(), "a");
+             return templateField().sequenceView();
+         },
+         Qt::Key_Space},
+        {"on an oligo row, Return",
+         [] {
+             QTest::mouseClick(oligos().viewport(), Qt::LeftButton, {},
+                               oligos().visualRect(oligos().model()->index(0, 3)).center());
+             return &oligos();
+         },
+         Qt::Key_Return},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        QApplication::setActiveWindow(&window());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window(), 10000));
+        QWidget* workedIn = c.workIn();
+        for (int tab = 0; tab < 50 && QApplication::focusWidget() != checkFast; ++tab)
+            QTest::keyClick(window().windowHandle(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), checkFast);
+        QSignalSpy pressed(checkFast, &QPushButton::clicked);
+        QTest::keyClick(window().windowHandle(), c.press);
+        EXPECT_EQ(pressed.count(), 1);
+        EXPECT_EQ(window().focusWidget(), workedIn);
+        waitForTheCheck();
+        QApplication::setActiveWindow(&window());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window(), 10000));
+        EXPECT_EQ(QApplication::focusWidget(), workedIn);
+    }
+}
+
 }  // namespace
 }  // namespace checkstest

@@ -474,11 +474,19 @@ TEST_F(PreferencesWindow, HelpLineFollowsThePointer)
 }
 
 // A size chosen with the keyboard and confirmed with Return is kept: Return
-// presses Ok, wherever the focus is (also on Cancel).
+// presses Ok from a field; on a focused Cancel it presses Cancel, as Space does.
 TEST_F(PreferencesWindow, ReturnPressesOkAndKeepsWhatWasChosen)
 {
-    for (const char* focus : {"Popup_FontSize_Editfields", "PB_Preferences_Cancel"}) {
-        SCOPED_TRACE(focus);
+    const struct {
+        const char* focus;
+        int size;
+        bool showTips;
+    } cases[] = {
+        {"Popup_FontSize_Editfields", 12, false},
+        {"PB_Preferences_Cancel", 10, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.focus);
         GP::FontSize_EditFields = 10;
         Window_Preferences& window = prefs();
         window.showWindow();
@@ -488,12 +496,12 @@ TEST_F(PreferencesWindow, ReturnPressesOkAndKeepsWhatWasChosen)
         size->setFocus();
         QTest::keyClick(size, Qt::Key_Down);
         ASSERT_EQ(size->currentText(), "12");
-        find(focus)->setFocus();
-        QTest::keyClick(find(focus), Qt::Key_Return);
+        find(c.focus)->setFocus();
+        QTest::keyClick(find(c.focus), Qt::Key_Return);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(Window_Preferences::existing(), nullptr);
-        EXPECT_EQ(GP::FontSize_EditFields, 12);
-        EXPECT_FALSE(GP::Show_tips);
+        EXPECT_EQ(GP::FontSize_EditFields, c.size);
+        EXPECT_EQ(GP::Show_tips, c.showTips);
         GP::Show_tips = true;
     }
 }
