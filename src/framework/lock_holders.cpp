@@ -242,7 +242,9 @@ std::vector<LockPlace> flocksOf(qint64 process)
         place.inode = where.mid(inode + 1).toULongLong();
         const QByteArray device = where.left(inode);
         const Mount mount = mountWhere([&](const Mount& m) { return m.device == device; });
-        place.ownFilesOnly = fileSystemNamed(mount.type.toStdString()).showsOnlyItsOwn;
+        const FileSystemKind kind = fileSystemNamed(mount.type.toStdString());
+        place.local = kind.locksSeenHere;
+        place.ownFilesOnly = kind.showsOnlyItsOwn;
         places.push_back(place);
     }
     return places;
@@ -257,6 +259,7 @@ LockPlace lockPlaceOf(int fd)
     const QByteArray& where = file.where.front();
     place.device = QString::fromLatin1(where.left(where.lastIndexOf(':')));
     place.inode = file.inode;
+    place.local = kind.locksSeenHere;
     place.ownFilesOnly = kind.showsOnlyItsOwn;
     return place;
 }

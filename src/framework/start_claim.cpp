@@ -34,14 +34,15 @@ QString Words::text(const Translate& translate) const
 
 bool locksElsewhere(const LockPlace& ours, const std::vector<LockPlace>& theirs)
 {
-    // A file reached through a disk that may mirror another may be any file's mirror.
-    if (!ours.ownFilesOnly || theirs.empty()) return false;
+    // A file reached through a program's file system or a network disk may be any
+    // file's mirror.
+    if (!ours.local || theirs.empty()) return false;
     return std::ranges::all_of(theirs, [&](const LockPlace& lock) {
         // The same device numbers the files of one file system: another inode there is
         // another file (btrfs repeats inode numbers in each subvolume, so the same
         // inode may be another file too, but it may as well be this one).
         if (lock.device == ours.device) return lock.inode != ours.inode;
-        return lock.ownFilesOnly;
+        return ours.ownFilesOnly && lock.ownFilesOnly;
     });
 }
 

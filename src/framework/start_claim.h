@@ -154,11 +154,13 @@ struct ThisCopy {
 };
 
 // A flock as the lock table places it: the file system's device as /proc/locks
-// prints it ("fe:00") and the inode, and whether that disk is a local one that shows
-// only its own files (FileSystemKind::showsOnlyItsOwn).
+// prints it ("fe:00") and the inode, whether that disk is a local one (every holder
+// of a lock there in this computer's table), and whether it shows only its own files
+// (FileSystemKind::showsOnlyItsOwn: no overlay of another's).
 struct LockPlace {
     QString device;
     quint64 inode = 0;
+    bool local = false;
     bool ownFilesOnly = false;
     bool operator==(const LockPlace&) const = default;
 };
@@ -166,9 +168,9 @@ struct LockPlace {
 // Whether every flock of the copy a lock file's lines name (`theirs`) is on a file
 // that cannot be this start's lock file (`ours`): another inode of its device, or a
 // file of another device where both are local disks that show only their own files.
-// Where this file is reached through a disk that may mirror another (a program's
-// file system, a network disk), or the table lists none of that copy's, nothing
-// tells: false.
+// Where this file is reached through a disk that is not local (a program's file
+// system, a network disk), or the table lists none of that copy's, nothing tells:
+// false.
 bool locksElsewhere(const LockPlace& ours, const std::vector<LockPlace>& theirs);
 
 // What the system of this computer tells of the process a lock file's lines name.

@@ -244,12 +244,13 @@ TEST(LockTable, AChildEndedButNotReapedRunsNot)
 // through a disk that may mirror another, or the copy's lock on one, nothing tells.
 TEST(LockTable, ACopysLockElsewhereIsTheLockOfAnotherFolder)
 {
-    const fw::LockPlace ours{QStringLiteral("fe:00"), 42, true};
+    const fw::LockPlace ours{QStringLiteral("fe:00"), 42, true, true};
     const fw::LockPlace sameFile = ours;
-    const fw::LockPlace otherInode{QStringLiteral("fe:00"), 7, true};
-    const fw::LockPlace otherDisk{QStringLiteral("00:2a"), 42, true};
-    const fw::LockPlace mirror{QStringLiteral("00:3b"), 42, false};
-    const fw::LockPlace throughAMirror{QStringLiteral("00:3b"), 42, false};
+    const fw::LockPlace otherInode{QStringLiteral("fe:00"), 7, true, true};
+    const fw::LockPlace otherDisk{QStringLiteral("00:2a"), 42, true, true};
+    const fw::LockPlace mirror{QStringLiteral("00:3b"), 42, false, false};
+    const fw::LockPlace overlay{QStringLiteral("00:4c"), 42, true, false};
+    const fw::LockPlace throughAMirror{QStringLiteral("00:3b"), 42, false, false};
     const struct {
         const char* name;
         fw::LockPlace ours;
@@ -260,6 +261,10 @@ TEST(LockTable, ACopysLockElsewhereIsTheLockOfAnotherFolder)
         {"another local disk", ours, {otherDisk}, true},
         {"this very file", ours, {sameFile}, false},
         {"a disk that may mirror this one", ours, {mirror}, false},
+        {"an overlay that may show this disk's files", ours, {overlay}, false},
+        {"another inode of an overlay", overlay,
+         {{QStringLiteral("00:4c"), 7, true, false}}, true},
+        {"from an overlay, another disk", overlay, {otherDisk}, false},
         {"one of its locks on this very file", ours, {otherInode, sameFile}, false},
         {"no lock of that copy listed", ours, {}, false},
         {"this file reached through a disk that may mirror another", throughAMirror,
@@ -291,6 +296,7 @@ TEST(LockTable, AProcesssFlockIsPlacedAsItsFileIs)
     const fw::LockPlace place = fw::lockPlaceOf(fd);
     ::close(fd);
     EXPECT_EQ(fw::flocksOf(child.pid()), std::vector<fw::LockPlace>{place});
+    EXPECT_EQ(place.local, fw::fileSystemAt(path.constData()).locksSeenHere);
     EXPECT_EQ(place.ownFilesOnly, fw::fileSystemAt(path.constData()).showsOnlyItsOwn);
 }
 
