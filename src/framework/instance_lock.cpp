@@ -180,8 +180,13 @@ LockFacts InstanceLock::observe(const QByteArray& path, const QByteArray& lines)
         if (facts.exclusive == LockFacts::Answer::Locked ||
             facts.shared == LockFacts::Answer::Locked) {
             const HolderLines found = linesOf(fd_);
+            facts.linesCut = found.cut;
             facts.namesALiveCopy = named(found) == Named::ALiveCopy;
             facts.namedByOlderLines = facts.namesALiveCopy && !found.exact();
+            // A copy whose lock the table shows on another file holds another folder:
+            // this one was copied from it, lines and all.
+            if (facts.namesALiveCopy)
+                facts.namedLocksElsewhere = locksElsewhere(lockPlaceOf(fd_), flocksOf(found.pid));
         }
     } else if (errno == EACCES && ::lstat(path.constData(), &there) == 0 &&
                S_ISREG(there.st_mode)) {
@@ -239,8 +244,9 @@ InstanceLock::State InstanceLock::tryHold(bool olderLinesUnanswered)
             unopened_.locks = std::move(facts.replaced);
             return State::HeldByAnother;
         case LockDecision::Step::HeldByAnother:
-            // Its lock, kept apart from the copy's, is no hold of the folder.
-            if (facts.namesALiveCopy) {
+            // Its lock, kept apart from the copy's, is no hold of the folder; nor while
+            // its lines are read cut short.
+            if (facts.namesALiveCopy || facts.linesCut) {
                 ::flock(fd_, LOCK_UN);
                 lockFree_ = true;
             }
@@ -258,6 +264,10 @@ InstanceLock::State InstanceLock::tryHold(bool olderLinesUnanswered)
         case LockDecision::Step::Hold:
             break;
         }
+        if (facts.namedLocksElsewhere)
+            qCInfo(lockLog).noquote() << "the lock file" << file_
+                                      << "names a copy whose lock is on another file (this "
+                                         "folder was copied from its folder); holding it";
         if (own >= 0) {
             // The take-over holds: what it replaced goes, and its hold with it.
             if (!replaced.isEmpty()) ::unlink(replaced.constData());
@@ -398,12 +408,13 @@ void InstanceLock::look()
         // What stands at the place is waited for: looked at again in a moment, as
         // nothing may change there any more (a start killed) to be watched.
         if (waiting_) lookAgain_.start();
-        // A hold that could not be moved to a file of this user's stays as it is.
+        // A hold that could not be moved to a file of this user's stays as it is; lines
+        // read cut short are read again before any are written back.
         if (!held_ || told_.isEmpty() || !writable(fd_)) return;
         const QByteArray told = textOf(told_.toUtf8());
         QByteArray there(told.size() + 1, '\0');
         const ssize_t got = ::pread(fd_, there.data(), static_cast<size_t>(there.size()), 0);
-        if (got != told.size() || there.left(got) != told) write(told_.toUtf8());
+        if (!waiting_ && (got != told.size() || there.left(got) != told)) write(told_.toUtf8());
     }
     watchFile();
 }

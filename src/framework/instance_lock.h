@@ -11,7 +11,10 @@
 // host, its start time and the boot's id, where it listens, or that it is quitting);
 // a later start reads that back, a bounded read, and believes what the system says of
 // the lock over those lines, and those lines over a lock the system keeps apart
-// (through a mirror of the folder) where they name a copy that runs and wrote them.
+// (through a mirror of the folder) where they name a copy that runs and wrote them,
+// unless the lock table shows that copy's lock on another file that cannot be this
+// one (a folder copied while its copy ran). Lines read without the empty line that
+// ends them were cut short and name nobody: read again, never held over nor taken.
 // The copy's listener writes into it from a thread of its own; lines written over
 // in place are written back, unless another copy of this program that runs wrote
 // them (through a mirror of the folder): then that copy holds the folder. Lines are

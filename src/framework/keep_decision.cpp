@@ -64,6 +64,12 @@ KeepDecision decideThePlace(const KeepFacts& f)
         d.why = QStringLiteral("cannot be locked again: ") + f.why;
         return d;
     }
+    // Lines cut short may name any copy: read again for their while, then the file
+    // counts as held by a copy that could not be named.
+    if (f.lines.cut) {
+        const KeepWait wait = waitFor(f, For::Lines);
+        return over(f, wait, kLinesWaitMs) ? decided(Step::GiveUp) : decided(Step::Wait, wait);
+    }
     // Plainly nobody's: nobody holds it, and it names this copy, or no copy that runs.
     if (f.lines.known()) return decided(Step::TakeBack);
     // Without lines: a start writes them at once, so a while without them is waited
@@ -87,6 +93,12 @@ KeepDecision decideKeep(const KeepFacts& f)
             d.inPlace = true;
             return d;
         }
+        // Lines cut short (a write under way, a mirror's cached size) are read again
+        // for their while before its own are written back.
+        if (f.lines.cut) {
+            const KeepWait wait = waitFor(f, For::Lines);
+            if (!over(f, wait, kLinesWaitMs)) return decided(Step::Wait, wait);
+        }
         return decided(Step::Keep);
     case Own::ExchangedOut: {
         // A start taking the folder exchanged it out to look at it, and puts it back
@@ -99,9 +111,10 @@ KeepDecision decideKeep(const KeepFacts& f)
         if (f.place == Place::Nothing) return decided(Step::PutBack);
         // The start's file, which nobody holds and which names no copy that runs (a
         // start through a mirror holds its own apart from this copy's lock).
-        if (f.place == Place::File && f.lock == Answer::Locked && !f.shown &&
-            f.named != Named::ALiveCopy)
-            return decided(Step::PutBack);
+        const bool nobodyHolds = f.place == Place::File && f.lock == Answer::Locked && !f.shown;
+        // Read cut short after the start's whole while: held by a copy not named.
+        if (nobodyHolds && f.lines.cut) return decided(Step::GiveUp);
+        if (nobodyHolds && f.named != Named::ALiveCopy) return decided(Step::PutBack);
         // Held, or nothing to decide by: looked at as a file put in its place.
         return decideThePlace(f);
     }

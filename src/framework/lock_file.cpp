@@ -67,8 +67,18 @@ HolderLines linesOf(int fd)
     QByteArray text(kLongestInfo, '\0');
     const ssize_t got = ::pread(fd, text.data(), static_cast<size_t>(text.size()), 0);
     text.truncate(got > 0 ? got : 0);
-    // Only whole lines: the last may be one being written.
-    text.truncate(text.lastIndexOf('\n') + 1);
+    // Every version's lines begin with the number and end at an empty line (textOf);
+    // other bytes name nobody. Lines without their end were cut short: a mirror that
+    // cached an older size stops the read there, or a write is under way. None of
+    // them is believed then, not even as an older version's lines.
+    const QByteArray first = "pid=";
+    if (text.isEmpty() || !(text.startsWith(first) || first.startsWith(text))) return holder;
+    const qsizetype end = text.indexOf("\n\n");
+    if (end < 0) {
+        holder.cut = true;
+        return holder;
+    }
+    text.truncate(end + 1);
     for (const QByteArray& line : text.split('\n')) {
         if (line.isEmpty()) break;
         const qsizetype is = line.indexOf('=');

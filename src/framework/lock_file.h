@@ -28,7 +28,8 @@ QByteArray linesOfThisCopy(const ThisCopy& self, const QByteArray& told = {});
 // file rewritten in place (written whole, then cut to its length) never takes the old
 // text's tail for lines.
 QByteArray textOf(const QByteArray& lines);
-// What the holder of the open lock file `fd` wrote into it.
+// What the holder of the open lock file `fd` wrote into it: nothing but `cut` where
+// the lines read lack their end.
 HolderLines linesOf(int fd);
 
 // Whether `fd` is open for writing.

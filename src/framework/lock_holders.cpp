@@ -1,9 +1,11 @@
 #include "framework/lock_holders.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -28,22 +30,107 @@ QByteArray deviceText(unsigned major, unsigned minor)
     return hex(major) + ':' + hex(minor);
 }
 
-// The device number of the file system the mount `mountId` shows, as
-// /proc/self/mountinfo gives it ("0:40" in its third field): the one /proc/locks
-// prints. Empty where the mount is not found.
-QByteArray mountedDevice(quint64 mountId)
+// A mount as /proc/self/mountinfo gives it: its id, its file system's device as
+// /proc/locks prints it (from "0:40" in its third field) and its type (after " - ").
+struct Mount {
+    QByteArray id;
+    QByteArray device;
+    QByteArray type;
+};
+
+// The first mount `wanted` takes, or one with nothing where none does.
+template <typename Wanted>
+Mount mountWhere(Wanted wanted)
 {
     QFile mounts(QStringLiteral("/proc/self/mountinfo"));
     if (!mounts.open(QIODevice::ReadOnly)) return {};
-    const QByteArray id = QByteArray::number(mountId);
     for (QByteArray line = mounts.readLine(); !line.isEmpty(); line = mounts.readLine()) {
-        const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() < 3 || fields[0] != id) continue;
-        const QList<QByteArray> numbers = fields[2].split(':');
-        if (numbers.size() != 2) return {};
-        return deviceText(numbers[0].toUInt(), numbers[1].toUInt());
+        const QList<QByteArray> fields = line.trimmed().split(' ');
+        const QList<QByteArray> numbers = fields.value(2).split(':');
+        if (numbers.size() != 2) continue;
+        Mount mount{fields[0], deviceText(numbers[0].toUInt(), numbers[1].toUInt()), {}};
+        const qsizetype separator = fields.indexOf("-");
+        if (separator > 0) mount.type = fields.value(separator + 1);
+        if (wanted(mount)) return mount;
     }
     return {};
+}
+
+// The device number of the file system the mount `mountId` shows: the one
+// /proc/locks prints. Empty where the mount is not found.
+QByteArray mountedDevice(quint64 mountId)
+{
+    const QByteArray id = QByteArray::number(mountId);
+    return mountWhere([&](const Mount& mount) { return mount.id == id; }).device;
+}
+
+QByteArray readLockTable()
+{
+    QFile locks(QStringLiteral("/proc/locks"));
+    return locks.open(QIODevice::ReadOnly) ? locks.readAll() : QByteArray();
+}
+
+// The flock entries of the table `readTable` gives that `wanted` takes (by their
+// fields, "1:" first), each without its place in the table, in order; read until two
+// reads running agree on them (see flockLinesOn).
+template <typename Wanted>
+QList<QByteArray> flockLinesWhere(Wanted wanted, const std::function<QByteArray()>& readTable)
+{
+    constexpr int kReads = 10;
+    QList<QByteArray> last;
+    for (int read = 0; read < kReads; ++read) {
+        QList<QByteArray> lines;
+        // "1: FLOCK  ADVISORY  WRITE 17287 fe:00:10952911 0 EOF"; a lock only waited
+        // for has "->" after its number, and is no hold.
+        for (const QByteArray& entry : readTable().split('\n')) {
+            QList<QByteArray> fields = entry.simplified().split(' ');
+            if (fields.size() < 6 || fields[1] != "FLOCK" || !wanted(fields)) continue;
+            fields.removeFirst();  // its place in the table, which moves as others come and go
+            lines.append(fields.join(' '));
+        }
+        std::ranges::sort(lines);
+        if (read > 0 && lines == last) break;
+        last = std::move(lines);
+    }
+    return last;
+}
+
+// A process held while it is read about: by a pidfd where the kernel gives one, so
+// that one of its number started after it ended is never taken for it; else by the
+// signal test.
+class HeldProcess {
+public:
+    explicit HeldProcess(qint64 process) : process_(static_cast<pid_t>(process))
+    {
+        fd_ = static_cast<int>(::syscall(SYS_pidfd_open, process_, 0));
+        found_ = fd_ >= 0 || (errno != ESRCH && signalled());
+    }
+    HeldProcess(const HeldProcess&) = delete;
+    HeldProcess& operator=(const HeldProcess&) = delete;
+    ~HeldProcess()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool found() const { return found_; }
+    // It has ended since it was held: a pidfd is readable once it has (a zombie too).
+    bool ended() const
+    {
+        if (fd_ < 0) return !signalled();
+        pollfd ended{fd_, POLLIN, 0};
+        return ::poll(&ended, 1, 0) != 0;
+    }
+
+private:
+    bool signalled() const { return ::kill(process_, 0) == 0 || errno == EPERM; }
+    pid_t process_;
+    int fd_ = -1;
+    bool found_ = false;
+};
+
+QByteArray statOf(qint64 process)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(process));
+    return stat.open(QIODevice::ReadOnly) ? stat.read(4096) : QByteArray();
 }
 
 // The file a lock table entry is looked for on, as statx gives it.
@@ -117,11 +204,7 @@ std::vector<LockHolder> locksOnFile(int folder, const char* at, int flags,
     std::vector<LockHolder> found;
     LockedFile file;
     if (!lockedFile(folder, at, flags, kind, file)) return found;
-    const auto readTable = [] {
-        QFile locks(QStringLiteral("/proc/locks"));
-        return locks.open(QIODevice::ReadOnly) ? locks.readAll() : QByteArray();
-    };
-    for (const QByteArray& line : flockLinesOn(file.where, readTable)) {
+    for (const QByteArray& line : flockLinesOn(file.where, readLockTable)) {
         // "FLOCK ADVISORY WRITE 17287 fe:00:10952911 0 EOF"
         const QList<QByteArray> fields = line.split(' ');
         const qint64 process = fields[3].toLongLong();
@@ -139,23 +222,61 @@ std::vector<LockHolder> locksOnFile(int folder, const char* at, int flags,
 QList<QByteArray> flockLinesOn(const QList<QByteArray>& where,
                                const std::function<QByteArray()>& readTable)
 {
-    constexpr int kReads = 10;
-    QList<QByteArray> last;
-    for (int read = 0; read < kReads; ++read) {
-        QList<QByteArray> lines;
-        // "1: FLOCK  ADVISORY  WRITE 17287 fe:00:10952911 0 EOF"; a lock only waited
-        // for has "->" after its number, and is no hold.
-        for (const QByteArray& entry : readTable().split('\n')) {
-            QList<QByteArray> fields = entry.simplified().split(' ');
-            if (fields.size() < 6 || fields[1] != "FLOCK" || !where.contains(fields[5])) continue;
-            fields.removeFirst();  // its place in the table, which moves as others come and go
-            lines.append(fields.join(' '));
-        }
-        std::ranges::sort(lines);
-        if (read > 0 && lines == last) break;
-        last = std::move(lines);
+    return flockLinesWhere(
+        [&](const QList<QByteArray>& fields) { return where.contains(fields[5]); }, readTable);
+}
+
+std::vector<LockPlace> flocksOf(qint64 process)
+{
+    const QByteArray number = QByteArray::number(process);
+    std::vector<LockPlace> places;
+    const QList<QByteArray> lines = flockLinesWhere(
+        [&](const QList<QByteArray>& fields) { return fields[4] == number; }, readLockTable);
+    for (const QByteArray& line : lines) {
+        // "FLOCK ADVISORY WRITE 17287 fe:00:10952911 0 EOF"
+        const QByteArray where = line.split(' ').value(4);
+        const qsizetype inode = where.lastIndexOf(':');
+        if (inode < 0) continue;
+        LockPlace place;
+        place.device = QString::fromLatin1(where.left(inode));
+        place.inode = where.mid(inode + 1).toULongLong();
+        const QByteArray device = where.left(inode);
+        const Mount mount = mountWhere([&](const Mount& m) { return m.device == device; });
+        const FileSystemKind kind = fileSystemNamed(mount.type.toStdString());
+        place.local = kind.locksSeenHere;
+        place.ownFilesOnly = kind.showsOnlyItsOwn;
+        places.push_back(place);
     }
-    return last;
+    return places;
+}
+
+LockPlace lockPlaceOf(int fd)
+{
+    const FileSystemKind kind = fileSystemOf(fd);
+    LockedFile file;
+    LockPlace place;
+    if (!lockedFile(fd, "", AT_EMPTY_PATH, kind, file)) return place;
+    const QByteArray& where = file.where.front();
+    place.device = QString::fromLatin1(where.left(where.lastIndexOf(':')));
+    place.inode = file.inode;
+    place.local = kind.locksSeenHere;
+    place.ownFilesOnly = kind.showsOnlyItsOwn;
+    return place;
+}
+
+ProcessState processStateOf(const ProcessReads& reads)
+{
+    if (!reads.found || reads.endedSince) return {};
+    // Shown to no one but its user (a /proc mounted with hidepid): it runs, its
+    // start untold.
+    const qsizetype named = reads.stat.lastIndexOf(')');
+    if (named < 0) return {true, 0};
+    // The command's name, in parentheses, may hold spaces and parentheses of its own:
+    // the fields are counted after its last, the state being the third.
+    const QList<QByteArray> fields = reads.stat.mid(named + 2).split(' ');
+    const QByteArray state = fields.value(0);
+    if (state == "Z" || state == "X" || state == "x") return {};
+    return {true, fields.value(22 - 3).toLongLong()};
 }
 
 std::vector<LockHolder> locksOn(int fd)
@@ -177,7 +298,14 @@ QByteArray linkTarget(const char* link)
 
 bool processRuns(qint64 process)
 {
-    return ::kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM;
+    if (process <= 0) return false;
+    const HeldProcess held(process);
+    ProcessReads reads;
+    reads.found = held.found();
+    if (!reads.found) return false;
+    reads.stat = statOf(process);
+    reads.endedSince = held.ended();
+    return processStateOf(reads).runs;
 }
 
 bool userOfProcess(qint64 process, uid_t& user)
@@ -222,14 +350,7 @@ bool runsThisProgram(qint64 process)
 
 qint64 processStartTime(qint64 process)
 {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(process));
-    if (!stat.open(QIODevice::ReadOnly)) return 0;
-    const QByteArray line = stat.read(4096);
-    // The command's name, in parentheses, may hold spaces and parentheses of its own:
-    // the fields are counted after its last, the state being the third.
-    const qsizetype named = line.lastIndexOf(')');
-    if (named < 0) return 0;
-    return line.mid(named + 2).split(' ').value(22 - 3).toLongLong();
+    return processStateOf({true, statOf(process), false}).started;
 }
 
 QString bootId()
@@ -244,13 +365,24 @@ QString bootId()
 
 NamedProcess namedProcess(qint64 process)
 {
+    if (process <= 0) return {};
+    // Held first, and asked last whether it has ended: a process that ends between
+    // the reads is gone, not one whose start the system hides.
+    const HeldProcess held(process);
+    ProcessReads reads;
+    reads.found = held.found();
+    if (!reads.found) return {};
+    reads.stat = statOf(process);
     NamedProcess named;
-    named.runs = process > 0 && processRuns(process);
-    if (!named.runs) return named;
     named.thisProgram = runsThisProgram(process);
     uid_t user = 0;
-    if (userOfProcess(process, user) && user != ::getuid()) named.user = userName(user);
-    named.started = processStartTime(process);
+    const bool told = userOfProcess(process, user);
+    reads.endedSince = held.ended();
+    const ProcessState state = processStateOf(reads);
+    if (!state.runs) return {};
+    named.runs = true;
+    named.started = state.started;
+    if (told && user != ::getuid()) named.user = userName(user);
     return named;
 }
 

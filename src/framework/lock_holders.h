@@ -40,7 +40,26 @@ QList<QByteArray> flockLinesOn(const QList<QByteArray>& where,
 // Where the link `link` leads ("" where it cannot be read): /proc/self/fd/N names the
 // file open as N, with " (deleted)" once it has no name left.
 QByteArray linkTarget(const char* link);
-// Whether the process runs (of any user).
+// What the system answered to the reads that tell of a process, in the order they
+// are made: the process held first (a pidfd, where the kernel gives one), then what
+// /proc tells of it, then whether the process held has ended meanwhile. A process
+// that ends between two reads then reads as gone, never as one the system hides.
+struct ProcessReads {
+    bool found = false;       // a process of that number was there to hold
+    QByteArray stat;          // its /proc/PID/stat, "" where it could not be read
+    bool endedSince = false;  // the process held has ended since (a zombie as well)
+};
+// Whether the process those reads tell of runs, and when it started (0 where the
+// system does not tell): a zombie (state Z or X), or one gone at any read, runs not.
+struct ProcessState {
+    bool runs = false;
+    qint64 started = 0;
+    bool operator==(const ProcessState&) const = default;
+};
+ProcessState processStateOf(const ProcessReads& reads);
+
+// Whether the process runs (of any user): not once it has ended, its parent yet to
+// reap it.
 bool processRuns(qint64 process);
 // The user a process of this computer runs as; false when the system does not tell
 // (the process is gone or hidden).
@@ -63,5 +82,13 @@ QString bootId();
 // What the system tells of the process of this computer that a lock file's lines
 // name (`process` > 0).
 NamedProcess namedProcess(qint64 process);
+
+// Where the lock table places a flock on the file open as `fd`: its file system's
+// device as /proc/locks prints it, its inode and its disk's kind.
+LockPlace lockPlaceOf(int fd);
+// Where the lock table shows the flocks `process` holds (none where it holds none, or
+// runs in another process namespace), each with its disk's kind as the mount table
+// names it.
+std::vector<LockPlace> flocksOf(qint64 process);
 
 }  // namespace fw

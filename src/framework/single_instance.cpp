@@ -18,6 +18,7 @@
 #include <climits>
 #include <cstring>
 
+#include "framework/core/file_systems.h"
 #include "framework/lock_holders.h"
 
 namespace fw {
@@ -143,6 +144,7 @@ SingleInstance::Claim SingleInstance::claim()
             facts.named = holderFacts(holder.pid, true);
         }
         facts.lockFree = holder.lockFree;
+        facts.locksSeenHere = fileSystemAt(QFile::encodeName(folder_).constData()).locksSeenHere;
         facts.answerWaitOver = deadline.hasExpired();
         facts.endWaitOver = endDeadline.hasExpired();
         facts.folder = folder_;
@@ -161,6 +163,7 @@ SingleInstance::Claim SingleInstance::claim()
         }
         if (decision.step == ClaimDecision::Step::End) {
             decision_ = decision;
+            if (decision.claim == Claim::Unguarded) lockFailure_ = decision.why;
             return decision.claim;
         }
         if (decision.step == ClaimDecision::Step::Hold) {
@@ -213,7 +216,7 @@ ClaimFacts::Asked SingleInstance::ask(const QString& socketName, const QDeadline
                    : Asked::NotReached;
     facts.askedWhy = QStringLiteral("it closed the connection unanswered");
     // Reached, and its process still runs: stopped or hung.
-    return socket.state() == QLocalSocket::ConnectedState && ::kill(process, 0) == 0
+    return socket.state() == QLocalSocket::ConnectedState && processRuns(process)
                ? Asked::NoAnswer
                : Asked::NotReached;
 }

@@ -26,9 +26,24 @@ QString Words::text(const Translate& translate) const
     static constexpr std::array fillers{&filled<1>, &filled<2>, &filled<3>, &filled<4>,
                                         &filled<5>, &filled<6>, &filled<7>, &filled<8>,
                                         &filled<9>};
-    if (args.isEmpty()) return said;
     const auto count = std::min(static_cast<std::size_t>(args.size()), fillers.size());
-    return fillers[count - 1](said, args);
+    QString whole = args.isEmpty() ? said : fillers[count - 1](said, args);
+    for (const Words& next : then) whole += QLatin1Char(' ') + next.text(translate);
+    return whole;
+}
+
+bool locksElsewhere(const LockPlace& ours, const std::vector<LockPlace>& theirs)
+{
+    // A file reached through a program's file system or a network disk may be any
+    // file's mirror.
+    if (!ours.local || theirs.empty()) return false;
+    return std::ranges::all_of(theirs, [&](const LockPlace& lock) {
+        // The same device numbers the files of one file system: another inode there is
+        // another file (btrfs repeats inode numbers in each subvolume, so the same
+        // inode may be another file too, but it may as well be this one).
+        if (lock.device == ours.device) return lock.inode != ours.inode;
+        return ours.ownFilesOnly && lock.ownFilesOnly;
+    });
 }
 
 namespace {
@@ -110,10 +125,15 @@ LockDecision decideLock(const LockFacts& f)
     // shared): no other copy can take this file while this start puts its own in place.
     const auto held = [&](bool exclusive) -> LockDecision {
         if (!f.atItsPlace) return decided(Step::OpenAgain);
+        // Lines cut short may name any copy: read again while the claim waits, never
+        // held over (decideClaim).
+        if (f.linesCut) return decided(Step::HeldByAnother);
         // That copy holds the folder whatever this start's lock said: it is asked to the
         // front as any later start asks it, or named. A copy only an older version's
-        // lines name, which did not answer, holds nothing.
-        if (f.namesALiveCopy && !(f.namedByOlderLines && f.olderLinesUnanswered))
+        // lines name, which did not answer, holds nothing; nor one whose lock the table
+        // shows on another file that cannot be this one (a folder copied while it ran).
+        if (f.namesALiveCopy && !f.namedLocksElsewhere &&
+            !(f.namedByOlderLines && f.olderLinesUnanswered))
             return decided(Step::HeldByAnother);
         if (f.opened == Opened::ReadWrite) return decided(Step::Hold);
         if (f.takeOverWhy.isEmpty()) return decided(Step::TakeOver);
@@ -295,6 +315,16 @@ Words wordsOf(const ClaimDecision& d, const ClaimFacts& f, bool shared)
                 "again once it has ended, or with another preferences folder "
                 "(STRANDWRIGHT_PREFS_DIR).",
                 {f.lockFile, f.folder, f.thisUser}};
+    case Claim::NotNamed:
+        return {"Startup.k_LockFileNotWhole",
+                "Strandwright may already be running on the preferences folder %1: its lock file "
+                "%2 could not be read whole (a mirror of the folder may show it cut short), so "
+                "this start cannot tell which copy holds the folder. Start the program again in "
+                "a moment; if this goes on, quit the copies of Strandwright that may use the "
+                "folder (also through a mirror, or from another computer), or start the "
+                "program with another preferences folder (STRANDWRIGHT_PREFS_DIR). If none "
+                "runs, remove the lock file and start the program again.",
+                {f.folder, f.lockFile}};
     case Claim::NotReached:
         break;
     }
@@ -331,6 +361,22 @@ ClaimDecision decide(const ClaimFacts& f, bool& shared)
         return heldBy(f, nullptr, QStringLiteral("its lock file cannot be read (%1), and no "
                                                  "process of this computer holds it")
                                       .arg(lines.unread));
+    }
+    if (lines.cut) {
+        // Read again until the holder's while is over: a mirror's cached size may let
+        // go, a write under way ends. Then held by the one the table names, or by a
+        // copy that could not be named; on a disk whose holders elsewhere the system
+        // here does not list, nothing tells whether one does: run saving nothing.
+        if (!f.answerWaitOver) return waiting();
+        const QString why = QStringLiteral("its lock file could not be read whole");
+        if (exclusive && exclusive->tied && (exclusive->process > 0 || exclusive->hidden))
+            return heldBy(f, exclusive, why);
+        if (!f.locksSeenHere)
+            return ending(f, Claim::Unguarded, 0,
+                          QStringLiteral("its lines could not be read whole, and on a disk other "
+                                         "computers share the system here cannot tell whether a "
+                                         "copy holds it"));
+        return ending(f, Claim::NotNamed, 0, why);
     }
     if (!exclusive && !f.holders.empty()) {
         // Only shared locks: no running copy holds the file so (a copy's lock is
@@ -432,13 +478,25 @@ ClaimDecision decideClaim(const ClaimFacts& facts)
     // The lock was free and only an older version's lines named the copy, which holds
     // nothing unless it answers: a number handed on to another process (this program
     // on another folder, after a reboot) never ends the start.
-    if (facts.lockFree && !facts.lines.exact() && d.step == ClaimStep::End &&
-        d.claim != Claim::Answered) {
+    if (facts.lockFree && !facts.lines.exact() && !facts.lines.cut &&
+        d.step == ClaimStep::End && d.claim != Claim::Answered) {
         ClaimDecision hold = waiting(ClaimStep::Hold);
         hold.claim = Claim::Runs;
         return hold;
     }
-    if (d.step == ClaimStep::End) d.words = wordsOf(d, facts, shared);
+    if (d.step != ClaimStep::End) return d;
+    d.words = wordsOf(d, facts, shared);
+    // Only the lines named that copy, this start's own lock being free: a mirror of the
+    // folder keeps the two apart, or this folder was copied from that copy's while it
+    // ran, on a disk where the lock table cannot tell the two files apart.
+    if (facts.lockFree && facts.lines.exact() && *d.words.english != '\0')
+        d.words.then.push_back(
+            {"Startup.k_LockFreeNamedByLines",
+             "This start found the lock of that file free: the copy its lines name may use the "
+             "folder by another road (a mirror of it, or a network disk). If this folder is "
+             "instead a copy of the one that copy uses, remove its lock file %1 and start the "
+             "program again.",
+             {facts.lockFile}});
     return d;
 }
 

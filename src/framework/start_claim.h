@@ -27,6 +27,8 @@ struct Words {
     const char* key = "";
     const char* english = "";
     QStringList args;
+    // Sentences said after this one, each its own text.
+    std::vector<Words> then = {};
     using Translate = std::function<QString(std::string_view key, std::string_view english)>;
     // The text, translated by `translate` where one is given.
     QString text(const Translate& translate = {}) const;
@@ -87,6 +89,12 @@ struct LockFacts {
     // never end a start whose lock was free.
     bool namedByOlderLines = false;
     bool olderLinesUnanswered = false;
+    // ... yet the lock table shows that copy's locks each on a file that cannot be this
+    // one (locksElsewhere): it holds another folder (this one a copy of it), not this.
+    bool namedLocksElsewhere = false;
+    // Held by this start, yet its lines were read without their end (cut short): they
+    // may name any copy, and are read again (HolderLines::cut).
+    bool linesCut = false;
     // A take-over by a file of this user's was tried and failed: why; "" otherwise.
     QString takeOverWhy;
     // A file of this user's was put in its place, exchanged with what stood there:
@@ -128,6 +136,9 @@ struct HolderLines {
     // Why the lines could not be read (another user's file this user may not open),
     // "" when they were.
     QString unread;
+    // Read without their end (the empty line): cut short by a mirror's cached size or
+    // a write under way. Nothing else is taken from them.
+    bool cut = false;
     bool known() const { return pid > 0 && !host.isEmpty(); }
     // They name their process exactly (not an older version's lines).
     bool exact() const { return started > 0 && !boot.isEmpty(); }
@@ -141,6 +152,26 @@ struct ThisCopy {
     qint64 started = 0;  // 0: the system does not tell
     QString boot;        // "": the system does not tell
 };
+
+// A flock as the lock table places it: the file system's device as /proc/locks
+// prints it ("fe:00") and the inode, whether that disk is a local one (every holder
+// of a lock there in this computer's table), and whether it shows only its own files
+// (FileSystemKind::showsOnlyItsOwn: no overlay of another's).
+struct LockPlace {
+    QString device;
+    quint64 inode = 0;
+    bool local = false;
+    bool ownFilesOnly = false;
+    bool operator==(const LockPlace&) const = default;
+};
+
+// Whether every flock of the copy a lock file's lines name (`theirs`) is on a file
+// that cannot be this start's lock file (`ours`): another inode of its device, or a
+// file of another device where both are local disks that show only their own files.
+// Where this file is reached through a disk that is not local (a program's file
+// system, a network disk), or the table lists none of that copy's, nothing tells:
+// false.
+bool locksElsewhere(const LockPlace& ours, const std::vector<LockPlace>& theirs);
 
 // What the system of this computer tells of the process a lock file's lines name.
 struct NamedProcess {
@@ -190,6 +221,9 @@ struct ClaimFacts {
     // This start's own lock was free: only the lines name the copy (through a mirror
     // of the folder, the system keeps the locks apart).
     bool lockFree = false;
+    // The lock file's disk lists every holder of a lock in this computer's table (not
+    // a disk other computers share, nor a program's file system).
+    bool locksSeenHere = true;
     // Where the words point the user.
     QString folder;
     QString lockFile;
@@ -211,6 +245,7 @@ enum class Claim {
     StillQuitting,  // a copy quitting holds the folder and did not end in time
     NotSeen,        // held, but the system here names no process holding it
     HiddenHolder,   // held by a process of this computer the system does not show this user
+    NotNamed,       // its lock file could not be read whole: held by a copy not named
 };
 
 struct ClaimDecision {

@@ -256,4 +256,37 @@ TEST_F(ProgramLock, AMembersStartThroughAMirrorAfterATakeOverNamesTheCopyHolding
     EXPECT_TRUE(after->endsOnlyWhenEnded()) << after->said();
 }
 
+// A member's folder copied (cp -a, as a new member's folder is made from a running
+// member's) while that member's copy runs: the copy's lock file carries lines naming
+// that copy exactly, but the lock table shows its lock on the first folder's file,
+// another file of the same disk. Another member's start on the copy runs a copy of
+// its own there, never told that the first member's copy holds it.
+TEST_F(ProgramLock, AMembersFolderCopiedWhileItsCopyRunsIsFreeForAnother)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "running the program as two members needs root";
+    GroupFolder group, copy;
+    ASSERT_NO_FATAL_FAILURE(group.make());
+    ASSERT_NO_FATAL_FAILURE(copy.make());
+    auto first = group.member(GroupFolder::kFirst, 022);
+    first->start();
+    ASSERT_TRUE(first->waitStarted()) << first->said();
+    ASSERT_TRUE(group.waitHeldBy(*first)) << group.toldThere().toStdString() << first->said();
+    // Copied as cp -a copies it: its bytes, its owner and its mode.
+    struct stat left {};
+    ASSERT_EQ(::stat(QFile::encodeName(group.lockFile).constData(), &left), 0);
+    ASSERT_TRUE(QFile::copy(group.lockFile, copy.lockFile));
+    ASSERT_EQ(::chown(QFile::encodeName(copy.lockFile).constData(), left.st_uid, left.st_gid), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(copy.lockFile).constData(), left.st_mode & 07777), 0);
+    copy.givePreferencesTo(GroupFolder::kSecond);
+
+    auto second = copy.member(GroupFolder::kSecond, 022);
+    second->start();
+    EXPECT_TRUE(second->waitStarted()) << second->said();
+    EXPECT_TRUE(copy.waitHeldBy(*second)) << copy.toldThere().toStdString() << second->said();
+    EXPECT_EQ(second->said().find(kMessage.toStdString()), std::string::npos) << second->said();
+    EXPECT_EQ(first->said().find(kMessage.toStdString()), std::string::npos) << first->said();
+    EXPECT_TRUE(second->endsOnlyWhenEnded()) << second->said();
+    EXPECT_TRUE(first->endsOnlyWhenEnded()) << first->said();
+}
+
 }  // namespace

@@ -148,7 +148,7 @@ TEST_F(ProgramLock, ALockWrittenOverInPlaceWithAnotherHostsLinesIsNotBelieved)
     {
         QFile file(lock());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(file.write("pid=999999\nhost=elsewhere\n"), 26);
+        ASSERT_EQ(file.write("pid=999999\nhost=elsewhere\n\n"), 27);
     }
     ASSERT_EQ(inode(), before);
 
@@ -187,7 +187,7 @@ TEST_F(ProgramLock, TheLockFileIsNeverCutToNothingBeforeItsLines)
     {
         QFile file(lock());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(file.write("pid=999999\nhost=elsewhere\n"), 26);
+        ASSERT_EQ(file.write("pid=999999\nhost=elsewhere\n\n"), 27);
     }
     ASSERT_TRUE(fw::RunEventsUntil([&] { return QFile::exists(cut) || told() == own; },
                                    programtest::kDeadlineMs))
@@ -273,6 +273,33 @@ TEST_F(ProgramLock, ASecondStartThroughAMirrorOfTheFolderAsksTheCopyToTheFront)
     third.start();
     EXPECT_TRUE(third.waitStarted()) << third.said();
     EXPECT_TRUE(third.endsOnlyWhenEnded()) << third.said();
+}
+
+// A folder copied while its copy runs (cp -a: its lock file too, lines naming that
+// copy exactly): the lock table shows that copy's lock on the first folder's file,
+// another file of the same disk, so a start on the copy runs a copy of its own there
+// with its own lines, and the first copy is not asked to the front.
+TEST_F(ProgramLock, AFolderCopiedWhileItsCopyRunsRunsACopyOfItsOwn)
+{
+    programtest::Program first(home.path());
+    first.start();
+    ASSERT_TRUE(first.waitStarted()) << first.said();
+    const QByteArray own = told();
+    QTemporaryDir copied;
+    ASSERT_TRUE(copied.isValid());
+    for (const QString& name : QDir(home.path()).entryList(QDir::Files | QDir::Hidden))
+        ASSERT_TRUE(QFile::copy(QDir(home.path()).filePath(name), copied.filePath(name)));
+    ASSERT_EQ(programtest::contents(copied.filePath(QStringLiteral("Strandwright.lock"))), own);
+
+    programtest::Program second(copied.path());
+    second.start();
+    EXPECT_TRUE(second.waitStarted()) << second.said();
+    EXPECT_TRUE(programtest::contents(copied.filePath(QStringLiteral("Strandwright.lock")))
+                    .startsWith("pid=" + QByteArray::number(second.pid()) + '\n'));
+    EXPECT_EQ(first.said().find(kAsked.toStdString()), std::string::npos) << first.said();
+    EXPECT_EQ(told(), own);
+    EXPECT_TRUE(second.endsOnlyWhenEnded()) << second.said();
+    EXPECT_TRUE(first.endsOnlyWhenEnded()) << first.said();
 }
 
 // Starts `program` as the process `number`, which none has now: the system gives a
@@ -626,7 +653,7 @@ TEST_F(ProgramLock, ALockHeldElsewhereIsNamedAsItIs)
         } else if (!otherLock) {
             ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
         }
-        text += '\n';
+        text += "\n\n";
         ASSERT_EQ(::write(held, text.constData(), static_cast<size_t>(text.size())), text.size());
 
         programtest::Program start(home.path());

@@ -66,7 +66,7 @@ TEST(SplashMessageX11, ACopyThatLosesItsFolderWhileItsSplashShowsGoesOnPastTheMe
     // In one step, as a save does: written beside it, locked, renamed over it.
     const QString lock = QDir(home.path()).filePath(QStringLiteral("Strandwright.lock"));
     const QString beside = lock + QStringLiteral(".elsewhere");
-    writeFile(beside, "pid=4242\nhost=elsewhere.example\n");
+    writeFile(beside, "pid=4242\nhost=elsewhere.example\n\n");
     const int held = ::open(QFile::encodeName(beside).constData(), O_RDONLY | O_CLOEXEC);
     ASSERT_TRUE(testsupport::lockFromAfar(held));
     ASSERT_EQ(std::rename(QFile::encodeName(beside).constData(),

@@ -89,10 +89,10 @@ TEST(StartClaimWords, NameTheHolderAsTheSystemShowsIt)
         int how = LOCK_EX;  // the holder's lock
     } rows[] = {
         {"another user's copy, quitting and not ending", kOtherUser, nullptr,
-         "pid=<pid>\nhost=<here>\nquitting=yes\n", Claim::StillQuitting,
+         "pid=<pid>\nhost=<here>\nquitting=yes\n\n", Claim::StillQuitting,
          "as the user <user> (process <pid>), but has not ended within 0 seconds", "kill"},
         {"this user's copy, stopped, its lines written over", ::geteuid(), nullptr,
-         "pid=4242\nhost=far.example\n", Claim::NotReached,
+         "pid=4242\nhost=far.example\n\n", Claim::NotReached,
          "its lock file names process 4242 on far.example, not this copy (process <pid>)",
          "backup or sync tool"},
         {"another user's copy holding the file a quit of this user's left empty", kOtherUser,

@@ -5,6 +5,7 @@
 // the folder, said as it happened. A later start's claim: single_instance_test.
 #include <gtest/gtest.h>
 
+#include <linux/magic.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <fcntl.h>
@@ -17,7 +18,9 @@
 #include <QTemporaryDir>
 
 #include "framework/instance_lock.h"
+#include "framework/core/file_systems.h"
 #include "framework/keep_decision.h"
+#include "framework/lock_file.h"
 #include "lock_child.h"
 #include "support/manual_clock.h"
 
@@ -30,6 +33,13 @@ using locktest::Naming;
 QString lockFile(const QString& folder)
 {
     return QDir(folder).filePath(QStringLiteral("Strandwright.lock"));
+}
+
+void writeLockFile(const QString& folder, const QByteArray& text)
+{
+    QFile file(lockFile(folder));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(text), text.size());
 }
 
 ino_t inodeOf(const QByteArray& path)
@@ -61,6 +71,7 @@ TEST(InstanceLockTest, LinesHoldTheFolderForTheLiveCopyTheyNameExactly)
         bool othersCopy;
         Naming naming;
         State state;
+        bool unreaped = false;  // ended after its lines were written, not reaped
     } rows[] = {
         {"this user's copy, named exactly", true, false, Naming::Exactly, State::HeldByAnother},
         {"another user's copy, named exactly", true, true, Naming::Exactly, State::HeldByAnother},
@@ -72,18 +83,19 @@ TEST(InstanceLockTest, LinesHoldTheFolderForTheLiveCopyTheyNameExactly)
          State::HeldByAnother},
         {"an older version's lines, another user's copy", true, true, Naming::Older, State::Held},
         {"a copy that has ended, named exactly", false, false, Naming::Exactly, State::Held},
+        // Killed while the launcher that started it has yet to wait for it.
+        {"a copy that has ended, its parent yet to reap it", true, false, Naming::Exactly,
+         State::Held, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         if (row.othersCopy && ::geteuid() != 0) continue;  // another user's process needs root
         QTemporaryDir prefs;
         ASSERT_TRUE(prefs.isValid());
-        const Child copy(row.live, row.othersCopy ? other : ::getuid());
-        {
-            QFile file(lockFile(prefs.path()));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            const QByteArray lines = linesOf(copy, row.naming);
-            ASSERT_EQ(file.write(lines), lines.size());
+        Child copy(row.live, row.othersCopy ? other : ::getuid());
+        writeLockFile(prefs.path(), fw::lock_file::textOf(linesOf(copy, row.naming)));
+        if (row.unreaped) {
+            ASSERT_TRUE(copy.endUnreaped());
         }
         fw::InstanceLock start(prefs.path());
         EXPECT_EQ(start.tryHold(), row.state);
@@ -132,7 +144,7 @@ TEST(InstanceLockTest, ACopysWaitsEndAtTheirDeadlineHoweverOftenItLooks)
         if (row.left == Left::NoLines) {
             ASSERT_EQ(::rename(beside.constData(), path.constData()), 0);
         } else {
-            const QByteArray lines = Child(false).lines();
+            const QByteArray lines = fw::lock_file::textOf(Child(false).lines());
             ASSERT_EQ(::write(start, lines.constData(), size_t(lines.size())), lines.size());
             if (row.left == Left::StoppedStart) {
                 ASSERT_EQ(::flock(start, LOCK_EX | LOCK_NB), 0);
@@ -192,12 +204,7 @@ TEST(InstanceLockTest, LinesOfAnotherLiveCopyWrittenInPlaceLoseTheFolder)
         HeldFolder held;
         ASSERT_EQ(held.lock.tryHold(), fw::InstanceLock::State::Held);
         const Child other(row.live);
-        {
-            QFile file(lockFile(held.prefs.path()));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            const QByteArray lines = linesOf(other, row.naming);
-            ASSERT_EQ(file.write(lines), lines.size());
-        }
+        writeLockFile(held.prefs.path(), fw::lock_file::textOf(linesOf(other, row.naming)));
         EXPECT_EQ(held.lock.keep(), !row.loses);
         EXPECT_EQ(held.lost.count(), row.loses ? 1 : 0);
         if (row.loses) {
@@ -210,6 +217,124 @@ TEST(InstanceLockTest, LinesOfAnotherLiveCopyWrittenInPlaceLoseTheFolder)
                                                      "copy.")))
                 << said.toStdString();
             EXPECT_FALSE(said.contains(QStringLiteral("took the place"))) << said.toStdString();
+        }
+    }
+}
+
+// A folder copied while its copy ran (cp -a, a backup restored, a new member's
+// folder made from a running member's) carries lines naming that copy exactly; the
+// lock table shows that copy's lock on the first folder's file, another file of this
+// disk: the copy holds that folder, not this one, and the start holds it with its own
+// lines, whoever's the copy is. Reached through a disk that may mirror another (a
+// program's file system), nothing tells the two files apart: the lines hold it.
+TEST(InstanceLockTest, AFolderCopiedWhileItsCopyRunsIsFree)
+{
+    using State = fw::InstanceLock::State;
+    const struct {
+        const char* name;
+        bool othersCopy;
+        bool throughAMirror;
+        State state;
+    } rows[] = {
+        {"this user's copy", false, false, State::Held},
+        {"another user's copy", true, false, State::Held},
+        {"reached through a file system that may mirror another", false, true,
+         State::HeldByAnother},
+    };
+    const QByteArray us = QByteArray::number(QCoreApplication::applicationPid());
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.othersCopy && ::geteuid() != 0) continue;  // another user's process needs root
+        QTemporaryDir first, copied;
+        ASSERT_TRUE(first.isValid() && copied.isValid());
+        // Entered by the other user, its copy locking the first folder's file.
+        ASSERT_EQ(::chmod(QFile::encodeName(first.path()).constData(), 0755), 0);
+        writeLockFile(first.path(), {});
+        const Child copy(true, row.othersCopy ? 65534 : ::getuid(),
+                         QFile::encodeName(lockFile(first.path())));
+        const QByteArray lines = fw::lock_file::textOf(copy.exactLines());
+        writeLockFile(first.path(), lines);
+        writeLockFile(copied.path(), lines);
+        if (row.throughAMirror) fw::setFileSystemTypeSeen(FUSE_SUPER_MAGIC);
+        fw::InstanceLock start(copied.path());
+        const State state = start.tryHold();
+        fw::setFileSystemTypeSeen(0);
+        EXPECT_EQ(state, row.state);
+        const QByteArray told = contentsOf(QFile::encodeName(lockFile(copied.path())));
+        if (row.state == State::Held) {
+            EXPECT_TRUE(told.startsWith("pid=" + us + '\n')) << told.data();
+        } else {
+            EXPECT_EQ(told, lines);
+        }
+        EXPECT_EQ(contentsOf(QFile::encodeName(lockFile(first.path()))), lines);
+    }
+}
+
+// Lines are read whole or not at all: a read that ends before the empty line that
+// ends them was cut short (a mirror's cached size, a write under way), and tells
+// nothing, not even an older version's lines. Other bytes, or none, name nobody.
+TEST(InstanceLockTest, LinesCutShortTellNothing)
+{
+    const Child copy(true);
+    const QByteArray whole = fw::lock_file::textOf(copy.exactLines() + "socket=/tmp/s\n");
+    QTemporaryDir prefs;
+    ASSERT_TRUE(prefs.isValid());
+    const auto read = [&](const QByteArray& text) {
+        writeLockFile(prefs.path(), text);
+        QFile file(lockFile(prefs.path()));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return fw::lock_file::linesOf(file.handle());
+    };
+    const fw::HolderLines all = read(whole);
+    EXPECT_EQ(all.pid, copy.pid());
+    EXPECT_EQ(all.socket, QStringLiteral("/tmp/s"));
+    EXPECT_FALSE(all.cut);
+    // Cut at every length, as a mirror's cached size stops a read anywhere.
+    for (qsizetype size = 1; size < whole.size(); ++size) {
+        SCOPED_TRACE(size);
+        fw::HolderLines cut;
+        cut.cut = true;
+        EXPECT_EQ(read(whole.left(size)), cut);
+    }
+    EXPECT_EQ(read({}), fw::HolderLines{});
+    EXPECT_EQ(read("\x7f\x01garbage"), fw::HolderLines{});
+    // Rewritten in place, the old tail past the end: the lines read whole.
+    EXPECT_EQ(read(whole + "host=elsewhere\n"), all);
+}
+
+// Lines cut short never let a start hold the folder nor take the file's place: it is
+// held by a copy that could not be named, whoever they seem to name (here a copy
+// that has ended, which whole lines would name nobody), and the file is left as it is.
+TEST(InstanceLockTest, ALockFileReadCutShortIsNeverTaken)
+{
+    using State = fw::InstanceLock::State;
+    const Child ended(false);
+    const QByteArray whole = fw::lock_file::textOf(ended.exactLines() + "socket=/tmp/s\n");
+    const QByteArray cut = whole.left(whole.size() - 9);
+    const struct {
+        const char* name;
+        QByteArray text;
+        State state;
+    } rows[] = {
+        {"whole", whole, State::Held},
+        {"cut short", cut, State::HeldByAnother},
+        {"cut short at the end of a line", ended.lines(), State::HeldByAnother},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir prefs;
+        ASSERT_TRUE(prefs.isValid());
+        writeLockFile(prefs.path(), row.text);
+        fw::InstanceLock start(prefs.path());
+        EXPECT_EQ(start.tryHold(), row.state);
+        if (row.state != State::Held) {
+            EXPECT_EQ(contentsOf(QFile::encodeName(lockFile(prefs.path()))), row.text);
+            EXPECT_TRUE(start.holder().cut);
+            // Its own lock on the file let go: only a start that holds writes.
+            const int fd = ::open(QFile::encodeName(lockFile(prefs.path())).constData(),
+                                  O_RDONLY | O_CLOEXEC);
+            EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+            ::close(fd);
         }
     }
 }

@@ -56,6 +56,15 @@ KeepFacts file(Own own, Named named, Answer lock = Answer::Locked)
     return f;
 }
 
+// A file at the place whose lines were read without their end, nobody holding it.
+KeepFacts cut(Own own)
+{
+    KeepFacts f = at(own, Place::File);
+    f.lines.cut = true;
+    f.lock = Answer::Locked;
+    return f;
+}
+
 template <typename Value, typename Change>
 Value with(Value f, Change change)
 {
@@ -114,6 +123,12 @@ TEST(KeepDecision, EachLookKeepsWaitsPutsBackMakesTakesOrGivesUp)
          file(Own::AtItsPlace, Named::Unproven), step(Step::Keep)},
         {"its own file, a dead copy's lines written over in place",
          file(Own::AtItsPlace, Named::NoCopy), step(Step::Keep)},
+        // Lines cut short (a write under way, a mirror's cached size) are read again for
+        // their while before its own are written back.
+        {"its own file, its lines read cut short, first seen", cut(Own::AtItsPlace),
+         step(Step::Wait, {For::Lines, kNow})},
+        {"its own file, its lines read cut short past their while",
+         waiting(cut(Own::AtItsPlace), For::Lines, kNow - lines), step(Step::Keep)},
         {"its own file back at its place while a wait ran",
          waiting(file(Own::AtItsPlace, Named::ThisCopy), For::PutBack, kNow - 1),
          step(Step::Keep)},
@@ -182,6 +197,19 @@ TEST(KeepDecision, EachLookKeepsWaitsPutsBackMakesTakesOrGivesUp)
              f.why = QStringLiteral("No locks available");
          }),
          cannotKeep("cannot be locked again: No locks available")},
+        // A file whose lines are read cut short names nobody: read again for their
+        // while, then held by a copy that could not be named, never taken back.
+        {"replaced by a file whose lines are read cut short", cut(Own::Away),
+         step(Step::Wait, {For::Lines, kNow})},
+        {"replaced by a file whose lines are read cut short past their while",
+         waiting(cut(Own::Away), For::Lines, kNow - lines), step(Step::GiveUp)},
+        {"exchanged out past its wait, the start's file read cut short",
+         with(exchangedPast, [](auto& f) {
+             f.place = Place::File;
+             f.lock = Answer::Locked;
+             f.lines.cut = true;
+         }),
+         step(Step::GiveUp)},
         // Plainly nobody's: taken back at once where it has lines of this copy's or of
         // no copy that runs; without lines, once their while is over.
         {"an old copy of its own file put back", file(Own::Away, Named::ThisCopy),

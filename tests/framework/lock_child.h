@@ -2,6 +2,7 @@
 // A child of the test process standing for another copy of the program (it runs the
 // same program file), and the lines a lock file holds naming it: as an older version
 // writes them, exactly, or as lines of a process that had its number before it.
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -32,10 +33,12 @@ inline QByteArray thisBoot()
 }
 
 // A child of this process, running this program until it goes (`live`), or one
-// that has ended already; as the user `user` where that is not this process's.
+// that has ended already; as the user `user` where that is not this process's; holding
+// the system's exclusive lock (flock) on the file `locks` where one is given, as a
+// running copy holds its lock file.
 class Child {
 public:
-    explicit Child(bool live, uid_t user = ::getuid())
+    explicit Child(bool live, uid_t user = ::getuid(), const QByteArray& locks = {})
     {
         int ready[2] = {-1, -1};
         EXPECT_EQ(::pipe2(hold_, O_CLOEXEC), 0);
@@ -46,6 +49,10 @@ public:
             if (user != ::getuid() &&
                 (::setresgid(user, user, user) != 0 || ::setresuid(user, user, user) != 0))
                 ::_exit(2);
+            if (!locks.isEmpty()) {
+                const int held = ::open(locks.constData(), O_RDONLY | O_CLOEXEC);
+                if (held < 0 || ::flock(held, LOCK_EX | LOCK_NB) != 0) ::_exit(3);
+            }
             // Runs as its user from now on, until the test closes its end of the pipe.
             ::close(hold_[1]);
             ::close(ready[1]);
@@ -62,6 +69,18 @@ public:
     }
     ~Child() { end(); }
     pid_t pid() const { return pid_; }
+    // Ends it, its parent (this process) yet to reap it, as a launcher that does not
+    // wait for its child leaves it: a zombie, until the test ends. True once the
+    // system shows it so.
+    bool endUnreaped()
+    {
+        ::close(hold_[0]);
+        ::close(hold_[1]);
+        hold_[0] = hold_[1] = -1;
+        siginfo_t info {};
+        return ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOWAIT) == 0 &&
+               info.si_pid == pid_;
+    }
     // The lines an older version of the program writes: its number and host.
     QByteArray lines() const
     {

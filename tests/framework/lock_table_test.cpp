@@ -21,7 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/file_systems.h"
 #include "framework/lock_holders.h"
+#include "lock_child.h"
 #include "support/mounted_folder.h"
 #include "support/run_events.h"
 
@@ -185,6 +187,117 @@ TEST(LockTable, ATableThatMovedWhileReadIsReadAgain)
         });
         EXPECT_EQ(lines, QList<QByteArray>{seen});
     }
+}
+
+// A process is live only while it runs: what the reads of one process answered, in
+// their order (held first, /proc read, then asked whether it ended meanwhile), tells
+// whether it runs and when it started. A zombie, or a process gone at any read, runs
+// not; one the system hides from this user runs, its start untold.
+TEST(LockTable, AProcessRunsOnlyWhileItRunsAtEveryRead)
+{
+    const QByteArray running = "4711 (strand wright) S 1 4711 4711 0 -1 4194560 3 0 0 0 0 0 0 0 "
+                               "20 0 1 0 8123 1000 10 0";
+    const auto in = [&](const char* state) {
+        return QByteArray(running).replace(" S ", QByteArray(" ") + state + ' ');
+    };
+    const struct {
+        const char* name;
+        fw::ProcessReads reads;
+        fw::ProcessState state;
+    } rows[] = {
+        {"running", {true, running, false}, {true, 8123}},
+        {"asleep on a disk", {true, in("D"), false}, {true, 8123}},
+        {"stopped", {true, in("T"), false}, {true, 8123}},
+        {"a zombie, its parent yet to reap it", {true, in("Z"), false}, {}},
+        {"dead", {true, in("X"), false}, {}},
+        {"ended as it was read", {true, running, true}, {}},
+        {"gone between two reads", {true, {}, true}, {}},
+        {"none of that number", {false, {}, false}, {}},
+        {"hidden from this user", {true, {}, false}, {true, 0}},
+        {"a name holding parentheses", {true, "9 (a) S (b) R 1 9 9 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 77 0", false},
+         {true, 77}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(fw::processStateOf(row.reads), row.state);
+    }
+}
+
+// The same through the system: a child that has ended, its parent (this test) yet
+// to reap it, runs not and names no process, though the system still answers to its
+// number; one that runs does.
+TEST(LockTable, AChildEndedButNotReapedRunsNot)
+{
+    locktest::Child child(true);
+    EXPECT_TRUE(fw::processRuns(child.pid()));
+    EXPECT_TRUE(fw::namedProcess(child.pid()).runs);
+    EXPECT_EQ(fw::namedProcess(child.pid()).started, locktest::startTimeOf(child.pid()));
+    ASSERT_TRUE(child.endUnreaped());
+    ASSERT_EQ(::kill(child.pid(), 0), 0) << "reaped already";
+    EXPECT_FALSE(fw::processRuns(child.pid()));
+    EXPECT_EQ(fw::namedProcess(child.pid()), fw::NamedProcess{});
+}
+
+// Where the lock table shows the copy its lines name holding its lock: on another
+// file that cannot be this one (another inode of this device; another local disk,
+// both showing only their own files), that copy holds another folder. Reached
+// through a disk that may mirror another, or the copy's lock on one, nothing tells.
+TEST(LockTable, ACopysLockElsewhereIsTheLockOfAnotherFolder)
+{
+    const fw::LockPlace ours{QStringLiteral("fe:00"), 42, true, true};
+    const fw::LockPlace sameFile = ours;
+    const fw::LockPlace otherInode{QStringLiteral("fe:00"), 7, true, true};
+    const fw::LockPlace otherDisk{QStringLiteral("00:2a"), 42, true, true};
+    const fw::LockPlace mirror{QStringLiteral("00:3b"), 42, false, false};
+    const fw::LockPlace overlay{QStringLiteral("00:4c"), 42, true, false};
+    const fw::LockPlace throughAMirror{QStringLiteral("00:3b"), 42, false, false};
+    const struct {
+        const char* name;
+        fw::LockPlace ours;
+        std::vector<fw::LockPlace> theirs;
+        bool elsewhere;
+    } rows[] = {
+        {"another inode of this disk (a copied folder)", ours, {otherInode}, true},
+        {"another local disk", ours, {otherDisk}, true},
+        {"this very file", ours, {sameFile}, false},
+        {"a disk that may mirror this one", ours, {mirror}, false},
+        {"an overlay that may show this disk's files", ours, {overlay}, false},
+        {"another inode of an overlay", overlay,
+         {{QStringLiteral("00:4c"), 7, true, false}}, true},
+        {"from an overlay, another disk", overlay, {otherDisk}, false},
+        {"one of its locks on this very file", ours, {otherInode, sameFile}, false},
+        {"no lock of that copy listed", ours, {}, false},
+        {"this file reached through a disk that may mirror another", throughAMirror,
+         {otherInode}, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(fw::locksElsewhere(row.ours, row.theirs), row.elsewhere);
+    }
+    EXPECT_TRUE(fw::fileSystemNamed("ext4").showsOnlyItsOwn);
+    EXPECT_TRUE(fw::fileSystemNamed("tmpfs").showsOnlyItsOwn);
+    EXPECT_FALSE(fw::fileSystemNamed("fuse.bindfs").showsOnlyItsOwn);
+    EXPECT_FALSE(fw::fileSystemNamed("overlay").showsOnlyItsOwn);
+    EXPECT_FALSE(fw::fileSystemNamed("nfs4").showsOnlyItsOwn);
+}
+
+// The table places a process's flock where the start places its own file: the two
+// are compared as they are read.
+TEST(LockTable, AProcesssFlockIsPlacedAsItsFileIs)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("held")));
+    QFile made(QFile::decodeName(path));
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    const locktest::Child child(true, ::getuid(), path);
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const fw::LockPlace place = fw::lockPlaceOf(fd);
+    ::close(fd);
+    EXPECT_EQ(fw::flocksOf(child.pid()), std::vector<fw::LockPlace>{place});
+    EXPECT_EQ(place.local, fw::fileSystemAt(path.constData()).locksSeenHere);
+    EXPECT_EQ(place.ownFilesOnly, fw::fileSystemAt(path.constData()).showsOnlyItsOwn);
 }
 
 }  // namespace

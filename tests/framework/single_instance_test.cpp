@@ -8,6 +8,7 @@
 // Two processes on one folder are tested with the built program (tests/app).
 #include <gtest/gtest.h>
 
+#include <linux/magic.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -32,6 +33,7 @@
 #include <string>
 #include <utility>
 
+#include "framework/core/file_systems.h"
 #include "framework/single_instance.h"
 #include "lock_child.h"
 #include "support/lock_from_afar.h"
@@ -86,7 +88,9 @@ public:
         EXPECT_GE(fd_, 0);
         if (fromAfar) EXPECT_TRUE(testsupport::lockFromAfar(fd_));
         else EXPECT_EQ(::flock(fd_, LOCK_EX | LOCK_NB), 0);
-        EXPECT_EQ(::write(fd_, told.constData(), static_cast<size_t>(told.size())), told.size());
+        // Ended as every copy ends its lines.
+        const QByteArray whole = told + '\n';
+        EXPECT_EQ(::write(fd_, whole.constData(), static_cast<size_t>(whole.size())), whole.size());
     }
     ~HeldLock() { release(); }
     void release()
@@ -327,7 +331,7 @@ TEST_F(SingleInstanceTest, OnlyAFileAtTheLocksPlaceIsOpenedAndHeld)
     } locks[] = {
         {"empty", "", Claim::Runs, ""},
         {"other bytes", "\x01\xffnot a lock\n", Claim::Runs, ""},
-        {"a process that is gone", "pid=999999999\nhost=elsewhere\nsocket=/nowhere\n", Claim::Runs,
+        {"a process that is gone", "pid=999999999\nhost=elsewhere\nsocket=/nowhere\n\n", Claim::Runs,
          ""},
         {"a folder", "<folder>", Claim::Unguarded, "a folder stands at its place"},
         {"a link that leads nowhere", "<link gone>", Claim::Unguarded,
@@ -440,6 +444,69 @@ TEST_F(SingleInstanceTest, ALaterClaimSaysWhatItFoundOfTheHolder)
                 << later.notReachedWhy().toStdString();
         }
         while (QLocalSocket* c = silent.nextPendingConnection()) delete c;
+    }
+}
+
+// What a start's claim ends in where only the lines could name the copy: a folder
+// copied while its copy ran is this start's (that copy's lock is on the first
+// folder's file); lines read cut short, again at every look until the holder's while
+// is over, leave the folder held by a copy that could not be named, or, on a disk
+// whose holders elsewhere this computer does not list, run unguarded: never taken.
+TEST_F(SingleInstanceTest, AClaimBelievesOnlyLinesThatCanNameThisFoldersCopy)
+{
+    const locktest::Child ended(false);
+    const QByteArray cut = ended.exactLines().chopped(5);
+    const struct {
+        const char* name;
+        bool copied;
+        bool sharedDisk;
+        Claim claim;
+        const char* says;
+    } rows[] = {
+        {"a folder copied while its copy runs", true, false, Claim::Runs, ""},
+        {"lines cut short", false, false, Claim::NotNamed,
+         "Strandwright may already be running on the preferences folder <folder>: its lock file "
+         "<lock> could not be read whole"},
+        {"lines cut short on a disk others share", false, true, Claim::Unguarded,
+         "its lines could not be read whole, and on a disk other computers share the system "
+         "here cannot tell whether a copy holds it"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir first, prefs;
+        ASSERT_TRUE(first.isValid() && prefs.isValid());
+        const QByteArray firstLock = QFile::encodeName(lockFile(first.path()));
+        QFile(QFile::decodeName(firstLock)).open(QIODevice::WriteOnly);
+        const locktest::Child copy(true, ::getuid(), firstLock);
+        const QByteArray text = row.copied ? copy.exactLines() + '\n' : cut;
+        {
+            QFile file(lockFile(prefs.path()));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(text), text.size());
+        }
+        if (row.sharedDisk) fw::setFileSystemTypeSeen(NFS_SUPER_MAGIC);
+        fw::SingleInstance start(prefs.path(), 50);
+        const Claim claim = start.claim();
+        fw::setFileSystemTypeSeen(0);
+        EXPECT_EQ(claim, row.claim);
+        const QString said = QString::fromUtf8(row.says)
+                                 .replace(QLatin1String("<folder>"), prefs.path())
+                                 .replace(QLatin1String("<lock>"), lockFile(prefs.path()));
+        if (row.claim == Claim::NotNamed) {
+            EXPECT_TRUE(start.words().text().startsWith(said)) << start.words().text().toStdString();
+        }
+        if (row.claim == Claim::Unguarded) {
+            EXPECT_EQ(start.lockFailure(), said);
+        }
+        QFile file(lockFile(prefs.path()));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray told = file.readAll();
+        if (row.claim == Claim::Runs) {
+            EXPECT_TRUE(told.startsWith(
+                "pid=" + QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+        } else {
+            EXPECT_EQ(told, text);
+        }
     }
 }
 

@@ -156,6 +156,26 @@ TEST(StartClaim, TheLockFileDecidesHoldTakeOverHolderOrUnguarded)
          with(facts(Opened::ReadWrite, Answer::Locked),
               [](auto& f) { f.namesALiveCopy = f.olderLinesUnanswered = true; }),
          step(LockStep::HeldByAnother)},
+        // Copied while that copy ran: the lock table shows its lock on the first
+        // folder's file, which cannot be this one.
+        {"a file of this user's, free, naming a live copy whose lock is on another file",
+         with(facts(Opened::ReadWrite, Answer::Locked),
+              [](auto& f) { f.namesALiveCopy = f.namedLocksElsewhere = true; }),
+         step(LockStep::Hold)},
+        {"another member's file, read only, free, naming a live copy whose lock is elsewhere",
+         with(facts(Opened::ReadOnly, Answer::Locked),
+              [](auto& f) { f.namesALiveCopy = f.namedLocksElsewhere = true; }),
+         step(LockStep::TakeOver)},
+        // Lines cut short may name anyone: read again, never held over nor taken.
+        {"a file of this user's, free, its lines cut short",
+         with(facts(Opened::ReadWrite, Answer::Locked), [](auto& f) { f.linesCut = true; }),
+         step(LockStep::HeldByAnother)},
+        {"another member's file, read only, free, its lines cut short",
+         with(facts(Opened::ReadOnly, Answer::Locked), [](auto& f) { f.linesCut = true; }),
+         step(LockStep::HeldByAnother)},
+        {"read only on a network disk, free, its lines cut short",
+         with(readOnlyOnANetworkDisk, [](auto& f) { f.linesCut = true; }),
+         step(LockStep::HeldByAnother)},
         {"replaced between its open and its lock",
          with(facts(Opened::ReadWrite, Answer::Locked), [](auto& f) { f.atItsPlace = false; }),
          step(LockStep::OpenAgain)},
@@ -371,6 +391,10 @@ TEST(StartClaim, TheHolderIsNamedAsTheSystemShowsIt)
         f.lines.started = 77;
         f.lines.boot = QStringLiteral("b007");
     });
+    const ClaimFacts cutLines = with(held({}), [](auto& f) {
+        f.lines.cut = true;
+        f.lockFree = true;
+    });
     const ClaimRow rows[] = {
         {"this user's copy, to be asked", ownCopy, ClaimStep::Ask},
         {"this user's copy, answered", with(ownCopy, [](auto& f) { f.asked = Asked::Answered; }),
@@ -547,6 +571,41 @@ TEST(StartClaim, TheHolderIsNamedAsTheSystemShowsIt)
          ClaimStep::Hold},
         {"a free lock, this user's copy named by older lines, not reached yet",
          with(olderLines, [](auto& f) { f.asked = Asked::NotReached; }), ClaimStep::Wait},
+        // Only the lines named the copy, on a disk where a copied folder's file cannot be
+        // told from a mirror's: the words say what was found, and the way out.
+        {"a free lock, another user's copy named exactly, the way out said",
+         with(exactly, [](auto& f) { f.named = kMembersCopy; }), ClaimStep::End,
+         Claim::OfAnotherUser,
+         "This start found the lock of that file free: the copy its lines name may use the "
+         "folder by another road (a mirror of it, or a network disk). If this folder is instead "
+         "a copy of the one that copy uses, remove its lock file /lab/prefs/Strandwright.lock "
+         "and start the program again.",
+         "kill"},
+        // Lines cut short name nobody: read again in the holder's while, then held by
+        // the holder the table names, or by a copy not named; on a disk whose holders
+        // elsewhere this computer does not list, the start runs saving nothing.
+        {"lines cut short, in the holder's while", cutLines, ClaimStep::Wait},
+        {"lines cut short, the lock free, past the holder's while",
+         with(cutLines, [](auto& f) { f.answerWaitOver = true; }), ClaimStep::End,
+         Claim::NotNamed,
+         "Strandwright may already be running on the preferences folder /lab/prefs: its lock "
+         "file /lab/prefs/Strandwright.lock could not be read whole",
+         "kill"},
+        {"lines cut short, held by this user's copy, past the holder's while",
+         with(cutLines, [](auto& f) {
+             f.lockFree = false;
+             f.holders = {kOwnCopy};
+             f.answerWaitOver = true;
+         }),
+         ClaimStep::End, Claim::NotReached,
+         "(its lock file /lab/prefs/Strandwright.lock is held), but this start could not reach "
+         "it: its lock file could not be read whole."},
+        {"lines cut short on a disk others share, past the holder's while",
+         with(cutLines, [](auto& f) {
+             f.locksSeenHere = false;
+             f.answerWaitOver = true;
+         }),
+         ClaimStep::End, Claim::Unguarded},
         {"held, no holder listed and no lines",
          with(held({}), [](auto& f) { f.answerWaitOver = true; }), ClaimStep::End,
          Claim::NotSeen, "no process of this computer holds it, and its lock file names none",

@@ -10,6 +10,8 @@
 // made there as free, and a save reads a same-size file back rather than trusting
 // its times. Both are the safe side of their use: the first runs unguarded and
 // saves nothing rather than beside a copy it cannot see, the second costs a read.
+#include <string_view>
+
 namespace fw {
 
 struct FileSystemKind {
@@ -18,6 +20,10 @@ struct FileSystemKind {
     // A device and an inode number name one file there (not so on btrfs, whose
     // subvolumes number their inodes each from the start, nor on an overlay).
     bool inodesNameOneFile = false;
+    // A local disk that shows only its own files: no mirror of another file system
+    // (not a program's file system, a network disk, nor an overlay of layers), so a
+    // lock on another device is never on a file of this one.
+    bool showsOnlyItsOwn = false;
 };
 
 // The kind of the file system holding the open file `fd` (an unknown kind where
@@ -27,6 +33,9 @@ FileSystemKind fileSystemOf(int fd);
 FileSystemKind fileSystemAt(const char* path);
 // The kind a statfs type names.
 FileSystemKind fileSystemKind(unsigned long type);
+// The kind the mount table's type names ("ext4", "fuse.bindfs"): an unknown kind
+// where the table does not know the name.
+FileSystemKind fileSystemNamed(std::string_view type);
 // For tests: every look-up above takes `type` for the system's statfs type while it
 // is set (0: the system's again), so a test meets a kind no disk here has.
 void setFileSystemTypeSeen(unsigned long type);
