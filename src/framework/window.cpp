@@ -22,6 +22,7 @@
 #include "framework/bring_to_front.h"
 #include "framework/convert.h"
 #include "framework/fonts.h"
+#include "framework/paste.h"
 #include "framework/tab_order.h"
 #include "framework/typed_keys.h"
 #include "framework/window_placement.h"
@@ -91,6 +92,7 @@ Window::Window(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(content_);
     watchMenuBarFocus();
     keepCommandKeysFromTyping();
+    routePastesThroughTheClipboardService();
     placement_ = new WindowPlacement(*this);
 }
 
