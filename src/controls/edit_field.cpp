@@ -3,10 +3,8 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMetaMethod>
 #include <QMimeData>
 #include <QScrollBar>
@@ -21,6 +19,7 @@
 #include "framework/convert.h"
 #include "framework/fonts.h"
 #include "framework/menus.h"
+#include "framework/paste.h"
 #include "settings/module_errors.h"
 
 namespace {
@@ -71,6 +70,9 @@ void MW_EditField::build()
     }
     layout->addWidget(inner);
     setFocusProxy(inner);
+    // Pastes go through the framework's rule (the sequence view calls it itself).
+    fw::routePastesThroughTheClipboardService();
+    if (!seq_) fw::setPasteCheck(inner, [this](const QString& text) { return acceptsPaste(text); });
     inner->installEventFilter(this);
     if (auto* area = qobject_cast<QAbstractScrollArea*>(inner))
         area->viewport()->installEventFilter(this);
@@ -318,38 +320,12 @@ QString MW_EditField::keyText(const QKeyEvent* event)
     }
 }
 
-bool MW_EditField::filterPasteEvent(QObject* watched, QEvent* event)
+bool MW_EditField::filterDropEvent(QEvent* event)
 {
-    // The sequence view takes its own pastes and drops, without the clipboard's
-    // text made here for a look (a genome's, copied in this program, is not made).
+    // The sequence view takes its own drops, without the text made here for a look
+    // (a genome's, copied in this program, is not made).
     if (seq_) return false;
-    QClipboard* clipboard = QGuiApplication::clipboard();
     switch (event->type()) {
-    case QEvent::KeyPress:
-        return static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste) &&
-               !acceptsPaste(clipboard->text());
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-        // Middle click pastes the X11 selection.
-        return static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton &&
-               clipboard->supportsSelection() &&
-               !acceptsPaste(clipboard->text(QClipboard::Selection));
-    case QEvent::ContextMenu: {
-        if (acceptsPaste(clipboard->text())) return false;
-        auto* e = static_cast<QContextMenuEvent*>(event);
-        QMenu* menu = line_ ? line_->createStandardContextMenu()
-                            : rich_->createStandardContextMenu(e->pos());
-        // Qt names its Paste item "edit-paste" only in newer versions; older ones
-        // are known by the item's (translated) text.
-        const QString paste =
-            QCoreApplication::translate(line_ ? "QLineEdit" : "QWidgetTextControl", "&Paste");
-        for (QAction* a : menu->actions())
-            if (a->objectName() == QLatin1String("edit-paste") || a->text().startsWith(paste))
-                a->setEnabled(false);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(e->globalPos());
-        return true;
-    }
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop: {
@@ -369,12 +345,11 @@ bool MW_EditField::filterPasteEvent(QObject* watched, QEvent* event)
     }
     default: return false;
     }
-    Q_UNUSED(watched);
 }
 
 bool MW_EditField::eventFilter(QObject* watched, QEvent* event)
 {
-    if (filterPasteEvent(watched, event)) return true;
+    if (filterDropEvent(event)) return true;
     if (watched == rich_ && event->type() == QEvent::Show && showFromStart_) {
         showFromStart_ = false;
         keepTopInView();

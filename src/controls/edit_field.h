@@ -99,7 +99,7 @@ protected:
     virtual void Event_GotFocus();
     virtual void Event_LostFocus();
     // Whether text may be pasted or dropped in (menu, shortcut, context menu,
-    // middle click, drop); the number fields take numbers only.
+    // middle click, drop); every text, unless a field says otherwise.
     virtual bool acceptsPaste(const QString& text) const;
     bool raiseKeyDown(const QString& key);  // the owner's handler, false without one
 
@@ -113,7 +113,7 @@ private:
     void build();
     void editorTextChanged();
     void editorSelectionChanged();
-    bool filterPasteEvent(QObject* watched, QEvent* event);
+    bool filterDropEvent(QEvent* event);
     void showFromStartWhenShown();
     void keepTopInView();
     void stopKeepingTopInView();

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <limits>
 
+#include "framework/clipboard.h"
 #include "framework/convert.h"
 
 SequenceView::SequenceView(QWidget* parent) : QAbstractScrollArea(parent)
@@ -219,12 +220,16 @@ void SequenceView::cut()
 
 void SequenceView::paste()
 {
+    if (readOnly_) return;
+    const fw::PasteText paste = fw::textToPaste();
+    switch (paste.outcome) {
+    case fw::PasteText::Outcome::NotArrived: return fw::reportPasteNotArrived();
+    case fw::PasteText::Outcome::NoText: return;
+    case fw::PasteText::Outcome::Text: break;
+    }
     // What this program copied is put in as its chunks, shared.
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (const auto* copied = qobject_cast<const fw::CopiedText*>(data); copied && copied->part())
-        return edit(selectionStart(), selectionLength(), *copied->part());
-    const QString text = QGuiApplication::clipboard()->text();
-    if (!text.isEmpty()) replaceSelection(text);
+    if (paste.copied) return edit(selectionStart(), selectionLength(), *paste.copied->part());
+    replaceSelection(paste.text);
 }
 
 void SequenceView::del()
@@ -588,8 +593,7 @@ void SequenceView::contextMenuEvent(QContextMenuEvent* event)
     }
     add("&Copy", QKeySequence::Copy, selected, &SequenceView::copy);
     if (!readOnly_) {
-        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-        add("&Paste", QKeySequence::Paste, data && data->hasText(), &SequenceView::paste);
+        add("&Paste", QKeySequence::Paste, fw::clipboardOffersText(), &SequenceView::paste);
         add("Delete", QKeySequence::Delete, selected, &SequenceView::del);
     }
     menu->addSeparator();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/convert.h"
+#include "framework/core/dialogs.h"
 #include "framework/service_slot.h"
 #include "framework/text_work.h"
 
@@ -27,6 +28,15 @@ public:
     {
         if (board()) board()->setText(toQt(text));
     }
+    const QMimeData* offer(QClipboard::Mode mode) const override
+    {
+        return board() ? board()->mimeData(mode) : nullptr;
+    }
+    bool ownsOffer(QClipboard::Mode mode) const override
+    {
+        if (!board()) return false;
+        return mode == QClipboard::Selection ? board()->ownsSelection() : board()->ownsClipboard();
+    }
 
 private:
     // None before the application object exists (plain C++ tests).
@@ -40,6 +50,49 @@ ServiceSlot<ClipboardService, SystemClipboard> installed;
 ClipboardService& clipboard() { return installed.get(); }
 
 void setClipboardService(ClipboardService* service) { installed.install(service); }
+
+const QMimeData* ClipboardService::offer(QClipboard::Mode) const { return nullptr; }
+
+bool ClipboardService::ownsOffer(QClipboard::Mode) const { return false; }
+
+bool clipboardOffersText(QClipboard::Mode mode)
+{
+    const ClipboardService& service = clipboard();
+    if (const QMimeData* offer = service.offer(mode)) return offer->hasText();
+    return mode == QClipboard::Clipboard && service.hasText();
+}
+
+PasteText textToPaste(QClipboard::Mode mode)
+{
+    using Outcome = PasteText::Outcome;
+    const ClipboardService& service = clipboard();
+    const QMimeData* offer = service.offer(mode);
+    if (!offer) {
+        // A service of text alone: nothing travels, so nothing can be lost.
+        if (mode != QClipboard::Clipboard || !service.hasText()) return {};
+        QString text = toQt(service.text());
+        if (text.isEmpty()) return {};
+        return {Outcome::Text, std::move(text), nullptr};
+    }
+    if (const auto* copied = qobject_cast<const CopiedText*>(offer); copied && copied->part())
+        return {Outcome::Text, {}, copied};
+    if (!offer->hasText()) return {};
+    QString text = offer->text();
+    if (!text.isEmpty()) return {Outcome::Text, std::move(text), nullptr};
+    // An empty text from this program's own offer is what it holds. From another
+    // program it cannot be told from a transfer that ended with nothing (Qt hands
+    // both as an empty text), and a paste of it would change nothing either way:
+    // the user is told that nothing arrived, which is true of both, rather than
+    // left to guess why the field did not change.
+    if (service.ownsOffer(mode)) return {};
+    return {Outcome::NotArrived, {}, nullptr};
+}
+
+void reportPasteNotArrived()
+{
+    MsgBox("The copied text did not arrive from the program holding it, so nothing was "
+           "pasted. Paste again to ask that program once more.");
+}
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 // The clipboard's text. The application uses the system clipboard; a test may
 // install its own service to read what was copied without touching the desktop.
+#include <QClipboard>
 #include <QMimeData>
 
 #include <functional>
@@ -18,6 +19,14 @@ public:
     virtual bool hasText() const = 0;
     virtual std::string text() const = 0;   // UTF-8; empty when there is none
     virtual void setText(std::string_view text) = 0;  // replaces whatever it held
+
+    // What the clipboard (or X11's selection) offers a paste, as the platform hands
+    // it: another program's data are fetched only as they are read, and that
+    // transfer may end with nothing. nullptr where the service holds text alone
+    // (hasText() and text() then stand for the offer).
+    virtual const QMimeData* offer(QClipboard::Mode mode) const;
+    // Whether this program made the offer, so its text comes without a transfer.
+    virtual bool ownsOffer(QClipboard::Mode mode) const;
 };
 
 // The service in force (the system clipboard unless a test installed another).
@@ -28,6 +37,28 @@ void setClipboardService(ClipboardService* service);
 inline bool clipboardHasText() { return clipboard().hasText(); }
 inline std::string clipboardText() { return clipboard().text(); }
 inline void setClipboardText(std::string_view text) { clipboard().setText(text); }
+
+class CopiedText;
+
+// What a paste takes from the clipboard (through the service in force).
+struct PasteText {
+    enum class Outcome {
+        Text,        // text to put in: `copied`'s chunks where set, else `text`
+        NoText,      // none offered: a paste does nothing
+        NotArrived,  // another program offered text and handed none
+    };
+    Outcome outcome = Outcome::NoText;
+    QString text;
+    const CopiedText* copied = nullptr;  // a copy made in this program, shared
+};
+// Reads the offer once. Another program's transfer that ends without data (the X
+// clipboard gives up after about 5 s with nothing, also part-way through a long
+// transfer) comes as an empty text of an offer that lists text: NotArrived.
+PasteText textToPaste(QClipboard::Mode mode = QClipboard::Clipboard);
+// Whether a paste has anything to take: the offer lists text. Nothing is fetched.
+bool clipboardOffersText(QClipboard::Mode mode = QClipboard::Clipboard);
+// Tells the user that the text offered did not arrive and nothing was pasted.
+void reportPasteNotArrived();
 
 // A text field's text put on the system clipboard as it stood when copied, without
 // a copy of it: its chunks, shared and never changed, or runs that write it. Its

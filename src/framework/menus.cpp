@@ -1,21 +1,21 @@
 #include "framework/menus.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
 
 #include <optional>
 
+#include "framework/clipboard.h"
 #include "framework/core/unhandled.h"
 #include "framework/keys_for_gone_windows.h"
+#include "framework/paste.h"
 #include "framework/window.h"
 #include "framework/window_placement.h"
 
@@ -88,12 +88,6 @@ bool hasSlot(QObject* o, const char* slot)
                (QByteArray(slot) + "()").constData())) >= 0;
 }
 
-bool systemClipboardHasText()
-{
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    return data && data->hasText();
-}
-
 // What a Qt text widget can do now; nothing for any other widget.
 struct TextState {
     bool selected = false;
@@ -107,14 +101,14 @@ template <class Edit>
 TextState documentState(const Edit* t)
 {
     return {t->textCursor().hasSelection(), !t->isReadOnly(), t->document()->isUndoAvailable(),
-            t->canPaste()};
+            clipboardOffersText()};
 }
 
 std::optional<TextState> textState(const QWidget* f)
 {
     if (auto* e = qobject_cast<const QLineEdit*>(f))
         return TextState{e->hasSelectedText(), !e->isReadOnly(), e->isUndoAvailable(),
-                         systemClipboardHasText(), e->echoMode() == QLineEdit::Normal};
+                         clipboardOffersText(), e->echoMode() == QLineEdit::Normal};
     if (auto* t = qobject_cast<const QTextEdit*>(f)) return documentState(t);
     if (auto* t = qobject_cast<const QPlainTextEdit*>(f)) return documentState(t);
     return std::nullopt;
@@ -152,6 +146,7 @@ bool editOn(QWidget* f, EditCommand command, bool run)
         else if (auto* t = qobject_cast<QPlainTextEdit*>(f)) t->textCursor().removeSelectedText();
         return true;
     }
+    if (command == EditCommand::Paste) return pasteInto(f);  // the framework's paste rule
     return QMetaObject::invokeMethod(f, slot);
 }
 

@@ -24,6 +24,7 @@
 #include "framework/convert.h"
 #include "framework/focus_stays.h"
 #include "framework/fonts.h"
+#include "framework/paste.h"
 #include "framework/tab_order.h"
 #include "framework/typed_keys.h"
 #include "framework/window_placement.h"
@@ -94,6 +95,7 @@ Window::Window(QWidget* parent) : QMainWindow(parent)
     watchMenuBarFocus();
     keepCommandKeysFromTyping();
     keepFocusWhereTheUserWas();
+    routePastesThroughTheClipboardService();
     placement_ = new WindowPlacement(*this);
 }
 
