@@ -519,6 +519,16 @@ void SequenceDocument::copyOutSmallParts()
     });
 }
 
+void SequenceDocument::forEachChunkHeld(
+    const std::function<void(const fw::ChunkedText::Chunk&, fw::BlockUse::Holder)>& take) const
+{
+    for (const fw::ChunkedText::Chunk& c : text_.chunks()) take(c, fw::BlockUse::Holder::Text);
+    for (const auto* history : {&undo_, &redo_})
+        for (const Change& change : *history)
+            for (const fw::ChunkedText::Chunk& c : change.oldText.chunks)
+                take(c, fw::BlockUse::Holder::Kept);
+}
+
 std::size_t SequenceDocument::memoryUse() const
 {
     std::size_t bytes = text_.memoryUse() + generatedBreaks_.capacity() * sizeof(qsizetype) +

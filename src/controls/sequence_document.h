@@ -180,6 +180,13 @@ public:
     // history keep alive, once and whole; the line indexes, chunk lists and spans.
     std::size_t memoryUse() const;
 
+    // For tests: each chunk of characters the text and its undo and redo history
+    // hold, with whose it is, and the count kept of the blocks behind them.
+    void forEachChunkHeld(
+        const std::function<void(const fw::ChunkedText::Chunk&, fw::BlockUse::Holder)>& take)
+        const;
+    const fw::BlockUse& blockUse() const { return text_.blockUse(); }
+
 private:
     // One replaced range: putting `oldText` (with `oldSpans`, relative to pos)
     // back over [pos, pos + newLength) undoes it, and doing so gives its inverse.

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <QHash>
@@ -12,6 +11,7 @@
 #include <utility>
 
 #include "framework/core/file_bytes.h"
+#include "framework/core/file_stamp.h"
 #include "framework/core/file_systems.h"
 
 namespace fw {
@@ -38,26 +38,6 @@ struct Opened {
     Opened& operator=(const Opened&) = delete;
     const int fd;
 };
-
-// What the file system itself says of a file now, never what a network file
-// system's client cached of it (NFS, SMB and FUSE may answer a plain stat from
-// attributes up to a minute old, from before a colleague's save on another
-// computer): AT_STATX_FORCE_SYNC makes them ask. A system without statx answers by
-// fstatat.
-bool freshStatus(int folder, const char* path, int flags, struct stat& info)
-{
-    struct statx fresh {};
-    if (::statx(folder, path, flags | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &fresh) != 0)
-        return (errno == ENOSYS || errno == EPERM) && ::fstatat(folder, path, &info, flags) == 0;
-    info = {};
-    info.st_dev = makedev(fresh.stx_dev_major, fresh.stx_dev_minor);
-    info.st_ino = fresh.stx_ino;
-    info.st_mode = fresh.stx_mode;
-    info.st_size = static_cast<off_t>(fresh.stx_size);
-    info.st_mtim = {fresh.stx_mtime.tv_sec, fresh.stx_mtime.tv_nsec};
-    info.st_ctim = {fresh.stx_ctime.tv_sec, fresh.stx_ctime.tv_nsec};
-    return true;
-}
 
 }  // namespace
 

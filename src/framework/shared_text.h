@@ -205,6 +205,10 @@ public:
     std::size_t ownBytes() const;
     // What the parts held beside the text cost beyond it (BlockUse::keptBytes).
     std::size_t keptBytes() const { return use_.keptBytes(); }
+    // For tests, which find the blocks alive by the chunks and compare: the text's
+    // chunks, and its count of the blocks behind them and the parts held.
+    const std::vector<Chunk>& chunks() const { return chunks_; }
+    const BlockUse& blockUse() const { return use_; }
 
 private:
     std::size_t chunkAt(qsizetype pos) const;

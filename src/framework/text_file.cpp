@@ -152,7 +152,10 @@ bool TextDecoder::decide(QByteArrayView start)
         return !start.contains('\0') || refuse(kNoText);
     }
     kind_ = Kind::Utf16;
-    utf16_.emplace(littleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+    // The mark is sliced off here: a U+FEFF the decoder meets first is the text's
+    // own (only the first mark is a mark), not another mark to drop.
+    utf16_.emplace(littleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                   QStringConverter::Flag::ConvertInitialBom);
     std::string first = std::move(bytes_);
     bytes_.clear();
     if (keepBytes_) bytes_.assign(first, 0, 2);  // the mark; the rest as it is decoded

@@ -5,6 +5,8 @@
 // the text and the steps Undo reaches, the room holding two of them whole.
 #include <malloc.h>
 
+#include <functional>
+#include <map>
 #include <random>
 
 #include "controls/sequence_document.h"
@@ -46,6 +48,48 @@ QString templateOf(qsizetype bases)
     return t;
 }
 
+// The blocks of characters alive, found apart from the document's own count: by
+// walking the chunks the text and its history hold and collecting each block once,
+// with the characters each holder keeps of it.
+struct BlockFound {
+    std::size_t bytes = 0;
+    qsizetype text = 0;
+    qsizetype kept = 0;
+};
+
+// Whether the characters held leave most of a block unused (under a quarter): the
+// history then pays for it, or the text for those characters only.
+bool smallPartOf(qsizetype characters, const BlockFound& block)
+{
+    return std::size_t(characters) * sizeof(QChar) * 4 < block.bytes;
+}
+
+// The document's count of its blocks is exactly what the blocks alive come to, both
+// ways: a block counted twice (one the text and its history both keep), like one
+// not counted at all, fails here, where the resident size would let either pass.
+void expectExactBlockCount(const SequenceDocument& doc)
+{
+    std::map<const void*, BlockFound> alive;
+    doc.forEachChunkHeld([&](const fw::ChunkedText::Chunk& c, fw::BlockUse::Holder holder) {
+        BlockFound& block = alive[c.block.id];
+        EXPECT_TRUE(block.bytes == 0 || block.bytes == c.block.bytes) << "a block of two sizes";
+        block.bytes = c.block.bytes;
+        (holder == fw::BlockUse::Holder::Text ? block.text : block.kept) += c.size;
+    });
+    std::size_t all = 0, text = 0, kept = 0;
+    for (const auto& [id, block] : alive) {
+        all += block.bytes;
+        if (block.text > 0)
+            text += smallPartOf(block.text, block) ? std::size_t(block.text) * sizeof(QChar)
+                                                   : block.bytes;
+        if (block.kept > 0 && (block.text == 0 || smallPartOf(block.text, block)))
+            kept += block.bytes;
+    }
+    EXPECT_EQ(doc.blockUse().bytes(), all) << alive.size() << " blocks alive";
+    EXPECT_EQ(doc.blockUse().textBytes(), text);
+    EXPECT_EQ(doc.blockUse().keptBytes(), kept);
+}
+
 TEST_F(ViewFixture, TenThousandOneCharacterEditsHoldTheirSizeAndAllUndo)
 {
     const struct {
@@ -73,6 +117,7 @@ TEST_F(ViewFixture, TenThousandOneCharacterEditsHoldTheirSizeAndAllUndo)
             key(c.key);
         }
         ASSERT_EQ(view->document().size(), text.size() - kEdits);
+        expectExactBlockCount(view->document());
         const std::size_t after = testsupport::residentAnonymousBytes();
         if (kResidentSizeIsTheProgramsOwn) {
             EXPECT_LT(after - std::min(after, before), kMostGrowth)
@@ -83,6 +128,7 @@ TEST_F(ViewFixture, TenThousandOneCharacterEditsHoldTheirSizeAndAllUndo)
         for (; undos < kEdits && view->document().canUndo(); ++undos) view->undo();
         EXPECT_EQ(undos, kEdits);
         EXPECT_TRUE(view->document().equals(text));
+        expectExactBlockCount(view->document());
     }
 }
 
@@ -123,8 +169,10 @@ TEST(DocumentMemory, APieceKeptOfAPastedGenomeCostsThePiece)
     for (int round = 0; round < kRounds; ++round) {
         const qsizetype at = doc.size();
         doc.replace(at, 0, QString(genome.constData(), genome.size()));  // a paste's own text
+        expectExactBlockCount(doc);
         doc.replace(at, doc.size() - at - kKept, QString());
         texts.push_back(texts.back() + genome.last(kKept));
+        expectExactBlockCount(doc);  // the genome's block: the text's piece and the step's rest
     }
     ASSERT_TRUE(doc.equals(texts.back()));
 
@@ -138,7 +186,10 @@ TEST(DocumentMemory, APieceKeptOfAPastedGenomeCostsThePiece)
 
     // Undo reaches the last two rounds whole, each a paste and a deletion.
     int undos = 0;
-    for (; doc.canUndo(); ++undos) doc.undo();
+    for (; doc.canUndo(); ++undos) {
+        doc.undo();
+        expectExactBlockCount(doc);
+    }
     EXPECT_EQ(undos, 4);
     EXPECT_TRUE(doc.equals(texts[kRounds - 2]));
 }
@@ -158,11 +209,15 @@ TEST(DocumentMemory, WholeReplacementsHoldTheTextAndTheTwoStepsUndoReaches)
         QString next = doc.text();
         next[round] = QLatin1Char('N');  // each text its own: Ns at its first `round + 1` places
         doc.replace(0, size, next);
+        expectExactBlockCount(doc);
     }
 
     const std::size_t grown = grewBy(before, doc);
     int undos = 0;
-    for (; doc.canUndo(); ++undos) doc.undo();
+    for (; doc.canUndo(); ++undos) {
+        doc.undo();
+        expectExactBlockCount(doc);
+    }
     EXPECT_EQ(undos, 2);
     if (kResidentSizeIsTheProgramsOwn) {
         EXPECT_LT(grown, (1 + static_cast<std::size_t>(undos)) * withIndex(size) +
@@ -172,6 +227,30 @@ TEST(DocumentMemory, WholeReplacementsHoldTheTextAndTheTwoStepsUndoReaches)
     // Back at the text of the third replacement.
     EXPECT_EQ(doc.at(2), QLatin1Char('N'));
     EXPECT_NE(doc.at(3), QLatin1Char('N'));
+}
+
+// A block the text and its history both keep: the middle of a text deleted leaves
+// the rest in the text and the middle in the step, both of the text's one block,
+// counted once; Undo, Redo, typing and the history let go keep the count exact.
+TEST(DocumentMemory, ABlockTheTextAndItsHistoryBothKeepIsCountedOnce)
+{
+    SequenceDocument doc;
+    doc.setText(templateOf(1'000'000));
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"set", [] {}},
+        {"the middle deleted", [&] { doc.replace(400'000, 200'000, QString()); }},
+        {"a short part deleted", [&] { doc.replace(10, 5, QString()); }},
+        {"undone", [&] { doc.undo(); }},
+        {"undone again", [&] { doc.undo(); }},
+        {"redone", [&] { doc.redo(); }},
+        {"typed over the redo", [&] { doc.replace(5, 0, QStringLiteral("ACGT")); }},
+        {"set anew", [&] { doc.setText(templateOf(1000)); }},
+    };
+    for (const auto& [what, step] : steps) {
+        SCOPED_TRACE(what);
+        step();
+        expectExactBlockCount(doc);
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "framework/core/safe_save.h"
 #include "support/file_modes.h"
+#include "support/folder_names.h"
 #include "support/mounted_folder.h"
 
 namespace {
@@ -49,6 +50,28 @@ std::size_t entriesIn(const fs::path& folder)
     return n;
 }
 
+fs::path madeIn(const QTemporaryDir& dir, const char* name)
+{
+    const fs::path folder = fs::path(dir.path().toStdString()) / name;
+    fs::create_directory(folder);
+    return folder;
+}
+
+// A folder on a disk and one on a FUSE mirror (whose file system makes no unnamed
+// files), the mirror where it may be mounted.
+struct DiskAndMirror {
+    QTemporaryDir dir;
+    testsupport::MountedFolder mirror =
+        testsupport::MountedFolder::mirrorOf(madeIn(dir, "mirrored").string());
+    std::vector<fs::path> folders{madeIn(dir, "disk")};
+
+    DiskAndMirror()
+    {
+        if (mirror.mounted()) folders.push_back(mirror.path());
+        else if (!mirror.mayNotMount()) ADD_FAILURE() << mirror.why();
+    }
+};
+
 TEST(SafeSave, KeepsLinksAndModesAndGivesOtherHardLinksTheOldContent)
 {
     QTemporaryDir dir;
@@ -81,15 +104,7 @@ TEST(SafeSave, KeepsLinksAndModesAndGivesOtherHardLinksTheOldContent)
 // its reason, and nothing is written.
 TEST(SafeSave, AnyNameTheSystemAllowsSaves)
 {
-    QTemporaryDir dir;
-    const fs::path disk = fs::path(dir.path().toStdString()) / "disk";
-    const fs::path mirrored = fs::path(dir.path().toStdString()) / "mirrored";
-    fs::create_directory(disk);
-    fs::create_directory(mirrored);
-    const testsupport::MountedFolder mirror = testsupport::MountedFolder::mirrorOf(mirrored);
-    std::vector<fs::path> folders{disk};
-    if (mirror.mounted()) folders.push_back(mirror.path());
-    else if (!mirror.mayNotMount()) ADD_FAILURE() << mirror.why();
+    const DiskAndMirror places;
     const struct {
         const char* what;
         std::size_t bytes;
@@ -101,7 +116,7 @@ TEST(SafeSave, AnyNameTheSystemAllowsSaves)
         {"255 bytes, over the file of that name", 255, true, true},
         {"256 bytes", 256, false, false},
     };
-    for (const fs::path& folder : folders) {
+    for (const fs::path& folder : places.folders) {
         for (const auto& row : rows) {
             SCOPED_TRACE(folder.string() + ", " + row.what);
             const fs::path file = folder / (std::string(row.bytes - 5, 'a') + ".text");
@@ -113,6 +128,58 @@ TEST(SafeSave, AnyNameTheSystemAllowsSaves)
             EXPECT_EQ(entriesIn(folder), row.saved ? 1u : 0u);
             std::error_code ec;
             fs::remove(file, ec);
+        }
+    }
+}
+
+// While the check asks, nothing of the new file stands in the folder, on a disk and
+// on a FUSE mirror (whose file system makes no unnamed files, so its file had a name
+// while it was written): a question left standing, or the program killed then,
+// leaves nothing behind. Its answer decides; a target changed while it asked is
+// judged again, the check seeing it as it stands then.
+TEST(SafeSave, NothingOfTheNewFileStandsBesideTheTargetWhileTheCheckAsks)
+{
+    const DiskAndMirror places;
+    const struct {
+        const char* what;
+        std::vector<bool> answers;  // one for each time the check is asked
+        bool changedWhileAsked;  // someone else saves "theirs" during the first question
+        std::string inFile;
+    } rows[] = {
+        {"Replace", {true}, false, "new\n"},
+        {"Cancel", {false}, false, "old\n"},
+        {"changed while asked, then Replace", {true, true}, true, "new\n"},
+        {"changed while asked, then Cancel", {true, false}, true, "theirs\n"},
+    };
+    for (const fs::path& folder : places.folders) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(folder.string() + ", " + row.what);
+            const fs::path file = folder / "list.text";
+            writeFile(file, "old\n");
+            std::vector<std::vector<std::string>> whileAsked;
+            std::vector<std::string> seen;  // the target as each question found it
+            const auto check = [&](const fw::SafeSave& save) {
+                whileAsked.push_back(testsupport::namesIn(folder));
+                seen.push_back(readFile(save.target()));
+                const std::size_t asked = whileAsked.size();
+                if (row.changedWhileAsked && asked == 1) {
+                    const fs::path theirs = folder / "theirs.text";
+                    writeFile(theirs, "theirs\n");
+                    fs::rename(theirs, file);
+                }
+                return asked <= row.answers.size() && row.answers[asked - 1];
+            };
+            std::string error;
+            EXPECT_EQ(fw::saveWhole(file.string(), "new\n", &error, check),
+                      row.inFile == "new\n");
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(whileAsked, std::vector<std::vector<std::string>>(row.answers.size(),
+                                                                        {"list.text"}));
+            std::vector<std::string> expectSeen{"old\n"};
+            if (row.changedWhileAsked) expectSeen.push_back("theirs\n");
+            EXPECT_EQ(seen, expectSeen);
+            EXPECT_EQ(readFile(file), row.inFile);
+            EXPECT_EQ(testsupport::namesIn(folder), std::vector<std::string>{"list.text"});
         }
     }
 }

@@ -60,6 +60,48 @@ TEST(TextFile, DecodesByOriginAndRefusesBinary)
     }
 }
 
+// Only the first mark is a mark: a U+FEFF after a UTF-16 or UTF-8 mark is the
+// text's own first character, kept, read whole or a piece at a time from a file
+// (also where it begins the second piece), while a mark alone goes.
+TEST(TextFile, OnlyTheFirstByteOrderMarkIsAMark)
+{
+    const std::string feff = "\xEF\xBB\xBF";  // U+FEFF in UTF-8
+    const QByteArray manyA = QByteArray("A\0", 2).repeated(32767);  // to byte 65536
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        std::string text;
+    } rows[] = {
+        {"UTF-16LE, U+FEFF after the mark", QByteArray("\xFF\xFE\xFF\xFE" "1\0\t\0", 8),
+         feff + "1\t"},
+        {"UTF-16BE, U+FEFF after the mark", QByteArray("\xFE\xFF\xFE\xFF\0" "1\0\t", 8),
+         feff + "1\t"},
+        {"UTF-8, U+FEFF after the mark", QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "1\t"),
+         feff + "1\t"},
+        {"UTF-16LE, the mark alone", QByteArray("\xFF\xFE" "1\0\t\0", 6), "1\t"},
+        {"UTF-16BE, the mark alone", QByteArray("\xFE\xFF\0" "1\0\t", 6), "1\t"},
+        {"UTF-8, the mark alone", QByteArray("\xEF\xBB\xBF" "1\t"), "1\t"},
+        {"UTF-16LE, U+FEFF beginning the second piece",
+         QByteArray("\xFF\xFE") + manyA + QByteArray("\xFF\xFE" "B\0", 4),
+         std::string(32767, 'A') + feff + "B"},
+    };
+    QTemporaryDir dir;
+    const std::string file = dir.filePath(QStringLiteral("list.text")).toStdString();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(fw::decodeText(row.bytes), row.text);
+        QFile out(QString::fromStdString(file));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(out.write(row.bytes), row.bytes.size());
+        out.close();
+        std::string bytes;
+        const fw::TextFileRead read = fw::readTextFile(file, &bytes);
+        EXPECT_EQ(read.status, fw::TextFileRead::Status::Ok);
+        EXPECT_EQ(read.text, row.text);
+        EXPECT_EQ(bytes, row.bytes.toStdString());  // the bytes as they came
+    }
+}
+
 TEST(TextFile, ReadReportsMissingAndBinaryFiles)
 {
     QTemporaryDir dir;

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include <functional>
+#include <optional>
 #include <variant>
 
 #include "main_window_fixture.h"
@@ -61,6 +62,15 @@ struct SaveOverChangesTest : MainWindowTest {
         copy.writeRow(copy.rowId(0), {{OligoColumn::Name, "A"}});
         ASSERT_TRUE(copy.save(QString::fromStdString(file)));
     }
+    // The list of db.text as stored, opened and edited, while another copy that
+    // read it too saves its own edit there (with `copy`).
+    void editedWhileAnotherCopySaves(OligoListDocument& copy)
+    {
+        document().setChanged(false);  // the last round's list goes unasked
+        write("db.text", stored);
+        openAndEdit(db);
+        anotherCopySaves(db, copy);
+    }
     // The caution shown about the list's file, checked for its buttons: Replace (or
     // Save for a file removed), Save As, and Cancel as the default.
     static void expectQuestion(const fw::ScriptedDialogs::Shown& shown, const std::string& text,
@@ -90,13 +100,10 @@ TEST_F(SaveOverChangesTest, ASaveOverAnotherCopysSaveAsksFirstAndDoesAsAnswered)
     };
     for (const auto& a : answers) {
         SCOPED_TRACE(a.what);
-        document().setChanged(false);  // the last round's list goes unasked
         dialogs.files.clear();
-        write("db.text", stored);
         QFile::remove(QString::fromStdString(path("elsewhere.text")));
-        openAndEdit(db);
         OligoListDocument copy;
-        anotherCopySaves(db, copy);
+        editedWhileAnotherCopySaves(copy);
         dialogs.shown.clear();
         dialogs.answers = {a.answer};
         dialogs.files = {path("elsewhere.text")};
@@ -207,11 +214,8 @@ TEST_F(SaveOverChangesTest, EverySaveOntoTheListsChangedFileAsks)
     for (const fw::DialogAnswer answer : {fw::DialogAnswer::Cancel, fw::DialogAnswer::Action}) {
         const bool replace = answer == fw::DialogAnswer::Action;
         SCOPED_TRACE(replace ? "Replace" : "Cancel");
-        document().setChanged(false);
-        write("db.text", stored);
-        openAndEdit(db);
         OligoListDocument copy;
-        anotherCopySaves(db, copy);
+        editedWhileAnotherCopySaves(copy);
         dialogs.shown.clear();
         dialogs.answers = {fw::DialogAnswer::Action, answer};  // Save, then the answer
         open(other);
@@ -250,35 +254,50 @@ TEST_F(SaveOverChangesTest, EverySaveOntoTheListsChangedFileAsks)
     EXPECT_TRUE(window().OligoListChanged());
 }
 
-// The file on disk is compared with what the list knew of it at the last moment:
-// with the new file written beside it, just before it would take its place. The
-// question comes then, and Cancel takes the new file away and keeps the list.
-TEST_F(SaveOverChangesTest, TheQuestionComesWithTheNewFileWrittenBesideTheOld)
+// The file on disk is compared with what the list knew of it at the last moment,
+// with the new list written, just before it would take the file's place. While the
+// question waits, nothing of the new list stands beside the file (a question left
+// standing, a kill or a logout then would leave it there for good): Cancel leaves
+// the folder as it was and the list unsaved, Replace saves it.
+TEST_F(SaveOverChangesTest, NothingOfTheNewListStandsBesideTheFileWhileTheSaveAsks)
 {
-    openAndEdit(db);
-    OligoListDocument copy;
-    anotherCopySaves(db, copy);
-    std::vector<QByteArray> beside;  // the folder's other files while the question waits
-    dialogs.shown.clear();
-    dialogs.answers = {fw::DialogAnswer::Cancel};
-    dialogs.whenAsked = [&](const fw::ScriptedDialogs::Shown&) {
-        for (const QFileInfo& file : QDir(dir.path()).entryInfoList(QDir::Files | QDir::Hidden))
-            if (file.fileName() != "db.text") beside.push_back(read(file.filePath().toStdString()));
-        EXPECT_EQ(read(db), theirs);
+    // The folder's files but the list and the preferences (which a Save writes).
+    const auto beside = [&] {
+        std::vector<std::string> names;
+        for (const QFileInfo& file : QDir(dir.path()).entryInfoList(QDir::Files | QDir::Hidden)) {
+            const bool listOrPreferences = file.fileName() == "db.text" ||
+                                         file.filePath().toStdString() == GP::PreferenceFile;
+            if (!listOrPreferences) names.push_back(file.fileName().toStdString());
+        }
+        return names;
     };
-    window().runMenuHandler("File_SaveOligoList");
-    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{named(kChanged, "db.text")});
-    EXPECT_EQ(beside, std::vector<QByteArray>{ours});
-    EXPECT_EQ(read(db), theirs);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"db.text"});
-    EXPECT_TRUE(window().OligoListChanged());
+    for (const fw::DialogAnswer answer : {fw::DialogAnswer::Cancel, fw::DialogAnswer::Action}) {
+        const bool replace = answer == fw::DialogAnswer::Action;
+        SCOPED_TRACE(replace ? "Replace" : "Cancel");
+        OligoListDocument copy;
+        editedWhileAnotherCopySaves(copy);
+        std::optional<std::vector<std::string>> whileAsked;
+        dialogs.shown.clear();
+        dialogs.answers = {answer};
+        dialogs.whenAsked = [&](const fw::ScriptedDialogs::Shown&) {
+            whileAsked = beside();
+            EXPECT_EQ(read(db), theirs);
+        };
+        window().runMenuHandler("File_SaveOligoList");
+        dialogs.whenAsked = nullptr;
+        EXPECT_EQ(dialogs.messages(), std::vector<std::string>{named(kChanged, "db.text")});
+        EXPECT_EQ(whileAsked, std::vector<std::string>{});
+        EXPECT_EQ(read(db), replace ? ours : theirs);
+        EXPECT_EQ(beside(), std::vector<std::string>{});
+        EXPECT_EQ(window().OligoListChanged(), !replace);
+    }
 }
 
 // A member of the lab saves the list root made in the lab's shared folder: the new
 // file could keep the lab's group, the mode and the access-control list but not
-// root's ownership, so the Save asks first (Replace, Save As, Cancel the default);
-// Cancel leaves the file as it was and the list unsaved, Replace saves it still
-// shared with the lab.
+// root's ownership, so the Save asks first (Replace, Save As, Cancel the default),
+// nothing of the new list standing beside the file meanwhile; Cancel leaves the
+// file as it was and the list unsaved, Replace saves it still shared with the lab.
 TEST_F(SaveOverChangesTest, ALabMembersSaveAsksBeforeTheSharedListChangesHands)
 {
     using namespace testsupport;
@@ -297,13 +316,20 @@ TEST_F(SaveOverChangesTest, ALabMembersSaveAsksBeforeTheSharedListChangesHands)
         openAndEdit(shared.file.string());
         dialogs.shown.clear();
         dialogs.answers = {answer};
+        std::vector<std::string> whileAsked;
+        dialogs.whenAsked = [&](const fw::ScriptedDialogs::Shown&) {
+            whileAsked = shared.entries();
+        };
         {
             const ActingAsLabMember member;
             ASSERT_TRUE(member.ok());
             window().runMenuHandler("File_SaveOligoList");
         }
+        dialogs.whenAsked = nullptr;
         ASSERT_EQ(dialogs.shown.size(), 1u);
         EXPECT_EQ(dialogs.shown[0].text, question);
+        // Nothing of the new list beside the file while the question waits.
+        EXPECT_EQ(whileAsked, std::vector<std::string>{"oligos.txt"});
         EXPECT_EQ(dialogs.shown[0].dialog.actionCaption, "Replace");
         EXPECT_EQ(dialogs.shown[0].dialog.alternateCaption, "Save As\u2026");
         EXPECT_TRUE(dialogs.shown[0].dialog.cancelIsDefault);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -410,6 +411,27 @@ TEST(OligoListDocument, FailuresAnswerTheirReasonAndChangeNothing)
     EXPECT_TRUE(list.changed());
     EXPECT_EQ(list.file(), files.path("a.text"));
     EXPECT_EQ(list.rowCount(), 2);
+}
+
+// A UTF-16 list whose first cell begins with U+FEFF keeps it: only the first mark
+// is a mark.
+TEST(OligoListDocument, AUtf16ListKeepsAU0FEFFAfterItsMark)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("list.text"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    const QString text = QStringLiteral("\uFEFF1\t\tfirst\tACGT\n");
+    out.write("\xFF\xFE", 2);
+    out.write(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    out.close();
+    OligoListDocument list;
+    OligoListDocument::FileRows rows = OligoListDocument::read(file);
+    ASSERT_TRUE(rows);
+    list.open(std::move(rows));
+    ASSERT_EQ(list.rowCount(), 1);
+    EXPECT_EQ(list.cell(list.rowId(0), OligoColumn::Number), "\xEF\xBB\xBF" "1");
+    EXPECT_EQ(list.cell(list.rowId(0), OligoColumn::Name), "first");
 }
 
 // The view shows and sorts the rows but never changes them behind the document.

@@ -9,6 +9,7 @@
 #include "plist/plist_document.h"
 #include "plist_test_support.h"
 #include "support/file_modes.h"
+#include "support/folder_names.h"
 
 namespace {
 
@@ -25,15 +26,6 @@ const std::string kHeader =
     "<plist version=\"1.0\">\n"
     "<dict>\n";
 const std::string kClosing = "</dict>\n</plist>\n";
-
-std::vector<std::string> filesIn(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // The file as plistutil itself reads it, in XML.
 std::string plistutilXml(const fs::path& file)
@@ -65,7 +57,7 @@ TEST_F(PlistDocument, MissingFileStartsANewDocumentThatTheFirstSaveCreates)
     doc.Save();
     EXPECT_EQ(doc.errorMessage, "kept");  // a successful save leaves the error alone
     EXPECT_EQ(readFile(file), kHeader + "\t<key>k</key>\n\t<string>v</string>\n" + kClosing);
-    EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{"Prefs.plist"});
+    EXPECT_EQ(testsupport::namesIn(folder.path()), std::vector<std::string>{"Prefs.plist"});
 
     plist again(file);
     EXPECT_FALSE(again.error);
@@ -211,7 +203,7 @@ TEST_F(PlistDocument, FilesThatAreNoPropertyListAreKeptAsideNotOverwritten)
         EXPECT_EQ(readFile(target), kHeader + "\t<key>fresh</key>\n\t<string>start</string>\n" + kClosing)
             << name;
         doc.Save();  // only the first save keeps the old file aside
-        EXPECT_EQ(filesIn(scratch.path()),
+        EXPECT_EQ(testsupport::namesIn(scratch.path()),
                   (std::vector<std::string>{"Prefs.plist", "Prefs.plist.unreadable"})) << name;
     }
 }
@@ -330,8 +322,8 @@ TEST_F(PlistDocument, SavingThroughASymbolicLinkWritesTheLinksTarget)
               kHeader + "\t<key>a</key>\n\t<string>new</string>\n" + kClosing);
     EXPECT_EQ(fs::status(real / "Prefs.plist").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(filesIn(real), std::vector<std::string>{"Prefs.plist"});
-    EXPECT_EQ(filesIn(folder.path()), (std::vector<std::string>{"Prefs.plist", "real"}));
+    EXPECT_EQ(testsupport::namesIn(real), std::vector<std::string>{"Prefs.plist"});
+    EXPECT_EQ(testsupport::namesIn(folder.path()), (std::vector<std::string>{"Prefs.plist", "real"}));
 }
 
 TEST_F(PlistDocument, UnreadableFileIsKeptUnderTheNextFreeName)
@@ -371,7 +363,7 @@ TEST_F(PlistDocument, AFileThatMayBeReadLaterIsNeverReplaced)
                   "it could not be read (Permission denied) and is left as it is");
     }
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::none);
-    EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{"Prefs.plist"});
+    EXPECT_EQ(testsupport::namesIn(folder.path()), std::vector<std::string>{"Prefs.plist"});
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(readFile(file), content);
     plist later(file);
@@ -399,7 +391,7 @@ TEST_F(PlistDocument, AReadOnlyFileIsRefusedAndStaysAsItIs)
     EXPECT_EQ(readFile(file), content);
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::group_read);
-    EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{"Prefs.plist"});
+    EXPECT_EQ(testsupport::namesIn(folder.path()), std::vector<std::string>{"Prefs.plist"});
 }
 
 TEST_F(PlistDocument, FailedSavesLeaveTheOldFileAsItWas)
@@ -416,7 +408,7 @@ TEST_F(PlistDocument, FailedSavesLeaveTheOldFileAsItWas)
     EXPECT_EQ(doc.errorMessage, "Could not open file for saving");
     EXPECT_EQ(doc.errorReason, "No such file or directory");  // the system's words
     EXPECT_EQ(readFile(folder / "moved" / "Prefs.plist"), original);
-    EXPECT_EQ(filesIn(folder / "moved"), std::vector<std::string>{"Prefs.plist"});
+    EXPECT_EQ(testsupport::namesIn(folder / "moved"), std::vector<std::string>{"Prefs.plist"});
 
     writeFile(folder / "plain.txt", "a file, not a folder");
     plist underFile(folder / "plain.txt" / "Prefs.plist");
@@ -432,7 +424,7 @@ TEST_F(PlistDocument, FailedSavesLeaveTheOldFileAsItWas)
     EXPECT_EQ(replaced.errorMessage, "Could not save " + taken.string());
     EXPECT_EQ(replaced.errorReason, "Is a directory");
     EXPECT_TRUE(fs::is_empty(taken));
-    EXPECT_EQ(filesIn(folder.path()),
+    EXPECT_EQ(testsupport::namesIn(folder.path()),
               (std::vector<std::string>{"moved", "plain.txt", "taken.plist"}));
 
     plist unbound;
@@ -480,7 +472,7 @@ TEST_F(PlistDocument, ASaveRefusesWhatIsNotARegularFile)
                       taker == Taker::Pipe ? fs::file_type::fifo : fs::file_type::symlink);
             fs::remove(file);
             fs::remove(elsewhere);
-            EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{"source.xml"});
+            EXPECT_EQ(testsupport::namesIn(folder.path()), std::vector<std::string>{"source.xml"});
         }
     }
 }
@@ -510,7 +502,7 @@ TEST_F(BinaryPlist, IsEditedThroughAnXmlCopyAndSavedBackAsBinary)
     EXPECT_EQ(doc.org(), file);
     EXPECT_EQ(doc.savePath(), file);
     EXPECT_EQ(doc.root().GetString("name"), "binary");
-    EXPECT_EQ(filesIn(folder.path()), (std::vector<std::string>{"Prefs.plist", "Prefs.plist temp"}));
+    EXPECT_EQ(testsupport::namesIn(folder.path()), (std::vector<std::string>{"Prefs.plist", "Prefs.plist temp"}));
 
     doc.root().SetInteger("n", 42);
     doc.root().SetString("added", "x & y");
@@ -520,7 +512,7 @@ TEST_F(BinaryPlist, IsEditedThroughAnXmlCopyAndSavedBackAsBinary)
     const std::string seen = plistutilXml(file);
     EXPECT_NE(seen.find("<key>n</key>\n\t<integer>42</integer>"), std::string::npos) << seen;
     EXPECT_NE(seen.find("<string>x &amp; y</string>"), std::string::npos) << seen;
-    EXPECT_EQ(filesIn(folder.path()), (std::vector<std::string>{"Prefs.plist", "Prefs.plist temp"}));
+    EXPECT_EQ(testsupport::namesIn(folder.path()), (std::vector<std::string>{"Prefs.plist", "Prefs.plist temp"}));
     EXPECT_EQ(readFile(users), "a file of the user's");
 
     doc.Save(true);  // and clean up
@@ -528,7 +520,7 @@ TEST_F(BinaryPlist, IsEditedThroughAnXmlCopyAndSavedBackAsBinary)
     plist again(file);
     EXPECT_EQ(again.root().GetInteger("n"), 42);
     again.Cleanup();
-    EXPECT_EQ(filesIn(folder.path()), (std::vector<std::string>{"Prefs.plist", "Prefs.plist temp"}));
+    EXPECT_EQ(testsupport::namesIn(folder.path()), (std::vector<std::string>{"Prefs.plist", "Prefs.plist temp"}));
 }
 
 // The XML copy is made in a folder of the program's own, so a binary list is read
@@ -550,7 +542,7 @@ TEST_F(BinaryPlist, IsReadInAFolderTheProgramCannotWrite)
     }
     fs::permissions(folder.path(), fs::perms::owner_all);
     EXPECT_EQ(readFile(file), original);
-    EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{"Prefs.plist"});
+    EXPECT_EQ(testsupport::namesIn(folder.path()), std::vector<std::string>{"Prefs.plist"});
 }
 
 TEST_F(BinaryPlist, HiddenSaveWritesAsSaveDoesAndNeverTheFileItIsGiven)
@@ -560,13 +552,13 @@ TEST_F(BinaryPlist, HiddenSaveWritesAsSaveDoesAndNeverTheFileItIsGiven)
     doc.SaveAsInvisible(folder / "elsewhere.plist", true);  // and clean up
     EXPECT_FALSE(doc.error) << doc.errorMessage;
     // No hidden attribute on Linux, and no renaming to a dot name either.
-    EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{"Prefs.plist"});
+    EXPECT_EQ(testsupport::namesIn(folder.path()), std::vector<std::string>{"Prefs.plist"});
     EXPECT_TRUE(PlistConverter::IsBinaryPlist(readFile(file)));
 
     plist xml(folder / "Plain.plist");
     xml.root().SetString("k", "v");
     xml.SaveAsInvisible(folder / "elsewhere.plist");
-    EXPECT_EQ(filesIn(folder.path()), (std::vector<std::string>{"Plain.plist", "Prefs.plist"}));
+    EXPECT_EQ(testsupport::namesIn(folder.path()), (std::vector<std::string>{"Plain.plist", "Prefs.plist"}));
     EXPECT_EQ(readFile(folder / "Plain.plist"), xml.Text());
     plist again(file);
     EXPECT_EQ(again.root().GetInteger("n"), 7);
@@ -586,7 +578,7 @@ TEST_F(BinaryPlist, FailedConversionBackLeavesTheBinaryFileAsItWas)
     EXPECT_TRUE(doc.error);
     EXPECT_EQ(doc.errorMessage, "Could not convert " + file.string() + " to a binary property list");
     EXPECT_EQ(readFile(file), original);
-    EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{"Prefs.plist"});
+    EXPECT_EQ(testsupport::namesIn(folder.path()), std::vector<std::string>{"Prefs.plist"});
 }
 
 TEST_F(BinaryPlist, FailedConversionOnLoadKeepsTheFileAside)
@@ -600,7 +592,7 @@ TEST_F(BinaryPlist, FailedConversionOnLoadKeepsTheFileAside)
     plist doc(file);
     EXPECT_EQ(doc.errorMessage, "Not a plist file");
     EXPECT_FALSE(doc.isBinary());
-    EXPECT_EQ(filesIn(folder.path()), std::vector<std::string>{"Prefs.plist"});
+    EXPECT_EQ(testsupport::namesIn(folder.path()), std::vector<std::string>{"Prefs.plist"});
     fw::SetCommandRunner(nullptr);
     doc.Save();
     EXPECT_EQ(readFile(folder / "Prefs.plist.unreadable"), original);

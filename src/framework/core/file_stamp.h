@@ -88,4 +88,11 @@ private:
     }
 };
 
+// What the file system itself says of a file now, never what a network file
+// system's client cached of it (NFS, SMB and FUSE may answer a plain stat from
+// attributes up to a minute old, from before a colleague's save on another
+// computer): AT_STATX_FORCE_SYNC makes them ask. A system without statx answers by
+// fstatat. Takes fstatat's arguments.
+bool freshStatus(int folder, const char* path, int flags, struct stat& info);
+
 }  // namespace fw

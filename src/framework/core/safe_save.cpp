@@ -35,18 +35,6 @@ std::string followLinks(fs::path path)
     return path.string();
 }
 
-bool writeAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n == 0) errno = ENOSPC;  // nothing taken and no error: the device is full
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 // Makes the rename itself durable; a folder that cannot be synced changes nothing.
 void syncFolderOf(const std::string& file)
 {
@@ -58,21 +46,59 @@ void syncFolderOf(const std::string& file)
     ::close(fd);
 }
 
-// Waits, while the file is still the saver's alone, until its last write is a time
-// stamps' tick behind, so that the stamp taken once it is in place tells a later
-// Save by the times alone that nothing changed (see FileStamp::settled). A file
-// system of coarse times is not waited for: its file is read back instead.
-void waitOutLastWrite(int fd)
+// Waits, where a file's last write is not yet a time stamps' tick behind, until it
+// is, so that a stamp taken then tells any later write by the times alone (see
+// FileStamp::settled). A file system of coarse times is not waited for.
+void waitUntilSettled(const FileStamp& stamp)
 {
     constexpr std::int64_t kLongestWaitNs = 50'000'000;
+    const std::int64_t wait = stamp.unsettledForNs() + 1;
+    if (!stamp.known || wait <= 0 || wait > kLongestWaitNs) return;
+    const timespec pause{0, static_cast<long>(wait)};
+    ::nanosleep(&pause, nullptr);
+}
+
+// The file written, while it is still the saver's alone: the stamp taken once it
+// is in place then tells a later Save by the times alone that nothing changed. (A
+// file system of coarse times is not waited for: its file is read back instead.)
+void waitOutLastWrite(int fd)
+{
     struct stat info {};
     if (::fstat(fd, &info) != 0) return;
     FileStamp stamp = FileStamp::of(info);
     stamp.renamedHere = true;
-    const std::int64_t wait = stamp.unsettledForNs() + 1;
-    if (wait <= 0 || wait > kLongestWaitNs) return;
-    const timespec pause{0, static_cast<long>(wait)};
-    ::nanosleep(&pause, nullptr);
+    waitUntilSettled(stamp);
+}
+
+// The target as the file system says it stands now, from the opened file (which a
+// network file system looks up afresh); unknown when there is none.
+FileStamp targetNow(const std::string& target)
+{
+    struct stat info {};
+    const int fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    bool there = false;
+    if (fd >= 0) {
+        there = freshStatus(fd, "", AT_EMPTY_PATH, info);
+        ::close(fd);
+    } else {
+        there = freshStatus(AT_FDCWD, target.c_str(), 0, info);  // a file the saver may not read
+    }
+    return there ? FileStamp::of(info) : FileStamp();
+}
+
+// The target as the check is about to see it, taken once a write just before is a
+// tick behind, so that any write after it shows in its times.
+FileStamp targetSettled(const std::string& target)
+{
+    FileStamp stamp = targetNow(target);
+    if (stamp.settled()) return stamp;
+    waitUntilSettled(stamp);
+    return targetNow(target);
+}
+
+bool sameTarget(const FileStamp& seen, const FileStamp& now)
+{
+    return seen.known ? seen.sameAs(now) : !now.known;
 }
 
 }  // namespace
@@ -127,31 +153,60 @@ bool SafeSave::open()
 bool SafeSave::write(std::string_view bytes)
 {
     if (failed() || temporary_.fd() < 0) return false;
-    if (!writeAll(temporary_.fd(), bytes)) return fail(Step::Write, errno);
+    if (!temporary_.write(bytes)) return fail(Step::Write, errno);
     return true;
 }
 
-bool SafeSave::commit()
+bool SafeSave::readyToPlace()
 {
     const int fd = temporary_.fd();
-    if (failed() || fd < 0) return false;
     // Taken as the target stands now, just before the file takes its place.
     AccessTaken access = takeAccessOf(target_, fd, madeAsNew_);
     if (access.error != 0) return fail(Step::Temporary, access.error);
     unkept_ = std::move(access.unkept);
     // A file system that cannot sync (EINVAL) or is read-only has nothing to flush.
     if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) return fail(Step::Write, errno);
-    // Before the check, so that nothing but the rename follows what it saw: the
-    // file written stands beside the target while the check asks.
     waitOutLastWrite(fd);
-    if (!temporary_.name()) return fail(Step::Temporary, errno);
-    if (check_) {
-        if (!check_(*this)) return fail(Step::Cancelled, std::string());
-    } else if (!unkept_.empty()) {
+    return true;
+}
+
+bool SafeSave::commit()
+{
+    if (failed() || temporary_.fd() < 0 || !readyToPlace()) return false;
+    if (!check_) {
         // No one to ask: a shared file is not taken from the others unasked.
-        return fail(Step::Target,
-                    "a new file in its place would not keep " + joinedUnkept(unkept_));
+        if (!unkept_.empty())
+            return fail(Step::Target,
+                        "a new file in its place would not keep " + joinedUnkept(unkept_));
+        return place();
     }
+    // While the check may ask, the file has no name: a question left standing, a
+    // crash or a kill leaves nothing of it beside the target. It is named once
+    // the check allows it, and the target compared with what the check saw just
+    // before the rename, so that nothing but the rename follows that compare; a
+    // target changed meanwhile is judged again.
+    constexpr int kMostRounds = 5;  // a file rewritten without end is left as it is
+    for (int round = 0; round < kMostRounds; ++round) {
+        if (!temporary_.unname()) return fail(Step::Temporary, errno);
+        const FileStamp seen = targetSettled(target_);
+        if (!check_(*this)) return fail(Step::Cancelled, std::string());
+        const int written = temporary_.fd();
+        if (!temporary_.name()) return fail(Step::Temporary, errno);
+        if (temporary_.fd() != written) {
+            // Copied into a new file (see TemporaryFile::name): it takes the access
+            // and the sync the first one had, and what it cannot keep was asked.
+            const std::vector<std::string> asked = unkept_;
+            if (!readyToPlace()) return false;
+            if (unkept_ != asked) continue;
+        }
+        if (sameTarget(seen, targetNow(target_))) return place();
+    }
+    return fail(Step::Target, "it was changed again and again while it was being saved");
+}
+
+bool SafeSave::place()
+{
+    const int fd = temporary_.fd();
     if (!temporary_.replace(target_)) return fail(Step::Replace, errno);
     // The file as it stands in the target's place (the rename changed its ctime),
     // read from the file written, whatever took its name since.

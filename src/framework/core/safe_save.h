@@ -22,7 +22,9 @@
 //  - a file the user may not write (read-only) is refused with "Permission
 //    denied" and stays as it is, although its folder would let it be replaced;
 //  - the new file is a new file: another hard link to the old one keeps the old
-//    content.
+//    content;
+//  - while the check asks, nothing of the new file stands in the folder under a
+//    name: a question left standing, a crash or a kill then leaves nothing behind.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -49,7 +51,9 @@ public:
 
     // Asked once the file is written and synced, just before it takes the target's
     // place, with the target as it stands then: true lets it. (A caller compares
-    // here what is on disk with what it last read, and asks the user.)
+    // here what is on disk with what it last read, and asks the user.) Meanwhile
+    // the file has no name in the folder; should the target change between the
+    // check and the rename, the check is asked again.
     using Check = std::function<bool(const SafeSave&)>;
 
     explicit SafeSave(std::string path);
@@ -85,6 +89,10 @@ public:
 private:
     bool fail(Step step, int errorNumber);
     bool fail(Step step, std::string reason);
+    // Gives the file written the target's access, syncs it and waits out its last
+    // write's tick; then renames it over the target.
+    bool readyToPlace();
+    bool place();
 
     std::string path_;
     std::string target_;
