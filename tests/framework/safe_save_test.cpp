@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "support/file_modes.h"
 #include "support/folder_names.h"
 #include "support/mounted_folder.h"
+#include "support/shared_folder.h"
 
 namespace {
 
@@ -224,6 +226,96 @@ TEST(SafeSave, AReadOnlyTargetIsRefusedAndStaysAsItIs)
         }
         fs::remove(folder / "to-db.text");
         EXPECT_EQ(entriesIn(folder), 1u);
+    }
+}
+
+// Every look before the rename refuses what the first look refuses: a file made
+// read-only, replaced by a named pipe or a folder, or a folder made unwritable while
+// the file was written or while a question stood (its file changed on disk, or an
+// owner the new file cannot keep) is refused in the words a save onto it as it
+// now stands gets at once, asked no second time, and stays as the change left
+// it. Saved by a user who is not root (root's writes ignore the modes).
+TEST(SafeSave, EveryLookBeforeTheRenameRefusesWhatTheFirstRefuses)
+{
+    using namespace testsupport;
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(dir.path().toLocal8Bit().constData(), 0711), 0);
+    const fs::path folder = fs::path(dir.path().toStdString()) / "mine";
+    const fs::path file = folder / "list.text";
+    const struct {
+        const char* what;
+        std::function<void()> change;  // made by root, the file's or the folder's owner
+    } changes[] = {
+        {"made read-only", [&] { ASSERT_EQ(::chmod(file.c_str(), 0440), 0); }},
+        {"replaced by a named pipe",
+         [&] {
+             fs::remove(file);
+             ASSERT_EQ(::mkfifo(file.c_str(), 0660), 0);
+         }},
+        {"replaced by a folder",
+         [&] {
+             fs::remove(file);
+             fs::create_directory(file);
+         }},
+        {"its folder made unwritable", [&] { ASSERT_EQ(::chmod(folder.c_str(), 0550), 0); }},
+    };
+    enum class Road { WhileWritten, ChangedOnDisk, OwnerNotKept };
+    const struct {
+        const char* what;
+        Road road;
+        uid_t owner;  // of the file, lab's group; the saver is the lab's member
+    } roads[] = {
+        {"while it was written", Road::WhileWritten, kLabMember},
+        {"while the question about a changed file stood", Road::ChangedOnDisk, kLabMember},
+        {"while the question about its owner stood", Road::OwnerNotKept, 0},
+    };
+    for (const auto& road : roads) {
+        for (const auto& change : changes) {
+            SCOPED_TRACE(std::string(change.what) + " " + road.what);
+            fs::remove_all(folder);
+            fs::create_directory(folder);
+            ASSERT_EQ(::chown(folder.c_str(), kLabMember, kLabMember), 0);
+            writeFile(file, "old\n");
+            ASSERT_EQ(::chown(file.c_str(), road.owner, kLab), 0);
+            ASSERT_EQ(::chmod(file.c_str(), 0660), 0);
+
+            std::optional<ActingAsLabMember> member(std::in_place);
+            ASSERT_TRUE(member->ok());
+            // The change as another program makes it, root's for the files it owns.
+            const auto changeAsRoot = [&] {
+                member.reset();
+                change.change();
+                member.emplace();
+            };
+            fw::SafeSave save(file.string());
+            int asked = 0;
+            if (road.road != Road::WhileWritten) {
+                save.setCheck([&](const fw::SafeSave& written) {
+                    EXPECT_EQ(written.unkept().empty(), road.road == Road::ChangedOnDisk);
+                    if (++asked == 1) changeAsRoot();
+                    return true;  // Replace
+                });
+            }
+            ASSERT_TRUE(save.open() && save.write("new\n")) << save.error();
+            if (road.road == Road::WhileWritten) changeAsRoot();
+            EXPECT_FALSE(save.commit());
+            EXPECT_EQ(asked, road.road == Road::WhileWritten ? 0 : 1);
+            fw::SafeSave first(file.string());  // a save onto it as it stands now
+            EXPECT_FALSE(first.open());
+            EXPECT_EQ(save.error(), first.error());
+            EXPECT_EQ(save.failedStep(), first.failedStep());
+            member.reset();
+
+            // As the change left it: the old bytes, the pipe, the empty folder.
+            struct stat after {};
+            ASSERT_EQ(::lstat(file.c_str(), &after), 0);
+            if (S_ISREG(after.st_mode)) {
+                EXPECT_EQ(readFile(file), "old\n");
+            } else {
+                EXPECT_TRUE(S_ISFIFO(after.st_mode) || fs::is_empty(file));
+            }
+            EXPECT_EQ(namesIn(folder), std::vector<std::string>{"list.text"});
+        }
     }
 }
 

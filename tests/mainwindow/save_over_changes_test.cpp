@@ -342,5 +342,52 @@ TEST_F(SaveOverChangesTest, ALabMembersSaveAsksBeforeTheSharedListChangesHands)
     }
 }
 
+// A list file made read-only by its owner while the question about its change
+// stands is not replaced by Replace: the Save refuses it as it refuses a file
+// that was read-only from the start, in the same words, asking nothing more, and
+// the file stays as it was. Saved as the file's owner, not root (root's writes
+// ignore the modes).
+TEST_F(SaveOverChangesTest, AFileMadeReadOnlyWhileTheSaveAsksIsRefusedAsAtTheStart)
+{
+    using namespace testsupport;
+    const SharedFolder shared("oligos.txt", stored.toStdString());
+    const std::string file = shared.file.string();
+    ASSERT_EQ(::chown(file.c_str(), kLabMember, kLab), 0);
+    GP::prefs.reset();  // the settings' own folder is root's alone
+    openAndEdit(file);
+    OligoListDocument copy;
+    anotherCopySaves(file, copy);
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    const std::string refused = "Could not save \u201Coligos.txt\u201D: Permission denied. "
+                                "The file on disk was not changed.";
+    dialogs.shown.clear();
+    dialogs.answers = {fw::DialogAnswer::Action, fw::DialogAnswer::Action};  // Replace
+    dialogs.whenAsked = [&](const fw::ScriptedDialogs::Shown& shown) {
+        if (shown.kind == "dialog") {
+            EXPECT_EQ(::chmod(file.c_str(), 0444), 0);
+        }
+    };
+    {
+        const ActingAsLabMember member;
+        ASSERT_TRUE(member.ok());
+        window().runMenuHandler("File_SaveOligoList");
+        dialogs.whenAsked = nullptr;
+        EXPECT_EQ(dialogs.messages(),
+                  (std::vector<std::string>{named(kChanged, "oligos.txt"), refused}));
+        // The same Save onto the file now read-only: refused at once.
+        dialogs.shown.clear();
+        window().runMenuHandler("File_SaveOligoList");
+        EXPECT_EQ(dialogs.messages(), std::vector<std::string>{refused});
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 07777, mode_t(0444));
+    EXPECT_EQ(read(file), theirs);
+    EXPECT_EQ(shared.entries(), std::vector<std::string>{"oligos.txt"});
+    EXPECT_TRUE(window().OligoListChanged());
+}
+
 }  // namespace
 }  // namespace mainwindowtest

@@ -122,18 +122,34 @@ bool SafeSave::fail(Step step, std::string reason)
     return false;
 }
 
+bool SafeSave::mayReplaceTarget()
+{
+    if (failed()) return false;
+    if (std::string refused = saveTargetError(target_); !refused.empty())
+        return fail(Step::Target, std::move(refused));
+    // The folder would let the file be replaced, but a file the user made read-only
+    // is meant to stay as it is. (The effective ids count, as for a real write.)
+    if (::access(target_.c_str(), F_OK) == 0 &&
+        ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)
+        return fail(Step::Target, errno);
+    // A folder that takes no new file: no file can be made beside the target, nor
+    // renamed over it.
+    const fs::path target(target_);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) return fail(Step::Temporary, errno);
+    if (!S_ISDIR(info.st_mode)) return fail(Step::Temporary, ENOTDIR);
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return fail(Step::Temporary, errno);
+    return true;
+}
+
 bool SafeSave::open()
 {
     if (failed()) return false;
     if (path_.empty()) return fail(Step::Temporary, ENOENT);
-    if (std::string refused = saveTargetError(path_); !refused.empty())
-        return fail(Step::Target, std::move(refused));
     target_ = followLinks(path_);
-    // The folder would let the file be replaced, but a file the user made read-only
-    // is meant to stay as it is. (The effective ids count, as for a real write.)
-    if (access(target_.c_str(), F_OK) == 0 &&
-        faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)
-        return fail(Step::Target, errno);
+    if (!mayReplaceTarget()) return false;
     const fs::path target(target_);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     // A name longer than the folder takes is refused before anything is written.
@@ -172,13 +188,15 @@ bool SafeSave::readyToPlace()
 
 bool SafeSave::commit()
 {
-    if (failed() || temporary_.fd() < 0 || !readyToPlace()) return false;
+    // Looked at again before the file takes the target's access: what took the
+    // target's place while the file was written has none to give.
+    if (failed() || temporary_.fd() < 0 || !mayReplaceTarget() || !readyToPlace()) return false;
     if (!check_) {
         // No one to ask: a shared file is not taken from the others unasked.
         if (!unkept_.empty())
             return fail(Step::Target,
                         "a new file in its place would not keep " + joinedUnkept(unkept_));
-        return place();
+        return mayReplaceTarget() && place();
     }
     // While the check may ask, the file has no name: a question left standing, a
     // crash or a kill leaves nothing of it beside the target. It is named once
@@ -187,6 +205,10 @@ bool SafeSave::commit()
     // target changed meanwhile is judged again.
     constexpr int kMostRounds = 5;  // a file rewritten without end is left as it is
     for (int round = 0; round < kMostRounds; ++round) {
+        // What took the target's place or changed its access since the last look
+        // (during a question, say) is refused as the first look would refuse it,
+        // before anyone is asked about it.
+        if (!mayReplaceTarget()) return false;
         if (!temporary_.unname()) return fail(Step::Temporary, errno);
         const FileStamp seen = targetSettled(target_);
         if (!check_(*this)) return fail(Step::Cancelled, std::string());
@@ -199,7 +221,7 @@ bool SafeSave::commit()
             if (!readyToPlace()) return false;
             if (unkept_ != asked) continue;
         }
-        if (sameTarget(seen, targetNow(target_))) return place();
+        if (sameTarget(seen, targetNow(target_))) return mayReplaceTarget() && place();
     }
     return fail(Step::Target, "it was changed again and again while it was being saved");
 }

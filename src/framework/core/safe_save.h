@@ -21,6 +21,9 @@
 //    is and fails, saying what the new file would not keep;
 //  - a file the user may not write (read-only) is refused with "Permission
 //    denied" and stays as it is, although its folder would let it be replaced;
+//  - these are looked at again before each rename, after every question too, so
+//    a target made read-only, or replaced by a folder or a pipe, while a question
+//    stood is refused in the same words as at the start;
 //  - the new file is a new file: another hard link to the old one keeps the old
 //    content;
 //  - while the check asks, nothing of the new file stands in the folder under a
@@ -87,6 +90,12 @@ public:
     const FileStamp& stamp() const { return stamp_; }
 
 private:
+    // The one look at the target before it is replaced, made before anything is
+    // written and again before each rename (after every question too): a target no
+    // longer a regular file or nothing, a file the user may not write, a folder
+    // that takes no new file. Refused, the save fails with the same words whenever
+    // the look finds it.
+    bool mayReplaceTarget();
     bool fail(Step step, int errorNumber);
     bool fail(Step step, std::string reason);
     // Gives the file written the target's access, syncs it and waits out its last
