@@ -274,10 +274,24 @@ TextFileRead readTextFile(const std::string& path, std::string* bytes)
     return result;
 }
 
+std::string_view textFileMark(std::string_view text)
+{
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";  // U+FEFF in UTF-8
+    return text.starts_with(kMark) ? kMark : std::string_view();
+}
+
+std::string textFileBytes(std::string text)
+{
+    text.insert(0, textFileMark(text));
+    return text;
+}
+
 bool writeTextFile(const std::string& path, std::string_view text, std::string* error,
                    SafeSave::Check check, FileStamp* stamp)
 {
-    return saveWhole(path, text, error, std::move(check), stamp);
+    // The text is copied only in the rare case that it needs the mark.
+    if (textFileMark(text).empty()) return saveWhole(path, text, error, std::move(check), stamp);
+    return saveWhole(path, textFileBytes(std::string(text)), error, std::move(check), stamp);
 }
 
 }  // namespace fw

@@ -8,9 +8,10 @@
 // the lines after it are decided the same way. A file holding NUL bytes, or the
 // character U+0000 in UTF-16, is not text and is refused, and so is anything but
 // a regular file (a pipe, a device, a folder), and so is UTF-16 that does not
-// decode whole: no character is ever made up. Writes go to a temporary
-// file beside the target that is renamed over it, so a failure never leaves a
-// half-written file.
+// decode whole: no character is ever made up. A write gives the text as UTF-8,
+// with a mark only before a text that begins with U+FEFF (so it reads back as
+// it was), to a temporary file beside the target that is renamed over it, so a
+// failure never leaves a half-written file.
 #include <QByteArray>
 
 #include <optional>
@@ -46,9 +47,16 @@ struct TextFileRead {
 // bytes as read.
 TextFileRead readTextFile(const std::string& path, std::string* bytes = nullptr);
 
-// Writes `text` (UTF-8) as the file's whole contents, atomically; an existing file
-// is replaced only when everything was written and `check` (when given) allows it.
-// Answers false on any failure, with the system's reason in `error` when given
+// What a text file holds before `text`: a UTF-8 mark where the text itself begins
+// with U+FEFF, which every reader (this one too) would otherwise take for a mark
+// and drop; nothing in every other case, for no other file gets a mark.
+std::string_view textFileMark(std::string_view text);
+// The bytes a text file of `text` holds: the mark above, then the text.
+std::string textFileBytes(std::string text);
+
+// Writes `text` (UTF-8) as the file's whole contents (see textFileBytes),
+// atomically; an existing file is replaced only when everything was written and
+// `check` (when given) allows it. Answers false on any failure, with the system's reason in `error` when given
 // (empty when the check said no); `stamp` takes the written file's.
 bool writeTextFile(const std::string& path, std::string_view text, std::string* error = nullptr,
                    SafeSave::Check check = {}, FileStamp* stamp = nullptr);

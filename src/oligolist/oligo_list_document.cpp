@@ -99,7 +99,7 @@ void OligoListDocument::import(FileRows&& rows)
 OligoListDocument::Saved OligoListDocument::save(const QString& file, const AskBeforeSaving& ask)
 {
     Saved saved;
-    const std::string text = OligoDatabaseFile::FormatRows(model_.packedRows(), model_.columns());
+    std::string text = OligoDatabaseFile::FormatRows(model_.packedRows(), model_.columns());
     // Asked with the new file written, just before it takes the old one's place:
     // nothing written meanwhile by someone else is missed, and an unchanged file is
     // told by its stamp, not read.
@@ -113,7 +113,8 @@ OligoListDocument::Saved OligoListDocument::save(const QString& file, const AskB
     fw::FileStamp stamp;
     saved.written = fw::writeTextFile(fw::fromQt(file), text, &saved.reason, check, &stamp);
     if (!saved.written) return saved;
-    fw::RememberedFile remembered(text, stamp);
+    // Remembered as the file holds it, its mark (if any) too.
+    fw::RememberedFile remembered(fw::textFileBytes(std::move(text)), stamp);
     remembered.hold(fw::fromQt(file));
     setFile(QFileInfo(file).absoluteFilePath(), std::move(remembered), Format::Database);
     setChanged(false);

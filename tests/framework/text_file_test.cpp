@@ -102,6 +102,36 @@ TEST(TextFile, OnlyTheFirstByteOrderMarkIsAMark)
     }
 }
 
+// What is written reads back as it was: a text that begins with U+FEFF, the one
+// that every reader would take for a mark, is written after a UTF-8 mark; no other
+// text gets one.
+TEST(TextFile, AWrittenTextReadsBackAsItWas)
+{
+    const std::string feff = "\xEF\xBB\xBF";  // U+FEFF in UTF-8, and the UTF-8 mark
+    const struct {
+        const char* what;
+        std::string text;
+        std::string bytes;
+    } rows[] = {
+        {"U+FEFF first", feff + "1\t\tfirst\n", feff + feff + "1\t\tfirst\n"},
+        {"U+FEFF alone", feff, feff + feff},
+        {"U+FEFF later", "1\t" + feff + "\n", "1\t" + feff + "\n"},
+        {"no U+FEFF", "1\t\tfirst\n", "1\t\tfirst\n"},
+        {"empty", "", ""},
+    };
+    QTemporaryDir dir;
+    const std::string file = dir.filePath(QStringLiteral("list.text")).toStdString();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_TRUE(fw::writeTextFile(file, row.text));
+        QFile written(QString::fromStdString(file));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll().toStdString(), row.bytes);
+        EXPECT_EQ(fw::textFileBytes(row.text), row.bytes);
+        EXPECT_EQ(fw::readTextFile(file).text, row.text);
+    }
+}
+
 TEST(TextFile, ReadReportsMissingAndBinaryFiles)
 {
     QTemporaryDir dir;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QSignalSpy>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -413,25 +414,61 @@ TEST(OligoListDocument, FailuresAnswerTheirReasonAndChangeNothing)
     EXPECT_EQ(list.rowCount(), 2);
 }
 
-// A UTF-16 list whose first cell begins with U+FEFF keeps it: only the first mark
-// is a mark.
-TEST(OligoListDocument, AUtf16ListKeepsAU0FEFFAfterItsMark)
+// A list whose first cell begins with U+FEFF reopens as it was saved: the cell
+// keeps it after the file's mark (only the first mark is a mark), a Save As
+// writes a UTF-8 mark before it so that the next Open gives it back, and the next
+// Save finds the file as it wrote it.
+TEST(OligoListDocument, AListWhoseFirstCellBeginsWithU0FEFFReopensAsItWasSaved)
 {
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("list.text"));
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     const QString text = QStringLiteral("\uFEFF1\t\tfirst\tACGT\n");
-    out.write("\xFF\xFE", 2);
-    out.write(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-    out.close();
-    OligoListDocument list;
-    OligoListDocument::FileRows rows = OligoListDocument::read(file);
-    ASSERT_TRUE(rows);
-    list.open(std::move(rows));
-    ASSERT_EQ(list.rowCount(), 1);
-    EXPECT_EQ(list.cell(list.rowId(0), OligoColumn::Number), "\xEF\xBB\xBF" "1");
-    EXPECT_EQ(list.cell(list.rowId(0), OligoColumn::Name), "first");
+    const auto utf16 = [&](QStringConverter::Encoding encoding) -> QByteArray {
+        return QStringEncoder(encoding, QStringConverter::Flag::WriteBom).encode(text);
+    };
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } rows[] = {
+        {"UTF-16LE", utf16(QStringConverter::Utf16LE)},
+        {"UTF-16BE", utf16(QStringConverter::Utf16BE)},
+        {"UTF-8 with a mark", "\xEF\xBB\xBF" + text.toUtf8()},
+    };
+    const std::string feff = "\xEF\xBB\xBF";  // U+FEFF in UTF-8, and the UTF-8 mark
+    const auto expectFirstRow = [&](const OligoListDocument& list) {
+        ASSERT_GE(list.rowCount(), 1);
+        EXPECT_EQ(list.cell(list.rowId(0), OligoColumn::Number), feff + "1");
+        EXPECT_EQ(list.cell(list.rowId(0), OligoColumn::Name), "first");
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("list.text"));
+        const QString saved = dir.filePath(QStringLiteral("saved.text"));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_EQ(out.write(row.bytes), row.bytes.size());
+        out.close();
+        OligoListDocument list;
+        list.open(OligoListDocument::read(file));
+        expectFirstRow(list);
+
+        ASSERT_TRUE(list.save(saved));  // Save As
+        QFile written(saved);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(written.readAll().startsWith(
+            QByteArray::fromStdString(feff + feff + "1\t\tfirst\tACGT\t")));
+        list.appendRow({{OligoColumn::Name, "added"}});
+        std::optional<OnDisk> asked;
+        EXPECT_TRUE(list.save(saved, [&](OnDisk state, const fw::SafeSave&) {
+            asked = state;
+            return SaveAnswer::Cancel;
+        }));
+        EXPECT_EQ(asked, std::nullopt);
+
+        OligoListDocument reopened;
+        reopened.open(OligoListDocument::read(saved));
+        EXPECT_EQ(reopened.rowCount(), 2);
+        expectFirstRow(reopened);
+    }
 }
 
 // The view shows and sorts the rows but never changes them behind the document.
