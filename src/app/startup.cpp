@@ -14,6 +14,7 @@
 #include "framework/convert.h"
 #include "framework/focus_style.h"
 #include "framework/instance_lock.h"
+#include "framework/keyboard_rules.h"
 #include "framework/folders.h"
 #include "framework/fonts.h"
 #include "framework/qt_dialogs.h"
@@ -197,6 +198,7 @@ void Launch()
     // shows, at the next turn of any event loop of the start (a message, a yield).
     QApplication::setQuitOnLastWindowClosed(false);
     fw::applyFocusStyle(*qApp);
+    fw::installKeyboardRules();
     MainWindowWiring::RegisterSettingsWindows();
     run(hooks().DeclareFileTypes);
     App::Create();

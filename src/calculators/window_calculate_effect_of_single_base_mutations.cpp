@@ -98,7 +98,7 @@ void Window_CalculateEffectOfSingleBaseMutations::CreateControls()
             &GlobalPreferences::AlphabetChanges::changed, this, [this] {
         if (!count_.running()) return;
         count_.drop();
-        control<QPushButton>(QStringLiteral("PB_Calculate"))->setEnabled(true);
+        calculating_.reset();
         control<QLabel>(QStringLiteral("ST_Result"))->clear();
     });
 }
@@ -127,8 +127,7 @@ void Window_CalculateEffectOfSingleBaseMutations::
         const SequenceDocument::Snapshot& sequence)
 {
     if (count_.running()) return;  // one count at a time
-    auto* calculate = control<QPushButton>(QStringLiteral("PB_Calculate"));
-    calculate->setEnabled(false);
+    calculating_.emplace(control(QStringLiteral("PB_Calculate")));
     Length_of_DNA_Sequence = NumberOfAllPossibleMutations = 0;
     NumberOfMutations_LeadingTo_STOP = NumberOfMutations_LeadingTo_LostSTOP = 0;
     NumberOfChanges = NumberOfMutations_LeadingTo_SingleAminoAcidChanges = 0;
@@ -139,12 +138,12 @@ void Window_CalculateEffectOfSingleBaseMutations::
          step = beforeCodon_](const fw::JobControl& control) {
             return MutationCount::CountText(text, letters, control.cancel(), step);
         },
-        {[this, calculate](std::optional<MutationCount::Totals>&& totals) {
-             calculate->setEnabled(true);
+        {[this](std::optional<MutationCount::Totals>&& totals) {
+             calculating_.reset();
              CountFinished(totals);
          },
-         [this, calculate](std::exception_ptr error) {
-             calculate->setEnabled(true);
+         [this](std::exception_ptr error) {
+             calculating_.reset();
              Module_Errors::Guard(
                  "Window_CalculateEffectOfSingleBaseMutations.Controls.PB_Calculate.Action",
                  [&] { std::rethrow_exception(error); });

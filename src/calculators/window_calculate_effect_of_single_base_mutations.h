@@ -14,6 +14,7 @@
 #include "calculators/mutation_count.h"
 #include "controls/sequence_document.h"
 #include "framework/background_job.h"
+#include "framework/focus_stays.h"
 #include "framework/window.h"
 
 class Window_CalculateEffectOfSingleBaseMutations
@@ -88,4 +89,5 @@ private:
     MutationCount::CodonStep beforeCodon_;
     // The running count; closing the window drops it and waits for its thread.
     fw::BackgroundJob<std::optional<MutationCount::Totals>> count_;
+    std::optional<fw::CommandAtWork> calculating_;  // Calculate, disabled while it counts
 };

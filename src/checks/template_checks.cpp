@@ -143,8 +143,7 @@ void TemplateCheck::end()
     for (const QMetaObject::Connection& c : watched_) QObject::disconnect(c);
     watched_.clear();
     progress_.reset();
-    if (command_) command_->setEnabled(commandWasEnabled_);
-    command_ = nullptr;
+    command_.reset();
 }
 
 template <typename Result>
@@ -155,9 +154,7 @@ void TemplateCheck::start(const ListboxModel& oligos, QWidget* command,
 {
     drop();
     const int total = oligos.rows();
-    command_ = command;
-    commandWasEnabled_ = command_ && command_->isEnabled();
-    if (command_) command_->setEnabled(false);
+    command_.emplace(command);
     progress_ = std::make_unique<CheckProgress>(command, total - 1, [this] { stop(); });
     // Any change of the rows it read ends the check without a result.
     auto* model = const_cast<ListboxModel*>(&oligos);

@@ -10,13 +10,13 @@
 // worker threads, which end on their own; a change of what it read cancels it
 // and drops its result, and closing the main window or quitting also waits for
 // its threads.
-#include <QPointer>
 #include <QWidget>
 
 #include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,6 +26,7 @@
 #include "formats/packed_rows.h"
 #include "framework/background_job.h"
 #include "framework/core/cancel_token.h"
+#include "framework/focus_stays.h"
 #include "science/oligo.h"
 
 class ListboxModel;
@@ -115,8 +116,7 @@ private:
     // Its work gives nothing back: what it found is shared with `conclude`.
     fw::BackgroundJob<bool> job_;
     std::unique_ptr<CheckProgress> progress_;
-    QPointer<QWidget> command_;
-    bool commandWasEnabled_ = false;
+    std::optional<fw::CommandAtWork> command_;  // disabled while the check runs
     std::vector<QMetaObject::Connection> watched_;  // the oligo list's changes
 };
 

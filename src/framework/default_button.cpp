@@ -1,6 +1,8 @@
 #include "framework/default_button.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -55,14 +57,61 @@ std::function<bool()> pressing(QPushButton* button)
     };
 }
 
+QHash<const QWidget*, QPointer<QPushButton>>& defaults()
+{
+    static QHash<const QWidget*, QPointer<QPushButton>> byWindow;
+    return byWindow;
+}
+
+// Qt gives a focused push button the default mark in any window, but takes it from
+// the window's default only in a dialog: here the window's default gives it up
+// while another button holds it. Looked at after each move of the focus, once Qt
+// has set the marks of the buttons that lost and took it (a popup, a menu say,
+// leaves the focused button its mark, as in a dialog).
+class OneDefaultMark : public QObject {
+public:
+    explicit OneDefaultMark(QObject* parent) : QObject(parent)
+    {
+        connect(qApp, &QApplication::focusChanged, this, [](QWidget* old, QWidget* now) {
+            for (QWidget* w : {old, now})
+                if (w) markIn(w->window());
+        });
+    }
+
+private:
+    static void markIn(const QWidget* window)
+    {
+        QPushButton* mainDefault = defaultButton(window);
+        if (!mainDefault) return;
+        const auto* focused = qobject_cast<const QPushButton*>(window->focusWidget());
+        mainDefault->setDefault(!focused || focused == mainDefault || !focused->isDefault());
+    }
+};
+
 }  // namespace
+
+QPushButton* defaultButton(const QWidget* window)
+{
+    return window ? defaults().value(window).data() : nullptr;
+}
+
+void keepOneDefaultMark()
+{
+    static QPointer<OneDefaultMark> watcher;
+    if (watcher || !qApp) return;
+    watcher = new OneDefaultMark(qApp);
+}
 
 void setDefaultButton(Window& window, QPushButton* button)
 {
+    const QWidget* key = &window;
+    if (!defaults().contains(key))
+        QObject::connect(&window, &QObject::destroyed, [key] { defaults().remove(key); });
+    defaults().insert(key, button);
     button->setDefault(true);
     // Return on it focused presses it as the default; as a focused button of a main
-    // window that presses Return (window.cpp), it would lose its default mark on
-    // losing the focus.
+    // window that presses Return (window.cpp), Qt would take its mark on its losing
+    // the focus (the mark comes and goes by OneDefaultMark's rule alone).
     button->setAutoDefault(false);
     // Keys a control leaves unhandled reach the window itself, last.
     window.installEventFilter(new KeyActionFilter(&window, ButtonKeys::Return, pressing(button)));

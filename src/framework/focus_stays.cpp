@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTabBar>
+#include <QVariant>
 #include <QWidget>
 
 #include "framework/window.h"
@@ -15,6 +16,9 @@
 namespace fw {
 
 namespace {
+
+// Set on a command while the work it started runs (CommandAtWork).
+constexpr char kAtWork[] = "fwCommandAtWork";
 
 bool inOurWindow(const QWidget* w) { return qobject_cast<const Window*>(w->window()); }
 
@@ -57,12 +61,31 @@ public:
                 [this](QWidget* old, QWidget* now) { moved(old, now); });
     }
 
+    // The work of `command` (a CommandAtWork) has ended.
+    void workEnded(QWidget* command)
+    {
+        QWidget* window = command->window();
+        const auto it = places_.find(window);
+        if (it == places_.end() || it->resting != command) return;
+        it->resting = nullptr;
+        // The keyboard still waits on the window: the user did not move it.
+        const QWidget* now = window->focusWidget();
+        if ((!now || now == window) && canTakeFocus(command, window))
+            command->setFocus(Qt::OtherFocusReason);
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (!watched->isWidgetType()) return false;
         auto* widget = static_cast<QWidget*>(watched);
         if (event->type() == QEvent::EnabledChange) disabled(widget);
+        // Typed while the keyboard waits for a command at work: the second press of a
+        // double Return or Space is that command's, not the window's default's.
+        else if (event->type() == QEvent::KeyPress && widget == QApplication::focusWidget() &&
+                 waitsForWork(widget) &&
+                 static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+            return true;
         // A key sent to the focus (before it travels up to the control's parents).
         else if (event->type() == QEvent::KeyPress && widget == QApplication::focusWidget() &&
                  works(*static_cast<QKeyEvent*>(event)))
@@ -82,6 +105,8 @@ private:
         QPointer<QWidget> focus;
         QPointer<QWidget> lastWorking;
         QPointer<QWidget> workedIn;
+        // A command at work that had the keyboard: it takes it back when its work ends.
+        QPointer<QWidget> resting;
     };
 
     Place* placeOf(QWidget* control)
@@ -106,6 +131,12 @@ private:
         place->lastWorking = now;
     }
 
+    bool waitsForWork(const QWidget* window) const
+    {
+        const auto it = places_.constFind(window);
+        return window->isWindow() && it != places_.constEnd() && it->resting;
+    }
+
     void workedIn(QWidget* control)
     {
         if (!isWorkingControl(control)) return;
@@ -116,8 +147,14 @@ private:
     {
         if (control->isEnabled() || !inOurWindow(control)) return;
         QWidget* window = control->window();
-        const auto it = places_.constFind(window);
-        if (it == places_.constEnd() || it->focus != control || !window->isVisible()) return;
+        const auto it = places_.find(window);
+        if (it == places_.end() || it->focus != control || !window->isVisible()) return;
+        if (control->property(kAtWork).toBool()) {
+            // No neighbour and no field: a key typed meanwhile edits nothing.
+            it->resting = control;
+            window->setFocus(Qt::OtherFocusReason);
+            return;
+        }
         QWidget* handedTo = window->focusWidget();
         QWidget* to = it->workedIn;
         if (!canTakeFocus(to, window)) to = it->lastWorking;
@@ -149,6 +186,22 @@ QPointer<FocusStays>& watcher()
 }
 
 }  // namespace
+
+CommandAtWork::CommandAtWork(QWidget* command)
+    : command_(command), wasEnabled_(command && command->isEnabled())
+{
+    if (!command_) return;
+    command_->setProperty(kAtWork, true);
+    command_->setEnabled(false);
+}
+
+CommandAtWork::~CommandAtWork()
+{
+    if (!command_) return;
+    command_->setEnabled(wasEnabled_);
+    command_->setProperty(kAtWork, QVariant());
+    if (watcher()) watcher()->workEnded(command_);
+}
 
 void keepFocusWhereTheUserWas()
 {

@@ -1,6 +1,7 @@
 #include "framework/tab_order.h"
 
 #include <QGroupBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "framework/controls_base.h"
+#include "framework/default_button.h"
 
 namespace fw {
 
@@ -167,6 +169,12 @@ void focusFirstField(QWidget* window)
         // A tab bar, one of its scroll arrows, or a fold only shows or hides fields.
         if (!qobject_cast<QTabBar*>(w) && !qobject_cast<QTabBar*>(w->parentWidget()) &&
             controlKind(w) != ControlKind::DisclosureTriangle) {
+            // Return presses the focused button: where that would be a button other
+            // than the window's default, the default takes the focus, as in a dialog.
+            QPushButton* mainDefault = defaultButton(window);
+            if (qobject_cast<QPushButton*>(w) && mainDefault && mainDefault->isEnabled() &&
+                mainDefault->isVisibleTo(window))
+                w = mainDefault;
             w->setFocus(Qt::OtherFocusReason);
             return;
         }

@@ -18,8 +18,10 @@ void orderTabChain(QWidget* root, const std::function<QRectF(const QWidget*)>& r
 
 // Gives the focus to the first field of `window` in reading order: the first
 // control Tab reaches that shows, passing over tab bars (which only choose the
-// page: the chosen page's first control is the field) and folds. Nothing happens
-// when the window has no such control.
+// page: the chosen page's first control is the field) and folds. Where that is a
+// push button other than the window's default button, the default takes it, so
+// that Return presses the default. Nothing happens when the window has no such
+// control.
 void focusFirstField(QWidget* window);
 
 // Of a group of choices that exclude each other, Tab stops at the chosen one only

@@ -22,11 +22,9 @@
 
 #include "framework/bring_to_front.h"
 #include "framework/convert.h"
-#include "framework/focus_stays.h"
 #include "framework/fonts.h"
 #include "framework/paste.h"
 #include "framework/tab_order.h"
-#include "framework/typed_keys.h"
 #include "framework/window_placement.h"
 
 namespace fw {
@@ -93,8 +91,6 @@ Window::Window(QWidget* parent) : QMainWindow(parent)
     content_->setObjectName(QStringLiteral("fwContentArea"));
     setCentralWidget(content_);
     watchMenuBarFocus();
-    keepCommandKeysFromTyping();
-    keepFocusWhereTheUserWas();
     routePastesThroughTheClipboardService();
     placement_ = new WindowPlacement(*this);
 }

@@ -7,8 +7,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "calculators/calculator_window.h"
 #include "framework/convert.h"
@@ -182,15 +184,21 @@ bool Window_Sequences::save()
     const bool listsShowing = open && open->isVisible();
     Window_AdjustLists& lists = Window_AdjustLists::instance();
     auto* list = lists.control<Listbox>(QStringLiteral("LB_Often_used_sequences"));
+    std::vector<std::pair<Cell, std::string>> cells{{kSequence, sequence}};
+    for (const auto& [name, cell] : kLineFields)
+        cells.emplace_back(cell,
+                           cellToStore(cell, control<QLineEdit>(QString::fromLatin1(name))->text()));
     int row = targetRow(*list);
     if (row < 0) {
+        // A new entry with nothing in it is no entry: Save adds nothing, as Escape.
+        if (std::all_of(cells.begin(), cells.end(), [](const auto& c) { return c.second.empty(); })) {
+            openedWith_ = fieldTexts();
+            return true;
+        }
         list->AddRow(std::string_view());
         row = list->LastIndex();
     }
-    for (const auto& [name, cell] : kLineFields)
-        list->SetCell(row, cell,
-                      cellToStore(cell, control<QLineEdit>(QString::fromLatin1(name))->text()));
-    list->SetCell(row, kSequence, sequence);
+    for (const auto& [cell, text] : cells) list->SetCell(row, cell, text);
     lists.SequencesHaveChanged = true;
     if (!listsShowing) lists.StoreSequenceRows();
     openedWith_ = fieldTexts();

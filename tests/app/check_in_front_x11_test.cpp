@@ -4,7 +4,8 @@
 // Save As started there writes the file at the path typed, or nothing); and a
 // window open beside it takes its input whole (the oligo editor's question at its
 // close box is answered by keyboard, the check running on). The progress window
-// sent to another workspace comes back as the user turns to the main window.
+// sent to another workspace comes back as the user turns to the main window. After
+// the check the keyboard is back on its button.
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -13,6 +14,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <cstdint>
@@ -199,6 +202,52 @@ TEST_F(CheckInFrontX11, TheOligoEditorsCloseBoxQuestionIsAnsweredByKeyboardDurin
     EXPECT_TRUE(editor.isVisible());  // Cancel kept it
     EXPECT_EQ(editor.control<MW_EditField>("EF_Comments")->Text(), "typed during check");
     EXPECT_TRUE(main->templateCheck().running());
+}
+
+// The user clicked in the template and pressed Check (fast), by Return on it or a
+// click: once the check has ended and the main window has the keyboard again, the
+// keyboard is on Check (fast), and a second Return runs the check again; the
+// template takes no line break.
+TEST_F(CheckInFrontX11, ASecondReturnAfterACheckRunsItAgainAndLeavesTheTemplate)
+{
+    holdEveryCheck();
+    ASSERT_TRUE(x11test::waitPlaced(main));
+    auto* field = main->control<EF_DNA_Sequence>("EF_Sequence");
+    auto* check = main->control<QPushButton>("PB_Check_GATC");
+    const QString typed = field->Text();
+    QSignalSpy pressed(check, &QPushButton::clicked);
+    const auto centre = [](const QWidget* w) { return w->mapToGlobal(w->rect().center()); };
+    for (const bool click : {false, true}) {
+        SCOPED_TRACE(click ? "a click on Check (fast)" : "Return on Check (fast)");
+        pressed.clear();
+        reached = released = false;
+        ASSERT_TRUE(x11test::clickAt(centre(field)));
+        ASSERT_TRUE(waitFor([&] {
+            const QWidget* focus = QApplication::focusWidget();
+            return x11test::holdsTheKeyboard(main) && focus &&
+                   (focus == field || field->isAncestorOf(focus));
+        }));
+        if (click) {
+            ASSERT_TRUE(x11test::clickAt(centre(check)));
+        } else {
+            check->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(x11test::typeKeyTo(main, kReturn));
+        }
+        ASSERT_TRUE(waitFor([this] { return reached.load(); }));
+        released = true;
+        ASSERT_TRUE(waitFor([&] {
+            return !main->templateCheck().running() && x11test::holdsTheKeyboard(main);
+        }));
+        const QWidget* focus = QApplication::focusWidget();
+        EXPECT_EQ(focus, check) << "the keyboard is on "
+                                << (focus ? focus->objectName().toStdString() : "nothing");
+
+        ASSERT_TRUE(x11test::typeKeyTo(main, kReturn));
+        EXPECT_TRUE(waitFor([&] {
+            return pressed.count() == 2 && !main->templateCheck().running();
+        })) << "Check (fast) pressed " << pressed.count() << " times";
+        EXPECT_TRUE(field->Text() == typed) << "the template took a key";
+    }
 }
 
 // The workspace `w` is on (none: not told) and the one the user is on.

@@ -59,6 +59,19 @@ struct HeldCheckX11 : LaunchedApp {
     // or released, its progress window framed by the manager.
     void startAHeldCheck()
     {
+        holdEveryCheck();
+        ASSERT_TRUE(x11test::waitPlaced(main));
+        auto* button = main->control<QPushButton>("PB_Check_GATC");
+        ASSERT_TRUE(x11test::clickAt(button->mapToGlobal(button->rect().center())));
+        ASSERT_TRUE(waitFor([this] { return reached.load(); }));
+        Window_Progress* progress = Window_Progress::existing();
+        ASSERT_NE(progress, nullptr);
+        ASSERT_TRUE(x11test::waitPlaced(progress));
+    }
+    // A template and four oligos, and every check from now on held at its second
+    // row until it is cancelled or released.
+    void holdEveryCheck()
+    {
         std::string t;
         for (int i = 0; i < 400; ++i) t += "ACGGTCATTGCA"[(i * 7 + i / 3) % 12];
         main->control<EF_DNA_Sequence>("EF_Sequence")->setText(QString::fromStdString(t));
@@ -73,13 +86,6 @@ struct HeldCheckX11 : LaunchedApp {
             while (!cancel.cancelled() && !released)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         });
-        ASSERT_TRUE(x11test::waitPlaced(main));
-        auto* button = main->control<QPushButton>("PB_Check_GATC");
-        ASSERT_TRUE(x11test::clickAt(button->mapToGlobal(button->rect().center())));
-        ASSERT_TRUE(waitFor([this] { return reached.load(); }));
-        Window_Progress* progress = Window_Progress::existing();
-        ASSERT_NE(progress, nullptr);
-        ASSERT_TRUE(x11test::waitPlaced(progress));
     }
     void TearDown() override
     {

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QUrl>
 #include <QUrlQuery>
+#include <QWindow>
 
 #include <functional>
 
@@ -139,31 +140,39 @@ TEST_F(NoticeWindows, EMailHandsTheSameMailLinkEachTimeAndTheWindowStays)
     EXPECT_TRUE(job->isVisible());
 }
 
-// Return presses Close where no other button has the focus; on a focused button
-// it presses that one, as Space does: the job notice opens with the focus on
-// "e-mail", where Return hands the mail link and the window stays.
-TEST_F(NoticeWindows, ReturnPressesCloseUnlessAnotherButtonHasTheFocus)
+// Each notice opens with the focus on Close, its default, as a dialog does (the job
+// notice's first button in reading order is "e-mail"): Return closes it at once.
+// On a focused "e-mail" Return hands out the mail link and the window stays.
+TEST_F(NoticeWindows, ReturnClosesTheNoticeAsItOpensAndPressesAFocusedButton)
 {
     loadPreferences();
+    const auto open = [](const Notice& notice) {
+        fw::runMenuCommand(notice.command);
+        fw::Window* window = notice.existing();
+        if (window) {
+            QApplication::setActiveWindow(window);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(window, 10000));
+        }
+        return QPointer<fw::Window>(window);
+    };
     for (const Notice& notice : notices) {
         SCOPED_TRACE(notice.className);
-        fw::runMenuCommand(notice.command);
-        QPointer<fw::Window> window = notice.existing();
-        ASSERT_NE(window, nullptr);
-        QApplication::setActiveWindow(window);
         if (notice.className == std::string("Window_Job")) {
-            QWidget* mail = window->control("PushButton1");
-            EXPECT_EQ(QApplication::focusWidget(), mail);
-            QTest::keyClick(mail, Qt::Key_Return);
+            QPointer<fw::Window> window = open(notice);
+            ASSERT_NE(window, nullptr);
+            window->control("PushButton1")->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(window->windowHandle(), Qt::Key_Return);
             finishClosing();
             ASSERT_FALSE(window.isNull());
             EXPECT_EQ(opener.urls.size(), 1u);
             opener.urls.clear();
+            window->close();
+            finishClosing();
         }
-        if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
-        ASSERT_EQ(QApplication::focusWidget(), nullptr);
-
-        QTest::keyClick(window.data(), Qt::Key_Return);
+        QPointer<fw::Window> window = open(notice);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), window->control("PB_Close"));
+        QTest::keyClick(window->windowHandle(), Qt::Key_Return);
         finishClosing();
         EXPECT_TRUE(window.isNull());
         // Closed as by its button, which writes where it was.

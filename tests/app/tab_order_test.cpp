@@ -2,7 +2,7 @@
 // them in reading order (top to bottom, left to right within a row; the left side
 // of a splitter before its right side), on every page of every tab panel. In a
 // group of choices Tab stops at the chosen one and the arrow keys choose. Return
-// and Enter press the focused button.
+// and Enter press the focused button, the one button drawn as the default.
 #include <QApplication>
 #include <QGroupBox>
 #include <QPushButton>
@@ -23,6 +23,7 @@
 #include "tab_walk.h"
 #include "x11_windows.h"
 #include "framework/controls_base.h"
+#include "framework/default_button.h"
 #include "framework/menus.h"
 #include "preferences/window_preferences.h"
 #include "preferences/window_sequences.h"
@@ -138,7 +139,8 @@ TEST_F(TabOrderTest, TabAndShiftTabGoRoundEveryWindowFromAnyControl)
 
 // Every window opens with the focus in its first field in reading order: a tab
 // bar only chooses its page, so the field is the chosen page's first control; a
-// fold only shows or hides fields.
+// fold only shows or hides fields. Where that would be a push button other than
+// the window's default, the focus is on the default, which Return then presses.
 TEST_F(TabOrderTest, EveryWindowOpensWithTheFocusInItsFirstField)
 {
     std::vector<const char*> items(std::begin(apptest::kWindowMenuItems),
@@ -160,6 +162,9 @@ TEST_F(TabOrderTest, EveryWindowOpensWithTheFocusInItsFirstField)
                 first = stop;
                 break;
             }
+        if (QPushButton* mainDefault = fw::defaultButton(w);
+            qobject_cast<QPushButton*>(first) && mainDefault)
+            first = mainDefault;
         QWidget* focused = QApplication::focusWidget();
         if (first) {
             EXPECT_EQ(focused, first) << item << ": the focus is in "
@@ -192,6 +197,33 @@ TEST_F(TabOrderTest, ReturnAndEnterPressTheFocusedButtonInEveryWindow)
                 if (pressed.count() != 2)
                     faults.insert(where + ": " + controlName(button) + " pressed " +
                                   std::to_string(pressed.count()) + " times of 2");
+            }
+        });
+    });
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+}
+
+// One button at a time is drawn as the default, in every window and on every
+// page: the focused push button while one has the focus, the window's default
+// while any other control has it.
+TEST_F(TabOrderTest, OneButtonAtATimeIsDrawnAsTheDefaultInEveryWindow)
+{
+    std::set<std::string> faults;
+    forEveryWindow([&](fw::Window& w) {
+        QPushButton* mainDefault = fw::defaultButton(&w);
+        onEveryPage(w, [&](const std::string& where) {
+            for (QWidget* stop : stops(w)) {
+                if (!stop->isEnabled()) continue;
+                stop->setFocus(Qt::TabFocusReason);
+                auto* button = qobject_cast<QPushButton*>(stop);
+                QPushButton* expected = button ? button : mainDefault;
+                std::string marked;
+                for (QPushButton* b : w.findChildren<QPushButton*>())
+                    if (b->isDefault() && b != expected) marked.append(" ").append(controlName(b));
+                if (expected && !expected->isDefault())
+                    marked.append(" not ").append(controlName(expected));
+                if (!marked.empty())
+                    faults.insert(where + ", the focus on " + controlName(stop) + ":" + marked);
             }
         });
     });

@@ -285,10 +285,11 @@ TEST_F(GatedMutationWindow, AnErrorOfTheCountIsReportedAndTheWindowGoesOn)
     EXPECT_EQ(result(), resultText(19, 9, "47%", 2, "11%", 0, 7, "37%"));
 }
 
-// A key on the focused Calculate counts as a click does, and the keyboard stays in
-// the sequence typed while Calculate is off: a second press lands there, never on
-// Copy beside it, which would replace the clipboard.
-TEST_F(MutationWindow, CalculateCountsAndLeavesTheKeyboardInTheSequence)
+// A key on the focused Calculate counts as a click does, and Calculate keeps the
+// keyboard while it is off: no field takes it meanwhile, nor Copy beside it (which
+// would replace the clipboard), and once the count has ended a second press counts
+// again.
+TEST_F(MutationWindow, CalculateCountsAndKeepsTheKeyboardForASecondPress)
 {
     window.showWindow();
     QApplication::setActiveWindow(&window);
@@ -313,15 +314,20 @@ TEST_F(MutationWindow, CalculateCountsAndLeavesTheKeyboardInTheSequence)
         QSignalSpy pressed(calculate, &QPushButton::clicked);
         press();
         EXPECT_EQ(pressed.count(), 1);
-        EXPECT_EQ(QApplication::focusWidget(), field);
+        // The window itself while it counts, Calculate again once it has.
+        EXPECT_EQ(QApplication::focusWidget(),
+                  window.counting() ? static_cast<QWidget*>(&window) : calculate);
         ASSERT_TRUE(fw::RunEventsUntil([this] { return !window.counting(); }, 60000));
         EXPECT_TRUE(result().startsWith(
             "Number of all possible single position changes in protein: 19"));
+        EXPECT_EQ(QApplication::focusWidget(), calculate);
         press();
+        EXPECT_EQ(pressed.count(), 2);
+        ASSERT_TRUE(fw::RunEventsUntil([this] { return !window.counting(); }, 60000));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_FALSE(alive.isNull());
         EXPECT_EQ(clipboard.text(), "");
-        EXPECT_EQ(QApplication::focusWidget(), field);
+        EXPECT_EQ(sequence()->Text(), "TGG");
     }
 }
 

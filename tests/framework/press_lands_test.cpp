@@ -1,7 +1,8 @@
 // A press lands where it was aimed, in a window of two fields and a row of
 // buttons: a button that disables itself gives the keyboard back to where the
-// user was, never to the next button; Return and Enter press the focused button,
-// and in a field the window's default button.
+// user was, never to the next button, and one disabled only while its work runs
+// keeps it; Return and Enter press the focused button, and in a field the
+// window's default button; one button at a time is drawn as the default.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,8 +12,12 @@
 #include <QWindow>
 
 #include <functional>
+#include <optional>
+#include <set>
+#include <string>
 
 #include "framework/default_button.h"
+#include "framework/focus_stays.h"
 #include "framework/window.h"
 
 namespace {
@@ -23,6 +28,8 @@ public:
     int saved = 0;
     int savedAsNew = 0;
     int defaulted = 0;
+    int worked = 0;
+    std::optional<fw::CommandAtWork> working;  // PB_Work's work, until the test ends it
 
     QLineEdit* field(const char* name) const { return control<QLineEdit>(name); }
     QPushButton* button(const char* name) const { return control<QPushButton>(name); }
@@ -47,6 +54,11 @@ protected:
         });
         make("PB_SaveAsNew", 110, [this] { ++savedAsNew; });
         fw::setDefaultButton(*this, make("PB_Default", 210, [this] { ++defaulted; }));
+        // A command disabled only while its work runs, as a check's.
+        make("PB_Work", 310, [this] {
+            ++worked;
+            working.emplace(button("PB_Work"));
+        });
         for (const char* name : {"EF_First", "EF_Second"})
             connect(control<QLineEdit>(name), &QLineEdit::textEdited, save,
                     [save] { save->setEnabled(true); });
@@ -142,8 +154,42 @@ TEST_F(PressLandsTest, AButtonDisabledWhileItsWindowIsBehindHandsTheKeyboardBack
     EXPECT_EQ(QApplication::focusWidget(), w.field("EF_Second"));
 }
 
+// A command disabled while its work runs keeps the keyboard: what is typed
+// meanwhile edits no field and presses nothing, and once the work has ended the
+// keyboard is back on the command, so a second Return runs it again; unless the
+// user went to a field meanwhile, where it stays.
+TEST_F(PressLandsTest, ACommandAtWorkKeepsTheKeyboardUntilItsWorkEnds)
+{
+    for (const bool movedMeanwhile : {false, true}) {
+        SCOPED_TRACE(movedMeanwhile ? "the user went to a field meanwhile" : "left alone");
+        w.worked = w.saved = w.savedAsNew = w.defaulted = 0;
+        w.field("EF_First")->clear();
+        w.field("EF_Second")->clear();
+        w.field("EF_Second")->setFocus();
+        key(Qt::Key_A);
+        w.button("PB_Work")->setFocus(Qt::TabFocusReason);
+        key(Qt::Key_Return);
+        ASSERT_EQ(w.worked, 1);
+        ASSERT_FALSE(w.button("PB_Work")->isEnabled());
+        for (const Qt::Key k : {Qt::Key_Return, Qt::Key_Space, Qt::Key_B, Qt::Key_Enter})
+            key(k);
+        EXPECT_EQ(w.field("EF_First")->text(), "");
+        EXPECT_EQ(w.field("EF_Second")->text(), "a");
+        EXPECT_EQ(w.saved + w.savedAsNew + w.defaulted, 0);
+        if (movedMeanwhile) w.field("EF_First")->setFocus(Qt::MouseFocusReason);
+        w.working.reset();
+        ASSERT_TRUE(w.button("PB_Work")->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(),
+                  movedMeanwhile ? w.control("EF_First") : w.control("PB_Work"));
+        if (movedMeanwhile) continue;
+        key(Qt::Key_Return);
+        EXPECT_EQ(w.worked, 2);
+        w.working.reset();
+    }
+}
+
 // Return and Enter press the focused button, as Space does; in a field they press
-// the window's default button, which keeps its mark when the focus passes it.
+// the window's default button.
 TEST_F(PressLandsTest, ReturnAndEnterPressTheFocusedButtonAndInAFieldTheDefaultOne)
 {
     w.button("PB_Save")->setEnabled(true);
@@ -170,8 +216,48 @@ TEST_F(PressLandsTest, ReturnAndEnterPressTheFocusedButtonAndInAFieldTheDefaultO
         EXPECT_EQ(w.saved, c.saved);
         EXPECT_EQ(w.savedAsNew, c.savedAsNew);
         EXPECT_EQ(w.defaulted, c.defaulted);
-        EXPECT_TRUE(w.button("PB_Default")->isDefault());
     }
+}
+
+// One button at a time is drawn as the default, as in a dialog: the focused push
+// button while one has the focus, the window's default otherwise, also after the
+// window was behind another.
+TEST_F(PressLandsTest, OneButtonAtATimeIsDrawnAsTheDefault)
+{
+    w.button("PB_Save")->setEnabled(true);
+    const auto marked = [this] {
+        std::set<std::string> names;
+        for (QPushButton* b : w.findChildren<QPushButton*>())
+            if (b->isDefault()) names.insert(b->objectName().toStdString());
+        return names;
+    };
+    const std::pair<const char*, const char*> moves[] = {
+        {"EF_First", "PB_Default"},   {"PB_Save", "PB_Save"},
+        {"PB_SaveAsNew", "PB_SaveAsNew"}, {"PB_Default", "PB_Default"},
+        {"PB_Work", "PB_Work"},       {"EF_Second", "PB_Default"},
+        {"PB_SaveAsNew", "PB_SaveAsNew"}, {"PB_Default", "PB_Default"},
+    };
+    for (const auto& [focus, mark] : moves) {
+        w.control(focus)->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), w.control(focus));
+        EXPECT_EQ(marked(), std::set<std::string>{mark}) << "the focus on " << focus;
+    }
+    // Behind another window the focused button gives the mark back, and takes it
+    // again as the window comes to the front.
+    w.button("PB_SaveAsNew")->setFocus(Qt::TabFocusReason);
+    QLineEdit other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, 10000));
+    EXPECT_EQ(marked(), std::set<std::string>{"PB_Default"}) << "behind another window";
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 10000));
+    EXPECT_EQ(marked(), std::set<std::string>{"PB_SaveAsNew"}) << "in front again";
+    // Return in a field presses the default whatever had the mark before.
+    w.field("EF_First")->setFocus(Qt::TabFocusReason);
+    w.defaulted = 0;
+    key(Qt::Key_Return);
+    EXPECT_EQ(w.defaulted, 1);
 }
 
 }  // namespace

@@ -622,10 +622,11 @@ TEST_F(ChecksTest, ReturnPressesCheckFastWhereverTheFocusedControlLeavesIt)
     waitForTheCheck();
 }
 
-// Check (fast) is off while its check runs; the keyboard stays where the user was
-// (in the template typed in, on the oligo row acted on), never on the results'
-// list beside the button, and is there when the check has ended.
-TEST_F(ChecksTest, CheckFastLeavesTheKeyboardWhereTheUserWas)
+// Check (fast) is off while its check runs and keeps the keyboard: no field and no
+// neighbour (never the results' list beside the button) has it meanwhile, and when
+// the check has ended it is back on the button, so that a second press checks
+// again, whether the user had worked in the template or on an oligo row.
+TEST_F(ChecksTest, CheckFastKeepsTheKeyboardWhileItsCheckRuns)
 {
     const std::string t = randomTemplate(200);
     templateField().setText(QString::fromStdString(t));
@@ -634,7 +635,7 @@ TEST_F(ChecksTest, CheckFastLeavesTheKeyboardWhereTheUserWas)
     auto* checkFast = window().control<QPushButton>("PB_Check_GATC");
     const struct {
         const char* where;
-        std::function<QWidget*()> workIn;
+        std::function<void()> workIn;
         Qt::Key press;
     } cases[] = {
         {"typed in the template, Space",
@@ -642,14 +643,12 @@ TEST_F(ChecksTest, CheckFastLeavesTheKeyboardWhereTheUserWas)
              templateField().sequenceView()->setFocus(Qt::MouseFocusReason);
              QTest::keyClick(templateField().sequenceView(), Qt::Key_End, Qt::ControlModifier);
              QTest::keyClicks(templateField().sequenceView(), "a");
-             return templateField().sequenceView();
          },
          Qt::Key_Space},
         {"on an oligo row, Return",
          [] {
              QTest::mouseClick(oligos().viewport(), Qt::LeftButton, {},
                                oligos().visualRect(oligos().model()->index(0, 3)).center());
-             return &oligos();
          },
          Qt::Key_Return},
     };
@@ -657,18 +656,27 @@ TEST_F(ChecksTest, CheckFastLeavesTheKeyboardWhereTheUserWas)
         SCOPED_TRACE(c.where);
         QApplication::setActiveWindow(&window());
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window(), 10000));
-        QWidget* workedIn = c.workIn();
+        c.workIn();
         for (int tab = 0; tab < 50 && QApplication::focusWidget() != checkFast; ++tab)
             QTest::keyClick(window().windowHandle(), Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), checkFast);
+        std::atomic<bool> reached{false};
+        holdRowsFrom(0, reached);
         QSignalSpy pressed(checkFast, &QPushButton::clicked);
         QTest::keyClick(window().windowHandle(), c.press);
         EXPECT_EQ(pressed.count(), 1);
-        EXPECT_EQ(window().focusWidget(), workedIn);
+        ASSERT_TRUE(window().templateCheck().running());
+        // No field and no neighbour: the window itself.
+        EXPECT_EQ(window().focusWidget(), &window());
+        window().templateCheck().stop();
         waitForTheCheck();
+        checks::SetRowStartHook(nullptr);
         QApplication::setActiveWindow(&window());
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window(), 10000));
-        EXPECT_EQ(QApplication::focusWidget(), workedIn);
+        EXPECT_EQ(QApplication::focusWidget(), checkFast);
+        QTest::keyClick(window().windowHandle(), c.press);
+        EXPECT_EQ(pressed.count(), 2);
+        waitForTheCheck();
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/fonts.h"
+#include "framework/keyboard_rules.h"
 
 #include <cstdlib>
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Strandwright"));
     fw::installProgramFont();
+    fw::installKeyboardRules();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

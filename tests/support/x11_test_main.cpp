@@ -33,6 +33,7 @@
 #include <thread>
 
 #include "framework/fonts.h"
+#include "framework/keyboard_rules.h"
 #include "support/x11_server.h"
 
 // Read by LeakSanitizer in the sanitized build: the D-Bus library that Qt's X11
@@ -257,6 +258,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Strandwright"));
     fw::installProgramFont();
+    fw::installKeyboardRules();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

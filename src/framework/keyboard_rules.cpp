@@ -1,0 +1,16 @@
+#include "framework/keyboard_rules.h"
+
+#include "framework/default_button.h"
+#include "framework/focus_stays.h"
+#include "framework/typed_keys.h"
+
+namespace fw {
+
+void installKeyboardRules()
+{
+    keepCommandKeysFromTyping();
+    keepFocusWhereTheUserWas();
+    keepOneDefaultMark();
+}
+
+}  // namespace fw
