@@ -63,12 +63,26 @@ QStringList inANamespaceAs(uid_t user)
             QStringLiteral("--groups=%1").arg(GroupFolder::kLab)};
 }
 
-// The process `wrapper` forked (unshare's child, the copy), 0 where there is none.
-pid_t forkedBy(qint64 wrapper)
-{
-    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(wrapper));
-    return children.open(QIODevice::ReadOnly) ? children.readAll().trimmed().toInt() : 0;
-}
+// Ends the program started through inANamespaceAs as it goes, however the test
+// ends: unshare's child, the namespace's process 1, outlives unshare (setpriv's
+// change of user drops the signal unshare would have it sent at its end).
+class EndedWithItsNamespace {
+public:
+    explicit EndedWithItsNamespace(programtest::Program& program) : program_(program) {}
+    EndedWithItsNamespace(const EndedWithItsNamespace&) = delete;
+    EndedWithItsNamespace& operator=(const EndedWithItsNamespace&) = delete;
+    ~EndedWithItsNamespace()
+    {
+        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(program_.pid()));
+        const pid_t copy =
+            children.open(QIODevice::ReadOnly) ? children.readAll().trimmed().toInt() : 0;
+        if (copy > 0) ::kill(copy, SIGKILL);
+        program_.waitEnded();
+    }
+
+private:
+    programtest::Program& program_;
+};
 
 // Whether unshare and its tools are here, and this system lets the test make a
 // process namespace: "" where it does, else why not.
@@ -100,6 +114,7 @@ TEST_F(ProgramLock, ACopyInAProcessNamespaceOfItsOwnIsReachedOrNamedTruly)
     auto sandboxed = group.member(GroupFolder::kFirst, 022);
     sandboxed->setChildSetup([] { ::umask(022); });
     sandboxed->startThrough(inANamespaceAs(GroupFolder::kFirst));
+    const EndedWithItsNamespace sandboxEnds(*sandboxed);
     ASSERT_TRUE(sandboxed->waitStarted()) << sandboxed->said();
     ASSERT_TRUE(group.toldThere().startsWith("pid=1\n")) << group.toldThere().toStdString();
     const std::vector<std::string> before = group.entries();
@@ -112,27 +127,23 @@ TEST_F(ProgramLock, ACopyInAProcessNamespaceOfItsOwnIsReachedOrNamedTruly)
 
     auto other = group.member(GroupFolder::kSecond, 022);
     other->setChildSetup([] { ::umask(022); });
-    other->startThrough(inANamespaceAs(GroupFolder::kSecond));
-    EXPECT_TRUE(other->waitSaid(
-        kMessage + "Strandwright is already running on the preferences folder " +
-        QFileInfo(group.prefs).canonicalFilePath().toUtf8() + " as the user " +
-        QByteArray::number(GroupFolder::kFirst) +
-        ", in a process namespace of its own (a sandbox or container) whose processes this "
-        "start cannot see. Only " +
-        QByteArray::number(GroupFolder::kFirst) + " can quit it"))
-        << other->said();
-    EXPECT_EQ(other->said().find("may be stopped"), std::string::npos) << other->said();
-    EXPECT_EQ(other->said().find("not by the copy"), std::string::npos) << other->said();
-    EXPECT_EQ(other->startedReport(), "") << other->said();
-    other.reset();
+    {
+        other->startThrough(inANamespaceAs(GroupFolder::kSecond));
+        const EndedWithItsNamespace otherEnds(*other);
+        EXPECT_TRUE(other->waitSaid(
+            kMessage + "Strandwright is already running on the preferences folder " +
+            QFileInfo(group.prefs).canonicalFilePath().toUtf8() + " as the user " +
+            QByteArray::number(GroupFolder::kFirst) +
+            ", in a process namespace of its own (a sandbox or container) whose processes this "
+            "start cannot see. Only " +
+            QByteArray::number(GroupFolder::kFirst) + " can quit it"))
+            << other->said();
+        EXPECT_EQ(other->said().find("may be stopped"), std::string::npos) << other->said();
+        EXPECT_EQ(other->said().find("not by the copy"), std::string::npos) << other->said();
+        EXPECT_EQ(other->startedReport(), "") << other->said();
+    }
     EXPECT_EQ(group.entries(), before);
-
-    // The copy is the namespace's process 1: ending it ends the namespace and unshare.
-    const pid_t copy = forkedBy(sandboxed->pid());
-    ASSERT_GT(copy, 0);
     EXPECT_TRUE(sandboxed->running()) << sandboxed->said();
-    ::kill(copy, SIGKILL);
-    sandboxed->waitEnded();
 }
 
 // On btrfs, a snapshot of the subvolume holding a member's folder while its copy runs
