@@ -139,14 +139,17 @@ QString InstanceLock::thisHost() { return QSysInfo::machineHostName(); }
 
 ThisCopy InstanceLock::self() const
 {
-    return {QCoreApplication::applicationPid(), thisHost(), started_, bootId()};
+    return {QCoreApplication::applicationPid(), thisHost(), started_, bootId(), pidNamespace()};
 }
 
 Named InstanceLock::named(const HolderLines& lines) const
 {
     // This copy's own lines, at every look, ask the system nothing.
     const ThisCopy own = self();
-    const bool other = lines.known() && lines.host == own.host && lines.pid != own.pid;
+    // A number of another process namespace names no process here to ask about.
+    const bool elsewhere = lines.pidNamespace != 0 && lines.pidNamespace != own.pidNamespace;
+    const bool other =
+        lines.known() && lines.host == own.host && lines.pid != own.pid && !elsewhere;
     return whomLinesName(lines, other ? namedProcess(lines.pid) : NamedProcess{}, own);
 }
 
@@ -182,7 +185,6 @@ LockFacts InstanceLock::observe(const QByteArray& path, const QByteArray& lines)
             const HolderLines found = linesOf(fd_);
             facts.linesCut = found.cut;
             facts.namesALiveCopy = named(found) == Named::ALiveCopy;
-            facts.namedByOlderLines = facts.namesALiveCopy && !found.exact();
             // A copy whose lock the table shows on another file holds another folder:
             // this one was copied from it, lines and all.
             if (facts.namesALiveCopy)
@@ -205,7 +207,7 @@ LockFacts InstanceLock::observe(const QByteArray& path, const QByteArray& lines)
     return facts;
 }
 
-InstanceLock::State InstanceLock::tryHold(bool olderLinesUnanswered)
+InstanceLock::State InstanceLock::tryHold()
 {
     // Watched from before the file is opened: whatever takes its place from then on
     // is looked at (see look), also in the moment between taking it and its watch.
@@ -220,7 +222,6 @@ InstanceLock::State InstanceLock::tryHold(bool olderLinesUnanswered)
     const QByteArray lines = linesOfThisCopy(self());
     for (int attempt = 0; attempt < 100; ++attempt) {
         LockFacts facts = observe(path, lines);
-        facts.olderLinesUnanswered = olderLinesUnanswered;
         LockDecision decision = decideLock(facts);
         int own = -1;
         QByteArray replaced;

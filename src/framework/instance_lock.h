@@ -14,7 +14,9 @@
 // (through a mirror of the folder) where they name a copy that runs and wrote them,
 // unless the lock table shows that copy's lock on another file that cannot be this
 // one (a folder copied while its copy ran). Lines read without the empty line that
-// ends them were cut short and name nobody: read again, never held over nor taken.
+// ends them were cut short and name nobody: read again, never held over nor taken;
+// but an older version's, which it wrote whole without that line, name their copy
+// by the older rule. A number holds only in the process namespace its lines name.
 // The copy's listener writes into it from a thread of its own; lines written over
 // in place are written back, unless another copy of this program that runs wrote
 // them (through a mirror of the folder): then that copy holds the folder. Lines are
@@ -56,9 +58,8 @@ public:
         NoLock,     // none can be made or opened (failure() says why)
     };
     // Opens the lock file, making it where none stands, and tries the system's lock
-    // once, without waiting. `olderLinesUnanswered`: the copy an older version's
-    // lines named was asked and did not answer, so they hold nothing.
-    State tryHold(bool olderLinesUnanswered = false);
+    // once, without waiting.
+    State tryHold();
 
     QString file() const { return file_; }
     // After NoLock: why, in a few words.

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -47,12 +48,34 @@ int madeWhole(const QByteArray& name, const QByteArray& lines, bool beside)
     return fd;
 }
 
+// Whether `text`, read without an empty line at its end, is an older version's lines
+// whole: its number, host and socket, each once and each a whole line, and nothing
+// else. A later version's lines cut short never are: theirs hold more before the
+// socket (pidns) or come without one.
+bool olderVersionsLines(const QByteArray& text)
+{
+    if (!text.endsWith('\n')) return false;
+    QList<QByteArray> keys;
+    for (const QByteArray& line : text.chopped(1).split('\n')) {
+        const QByteArray key = line.left(line.indexOf('='));
+        if (!line.contains('=') || keys.contains(key) ||
+            !(key == "pid" || key == "host" || key == "socket"))
+            return false;
+        keys.append(key);
+    }
+    return keys.size() == 3;
+}
+
 }  // namespace
 
 QByteArray linesOfThisCopy(const ThisCopy& self, const QByteArray& told)
 {
     QByteArray lines = "pid=" + QByteArray::number(self.pid) + "\nhost=" + self.host.toUtf8() +
-                       '\n' + told;
+                       '\n';
+    // Before where it listens: lines cut short that hold the number, the host and the
+    // socket whole hold this one too, and are never taken for an older version's.
+    if (self.pidNamespace != 0) lines += "pidns=" + QByteArray::number(self.pidNamespace) + '\n';
+    lines += told;
     if (self.started > 0 && !self.boot.isEmpty())
         lines += "started=" + QByteArray::number(self.started) + "\nboot=" + self.boot.toUtf8() +
                  '\n';
@@ -67,18 +90,19 @@ HolderLines linesOf(int fd)
     QByteArray text(kLongestInfo, '\0');
     const ssize_t got = ::pread(fd, text.data(), static_cast<size_t>(text.size()), 0);
     text.truncate(got > 0 ? got : 0);
-    // Every version's lines begin with the number and end at an empty line (textOf);
-    // other bytes name nobody. Lines without their end were cut short: a mirror that
-    // cached an older size stops the read there, or a write is under way. None of
-    // them is believed then, not even as an older version's lines.
+    // Every version's lines begin with the number; other bytes name nobody. This
+    // version's end at an empty line (textOf); an older version wrote its number, host
+    // and socket alone, each a whole line, and no end. Other lines without their end
+    // were cut short: a mirror that cached an older size stops the read there, or a
+    // write is under way. None of them is believed then.
     const QByteArray first = "pid=";
     if (text.isEmpty() || !(text.startsWith(first) || first.startsWith(text))) return holder;
     const qsizetype end = text.indexOf("\n\n");
-    if (end < 0) {
+    if (end >= 0) text.truncate(end + 1);
+    else if (!olderVersionsLines(text)) {
         holder.cut = true;
         return holder;
     }
-    text.truncate(end + 1);
     for (const QByteArray& line : text.split('\n')) {
         if (line.isEmpty()) break;
         const qsizetype is = line.indexOf('=');
@@ -92,6 +116,7 @@ HolderLines linesOf(int fd)
         else if (key == "quitting") holder.quitting = value == "yes";
         else if (key == "started") holder.started = value.toLongLong();
         else if (key == "boot") holder.boot = QString::fromLatin1(value);
+        else if (key == "pidns") holder.pidNamespace = value.toULongLong();
     }
     return holder;
 }

@@ -161,12 +161,13 @@ bool lockedFile(int folder, const char* at, int flags, const FileSystemKind& kin
     return true;
 }
 
-// Whether the flock entry of `process` on `where` is a lock on `file` itself: one of
-// the process's open files carries it (its /proc/PID/fdinfo "lock:" lines, as
-// util-linux lslocks reads them) and is that file. False where the system does not
-// show this user the process's open files.
-bool tiedByTheHolder(qint64 process, const QByteArray& where, const LockedFile& file)
+// The files that the open descriptors of `process` carrying its flock entry on
+// `where` are (its /proc/PID/fdinfo "lock:" lines, as util-linux lslocks reads them),
+// as stat gives them through /proc/PID/fd: another subvolume of a btrfs gives another
+// device. None where the system does not show this user the process's open files.
+std::vector<struct stat> filesCarrying(qint64 process, const QByteArray& where)
 {
+    std::vector<struct stat> files;
     const QString fds = QStringLiteral("/proc/%1/fdinfo").arg(process);
     const QStringList open = QDir(fds).entryList(QDir::Files);
     for (const QString& fd : open) {
@@ -183,11 +184,19 @@ bool tiedByTheHolder(qint64 process, const QByteArray& where, const LockedFile& 
         struct stat opened {};
         const QByteArray link =
             QFile::encodeName(QStringLiteral("/proc/%1/fd/%2").arg(process).arg(fd));
-        if (carries && ::stat(link.constData(), &opened) == 0 && opened.st_dev == file.device &&
-            opened.st_ino == file.inode)
-            return true;
+        if (carries && ::stat(link.constData(), &opened) == 0) files.push_back(opened);
     }
-    return false;
+    return files;
+}
+
+// Whether the flock entry of `process` on `where` is a lock on `file` itself: one of
+// the process's open files carries it and is that file. False where the system does
+// not show this user the process's open files.
+bool tiedByTheHolder(qint64 process, const QByteArray& where, const LockedFile& file)
+{
+    return std::ranges::any_of(filesCarrying(process, where), [&](const struct stat& opened) {
+        return opened.st_dev == file.device && opened.st_ino == file.inode;
+    });
 }
 
 // Every flock /proc/locks lists on the file `at` names (statx's arguments). Only a
@@ -245,6 +254,8 @@ std::vector<LockPlace> flocksOf(qint64 process)
         const FileSystemKind kind = fileSystemNamed(mount.type.toStdString());
         place.local = kind.locksSeenHere;
         place.ownFilesOnly = kind.showsOnlyItsOwn;
+        const std::vector<struct stat> files = filesCarrying(process, where);
+        if (!files.empty()) place.fileDevice = files.front().st_dev;
         places.push_back(place);
     }
     return places;
@@ -261,6 +272,7 @@ LockPlace lockPlaceOf(int fd)
     place.inode = file.inode;
     place.local = kind.locksSeenHere;
     place.ownFilesOnly = kind.showsOnlyItsOwn;
+    place.fileDevice = file.device;
     return place;
 }
 
@@ -351,6 +363,17 @@ bool runsThisProgram(qint64 process)
 qint64 processStartTime(qint64 process)
 {
     return processStateOf({true, statOf(process), false}).started;
+}
+
+quint64 pidNamespace()
+{
+    static const quint64 space = [] {
+        // "pid:[4026531836]"
+        const QByteArray link = linkTarget("/proc/self/ns/pid");
+        const qsizetype open = link.indexOf('[');
+        return open < 0 ? 0 : link.mid(open + 1, link.size() - open - 2).toULongLong();
+    }();
+    return space;
 }
 
 QString bootId()

@@ -77,6 +77,9 @@ LockHolder holderFacts(qint64 process, bool exclusive);
 // field): with its number, it names the process alone in this boot. 0 where the
 // system does not tell.
 qint64 processStartTime(qint64 process);
+// The process namespace this process's number holds in (the inode /proc/self/ns/pid
+// names), 0 where the system does not tell.
+quint64 pidNamespace();
 // The id of this boot of the computer, "" where the system does not tell.
 QString bootId();
 // What the system tells of the process of this computer that a lock file's lines
@@ -88,7 +91,7 @@ NamedProcess namedProcess(qint64 process);
 LockPlace lockPlaceOf(int fd);
 // Where the lock table shows the flocks `process` holds (none where it holds none, or
 // runs in another process namespace), each with its disk's kind as the mount table
-// names it.
+// names it, and the device its own descriptor shows where it is shown to this user.
 std::vector<LockPlace> flocksOf(qint64 process);
 
 }  // namespace fw

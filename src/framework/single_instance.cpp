@@ -60,6 +60,19 @@ QString chosenSocketFolder(const QString& runtime, const QString& temporary)
     return folder;
 }
 
+// Whose the socket `socket` a lock file's lines name is: the user owning its folder,
+// which a copy makes for its user alone.
+void ownerOfSocket(const QString& socket, ClaimFacts& facts)
+{
+    using Owner = ClaimFacts::SocketOwner;
+    struct stat folder {};
+    if (socket.isEmpty() ||
+        ::stat(QFile::encodeName(QFileInfo(socket).absolutePath()).constData(), &folder) != 0)
+        return;
+    facts.socketOwner = folder.st_uid == ::getuid() ? Owner::ThisUser : Owner::AnotherUser;
+    if (folder.st_uid != ::getuid()) facts.socketUser = userName(folder.st_uid);
+}
+
 }  // namespace
 
 SingleInstance::SingleInstance(const QString& folder, int answerWaitMs, int requestWaitMs,
@@ -117,9 +130,8 @@ SingleInstance::Claim SingleInstance::claim()
     // its whole while to answer.
     QDeadlineTimer deadline(QDeadlineTimer::Forever);
     QDeadlineTimer endDeadline(QDeadlineTimer::Forever);
-    bool olderLinesUnanswered = false;
     for (;;) {
-        switch (lock_.tryHold(olderLinesUnanswered)) {
+        switch (lock_.tryHold()) {
         case InstanceLock::State::Held:
             listen();
             return Claim::Runs;
@@ -136,7 +148,11 @@ SingleInstance::Claim SingleInstance::claim()
         facts.holders = holder.locks;
         facts.thisHost = InstanceLock::thisHost();
         facts.thisUser = userName(::getuid());
-        if (holder.pid > 0 && holder.host == facts.thisHost) {
+        facts.linesOfAnotherNamespace = holder.host == facts.thisHost &&
+                                        holder.pidNamespace != 0 && pidNamespace() != 0 &&
+                                        holder.pidNamespace != pidNamespace();
+        if (facts.linesOfAnotherNamespace) ownerOfSocket(holder.socket, facts);
+        else if (holder.pid > 0 && holder.host == facts.thisHost) {
             // Lines that name their process exactly name it only where all they tell
             // is its own: a number handed on names no copy that runs.
             facts.namedRuns = processRuns(holder.pid) &&
@@ -165,12 +181,6 @@ SingleInstance::Claim SingleInstance::claim()
             decision_ = decision;
             if (decision.claim == Claim::Unguarded) lockFailure_ = decision.why;
             return decision.claim;
-        }
-        if (decision.step == ClaimDecision::Step::Hold) {
-            qCInfo(instanceLog, "process %lld, which an older version's lines name, did not "
-                                "answer; holding the folder", static_cast<long long>(holder.pid));
-            olderLinesUnanswered = true;
-            continue;
         }
         const QDeadlineTimer& next =
             decision.step == ClaimDecision::Step::AwaitEnd ? endDeadline : deadline;
@@ -215,10 +225,11 @@ ClaimFacts::Asked SingleInstance::ask(const QString& socketName, const QDeadline
                    ? Asked::Answered
                    : Asked::NotReached;
     facts.askedWhy = QStringLiteral("it closed the connection unanswered");
-    // Reached, and its process still runs: stopped or hung.
-    return socket.state() == QLocalSocket::ConnectedState && processRuns(process)
-               ? Asked::NoAnswer
-               : Asked::NotReached;
+    // Reached, and its process still runs: stopped or hung. One in a process namespace
+    // this start cannot see (0) holds the connection open while it runs.
+    const bool runs = process == 0 || processRuns(process);
+    return socket.state() == QLocalSocket::ConnectedState && runs ? Asked::NoAnswer
+                                                                  : Asked::NotReached;
 }
 
 void SingleInstance::listen()

@@ -41,7 +41,11 @@ bool locksElsewhere(const LockPlace& ours, const std::vector<LockPlace>& theirs)
         // The same device numbers the files of one file system: another inode there is
         // another file (btrfs repeats inode numbers in each subvolume, so the same
         // inode may be another file too, but it may as well be this one).
-        if (lock.device == ours.device) return lock.inode != ours.inode;
+        // The holder's own descriptor tells the subvolume where the table cannot.
+        if (lock.device == ours.device)
+            return lock.inode != ours.inode ||
+                   (lock.fileDevice != 0 && ours.fileDevice != 0 &&
+                    lock.fileDevice != ours.fileDevice);
         return ours.ownFilesOnly && lock.ownFilesOnly;
     });
 }
@@ -72,14 +76,19 @@ Named whomLinesName(const HolderLines& lines, const NamedProcess& named, const T
     if (!lines.known()) return Named::NoCopy;
     // Nothing here tells of another computer's processes.
     if (lines.host != self.host) return Named::Unproven;
-    if (!lines.exact()) {
-        // An older version's lines: the number alone, believed for this user's copy.
-        if (lines.pid == self.pid) return Named::ThisCopy;
-        if (named.runs && named.thisProgram && named.user.isEmpty()) return Named::ALiveCopy;
-        return Named::Unproven;
-    }
     // Another boot's process is gone, whatever has its number now.
-    if (!self.boot.isEmpty() && lines.boot != self.boot) return Named::NoCopy;
+    if (lines.exact() && !self.boot.isEmpty() && lines.boot != self.boot) return Named::NoCopy;
+    // A number of another process namespace is no number of this one's.
+    if (lines.pidNamespace != 0 && self.pidNamespace != 0 &&
+        lines.pidNamespace != self.pidNamespace)
+        return Named::Unproven;
+    if (!lines.exact()) {
+        // An older version's lines, the number alone: gone, or another program's now,
+        // it names no copy; a copy of this program, of any user, is never taken for
+        // none (it may be the writer of a later version's lines cut short).
+        if (lines.pid == self.pid) return Named::ThisCopy;
+        return named.runs && named.thisProgram ? Named::ALiveCopy : Named::NoCopy;
+    }
     if (lines.pid == self.pid)
         return lines.started == self.started ? Named::ThisCopy : Named::NoCopy;
     if (!named.runs) return Named::NoCopy;
@@ -129,12 +138,9 @@ LockDecision decideLock(const LockFacts& f)
         // held over (decideClaim).
         if (f.linesCut) return decided(Step::HeldByAnother);
         // That copy holds the folder whatever this start's lock said: it is asked to the
-        // front as any later start asks it, or named. A copy only an older version's
-        // lines name, which did not answer, holds nothing; nor one whose lock the table
-        // shows on another file that cannot be this one (a folder copied while it ran).
-        if (f.namesALiveCopy && !f.namedLocksElsewhere &&
-            !(f.namedByOlderLines && f.olderLinesUnanswered))
-            return decided(Step::HeldByAnother);
+        // front as any later start asks it, or named; not one whose lock the table shows
+        // on another file that cannot be this one (a folder copied while it ran).
+        if (f.namesALiveCopy && !f.namedLocksElsewhere) return decided(Step::HeldByAnother);
         if (f.opened == Opened::ReadWrite) return decided(Step::Hold);
         if (f.takeOverWhy.isEmpty()) return decided(Step::TakeOver);
         // An exclusive hold that could not be moved to a file of this user's stays.
@@ -223,12 +229,26 @@ Words wordsOf(const ClaimDecision& d, const ClaimFacts& f, bool shared)
     case Claim::Answered:
         return {};
     case Claim::NotAnswered:
+        if (d.process <= 0)
+            return {"Startup.k_UnseenCopyNotAnswering",
+                    "Strandwright is already running on the preferences folder %1, in a process "
+                    "namespace of its own (a sandbox or container) whose processes this start "
+                    "cannot see, but it does not answer. Switch to its window; if it does not "
+                    "respond, end it where it runs and start the program again.",
+                    {f.folder}};
         return {"Startup.k_RunningCopyNotAnswering",
                 "Strandwright is already running on the preferences folder %1 (process %2), but "
                 "it does not answer. Switch to its window; if it does not respond, end that "
                 "process (for example with \"kill %2\") and start the program again.",
                 {f.folder, pid}};
     case Claim::StillQuitting:
+        if (d.process <= 0)
+            return {"Startup.k_UnseenCopyStillQuitting",
+                    "Strandwright is quitting on the preferences folder %1, in a process "
+                    "namespace of its own (a sandbox or container) whose processes this start "
+                    "cannot see, but has not ended within %2 seconds (it may still be saving "
+                    "its settings). Start the program again once it has ended.",
+                    {f.folder, QString::number(f.endWaitSeconds)}};
         if (!d.user.isEmpty())
             return {"Startup.k_OtherUsersCopyStillQuitting",
                     "Strandwright is quitting on the preferences folder %1 as the user %4 "
@@ -249,6 +269,13 @@ Words wordsOf(const ClaimDecision& d, const ClaimFacts& f, bool shared)
                 "preferences folder (STRANDWRIGHT_PREFS_DIR), and start the program again.",
                 {f.folder, d.host, pid}};
     case Claim::OfAnotherUser:
+        if (d.process <= 0)
+            return {"Startup.k_UnseenCopyOfAnotherUser",
+                    "Strandwright is already running on the preferences folder %1 as the user "
+                    "%2, in a process namespace of its own (a sandbox or container) whose "
+                    "processes this start cannot see. Only %2 can quit it; or start the program "
+                    "with another preferences folder (STRANDWRIGHT_PREFS_DIR).",
+                    {f.folder, d.user}};
         return {"Startup.k_RunningCopyOfAnotherUser",
                 "Strandwright is already running on the preferences folder %1 as the user %2 "
                 "(process %3). Only %2 can quit it; or start the program with another "
@@ -336,6 +363,74 @@ Words wordsOf(const ClaimDecision& d, const ClaimFacts& f, bool shared)
             {f.folder, f.lockFile, d.why}};
 }
 
+// The copy of this program holding the folder, its process `process` as this start
+// sees it (0 where it cannot) and its user `user` ("" for this user): waited for
+// while it quits, named where it is another user's, else asked to the front at the
+// socket its lines name.
+ClaimDecision askedOrNamed(const ClaimFacts& f, qint64 process, const QString& user)
+{
+    const HolderLines& lines = f.lines;
+    if (lines.quitting) {
+        // Its quit has begun: it answers no more, and lets the lock go once its last
+        // work is done. This start waits for the lock, and runs.
+        if (!f.endWaitOver) return waiting(ClaimStep::AwaitEnd);
+        ClaimDecision d = ending(f, Claim::StillQuitting, process);
+        d.user = user;
+        return d;
+    }
+    if (!user.isEmpty()) {
+        // Its socket is that user's: only that user can quit it.
+        ClaimDecision d = ending(f, Claim::OfAnotherUser, process);
+        d.user = user;
+        return d;
+    }
+    if (!lines.noSocket.isEmpty()) return ending(f, Claim::NotReached, process, lines.noSocket);
+    if (lines.socket.isEmpty()) {
+        if (!f.answerWaitOver) return waiting();
+        return ending(f, Claim::NotReached, process,
+                      QStringLiteral("it has not told where it listens"));
+    }
+    const qint64 reached = f.answeredBy > 0 ? f.answeredBy : process;
+    switch (f.asked) {
+    case Asked::NotAsked:
+        return waiting(ClaimStep::Ask);
+    case Asked::Answered:
+        return ending(f, Claim::Answered, reached);
+    case Asked::NoAnswer:
+        // Reached, and its process still runs: stopped or hung.
+        return ending(f, Claim::NotAnswered, reached);
+    case Asked::OtherUser:
+        return ending(f, Claim::NotReached, reached, f.askedWhy);
+    case Asked::NotReached:
+        break;
+    }
+    if (!f.answerWaitOver) return waiting();
+    return ending(f, Claim::NotReached, reached, f.askedWhy);
+}
+
+// Lines whose number holds in another process namespace (ClaimFacts::
+// linesOfAnotherNamespace): the holder is the lock table's `exclusive`, by its
+// number here; where this start cannot see it, a copy of the user whose folder holds
+// the socket the lines name, or a process this user may not see.
+ClaimDecision acrossNamespaces(const ClaimFacts& f, const LockHolder* exclusive)
+{
+    using Owner = ClaimFacts::SocketOwner;
+    const qint64 process = exclusive ? exclusive->process : 0;
+    if (process > 0) {
+        if (exclusive->thisProgram && !exclusive->hidden)
+            return askedOrNamed(f, process, exclusive->user);
+        // Not a copy (or its user hidden): named once a copy would have written its lines.
+        if (!f.answerWaitOver) return waiting();
+        return heldBy(f, exclusive, {});
+    }
+    if (f.socketOwner == Owner::ThisUser) return askedOrNamed(f, 0, {});
+    if (f.socketOwner == Owner::AnotherUser) return askedOrNamed(f, 0, f.socketUser);
+    if (!f.answerWaitOver) return waiting();
+    ClaimDecision d = ending(f, Claim::HiddenHolder, 0);
+    d.host = f.thisHost;
+    return d;
+}
+
 ClaimDecision decide(const ClaimFacts& f, bool& shared)
 {
     const HolderLines& lines = f.lines;
@@ -414,6 +509,7 @@ ClaimDecision decide(const ClaimFacts& f, bool& shared)
     // named has ended. Believed only once the holder has had its while to write what
     // it tells (a copy that took the lock a moment ago, or writes back lines written
     // over).
+    if (f.linesOfAnotherNamespace) return acrossNamespaces(f, exclusive);
     const bool notACopy = lockedBy > 0 ? lockedBy != lines.pid || !here
                                        : lines.pid > 0 && !f.namedRuns;
     if (notACopy) {
@@ -431,42 +527,7 @@ ClaimDecision decide(const ClaimFacts& f, bool& shared)
         d.named = lines.pid;
         return d;
     }
-    if (lines.quitting) {
-        // Its quit has begun: it answers no more, and lets the lock go once its last
-        // work is done. This start waits for the lock, and runs.
-        if (!f.endWaitOver) return waiting(ClaimStep::AwaitEnd);
-        ClaimDecision d = ending(f, Claim::StillQuitting, lines.pid);
-        d.user = f.named.user;
-        return d;
-    }
-    if (lines.pid > 0 && !f.named.user.isEmpty()) {
-        // Its socket is that user's: only that user can quit it.
-        ClaimDecision d = ending(f, Claim::OfAnotherUser, lines.pid);
-        d.user = f.named.user;
-        return d;
-    }
-    if (!lines.noSocket.isEmpty()) return ending(f, Claim::NotReached, lines.pid, lines.noSocket);
-    if (lines.socket.isEmpty()) {
-        if (!f.answerWaitOver) return waiting();
-        return ending(f, Claim::NotReached, lines.pid,
-                      QStringLiteral("it has not told where it listens"));
-    }
-    const qint64 reached = f.answeredBy > 0 ? f.answeredBy : lines.pid;
-    switch (f.asked) {
-    case Asked::NotAsked:
-        return waiting(ClaimStep::Ask);
-    case Asked::Answered:
-        return ending(f, Claim::Answered, reached);
-    case Asked::NoAnswer:
-        // Reached, and its process still runs: stopped or hung.
-        return ending(f, Claim::NotAnswered, reached);
-    case Asked::OtherUser:
-        return ending(f, Claim::NotReached, reached, f.askedWhy);
-    case Asked::NotReached:
-        break;
-    }
-    if (!f.answerWaitOver) return waiting();
-    return ending(f, Claim::NotReached, reached, f.askedWhy);
+    return askedOrNamed(f, lines.pid, f.named.user);
 }
 
 }  // namespace
@@ -475,21 +536,12 @@ ClaimDecision decideClaim(const ClaimFacts& facts)
 {
     bool shared = false;
     ClaimDecision d = decide(facts, shared);
-    // The lock was free and only an older version's lines named the copy, which holds
-    // nothing unless it answers: a number handed on to another process (this program
-    // on another folder, after a reboot) never ends the start.
-    if (facts.lockFree && !facts.lines.exact() && !facts.lines.cut &&
-        d.step == ClaimStep::End && d.claim != Claim::Answered) {
-        ClaimDecision hold = waiting(ClaimStep::Hold);
-        hold.claim = Claim::Runs;
-        return hold;
-    }
     if (d.step != ClaimStep::End) return d;
     d.words = wordsOf(d, facts, shared);
     // Only the lines named that copy, this start's own lock being free: a mirror of the
     // folder keeps the two apart, or this folder was copied from that copy's while it
     // ran, on a disk where the lock table cannot tell the two files apart.
-    if (facts.lockFree && facts.lines.exact() && *d.words.english != '\0')
+    if (facts.lockFree && !facts.lines.cut && *d.words.english != '\0')
         d.words.then.push_back(
             {"Startup.k_LockFreeNamedByLines",
              "This start found the lock of that file free: the copy its lines name may use the "

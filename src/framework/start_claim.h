@@ -82,13 +82,9 @@ struct LockFacts {
     bool locksSeenHere = true;     // the file system lists every holder here
     // Held by this start, yet its lines name another copy of this program that runs
     // here and wrote them (Named::ALiveCopy): a start through a mirror of the folder,
-    // whose lock the system keeps apart from that copy's.
+    // whose lock the system keeps apart from that copy's. An older version's lines
+    // too: that copy is asked to the front, or named, never taken for none.
     bool namesALiveCopy = false;
-    // ... by the lines of an older version, which carry its number alone: believed
-    // until that copy, asked, does not answer (olderLinesUnanswered): such lines
-    // never end a start whose lock was free.
-    bool namedByOlderLines = false;
-    bool olderLinesUnanswered = false;
     // ... yet the lock table shows that copy's locks each on a file that cannot be this
     // one (locksElsewhere): it holds another folder (this one a copy of it), not this.
     bool namedLocksElsewhere = false;
@@ -133,6 +129,9 @@ struct HolderLines {
     // the number, they name that process alone. An older version writes neither.
     qint64 started = 0;
     QString boot;
+    // The process namespace the number holds in (the inode /proc/PID/ns/pid names),
+    // 0 where the lines do not say (an older version's).
+    quint64 pidNamespace = 0;
     // Why the lines could not be read (another user's file this user may not open),
     // "" when they were.
     QString unread;
@@ -151,23 +150,30 @@ struct ThisCopy {
     QString host;
     qint64 started = 0;  // 0: the system does not tell
     QString boot;        // "": the system does not tell
+    quint64 pidNamespace = 0;  // 0: the system does not tell
 };
 
 // A flock as the lock table places it: the file system's device as /proc/locks
 // prints it ("fe:00") and the inode, whether that disk is a local one (every holder
 // of a lock there in this computer's table), and whether it shows only its own files
-// (FileSystemKind::showsOnlyItsOwn: no overlay of another's).
+// (FileSystemKind::showsOnlyItsOwn: no overlay of another's); and the device stat
+// gives the file, as the holder's own descriptor shows it (btrfs numbers each
+// subvolume apart, while the table prints one device for them all), 0 where the
+// system does not show this user the holder's open files.
 struct LockPlace {
     QString device;
     quint64 inode = 0;
     bool local = false;
     bool ownFilesOnly = false;
+    quint64 fileDevice = 0;
     bool operator==(const LockPlace&) const = default;
 };
 
 // Whether every flock of the copy a lock file's lines name (`theirs`) is on a file
-// that cannot be this start's lock file (`ours`): another inode of its device, or a
-// file of another device where both are local disks that show only their own files.
+// that cannot be this start's lock file (`ours`): another inode of its device, the
+// same numbers on a file the holder's own descriptor shows on another device (another
+// subvolume), or a file of another device where both are local disks that show only
+// their own files.
 // Where this file is reached through a disk that is not local (a program's file
 // system, a network disk), or the table lists none of that copy's, nothing tells:
 // false.
@@ -184,13 +190,15 @@ struct NamedProcess {
 
 // Whom a lock file's lines name.
 enum class Named {
-    NoCopy,     // nobody: no lines, or exact lines whose process has ended or whose
-                // number (or boot) another process has now
+    NoCopy,     // nobody: no lines, exact lines whose process has ended or whose
+                // number (or boot) another process has now, or an older version's
+                // whose process has ended or runs another program
     ThisCopy,   // this process
     ALiveCopy,  // another copy of this program that runs here and wrote them: exact
-                // lines of any user's copy, or an older version's of this user's
-    Unproven,   // lines of another computer, or of a process this computer does not
-                // show as a copy of this user's, that nothing here can prove or refute
+                // lines of any user's copy, or an older version's naming one
+    Unproven,   // lines of another computer, of another process namespace, or of a
+                // process whose start this computer does not show, that nothing here
+                // can prove or refute by their number
 };
 
 // Whom `lines` name: what the system tells of their process (`named`, where they
@@ -224,6 +232,14 @@ struct ClaimFacts {
     // The lock file's disk lists every holder of a lock in this computer's table (not
     // a disk other computers share, nor a program's file system).
     bool locksSeenHere = true;
+    // The lines' number holds in another process namespace than this start's (a copy
+    // in a sandbox or container, or this start in one): never read as a number here.
+    // The copy is tied by the lock table (its number here, 0 where it cannot be seen)
+    // and by the socket its lines name, whose folder is its user's alone.
+    bool linesOfAnotherNamespace = false;
+    enum class SocketOwner { Unknown, ThisUser, AnotherUser };
+    SocketOwner socketOwner = SocketOwner::Unknown;
+    QString socketUser;  // AnotherUser: that user's name
     // Where the words point the user.
     QString folder;
     QString lockFile;
@@ -254,8 +270,6 @@ struct ClaimDecision {
         Wait,      // look again a moment later
         AwaitEnd,  // the copy is quitting: look again a moment later, the end wait running
         End,       // the start ends, saying `words` (Answered: nothing)
-        Hold,      // only an older version's lines named a copy, which did not answer
-                   // while the lock was free: the start holds the folder after all
     };
     Step step = Step::Wait;
     Claim claim = Claim::NotReached;

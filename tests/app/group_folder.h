@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "program_process.h"
+#include "support/mounted_folder.h"
 
 namespace programtest {
 
@@ -139,6 +140,21 @@ struct GroupFolder {
                           std::to_string(entry.ownerId()) + " " +
                           programtest::contents(entry.filePath()).toStdString());
         return all;
+    }
+};
+
+// A group folder on a subvolume of a loop-mounted btrfs (MountedFolder::
+// btrfsSubvolume), whose other subvolume is disk.other().
+struct BtrfsGroupFolder {
+    testsupport::MountedFolder disk = testsupport::MountedFolder::btrfsSubvolume();
+    GroupFolder group{disk.path()};
+    // Why a test cannot have one on this system ("" where it can): the members' starts
+    // and the mount need root, the mount a loop device and the btrfs tools.
+    std::string skip() const { return disk.mayNotMount() ? disk.why() : std::string(); }
+    void make()
+    {
+        ASSERT_TRUE(disk.mounted()) << disk.why();
+        group.make();
     }
 };
 

@@ -164,12 +164,10 @@ TEST_F(ProgramLock, ATakeOverThatReplacedAHeldFilePutsItBack)
 // numbers in the lock table stops no start: the other member's copy runs.
 TEST_F(ProgramLock, AMembersLockOnABtrfsSubvolumeIsHeldByItsCopyAlone)
 {
-    if (::geteuid() != 0) GTEST_SKIP() << "running the program as two members needs root";
-    const testsupport::MountedFolder disk = testsupport::MountedFolder::btrfsSubvolume();
-    if (disk.mayNotMount()) GTEST_SKIP() << disk.why();
-    ASSERT_TRUE(disk.mounted()) << disk.why();
-    GroupFolder group(disk.path());
-    ASSERT_NO_FATAL_FAILURE(group.make());
+    programtest::BtrfsGroupFolder btrfs;
+    if (!btrfs.skip().empty()) GTEST_SKIP() << btrfs.skip();
+    ASSERT_NO_FATAL_FAILURE(btrfs.make());
+    GroupFolder& group = btrfs.group;
     ASSERT_NO_FATAL_FAILURE(group.expectAMembersLockNamedWhileHeld());
     ASSERT_NO_FATAL_FAILURE(group.leavePrivateLock());
 
@@ -179,7 +177,7 @@ TEST_F(ProgramLock, AMembersLockOnABtrfsSubvolumeIsHeldByItsCopyAlone)
     QString same;
     for (int i = 0; i < 1000 && same.isEmpty(); ++i) {
         const QString candidate =
-            QString::fromStdString(disk.other()) + QStringLiteral("/f%1").arg(i);
+            QString::fromStdString(btrfs.disk.other()) + QStringLiteral("/f%1").arg(i);
         programtest::writeFile(candidate, "");
         struct stat made {};
         ASSERT_EQ(::stat(QFile::encodeName(candidate).constData(), &made), 0);

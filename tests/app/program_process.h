@@ -122,6 +122,13 @@ public:
         process_.start(QStringLiteral(SW_PROGRAM), {});
         ASSERT_TRUE(process_.waitForStarted(kDeadlineMs)) << process_.errorString().toStdString();
     }
+    // Starts the program through `wrapper` (a tool and its arguments, which end by
+    // running the program they are given last: unshare, setpriv).
+    void startThrough(const QStringList& wrapper)
+    {
+        process_.start(wrapper.front(), wrapper.mid(1) << QStringLiteral(SW_PROGRAM));
+        ASSERT_TRUE(process_.waitForStarted(kDeadlineMs)) << process_.errorString().toStdString();
+    }
     qint64 pid() const { return process_.processId(); }
     bool running() const { return process_.state() == QProcess::Running; }
 

@@ -81,7 +81,8 @@ TEST(InstanceLockTest, LinesHoldTheFolderForTheLiveCopyTheyNameExactly)
         {"an earlier boot's lines", true, false, Naming::EarlierBoot, State::Held},
         {"an older version's lines, this user's copy", true, false, Naming::Older,
          State::HeldByAnother},
-        {"an older version's lines, another user's copy", true, true, Naming::Older, State::Held},
+        {"an older version's lines, another user's copy", true, true, Naming::Older,
+         State::HeldByAnother},
         {"a copy that has ended, named exactly", false, false, Naming::Exactly, State::Held},
         // Killed while the launcher that started it has yet to wait for it.
         {"a copy that has ended, its parent yet to reap it", true, false, Naming::Exactly,
@@ -272,11 +273,18 @@ TEST(InstanceLockTest, AFolderCopiedWhileItsCopyRunsIsFree)
 
 // Lines are read whole or not at all: a read that ends before the empty line that
 // ends them was cut short (a mirror's cached size, a write under way), and tells
-// nothing, not even an older version's lines. Other bytes, or none, name nobody.
+// nothing; this version's lines cut short at any length never read as an older
+// version's, which end without that line: its number, host and socket, whole, and
+// nothing else. Other bytes, or none, name nobody.
 TEST(InstanceLockTest, LinesCutShortTellNothing)
 {
     const Child copy(true);
     const QByteArray whole = fw::lock_file::textOf(copy.exactLines() + "socket=/tmp/s\n");
+    const QByteArray ours = fw::lock_file::textOf(fw::lock_file::linesOfThisCopy(
+        {copy.pid(), fw::InstanceLock::thisHost(), 77, QString::fromLatin1(locktest::thisBoot()),
+         4026531836},
+        "socket=/tmp/s\n"));
+    const QByteArray older = copy.lines() + "socket=/tmp/s\n";
     QTemporaryDir prefs;
     ASSERT_TRUE(prefs.isValid());
     const auto read = [&](const QByteArray& text) {
@@ -289,13 +297,23 @@ TEST(InstanceLockTest, LinesCutShortTellNothing)
     EXPECT_EQ(all.pid, copy.pid());
     EXPECT_EQ(all.socket, QStringLiteral("/tmp/s"));
     EXPECT_FALSE(all.cut);
+    fw::HolderLines cut;
+    cut.cut = true;
     // Cut at every length, as a mirror's cached size stops a read anywhere.
-    for (qsizetype size = 1; size < whole.size(); ++size) {
-        SCOPED_TRACE(size);
-        fw::HolderLines cut;
-        cut.cut = true;
-        EXPECT_EQ(read(whole.left(size)), cut);
+    for (const QByteArray& text : {whole, ours, older}) {
+        for (qsizetype size = 1; size < text.size(); ++size) {
+            SCOPED_TRACE(text.left(size).toStdString());
+            EXPECT_EQ(read(text.left(size)), cut);
+        }
     }
+    EXPECT_EQ(read(ours).pidNamespace, 4026531836u);
+    const fw::HolderLines olders = read(older);
+    EXPECT_EQ(olders.pid, copy.pid());
+    EXPECT_EQ(olders.host, fw::InstanceLock::thisHost());
+    EXPECT_EQ(olders.socket, QStringLiteral("/tmp/s"));
+    EXPECT_FALSE(olders.cut);
+    EXPECT_EQ(read(older + "boot=" + locktest::thisBoot() + '\n'), cut);
+    EXPECT_EQ(read(older + "socket=/tmp/t\n"), cut);
     EXPECT_EQ(read({}), fw::HolderLines{});
     EXPECT_EQ(read("\x7f\x01garbage"), fw::HolderLines{});
     // Rewritten in place, the old tail past the end: the lines read whole.

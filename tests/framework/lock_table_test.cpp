@@ -140,6 +140,12 @@ void expectOnlyItsFlock(const std::string& folder, const std::string& otherSubvo
     // Listed by its numbers, as a holder this user may not look at would be, but
     // never tied to the lock file.
     for (const fw::LockHolder& holder : locksShown(lock)) EXPECT_FALSE(holder.tied);
+    // Its own descriptor, shown to its user, places it on the other subvolume's file:
+    // a copy holding that lock holds another folder.
+    const int fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_TRUE(fw::locksElsewhere(fw::lockPlaceOf(fd), fw::flocksOf(elsewhere.pid())));
+    ::close(fd);
 }
 
 TEST(LockTable, OnlyAFlockOnThisVeryFileHoldsIt)
@@ -251,6 +257,11 @@ TEST(LockTable, ACopysLockElsewhereIsTheLockOfAnotherFolder)
     const fw::LockPlace mirror{QStringLiteral("00:3b"), 42, false, false};
     const fw::LockPlace overlay{QStringLiteral("00:4c"), 42, true, false};
     const fw::LockPlace throughAMirror{QStringLiteral("00:3b"), 42, false, false};
+    // btrfs: the table prints one device for every subvolume; the holder's descriptor,
+    // where shown, gives the subvolume's own.
+    const fw::LockPlace subvolume{QStringLiteral("00:2f"), 257, true, true, 0x31};
+    const fw::LockPlace otherSubvolume{QStringLiteral("00:2f"), 257, true, true, 0x32};
+    const fw::LockPlace unshownSubvolume{QStringLiteral("00:2f"), 257, true, true, 0};
     const struct {
         const char* name;
         fw::LockPlace ours;
@@ -269,6 +280,12 @@ TEST(LockTable, ACopysLockElsewhereIsTheLockOfAnotherFolder)
         {"no lock of that copy listed", ours, {}, false},
         {"this file reached through a disk that may mirror another", throughAMirror,
          {otherInode}, false},
+        {"the same numbers on another subvolume, as its holder's descriptor shows",
+         subvolume, {otherSubvolume}, true},
+        {"the same numbers on this subvolume, as its holder's descriptor shows", subvolume,
+         {subvolume}, false},
+        {"the same numbers, its holder's descriptors not shown", subvolume,
+         {unshownSubvolume}, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -452,24 +453,46 @@ TEST_F(SingleInstanceTest, ALaterClaimSaysWhatItFoundOfTheHolder)
 // folder's file); lines read cut short, again at every look until the holder's while
 // is over, leave the folder held by a copy that could not be named, or, on a disk
 // whose holders elsewhere this computer does not list, run unguarded: never taken.
+// An older version's lines, whole without an end, name no copy where their process
+// has ended or runs another program; naming a live copy that does not answer, they
+// leave the folder to it.
 TEST_F(SingleInstanceTest, AClaimBelievesOnlyLinesThatCanNameThisFoldersCopy)
 {
     const locktest::Child ended(false);
     const QByteArray cut = ended.exactLines().chopped(5);
+    const locktest::Child unlocked(true);
+    QProcess otherProgram;
+    otherProgram.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+    ASSERT_TRUE(otherProgram.waitForStarted());
+    const auto older = [](qint64 pid) {
+        return "pid=" + QByteArray::number(pid) + "\nhost=" +
+               fw::InstanceLock::thisHost().toUtf8() + "\nsocket=/tmp/strandwright-old/sock\n";
+    };
+    enum class Lines { Copied, Cut, Given };
     const struct {
         const char* name;
-        bool copied;
+        Lines lines;
+        QByteArray text;
         bool sharedDisk;
         Claim claim;
         const char* says;
     } rows[] = {
-        {"a folder copied while its copy runs", true, false, Claim::Runs, ""},
-        {"lines cut short", false, false, Claim::NotNamed,
+        {"a folder copied while its copy runs", Lines::Copied, {}, false, Claim::Runs, ""},
+        {"lines cut short", Lines::Cut, cut, false, Claim::NotNamed,
          "Strandwright may already be running on the preferences folder <folder>: its lock file "
          "<lock> could not be read whole"},
-        {"lines cut short on a disk others share", false, true, Claim::Unguarded,
+        {"lines cut short on a disk others share", Lines::Cut, cut, true, Claim::Unguarded,
          "its lines could not be read whole, and on a disk other computers share the system "
          "here cannot tell whether a copy holds it"},
+        {"an older version's lines, their copy ended", Lines::Given, older(ended.pid()), false,
+         Claim::Runs, ""},
+        {"an older version's lines, their number another program's",
+         Lines::Given, older(otherProgram.processId()), false, Claim::Runs, ""},
+        {"an older version's lines naming a live copy that is not reached", Lines::Given,
+         older(unlocked.pid()), false, Claim::NotReached,
+         "Strandwright is already running on the preferences folder <folder> (its lock file "
+         "<lock> is held), but this start could not reach it: its socket "
+         "/tmp/strandwright-old/sock takes no connection"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -478,7 +501,7 @@ TEST_F(SingleInstanceTest, AClaimBelievesOnlyLinesThatCanNameThisFoldersCopy)
         const QByteArray firstLock = QFile::encodeName(lockFile(first.path()));
         QFile(QFile::decodeName(firstLock)).open(QIODevice::WriteOnly);
         const locktest::Child copy(true, ::getuid(), firstLock);
-        const QByteArray text = row.copied ? copy.exactLines() + '\n' : cut;
+        const QByteArray text = row.lines == Lines::Copied ? copy.exactLines() + '\n' : row.text;
         {
             QFile file(lockFile(prefs.path()));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -492,7 +515,7 @@ TEST_F(SingleInstanceTest, AClaimBelievesOnlyLinesThatCanNameThisFoldersCopy)
         const QString said = QString::fromUtf8(row.says)
                                  .replace(QLatin1String("<folder>"), prefs.path())
                                  .replace(QLatin1String("<lock>"), lockFile(prefs.path()));
-        if (row.claim == Claim::NotNamed) {
+        if (row.claim == Claim::NotNamed || row.claim == Claim::NotReached) {
             EXPECT_TRUE(start.words().text().startsWith(said)) << start.words().text().toStdString();
         }
         if (row.claim == Claim::Unguarded) {
@@ -508,6 +531,8 @@ TEST_F(SingleInstanceTest, AClaimBelievesOnlyLinesThatCanNameThisFoldersCopy)
             EXPECT_EQ(told, text);
         }
     }
+    otherProgram.kill();
+    otherProgram.waitForFinished();
 }
 
 TEST_F(SingleInstanceTest, ACopyQuittingWithoutAnAnswerLeavesTheFolderToTheLaterClaim)

@@ -127,9 +127,6 @@ TEST(StartClaim, TheLockFileDecidesHoldTakeOverHolderOrUnguarded)
             f.lockWhy = QStringLiteral("Bad file descriptor");
             f.locksSeenHere = false;
         });
-    const auto unanswered = [](LockFacts& f) {
-        f.namesALiveCopy = f.namedByOlderLines = f.olderLinesUnanswered = true;
-    };
     const LockRow rows[] = {
         {"a file of this user's, free", facts(Opened::ReadWrite, Answer::Locked),
          step(LockStep::Hold)},
@@ -140,21 +137,6 @@ TEST(StartClaim, TheLockFileDecidesHoldTakeOverHolderOrUnguarded)
          step(LockStep::HeldByAnother)},
         {"another member's file, read only, free, naming a live copy of this user's",
          with(facts(Opened::ReadOnly, Answer::Locked), [](auto& f) { f.namesALiveCopy = true; }),
-         step(LockStep::HeldByAnother)},
-        // An older version's lines carry the number alone: believed until that copy,
-        // asked, does not answer.
-        {"a file of this user's, free, an older version's lines naming a live copy",
-         with(facts(Opened::ReadWrite, Answer::Locked),
-              [](auto& f) { f.namesALiveCopy = f.namedByOlderLines = true; }),
-         step(LockStep::HeldByAnother)},
-        {"a file of this user's, free, the copy an older version's lines name silent",
-         with(facts(Opened::ReadWrite, Answer::Locked), unanswered), step(LockStep::Hold)},
-        {"another member's file, read only, free, the copy older lines name silent",
-         with(facts(Opened::ReadOnly, Answer::Locked), unanswered), step(LockStep::TakeOver)},
-        // Lines that name the copy exactly are believed whatever was asked.
-        {"a file of this user's, free, naming a live copy exactly, asked before",
-         with(facts(Opened::ReadWrite, Answer::Locked),
-              [](auto& f) { f.namesALiveCopy = f.olderLinesUnanswered = true; }),
          step(LockStep::HeldByAnother)},
         // Copied while that copy ran: the lock table shows its lock on the first
         // folder's file, which cannot be this one.
@@ -271,11 +253,14 @@ TEST(StartClaim, TheLockFileDecidesHoldTakeOverHolderOrUnguarded)
 // Whom a lock file's lines name: their process is the copy that wrote them only
 // where all they tell (number, host, start time, the boot's id) is its own and it
 // runs this program, of any user; an older version's lines, which tell the number
-// alone, name this user's copy of this program as before.
+// alone, name a live copy of this program of any user, and no copy where their
+// process has ended or runs another program. A number of another process namespace
+// is no number here, whatever has it.
 TEST(StartClaim, LinesNameTheirProcessOnlyWhereAllTheyTellIsItsOwn)
 {
     using fw::Named;
-    const fw::ThisCopy self{1000, QStringLiteral("bench.example"), 500, QStringLiteral("b007")};
+    const fw::ThisCopy self{1000, QStringLiteral("bench.example"), 500, QStringLiteral("b007"),
+                            4026531836};
     fw::HolderLines exact;
     exact.pid = 4711;
     exact.host = self.host;
@@ -317,10 +302,23 @@ TEST(StartClaim, LinesNameTheirProcessOnlyWhereAllTheyTellIsItsOwn)
          none, Named::Unproven},
         {"older lines, a copy of this user's", older, copy, Named::ALiveCopy},
         {"older lines, a copy of another user's", older,
-         with(copy, [](auto& p) { p.user = QStringLiteral("labA"); }), Named::Unproven},
+         with(copy, [](auto& p) { p.user = QStringLiteral("labA"); }), Named::ALiveCopy},
         {"older lines, another program", older,
-         with(copy, [](auto& p) { p.thisProgram = false; }), Named::Unproven},
-        {"older lines, a process that has ended", older, none, Named::Unproven},
+         with(copy, [](auto& p) { p.thisProgram = false; }), Named::NoCopy},
+        {"older lines, a process that has ended", older, none, Named::NoCopy},
+        {"its namespace named, this one's", with(exact, [&](auto& l) {
+             l.pidNamespace = self.pidNamespace;
+         }),
+         copy, Named::ALiveCopy},
+        // A copy in a sandbox writes the number its namespace gives it (1, often).
+        {"another namespace's number, a copy here has it",
+         with(exact, [](auto& l) { l.pidNamespace = 4026532001; }), copy, Named::Unproven},
+        {"another namespace's number, this process's here", with(exact, [&](auto& l) {
+             l.pid = self.pid;
+             l.started = self.started;
+             l.pidNamespace = 4026532001;
+         }),
+         none, Named::Unproven},
         {"older lines, this process", with(older, [&](auto& l) { l.pid = self.pid; }), none,
          Named::ThisCopy},
     };
@@ -390,6 +388,10 @@ TEST(StartClaim, TheHolderIsNamedAsTheSystemShowsIt)
     const ClaimFacts exactly = with(olderLines, [](auto& f) {
         f.lines.started = 77;
         f.lines.boot = QStringLiteral("b007");
+    });
+    const ClaimFacts sandboxed = with(held({kOwnCopy}, lines(1, kHere, socket)), [](auto& f) {
+        f.lines.pidNamespace = 4026532001;
+        f.linesOfAnotherNamespace = true;
     });
     const ClaimFacts cutLines = with(held({}), [](auto& f) {
         f.lines.cut = true;
@@ -561,14 +563,26 @@ TEST(StartClaim, TheHolderIsNamedAsTheSystemShowsIt)
         {"a free lock, this user's copy named by older lines, answered",
          with(olderLines, [](auto& f) { f.asked = Asked::Answered; }), ClaimStep::End,
          Claim::Answered},
+        // Silent, it is named as lines cut short would be, never taken for none: older
+        // lines may be a later version's cut short.
         {"a free lock, this user's copy named by older lines, reached and silent",
-         with(olderLines, [](auto& f) { f.asked = Asked::NoAnswer; }), ClaimStep::Hold},
+         with(olderLines, [](auto& f) { f.asked = Asked::NoAnswer; }), ClaimStep::End,
+         Claim::NotAnswered,
+         "(process 4711), but it does not answer. Switch to its window; if it does not respond, "
+         "end that process (for example with \"kill 4711\") and start the program again. This "
+         "start found the lock of that file free"},
         {"a free lock, this user's copy named by older lines, not reached in its while",
          with(olderLines, [](auto& f) {
              f.asked = Asked::NotReached;
+             f.askedWhy = QStringLiteral("its socket takes no connection");
              f.answerWaitOver = true;
          }),
-         ClaimStep::Hold},
+         ClaimStep::End, Claim::NotReached,
+         "could not reach it: its socket takes no connection."},
+        {"a free lock, another user's copy named by older lines", with(olderLines, [](auto& f) {
+             f.named = kMembersCopy;
+         }),
+         ClaimStep::End, Claim::OfAnotherUser, "as the user labA (process 4711)", "kill"},
         {"a free lock, this user's copy named by older lines, not reached yet",
          with(olderLines, [](auto& f) { f.asked = Asked::NotReached; }), ClaimStep::Wait},
         // Only the lines named the copy, on a disk where a copied folder's file cannot be
@@ -610,6 +624,67 @@ TEST(StartClaim, TheHolderIsNamedAsTheSystemShowsIt)
          with(held({}), [](auto& f) { f.answerWaitOver = true; }), ClaimStep::End,
          Claim::NotSeen, "no process of this computer holds it, and its lock file names none",
          "session of yours"},
+        // A copy in a process namespace of its own (a sandbox) writes the number it has
+        // there: the lock table's entry, numbered in this start's namespace, and the
+        // socket its lines name tie it, never that number.
+        {"a sandboxed copy seen from outside by its user, to be asked", sandboxed,
+         ClaimStep::Ask},
+        {"a sandboxed copy seen from outside by its user, answered",
+         with(sandboxed, [](auto& f) { f.asked = Asked::Answered; }), ClaimStep::End,
+         Claim::Answered},
+        {"a sandboxed copy seen from outside by its user, silent",
+         with(sandboxed, [](auto& f) { f.asked = Asked::NoAnswer; }), ClaimStep::End,
+         Claim::NotAnswered, "(process 4711), but it does not answer", "may be stopped"},
+        {"a sandboxed copy seen from outside by another user",
+         with(sandboxed, [](auto& f) { f.holders = {kMembersCopy}; }), ClaimStep::End,
+         Claim::OfAnotherUser, "as the user labA (process 4711). Only labA can quit it",
+         "may be stopped"},
+        {"a sandboxed process that is no copy, past its while",
+         with(sandboxed, [](auto& f) {
+             f.holders = {{5150, true, false, ""}};
+             f.answerWaitOver = true;
+         }),
+         ClaimStep::End, Claim::NotACopy,
+         "is held by process 5150, which is not a copy of Strandwright", "it names"},
+        // Seen from a namespace of the start's own, the holder has no number here (and
+        // the lines' 1 is the start's own init).
+        {"a sandboxed copy of this user's, unseen, to be asked",
+         with(sandboxed, [](auto& f) {
+             f.holders = {kUnnamed};
+             f.socketOwner = ClaimFacts::SocketOwner::ThisUser;
+         }),
+         ClaimStep::Ask},
+        {"a sandboxed copy of this user's, unseen, answered", with(sandboxed, [](auto& f) {
+             f.holders = {kUnnamed};
+             f.socketOwner = ClaimFacts::SocketOwner::ThisUser;
+             f.asked = Asked::Answered;
+         }),
+         ClaimStep::End, Claim::Answered},
+        {"a sandboxed copy of this user's, unseen, silent", with(sandboxed, [](auto& f) {
+             f.holders = {kUnnamed};
+             f.socketOwner = ClaimFacts::SocketOwner::ThisUser;
+             f.asked = Asked::NoAnswer;
+         }),
+         ClaimStep::End, Claim::NotAnswered,
+         "in a process namespace of its own (a sandbox or container) whose processes this start "
+         "cannot see, but it does not answer.",
+         "process 1"},
+        {"a sandboxed copy of another user's, unseen", with(sandboxed, [](auto& f) {
+             f.holders = {kUnnamed};
+             f.socketOwner = ClaimFacts::SocketOwner::AnotherUser;
+             f.socketUser = QStringLiteral("labA");
+         }),
+         ClaimStep::End, Claim::OfAnotherUser,
+         "Strandwright is already running on the preferences folder /lab/prefs as the user labA, "
+         "in a process namespace of its own (a sandbox or container) whose processes this start "
+         "cannot see. Only labA can quit it",
+         "not by the copy"},
+        {"a sandboxed holder, unseen, its socket's user unknown", with(sandboxed, [](auto& f) {
+             f.holders = {kUnnamed};
+             f.answerWaitOver = true;
+         }),
+         ClaimStep::End, Claim::HiddenHolder,
+         "is held by a process of this computer that the user labB may not see", "process 1"},
     };
     for (const ClaimRow& row : rows) {
         SCOPED_TRACE(row.name);
