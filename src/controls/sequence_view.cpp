@@ -223,7 +223,7 @@ void SequenceView::paste()
     if (readOnly_) return;
     const fw::PasteText paste = fw::textToPaste();
     switch (paste.outcome) {
-    case fw::PasteText::Outcome::NotArrived: return fw::reportPasteNotArrived();
+    case fw::PasteText::Outcome::NoneArrived: return fw::reportNoTextArrived();
     case fw::PasteText::Outcome::NoText: return;
     case fw::PasteText::Outcome::Text: break;
     }

@@ -82,16 +82,15 @@ PasteText textToPaste(QClipboard::Mode mode)
     // An empty text from this program's own offer is what it holds. From another
     // program it cannot be told from a transfer that ended with nothing (Qt hands
     // both as an empty text), and a paste of it would change nothing either way:
-    // the user is told that nothing arrived, which is true of both, rather than
-    // left to guess why the field did not change.
+    // the user is told that no text came, and both reasons it may have.
     if (service.ownsOffer(mode)) return {};
-    return {Outcome::NotArrived, {}, nullptr};
+    return {Outcome::NoneArrived, {}, nullptr};
 }
 
-void reportPasteNotArrived()
+void reportNoTextArrived()
 {
-    MsgBox("The copied text did not arrive from the program holding it, so nothing was "
-           "pasted. Paste again to ask that program once more.");
+    MsgBox("No text arrived from the program holding the clipboard: it may have offered an "
+           "empty text or stopped answering. Nothing was pasted.");
 }
 
 namespace {

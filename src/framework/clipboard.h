@@ -45,7 +45,7 @@ struct PasteText {
     enum class Outcome {
         Text,        // text to put in: `copied`'s chunks where set, else `text`
         NoText,      // none offered: a paste does nothing
-        NotArrived,  // another program offered text and handed none
+        NoneArrived,  // another program offered text and handed none (or an empty one)
     };
     Outcome outcome = Outcome::NoText;
     QString text;
@@ -53,12 +53,14 @@ struct PasteText {
 };
 // Reads the offer once. Another program's transfer that ends without data (the X
 // clipboard gives up after about 5 s with nothing, also part-way through a long
-// transfer) comes as an empty text of an offer that lists text: NotArrived.
+// transfer) comes as an empty text of an offer that lists text, as an empty text
+// that program handed at once does: NoneArrived, since the two cannot be told apart.
 PasteText textToPaste(QClipboard::Mode mode = QClipboard::Clipboard);
 // Whether a paste has anything to take: the offer lists text. Nothing is fetched.
 bool clipboardOffersText(QClipboard::Mode mode = QClipboard::Clipboard);
-// Tells the user that the text offered did not arrive and nothing was pasted.
-void reportPasteNotArrived();
+// Tells the user that no text arrived, with both reasons it may have (an empty text
+// offered, or a program that stopped answering), and that nothing was pasted.
+void reportNoTextArrived();
 
 // A text field's text put on the system clipboard as it stood when copied, without
 // a copy of it: its chunks, shared and never changed, or runs that write it. Its

@@ -98,19 +98,24 @@ struct TextState {
 };
 
 template <class Edit>
-TextState documentState(const Edit* t)
+TextState documentState(const Edit* t, bool offered)
 {
     return {t->textCursor().hasSelection(), !t->isReadOnly(), t->document()->isUndoAvailable(),
-            clipboardOffersText()};
+            offered};
 }
 
-std::optional<TextState> textState(const QWidget* f)
+// The clipboard's offer is asked about for Paste alone: another program that stopped
+// answering holds each question up for seconds.
+std::optional<TextState> textState(const QWidget* f, EditCommand command)
 {
+    const auto offered = [command] {
+        return command == EditCommand::Paste && clipboardOffersText();
+    };
     if (auto* e = qobject_cast<const QLineEdit*>(f))
-        return TextState{e->hasSelectedText(), !e->isReadOnly(), e->isUndoAvailable(),
-                         clipboardOffersText(), e->echoMode() == QLineEdit::Normal};
-    if (auto* t = qobject_cast<const QTextEdit*>(f)) return documentState(t);
-    if (auto* t = qobject_cast<const QPlainTextEdit*>(f)) return documentState(t);
+        return TextState{e->hasSelectedText(), !e->isReadOnly(), e->isUndoAvailable(), offered(),
+                         e->echoMode() == QLineEdit::Normal};
+    if (auto* t = qobject_cast<const QTextEdit*>(f)) return documentState(t, offered());
+    if (auto* t = qobject_cast<const QPlainTextEdit*>(f)) return documentState(t, offered());
     return std::nullopt;
 }
 
@@ -130,8 +135,9 @@ bool allowed(EditCommand command, const TextState& s)
 // Whether `command` can act on `f` now; `run` carries it out as well.
 bool editOn(QWidget* f, EditCommand command, bool run)
 {
+    if (QLineEdit* inner = lineEditTakingKeysOf(f)) f = inner;  // a spin box's, a pop-up's
     const char* slot = slotNames[static_cast<int>(command)];
-    const std::optional<TextState> state = textState(f);
+    const std::optional<TextState> state = textState(f, command);
     if (!state) {
         // A widget that says it is read-only takes nothing that would change its text.
         if (command != EditCommand::Copy && f->property("readOnly").toBool()) return false;

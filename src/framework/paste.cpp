@@ -1,10 +1,13 @@
 #include "framework/paste.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
-#include <QContextMenuEvent>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSignalBlocker>
@@ -81,6 +84,7 @@ void insertAsPaste(Edit* edit, const QString& text)
 // for its viewport (where its mouse and context-menu events arrive).
 QWidget* textWidgetOf(QObject* o)
 {
+    if (!o) return nullptr;
     if (isTextWidget(o)) return static_cast<QWidget*>(o);
     auto* w = qobject_cast<QWidget*>(o);
     auto* area = w ? qobject_cast<QAbstractScrollArea*>(w->parentWidget()) : nullptr;
@@ -96,14 +100,14 @@ bool isPasteItem(const QAction* item, const QWidget* field)
     return item->objectName() == QLatin1String("edit-paste") || item->text().startsWith(paste);
 }
 
-// The field's own context menu, its Paste item going through the rule.
-void showContextMenu(QWidget* field, const QContextMenuEvent& event)
+// A text widget's context menu as it shows (made for it, so a child of it or of its
+// viewport), whoever built it: the widget itself, or a spin box or pop-up around
+// it, which adds items of its own. Its Paste item goes through the rule.
+void routePasteItem(QObject* shown)
 {
-    QMenu* menu = nullptr;
-    if (auto* line = qobject_cast<QLineEdit*>(field)) menu = line->createStandardContextMenu();
-    else if (auto* text = qobject_cast<QTextEdit*>(field))
-        menu = text->createStandardContextMenu(event.pos());
-    else menu = static_cast<QPlainTextEdit*>(field)->createStandardContextMenu(event.pos());
+    auto* menu = qobject_cast<QMenu*>(shown);
+    QWidget* field = menu ? textWidgetOf(menu->parent()) : nullptr;
+    if (!field) return;
     const QPointer<QWidget> target = field;
     for (QAction* item : menu->actions()) {
         if (!isPasteItem(item, field)) continue;
@@ -114,8 +118,6 @@ void showContextMenu(QWidget* field, const QContextMenuEvent& event)
             if (target) pasteInto(target);
         });
     }
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event.globalPos());
 }
 
 class PasteRoute : public QObject {
@@ -126,18 +128,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
-        case QEvent::KeyPress:
-            return isTextWidget(watched) &&
-                   static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste) &&
-                   pasteInto(static_cast<QWidget*>(watched));
+        case QEvent::KeyPress: {
+            // A spin box's or pop-up's key is seen on it, never on its line edit.
+            QWidget* field = isTextWidget(watched) ? static_cast<QWidget*>(watched)
+                                                   : lineEditTakingKeysOf(watched);
+            return field && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste) &&
+                   pasteInto(field);
+        }
         case QEvent::MouseButtonRelease:
             return middleClickPaste(watched, *static_cast<QMouseEvent*>(event));
-        case QEvent::ContextMenu: {
-            QWidget* field = textWidgetOf(watched);
-            if (!field || field->contextMenuPolicy() != Qt::DefaultContextMenu) return false;
-            showContextMenu(field, *static_cast<QContextMenuEvent*>(event));
-            return true;
-        }
+        case QEvent::Show: routePasteItem(watched); return false;
         default: return false;
         }
     }
@@ -166,12 +166,25 @@ private:
 
 }  // namespace
 
+// A spin box or an editable pop-up is the focus proxy of its line edit and hands
+// it its keys directly. (Not every widget with such a line edit hands keys on: a
+// key-sequence edit records Ctrl+V.)
+QLineEdit* lineEditTakingKeysOf(QObject* widget)
+{
+    if (!qobject_cast<QAbstractSpinBox*>(widget) && !qobject_cast<QComboBox*>(widget))
+        return nullptr;
+    auto* outer = static_cast<QWidget*>(widget);
+    for (QLineEdit* line : outer->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+        if (line->focusProxy() == outer) return line;
+    return nullptr;
+}
+
 bool pasteInto(QWidget* field, QClipboard::Mode mode)
 {
     if (!isTextWidget(field) || readOnly(field)) return false;
     PasteText paste = textToPaste(mode);
     switch (paste.outcome) {
-    case PasteText::Outcome::NotArrived: reportPasteNotArrived(); return true;
+    case PasteText::Outcome::NoneArrived: reportNoTextArrived(); return true;
     case PasteText::Outcome::NoText: return true;
     case PasteText::Outcome::Text: break;
     }

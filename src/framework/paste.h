@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QLineEdit;
+class QObject;
 class QString;
 class QWidget;
 
@@ -17,12 +19,17 @@ namespace fw {
 // edit, text edit or plain text edit, or is read-only.
 bool pasteInto(QWidget* field, QClipboard::Mode mode = QClipboard::Clipboard);
 
+// The line edit whose keys `widget` takes and hands on to it directly, past every
+// event filter (a spin box's, an editable pop-up's); nullptr for any other widget.
+QLineEdit* lineEditTakingKeysOf(QObject* widget);
+
 // A field that takes only some texts: a refused text is not pasted.
 void setPasteCheck(QWidget* field, std::function<bool(const QString&)> accepts);
 
 // Keeps the rule for every Qt text widget of the application, whichever way the
-// paste comes (its key, its context menu's item, a middle click on X11). Done
-// once; later calls do nothing.
+// paste comes (its key, its context menu's item, a middle click on X11), also for
+// the line edit of a spin box or an editable pop-up, which takes its keys through
+// that widget. Done once; later calls do nothing.
 void routePastesThroughTheClipboardService();
 
 }  // namespace fw

@@ -2,10 +2,14 @@
 // that pastes, whichever way it comes (its key, the Edit menu, the context menu):
 // another program's offer of text that hands none leaves the field as it was and
 // says so; text that arrives goes in as one undo step.
+#include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -20,35 +24,8 @@
 
 namespace {
 
-const std::string kNotArrived =
-    "The copied text did not arrive from the program holding it, so nothing was pasted. "
-    "Paste again to ask that program once more.";
-
-// Another program's offer: it lists text, and hands what `given` holds when asked
-// (an empty text is what the X clipboard hands when the owner gives nothing in
-// time; no value at all, an invalid answer).
-class OtherProgramsOffer : public QMimeData {
-public:
-    std::optional<QString> given;
-    QStringList formats() const override { return {QStringLiteral("text/plain")}; }
-    bool hasFormat(const QString& type) const override { return type == "text/plain"; }
-
-protected:
-    QVariant retrieveData(const QString& type, QMetaType) const override
-    {
-        return type == "text/plain" && given ? QVariant(*given) : QVariant();
-    }
-};
-
-struct OfferingClipboard : testsupport::RecordingClipboard {
-    OtherProgramsOffer offered;
-    bool ours = false;  // the offer made by this program
-    const QMimeData* offer(QClipboard::Mode mode) const override
-    {
-        return mode == QClipboard::Clipboard ? &offered : nullptr;
-    }
-    bool ownsOffer(QClipboard::Mode) const override { return ours; }
-};
+using testsupport::kNoTextArrived;
+using testsupport::OfferingClipboard;
 
 // A field of each kind that pastes: the editor that takes the keys, and its text.
 struct PastingField {
@@ -148,7 +125,7 @@ TEST_P(PasteFixture, AnOfferOfTextThatHandsNoneLeavesTheFieldAsItWasAndSaysSo)
             QTest::keyClicks(editor, "ACA");
             route.paste(editor);
             EXPECT_EQ(kind.text(editor), offer.after);
-            EXPECT_EQ(dialogs.messages(), offer.said ? std::vector<std::string>{kNotArrived}
+            EXPECT_EQ(dialogs.messages(), offer.said ? std::vector<std::string>{kNoTextArrived}
                                                      : std::vector<std::string>{});
             if (kind.text(editor) == "GATTACA") continue;
             // What arrived is one undo step, apart from the typing before it.
@@ -156,6 +133,135 @@ TEST_P(PasteFixture, AnOfferOfTextThatHandsNoneLeavesTheFieldAsItWasAndSaysSo)
             EXPECT_EQ(kind.text(editor), "GATTACA");
         }
     }
+}
+
+// A spin box and an editable pop-up take the keys for their line edit and hand
+// them to it directly, past every event filter, and build their own context menu
+// around the line edit's: their pastes keep the rule all the same.
+struct KeyTakingField {
+    const char* name;
+    std::function<QWidget*()> make;  // the widget that takes the keys
+};
+
+const KeyTakingField kKeyTakers[] = {
+    {"SpinBox",
+     [] {
+         auto* box = new QSpinBox;
+         box->setRange(0, 99999);
+         return box;
+     }},
+    {"DoubleSpinBox",
+     [] {
+         auto* box = new QDoubleSpinBox;
+         box->setDecimals(0);
+         box->setRange(0, 99999);
+         return box;
+     }},
+    {"EditablePopUp",
+     [] {
+         auto* popUp = new QComboBox;
+         popUp->setEditable(true);
+         return popUp;
+     }},
+};
+
+QLineEdit* lineEditOf(QWidget* field) { return field->findChild<QLineEdit*>(); }
+
+// The menu a right click on the line edit opens, its Paste item chosen by the
+// keyboard. A spin box's menu runs its own loop: the choice is made from there.
+void pasteFromItsMenu(QWidget* field)
+{
+    QLineEdit* line = lineEditOf(field);
+    bool chosen = false;
+    bool offered = false;
+    QTimer::singleShot(0, [&] {
+        chosen = true;
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* item : menu->actions()) {
+            if (!item->text().startsWith(QLatin1String("&Paste"))) continue;
+            offered = item->isEnabled();
+            menu->setActiveAction(item);
+        }
+        QTest::keyClick(menu, offered ? Qt::Key_Return : Qt::Key_Escape);
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), line->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(line, &event);
+    EXPECT_TRUE(fw::RunEventsUntil(
+        [&] { return chosen && !QApplication::activePopupWidget(); }, 10000));
+    EXPECT_TRUE(offered) << "no Paste offered";
+}
+
+struct KeyTakerPaste : FieldFixture, ::testing::WithParamInterface<KeyTakingField> {};
+
+INSTANTIATE_TEST_SUITE_P(EveryField, KeyTakerPaste, ::testing::ValuesIn(kKeyTakers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(KeyTakerPaste, AnOfferOfTextThatHandsNoneLeavesTheFieldAsItWasAndSaysSo)
+{
+    QWidget* field = place(GetParam().make(), GetParam().name);
+    QLineEdit* line = lineEditOf(field);
+    OfferingClipboard clipboard;
+    const struct {
+        const char* name;
+        std::function<void(QWidget*)> paste;
+    } routes[] = {
+        {"Ctrl+V", [](QWidget* w) { QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier); }},
+        {"Shift+Insert", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Insert, Qt::ShiftModifier); }},
+        {"Edit menu", [](QWidget*) { EXPECT_TRUE(fw::runMenuCommand("EditPaste")); }},
+        {"context menu", pasteFromItsMenu},
+    };
+    const struct {
+        const char* name;
+        std::optional<QString> given;
+        const char* after;
+        bool said;
+    } offers[] = {
+        {"no data at all", std::nullopt, "123", true},
+        {"an empty text", QString(), "123", true},
+        {"text that arrives", QStringLiteral("4"), "1234", false},
+    };
+    for (const auto& route : routes) {
+        for (const auto& offer : offers) {
+            SCOPED_TRACE(std::string(route.name) + ", " + offer.name);
+            clipboard.offered.given = offer.given;
+            dialogs.shown.clear();
+            line->setText(QStringLiteral("12"));
+            focus(field);
+            QTest::keyClicks(field, "3");
+            route.paste(field);
+            EXPECT_EQ(line->text(), offer.after);
+            EXPECT_EQ(dialogs.messages(), offer.said ? std::vector<std::string>{kNoTextArrived}
+                                                     : std::vector<std::string>{});
+        }
+    }
+}
+
+// The Edit menu's enabling asks another program's offer whether it holds text for
+// Paste alone: an owner that stopped answering holds each question up for seconds
+// (the X clipboard gives up after about 5 s), so one per pass, not one per item.
+using MenuEnabling = FieldFixture;
+
+TEST_F(MenuEnabling, AsksTheClipboardOnlyForPaste)
+{
+    struct CountingOffer : testsupport::OtherProgramsOffer {
+        mutable int asked = 0;
+        bool hasFormat(const QString& type) const override
+        {
+            asked += type == QLatin1String("text/plain");
+            return OtherProgramsOffer::hasFormat(type);
+        }
+    };
+    struct CountingClipboard : testsupport::RecordingClipboard {
+        CountingOffer offered;
+        const QMimeData* offer(QClipboard::Mode) const override { return &offered; }
+    } clipboard;
+    auto* line = place(new QLineEdit, "PlainLineEdit");
+    line->setText(QStringLiteral("GATTACA"));
+    line->selectAll();
+    focus(line);
+    EXPECT_TRUE(enabled("EditPaste"));
+    EXPECT_EQ(clipboard.offered.asked, 1);
 }
 
 }  // namespace

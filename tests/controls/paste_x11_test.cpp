@@ -1,20 +1,21 @@
 // A paste from another program on the X server: what it holds arrives; once it
 // answers no more (stopped after Qt read the formats it offers), the field stays
-// as it was and the user is told, when Qt's read gives up (after about 5 s).
+// as it was and the user is told, when Qt's read gives up (after about 5 s). An
+// empty text it hands at once comes to the program as that lost one does, so the
+// words name both.
 #include <QProcess>
 
 #include <csignal>
 
 #include "framework/clipboard.h"
+#include "support/gui_fixtures.h"
 #include "support/run_events.h"
 #include "support/x11_windows.h"
 #include "view_fixture.h"
 
 namespace {
 
-const std::string kNotArrived =
-    "The copied text did not arrive from the program holding it, so nothing was pasted. "
-    "Paste again to ask that program once more.";
+using testsupport::kNoTextArrived;
 
 struct PasteX11Test : ViewFixture {
     QProcess xclip;
@@ -52,7 +53,16 @@ TEST_F(PasteX11Test, AnOwnerThatStopsAnsweringLeavesTheFieldAsItWasAndSaysSo)
     view->selectAll();
     key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(field->Text(), "GATTACA");
-    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{kNotArrived});
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{kNoTextArrived});
+}
+
+TEST_F(PasteX11Test, AnEmptyTextFromAnotherProgramIsNamedAsMaybeEmpty)
+{
+    field->setText(QStringLiteral("GATT"));
+    holdWithXclip(QByteArray());
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->Text(), "GATT");
+    EXPECT_EQ(dialogs.messages(), std::vector<std::string>{kNoTextArrived});
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // whole where two of the text's chunks meet it), sent in increments past the
 // server's largest request, and unchanged by the field's later edits. The text is
 // made only when the other program asks; xclip asks as any program does.
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include "support/run_events.h"
 #include "support/x11_windows.h"
@@ -26,18 +28,31 @@ QString textOfALargeCopy()
     return t;
 }
 
+// One read of some 20 MB through the X server, the program making the text anew
+// for it: a few seconds on a quiet machine, ten and more on one loaded twice over
+// or under the sanitizers. The wait is sized for that work, not for a window
+// manager's answer (x11test::kDeadlineMs); the four reads stay within the
+// case's time limit.
+constexpr int kReadDeadlineMs = 60000;
+
 struct SequenceClipboardX11Test : ViewFixture {
+    QTemporaryDir folder;
     // The clipboard's bytes as another program reads them; the program answers its
-    // requests meanwhile.
+    // requests meanwhile. xclip writes to a file, so its pace is the transfer's
+    // alone, never held back by how often the test drains a pipe.
     QByteArray readByAnotherProgram()
     {
+        const QString out = folder.filePath(QStringLiteral("read"));
         QProcess xclip;
+        xclip.setStandardOutputFile(out);
         xclip.start(QStringLiteral("xclip"), {"-selection", "clipboard", "-o"});
         const bool ended = fw::RunEventsUntil(
-            [&] { return xclip.state() == QProcess::NotRunning; }, x11test::kDeadlineMs);
+            [&] { return xclip.state() == QProcess::NotRunning; }, kReadDeadlineMs);
         EXPECT_TRUE(ended) << "xclip never ended";
         EXPECT_EQ(xclip.exitCode(), 0) << xclip.readAllStandardError().toStdString();
-        return xclip.readAllStandardOutput();
+        QFile read(out);
+        EXPECT_TRUE(read.open(QIODevice::ReadOnly)) << read.errorString().toStdString();
+        return read.readAll();
     }
 };
 

@@ -6,10 +6,14 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "controls/little_arrows.h"
 #include "controls/number_field.h"
+#include "framework/menus.h"
 #include "main_window_fixture.h"
 
 namespace mainwindowtest {
@@ -75,6 +79,41 @@ TEST_F(MainWindowTest, SteppedFieldsKeepWhatIsTypedAndNameWhatIsWrong)
         EXPECT_FALSE(w.controlVisible(hint));
     }
     EXPECT_EQ(dialogs.messages(), std::vector<std::string>{});
+}
+
+// The annealing temperature takes a paste as every field does: another program's
+// offer of text that hands none leaves it as it was and says so, whichever way the
+// paste comes.
+TEST_F(MainWindowTest, APasteThatBringsNoTextLeavesTheAnnealingTemperatureAndSaysSo)
+{
+    Window_Strandwright& w = window();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.control<QTabWidget>("TabPanel_PCR")->setCurrentIndex(0);
+    auto* field = w.control<ArrowField>("EF_PCR_Temperature");
+    testsupport::OfferingClipboard clipboard;
+    const struct {
+        const char* name;
+        std::function<void()> paste;
+    } routes[] = {
+        {"Ctrl+V",
+         [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier); }},
+        {"Shift+Insert",
+         [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert, Qt::ShiftModifier); }},
+        {"Edit menu", [] { EXPECT_TRUE(fw::runMenuCommand("EditPaste")); }},
+    };
+    for (const std::optional<QString>& given : {std::optional<QString>(), std::optional(QString())}) {
+        for (const auto& route : routes) {
+            SCOPED_TRACE(std::string(route.name) + (given ? ", an empty text" : ", no data"));
+            clipboard.offered.given = given;
+            dialogs.shown.clear();
+            field->setText(QStringLiteral("55"));
+            field->editor()->setFocus();
+            route.paste();
+            EXPECT_EQ(field->Text(), "55");
+            EXPECT_EQ(dialogs.messages(), std::vector<std::string>{testsupport::kNoTextArrived});
+        }
+    }
 }
 
 }  // namespace

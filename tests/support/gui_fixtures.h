@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMimeData>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,6 +86,38 @@ public:
 private:
     std::string text_;
 };
+
+// Another program's offer: it lists text, and hands what `given` holds when asked
+// (an empty text is what the X clipboard hands when the owner gives nothing in
+// time, or gives an empty text; no value at all, an invalid answer).
+class OtherProgramsOffer : public QMimeData {
+public:
+    std::optional<QString> given;
+    QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+    bool hasFormat(const QString& type) const override { return type == "text/plain"; }
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType) const override
+    {
+        return type == "text/plain" && given ? QVariant(*given) : QVariant();
+    }
+};
+
+// A clipboard whose offer a test makes: another program's, or this one's.
+struct OfferingClipboard : RecordingClipboard {
+    OtherProgramsOffer offered;
+    bool ours = false;  // the offer made by this program
+    const QMimeData* offer(QClipboard::Mode mode) const override
+    {
+        return mode == QClipboard::Clipboard ? &offered : nullptr;
+    }
+    bool ownsOffer(QClipboard::Mode) const override { return ours; }
+};
+
+// The words a paste says when no text came from the program holding the clipboard.
+inline const std::string kNoTextArrived =
+    "No text arrived from the program holding the clipboard: it may have offered an empty "
+    "text or stopped answering. Nothing was pasted.";
 
 // An opener that records the addresses it is given instead of starting programs;
 // with `opens` false it answers as if no program could be started.
