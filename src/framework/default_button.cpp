@@ -57,9 +57,11 @@ std::function<bool()> pressing(QPushButton* button)
     };
 }
 
-QHash<const QWidget*, QPointer<QPushButton>>& defaults()
+// Kept as widgets: a button on its way out is no push button any more (the cast
+// answers nothing then).
+QHash<const QWidget*, QPointer<QWidget>>& defaults()
 {
-    static QHash<const QWidget*, QPointer<QPushButton>> byWindow;
+    static QHash<const QWidget*, QPointer<QWidget>> byWindow;
     return byWindow;
 }
 
@@ -92,7 +94,7 @@ private:
 
 QPushButton* defaultButton(const QWidget* window)
 {
-    return window ? defaults().value(window).data() : nullptr;
+    return window ? qobject_cast<QPushButton*>(defaults().value(window).data()) : nullptr;
 }
 
 void keepOneDefaultMark()
