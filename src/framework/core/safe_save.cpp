@@ -35,11 +35,16 @@ std::string followLinks(fs::path path)
     return path.string();
 }
 
+fs::path folderOf(const std::string& file)
+{
+    const fs::path path(file);
+    return path.has_parent_path() ? path.parent_path() : fs::path(".");
+}
+
 // Makes the rename itself durable; a folder that cannot be synced changes nothing.
 void syncFolderOf(const std::string& file)
 {
-    const fs::path folder = fs::path(file).has_parent_path() ? fs::path(file).parent_path()
-                                                             : fs::path(".");
+    const fs::path folder = folderOf(file);
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
@@ -134,8 +139,7 @@ bool SafeSave::mayReplaceTarget()
         return fail(Step::Target, errno);
     // A folder that takes no new file: no file can be made beside the target, nor
     // renamed over it.
-    const fs::path target(target_);
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const fs::path folder = folderOf(target_);
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0) return fail(Step::Temporary, errno);
     if (!S_ISDIR(info.st_mode)) return fail(Step::Temporary, ENOTDIR);
@@ -150,11 +154,10 @@ bool SafeSave::open()
     if (path_.empty()) return fail(Step::Temporary, ENOENT);
     target_ = followLinks(path_);
     if (!mayReplaceTarget()) return false;
-    const fs::path target(target_);
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const fs::path folder = folderOf(target_);
     // A name longer than the folder takes is refused before anything is written.
     const long longestName = ::pathconf(folder.c_str(), _PC_NAME_MAX);
-    if (longestName > 0 && target.filename().string().size() > std::size_t(longestName))
+    if (longestName > 0 && fs::path(target_).filename().string().size() > std::size_t(longestName))
         return fail(Step::Temporary, ENAMETOOLONG);
     // A new file gets what the system gives any new file there (the umask, or the
     // folder's default access-control list), as a file made by any other program

@@ -56,7 +56,8 @@ public:
     // place, with the target as it stands then: true lets it. (A caller compares
     // here what is on disk with what it last read, and asks the user.) Meanwhile
     // the file has no name in the folder; should the target change between the
-    // check and the rename, the check is asked again.
+    // check and the rename, the check is asked again, once the target passes the
+    // look a save makes before it writes (see the rules above).
     using Check = std::function<bool(const SafeSave&)>;
 
     explicit SafeSave(std::string path);
