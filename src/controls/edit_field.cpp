@@ -70,8 +70,7 @@ void MW_EditField::build()
     }
     layout->addWidget(inner);
     setFocusProxy(inner);
-    // Pastes go through the framework's rule (the sequence view calls it itself).
-    fw::routePastesThroughTheClipboardService();
+    // Pastes go through the framework's rule, installed where the application starts.
     if (!seq_) fw::setPasteCheck(inner, [this](const QString& text) { return acceptsPaste(text); });
     inner->installEventFilter(this);
     if (auto* area = qobject_cast<QAbstractScrollArea*>(inner))

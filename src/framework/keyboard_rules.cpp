@@ -2,6 +2,7 @@
 
 #include "framework/default_button.h"
 #include "framework/focus_stays.h"
+#include "framework/paste.h"
 #include "framework/typed_keys.h"
 
 namespace fw {
@@ -11,6 +12,7 @@ void installKeyboardRules()
     keepCommandKeysFromTyping();
     keepFocusWhereTheUserWas();
     keepOneDefaultMark();
+    routePastesThroughTheClipboardService();
 }
 
 }  // namespace fw

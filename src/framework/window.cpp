@@ -23,7 +23,6 @@
 #include "framework/bring_to_front.h"
 #include "framework/convert.h"
 #include "framework/fonts.h"
-#include "framework/paste.h"
 #include "framework/tab_order.h"
 #include "framework/window_placement.h"
 
@@ -91,7 +90,6 @@ Window::Window(QWidget* parent) : QMainWindow(parent)
     content_->setObjectName(QStringLiteral("fwContentArea"));
     setCentralWidget(content_);
     watchMenuBarFocus();
-    routePastesThroughTheClipboardService();
     placement_ = new WindowPlacement(*this);
 }
 
