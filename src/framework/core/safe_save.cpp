@@ -199,7 +199,7 @@ bool SafeSave::commit()
         if (!unkept_.empty())
             return fail(Step::Target,
                         "a new file in its place would not keep " + joinedUnkept(unkept_));
-        return mayReplaceTarget() && place();
+        return place();
     }
     // While the check may ask, the file has no name: a question left standing, a
     // crash or a kill leaves nothing of it beside the target. It is named once
@@ -224,13 +224,16 @@ bool SafeSave::commit()
             if (!readyToPlace()) return false;
             if (unkept_ != asked) continue;
         }
-        if (sameTarget(seen, targetNow(target_))) return mayReplaceTarget() && place();
+        if (sameTarget(seen, targetNow(target_))) return place();
     }
     return fail(Step::Target, "it was changed again and again while it was being saved");
 }
 
 bool SafeSave::place()
 {
+    // The last look, just before the rename: what changed since is refused in the
+    // first look's words.
+    if (!mayReplaceTarget()) return false;
     const int fd = temporary_.fd();
     if (!temporary_.replace(target_)) return fail(Step::Replace, errno);
     // The file as it stands in the target's place (the rename changed its ctime),
