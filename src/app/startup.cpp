@@ -13,7 +13,7 @@
 #include "framework/bring_to_front.h"
 #include "framework/convert.h"
 #include "framework/focus_style.h"
-#include "framework/instance_lock.h"
+#include "framework/one_copy/instance_lock.h"
 #include "framework/keyboard_rules.h"
 #include "framework/folders.h"
 #include "framework/fonts.h"

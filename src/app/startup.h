@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "framework/single_instance.h"
+#include "framework/one_copy/single_instance.h"
 
 namespace Startup {
 

@@ -4,6 +4,7 @@
 // member).
 #include <sys/stat.h>
 #include <grp.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -24,8 +25,8 @@
 namespace programtest {
 
 // A preferences folder a lab's group shares (root:lab 2770, no access list) with its
-// preferences file (root:lab 0660), and the lab's members of no name on the
-// machine, each running the program with a umask of their own.
+// preferences file (root:lab 0660), and the lab's members, each running the program
+// with a umask of their own.
 struct GroupFolder {
     // What the program writes before each message it shows.
     static inline const QByteArray kSaid = "strandwright.dialogs: message: ";
@@ -60,6 +61,13 @@ struct GroupFolder {
         ASSERT_EQ(::chown(QFile::encodeName(stored).constData(), 0, kLab), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(stored).constData(), 0660), 0);
     }
+    // A member's name as the program says it: the user database's where the machine
+    // names the member, else the number.
+    static QByteArray nameOf(uid_t user)
+    {
+        const passwd* entry = ::getpwuid(user);
+        return entry ? QByteArray(entry->pw_name) : QByteArray::number(user);
+    }
     QByteArray toldThere() const { return programtest::contents(lockFile); }
     // Lets events run until the lock file names `copy` as its holder.
     bool waitHeldBy(programtest::Program& copy) const
@@ -87,12 +95,14 @@ struct GroupFolder {
         });
         return program;
     }
-    // What the start says of the member's copy running on the folder.
-    QByteArray runningAs(uid_t user, qint64 process) const
+    // What the start says of the member's copy running on the folder (reached by the
+    // path `folder` where one is given).
+    QByteArray runningAs(uid_t user, qint64 process, const QString& folder = {}) const
     {
-        const QByteArray name = QByteArray::number(user);
+        const QByteArray name = nameOf(user);
         return kSaid + "Strandwright is already running on the preferences folder " +
-               QFileInfo(prefs).canonicalFilePath().toUtf8() + " as the user " + name +
+               QFileInfo(folder.isEmpty() ? prefs : folder).canonicalFilePath().toUtf8() +
+               " as the user " + name +
                " (process " + QByteArray::number(process) + "). Only " + name +
                " can quit it; or start the program with another preferences folder "
                "(STRANDWRIGHT_PREFS_DIR).";

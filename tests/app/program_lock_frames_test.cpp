@@ -1,9 +1,13 @@
 // The built program reading lock lines in the frame they were written in: an older
 // version's lines, which end without an empty line; a copy in a process namespace of
-// its own (as a sandbox or container starts it), whose number holds only there; a
-// folder copied into another btrfs subvolume, whose lock file has the same numbers in
-// the lock table. Each ends with one copy per folder and every start told the truth.
+// its own (as a sandbox or container starts it), whose number holds only there, also
+// with a host name of its own, reached through a mirror of its folder, or with a
+// temporary folder of its own that keeps its socket out of reach; a start in a
+// namespace of its own, which cannot see the copy; a folder copied into another btrfs
+// subvolume, whose lock file has the same numbers in the lock table. Each ends with
+// one copy per folder and every start told the truth.
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,12 +16,16 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "framework/instance_lock.h"
+#include "framework/one_copy/instance_lock.h"
 #include "group_folder.h"
 #include "program_lock.h"
 #include "program_process.h"
+#include "support/mounted_folder.h"
 
 namespace {
 
@@ -26,46 +34,83 @@ using programtest::kAsked;
 using programtest::kMessage;
 using programtest::ProgramLock;
 
-// A copy of an older version killed left its lines (no empty line at their end);
-// their number is now another program's, or nobody's. Each start runs as the folder's
-// one copy, saying nothing.
+// A copy of an older version killed left its lines (no empty line at their end), its
+// third line where it listened, why it could not, or that it began to quit; their
+// number is now another program's, or nobody's. Each start runs as the folder's one
+// copy, saying nothing.
 TEST_F(ProgramLock, AnOlderVersionsLinesOfACopyGoneNameNoCopy)
 {
     QProcess otherProgram;
     otherProgram.start(QStringLiteral("sleep"), {QStringLiteral("600")});
     ASSERT_TRUE(otherProgram.waitForStarted());
-    for (const qint64 number : {qint64(4190000), otherProgram.processId()}) {
-        SCOPED_TRACE(number);
-        programtest::writeFile(lock(), "pid=" + QByteArray::number(number) + "\nhost=" +
-                                           fw::InstanceLock::thisHost().toUtf8() +
-                                           "\nsocket=/tmp/strandwright-old/sock\n");
-        programtest::Program start(home.path());
-        start.start();
-        EXPECT_TRUE(start.waitStarted()) << start.said();
-        EXPECT_EQ(start.said().find(kMessage.toStdString()), std::string::npos) << start.said();
-        EXPECT_TRUE(start.endsOnlyWhenEnded()) << start.said();
-    }
+    for (const char* third : {"socket=/tmp/strandwright-old/sock",
+                              "nosocket=the socket folder could not be made", "quitting=yes"})
+        for (const qint64 number : {qint64(4190000), otherProgram.processId()}) {
+            SCOPED_TRACE(std::string(third) + " of process " + std::to_string(number));
+            programtest::writeFile(lock(), "pid=" + QByteArray::number(number) + "\nhost=" +
+                                               fw::InstanceLock::thisHost().toUtf8() + '\n' +
+                                               third + '\n');
+            programtest::Program start(home.path());
+            start.start();
+            EXPECT_TRUE(start.waitStarted()) << start.said();
+            EXPECT_EQ(start.said().find(kMessage.toStdString()), std::string::npos)
+                << start.said();
+            EXPECT_TRUE(start.endsOnlyWhenEnded()) << start.said();
+        }
     otherProgram.kill();
     otherProgram.waitForFinished();
 }
 
-// The wrapper that starts `user`'s copy (a member of the lab) in a process namespace of
-// its own, with a /proc of its own, as a sandbox does: the copy is its process 1.
-QStringList inANamespaceAs(uid_t user)
+// `user` (a member of the lab) as setpriv makes them, the program given last.
+QStringList asMember(uid_t user)
 {
-    return {QStringLiteral("unshare"),
-            QStringLiteral("--pid"),
-            QStringLiteral("--fork"),
-            QStringLiteral("--mount-proc"),
-            QStringLiteral("setpriv"),
-            QStringLiteral("--reuid=%1").arg(user),
+    return {QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(user),
             QStringLiteral("--regid=%1").arg(GroupFolder::kLab),
             QStringLiteral("--groups=%1").arg(GroupFolder::kLab)};
 }
 
-// Ends the program started through inANamespaceAs as it goes, however the test
+// The wrapper that starts `user`'s copy in a process namespace of its own, with a
+// /proc of its own, as a sandbox does: the copy is its process 1.
+QStringList inANamespaceAs(uid_t user)
+{
+    return QStringList{QStringLiteral("unshare"), QStringLiteral("--pid"), QStringLiteral("--fork"),
+                       QStringLiteral("--mount-proc")} +
+           asMember(user);
+}
+
+// The same, in a container that gives itself the host name `host` as well.
+QStringList inAContainerNamedAs(uid_t user, const QString& host)
+{
+    return {QStringLiteral("unshare"), QStringLiteral("--uts"), QStringLiteral("--pid"),
+            QStringLiteral("--fork"), QStringLiteral("--mount-proc"), QStringLiteral("sh"),
+            QStringLiteral("-c"),
+            // The kernel's own file, so that no hostname tool is needed.
+            QStringLiteral("printf %s %1 > /proc/sys/kernel/hostname && exec %2 \"$0\"")
+                .arg(host, asMember(user).join(' '))};
+}
+
+// `user`'s copy with a temporary folder of its own mounted over `folder`, the one
+// this start's own sockets are made in, as a sandbox with a private /tmp runs it.
+QStringList withATemporaryFolderOfItsOwnAs(uid_t user, const QString& folder)
+{
+    return {QStringLiteral("unshare"), QStringLiteral("--mount"), QStringLiteral("sh"),
+            QStringLiteral("-c"),
+            QStringLiteral("mount -t tmpfs -o mode=1777 tmpfs '%1' && exec %2 \"$0\"")
+                .arg(folder, asMember(user).join(' '))};
+}
+
+// The process a wrapper started forks to run the program (unshare --fork's child,
+// the namespace's process 1), by its number here; 0 where there is none.
+pid_t forkedBy(programtest::Program& program)
+{
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(program.pid()));
+    return children.open(QIODevice::ReadOnly) ? children.readAll().trimmed().toInt() : 0;
+}
+
+// Ends the program started through a wrapper that forks as it goes, however the test
 // ends: unshare's child, the namespace's process 1, outlives unshare (setpriv's
-// change of user drops the signal unshare would have it sent at its end).
+// change of user drops the signal unshare would have it sent at its end) and ignores
+// a SIGTERM from outside its namespace.
 class EndedWithItsNamespace {
 public:
     explicit EndedWithItsNamespace(programtest::Program& program) : program_(program) {}
@@ -73,10 +118,7 @@ public:
     EndedWithItsNamespace& operator=(const EndedWithItsNamespace&) = delete;
     ~EndedWithItsNamespace()
     {
-        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(program_.pid()));
-        const pid_t copy =
-            children.open(QIODevice::ReadOnly) ? children.readAll().trimmed().toInt() : 0;
-        if (copy > 0) ::kill(copy, SIGKILL);
+        if (const pid_t copy = forkedBy(program_); copy > 0) ::kill(copy, SIGKILL);
         program_.waitEnded();
     }
 
@@ -84,30 +126,74 @@ private:
     programtest::Program& program_;
 };
 
-// Whether unshare and its tools are here, and this system lets the test make a
-// process namespace: "" where it does, else why not.
-std::string whyNoNamespace()
+// Whether this system lets the test start a program through `wrapper` (making its
+// namespaces, mounting what it mounts): "" where it does, else why not.
+std::string whyNot(const QStringList& wrapper)
 {
-    if (::geteuid() != 0) return "making a process namespace and running members needs root";
+    if (::geteuid() != 0) return "making namespaces and running members needs root";
     QProcess probe;
-    probe.start(QStringLiteral("unshare"), {QStringLiteral("--pid"), QStringLiteral("--fork"),
-                                            QStringLiteral("--mount-proc"),
-                                            QStringLiteral("setpriv"), QStringLiteral("true")});
+    probe.start(wrapper.front(), wrapper.mid(1) << QStringLiteral("true"));
     if (!probe.waitForFinished(programtest::kDeadlineMs) || probe.exitCode() != 0)
-        return "this system lets no process namespace be made (unshare --pid --mount-proc): " +
+        return "this system lets no program start as " + wrapper.join(' ').toStdString() +
+               ": " + probe.errorString().toStdString() + " " +
                probe.readAllStandardError().trimmed().toStdString();
     return {};
 }
 
+// What a start says of `user`'s copy on `folder` where it cannot see the copy's
+// process, `where` placing it.
+QByteArray unseenCopyOf(const QString& folder, uid_t user, const QByteArray& where)
+{
+    const QByteArray name = GroupFolder::nameOf(user);
+    return kMessage + "Strandwright is already running on the preferences folder " +
+           QFileInfo(folder).canonicalFilePath().toUtf8() + " as the user " + name + ", " +
+           where + ". Only " + name +
+           " can quit it; or start the program with another preferences folder "
+           "(STRANDWRIGHT_PREFS_DIR).";
+}
+
+// The exclusive flocks the system's lock table lists on a file of inode `inode`, on
+// any device: a mirror's locks are listed on the mirror's own device with the same
+// inode number.
+int exclusiveFlocksOn(ino_t inode)
+{
+    const QByteArray end = ':' + QByteArray::number(static_cast<qulonglong>(inode));
+    int count = 0;
+    const QByteArray table = programtest::contents(QStringLiteral("/proc/locks"));
+    for (const QByteArray& line : table.split('\n')) {
+        const QList<QByteArray> field = line.simplified().split(' ');
+        if (field.size() > 5 && field[1] == "FLOCK" && field[3] == "WRITE" &&
+            field[5].endsWith(end))
+            ++count;
+    }
+    return count;
+}
+
+// The same member's start outside reaches `copy`, which runs in a namespace of its
+// own: the copy comes to the front and the start ends, saying nothing. Answers the
+// start, still running where it runs beside the copy.
+std::unique_ptr<programtest::Program> expectReachedFromOutside(const GroupFolder& group,
+                                                               programtest::Program& copy,
+                                                               const QString& folder = {})
+{
+    auto outside = group.member(GroupFolder::kFirst, 022, QStringLiteral("offscreen"), folder);
+    outside->start();
+    EXPECT_EQ(outside->waitEnded(), 0) << outside->said();
+    EXPECT_EQ(outside->said().find(kMessage.toStdString()), std::string::npos) << outside->said();
+    EXPECT_EQ(outside->startedReport(), "") << outside->said();
+    EXPECT_TRUE(copy.waitSaid(kAsked)) << copy.said();
+    return outside;
+}
+
 // A member's copy runs in a process namespace of its own, its lines naming it as
-// process 1. The same member's start outside it reaches it through its socket: the
-// copy comes to the front and the start ends. Another member's start, in a namespace
-// of its own where process 1 is that start and the copy cannot be seen, names the
-// copy as the first member's, never as a process that may be stopped nor as another
-// process than the copy its lines name. No second copy runs.
+// process 1. The same member's start outside it reaches it through its socket.
+// Another member's start, in a namespace of its own where process 1 is that start and
+// the copy cannot be seen, names the copy as the first member's, never as a process
+// that may be stopped nor as another process than the copy its lines name. No second
+// copy runs.
 TEST_F(ProgramLock, ACopyInAProcessNamespaceOfItsOwnIsReachedOrNamedTruly)
 {
-    const std::string why = whyNoNamespace();
+    const std::string why = whyNot(inANamespaceAs(GroupFolder::kFirst));
     if (!why.empty()) GTEST_SKIP() << why;
     GroupFolder group;
     ASSERT_NO_FATAL_FAILURE(group.make());
@@ -119,24 +205,17 @@ TEST_F(ProgramLock, ACopyInAProcessNamespaceOfItsOwnIsReachedOrNamedTruly)
     ASSERT_TRUE(group.toldThere().startsWith("pid=1\n")) << group.toldThere().toStdString();
     const std::vector<std::string> before = group.entries();
 
-    auto outside = group.member(GroupFolder::kFirst, 022);
-    outside->start();
-    EXPECT_EQ(outside->waitEnded(), 0) << outside->said();
-    EXPECT_EQ(outside->startedReport(), "") << outside->said();
-    EXPECT_TRUE(sandboxed->waitSaid(kAsked)) << sandboxed->said();
+    expectReachedFromOutside(group, *sandboxed);
 
     auto other = group.member(GroupFolder::kSecond, 022);
     other->setChildSetup([] { ::umask(022); });
     {
         other->startThrough(inANamespaceAs(GroupFolder::kSecond));
         const EndedWithItsNamespace otherEnds(*other);
-        EXPECT_TRUE(other->waitSaid(
-            kMessage + "Strandwright is already running on the preferences folder " +
-            QFileInfo(group.prefs).canonicalFilePath().toUtf8() + " as the user " +
-            QByteArray::number(GroupFolder::kFirst) +
-            ", in a process namespace of its own (a sandbox or container) whose processes this "
-            "start cannot see. Only " +
-            QByteArray::number(GroupFolder::kFirst) + " can quit it"))
+        EXPECT_TRUE(other->waitSaid(unseenCopyOf(
+            group.prefs, GroupFolder::kFirst,
+            "in another process namespace than this start's (each in a sandbox or container), "
+            "so this start cannot see its process")))
             << other->said();
         EXPECT_EQ(other->said().find("may be stopped"), std::string::npos) << other->said();
         EXPECT_EQ(other->said().find("not by the copy"), std::string::npos) << other->said();
@@ -146,13 +225,162 @@ TEST_F(ProgramLock, ACopyInAProcessNamespaceOfItsOwnIsReachedOrNamedTruly)
     EXPECT_TRUE(sandboxed->running()) << sandboxed->said();
 }
 
+// A member's copy runs as usual; another member starts in a process namespace of
+// its own (a sandbox), where the copy's process cannot be seen: the start names the
+// copy as the first member's, running outside the start's namespace, and runs none.
+TEST_F(ProgramLock, AStartInAProcessNamespaceOfItsOwnNamesTheCopyOutsideIt)
+{
+    const std::string why = whyNot(inANamespaceAs(GroupFolder::kSecond));
+    if (!why.empty()) GTEST_SKIP() << why;
+    GroupFolder group;
+    ASSERT_NO_FATAL_FAILURE(group.make());
+    auto first = group.member(GroupFolder::kFirst, 022);
+    first->start();
+    ASSERT_TRUE(first->waitStarted()) << first->said();
+    ASSERT_TRUE(group.waitHeldBy(*first)) << group.toldThere().toStdString() << first->said();
+    const std::vector<std::string> before = group.entries();
+
+    auto other = group.member(GroupFolder::kSecond, 022);
+    other->setChildSetup([] { ::umask(022); });
+    {
+        other->startThrough(inANamespaceAs(GroupFolder::kSecond));
+        const EndedWithItsNamespace otherEnds(*other);
+        EXPECT_TRUE(other->waitSaid(unseenCopyOf(
+            group.prefs, GroupFolder::kFirst,
+            "outside the process namespace this start runs in (a sandbox or container), so "
+            "this start cannot see its process")))
+            << other->said();
+        EXPECT_EQ(other->startedReport(), "") << other->said();
+    }
+    EXPECT_EQ(group.entries(), before);
+    EXPECT_EQ(first->said().find(kAsked.toStdString()), std::string::npos) << first->said();
+    EXPECT_TRUE(first->endsOnlyWhenEnded()) << first->said();
+}
+
+// A member's copy runs in a container that names its host itself, on this computer:
+// its lines carry that host name with this boot's id. The same member's start
+// outside reaches it; another member's start outside, which sees the copy's process,
+// names it with its number here. No second copy runs.
+TEST_F(ProgramLock, ACopyInAContainerWithAHostNameOfItsOwnIsReachedOrNamed)
+{
+    const QString host = QStringLiteral("labbox");
+    const std::string why = whyNot(inAContainerNamedAs(GroupFolder::kFirst, host));
+    if (!why.empty()) GTEST_SKIP() << why;
+    GroupFolder group;
+    ASSERT_NO_FATAL_FAILURE(group.make());
+    auto contained = group.member(GroupFolder::kFirst, 022);
+    contained->setChildSetup([] { ::umask(022); });
+    contained->startThrough(inAContainerNamedAs(GroupFolder::kFirst, host));
+    const EndedWithItsNamespace containerEnds(*contained);
+    ASSERT_TRUE(contained->waitStarted()) << contained->said();
+    const QByteArray boot =
+        programtest::contents(QStringLiteral("/proc/sys/kernel/random/boot_id")).trimmed();
+    ASSERT_TRUE(group.toldThere().startsWith("pid=1\nhost=" + host.toUtf8() + '\n'))
+        << group.toldThere().toStdString();
+    ASSERT_TRUE(group.toldThere().contains("\nboot=" + boot + '\n'))
+        << group.toldThere().toStdString();
+    const std::vector<std::string> before = group.entries();
+
+    expectReachedFromOutside(group, *contained);
+
+    auto other = group.member(GroupFolder::kSecond, 022);
+    other->start();
+    EXPECT_TRUE(other->waitSaid(group.runningAs(GroupFolder::kFirst, forkedBy(*contained))))
+        << other->said();
+    EXPECT_EQ(other->said().find("may be stopped"), std::string::npos) << other->said();
+    EXPECT_EQ(other->startedReport(), "") << other->said();
+    other.reset();
+    EXPECT_EQ(group.entries(), before);
+    EXPECT_TRUE(contained->running()) << contained->said();
+}
+
+// A member's copy runs in a process namespace of its own on the folder, while starts
+// come through a mirror of the folder (bindfs), whose locks the system keeps apart
+// from the disk's. The same member's start through the mirror reaches the copy and
+// ends; another member's names it. Never does a second copy hold a lock on the file.
+TEST_F(ProgramLock, ACopyInAProcessNamespaceOfItsOwnIsReachedThroughAMirrorOfItsFolder)
+{
+    const std::string why = whyNot(inANamespaceAs(GroupFolder::kFirst));
+    if (!why.empty()) GTEST_SKIP() << why;
+    GroupFolder group;
+    ASSERT_NO_FATAL_FAILURE(group.make());
+    const testsupport::MountedFolder mirror =
+        testsupport::MountedFolder::mirrorOf(group.shared.path().toStdString());
+    if (mirror.mayNotMount()) GTEST_SKIP() << mirror.why();
+    ASSERT_TRUE(mirror.mounted()) << mirror.why();
+    const QString mirrored = QString::fromStdString(mirror.path()) + QStringLiteral("/prefs");
+
+    auto sandboxed = group.member(GroupFolder::kFirst, 022);
+    sandboxed->setChildSetup([] { ::umask(022); });
+    sandboxed->startThrough(inANamespaceAs(GroupFolder::kFirst));
+    const EndedWithItsNamespace sandboxEnds(*sandboxed);
+    ASSERT_TRUE(sandboxed->waitStarted()) << sandboxed->said();
+    ASSERT_TRUE(group.toldThere().startsWith("pid=1\n")) << group.toldThere().toStdString();
+    struct stat held {};
+    ASSERT_EQ(::stat(QFile::encodeName(group.lockFile).constData(), &held), 0);
+    const auto table = [] { return programtest::contents("/proc/locks").toStdString(); };
+    ASSERT_EQ(exclusiveFlocksOn(held.st_ino), 1) << table();
+    const std::vector<std::string> before = group.entries();
+
+    {
+        const auto through = expectReachedFromOutside(group, *sandboxed, mirrored);
+        EXPECT_EQ(exclusiveFlocksOn(held.st_ino), 1) << table();
+    }
+
+    auto other = group.member(GroupFolder::kSecond, 022, QStringLiteral("offscreen"), mirrored);
+    other->start();
+    EXPECT_TRUE(other->waitSaid(
+        group.runningAs(GroupFolder::kFirst, forkedBy(*sandboxed), mirrored)))
+        << other->said();
+    EXPECT_EQ(other->startedReport(), "") << other->said();
+    EXPECT_EQ(exclusiveFlocksOn(held.st_ino), 1) << table();
+    other.reset();
+    EXPECT_EQ(group.entries(), before);
+    EXPECT_TRUE(sandboxed->running()) << sandboxed->said();
+}
+
+// A member's copy runs with a temporary folder of its own (a sandbox's private /tmp),
+// where it makes its socket. The same member's start outside finds the copy but no
+// socket where its lines say it listens: it says so in the program's own words and
+// where the copy may run, and runs no copy of its own.
+TEST_F(ProgramLock, ACopyWithATemporaryFolderOfItsOwnIsNamedAsOutOfReach)
+{
+    GroupFolder group;
+    ASSERT_NO_FATAL_FAILURE(group.make());
+    const QStringList wrapper = withATemporaryFolderOfItsOwnAs(GroupFolder::kFirst, group.sockets);
+    const std::string why = whyNot(wrapper);
+    if (!why.empty()) GTEST_SKIP() << why;
+    auto sandboxed = group.member(GroupFolder::kFirst, 022);
+    sandboxed->setChildSetup([] { ::umask(022); });
+    sandboxed->startThrough(wrapper);
+    ASSERT_TRUE(sandboxed->waitStarted()) << sandboxed->said();
+    ASSERT_TRUE(group.waitHeldBy(*sandboxed)) << group.toldThere().toStdString();
+    QString socket;
+    for (const QByteArray& line : group.toldThere().split('\n'))
+        if (line.startsWith("socket=")) socket = QFile::decodeName(line.mid(7));
+    ASSERT_FALSE(socket.isEmpty()) << group.toldThere().toStdString();
+    ASSERT_FALSE(QFileInfo::exists(socket));
+
+    auto outside = group.member(GroupFolder::kFirst, 022);
+    outside->start();
+    EXPECT_TRUE(outside->waitSaid(
+        "but this start could not reach it: no socket stands at " + QFile::encodeName(socket) +
+        " in this start's view, where its lock file says it listens (it may run in a sandbox or "
+        "container with a temporary folder of its own)."))
+        << outside->said();
+    EXPECT_EQ(outside->said().find("QLocalSocket"), std::string::npos) << outside->said();
+    EXPECT_EQ(outside->said().find("Invalid name"), std::string::npos) << outside->said();
+    EXPECT_EQ(outside->startedReport(), "") << outside->said();
+    outside.reset();
+    EXPECT_TRUE(sandboxed->endsOnlyWhenEnded()) << sandboxed->said();
+}
+
 // On btrfs, a snapshot of the subvolume holding a member's folder while its copy runs
 // keeps the lock file's inode number, and the lock table prints one device for both
-// subvolumes. Another member's start on the snapshot's folder cannot look at the
-// copy's open files: it names the copy and says how to free the folder if it is a
-// copy. The first member's own start there sees through the copy's descriptor that
-// its lock is on the first subvolume's file: it runs as the snapshot folder's copy,
-// and the first copy is never asked to the front.
+// subvolumes. The snapshot's folder is another folder, whose lock nobody holds:
+// another member's start there runs a copy of its own, and so does the first
+// member's own start on a second snapshot. The first copy is never asked to the
+// front.
 TEST_F(ProgramLock, AFolderInAnotherBtrfsSubvolumeRunsACopyOfItsOwn)
 {
     programtest::BtrfsGroupFolder btrfs;
@@ -163,40 +391,37 @@ TEST_F(ProgramLock, AFolderInAnotherBtrfsSubvolumeRunsACopyOfItsOwn)
     first->start();
     ASSERT_TRUE(first->waitStarted()) << first->said();
     ASSERT_TRUE(group.waitHeldBy(*first)) << group.toldThere().toStdString() << first->said();
-
-    const QString home = QString::fromStdString(btrfs.disk.path());
-    const QString snapshot = QFileInfo(home).absolutePath() + QStringLiteral("/snapshot");
-    QProcess made;
-    made.start(QStringLiteral("btrfs"), {QStringLiteral("subvolume"), QStringLiteral("snapshot"),
-                                         home, snapshot});
-    ASSERT_TRUE(made.waitForFinished(programtest::kDeadlineMs) && made.exitCode() == 0)
-        << made.readAllStandardError().toStdString();
-    const QString copied = QString(group.prefs).replace(home, snapshot);
-    const QString copiedLock = QString(group.lockFile).replace(home, snapshot);
-    ASSERT_EQ(programtest::contents(copiedLock), group.toldThere());
     const QByteArray toldFirst = group.toldThere();
 
-    auto other = group.member(GroupFolder::kSecond, 022, QStringLiteral("offscreen"), copied);
-    other->start();
-    EXPECT_TRUE(other->waitSaid(
-        kMessage + "Strandwright is already running on the preferences folder " +
-        QFileInfo(copied).canonicalFilePath().toUtf8() + " as the user " +
-        QByteArray::number(GroupFolder::kFirst)))
-        << other->said();
-    EXPECT_TRUE(other->waitSaid("If this folder is instead a copy of the one that copy uses, "
-                                "remove its lock file"))
-        << other->said();
-    other.reset();
+    const QString home = QString::fromStdString(btrfs.disk.path());
+    for (const auto& [user, name] : {std::pair{GroupFolder::kSecond, "snapshot"},
+                                     std::pair{GroupFolder::kFirst, "own-snapshot"}}) {
+        SCOPED_TRACE(name);
+        const QString snapshot = QFileInfo(home).absolutePath() + '/' + QLatin1String(name);
+        QProcess made;
+        made.start(QStringLiteral("btrfs"),
+                   {QStringLiteral("subvolume"), QStringLiteral("snapshot"), home, snapshot});
+        ASSERT_TRUE(made.waitForFinished(programtest::kDeadlineMs) && made.exitCode() == 0)
+            << made.readAllStandardError().toStdString();
+        const QString copied = QString(group.prefs).replace(home, snapshot);
+        const QString copiedLock = QString(group.lockFile).replace(home, snapshot);
+        ASSERT_EQ(programtest::contents(copiedLock), toldFirst);
 
-    auto own = group.member(GroupFolder::kFirst, 022, QStringLiteral("offscreen"), copied);
-    own->start();
-    EXPECT_TRUE(own->waitStarted()) << own->said();
-    EXPECT_TRUE(programtest::contents(copiedLock)
-                    .startsWith("pid=" + QByteArray::number(own->pid()) + '\n'))
-        << programtest::contents(copiedLock).toStdString();
+        auto start = group.member(user, 022, QStringLiteral("offscreen"), copied);
+        start->start();
+        EXPECT_TRUE(start->waitStarted()) << start->said();
+        EXPECT_EQ(start->said().find(kMessage.toStdString()), std::string::npos) << start->said();
+        EXPECT_TRUE(fw::RunEventsUntil(
+            [&] {
+                return programtest::contents(copiedLock)
+                    .startsWith("pid=" + QByteArray::number(start->pid()) + '\n');
+            },
+            programtest::kDeadlineMs))
+            << programtest::contents(copiedLock).toStdString();
+        EXPECT_TRUE(start->endsOnlyWhenEnded()) << start->said();
+    }
     EXPECT_EQ(first->said().find(kAsked.toStdString()), std::string::npos) << first->said();
     EXPECT_EQ(group.toldThere(), toldFirst);
-    EXPECT_TRUE(own->endsOnlyWhenEnded()) << own->said();
     EXPECT_TRUE(first->endsOnlyWhenEnded()) << first->said();
 }
 

@@ -88,7 +88,7 @@ TEST_F(ProgramLock, AMembersLockIsNamedWhileHeldAndAPrivateOneTakenOnceFree)
     ASSERT_EQ(::chmod(prefs.constData(), 03770), 0);
     auto sticky = group.member(GroupFolder::kSecond, 022);
     sticky->start();
-    const QByteArray firstName = QByteArray::number(GroupFolder::kFirst);
+    const QByteArray firstName = GroupFolder::nameOf(GroupFolder::kFirst);
     EXPECT_TRUE(sticky->waitSaid(
         kMessage + "The lock file " + group.lockFile.toUtf8() + " could not be made: it is the "
         "user " + firstName + "'s, this user may not open it, and no file of this user's can be "
@@ -234,7 +234,7 @@ TEST_F(ProgramLock, AMembersStartThroughAMirrorAfterATakeOverNamesTheCopyHolding
 
     auto through = group.member(GroupFolder::kFirst, 077, QStringLiteral("offscreen"), mirrored);
     through->start();
-    const QByteArray name = QByteArray::number(GroupFolder::kSecond);
+    const QByteArray name = GroupFolder::nameOf(GroupFolder::kSecond);
     EXPECT_TRUE(through->waitSaid(
         kMessage + "Strandwright is already running on the preferences folder " +
         mirrored.toUtf8() + " as the user " + name + " (process " +

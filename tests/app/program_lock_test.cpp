@@ -35,8 +35,8 @@
 #include <utility>
 #include <vector>
 
-#include "framework/instance_lock.h"
-#include "framework/single_instance.h"
+#include "framework/one_copy/instance_lock.h"
+#include "framework/one_copy/single_instance.h"
 #include "program_lock.h"
 #include "program_process.h"
 #include "support/lock_from_afar.h"

@@ -65,7 +65,7 @@ TEST(SharedFolderX11, ACopyWhoseLockFileAMirrorsCopyReplacedSavesNothingAndSaysS
     const QByteArray other = "another copy of the program (process " +
                              QByteArray::number(mirrored->pid()) + " on " +
                              QSysInfo::machineHostName().toUtf8() + ", of the user " +
-                             QByteArray::number(GroupFolder::kFirst) + ")";
+                             GroupFolder::nameOf(GroupFolder::kFirst) + ")";
     const QByteArray folder = QFileInfo(group.prefs).canonicalFilePath().toUtf8();
     const QByteArray said = GroupFolder::kSaid + "A" + other.mid(1) +
                             " took the preferences folder " + folder +

@@ -21,9 +21,9 @@
 #include <string>
 
 #include "app/startup.h"
-#include "framework/instance_lock.h"
-#include "framework/lock_holders.h"
-#include "framework/single_instance.h"
+#include "framework/one_copy/instance_lock.h"
+#include "framework/one_copy/lock_holders.h"
+#include "framework/one_copy/single_instance.h"
 #include "support/run_events.h"
 
 namespace {
@@ -93,8 +93,9 @@ TEST(StartClaimWords, NameTheHolderAsTheSystemShowsIt)
          "as the user <user> (process <pid>), but has not ended within 0 seconds", "kill"},
         {"this user's copy, stopped, its lines written over", ::geteuid(), nullptr,
          "pid=4242\nhost=far.example\n\n", Claim::NotReached,
-         "its lock file names process 4242 on far.example, not this copy (process <pid>)",
-         "backup or sync tool"},
+         "its lock file names process 4242 of the computer far.example, while process <pid> "
+         "of this computer holds it",
+         "not this copy"},
         {"another user's copy holding the file a quit of this user's left empty", kOtherUser,
          nullptr, "", Claim::OfAnotherUser, "as the user <user> (process <pid>). Only <user>",
          "session of yours"},

@@ -17,10 +17,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
-#include "framework/instance_lock.h"
+#include "framework/one_copy/instance_lock.h"
 #include "framework/core/file_systems.h"
-#include "framework/keep_decision.h"
-#include "framework/lock_file.h"
+#include "framework/one_copy/decision.h"
+#include "framework/one_copy/lock_file.h"
 #include "lock_child.h"
 #include "support/manual_clock.h"
 
@@ -54,13 +54,14 @@ QByteArray contentsOf(const QByteArray& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Lines in a lock file this start can lock (the running copy's, reached through a
-// mirror of the folder, whose lock the system keeps apart): they hold the folder for
-// the copy they name where it runs and wrote them, its number, its start time and
-// the boot's id all its own, whoever's copy it is; an older version's lines, which
-// carry the number alone, hold it for this user's copy of that number. A number
-// another process has now (handed on after the copy ended, or after a reboot) names
-// no copy: the start holds the folder.
+// Lines in a lock file this start can lock through a mirror of the folder (a disk
+// that may show another's files, whose lock the system keeps apart from the running
+// copy's): they hold the folder for the copy they name where it runs and wrote them,
+// its number, its start time and the boot's id all its own, whoever's copy it is; an
+// older version's lines, which carry the number alone, hold it for a copy of that
+// number. A number another process has now (handed on after the copy ended, or after
+// a reboot) names no copy: the start holds the folder. On a local disk the start's free
+// lock is proof: a copy that holds no lock holds no folder, whatever the lines say.
 TEST(InstanceLockTest, LinesHoldTheFolderForTheLiveCopyTheyNameExactly)
 {
     using State = fw::InstanceLock::State;
@@ -72,6 +73,7 @@ TEST(InstanceLockTest, LinesHoldTheFolderForTheLiveCopyTheyNameExactly)
         Naming naming;
         State state;
         bool unreaped = false;  // ended after its lines were written, not reaped
+        bool local = false;     // reached on a local disk, not through a mirror
     } rows[] = {
         {"this user's copy, named exactly", true, false, Naming::Exactly, State::HeldByAnother},
         {"another user's copy, named exactly", true, true, Naming::Exactly, State::HeldByAnother},
@@ -87,6 +89,10 @@ TEST(InstanceLockTest, LinesHoldTheFolderForTheLiveCopyTheyNameExactly)
         // Killed while the launcher that started it has yet to wait for it.
         {"a copy that has ended, its parent yet to reap it", true, false, Naming::Exactly,
          State::Held, true},
+        {"on a local disk, a copy that holds no lock, named exactly", true, false,
+         Naming::Exactly, State::Held, false, true},
+        {"on a local disk, another user's copy that holds no lock, named by older lines", true,
+         true, Naming::Older, State::Held, false, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -99,7 +105,9 @@ TEST(InstanceLockTest, LinesHoldTheFolderForTheLiveCopyTheyNameExactly)
             ASSERT_TRUE(copy.endUnreaped());
         }
         fw::InstanceLock start(prefs.path());
+        if (!row.local) fw::setFileSystemTypeSeen(FUSE_SUPER_MAGIC);
         EXPECT_EQ(start.tryHold(), row.state);
+        fw::setFileSystemTypeSeen(0);
     }
 }
 
@@ -183,10 +191,13 @@ TEST(InstanceLockTest, ACopysWaitsEndAtTheirDeadlineHoweverOftenItLooks)
 }
 
 // The copy's lines written over in place (the same file) with the lines of another
-// copy of this program that runs (a start through a mirror of the folder, whose
-// lock the system keeps apart): that copy holds the folder, and this one gives it
-// up, once, saying truly what happened. Lines of a process that has ended, or of a
-// number another process has now, name no copy.
+// copy of this program that runs and may hold this very file (a start through a
+// mirror of the folder, whose lock the system keeps apart): that copy holds the
+// folder, and this one gives it up, once, saying truly what happened. Lines of a
+// process that has ended, of a number another process has now, or of a copy whose
+// lock the table shows on a local disk while this copy holds its own (the lines
+// copied by hand from another folder's lock file) name no copy holding this folder:
+// this copy keeps it.
 TEST(InstanceLockTest, LinesOfAnotherLiveCopyWrittenInPlaceLoseTheFolder)
 {
     const struct {
@@ -194,19 +205,29 @@ TEST(InstanceLockTest, LinesOfAnotherLiveCopyWrittenInPlaceLoseTheFolder)
         bool live;
         Naming naming;
         bool loses;
+        bool locksElsewhere = false;  // the copy holds a lock of its own on a local disk
     } rows[] = {
         {"a copy that runs, named exactly", true, Naming::Exactly, true},
         {"a copy that runs, named by an older version's lines", true, Naming::Older, true},
         {"a number another process has now", true, Naming::AnotherStart, false},
         {"a process that ended", false, Naming::Older, false},
+        {"a copy that runs holding another folder's lock", true, Naming::Exactly, false, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         HeldFolder held;
         ASSERT_EQ(held.lock.tryHold(), fw::InstanceLock::State::Held);
-        const Child other(row.live);
+        QTemporaryDir elsewhere;
+        ASSERT_TRUE(elsewhere.isValid());
+        const QByteArray otherLock = QFile::encodeName(lockFile(elsewhere.path()));
+        QFile(QFile::decodeName(otherLock)).open(QIODevice::WriteOnly);
+        const Child other(row.live, ::getuid(), row.locksElsewhere ? otherLock : QByteArray());
         writeLockFile(held.prefs.path(), fw::lock_file::textOf(linesOf(other, row.naming)));
+        // Written through a mirror, the copy's lock is not on this disk: this copy's
+        // look sees its own file as a mirror's client would.
+        if (!row.locksElsewhere) fw::setFileSystemTypeSeen(FUSE_SUPER_MAGIC);
         EXPECT_EQ(held.lock.keep(), !row.loses);
+        fw::setFileSystemTypeSeen(0);
         EXPECT_EQ(held.lost.count(), row.loses ? 1 : 0);
         if (row.loses) {
             EXPECT_EQ(held.lock.loss().by.pid, other.pid());
@@ -274,17 +295,23 @@ TEST(InstanceLockTest, AFolderCopiedWhileItsCopyRunsIsFree)
 // Lines are read whole or not at all: a read that ends before the empty line that
 // ends them was cut short (a mirror's cached size, a write under way), and tells
 // nothing; this version's lines cut short at any length never read as an older
-// version's, which end without that line: its number, host and socket, whole, and
-// nothing else. Other bytes, or none, name nobody.
+// version's, which end without that line: its number, host and where it listens (or
+// why it cannot, or that it began to quit), whole, and nothing else. Other bytes, or
+// none, name nobody.
 TEST(InstanceLockTest, LinesCutShortTellNothing)
 {
+    using Form = fw::HolderLines::Form;
     const Child copy(true);
     const QByteArray whole = fw::lock_file::textOf(copy.exactLines() + "socket=/tmp/s\n");
-    const QByteArray ours = fw::lock_file::textOf(fw::lock_file::linesOfThisCopy(
-        {copy.pid(), fw::InstanceLock::thisHost(), 77, QString::fromLatin1(locktest::thisBoot()),
-         4026531836},
-        "socket=/tmp/s\n"));
-    const QByteArray older = copy.lines() + "socket=/tmp/s\n";
+    const fw::ThisCopy self{copy.pid(), fw::InstanceLock::thisHost(), 77,
+                            QString::fromLatin1(locktest::thisBoot()), 4026531836};
+    const QByteArray ours = fw::lock_file::textOf(fw::lock_file::linesOfThisCopy(self, "socket=/tmp/s\n"));
+    // Where the system tells no namespace, the lines still say so in their place.
+    const QByteArray untold = fw::lock_file::textOf(fw::lock_file::linesOfThisCopy(
+        {copy.pid(), fw::InstanceLock::thisHost(), 77, self.boot, 0}, "quitting=yes\n"));
+    const QByteArray olders[] = {copy.lines() + "socket=/tmp/s\n",
+                                 copy.lines() + "nosocket=the socket folder could not be made\n",
+                                 copy.lines() + "quitting=yes\n"};
     QTemporaryDir prefs;
     ASSERT_TRUE(prefs.isValid());
     const auto read = [&](const QByteArray& text) {
@@ -296,33 +323,43 @@ TEST(InstanceLockTest, LinesCutShortTellNothing)
     const fw::HolderLines all = read(whole);
     EXPECT_EQ(all.pid, copy.pid());
     EXPECT_EQ(all.socket, QStringLiteral("/tmp/s"));
-    EXPECT_FALSE(all.cut);
+    EXPECT_EQ(all.form, Form::Whole);
     fw::HolderLines cut;
-    cut.cut = true;
+    cut.form = Form::Cut;
     // Cut at every length, as a mirror's cached size stops a read anywhere.
-    for (const QByteArray& text : {whole, ours, older}) {
+    for (const QByteArray& text : {whole, ours, untold, olders[0], olders[1], olders[2]}) {
         for (qsizetype size = 1; size < text.size(); ++size) {
             SCOPED_TRACE(text.left(size).toStdString());
             EXPECT_EQ(read(text.left(size)), cut);
         }
     }
     EXPECT_EQ(read(ours).pidNamespace, 4026531836u);
-    const fw::HolderLines olders = read(older);
-    EXPECT_EQ(olders.pid, copy.pid());
-    EXPECT_EQ(olders.host, fw::InstanceLock::thisHost());
-    EXPECT_EQ(olders.socket, QStringLiteral("/tmp/s"));
-    EXPECT_FALSE(olders.cut);
-    EXPECT_EQ(read(older + "boot=" + locktest::thisBoot() + '\n'), cut);
-    EXPECT_EQ(read(older + "socket=/tmp/t\n"), cut);
+    EXPECT_TRUE(read(untold).quitting);
+    for (const QByteArray& older : olders) {
+        SCOPED_TRACE(older.toStdString());
+        const fw::HolderLines read_ = read(older);
+        EXPECT_EQ(read_.form, Form::Older);
+        EXPECT_EQ(read_.pid, copy.pid());
+        EXPECT_EQ(read_.host, fw::InstanceLock::thisHost());
+        EXPECT_EQ(read(older + "boot=" + locktest::thisBoot() + '\n'), cut);
+        EXPECT_EQ(read(older + "socket=/tmp/t\n"), cut);
+    }
+    EXPECT_EQ(read(olders[0]).socket, QStringLiteral("/tmp/s"));
+    EXPECT_EQ(read(olders[1]).noSocket, QStringLiteral("the socket folder could not be made"));
+    EXPECT_TRUE(read(olders[2]).quitting);
+    EXPECT_EQ(read(copy.lines() + "quitting=no\n"), cut);
     EXPECT_EQ(read({}), fw::HolderLines{});
     EXPECT_EQ(read("\x7f\x01garbage"), fw::HolderLines{});
     // Rewritten in place, the old tail past the end: the lines read whole.
     EXPECT_EQ(read(whole + "host=elsewhere\n"), all);
 }
 
-// Lines cut short never let a start hold the folder nor take the file's place: it is
-// held by a copy that could not be named, whoever they seem to name (here a copy
-// that has ended, which whole lines would name nobody), and the file is left as it is.
+// Lines cut short never let a start hold the folder nor take the file's place while
+// the holder's while lasts (a write under way ends, a mirror's cached size lets go):
+// whoever they seem to name (here a copy that has ended, which whole lines would name
+// nobody), the file is left as it is. Past that while, the start's free lock on a
+// local disk tells that no copy holds the file: the start holds it; through a disk
+// that may mirror another, it still does not.
 TEST(InstanceLockTest, ALockFileReadCutShortIsNeverTaken)
 {
     using State = fw::InstanceLock::State;
@@ -332,11 +369,16 @@ TEST(InstanceLockTest, ALockFileReadCutShortIsNeverTaken)
     const struct {
         const char* name;
         QByteArray text;
+        bool whileOver;
+        bool throughAMirror;
         State state;
     } rows[] = {
-        {"whole", whole, State::Held},
-        {"cut short", cut, State::HeldByAnother},
-        {"cut short at the end of a line", ended.lines(), State::HeldByAnother},
+        {"whole", whole, false, false, State::Held},
+        {"cut short", cut, false, false, State::HeldByAnother},
+        {"cut short at the end of a line", ended.lines(), false, false, State::HeldByAnother},
+        {"cut short past the holder's while", cut, true, false, State::Held},
+        {"cut short past the holder's while, through a mirror", cut, true, true,
+         State::HeldByAnother},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -344,10 +386,14 @@ TEST(InstanceLockTest, ALockFileReadCutShortIsNeverTaken)
         ASSERT_TRUE(prefs.isValid());
         writeLockFile(prefs.path(), row.text);
         fw::InstanceLock start(prefs.path());
-        EXPECT_EQ(start.tryHold(), row.state);
+        fw::InstanceLock::Claiming claiming;
+        claiming.answerWaitOver = row.whileOver;
+        if (row.throughAMirror) fw::setFileSystemTypeSeen(FUSE_SUPER_MAGIC);
+        EXPECT_EQ(start.tryHold(claiming), row.state);
+        fw::setFileSystemTypeSeen(0);
         if (row.state != State::Held) {
             EXPECT_EQ(contentsOf(QFile::encodeName(lockFile(prefs.path()))), row.text);
-            EXPECT_TRUE(start.holder().cut);
+            EXPECT_EQ(start.facts().lines.form, fw::HolderLines::Form::Cut);
             // Its own lock on the file let go: only a start that holds writes.
             const int fd = ::open(QFile::encodeName(lockFile(prefs.path())).constData(),
                                   O_RDONLY | O_CLOEXEC);

@@ -12,7 +12,7 @@
 #include <QByteArray>
 #include <QFile>
 
-#include "framework/instance_lock.h"
+#include "framework/one_copy/instance_lock.h"
 
 namespace locktest {
 

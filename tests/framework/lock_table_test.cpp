@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "framework/core/file_systems.h"
-#include "framework/lock_holders.h"
+#include "framework/one_copy/lock_holders.h"
 #include "lock_child.h"
 #include "support/mounted_folder.h"
 #include "support/run_events.h"
@@ -141,11 +141,21 @@ void expectOnlyItsFlock(const std::string& folder, const std::string& otherSubvo
     // never tied to the lock file.
     for (const fw::LockHolder& holder : locksShown(lock)) EXPECT_FALSE(holder.tied);
     // Its own descriptor, shown to its user, places it on the other subvolume's file:
-    // a copy holding that lock holds another folder.
+    // the table gives the numbers the lock file has, and another device for the file.
     const int fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
-    EXPECT_TRUE(fw::locksElsewhere(fw::lockPlaceOf(fd), fw::flocksOf(elsewhere.pid())));
+    const fw::LockPlace ours = fw::lockPlaceOf(fd);
+    const std::vector<fw::LockHolder> table = fw::lockTable(fd, true);
     ::close(fd);
+    const auto its = std::ranges::find_if(
+        table, [&](const fw::LockHolder& holder) { return holder.process == elsewhere.pid(); });
+    ASSERT_NE(its, table.end());
+    EXPECT_TRUE(its->onThisFile);
+    EXPECT_FALSE(its->tied);
+    EXPECT_EQ(its->place.device, ours.device);
+    EXPECT_EQ(its->place.inode, ours.inode);
+    EXPECT_NE(its->place.fileDevice, 0u);
+    EXPECT_NE(its->place.fileDevice, ours.fileDevice);
 }
 
 TEST(LockTable, OnlyAFlockOnThisVeryFileHoldsIt)
@@ -244,62 +254,9 @@ TEST(LockTable, AChildEndedButNotReapedRunsNot)
     EXPECT_EQ(fw::namedProcess(child.pid()), fw::NamedProcess{});
 }
 
-// Where the lock table shows the copy its lines name holding its lock: on another
-// file that cannot be this one (another inode of this device; another local disk,
-// both showing only their own files), that copy holds another folder. Reached
-// through a disk that may mirror another, or the copy's lock on one, nothing tells.
-TEST(LockTable, ACopysLockElsewhereIsTheLockOfAnotherFolder)
-{
-    const fw::LockPlace ours{QStringLiteral("fe:00"), 42, true, true};
-    const fw::LockPlace sameFile = ours;
-    const fw::LockPlace otherInode{QStringLiteral("fe:00"), 7, true, true};
-    const fw::LockPlace otherDisk{QStringLiteral("00:2a"), 42, true, true};
-    const fw::LockPlace mirror{QStringLiteral("00:3b"), 42, false, false};
-    const fw::LockPlace overlay{QStringLiteral("00:4c"), 42, true, false};
-    const fw::LockPlace throughAMirror{QStringLiteral("00:3b"), 42, false, false};
-    // btrfs: the table prints one device for every subvolume; the holder's descriptor,
-    // where shown, gives the subvolume's own.
-    const fw::LockPlace subvolume{QStringLiteral("00:2f"), 257, true, true, 0x31};
-    const fw::LockPlace otherSubvolume{QStringLiteral("00:2f"), 257, true, true, 0x32};
-    const fw::LockPlace unshownSubvolume{QStringLiteral("00:2f"), 257, true, true, 0};
-    const struct {
-        const char* name;
-        fw::LockPlace ours;
-        std::vector<fw::LockPlace> theirs;
-        bool elsewhere;
-    } rows[] = {
-        {"another inode of this disk (a copied folder)", ours, {otherInode}, true},
-        {"another local disk", ours, {otherDisk}, true},
-        {"this very file", ours, {sameFile}, false},
-        {"a disk that may mirror this one", ours, {mirror}, false},
-        {"an overlay that may show this disk's files", ours, {overlay}, false},
-        {"another inode of an overlay", overlay,
-         {{QStringLiteral("00:4c"), 7, true, false}}, true},
-        {"from an overlay, another disk", overlay, {otherDisk}, false},
-        {"one of its locks on this very file", ours, {otherInode, sameFile}, false},
-        {"no lock of that copy listed", ours, {}, false},
-        {"this file reached through a disk that may mirror another", throughAMirror,
-         {otherInode}, false},
-        {"the same numbers on another subvolume, as its holder's descriptor shows",
-         subvolume, {otherSubvolume}, true},
-        {"the same numbers on this subvolume, as its holder's descriptor shows", subvolume,
-         {subvolume}, false},
-        {"the same numbers, its holder's descriptors not shown", subvolume,
-         {unshownSubvolume}, false},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(fw::locksElsewhere(row.ours, row.theirs), row.elsewhere);
-    }
-    EXPECT_TRUE(fw::fileSystemNamed("ext4").showsOnlyItsOwn);
-    EXPECT_TRUE(fw::fileSystemNamed("tmpfs").showsOnlyItsOwn);
-    EXPECT_FALSE(fw::fileSystemNamed("fuse.bindfs").showsOnlyItsOwn);
-    EXPECT_FALSE(fw::fileSystemNamed("overlay").showsOnlyItsOwn);
-    EXPECT_FALSE(fw::fileSystemNamed("nfs4").showsOnlyItsOwn);
-}
-
-// The table places a process's flock where the start places its own file: the two
-// are compared as they are read.
+// The table places a copy's flock (a process running this program) where the start
+// places its own file, whether or not it lies on that file: the two are compared as
+// they are read. Its own number and start are told as the system gives them.
 TEST(LockTable, AProcesssFlockIsPlacedAsItsFileIs)
 {
     QTemporaryDir dir;
@@ -311,10 +268,36 @@ TEST(LockTable, AProcesssFlockIsPlacedAsItsFileIs)
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     const fw::LockPlace place = fw::lockPlaceOf(fd);
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    const QByteArray elsewhere = QFile::encodeName(other.filePath(QStringLiteral("lock")));
+    QFile(QFile::decodeName(elsewhere)).open(QIODevice::WriteOnly);
+    const int away = ::open(elsewhere.constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(away, 0);
+    for (const bool onIt : {true, false}) {
+        SCOPED_TRACE(onIt ? "read on its file" : "read on another file");
+        const std::vector<fw::LockHolder> table = fw::lockTable(onIt ? fd : away, true);
+        const auto its = std::ranges::find_if(
+            table, [&](const fw::LockHolder& holder) { return holder.process == child.pid(); });
+        ASSERT_NE(its, table.end());
+        EXPECT_EQ(its->onThisFile, onIt);
+        EXPECT_EQ(its->place, place);
+        EXPECT_TRUE(its->thisProgram);
+        EXPECT_EQ(its->ownNumber, child.pid());
+        EXPECT_EQ(its->started, locktest::startTimeOf(child.pid()));
+    }
     ::close(fd);
-    EXPECT_EQ(fw::flocksOf(child.pid()), std::vector<fw::LockPlace>{place});
+    ::close(away);
     EXPECT_EQ(place.local, fw::fileSystemAt(path.constData()).locksSeenHere);
     EXPECT_EQ(place.ownFilesOnly, fw::fileSystemAt(path.constData()).showsOnlyItsOwn);
+    // The mount table's names place other processes' flocks: only a disk that shows its
+    // own files alone is one.
+    EXPECT_TRUE(fw::fileSystemNamed("ext4").showsOnlyItsOwn);
+    EXPECT_TRUE(fw::fileSystemNamed("tmpfs").showsOnlyItsOwn);
+    EXPECT_TRUE(fw::fileSystemNamed("btrfs").showsOnlyItsOwn);
+    EXPECT_FALSE(fw::fileSystemNamed("fuse.bindfs").showsOnlyItsOwn);
+    EXPECT_FALSE(fw::fileSystemNamed("overlay").showsOnlyItsOwn);
+    EXPECT_FALSE(fw::fileSystemNamed("nfs4").showsOnlyItsOwn);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@
 #include <utility>
 
 #include "framework/core/file_systems.h"
-#include "framework/single_instance.h"
+#include "framework/one_copy/single_instance.h"
 #include "lock_child.h"
 #include "support/lock_from_afar.h"
 #include "support/run_events.h"
@@ -405,11 +405,16 @@ TEST_F(SingleInstanceTest, ALaterClaimSaysWhatItFoundOfTheHolder)
         {"on another host", toldBy(4242, QStringLiteral("far.example"), socket),
          Claim::OnAnotherHost, 4242, "", true},
         // Lines written over in place: the system names the holder here, a process of
-        // this program (of this user's, never reached: it may be stopped).
+        // this program (of this user's, never reached: it may be stopped). Its number
+        // and the lines' are each said with the computer it holds on.
         {"another host named by a holder here", toldBy(4242, QStringLiteral("far.example"), socket),
          Claim::NotReached, us,
-         "its lock file names process 4242 on far.example, not this copy (process <us>), which "
-         "has not written its own lines back (it may be stopped)"},
+         "its lock file names process 4242 of the computer far.example, while process <us> of "
+         "this computer holds it and has not written its own lines back (it may be stopped)"},
+        {"another host's lines with this holder's number",
+         toldBy(us, QStringLiteral("far.example"), socket), Claim::NotReached, us,
+         "its lock file names process <us> of the computer far.example, while process <us> of "
+         "this computer holds it and has not written its own lines back (it may be stopped)"},
         {"telling it cannot listen", "pid=" + QByteArray::number(us) + "\nhost=" + here.toUtf8() +
          "\nnosocket=no room\n", Claim::NotReached, us, "no room"},
         {"telling no socket yet", "pid=" + QByteArray::number(us) + "\nhost=" + here.toUtf8() + "\n",
@@ -441,21 +446,29 @@ TEST_F(SingleInstanceTest, ALaterClaimSaysWhatItFoundOfTheHolder)
                                                  .replace(QLatin1String("<here>"), here))
                 << later.notReachedWhy().toStdString();
         } else if (held.claim == Claim::NotReached) {
-            EXPECT_NE(later.notReachedWhy().indexOf(QStringLiteral("takes no connection")), -1)
+            // In the program's words, never the socket library's.
+            EXPECT_TRUE(later.notReachedWhy().startsWith(
+                QStringLiteral("no socket stands at %1-none in this start's view").arg(socket)))
                 << later.notReachedWhy().toStdString();
         }
+        EXPECT_FALSE(later.words().text().contains(QStringLiteral("QLocalSocket")));
+        EXPECT_FALSE(later.words().text().contains(QStringLiteral("not this copy (process ") +
+                                                   QString::number(us) + QStringLiteral(")")) &&
+                     later.words().text().contains(QStringLiteral("far.example")));
         while (QLocalSocket* c = silent.nextPendingConnection()) delete c;
     }
 }
 
 // What a start's claim ends in where only the lines could name the copy: a folder
 // copied while its copy ran is this start's (that copy's lock is on the first
-// folder's file); lines read cut short, again at every look until the holder's while
-// is over, leave the folder held by a copy that could not be named, or, on a disk
-// whose holders elsewhere this computer does not list, run unguarded: never taken.
-// An older version's lines, whole without an end, name no copy where their process
-// has ended or runs another program; naming a live copy that does not answer, they
-// leave the folder to it.
+// folder's file); lines read cut short are read again at every look until the
+// holder's while is over, and then, the lock free on a local disk, this start's (on a
+// disk whose holders elsewhere this computer does not list, it runs unguarded). An
+// older version's lines, whole without an end (where it listens, why it cannot, or
+// that it began to quit), name no copy where their process has ended or runs another
+// program, nor one that holds no lock while this start's is free on a local disk;
+// naming a live copy that holds the folder and is not reached, they leave the folder
+// to it.
 TEST_F(SingleInstanceTest, AClaimBelievesOnlyLinesThatCanNameThisFoldersCopy)
 {
     const locktest::Child ended(false);
@@ -464,11 +477,12 @@ TEST_F(SingleInstanceTest, AClaimBelievesOnlyLinesThatCanNameThisFoldersCopy)
     QProcess otherProgram;
     otherProgram.start(QStringLiteral("sleep"), {QStringLiteral("600")});
     ASSERT_TRUE(otherProgram.waitForStarted());
-    const auto older = [](qint64 pid) {
+    const auto older = [](qint64 pid, const QByteArray& third = "socket=/tmp/strandwright-old/sock") {
         return "pid=" + QByteArray::number(pid) + "\nhost=" +
-               fw::InstanceLock::thisHost().toUtf8() + "\nsocket=/tmp/strandwright-old/sock\n";
+               fw::InstanceLock::thisHost().toUtf8() + '\n' + third + '\n';
     };
-    enum class Lines { Copied, Cut, Given };
+    const QByteArray noSocket = "nosocket=the socket folder could not be made";
+    enum class Lines { Copied, Cut, Given, GivenHeld };
     const struct {
         const char* name;
         Lines lines;
@@ -478,9 +492,7 @@ TEST_F(SingleInstanceTest, AClaimBelievesOnlyLinesThatCanNameThisFoldersCopy)
         const char* says;
     } rows[] = {
         {"a folder copied while its copy runs", Lines::Copied, {}, false, Claim::Runs, ""},
-        {"lines cut short", Lines::Cut, cut, false, Claim::NotNamed,
-         "Strandwright may already be running on the preferences folder <folder>: its lock file "
-         "<lock> could not be read whole"},
+        {"lines cut short", Lines::Cut, cut, false, Claim::Runs, ""},
         {"lines cut short on a disk others share", Lines::Cut, cut, true, Claim::Unguarded,
          "its lines could not be read whole, and on a disk other computers share the system "
          "here cannot tell whether a copy holds it"},
@@ -488,11 +500,22 @@ TEST_F(SingleInstanceTest, AClaimBelievesOnlyLinesThatCanNameThisFoldersCopy)
          Claim::Runs, ""},
         {"an older version's lines, their number another program's",
          Lines::Given, older(otherProgram.processId()), false, Claim::Runs, ""},
-        {"an older version's lines naming a live copy that is not reached", Lines::Given,
+        {"an older version's lines of a copy that could not listen, ended", Lines::Given,
+         older(ended.pid(), noSocket), false, Claim::Runs, ""},
+        {"an older version's lines of a copy that began to quit, ended", Lines::Given,
+         older(ended.pid(), "quitting=yes"), false, Claim::Runs, ""},
+        {"an older version's lines naming a live copy that holds no lock", Lines::Given,
+         older(unlocked.pid()), false, Claim::Runs, ""},
+        {"an older version's lines naming a live copy that is not reached", Lines::GivenHeld,
          older(unlocked.pid()), false, Claim::NotReached,
          "Strandwright is already running on the preferences folder <folder> (its lock file "
-         "<lock> is held), but this start could not reach it: its socket "
-         "/tmp/strandwright-old/sock takes no connection"},
+         "<lock> is held), but this start could not reach it: no socket stands at "
+         "/tmp/strandwright-old/sock in this start's view"},
+        {"an older version's lines naming a live copy that could not listen", Lines::GivenHeld,
+         older(unlocked.pid(), noSocket), false, Claim::NotReached,
+         "Strandwright is already running on the preferences folder <folder> (its lock file "
+         "<lock> is held), but this start could not reach it: the socket folder could not be "
+         "made."},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -506,6 +529,18 @@ TEST_F(SingleInstanceTest, AClaimBelievesOnlyLinesThatCanNameThisFoldersCopy)
             QFile file(lockFile(prefs.path()));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             ASSERT_EQ(file.write(text), text.size());
+        }
+        // The live copy the lines name holds the lock file, as the program does.
+        std::unique_ptr<locktest::Child> holder;
+        if (row.lines == Lines::GivenHeld) {
+            holder = std::make_unique<locktest::Child>(true, ::getuid(),
+                                                       QFile::encodeName(lockFile(prefs.path())));
+            QFile file(lockFile(prefs.path()));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            const QByteArray lines =
+                QByteArray(text).replace(QByteArray::number(unlocked.pid()),
+                                         QByteArray::number(holder->pid()));
+            ASSERT_EQ(file.write(lines), lines.size());
         }
         if (row.sharedDisk) fw::setFileSystemTypeSeen(NFS_SUPER_MAGIC);
         fw::SingleInstance start(prefs.path(), 50);
@@ -527,7 +562,7 @@ TEST_F(SingleInstanceTest, AClaimBelievesOnlyLinesThatCanNameThisFoldersCopy)
         if (row.claim == Claim::Runs) {
             EXPECT_TRUE(told.startsWith(
                 "pid=" + QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
-        } else {
+        } else if (!holder) {
             EXPECT_EQ(told, text);
         }
     }

@@ -1,4 +1,4 @@
-#include "framework/single_instance.h"
+#include "framework/one_copy/single_instance.h"
 
 #include <signal.h>
 #include <sys/socket.h>
@@ -19,7 +19,7 @@
 #include <cstring>
 
 #include "framework/core/file_systems.h"
-#include "framework/lock_holders.h"
+#include "framework/one_copy/lock_holders.h"
 
 namespace fw {
 
@@ -58,19 +58,6 @@ QString chosenSocketFolder(const QString& runtime, const QString& temporary)
     if (!QDir::isAbsolutePath(temporary) || !roomForSocket(folder))
         return QDir(QStringLiteral("/tmp")).filePath(own);
     return folder;
-}
-
-// Whose the socket `socket` a lock file's lines name is: the user owning its folder,
-// which a copy makes for its user alone.
-void ownerOfSocket(const QString& socket, ClaimFacts& facts)
-{
-    using Owner = ClaimFacts::SocketOwner;
-    struct stat folder {};
-    if (socket.isEmpty() ||
-        ::stat(QFile::encodeName(QFileInfo(socket).absolutePath()).constData(), &folder) != 0)
-        return;
-    facts.socketOwner = folder.st_uid == ::getuid() ? Owner::ThisUser : Owner::AnotherUser;
-    if (folder.st_uid != ::getuid()) facts.socketUser = userName(folder.st_uid);
 }
 
 }  // namespace
@@ -125,13 +112,22 @@ QString SingleInstance::serverName(const QString& folder, QString& failure)
 
 SingleInstance::Claim SingleInstance::claim()
 {
+    using Step = OneCopyDecision::Step;
     // The wait for the holder's answer starts once the lock is found held: however
     // long the lock call itself took (a slow disk, a loaded machine), the holder has
     // its whole while to answer.
     QDeadlineTimer deadline(QDeadlineTimer::Forever);
     QDeadlineTimer endDeadline(QDeadlineTimer::Forever);
+    InstanceLock::Claiming claiming;
+    claiming.endWaitSeconds = endWaitMs_ / 1000;
     for (;;) {
-        switch (lock_.tryHold()) {
+        claiming.answerWaitOver = deadline.hasExpired();
+        claiming.endWaitOver = endDeadline.hasExpired();
+        const InstanceLock::State state = lock_.tryHold(claiming);
+        // An answer counts at the look right after it: a copy not reached yet is asked
+        // again at the next.
+        claiming.socket = {};
+        switch (state) {
         case InstanceLock::State::Held:
             listen();
             return Claim::Runs;
@@ -142,70 +138,64 @@ SingleInstance::Claim SingleInstance::claim()
             if (deadline.isForever()) deadline.setRemainingTime(answerWaitMs_);
             break;
         }
-        const InstanceLock::Holder holder = lock_.holder();
-        ClaimFacts facts;
-        facts.lines = holder;
-        facts.holders = holder.locks;
-        facts.thisHost = InstanceLock::thisHost();
-        facts.thisUser = userName(::getuid());
-        facts.linesOfAnotherNamespace = holder.host == facts.thisHost &&
-                                        holder.pidNamespace != 0 && pidNamespace() != 0 &&
-                                        holder.pidNamespace != pidNamespace();
-        if (facts.linesOfAnotherNamespace) ownerOfSocket(holder.socket, facts);
-        else if (holder.pid > 0 && holder.host == facts.thisHost) {
-            // Lines that name their process exactly name it only where all they tell
-            // is its own: a number handed on names no copy that runs.
-            facts.namedRuns = processRuns(holder.pid) &&
-                              (!holder.exact() || lock_.named(holder) == Named::ALiveCopy);
-            facts.named = holderFacts(holder.pid, true);
+        const OneCopyDecision& decision = lock_.decision();
+        if (decision.step == Step::Ask) {
+            claiming.socket = ask(lock_.facts().lines.socket, deadline);
+            continue;
         }
-        facts.lockFree = holder.lockFree;
-        facts.locksSeenHere = fileSystemAt(QFile::encodeName(folder_).constData()).locksSeenHere;
-        facts.answerWaitOver = deadline.hasExpired();
-        facts.endWaitOver = endDeadline.hasExpired();
-        facts.folder = folder_;
-        facts.lockFile = lock_.file();
-        facts.endWaitSeconds = endWaitMs_ / 1000;
-        ClaimDecision decision = decideClaim(facts);
-        if (decision.step == ClaimDecision::Step::Ask) {
-            facts.asked = ask(holder.socket, deadline, facts);
-            facts.answerWaitOver = deadline.hasExpired();
-            decision = decideClaim(facts);
-        }
-        if (decision.step == ClaimDecision::Step::AwaitEnd && endDeadline.isForever()) {
+        if (decision.step == Step::AwaitEnd && endDeadline.isForever()) {
             endDeadline.setRemainingTime(endWaitMs_);
             qCInfo(instanceLog, "the copy holding the folder is quitting (process %lld); "
-                                "waiting for it to end", static_cast<long long>(holder.pid));
+                                "waiting for it to end",
+                    static_cast<long long>(lock_.facts().lines.pid));
         }
-        if (decision.step == ClaimDecision::Step::End) {
+        if (decision.step == Step::End) {
             decision_ = decision;
             if (decision.claim == Claim::Unguarded) lockFailure_ = decision.why;
             return decision.claim;
         }
-        const QDeadlineTimer& next =
-            decision.step == ClaimDecision::Step::AwaitEnd ? endDeadline : deadline;
+        const QDeadlineTimer& next = decision.step == Step::AwaitEnd ? endDeadline : deadline;
         QThread::msleep(static_cast<unsigned long>(std::min(remainingMs(next), kRetryMs)));
     }
 }
 
-ClaimFacts::Asked SingleInstance::ask(const QString& socketName, const QDeadlineTimer& deadline,
-                                     ClaimFacts& facts)
+SocketFacts SingleInstance::ask(const QString& socketName, const QDeadlineTimer& deadline)
 {
-    using Asked = ClaimFacts::Asked;
+    using Asked = SocketFacts::Asked;
+    using Failure = SocketFacts::Failure;
+    SocketFacts facts;
+    facts.socket = socketName;
     QLocalSocket socket;
     socket.connectToServer(socketName);
     if (!socket.waitForConnected(remainingMs(deadline))) {
-        facts.askedWhy = QStringLiteral("its socket %1 takes no connection (%2)")
-                             .arg(socketName, socket.errorString());
-        return Asked::NotReached;
+        facts.asked = Asked::NotReached;
+        switch (socket.error()) {
+        case QLocalSocket::ServerNotFoundError:
+            facts.failure = Failure::NoSocket;
+            break;
+        case QLocalSocket::ConnectionRefusedError:
+            facts.failure = Failure::NobodyListens;
+            break;
+        case QLocalSocket::SocketAccessError:
+            facts.failure = Failure::NoAccess;
+            break;
+        case QLocalSocket::SocketTimeoutError:
+            facts.failure = Failure::TimedOut;
+            break;
+        case QLocalSocket::PeerClosedError:
+            facts.failure = Failure::Closed;
+            break;
+        default:
+            facts.failure = Failure::Other;
+            break;
+        }
+        return facts;
     }
     uid_t user = 0;
     pid_t process = 0;
     if (!instance_request::peer(socket.socketDescriptor(), user, process) || user != ::getuid()) {
-        facts.askedWhy =
-            QStringLiteral("what listens at its socket %1 is a process of another user")
-                .arg(socketName);
-        return Asked::OtherUser;
+        facts.asked = Asked::OtherUser;
+        return facts;
     }
     facts.answeredBy = process;
     socket.write(instance_request::kLine);
@@ -220,16 +210,19 @@ ClaimFacts::Asked SingleInstance::ask(const QString& socketName, const QDeadline
            socket.state() == QLocalSocket::ConnectedState &&
            socket.waitForReadyRead(remainingMs(deadline))) {
     }
-    if (socket.bytesAvailable() > 0)
-        return socket.read(sizeof(instance_request::kAnswer) - 1) == instance_request::kAnswer
-                   ? Asked::Answered
-                   : Asked::NotReached;
-    facts.askedWhy = QStringLiteral("it closed the connection unanswered");
+    if (socket.bytesAvailable() > 0) {
+        facts.asked = socket.read(sizeof(instance_request::kAnswer) - 1) == instance_request::kAnswer
+                          ? Asked::Answered
+                          : Asked::NotReached;
+        return facts;
+    }
+    facts.failure = Failure::Closed;
     // Reached, and its process still runs: stopped or hung. One in a process namespace
     // this start cannot see (0) holds the connection open while it runs.
     const bool runs = process == 0 || processRuns(process);
-    return socket.state() == QLocalSocket::ConnectedState && runs ? Asked::NoAnswer
-                                                                  : Asked::NotReached;
+    facts.asked = socket.state() == QLocalSocket::ConnectedState && runs ? Asked::NoAnswer
+                                                                         : Asked::NotReached;
+    return facts;
 }
 
 void SingleInstance::listen()

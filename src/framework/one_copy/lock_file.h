@@ -12,7 +12,8 @@
 
 #include <vector>
 
-#include "framework/start_claim.h"
+#include "framework/one_copy/facts.h"
+#include "framework/one_copy/lock_lines.h"
 
 namespace fw::lock_file {
 
@@ -20,17 +21,7 @@ namespace fw::lock_file {
 // the lock file's name.
 inline constexpr char kBeside[] = ".new-";
 
-// The lines naming this process (its number, host, process namespace, start time
-// and the boot's id) around `told` (where it listens, or that it quits): the first
-// two as every version writes them, the namespace before `told`, the rest after.
-QByteArray linesOfThisCopy(const ThisCopy& self, const QByteArray& told = {});
-// The file's text holding `lines`: an empty line ends them, so that a start reading a
-// file rewritten in place (written whole, then cut to its length) never takes the old
-// text's tail for lines.
-QByteArray textOf(const QByteArray& lines);
-// What the holder of the open lock file `fd` wrote into it: nothing but `cut` where
-// the lines read lack their end, unless they are an older version's whole (its
-// number, host and socket, which it wrote without an end).
+// What the holder of the open lock file `fd` wrote into it (linesOfText of its start).
 HolderLines linesOf(int fd);
 
 // Whether `fd` is open for writing.

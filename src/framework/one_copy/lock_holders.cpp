@@ -1,4 +1,4 @@
-#include "framework/lock_holders.h"
+#include "framework/one_copy/lock_holders.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -9,8 +9,10 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 
 #include <cerrno>
 #include <algorithm>
@@ -199,28 +201,66 @@ bool tiedByTheHolder(qint64 process, const QByteArray& where, const LockedFile& 
     });
 }
 
-// Every flock /proc/locks lists on the file `at` names (statx's arguments). Only a
-// flock is the program's: POSIX and open-file-description locks neither block nor
-// are blocked by it on a local disk. An entry is tied to this very file by its
-// device and inode where those name one file, else by its holder's open files
-// (btrfs numbers the inodes of each subvolume apart, so a file of another subvolume
-// may carry the same numbers); one that cannot be tied so (another user's process on
-// a mirror's file system, whose open files this user may not look at) is still a
-// process of this computer's, and is listed untied.
-std::vector<LockHolder> locksOnFile(int folder, const char* at, int flags,
-                                    const FileSystemKind& kind)
+// Where the lock table places a flock it prints on `where` ("fe:00:10952911"): its
+// disk's kind as the mount table names it (`mounts` caches the look-ups), and the device
+// stat gives the file as its holder's own descriptor shows it, where shown.
+LockPlace placeOf(const QByteArray& where, qint64 process, QHash<QByteArray, FileSystemKind>& mounts)
+{
+    LockPlace place;
+    const qsizetype inode = where.lastIndexOf(':');
+    if (inode < 0) return place;
+    const QByteArray device = where.left(inode);
+    place.device = QString::fromLatin1(device);
+    place.inode = where.mid(inode + 1).toULongLong();
+    if (!mounts.contains(device)) {
+        const Mount mount = mountWhere([&](const Mount& m) { return m.device == device; });
+        mounts.insert(device, fileSystemNamed(mount.type.toStdString()));
+    }
+    const FileSystemKind kind = mounts.value(device);
+    place.local = kind.locksSeenHere;
+    place.ownFilesOnly = kind.showsOnlyItsOwn;
+    if (process > 0) {
+        const std::vector<struct stat> files = filesCarrying(process, where);
+        if (!files.empty()) place.fileDevice = files.front().st_dev;
+    }
+    return place;
+}
+
+// Every flock /proc/locks lists on the file `at` names (statx's arguments), and with
+// `copies` every exclusive one of a process running this program. Only a flock is the
+// program's: POSIX and open-file-description locks neither block nor are blocked by it
+// on a local disk. An entry is tied to this very file by its device and inode where
+// those name one file, else by its holder's open files (btrfs numbers the inodes of
+// each subvolume apart, so a file of another subvolume may carry the same numbers); one
+// that cannot be tied so (another user's process on a mirror's file system, whose open
+// files this user may not look at) is still a process of this computer's, and is
+// listed untied.
+std::vector<LockHolder> tableOf(int folder, const char* at, int flags, const FileSystemKind& kind,
+                                bool copies)
 {
     std::vector<LockHolder> found;
     LockedFile file;
     if (!lockedFile(folder, at, flags, kind, file)) return found;
-    for (const QByteArray& line : flockLinesOn(file.where, readLockTable)) {
+    QHash<QByteArray, FileSystemKind> mounts;
+    const auto wanted = [&](const QList<QByteArray>& fields) {
+        return file.where.contains(fields[5]) || (copies && fields[3] == "WRITE");
+    };
+    for (const QByteArray& line : flockLinesWhere(wanted, readLockTable)) {
         // "FLOCK ADVISORY WRITE 17287 fe:00:10952911 0 EOF"
         const QList<QByteArray> fields = line.split(' ');
         const qint64 process = fields[3].toLongLong();
         const bool runs = process > 0 && processRuns(process);
+        const bool onThisFile = file.where.contains(fields[4]);
+        if (!onThisFile && !(runs && runsThisProgram(process))) continue;
         LockHolder holder = holderFacts(runs ? process : 0, fields[2] == "WRITE");
-        holder.tied =
-            file.inodesNameOneFile || (runs && tiedByTheHolder(process, fields[4], file));
+        holder.onThisFile = onThisFile;
+        holder.tied = onThisFile && (file.inodesNameOneFile ||
+                                     (runs && tiedByTheHolder(process, fields[4], file)));
+        if (runs) {
+            holder.ownNumber = ownNumberOf(process);
+            holder.started = processStartTime(process);
+        }
+        holder.place = placeOf(fields[4], runs ? process : 0, mounts);
         found.push_back(holder);
     }
     return found;
@@ -233,32 +273,6 @@ QList<QByteArray> flockLinesOn(const QList<QByteArray>& where,
 {
     return flockLinesWhere(
         [&](const QList<QByteArray>& fields) { return where.contains(fields[5]); }, readTable);
-}
-
-std::vector<LockPlace> flocksOf(qint64 process)
-{
-    const QByteArray number = QByteArray::number(process);
-    std::vector<LockPlace> places;
-    const QList<QByteArray> lines = flockLinesWhere(
-        [&](const QList<QByteArray>& fields) { return fields[4] == number; }, readLockTable);
-    for (const QByteArray& line : lines) {
-        // "FLOCK ADVISORY WRITE 17287 fe:00:10952911 0 EOF"
-        const QByteArray where = line.split(' ').value(4);
-        const qsizetype inode = where.lastIndexOf(':');
-        if (inode < 0) continue;
-        LockPlace place;
-        place.device = QString::fromLatin1(where.left(inode));
-        place.inode = where.mid(inode + 1).toULongLong();
-        const QByteArray device = where.left(inode);
-        const Mount mount = mountWhere([&](const Mount& m) { return m.device == device; });
-        const FileSystemKind kind = fileSystemNamed(mount.type.toStdString());
-        place.local = kind.locksSeenHere;
-        place.ownFilesOnly = kind.showsOnlyItsOwn;
-        const std::vector<struct stat> files = filesCarrying(process, where);
-        if (!files.empty()) place.fileDevice = files.front().st_dev;
-        places.push_back(place);
-    }
-    return places;
 }
 
 LockPlace lockPlaceOf(int fd)
@@ -291,14 +305,16 @@ ProcessState processStateOf(const ProcessReads& reads)
     return {true, fields.value(22 - 3).toLongLong()};
 }
 
-std::vector<LockHolder> locksOn(int fd)
+std::vector<LockHolder> lockTable(int fd, bool copies)
 {
-    return locksOnFile(fd, "", AT_EMPTY_PATH, fileSystemOf(fd));
+    return tableOf(fd, "", AT_EMPTY_PATH, fileSystemOf(fd), copies);
 }
+
+std::vector<LockHolder> locksOn(int fd) { return lockTable(fd); }
 
 std::vector<LockHolder> locksOnPath(const char* path)
 {
-    return locksOnFile(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW, fileSystemAt(path));
+    return tableOf(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW, fileSystemAt(path), false);
 }
 
 QByteArray linkTarget(const char* link)
@@ -407,6 +423,23 @@ NamedProcess namedProcess(qint64 process)
     named.started = state.started;
     if (told && user != ::getuid()) named.user = userName(user);
     return named;
+}
+
+qint64 ownNumberOf(qint64 process)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(process));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        // "NSpid:\t12326\t1": from the namespace of the /proc read, inward.
+        if (line.startsWith("NSpid:")) return line.mid(6).simplified().split(' ').last().toLongLong();
+    }
+    return 0;
+}
+
+ThisCopy thisCopy(const QString& host, qint64 started)
+{
+    return {QCoreApplication::applicationPid(), host, started, bootId(), pidNamespace(),
+            userName(::getuid())};
 }
 
 LockHolder holderFacts(qint64 process, bool exclusive)

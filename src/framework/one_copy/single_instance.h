@@ -18,17 +18,16 @@
 // than the copy the lock file names holds it. What the system tells of the holder
 // (its user, whether it runs this program) outweighs the lock file's lines, which name
 // a copy only where the number, start time and boot they tell are all its own. The
-// claim gathers what it observes and leaves every judgement, and the words said,
-// to decideClaim (start_claim.h).
+// claim gathers what it observes (InstanceLock) and asks where it is told to, and
+// leaves every judgement, and the words said, to decideOneCopy (decision.h).
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
 #include <QThread>
 
-#include "framework/instance_listener.h"
-#include "framework/instance_lock.h"
-#include "framework/start_claim.h"
+#include "framework/one_copy/instance_listener.h"
+#include "framework/one_copy/instance_lock.h"
 
 namespace fw {
 
@@ -125,16 +124,15 @@ private:
     static QString socketPlace(const QString& folder);
     void listen();
     void stopListening();
-    // Asks the copy listening at `socket` to the front; what it learns goes into
-    // `facts` (who answered, why it was not reached).
-    ClaimFacts::Asked ask(const QString& socket, const QDeadlineTimer& deadline,
-                          ClaimFacts& facts);
+    // Asks the copy listening at `socket` to the front: who answered, or why it was
+    // not reached.
+    SocketFacts ask(const QString& socket, const QDeadlineTimer& deadline);
 
     InstanceLock lock_;
     QString folder_;
     QString lockFailure_;
     QString listenFailure_;
-    ClaimDecision decision_;
+    OneCopyDecision decision_;
     int answerWaitMs_;
     int requestWaitMs_;
     int endWaitMs_;

@@ -1,12 +1,13 @@
 #pragma once
-// What the system of this computer tells of a lock file's holders: every flock its
-// lock table lists on the file, the process holding each, the user that process
-// runs as, and whether it runs this very program. A start names a holder from
-// these, and decides by them alone where it cannot open the file. Every reader of
-// the lock table goes through locksOn, which knows the file system's own device
-// number (/proc/locks prints the one the mount table gives, while btrfs gives stat
-// another for each subvolume) and counts an entry only where it is tied to this
-// very file.
+// What the system of this computer tells of a lock file's holders and of copies of
+// the program: every flock its lock table lists on the file, and every exclusive one
+// a process running this program holds elsewhere, with the process holding each (its
+// number here and in its own namespace, its start), the user it runs as, whether it
+// runs this very program, and where the flock lies. Every reader of the lock table
+// goes through lockTable, which knows the file system's own device number
+// (/proc/locks prints the one the mount table gives, while btrfs gives stat another
+// for each subvolume) and ties an entry to this very file only where it can. These
+// reads decide nothing: decideOneCopy (decision.h) judges them.
 #include <sys/types.h>
 
 #include <QByteArray>
@@ -16,16 +17,20 @@
 #include <functional>
 #include <vector>
 
-#include "framework/start_claim.h"
+#include "framework/one_copy/facts.h"
 
 namespace fw {
 
-// Every flock held on the file open as `fd` (not one only waited for; POSIX and
-// open-file-description locks are other programs'), each with its holder as the
-// system tells it. An entry is tied to the file where its device and inode name this
-// file alone, or where the holder's open files (/proc/PID/fdinfo, shown to this user
-// for its own processes) carry it on this file; one listed on its device and inode
-// that cannot be tied so comes untied (LockHolder::tied).
+// The lock table as a start or a copy reads it for the file open as `fd`: every flock
+// on it (not one only waited for; POSIX and open-file-description locks are other
+// programs'), and, with `copies`, every exclusive flock held by a process running this
+// program wherever it lies, each with its holder and place as the system tells them.
+// An entry on the file is tied to it where its device and inode name this file alone,
+// or where the holder's open files (/proc/PID/fdinfo, shown to this user for its own
+// processes) carry it on this file; one listed on its device and inode that cannot be
+// tied so comes untied (LockHolder::tied).
+std::vector<LockHolder> lockTable(int fd, bool copies = false);
+// Every flock on the file open as `fd` (lockTable without the copies elsewhere).
 std::vector<LockHolder> locksOn(int fd);
 // The same for the file `path` names (a link itself, never what it leads to).
 std::vector<LockHolder> locksOnPath(const char* path);
@@ -73,6 +78,12 @@ bool runsThisProgram(qint64 process);
 // What the system tells of `process` (0: none the table names that runs) holding a
 // lock; hidden where it names none, or hides the process's user.
 LockHolder holderFacts(qint64 process, bool exclusive);
+// Its number in the process namespace it runs in (the last of the numbers
+// /proc/PID/status's NSpid gives, from this start's namespace inward), 0 where the
+// system does not tell.
+qint64 ownNumberOf(qint64 process);
+// This process as its lock file's lines name it, with its user.
+ThisCopy thisCopy(const QString& host, qint64 started);
 // When `process` started, in clock ticks since the boot (/proc/PID/stat, its 22nd
 // field): with its number, it names the process alone in this boot. 0 where the
 // system does not tell.
@@ -87,11 +98,7 @@ QString bootId();
 NamedProcess namedProcess(qint64 process);
 
 // Where the lock table places a flock on the file open as `fd`: its file system's
-// device as /proc/locks prints it, its inode and its disk's kind.
+// device as /proc/locks prints it, its inode, its disk's kind, and stat's device.
 LockPlace lockPlaceOf(int fd);
-// Where the lock table shows the flocks `process` holds (none where it holds none, or
-// runs in another process namespace), each with its disk's kind as the mount table
-// names it, and the device its own descriptor shows where it is shown to this user.
-std::vector<LockPlace> flocksOf(qint64 process);
 
 }  // namespace fw

@@ -1,4 +1,4 @@
-#include "framework/instance_lock.h"
+#include "framework/one_copy/instance_lock.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -14,6 +14,7 @@
 #include <QLoggingCategory>
 #include <QSysInfo>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -22,8 +23,8 @@
 
 #include "framework/core/file_systems.h"
 #include "framework/limit_clock.h"
-#include "framework/lock_file.h"
-#include "framework/lock_holders.h"
+#include "framework/one_copy/lock_file.h"
+#include "framework/one_copy/lock_holders.h"
 
 namespace fw {
 
@@ -79,12 +80,39 @@ unsigned continuesSoFar()
     return continued.load();
 }
 
-InstanceLock::Holder readHolder(int fd)
+// Whose the folder holding the socket `socket` the lines name is: a copy makes it for
+// its user alone.
+void ownerOfSocket(const QString& socket, SocketFacts& facts)
 {
-    InstanceLock::Holder holder;
-    static_cast<HolderLines&>(holder) = linesOf(fd);
-    holder.locks = locksOn(fd);
-    return holder;
+    using Owner = SocketFacts::Owner;
+    struct stat folder {};
+    if (socket.isEmpty() ||
+        ::stat(QFile::encodeName(QFileInfo(socket).absolutePath()).constData(), &folder) != 0)
+        return;
+    facts.owner = folder.st_uid == ::getuid() ? Owner::ThisUser : Owner::AnotherUser;
+    if (folder.st_uid != ::getuid()) facts.ownerName = userName(folder.st_uid);
+}
+
+// The lock table's entry of this process's own lock on the file, which it holds as it
+// reads the table, is not another holder's.
+void dropOwnLock(std::vector<LockHolder>& table, bool exclusive)
+{
+    const qint64 self = QCoreApplication::applicationPid();
+    const auto own = std::ranges::find_if(table, [&](const LockHolder& holder) {
+        return holder.onThisFile && holder.process == self && holder.exclusive == exclusive;
+    });
+    if (own != table.end()) table.erase(own);
+}
+
+// Where a file of the folder `folder` would lie, for a lock file this user may not open.
+LockPlace placeIn(const QString& folder)
+{
+    const FileSystemKind kind =
+        fileSystemAt(QFile::encodeName(folder).constData());
+    LockPlace place;
+    place.local = kind.locksSeenHere;
+    place.ownFilesOnly = kind.showsOnlyItsOwn;
+    return place;
 }
 
 }  // namespace
@@ -137,21 +165,7 @@ InstanceLock::~InstanceLock()
 
 QString InstanceLock::thisHost() { return QSysInfo::machineHostName(); }
 
-ThisCopy InstanceLock::self() const
-{
-    return {QCoreApplication::applicationPid(), thisHost(), started_, bootId(), pidNamespace()};
-}
-
-Named InstanceLock::named(const HolderLines& lines) const
-{
-    // This copy's own lines, at every look, ask the system nothing.
-    const ThisCopy own = self();
-    // A number of another process namespace names no process here to ask about.
-    const bool elsewhere = lines.pidNamespace != 0 && lines.pidNamespace != own.pidNamespace;
-    const bool other =
-        lines.known() && lines.host == own.host && lines.pid != own.pid && !elsewhere;
-    return whomLinesName(lines, other ? namedProcess(lines.pid) : NamedProcess{}, own);
-}
+ThisCopy InstanceLock::self() const { return thisCopy(thisHost(), started_); }
 
 void InstanceLock::closeFile()
 {
@@ -167,48 +181,59 @@ bool InstanceLock::holdsTheFileAtItsPlace() const
            ::lstat(QFile::encodeName(file_).constData(), &there) == 0 && sameFile(held, there);
 }
 
-LockFacts InstanceLock::observe(const QByteArray& path, const QByteArray& lines)
+OneCopyFacts InstanceLock::observe(const QByteArray& path, const QByteArray& lines,
+                                   const Claiming& claiming)
 {
-    LockFacts facts;
-    fd_ = openLockFile(path, facts.openWhy, lines);
+    using Opened = LockFacts::Opened;
+    using Answer = LockFacts::Answer;
+    OneCopyFacts facts;
+    facts.self = self();
+    facts.answerWaitOver = claiming.answerWaitOver;
+    facts.endWaitOver = claiming.endWaitOver;
+    facts.endWaitSeconds = claiming.endWaitSeconds;
+    facts.folder = QFileInfo(file_).absolutePath();
+    facts.lockFile = file_;
+    LockFacts& lock = facts.lock;
+    fd_ = openLockFile(path, lock.openWhy, lines);
     struct stat there {};
     if (fd_ >= 0) {
-        facts.opened = writable(fd_) ? LockFacts::Opened::ReadWrite : LockFacts::Opened::ReadOnly;
-        facts.exclusive = lockAnswer(fd_, LOCK_EX, facts.lockWhy);
-        if (facts.exclusive == LockFacts::Answer::NeedsWrite)
-            facts.shared = lockAnswer(fd_, LOCK_SH, facts.lockWhy);
+        lock.opened = writable(fd_) ? Opened::ReadWrite : Opened::ReadOnly;
+        lock.exclusive = lockAnswer(fd_, LOCK_EX, lock.lockWhy);
+        if (lock.exclusive == Answer::NeedsWrite)
+            lock.shared = lockAnswer(fd_, LOCK_SH, lock.lockWhy);
         // The file may be removed between its open and its lock (by the user): the lock
         // then holds a file no other start finds, and is taken again.
-        facts.atItsPlace = holdsTheFileAtItsPlace();
-        if (facts.exclusive == LockFacts::Answer::Locked ||
-            facts.shared == LockFacts::Answer::Locked) {
-            const HolderLines found = linesOf(fd_);
-            facts.linesCut = found.cut;
-            facts.namesALiveCopy = named(found) == Named::ALiveCopy;
-            // A copy whose lock the table shows on another file holds another folder:
-            // this one was copied from it, lines and all.
-            if (facts.namesALiveCopy)
-                facts.namedLocksElsewhere = locksElsewhere(lockPlaceOf(fd_), flocksOf(found.pid));
-        }
+        lock.atItsPlace = holdsTheFileAtItsPlace();
+        facts.lines = linesOf(fd_);
+        facts.ours = lockPlaceOf(fd_);
+        facts.table = lockTable(fd_, true);
+        if (lock.exclusive == Answer::Locked) dropOwnLock(facts.table, true);
+        else if (lock.shared == Answer::Locked) dropOwnLock(facts.table, false);
     } else if (errno == EACCES && ::lstat(path.constData(), &there) == 0 &&
                S_ISREG(there.st_mode)) {
         // Another member of a group sharing the folder made the file, and the system's
         // rule lets only them open it: the system's lock table says whether a copy
         // holds it, since this user can neither lock it nor read its lines.
-        facts.opened = LockFacts::Opened::NotPermitted;
-        facts.holders = locksOnPath(path.constData());
-        facts.owner = userName(there.st_uid);
-        facts.locksSeenHere =
-            fileSystemAt(QFile::encodeName(QFileInfo(file_).absolutePath()).constData())
-                .locksSeenHere;
+        lock.opened = Opened::NotPermitted;
+        lock.owner = userName(there.st_uid);
+        facts.table = locksOnPath(path.constData());
+        facts.ours = placeIn(facts.folder);
+        facts.lines.form = HolderLines::Form::Unread;
+        facts.lines.unread = lock.openWhy;
     } else {
-        facts.opened = LockFacts::Opened::Refused;
+        lock.opened = Opened::Refused;
     }
+    if (facts.lines.pid > 0) facts.named = namedProcess(facts.lines.pid);
+    // An answer at the socket these lines name counts; one at another's does not.
+    if (claiming.socket.socket == facts.lines.socket) facts.socket = claiming.socket;
+    facts.socket.socket = facts.lines.socket;
+    ownerOfSocket(facts.lines.socket, facts.socket);
     return facts;
 }
 
-InstanceLock::State InstanceLock::tryHold()
+InstanceLock::State InstanceLock::tryHold(const Claiming& claiming)
 {
+    using Step = OneCopyDecision::Step;
     // Watched from before the file is opened: whatever takes its place from then on
     // is looked at (see look), also in the moment between taking it and its watch.
     const QString folder = QFileInfo(file_).absolutePath();
@@ -216,56 +241,59 @@ InstanceLock::State InstanceLock::tryHold()
     QMutexLocker locked(&mutex_);
     closeFile();
     const QByteArray path = QFile::encodeName(file_);
-    unopened_ = Holder();
     owner_.clear();
-    lockFree_ = false;
     const QByteArray lines = linesOfThisCopy(self());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        LockFacts facts = observe(path, lines);
-        LockDecision decision = decideLock(facts);
+        OneCopyFacts facts = observe(path, lines, claiming);
+        OneCopyDecision decision = decideOneCopy(facts);
         int own = -1;
         QByteArray replaced;
-        if (decision.step == LockDecision::Step::TakeOver) {
-            facts.placed = putOwnFile(path, lines, fd_, own, replaced, facts.takeOverWhy);
+        if (decision.step == Step::TakeOver) {
+            LockFacts& lock = facts.lock;
+            lock.placed = putOwnFile(path, lines, fd_, own, replaced, lock.takeOverWhy);
             // Not placed, and no reason: the file it looked at was replaced meanwhile.
-            if (!facts.placed && facts.takeOverWhy.isEmpty()) facts.atItsPlace = false;
-            if (facts.placed) facts.replaced = heldByOthers(replaced);
-            decision = decideLock(facts);
+            if (!lock.placed && lock.takeOverWhy.isEmpty()) lock.atItsPlace = false;
+            if (lock.placed) lock.replaced = heldByOthers(replaced);
+            decision = decideOneCopy(facts);
         }
+        facts_ = facts;
+        decision_ = decision;
         switch (decision.step) {
-        case LockDecision::Step::OpenAgain:
+        case Step::OpenAgain:
             closeFile();
             continue;
-        case LockDecision::Step::PutBack:
-            // Put back, and this start's own file goes; its holder's lines are read at
-            // the next look.
+        case Step::PutBack:
+            // Put back, and this start's own file goes; its holder is named at the
+            // next look.
             if (exchange(replaced, path)) ::unlink(replaced.constData());
             ::close(own);
             closeFile();
-            unopened_.locks = std::move(facts.replaced);
-            return State::HeldByAnother;
-        case LockDecision::Step::HeldByAnother:
-            // Its lock, kept apart from the copy's, is no hold of the folder; nor while
-            // its lines are read cut short.
-            if (facts.namesALiveCopy || facts.linesCut) {
-                ::flock(fd_, LOCK_UN);
-                lockFree_ = true;
-            }
-            if (fd_ < 0) {
-                unopened_.locks = facts.holders;
-                unopened_.unread = facts.openWhy;
-            }
-            return State::HeldByAnother;
-        case LockDecision::Step::Unguarded:
+            continue;
+        case Step::Unguarded:
             failure_ = decision.why;
             owner_ = decision.owner;
             closeFile();
             return State::NoLock;
-        case LockDecision::Step::TakeOver:  // decided above
-        case LockDecision::Step::Hold:
+        case Step::Hold:
             break;
+        case Step::TakeOver:  // decided above
+        case Step::Ask:
+        case Step::AwaitEnd:
+        case Step::End:
+        case Step::Wait:
+        case Step::Keep:
+        case Step::LookAtThePlace:
+        case Step::PutOwnBack:
+        case Step::MakeAgain:
+        case Step::TakeBack:
+        case Step::GiveUp:
+        case Step::CannotKeep:
+            // Another holds the folder, or may: this start holds nothing meanwhile.
+            if (own >= 0) ::close(own);
+            closeFile();
+            return State::HeldByAnother;
         }
-        if (facts.namedLocksElsewhere)
+        if (decision.namedHoldsAnother)
             qCInfo(lockLog).noquote() << "the lock file" << file_
                                       << "names a copy whose lock is on another file (this "
                                          "folder was copied from its folder); holding it";
@@ -434,14 +462,6 @@ void InstanceLock::watchFile()
     if (folder_.addPath(file_)) watched_ = held.st_ino;
 }
 
-InstanceLock::Holder InstanceLock::holder() const
-{
-    const QMutexLocker locked(&mutex_);
-    Holder holder = fd_ < 0 ? unopened_ : readHolder(fd_);
-    holder.lockFree = lockFree_;
-    return holder;
-}
-
 InstanceLock::Loss InstanceLock::loss() const
 {
     const QMutexLocker locked(&mutex_);
@@ -482,53 +502,72 @@ void InstanceLock::holdAgain(int fd)
     write(told_.toUtf8());
 }
 
-InstanceLock::Loss InstanceLock::lossTo(const HolderLines& lines, int fd) const
+InstanceLock::Loss InstanceLock::lossTo(const HolderLines& lines, int fd,
+                                        const OneCopyDecision& decision) const
 {
     Loss loss;
     loss.by = lines;
     loss.removed = removedSeen_;
+    // The copy the decision found the lines naming, with its user as the system shows
+    // it; otherwise the user whose file it is.
     struct stat taken {};
-    uid_t user = 0;
-    if (lines.host == thisHost() && lines.pid > 0 && userOfProcess(lines.pid, user)) {
-        if (user != ::getuid()) loss.user = userName(user);
-    } else if (::fstat(fd, &taken) == 0 && taken.st_uid != ::getuid()) {
+    if (decision.process > 0) loss.user = decision.user;
+    else if (::fstat(fd, &taken) == 0 && taken.st_uid != ::getuid())
         loss.user = userName(taken.st_uid);
-    }
     return loss;
 }
 
-KeepFacts::Own InstanceLock::ownStands(QByteArray& at) const
+KeepLook::Own InstanceLock::ownStands(QByteArray& at) const
 {
-    if (holdsTheFileAtItsPlace()) return KeepFacts::Own::AtItsPlace;
+    if (holdsTheFileAtItsPlace()) return KeepLook::Own::AtItsPlace;
     // Exchanged out by a start taking the folder, under the name it gives its own
     // file: standing there, not removed.
     at = linkTarget(("/proc/self/fd/" + QByteArray::number(fd_)).constData());
     const QByteArray beside = '/' + QFile::encodeName(QFileInfo(file_).fileName()) + kBeside;
-    return at.contains(beside) && !at.endsWith(" (deleted)") ? KeepFacts::Own::ExchangedOut
-                                                             : KeepFacts::Own::Away;
+    return at.contains(beside) && !at.endsWith(" (deleted)") ? KeepLook::Own::ExchangedOut
+                                                             : KeepLook::Own::Away;
 }
 
-void InstanceLock::lookAtThePlace(KeepFacts& facts, PlaceLook& place) const
+void InstanceLock::readFile(int fd, OneCopyFacts& facts) const
 {
-    using Place = KeepFacts::Place;
+    facts.lines = linesOf(fd);
+    // This copy's own lines, at every look (every change in its socket's folder), ask
+    // the system nothing more.
+    const HolderLines& lines = facts.lines;
+    if (lines.form == HolderLines::Form::Whole && lines.pid == facts.self.pid &&
+        lines.started == facts.self.started && lines.pidNamespace == facts.self.pidNamespace)
+        return;
+    facts.ours = lockPlaceOf(fd);
+    facts.table = lockTable(fd, true);
+    if (lines.pid > 0) facts.named = namedProcess(lines.pid);
+}
+
+void InstanceLock::lookAtThePlace(OneCopyFacts& facts, PlaceLook& place) const
+{
+    using Place = KeepLook::Place;
     const QByteArray path = QFile::encodeName(file_);
     if (::lstat(path.constData(), &place.there) != 0 && errno == ENOENT) {
-        facts.place = Place::Nothing;
+        facts.keep.place = Place::Nothing;
         return;
     }
     place.fd = openLockFile(path, place.why);
     if (place.fd < 0) {
-        facts.place = errno == EACCES && S_ISREG(place.there.st_mode) ? Place::Unreadable
-                      : errno == ENOENT                                ? Place::Vanished
-                                                                       : Place::Unopened;
-        facts.why = place.why;
+        facts.keep.place = errno == EACCES && S_ISREG(place.there.st_mode) ? Place::Unreadable
+                           : errno == ENOENT                                ? Place::Vanished
+                                                                            : Place::Unopened;
+        facts.lock.openWhy = place.why;
         return;
     }
-    facts.place = Place::File;
+    facts.keep.place = Place::File;
+    facts.lock = {};
     facts.lines = linesOf(place.fd);
-    facts.named = named(facts.lines);
-    facts.shown = !othersOf(locksOn(place.fd)).empty();
-    if (!facts.shown) facts.lock = lockAnswer(place.fd, LOCK_EX, facts.why);
+    facts.ours = lockPlaceOf(place.fd);
+    facts.table = lockTable(place.fd, true);
+    if (facts.lines.pid > 0) facts.named = namedProcess(facts.lines.pid);
+    const bool shown = std::ranges::any_of(facts.table, [&](const LockHolder& holder) {
+        return holder.onThisFile && holder.exclusive && holder.process != facts.self.pid;
+    });
+    if (!shown) facts.lock.exclusive = lockAnswer(place.fd, LOCK_EX, facts.lock.lockWhy);
 }
 
 bool InstanceLock::putBack(const QByteArray& at, PlaceLook& place)
@@ -549,15 +588,17 @@ bool InstanceLock::putBack(const QByteArray& at, PlaceLook& place)
     return true;
 }
 
-InstanceLock::Loss InstanceLock::lossAt(const KeepFacts& facts, const KeepDecision& decision,
+InstanceLock::Loss InstanceLock::lossAt(const OneCopyFacts& facts,
+                                        const OneCopyDecision& decision,
                                         const PlaceLook& place) const
 {
     if (decision.inPlace) {
-        Loss loss = lossTo(facts.lines, fd_);
+        Loss loss = lossTo(facts.lines, fd_, decision);
         loss.inPlace = true;
         return loss;
     }
-    if (facts.place != KeepFacts::Place::Unreadable) return lossTo(facts.lines, place.fd);
+    if (facts.keep.place != KeepLook::Place::Unreadable)
+        return lossTo(facts.lines, place.fd, decision);
     // A file this user may not read: not this copy's, and what it tells unknown.
     Loss loss;
     loss.by.unread = place.why;
@@ -574,7 +615,7 @@ InstanceLock::Loss InstanceLock::lossAt(const KeepFacts& facts, const KeepDecisi
 
 bool InstanceLock::keep()
 {
-    using Step = KeepDecision::Step;
+    using Step = OneCopyDecision::Step;
     QMutexLocker locked(&mutex_);
     if (lost_) return false;
     if (!held_) return true;
@@ -582,20 +623,23 @@ bool InstanceLock::keep()
     // A file made again may meet one another made in that moment: what stands there
     // is then looked at at once.
     for (int look = 0; look < 2; ++look) {
-        KeepFacts facts;
-        facts.now = limitClock().now();
-        facts.wait = wait_;
+        OneCopyFacts facts;
+        facts.role = OneCopyFacts::Role::Keep;
+        facts.self = self();
+        facts.keep.now = limitClock().now();
+        facts.keep.wait = wait_;
         QByteArray at;
-        facts.own = ownStands(at);
-        if (facts.own == KeepFacts::Own::AtItsPlace) {
-            facts.lines = linesOf(fd_);
-            facts.named = named(facts.lines);
+        facts.keep.own = ownStands(at);
+        if (facts.keep.own == KeepLook::Own::AtItsPlace) {
+            // The file this copy holds, its own lock on it.
+            facts.lock.exclusive = LockFacts::Answer::Locked;
+            readFile(fd_, facts);
         }
-        KeepDecision decision = decideKeep(facts);
+        OneCopyDecision decision = decideOneCopy(facts);
         PlaceLook place;
         if (decision.step == Step::LookAtThePlace) {
             lookAtThePlace(facts, place);
-            decision = decideKeep(facts);
+            decision = decideOneCopy(facts);
         }
         wait_ = decision.wait;
         switch (decision.step) {
@@ -606,7 +650,7 @@ bool InstanceLock::keep()
         case Step::Wait:
             waiting_ = true;
             return true;
-        case Step::PutBack:
+        case Step::PutOwnBack:
             // Where another start changed the place meanwhile: looked at again soon.
             waiting_ = !putBack(at, place);
             return true;
@@ -635,6 +679,15 @@ bool InstanceLock::keep()
         case Step::CannotKeep:
             warnOnce(decision.why);
             return true;
+        case Step::Hold:  // a start's steps
+        case Step::OpenAgain:
+        case Step::TakeOver:
+        case Step::PutBack:
+        case Step::Ask:
+        case Step::AwaitEnd:
+        case Step::End:
+        case Step::Unguarded:
+            break;
         }
     }
     waiting_ = true;

@@ -9,29 +9,26 @@
 // at its place), and what stands there is looked at before a byte is read. The
 // holder writes into it what a later start needs to reach it (its process, its
 // host, its start time and the boot's id, where it listens, or that it is quitting);
-// a later start reads that back, a bounded read, and believes what the system says of
-// the lock over those lines, and those lines over a lock the system keeps apart
-// (through a mirror of the folder) where they name a copy that runs and wrote them,
-// unless the lock table shows that copy's lock on another file that cannot be this
-// one (a folder copied while its copy ran). Lines read without the empty line that
-// ends them were cut short and name nobody: read again, never held over nor taken;
-// but an older version's, which it wrote whole without that line, name their copy
-// by the older rule. A number holds only in the process namespace its lines name.
-// The copy's listener writes into it from a thread of its own; lines written over
-// in place are written back, unless another copy of this program that runs wrote
-// them (through a mirror of the folder): then that copy holds the folder. Lines are
-// rewritten whole and then cut to length, never cut to nothing first, and a new
-// file takes its place holding them. The file a copy holds is readable by everyone
-// who may enter the folder, whatever the umask, so each start tests the lock itself. In a
+// a later start reads that back, a bounded read. What a start or the copy observed
+// (the lines, the lock's answer, the lock table, the disk) goes whole into one decision
+// (decideOneCopy, decision.h), which says whether the lines name a copy that holds
+// this very file, whether a start holds it, and what the copy does at each look; this
+// class gathers those facts and carries the steps out, deciding nothing itself.
+// Lines read without the empty line that ends them were cut short and name nobody;
+// an older version's lines, whole without that line, name their copy by the older rule.
+// The copy's listener writes into it from a thread of its own; lines written over in
+// place are written back, unless another copy of this program that runs wrote them
+// (through a mirror of the folder): then that copy holds the folder. Lines are
+// rewritten whole and then cut to length, never cut to nothing first, and a new file
+// takes its place holding them. The file a copy holds is readable by everyone who may
+// enter the folder, whatever the umask, so each start tests the lock itself. In a
 // folder a group shares, a member who may not write the file another member made
 // holds instead a file of their own put in its place; one who may not even open it
 // (left by an earlier version, or made by hand) asks the system's lock table whether
 // a copy holds it, and where none does, puts a file of their own in its place. That
 // file is exchanged with the one there, and what it replaced is looked at: held by
 // another process (a start that took the folder the same way in the same moment), it
-// is put back. What to do with what a start observed is decided by decideLock
-// (start_claim.h); what a running copy does at each look, by decideKeep
-// (keep_decision.h). The system calls themselves are in lock_file.h.
+// is put back. The system calls themselves are in lock_file.h and lock_holders.h.
 #include <QFileSystemWatcher>
 #include <QMutex>
 #include <QObject>
@@ -40,8 +37,7 @@
 
 #include <vector>
 
-#include "framework/keep_decision.h"
-#include "framework/start_claim.h"
+#include "framework/one_copy/decision.h"
 
 namespace fw {
 
@@ -57,9 +53,25 @@ public:
         HeldByAnother,  // another process holds it
         NoLock,     // none can be made or opened (failure() says why)
     };
-    // Opens the lock file, making it where none stands, and tries the system's lock
-    // once, without waiting.
-    State tryHold();
+    // What a start carries from one look at the lock file to the next: whether the
+    // holder has had its while to answer and a quitting copy its while to end, and what
+    // was answered at the socket the lines named the look before.
+    struct Claiming {
+        bool answerWaitOver = false;
+        bool endWaitOver = false;
+        int endWaitSeconds = 0;
+        SocketFacts socket;
+    };
+    // Opens the lock file, making it where none stands, tries the system's lock once,
+    // without waiting, and decides with what it observed; carries out the lock file's
+    // own steps (opens it again where it was replaced meanwhile, puts a file of this
+    // user's in its place, puts back what that replaced). HeldByAnother: decision()
+    // says what the start does next (ask, wait, or end naming the holder).
+    State tryHold(const Claiming& claiming);
+    State tryHold() { return tryHold(Claiming()); }
+    // After tryHold: what it observed last, and what was decided.
+    const OneCopyFacts& facts() const { return facts_; }
+    const OneCopyDecision& decision() const { return decision_; }
 
     QString file() const { return file_; }
     // After NoLock: why, in a few words.
@@ -68,27 +80,14 @@ public:
     // not what stands in the way.
     const QString& owner() const { return owner_; }
 
-    // What the holder tells later starts, and every lock the system's lock table
-    // lists on the file (the system's word on who holds it).
-    struct Holder : HolderLines {
-        std::vector<LockHolder> locks;
-        // This start's own lock on the file was free: only the lines name the copy.
-        bool lockFree = false;
-    };
     // While held: writes this process, its host and where it listens (`socket`, or
     // `noSocket` saying why it cannot) into the file.
     void tell(const QString& socket, const QString& noSocket = {});
     // While held: writes that this process is quitting (and no longer where it
     // listens); nothing tell() writes later replaces that.
     void tellQuitting();
-    // After HeldByAnother: what its holder wrote (nothing known while it has yet to
-    // write it).
-    Holder holder() const;
-
     // The host this process runs on, as the lock file names it.
     static QString thisHost();
-    // Whom `lines` name, as the system here tells of their process and of this one.
-    Named named(const HolderLines& lines) const;
     // Called first in main, before any thread starts: every thread then keeps SIGCONT
     // blocked, so whether the copy was stopped is read in order with what it sees
     // (a handler may run on any thread, late on a loaded machine).
@@ -102,8 +101,8 @@ public:
     // program that runs here wrote its lines over this copy's, whether or not this
     // computer's lock table shows that copy (a mirror of the folder): the folder is
     // lost for good, never taken back (lost() says so, once). What to do is decided by
-    // decideKeep; its waits end at a deadline of the clock (limitClock), however often
-    // keep() runs, and the copy looks again every moment while it waits.
+    // decideOneCopy; its waits end at a deadline of the clock (limitClock), however
+    // often keep() runs, and the copy looks again every moment while it waits.
     bool keep();
 
     // How this copy lost its lock file.
@@ -122,9 +121,12 @@ private:
     ThisCopy self() const;
     bool holdsTheFileAtItsPlace() const;
     // Where the file this copy holds stands; `at` its path where it is not at its place.
-    KeepFacts::Own ownStands(QByteArray& at) const;
+    KeepLook::Own ownStands(QByteArray& at) const;
+    // The lines of the file open as `fd`, and where they are not this copy's own, the
+    // lock table on it and what the system shows of the process they name, into `facts`.
+    void readFile(int fd, OneCopyFacts& facts) const;
     // What stands at the lock file's place, into `facts`; the file opened, into `place`.
-    void lookAtThePlace(KeepFacts& facts, PlaceLook& place) const;
+    void lookAtThePlace(OneCopyFacts& facts, PlaceLook& place) const;
     // Puts this copy's file, left exchanged out at `at`, back at its place, where what
     // stands there (`place`) is nothing or the file of a start that has gone. False
     // where the place changed meanwhile.
@@ -135,9 +137,10 @@ private:
     // Where the file held cannot be written: holds instead a file of this user's,
     // holding `text`, put in its place. False, errno set, where it cannot be.
     bool takeByOwnFile(const QByteArray& text);
-    // What opening and locking the file at `path` shows (fd_ open on it where it
-    // could be opened); where none stands, one holding `lines` is put there.
-    LockFacts observe(const QByteArray& path, const QByteArray& lines);
+    // What opening and locking the file at `path` shows a start (fd_ open on it where
+    // it could be opened); where none stands, one holding `lines` is put there.
+    OneCopyFacts observe(const QByteArray& path, const QByteArray& lines,
+                         const Claiming& claiming);
     // Puts a file of this user's holding `text`, locked (`fd`), in the place of the
     // one at `path` (held open as `held`, or -1), exchanging the two where the file
     // system can: what it replaced is then at `replaced` ("" where it was renamed
@@ -149,10 +152,11 @@ private:
     // Another copy took the lock file this copy held: lets it go for good and says
     // so. Answers false.
     bool lose(QMutexLocker<QMutex>& locked, Loss loss);
-    // The loss to the copy whose `lines` the file open as `fd` holds.
-    Loss lossTo(const HolderLines& lines, int fd) const;
+    // The loss to the copy whose `lines` the file open as `fd` holds, as `decision`
+    // named it.
+    Loss lossTo(const HolderLines& lines, int fd, const OneCopyDecision& decision) const;
     // The loss `decision` gave up the folder to, as `facts` and `place` found it.
-    Loss lossAt(const KeepFacts& facts, const KeepDecision& decision,
+    Loss lossAt(const OneCopyFacts& facts, const OneCopyDecision& decision,
                 const PlaceLook& place) const;
     // Holds `fd`, a file made or taken again at the lock's place, with this copy's lines.
     void holdAgain(int fd);
@@ -166,12 +170,12 @@ private:
     QString file_;
     QString failure_;
     QString owner_;
-    Holder unopened_;  // the holder of a file this user may not open
+    OneCopyFacts facts_;        // a start's last look
+    OneCopyDecision decision_;  // ... and what it decided
     int fd_ = -1;
     bool held_ = false;
     bool lost_ = false;
     bool quitting_ = false;
-    bool lockFree_ = false;  // the last try found the lock free, the lines naming a copy
     qint64 started_ = 0;     // this process's start time
     QString told_;
     Loss loss_;

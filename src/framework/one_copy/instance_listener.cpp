@@ -1,4 +1,4 @@
-#include "framework/instance_listener.h"
+#include "framework/one_copy/instance_listener.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -17,7 +17,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "framework/instance_lock.h"
+#include "framework/one_copy/instance_lock.h"
 
 namespace fw {
 

@@ -1,4 +1,4 @@
-#include "framework/lock_file.h"
+#include "framework/one_copy/lock_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -7,21 +7,16 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QList>
 #include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
 
-#include "framework/lock_holders.h"
+#include "framework/one_copy/lock_holders.h"
 
 namespace fw::lock_file {
 
 namespace {
-
-// What the holder writes is a few short lines; a file longer than this is read no
-// further.
-constexpr qsizetype kLongestInfo = 4096;
 
 constexpr int kOpenFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
 
@@ -48,77 +43,14 @@ int madeWhole(const QByteArray& name, const QByteArray& lines, bool beside)
     return fd;
 }
 
-// Whether `text`, read without an empty line at its end, is an older version's lines
-// whole: its number, host and socket, each once and each a whole line, and nothing
-// else. A later version's lines cut short never are: theirs hold more before the
-// socket (pidns) or come without one.
-bool olderVersionsLines(const QByteArray& text)
-{
-    if (!text.endsWith('\n')) return false;
-    QList<QByteArray> keys;
-    for (const QByteArray& line : text.chopped(1).split('\n')) {
-        const QByteArray key = line.left(line.indexOf('='));
-        if (!line.contains('=') || keys.contains(key) ||
-            !(key == "pid" || key == "host" || key == "socket"))
-            return false;
-        keys.append(key);
-    }
-    return keys.size() == 3;
-}
-
 }  // namespace
-
-QByteArray linesOfThisCopy(const ThisCopy& self, const QByteArray& told)
-{
-    QByteArray lines = "pid=" + QByteArray::number(self.pid) + "\nhost=" + self.host.toUtf8() +
-                       '\n';
-    // Before where it listens: lines cut short that hold the number, the host and the
-    // socket whole hold this one too, and are never taken for an older version's.
-    if (self.pidNamespace != 0) lines += "pidns=" + QByteArray::number(self.pidNamespace) + '\n';
-    lines += told;
-    if (self.started > 0 && !self.boot.isEmpty())
-        lines += "started=" + QByteArray::number(self.started) + "\nboot=" + self.boot.toUtf8() +
-                 '\n';
-    return lines;
-}
-
-QByteArray textOf(const QByteArray& lines) { return lines + '\n'; }
 
 HolderLines linesOf(int fd)
 {
-    HolderLines holder;
-    QByteArray text(kLongestInfo, '\0');
+    QByteArray text(kLongestLines, '\0');
     const ssize_t got = ::pread(fd, text.data(), static_cast<size_t>(text.size()), 0);
     text.truncate(got > 0 ? got : 0);
-    // Every version's lines begin with the number; other bytes name nobody. This
-    // version's end at an empty line (textOf); an older version wrote its number, host
-    // and socket alone, each a whole line, and no end. Other lines without their end
-    // were cut short: a mirror that cached an older size stops the read there, or a
-    // write is under way. None of them is believed then.
-    const QByteArray first = "pid=";
-    if (text.isEmpty() || !(text.startsWith(first) || first.startsWith(text))) return holder;
-    const qsizetype end = text.indexOf("\n\n");
-    if (end >= 0) text.truncate(end + 1);
-    else if (!olderVersionsLines(text)) {
-        holder.cut = true;
-        return holder;
-    }
-    for (const QByteArray& line : text.split('\n')) {
-        if (line.isEmpty()) break;
-        const qsizetype is = line.indexOf('=');
-        if (is < 0) continue;
-        const QByteArray key = line.left(is);
-        const QByteArray value = line.mid(is + 1);
-        if (key == "pid") holder.pid = value.toLongLong();
-        else if (key == "host") holder.host = QString::fromUtf8(value);
-        else if (key == "socket") holder.socket = QFile::decodeName(value);
-        else if (key == "nosocket") holder.noSocket = QString::fromUtf8(value);
-        else if (key == "quitting") holder.quitting = value == "yes";
-        else if (key == "started") holder.started = value.toLongLong();
-        else if (key == "boot") holder.boot = QString::fromLatin1(value);
-        else if (key == "pidns") holder.pidNamespace = value.toULongLong();
-    }
-    return holder;
+    return linesOfText(text);
 }
 
 bool writable(int fd)

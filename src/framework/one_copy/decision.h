@@ -1,0 +1,89 @@
+#pragma once
+// One copy of the program per preferences folder, decided in one place over what a
+// look observed (facts.h): whether a start holds the folder, takes a file of its own
+// in the lock file's place, asks the copy holding it to the front, waits, or ends
+// naming the holder in words that say only what the facts show; and what a running
+// copy does with its lock file at each look. Both read the same facts and the same
+// judgement of whom the lines name and whether that copy holds this very file:
+// - lines name a process of this computer exactly where their boot's id is this
+//   boot's (the host name is said, never decided by), and by their number only in the
+//   process namespace they name; a copy in another namespace is tied through the lock
+//   table (its own number and start time), else through the socket its lines name;
+// - on a local disk (one that shows only its own files) a free flock is proof that
+//   no copy holds this very file: a named copy whose flocks all lie on local disks
+//   holds another folder, whatever numbers the table prints;
+// - on a disk that can mirror another, lines naming a live copy hold the folder for
+//   it, and a copy the lines cannot prove is tied through the table and the socket:
+//   only where nothing is tied does the start run.
+// The system calls that gather the facts and carry the step out stay thin
+// (InstanceLock, SingleInstance); the table tests feed facts and check the steps.
+//
+// A running copy's waits end at a deadline of the monotonic clock (limit_clock.h),
+// however often it looks: it looks at every change in its lock's folder and in its
+// socket's folder (and that folder's parent, /tmp for many), besides a timer.
+#include <QString>
+
+#include "framework/one_copy/facts.h"
+
+namespace fw {
+
+// How long a copy whose file a start exchanged out of its place (to look at it, its
+// own put there meanwhile) waits for the start to put it back or take the folder; a
+// start killed, or stopped, between the two does neither.
+inline constexpr qint64 kPutBackWaitMs = 5000;
+// How long a copy waits for a file without lines put at its place to be given them:
+// a start makes its file with its lines, and writes them at once into a file it took.
+inline constexpr qint64 kLinesWaitMs = 1000;
+
+struct OneCopyDecision {
+    enum class Step {
+        // A start:
+        Hold,        // this start holds the file: it runs
+        OpenAgain,   // the file was replaced between its open and its lock
+        TakeOver,    // a file of this user's goes in its place, the old one held meanwhile
+        PutBack,     // what the take-over replaced is held: put back, then look again
+        Ask,         // ask the copy at the lines' socket to the front, then decide again
+        AwaitEnd,    // the copy is quitting: look again a moment later, the end wait running
+        End,         // the start ends, saying `words` (Answered: nothing)
+        Unguarded,   // no lock can be held: the start runs saving nothing (why)
+        // Both:
+        Wait,        // look again a moment later
+        // A running copy:
+        Keep,            // the copy's file is the lock: it goes on
+        LookAtThePlace,  // look at what stands at the place, then decide again
+        PutOwnBack,      // the copy's own file goes back to its place; the start's goes
+        MakeAgain,       // a new file of the copy's, with its lines, goes at the place
+        TakeBack,        // the file at the place is nobody's: the copy holds it
+        GiveUp,          // another copy holds the folder: lost, for good
+        CannotKeep,      // nothing can be done now (why); looked at again at a change
+    };
+    Step step = Step::Wait;
+    Claim claim = Claim::Runs;  // End
+    // End: the holder named (its number here, 0 where unseen); GiveUp: the copy the
+    // lines name, where they name one that runs.
+    qint64 process = 0;
+    QString host;        // End: the computer it runs on
+    QString user;        // End, GiveUp: its user where another user's
+    qint64 named = 0;    // End (NotACopy): the process the lines name, 0 for none
+    QString why;         // Unguarded, CannotKeep, End (NotReached, NotSeen): why
+    QString owner;       // Unguarded: the user whose lock file stands in the way
+    Words words;         // End
+    // Hold, TakeBack: the lines named a live copy whose flock lies on another file.
+    bool namedHoldsAnother = false;
+    KeepWait wait;         // a running copy's wait from this look on
+    bool inPlace = false;  // GiveUp: that copy's lines were written over this copy's
+    bool operator==(const OneCopyDecision&) const = default;
+};
+
+OneCopyDecision decideOneCopy(const OneCopyFacts& facts);
+
+// What a copy that lost its folder tells its user once, and the reason each held-back
+// save gives, translated by `translate` where one is given.
+struct LostFolderWords {
+    QString message;
+    QString reason;
+};
+LostFolderWords wordsOfALostFolder(const FolderLoss& loss, const QString& folder,
+                                   const Words::Translate& translate = {});
+
+}  // namespace fw

@@ -1,0 +1,293 @@
+#pragma once
+// Everything a start, or a running copy at one of its looks, observed of the
+// preferences folder's lock file and of what may hold it, raw, as the system here
+// showed it: the lines as read and every field they hold, this start's own lock's
+// answer, every flock of the lock table on the file or held by a copy of this program
+// (with its process, user and program as this start sees them), the answer at the
+// socket the lines name, the disk's kind, the waits. Nothing here is judged: which
+// copy the lines name, and whether it holds this very file, is decided in one place
+// (decision.h), the same for a start and for a running copy.
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace fw {
+
+// The process namespace every other descends from: the kernel gives its
+// /proc/PID/ns/pid the inode 0xEFFFFFFC whatever the machine (PROC_PID_INIT_INO).
+inline constexpr quint64 kInitialPidNamespace = 0xEFFFFFFCu;
+
+// A text said to the user: looked up by key (the English text when there is no
+// translation), its %1, %2... filled with `args` and then with the texts of `parts`.
+struct Words {
+    const char* key = "";
+    const char* english = "";
+    QStringList args;
+    // Texts of their own (translated apart) that fill the places after `args`.
+    std::vector<Words> parts = {};
+    // Sentences said after this one, each its own text.
+    std::vector<Words> then = {};
+    using Translate = std::function<QString(std::string_view key, std::string_view english)>;
+    // The text, translated by `translate` where one is given.
+    QString text(const Translate& translate = {}) const;
+    // By their texts: one literal may stand at another address in each place it is used.
+    bool operator==(const Words& other) const
+    {
+        return std::string_view(key) == other.key && std::string_view(english) == other.english &&
+               args == other.args && parts == other.parts && then == other.then;
+    }
+};
+
+// A flock as the lock table places it: the file system's device as /proc/locks
+// prints it ("fe:00") and the inode, whether that disk is a local one (every holder
+// of a lock there in this computer's table), and whether it shows only its own files
+// (FileSystemKind::showsOnlyItsOwn: no mirror of another's); and the device stat
+// gives the file, as the holder's own descriptor shows it (btrfs numbers each
+// subvolume apart, while the table prints one device for them all), 0 where the
+// system does not show this user the holder's open files.
+struct LockPlace {
+    QString device;
+    quint64 inode = 0;
+    bool local = false;
+    bool ownFilesOnly = false;
+    quint64 fileDevice = 0;
+    bool operator==(const LockPlace&) const = default;
+};
+
+// One flock of the system's lock table, and its holder as the system tells it. The
+// table lists only locks taken on this computer: an entry's holder runs here, whether
+// or not the system shows it to this user.
+struct LockHolder {
+    qint64 process = 0;     // its number here; 0: the table names none that runs (hidden)
+    bool exclusive = true;  // exclusive (a running copy's), or shared
+    bool thisProgram = false;  // the process runs this program
+    QString user;           // its user's name where that is another user, else ""
+    // Listed on the lock file's device and inode, and tied to this very file: those
+    // name this file alone, or the holder's open files carry it. Not so where another
+    // file may share the numbers and the system does not show this user the holder's
+    // open files (another user's process on a btrfs subvolume or a mirror).
+    bool tied = true;
+    // The system does not show this user whose process it is: none named in the
+    // table, or one whose user it hides.
+    bool hidden = false;
+    // Listed on the lock file's device and inode; else a flock of a copy of this
+    // program on another file, listed for where it lies.
+    bool onThisFile = true;
+    // Its number in the process namespace it runs in (the last of /proc/PID/status's
+    // NSpid), and when it started (clock ticks since the boot): 0 where not told.
+    qint64 ownNumber = 0;
+    qint64 started = 0;
+    LockPlace place = {};  // where the table places it
+    bool operator==(const LockHolder&) const = default;
+};
+
+// What the holder's lock file tells, as read.
+struct HolderLines {
+    enum class Form {
+        None,    // no lines (nothing, or bytes that are no lines)
+        Whole,   // this version's, ended by an empty line
+        Older,   // an older version's whole: number, host and one of socket, nosocket or
+                 // quitting, each once, with no end
+        Cut,     // read without their end: cut short by a mirror's cached size or a
+                 // write under way; nothing else is taken from them
+        Unread,  // a file this user may not open (`unread` says why)
+    };
+    Form form = Form::None;
+    qint64 pid = 0;
+    QString host;
+    QString socket;    // where it listens, "" while it does not (yet)
+    QString noSocket;  // why it cannot listen
+    bool quitting = false;
+    // When its process started (clock ticks since the boot) and the boot's id: with
+    // the number, they name that process alone. An older version writes neither.
+    qint64 started = 0;
+    QString boot;
+    // The process namespace the number holds in (the inode /proc/PID/ns/pid names),
+    // 0 where the lines do not say (an older version's).
+    quint64 pidNamespace = 0;
+    QString unread;
+    bool known() const { return pid > 0 && !host.isEmpty(); }
+    // They name their process exactly (not by its number alone).
+    bool exact() const { return started > 0 && !boot.isEmpty(); }
+    bool operator==(const HolderLines&) const = default;
+};
+
+// This process, as its lock file's lines name it.
+struct ThisCopy {
+    qint64 pid = 0;
+    QString host;
+    qint64 started = 0;        // 0: the system does not tell
+    QString boot;              // "": the system does not tell
+    quint64 pidNamespace = 0;  // 0: the system does not tell
+    QString user = {};         // its user's name
+    bool operator==(const ThisCopy&) const = default;
+};
+
+// What the system of this computer tells of the process whose number the lines give,
+// read as a number of this start's own namespace.
+struct NamedProcess {
+    bool runs = false;         // a process of that number runs (of any user)
+    bool thisProgram = false;  // it runs this program
+    QString user;              // its user's name where another user's, else ""
+    qint64 started = 0;        // when it started, 0 where the system does not tell
+    bool operator==(const NamedProcess&) const = default;
+};
+
+// What opening and locking the lock file showed.
+struct LockFacts {
+    enum class Opened {
+        ReadWrite,
+        ReadOnly,      // this user may only read it
+        NotPermitted,  // this user may not open it at all
+        Refused,       // something other than a file stands there, or the open failed
+    };
+    enum class Answer {
+        NotTried,
+        Locked,
+        Busy,        // another holds it
+        NeedsWrite,  // refused for a file open only for reading (a network disk's lock)
+        NotKept,     // the file system keeps no such lock
+    };
+    Opened opened = Opened::ReadWrite;
+    QString openWhy;  // not opened: the system's words, or what stands there
+    QString owner;    // its owner's name where another user's
+    Answer exclusive = Answer::NotTried;  // the exclusive lock's answer
+    Answer shared = Answer::NotTried;     // tried where the exclusive one NeedsWrite
+    QString lockWhy;                      // NotKept, NeedsWrite: the system's words
+    bool atItsPlace = true;  // the file locked is still the one at the lock's place
+    // A take-over by a file of this user's was tried and failed: why; "" otherwise.
+    QString takeOverWhy;
+    // A file of this user's was put in its place, exchanged with what stood there:
+    // the exclusive locks other processes hold on what it replaced.
+    bool placed = false;
+    std::vector<LockHolder> replaced;
+    bool operator==(const LockFacts&) const = default;
+};
+
+// What this start learned at the socket the lines name.
+struct SocketFacts {
+    enum class Asked {
+        NotAsked,
+        Answered,
+        NoAnswer,    // reached, no answer in time, its process runs
+        OtherUser,   // a process of another user listens there
+        NotReached,  // no connection, or one closed unanswered
+    };
+    // Why it was not reached.
+    enum class Failure {
+        None,
+        NoSocket,     // nothing stands at its path in this start's view
+        NobodyListens,  // a socket stands there, and nothing listens at it
+        NoAccess,     // this user may not reach it
+        TimedOut,     // no connection in time
+        Closed,       // the connection was closed unanswered
+        Other,
+    };
+    QString socket;  // the socket asked (the lines' then)
+    Asked asked = Asked::NotAsked;
+    Failure failure = Failure::None;
+    qint64 answeredBy = 0;  // the process that took the connection, 0: not seen here
+    // Whose the socket's folder is, which a copy makes for its user alone.
+    enum class Owner { Unknown, ThisUser, AnotherUser };
+    Owner owner = Owner::Unknown;
+    QString ownerName;  // AnotherUser: that user's name
+    bool operator==(const SocketFacts&) const = default;
+};
+
+// A wait of a running copy's, kept from one look to the next.
+struct KeepWait {
+    enum class For {
+        Nothing,
+        PutBack,  // the start that exchanged this copy's file out, to put it back
+        Lines,    // the file without lines at the place, to be given them
+    };
+    For what = For::Nothing;
+    qint64 since = 0;  // the clock's time when it began
+    bool operator==(const KeepWait&) const = default;
+};
+
+// What a running copy found of its own file and of the lock file's place.
+struct KeepLook {
+    enum class Own {
+        AtItsPlace,    // the file this copy holds stands at the lock file's place
+        ExchangedOut,  // it stands beside it, under the name a start gives its own file
+        Away,          // removed, or renamed elsewhere
+    };
+    enum class Place {
+        NotLooked,   // not looked at: the decision asks for it where it needs it
+        Nothing,     // nothing stands at the place
+        File,        // a file, opened: its lines, the locks on it, this copy's lock
+        Unreadable,  // a file this user may not open
+        Unopened,    // something stands there that cannot be opened as a file (why)
+        Vanished,    // gone again between the look and the open
+    };
+    Own own = Own::AtItsPlace;
+    Place place = Place::NotLooked;
+    KeepWait wait;   // the wait running since the last look
+    qint64 now = 0;  // the clock's time
+    bool operator==(const KeepLook&) const = default;
+};
+
+// Everything one look observed.
+struct OneCopyFacts {
+    // A start claiming the folder, or a running copy looking at its lock file.
+    enum class Role { Start, Keep };
+    Role role = Role::Start;
+    ThisCopy self;
+    // The lock file (a start's) or the file looked at (a running copy's own, or what
+    // stands at its place): its lines, how it opened and locked, where it lies.
+    HolderLines lines;
+    LockFacts lock;
+    LockPlace ours;
+    // What the system shows of the process the lines' number names here.
+    NamedProcess named;
+    // Every flock of the lock table on the file's device and inode, and every exclusive
+    // one held by a process running this program wherever it lies.
+    std::vector<LockHolder> table;
+    SocketFacts socket;
+    // The holder has had its while to write its lines and answer; a quitting copy its
+    // while to end.
+    bool answerWaitOver = false;
+    bool endWaitOver = false;
+    KeepLook keep;  // Role::Keep
+    // Where the words point the user.
+    QString folder;
+    QString lockFile;
+    int endWaitSeconds = 0;
+};
+
+// Every claim but Runs and Unguarded means this start ends without reading or
+// writing anything in the folder.
+enum class Claim {
+    Runs,           // this copy holds the lock
+    Unguarded,      // no lock can be held: runs, saving nothing
+    Answered,       // a running copy holds the folder and was asked to the front
+    NotAnswered,    // a running copy was reached and did not answer in time
+    NotReached,     // a copy of this user's holds the folder and could not be reached
+    OnAnotherHost,  // a copy on another computer holds the folder
+    OfAnotherUser,  // a copy of another user holds the folder
+    NotACopy,       // a process of this user's that is no copy of the program holds it
+    NotACopyOfAnotherUser,  // a process of another user's that is none
+    StillQuitting,  // a copy quitting holds the folder and did not end in time
+    NotSeen,        // held, but the system here names no process holding it
+    HiddenHolder,   // held by a process of this computer the system does not show this user
+    NotNamed,       // its lock file could not be read whole: held by a copy not named
+};
+
+// How a running copy lost its lock file to another copy's.
+struct FolderLoss {
+    HolderLines by;    // what the file now at its place tells (by.unread: not readable)
+    QString user;      // that copy's user (or the unreadable file's owner) where another
+                       // user's, "" otherwise
+    bool removed = false;  // this copy's file was removed and could not be made again
+    bool stopped = false;  // this copy was stopped meanwhile
+    // That copy wrote its lines over this copy's in this copy's own file, which
+    // stayed at its place (through a mirror of the folder).
+    bool inPlace = false;
+    bool operator==(const FolderLoss&) const = default;
+};
+
+}  // namespace fw
