@@ -21,6 +21,7 @@ int OldPreferences(const std::uint8_t* data, std::size_t size);
 int ColumnWidths(const std::uint8_t* data, std::size_t size);
 int UpdatePage(const std::uint8_t* data, std::size_t size);
 int Numbers(const std::uint8_t* data, std::size_t size);
+int LockLines(const std::uint8_t* data, std::size_t size);
 
 struct Target {
     std::string_view name;  // also the folder of its seeds and regression cases
@@ -32,7 +33,7 @@ inline constexpr Target kTargets[] = {
     {"template_file", TemplateFile},   {"plist_reader", PlistReader},
     {"plist_document", PlistDocument}, {"old_preferences", OldPreferences},
     {"column_widths", ColumnWidths},   {"update_page", UpdatePage},
-    {"numbers", Numbers},
+    {"numbers", Numbers},              {"lock_lines", LockLines},
 };
 
 // Aborts with the rule's text when a rule that must hold for any input is broken.

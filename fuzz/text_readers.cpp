@@ -9,6 +9,7 @@
 #include "formats/oligo_database_file.h"
 #include "formats/update_page.h"
 #include "framework/core/numbers.h"
+#include "framework/one_copy/lock_lines.h"
 #include "framework/text_file.h"
 #include "plist/xml_text.h"
 #include "science/oligo_columns.h"
@@ -281,6 +282,41 @@ int Numbers(const std::uint8_t* data, std::size_t size)
     for (const char* mask : {"-#", "##0", "-###,###,##0.00", "###.00", "##.00\\ %", "-#.#"})
         Require(isUtf8(fw::Format(lenient, mask)), "a number shows as text");
     Require(!fw::Str(lenient).empty(), "every number has a text");
+    return 0;
+}
+
+int LockLines(const std::uint8_t* data, std::size_t size)
+{
+    using Form = fw::HolderLines::Form;
+    const QByteArray text = asBytes(data, size);
+    const fw::HolderLines read = fw::lock_file::linesOfText(text);
+    fw::HolderLines nothing;
+    nothing.form = read.form;
+    if (read.form == Form::Cut || read.form == Form::None)
+        Require(read == nothing, "lines cut short, or none, tell nothing");
+    if (read.form == Form::Older)
+        Require(read.started == 0 && read.boot.isEmpty() && read.pidNamespace == 0,
+                "an older version's lines carry no start, boot nor namespace");
+    // This version's lines, made of the input, read back as written, and cut anywhere
+    // read as nothing but cut short.
+    const auto word = [&](qsizetype from) {
+        QByteArray kept;
+        for (const char c : text.mid(from, 24))
+            if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-') kept += c;
+        return QString::fromLatin1(kept);
+    };
+    const fw::ThisCopy self{static_cast<qint64>(size) + 1, word(0), static_cast<qint64>(size) * 7 + 1,
+                            word(24) + QStringLiteral("b"), static_cast<quint64>(size), {}};
+    const QByteArray whole =
+        fw::lock_file::textOf(fw::lock_file::linesOfThisCopy(self, "socket=/tmp/s\n"));
+    const fw::HolderLines back = fw::lock_file::linesOfText(whole);
+    Require(back.form == Form::Whole && back.pid == self.pid && back.host == self.host &&
+                back.started == self.started && back.boot == self.boot &&
+                back.pidNamespace == self.pidNamespace && back.socket == QStringLiteral("/tmp/s"),
+            "this version's lines read back as written");
+    const qsizetype cut = 1 + static_cast<qsizetype>(size) % (whole.size() - 1);
+    Require(fw::lock_file::linesOfText(whole.left(cut)).form == Form::Cut,
+            "this version's lines cut short never read as whole or as an older version's");
     return 0;
 }
 
