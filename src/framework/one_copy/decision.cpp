@@ -342,10 +342,9 @@ Decision acrossFrames(const Facts& f, const LockHolder* exclusive)
 // Another holds the folder: its lock (`onThisFile`), or, this start's own lock being
 // free, the copy the lines name (a mirror keeps the two locks apart). Whom to ask, how
 // long to wait, and whom to name.
-Decision holder(const Facts& f, bool& shared)
+Decision holder(const Facts& f, const Named& n, bool& shared)
 {
     const HolderLines& lines = f.lines;
-    const Named n = judge(f);
     const std::vector<LockHolder> listed = onThisFile(f);
     const qint64 namedHere = n.kind == Named::Kind::Copy ? n.copy.process : lines.pid;
     // The first exclusive entry tied to the file, else of those that may be another
@@ -453,10 +452,10 @@ Decision holder(const Facts& f, bool& shared)
 
 // Another holds the folder (`lockFree`: only the lines tell so): the step, and the
 // words said where the start ends.
-Decision claimed(const Facts& f, bool lockFree)
+Decision claimed(const Facts& f, const Named& n, bool lockFree)
 {
     bool shared = false;
-    Decision d = holder(f, shared);
+    Decision d = holder(f, n, shared);
     if (d.step != Step::End) return d;
     d.words = claimWords(d, f, shared);
     // Only the lines named that copy, this start's own lock being free: a mirror of the
@@ -484,17 +483,16 @@ Decision taken(const Facts& f, bool exclusive)
 
 // This start's lock on the file was free: whether the lines still hold the folder for
 // a copy, or may (read again), or nothing does.
-Decision whenFree(const Facts& f, bool exclusive)
+Decision whenFree(const Facts& f, const Named& n, bool exclusive)
 {
     using Kind = Named::Kind;
-    const Named n = judge(f);
     switch (n.kind) {
     case Kind::Nobody:
     case Kind::Self:
     case Kind::Unread:
         break;
     case Kind::Copy:
-        if (!holdsAnother(f, n.copy)) return claimed(f, true);
+        if (!holdsAnother(f, n.copy)) return claimed(f, n, true);
         {
             Decision d = taken(f, exclusive);
             d.namedHoldsAnother = true;
@@ -504,7 +502,7 @@ Decision whenFree(const Facts& f, bool exclusive)
         // Read again in the holder's while (a write under way ends, a mirror's cached
         // size lets go); on a local disk the free lock then tells that nobody holds it.
         if (!f.answerWaitOver) return stepped(Step::Wait);
-        if (!onLocalDisk(f.ours)) return claimed(f, true);
+        if (!onLocalDisk(f.ours)) return claimed(f, n, true);
         break;
     case Kind::Unproven:
         // Another computer's copy holds its lock there, seen by no socket here. A copy
@@ -519,7 +517,7 @@ Decision whenFree(const Facts& f, bool exclusive)
             return stepped(Step::Ask);
         case Asked::Answered:
         case Asked::NoAnswer:
-            return claimed(f, true);
+            return claimed(f, n, true);
         case Asked::OtherUser:
         case Asked::NotReached:
             break;
@@ -547,7 +545,7 @@ Decision decideStart(const Facts& f)
                                             "no file of this user's can be put in its place (%2)")
                                  .arg(lock.owner, lock.takeOverWhy),
                              lock.owner);
-        if (anyTied(f.table)) return claimed(f, false);
+        if (anyTied(f.table)) return claimed(f, judge(f), false);
         // A copy on another computer holding it over a network disk is not listed here.
         if (!f.ours.local)
             return unguarded(QStringLiteral("it is the user %1's, this user may not open it, and "
@@ -567,12 +565,12 @@ Decision decideStart(const Facts& f)
     case Answer::Locked:
         break;
     case Answer::Busy:
-        return claimed(f, false);
+        return claimed(f, judge(f), false);
     case Answer::NeedsWrite:
         // A network disk carries the lock as a POSIX lock, which an exclusive lock
         // takes only through a file open for writing: a shared one holds it as well
         // against every copy, whose lock is exclusive.
-        if (lock.shared == Answer::Busy) return claimed(f, false);
+        if (lock.shared == Answer::Busy) return claimed(f, judge(f), false);
         if (lock.shared != Answer::Locked)
             return unguarded(QStringLiteral("this user may only read it, and its file system "
                                             "locks a file only for a user who may write it (%1)")
@@ -585,7 +583,7 @@ Decision decideStart(const Facts& f)
             QStringLiteral("the file system keeps no lock on it (%1)").arg(lock.lockWhy));
     }
     if (!lock.atItsPlace) return stepped(Step::OpenAgain);
-    return whenFree(f, exclusive);
+    return whenFree(f, judge(f), exclusive);
 }
 
 // A running copy's waits.

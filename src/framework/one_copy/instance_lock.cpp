@@ -528,13 +528,13 @@ KeepLook::Own InstanceLock::ownStands(QByteArray& at) const
                                                              : KeepLook::Own::Away;
 }
 
-void InstanceLock::readFile(int fd, OneCopyFacts& facts) const
+void InstanceLock::readFile(int fd, OneCopyFacts& facts, bool held) const
 {
     facts.lines = linesOf(fd);
-    // This copy's own lines, at every look (every change in its socket's folder), ask
-    // the system nothing more.
+    // This copy's own lines in the file it holds, at every look (every change in its
+    // socket's folder), ask the system nothing more.
     const HolderLines& lines = facts.lines;
-    if (lines.form == HolderLines::Form::Whole && lines.pid == facts.self.pid &&
+    if (held && lines.form == HolderLines::Form::Whole && lines.pid == facts.self.pid &&
         lines.started == facts.self.started && lines.pidNamespace == facts.self.pidNamespace)
         return;
     facts.ours = lockPlaceOf(fd);
@@ -560,10 +560,7 @@ void InstanceLock::lookAtThePlace(OneCopyFacts& facts, PlaceLook& place) const
     }
     facts.keep.place = Place::File;
     facts.lock = {};
-    facts.lines = linesOf(place.fd);
-    facts.ours = lockPlaceOf(place.fd);
-    facts.table = lockTable(place.fd, true);
-    if (facts.lines.pid > 0) facts.named = namedProcess(facts.lines.pid);
+    readFile(place.fd, facts, false);
     const bool shown = std::ranges::any_of(facts.table, [&](const LockHolder& holder) {
         return holder.onThisFile && holder.exclusive && holder.process != facts.self.pid;
     });
@@ -633,7 +630,7 @@ bool InstanceLock::keep()
         if (facts.keep.own == KeepLook::Own::AtItsPlace) {
             // The file this copy holds, its own lock on it.
             facts.lock.exclusive = LockFacts::Answer::Locked;
-            readFile(fd_, facts);
+            readFile(fd_, facts, true);
         }
         OneCopyDecision decision = decideOneCopy(facts);
         PlaceLook place;

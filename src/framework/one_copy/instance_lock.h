@@ -122,9 +122,10 @@ private:
     bool holdsTheFileAtItsPlace() const;
     // Where the file this copy holds stands; `at` its path where it is not at its place.
     KeepLook::Own ownStands(QByteArray& at) const;
-    // The lines of the file open as `fd`, and where they are not this copy's own, the
-    // lock table on it and what the system shows of the process they name, into `facts`.
-    void readFile(int fd, OneCopyFacts& facts) const;
+    // The lines of the file open as `fd`, the lock table on it and what the system shows
+    // of the process they name, into `facts`; only the lines where this copy `held` the
+    // file and they are its own.
+    void readFile(int fd, OneCopyFacts& facts, bool held) const;
     // What stands at the lock file's place, into `facts`; the file opened, into `place`.
     void lookAtThePlace(OneCopyFacts& facts, PlaceLook& place) const;
     // Puts this copy's file, left exchanged out at `at`, back at its place, where what

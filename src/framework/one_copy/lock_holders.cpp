@@ -129,6 +129,17 @@ private:
     bool found_ = false;
 };
 
+// The fields after `key` ("Uid:") on its line of /proc/PID/status, none where the
+// system does not tell.
+QList<QByteArray> statusFields(qint64 process, const QByteArray& key)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(process));
+    if (!status.open(QIODevice::ReadOnly)) return {};
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+        if (line.startsWith(key)) return line.mid(key.size()).simplified().split(' ');
+    return {};
+}
+
 QByteArray statOf(qint64 process)
 {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(process));
@@ -338,15 +349,9 @@ bool processRuns(qint64 process)
 
 bool userOfProcess(qint64 process, uid_t& user)
 {
-    QFile status(QStringLiteral("/proc/%1/status").arg(process));
-    if (!status.open(QIODevice::ReadOnly)) return false;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-        if (!line.startsWith("Uid:")) continue;
-        bool read = false;
-        user = static_cast<uid_t>(line.mid(4).simplified().split(' ').value(0).toUInt(&read));
-        return read;
-    }
-    return false;
+    bool read = false;
+    user = static_cast<uid_t>(statusFields(process, "Uid:").value(0).toUInt(&read));
+    return read;
 }
 
 QString userName(uid_t user)
@@ -427,19 +432,17 @@ NamedProcess namedProcess(qint64 process)
 
 qint64 ownNumberOf(qint64 process)
 {
-    QFile status(QStringLiteral("/proc/%1/status").arg(process));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-        // "NSpid:\t12326\t1": from the namespace of the /proc read, inward.
-        if (line.startsWith("NSpid:")) return line.mid(6).simplified().split(' ').last().toLongLong();
-    }
-    return 0;
+    // "NSpid:\t12326\t1": from the namespace of the /proc read, inward.
+    const QList<QByteArray> numbers = statusFields(process, "NSpid:");
+    return numbers.isEmpty() ? 0 : numbers.last().toLongLong();
 }
 
 ThisCopy thisCopy(const QString& host, qint64 started)
 {
-    return {QCoreApplication::applicationPid(), host, started, bootId(), pidNamespace(),
-            userName(::getuid())};
+    // Named once: a copy looks at every change in its socket's folder, and the user
+    // database may be a network's.
+    static const QString user = userName(::getuid());
+    return {QCoreApplication::applicationPid(), host, started, bootId(), pidNamespace(), user};
 }
 
 LockHolder holderFacts(qint64 process, bool exclusive)
