@@ -365,8 +365,8 @@ TEST_F(ProgramLock, ACopyWithATemporaryFolderOfItsOwnIsNamedAsOutOfReach)
     outside->start();
     EXPECT_TRUE(outside->waitSaid(
         "but this start could not reach it: no socket stands at " + QFile::encodeName(socket) +
-        " in this start's view, where its lock file says it listens (it may run in a sandbox or "
-        "container with a temporary folder of its own)."))
+        " in this start's view, where its lock file says it listens (this start or that copy "
+        "may run in a sandbox or container with a temporary folder of its own)."))
         << outside->said();
     EXPECT_EQ(outside->said().find("QLocalSocket"), std::string::npos) << outside->said();
     EXPECT_EQ(outside->said().find("Invalid name"), std::string::npos) << outside->said();

@@ -129,36 +129,56 @@ TEST_F(ProgramLock, ALockRemovedWhileTheCopyRunsKeepsASecondCopyOut)
     EXPECT_TRUE(first.endsOnlyWhenEnded()) << first.said();
 }
 
-// The running copy's lock file written over in place (the same file) with the
-// lines of a copy on another computer: the system names the running copy as the
-// lock's holder, so a later start reaches it rather than sending the user to that
-// computer, and the copy's own lines are back.
-TEST_F(ProgramLock, ALockWrittenOverInPlaceWithAnotherHostsLinesIsNotBelieved)
+// The running copy's lock file written over in place (the same file): with the lines
+// of a process of this computer that has ended (by hand, a backup restored), the
+// system names the running copy as the lock's holder, so a later start reaches it and
+// the copy's own lines are back; with the lines of a copy on another computer, which
+// it can neither prove nor refute, the copy gives the folder up and says so (written
+// back, two copies would run where two starts meet at one instant), and a later start
+// runs as the folder's one copy.
+TEST_F(ProgramLock, ALockWrittenOverInPlaceIsWrittenBackOnlyWhereItNamesNoCopy)
 {
-    programtest::Program first(home.path());
-    first.start();
-    ASSERT_TRUE(first.waitStarted()) << first.said();
-    const QByteArray own = told();
-    ASSERT_TRUE(own.contains("socket=")) << own.toStdString();
-    const auto inode = [&] {
-        struct stat info {};
-        return ::stat(QFile::encodeName(lock()).constData(), &info) == 0 ? info.st_ino : 0;
-    };
-    const ino_t before = inode();
-    {
-        QFile file(lock());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(file.write("pid=999999\nhost=elsewhere\n\n"), 27);
-    }
-    ASSERT_EQ(inode(), before);
+    const QByteArray here = fw::InstanceLock::thisHost().toUtf8();
+    for (const bool elsewhere : {false, true}) {
+        SCOPED_TRACE(elsewhere ? "another computer's lines" : "an ended process's lines");
+        programtest::Program first(home.path());
+        first.start();
+        ASSERT_TRUE(first.waitStarted()) << first.said();
+        const QByteArray own = told();
+        ASSERT_TRUE(own.contains("socket=")) << own.toStdString();
+        const auto inode = [&] {
+            struct stat info {};
+            return ::stat(QFile::encodeName(lock()).constData(), &info) == 0 ? info.st_ino : 0;
+        };
+        const ino_t before = inode();
+        {
+            QFile file(lock());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            const QByteArray lines =
+                "pid=999999\nhost=" + (elsewhere ? QByteArray("elsewhere") : here) + "\n\n";
+            ASSERT_EQ(file.write(lines), lines.size());
+        }
+        ASSERT_EQ(inode(), before);
 
-    programtest::Program second(home.path());
-    second.start();
-    EXPECT_EQ(second.waitEnded(), 0) << second.said();
-    EXPECT_EQ(second.said().find("elsewhere"), std::string::npos) << second.said();
-    EXPECT_TRUE(first.waitSaid(kAsked)) << first.said();
-    EXPECT_EQ(told(), own);
-    EXPECT_TRUE(first.endsOnlyWhenEnded()) << first.said();
+        programtest::Program second(home.path());
+        second.start();
+        if (elsewhere) {
+            EXPECT_TRUE(first.waitSaid(kMessage + "Another copy of the program (process 999999 "
+                                                  "on elsewhere) took the preferences folder"))
+                << first.said();
+            EXPECT_TRUE(second.waitStarted()) << second.said();
+            EXPECT_TRUE(fw::RunEventsUntil(
+                [&] { return told().startsWith("pid=" + QByteArray::number(second.pid())); },
+                programtest::kDeadlineMs))
+                << told().toStdString();
+            EXPECT_TRUE(second.endsOnlyWhenEnded()) << second.said();
+        } else {
+            EXPECT_EQ(second.waitEnded(), 0) << second.said();
+            EXPECT_TRUE(first.waitSaid(kAsked)) << first.said();
+            EXPECT_EQ(told(), own);
+        }
+        EXPECT_TRUE(first.endsOnlyWhenEnded()) << first.said();
+    }
 }
 
 // Every rewrite of the copy's lock file (its first lines, where it listens, its own
@@ -187,7 +207,10 @@ TEST_F(ProgramLock, TheLockFileIsNeverCutToNothingBeforeItsLines)
     {
         QFile file(lock());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(file.write("pid=999999\nhost=elsewhere\n\n"), 27);
+        // An ended process's lines, which the copy writes its own back over.
+        const QByteArray ended =
+            "pid=999999\nhost=" + fw::InstanceLock::thisHost().toUtf8() + "\n\n";
+        ASSERT_EQ(file.write(ended), ended.size());
     }
     ASSERT_TRUE(fw::RunEventsUntil([&] { return QFile::exists(cut) || told() == own; },
                                    programtest::kDeadlineMs))

@@ -74,7 +74,10 @@ Whom whom(const HolderLines& lines, const NamedProcess& process,
     keep.keep.now = kNow;
     keep.keep.wait = {For::Lines, kNow - fw::kLinesWaitMs};
     const OneCopyDecision kept = fw::decideOneCopy(keep);
-    if (kept.step == Step::GiveUp) return kept.process > 0 ? Whom::ALiveCopy : Whom::Unproven;
+    // Given up to a copy seen here, by its number here; one of another computer is
+    // named with its host, one this copy cannot see by no number.
+    if (kept.step == Step::GiveUp)
+        return kept.process > 0 && kept.host.isEmpty() ? Whom::ALiveCopy : Whom::Unproven;
     EXPECT_EQ(number(kept.step), number(Step::TakeBack));
     return Whom::NoCopy;
 }
@@ -236,7 +239,7 @@ TEST(OneCopyDecision, ACopysFlockElsewhereIsTheFlockOfAnotherFolder)
 fw::FolderLoss lossTo(qint64 pid)
 {
     fw::FolderLoss loss;
-    loss.by.pid = pid;
+    loss.by.pid = loss.process = pid;
     loss.by.host = pid > 0 ? kHere : QString();
     return loss;
 }
@@ -299,6 +302,27 @@ TEST(OneCopyDecisionWords, ALostFolderIsToldAsItHappened)
          "from now on, so that it does not overwrite another copy's. Quit this copy; once no "
          "other copy runs on the folder, start the program again to save settings there.",
          "go on in the other"},
+        // Its lines name process 1 of a sandbox's namespace, which this copy sees by
+        // another number or not at all: never "process 1".
+        {"written over in place by a copy this copy cannot see", with(ownCopy, [](auto& l) {
+             l.by.pid = 1;
+             l.by.host = QStringLiteral("labbox");
+             l.process = 0;
+             l.inPlace = true;
+         }),
+         "Another copy of the program (a copy on labbox that this copy cannot see) took the "
+         "preferences folder /lab/prefs: this copy's lock file now names that copy.",
+         "process 1"},
+        {"written over in place by another user's copy seen by another number",
+         with(ownCopy, [](auto& l) {
+             l.by.pid = 1;
+             l.process = 5150;
+             l.user = QStringLiteral("labA");
+             l.inPlace = true;
+         }),
+         "Another copy of the program (process 5150 on bench.example, of the user labA) took the "
+         "preferences folder",
+         "process 1"},
         {"replaced by another user's file this copy may not read", with(lossTo(0), [](auto& l) {
              l.by.unread = QStringLiteral("Permission denied");
              l.user = QStringLiteral("labA");
@@ -377,12 +401,14 @@ OneCopyDecision keepStep(Step step, For what = For::Nothing, qint64 since = 0)
     return d;
 }
 
-// The folder lost to copy `process` (0: none seen).
-OneCopyDecision givenUp(qint64 process = 0, bool inPlace = false)
+// The folder lost to copy `process` (0: none seen), of the computer `host` where
+// another's.
+OneCopyDecision givenUp(qint64 process = 0, bool inPlace = false, const QString& host = {})
 {
     OneCopyDecision d = stepped(Step::GiveUp);
     d.process = process;
     d.inPlace = inPlace;
+    d.host = host;
     return d;
 }
 
@@ -419,8 +445,17 @@ TEST(OneCopyDecisionKeep, EachLookKeepsWaitsPutsBackMakesTakesOrGivesUp)
          with(file(Own::AtItsPlace, Whom::ALiveCopy),
               [](auto& f) { f.table = {flockOn(kOtherInode)}; }),
          keepStep(Step::Keep)},
+        // Lines this copy can neither prove nor refute: written back, two copies would
+        // run, each sure of its own lines, where two starts meet at one instant.
         {"its own file, another computer's lines written over in place",
-         file(Own::AtItsPlace, Whom::Unproven), keepStep(Step::Keep)},
+         file(Own::AtItsPlace, Whom::Unproven), givenUp(4242, true, kFar)},
+        {"its own file, another namespace's lines nothing here ties written over in place",
+         with(file(Own::AtItsPlace, Whom::NoCopy), [](auto& f) { f.lines = sandboxLines(); }),
+         givenUp(0, true)},
+        {"its own file, the lines of a process the system hides written over in place",
+         with(file(Own::AtItsPlace, Whom::NoCopy),
+              [](auto& f) { f.named = with(aLiveCopy(), [](auto& p) { p.started = 0; }); }),
+         givenUp(0, true)},
         {"its own file, a dead copy's lines written over in place",
          file(Own::AtItsPlace, Whom::NoCopy), keepStep(Step::Keep)},
         // Lines cut short (a write under way, a mirror's cached size) are read again for
@@ -493,7 +528,8 @@ TEST(OneCopyDecisionKeep, EachLookKeepsWaitsPutsBackMakesTakesOrGivesUp)
          namedHoldsAnother(Step::TakeBack)},
         {"replaced by the file of a live copy through a mirror",
          with(file(Own::Away, Whom::ALiveCopy), itsFlockOnAMirror), givenUp(kCopy)},
-        {"replaced by another computer's file", file(Own::Away, Whom::Unproven), givenUp()},
+        {"replaced by another computer's file", file(Own::Away, Whom::Unproven),
+         givenUp(4242, false, kFar)},
         {"replaced by a file held",
          with(noLines, [](auto& f) { f.lock.exclusive = Answer::Busy; }), givenUp()},
         {"replaced by a file held as the system shows", with(noLines, shown), givenUp()},

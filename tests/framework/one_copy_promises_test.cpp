@@ -121,6 +121,9 @@ bool valid(const World& w)
     return true;
 }
 
+// How many worlds the axes make.
+constexpr int kWorlds = 1358;
+
 constexpr quint64 kCopySpace = 4026532001, kStartSpace = 4026532002;
 constexpr qint64 kSelf = 1000, kCopyHere = 4711, kStarted = 800;
 const QString kHost = QStringLiteral("bench.example");
@@ -270,7 +273,11 @@ fw::SocketFacts answerOf(const World& w, const QString& socket)
         s.asked = Asked::NotReached;
         s.failure = fw::SocketFacts::Failure::NoAccess;
     } else {
-        s.asked = w.listens == Listens::Answers ? Asked::Answered : Asked::NoAnswer;
+        // The copy compares the start's file with its own: another folder's on disks
+        // that show only their own files says so, and comes to no front.
+        s.asked = w.listens != Listens::Answers  ? Asked::NoAnswer
+                  : w.road == Road::OtherFolder ? Asked::AnotherFolder
+                                                : Asked::Answered;
         s.answeredBy = seen(w) ? kCopyHere : 0;
     }
     return s;
@@ -455,8 +462,11 @@ TEST(OneCopyPromises, EveryStartKeepsOneCopyRefusesOnlyAHeldFolderAndSaysOnlyWha
             << "step " << static_cast<int>(played.decision.step);
         const bool unseenFree = w.copy == Copy::Live && startApart(w) && w.road != Road::SameFile;
         if (unseenFree) {
-            // Only the socket ties a copy the start cannot see.
-            const bool tied = !w.otherUser && withSocket(w.lines) && w.listens != Listens::OutOfReach;
+            // Only the socket ties a copy the start cannot see, and only one that holds
+            // this very file: another folder's copy answers so.
+            const bool tied = !w.otherUser && withSocket(w.lines) &&
+                              w.listens != Listens::OutOfReach &&
+                              (w.road != Road::OtherFolder || w.listens == Listens::Silent);
             if (tied) {
                 EXPECT_TRUE(played.outcome == Outcome::Answered || played.outcome == Outcome::Refused);
             } else {
@@ -470,13 +480,28 @@ TEST(OneCopyPromises, EveryStartKeepsOneCopyRefusesOnlyAHeldFolderAndSaysOnlyWha
         if (played.outcome == Outcome::Answered) {
             EXPECT_TRUE(w.copy == Copy::Live && !w.otherUser && w.listens == Listens::Answers);
         }
-        if (played.outcome == Outcome::Refused) expectTrueWords(played);
+        // The words of every outcome that says any: a refusal, an unguarded run.
+        if (played.decision.step == Step::End) expectTrueWords(played);
     });
-    EXPECT_GT(worlds, 0);
+    // Every axis's product less the worlds that cannot be: a change to the generator
+    // that loses worlds shows here.
+    EXPECT_EQ(worlds, kWorlds);
+}
+
+// Lines the copy can neither prove nor refute: another computer's, or a number of
+// another process namespace than its own that no flock it sees ties to a copy.
+bool unprovable(const World& w)
+{
+    const bool numbered = w.lines == Lines::Exact || w.lines == Lines::Quitting;
+    const bool tied = w.copy == Copy::Live && seen(w);
+    return w.where == Where::AnotherComputer ||
+           (numbered && (copyApart(w) || startApart(w)) && !tied);
 }
 
 // A running copy's look at its own file, its lines written over in place by the
-// world's copy (through a mirror, or by hand from another folder's file).
+// world's copy (through a mirror, or by hand from another folder's file). Written
+// back, lines it can neither prove nor refute would leave two copies running where two
+// starts meet at one instant, each sure of its own lines: it gives the folder up.
 TEST(OneCopyPromises, ACopyGivesItsFolderUpExactlyWhereAnotherItSeesHoldsIt)
 {
     forEveryWorld([&](const World& w) {
@@ -493,11 +518,17 @@ TEST(OneCopyPromises, ACopyGivesItsFolderUpExactlyWhereAnotherItSeesHoldsIt)
         own.place = f.ours;
         f.table.push_back(own);
         const OneCopyDecision d = fw::decideOneCopy(f);
-        const bool givesUp = holdsThisFolder(w) && seen(w);
+        const bool givesUp = (holdsThisFolder(w) && seen(w)) || unprovable(w);
         EXPECT_EQ(d.step, givesUp ? Step::GiveUp : Step::Keep);
         if (givesUp) {
             EXPECT_TRUE(d.inPlace);
-            EXPECT_EQ(d.user, w.otherUser ? kCopysUser : QString());
+            // Named only by what the copy sees: a copy tied here by its number here,
+            // another computer's by its number there, any other by none.
+            const bool tied = holdsThisFolder(w) && seen(w);
+            EXPECT_EQ(d.user, tied && w.otherUser ? kCopysUser : QString());
+            EXPECT_EQ(d.process, tied                                ? kCopyHere
+                                 : w.where == Where::AnotherComputer ? f.lines.pid
+                                                                     : 0);
         }
     });
 }

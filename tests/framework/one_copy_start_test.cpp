@@ -207,6 +207,10 @@ TEST(OneCopyDecisionStart, TheHolderIsNamedAsTheSystemShowsIt)
         f.lines = sandboxLines();
         f.socket.owner = Owner::ThisUser;
     });
+    const OneCopyFacts hiddenFree = with(start(Answer::Locked, kMirror), [](auto& f) {
+        f.lines = linesOf(kCopy);
+        f.named = with(aLiveCopy(), [](auto& p) { p.started = 0; });
+    });
     const auto neverReached = [&](Failure failure) {
         return with(ownCopy, [&](auto& f) {
             answered(f, Asked::NotReached, failure);
@@ -239,11 +243,13 @@ TEST(OneCopyDecisionStart, TheHolderIsNamedAsTheSystemShowsIt)
         {"this user's copy, never reached, no socket in this start's view",
          neverReached(Failure::NoSocket), Step::End, Claim::NotReached,
          "could not reach it: no socket stands at /run/user/1000/strandwright-1 in this start's "
-         "view, where its lock file says it listens (it may run in a sandbox or container"},
+         "view, where its lock file says it listens (this start or that copy may run in a "
+         "sandbox or container with a temporary folder of its own)."},
         {"this user's copy, never reached, nothing listening",
          neverReached(Failure::NobodyListens), Step::End, Claim::NotReached,
-         "could not reach it: nothing listens at its socket /run/user/1000/strandwright-1 (it "
-         "may run in a sandbox"},
+         "could not reach it: nothing listens at its socket /run/user/1000/strandwright-1 (this "
+         "start or that copy may run in a sandbox or container with a temporary folder of its "
+         "own, or that copy may have stopped listening)."},
         {"this user's copy, never reached, its socket barred",
          neverReached(Failure::NoAccess), Step::End, Claim::NotReached,
          "could not reach it: this user may not reach its socket /run/user/1000/strandwright-1."},
@@ -520,6 +526,44 @@ TEST(OneCopyDecisionStart, TheHolderIsNamedAsTheSystemShowsIt)
         {"a free lock, a sandboxed copy's lines, nobody at the socket",
          with(sandboxedFree, [](auto& f) { answered(f, Asked::NotReached, Failure::NoSocket); }),
          Step::Hold},
+        // The copy at the socket holds another file, and says so: the lines came with a
+        // copy of its folder, and this start runs as its own folder's copy.
+        {"a free lock, a sandboxed copy's lines, its socket's copy holding another folder",
+         with(sandboxedFree, [](auto& f) { answered(f, Asked::AnotherFolder); }), Step::Hold},
+        {"a free lock, a live copy's lines, its socket's copy holding another folder",
+         with(exactly, [](auto& f) { answered(f, Asked::AnotherFolder); }), Step::Hold},
+        {"held, the lines' copy at the socket holding another folder, in the holder's while",
+         with(ownCopy, [](auto& f) { answered(f, Asked::AnotherFolder); }), Step::Wait},
+        {"held, the lines' copy at the socket holding another folder, past the holder's while",
+         with(ownCopy, [](auto& f) {
+             answered(f, Asked::AnotherFolder);
+             f.answerWaitOver = true;
+         }),
+         Step::End, Claim::NotReached,
+         "its lock file names the copy listening at /run/user/1000/strandwright-1, which holds "
+         "another folder, and the process holding it has not written its own lines (it may be "
+         "stopped)."},
+        // A live process of this boot and namespace by the lines' number, which this user
+        // may not look at (hidepid): on a disk that may mirror the folder it may hold this
+        // very file, so it is named; on a local disk the free lock proves it does not.
+        {"a free lock on a mirror, the lines' process hidden, another user's socket",
+         with(hiddenFree, [](auto& f) {
+             f.socket.owner = Owner::AnotherUser;
+             f.socket.ownerName = QStringLiteral("labA");
+         }),
+         Step::End, Claim::OfAnotherUser,
+         "as the user labA (process 4711). Only labA can quit it"},
+        {"a free lock on a mirror, the lines' process hidden, its socket's user unknown",
+         with(hiddenFree, [](auto& f) { f.answerWaitOver = true; }), Step::End,
+         Claim::HiddenHolder, "is held by process 4711 of this computer, which the user labB may "
+         "not see."},
+        {"a free lock on a local disk, the lines' process hidden",
+         with(hiddenFree, [](auto& f) { f.ours = kLocal; }), Step::Hold},
+        // An older version in a container with a host name of its own wrote no boot: the
+        // table shows that very process holding the file, so the lines are its own.
+        {"held by the process older lines with a container's host name name",
+         held({kOwnCopy}, with(olderLinesOf(kCopy), [](auto& l) { l.host = kFar; })),
+         Step::Ask},
     };
     for (const ClaimRow& row : rows) {
         SCOPED_TRACE(row.name);

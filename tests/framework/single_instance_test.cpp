@@ -177,6 +177,99 @@ TEST_F(SingleInstanceTest, TheRequestCarriesTheLaterStartsStartupId)
     }
 }
 
+// A copy comes to the front only for a start on its own lock file: the request names
+// the start's file (its device and inode, and whether its disk may be a mirror), the
+// answer the copy's. A start on another file, where both disks tell files apart, is
+// told so and nothing comes forward; one on a disk that may be a mirror, or an older
+// version's start that names no file, is answered as before.
+TEST_F(SingleInstanceTest, ACopyComesToTheFrontOnlyForAStartOnItsOwnFile)
+{
+    ASSERT_TRUE(home.isValid());
+    struct stat own {};
+    const QByteArray d = "file=", n = ":", local = ":0";
+    for (const bool copyOnAMirror : {false, true}) {
+        SCOPED_TRACE(copyOnAMirror ? "the copy's disk may be a mirror" : "a local disk");
+        if (copyOnAMirror) fw::setFileSystemTypeSeen(FUSE_SUPER_MAGIC);
+        fw::SingleInstance first(folder());
+        QSignalSpy asked(&first, &fw::SingleInstance::frontRequested);
+        ASSERT_EQ(first.claim(), Claim::Runs);
+        ASSERT_EQ(::stat(QFile::encodeName(lockFile(folder())).constData(), &own), 0);
+        const QByteArray device = QByteArray::number(static_cast<qulonglong>(own.st_dev));
+        const QByteArray inode = QByteArray::number(static_cast<qulonglong>(own.st_ino));
+        const QByteArray other = QByteArray::number(static_cast<qulonglong>(own.st_ino) + 1);
+        const QByteArray its = d + device + n + inode + (copyOnAMirror ? ":1" : ":0") + '\n';
+        const struct {
+            const char* name;
+            QByteArray idLine;
+            bool front;
+        } starts[] = {
+            {"an older version's start", "launcher_TIME5", true},
+            {"a start on this file", d + device + n + inode + local + " launcher_TIME5", true},
+            {"a start on another file of the disk", d + device + n + other + local, false},
+            {"a start on another disk", d + device + "1" + n + inode + local, false},
+            {"a start through a mirror", d + "77" + n + other + ":1 launcher_TIME5", true},
+        };
+        const auto request = [&](const QByteArray& idLine) {
+            QLocalSocket start;
+            start.connectToServer(socketOf(folder()));
+            EXPECT_TRUE(start.waitForConnected(kDeadlineMs));
+            start.write("front\n" + idLine + '\n');
+            EXPECT_TRUE(fw::RunEventsUntil(
+                [&] { return start.state() == QLocalSocket::UnconnectedState; }, kDeadlineMs));
+            return start.readAll();
+        };
+        for (const auto& start : starts) {
+            SCOPED_TRACE(start.name);
+            asked.clear();
+            const bool front = start.front || copyOnAMirror;
+            EXPECT_EQ(request(start.idLine).toStdString(),
+                      ((front ? "front\n" : "another folder\n") + its).toStdString());
+            // A request after it is heard after it: the first heard is this start's
+            // where it came forward, else the later one's.
+            EXPECT_EQ(request("marker").toStdString(), "front\n" + its.toStdString());
+            ASSERT_TRUE(
+                fw::RunEventsUntil([&] { return asked.count() == (front ? 2 : 1); }, kDeadlineMs));
+            EXPECT_EQ(asked.front().front().toByteArray().toStdString(),
+                      !front                                 ? "marker"
+                      : start.idLine.endsWith("launcher_TIME5") ? "launcher_TIME5"
+                                                               : "");
+        }
+        fw::setFileSystemTypeSeen(0);
+    }
+}
+
+// A start on a folder whose lock file holds a running copy's lines (copied with the
+// folder, or written by hand), in a frame no number ties here, asks the copy at the
+// socket they name: that copy holds another file and says so, and the start runs as
+// its own folder's copy, bringing nothing to the front.
+TEST_F(SingleInstanceTest, AStartOnACopyOfAFolderInUseRunsItsOwnCopy)
+{
+    ASSERT_TRUE(home.isValid());
+    QTemporaryDir copied;
+    ASSERT_TRUE(copied.isValid());
+    fw::SingleInstance first(folder());
+    QSignalSpy asked(&first, &fw::SingleInstance::frontRequested);
+    ASSERT_EQ(first.claim(), Claim::Runs);
+    QFile held(lockFile(folder()));
+    ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+    QByteArray lines = held.readAll();
+    ASSERT_TRUE(lines.contains("\nsocket=")) << lines.toStdString();
+    // Its number and namespace as a sandbox's copy would write them.
+    const qsizetype host = lines.indexOf("\nhost=");
+    const qsizetype namespaceEnd = lines.indexOf('\n', lines.indexOf("\npidns=") + 1);
+    lines = "pid=2" + lines.mid(host, lines.indexOf("\npidns=") - host) + "\npidns=4026599999" +
+            lines.mid(namespaceEnd);
+    QFile written(lockFile(copied.path()));
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    ASSERT_EQ(written.write(lines), lines.size());
+    written.close();
+    EXPECT_EQ(claimFromAnotherStart(copied.path()), Claim::Runs);
+    // The first request the copy hears is a later start's on its own folder.
+    EXPECT_EQ(claimFromAnotherStart(folder(), "marker"), Claim::Answered);
+    ASSERT_TRUE(fw::RunEventsUntil([&] { return asked.count() > 0; }, kDeadlineMs));
+    EXPECT_EQ(asked.front().front().toByteArray().toStdString(), "marker");
+}
+
 // The lock file stays in the folder: held, a copy runs; let go, none does.
 TEST_F(SingleInstanceTest, TheFolderIsFreeOnceItsCopyHasGoneAndTheLockStays)
 {

@@ -255,9 +255,17 @@ LostFolderWords wordsOfALostFolder(const FolderLoss& loss, const QString& folder
                   "another file took the place of the lock file of the preferences folder %1.",
                   {folder}};
     } else {
-        const QString process = QString::number(by.pid);
+        // That copy by its number as this copy sees it, on the host its lines say.
+        const QString process = QString::number(loss.process);
         const QString other =
             by.pid <= 0 ? said({"Startup.k_OtherCopyUnknown", "a process yet to say which", {}})
+            : loss.process <= 0
+                ? (loss.user.isEmpty()
+                       ? said({"Startup.k_OtherCopyUnseen",
+                               "a copy on %1 that this copy cannot see", {by.host}})
+                       : said({"Startup.k_OtherUsersCopyUnseen",
+                               "a copy on %1 of the user %2 that this copy cannot see",
+                               {by.host, loss.user}}))
             : loss.user.isEmpty()
                 ? said({"Startup.k_OtherCopy", "process %1 on %2", {process, by.host}})
                 : said({"Startup.k_OtherUsersCopy", "process %1 on %2, of the user %3",

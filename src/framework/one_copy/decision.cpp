@@ -243,15 +243,17 @@ QString unreached(const SocketFacts& s)
 {
     using Failure = SocketFacts::Failure;
     switch (s.failure) {
+    // Which of the two has a temporary folder of its own (a sandbox's, a container's),
+    // if either has, no fact here tells: both are said.
     case Failure::NoSocket:
         return QStringLiteral("no socket stands at %1 in this start's view, where its lock file "
-                              "says it listens (it may run in a sandbox or container with a "
-                              "temporary folder of its own)")
+                              "says it listens (this start or that copy may run in a sandbox "
+                              "or container with a temporary folder of its own)")
             .arg(s.socket);
     case Failure::NobodyListens:
-        return QStringLiteral("nothing listens at its socket %1 (it may run in a sandbox or "
-                              "container with a temporary folder of its own, or have stopped "
-                              "listening)")
+        return QStringLiteral("nothing listens at its socket %1 (this start or that copy may run "
+                              "in a sandbox or container with a temporary folder of its own, or "
+                              "that copy may have stopped listening)")
             .arg(s.socket);
     case Failure::NoAccess:
         return QStringLiteral("this user may not reach its socket %1").arg(s.socket);
@@ -307,6 +309,16 @@ Decision askedOrNamed(const Facts& f, qint64 process, const QString& user)
         return ending(f, Claim::NotReached, reached,
                       QStringLiteral("what listens at its socket %1 is a process of another user")
                           .arg(s.socket));
+    case Asked::AnotherFolder:
+        // The copy at the socket the lines name holds another folder's file, while
+        // this file is held: by a copy yet to write its own lines over the ones it
+        // found (a folder copied while its copy ran), given its while.
+        if (!f.answerWaitOver) return stepped(Step::Wait);
+        return ending(f, Claim::NotReached, process,
+                      QStringLiteral("its lock file names the copy listening at %1, which holds "
+                                     "another folder, and the process holding it has not written "
+                                     "its own lines (it may be stopped)")
+                          .arg(s.socket));
     case Asked::NotReached:
         break;
     }
@@ -317,24 +329,25 @@ Decision askedOrNamed(const Facts& f, qint64 process, const QString& user)
 // Lines whose number holds in a namespace this start cannot read it in (or whose
 // process the system hides): the holder is the lock table's `exclusive`, by its number
 // here; where this start cannot see it, a copy of the user whose folder holds the
-// socket the lines name, or a process this user may not see.
-Decision acrossFrames(const Facts& f, const LockHolder* exclusive)
+// socket the lines name, or a process this user may not see. `seenHere` is the number
+// this start knows it by (a hidden process of its own namespace), 0 for none.
+Decision acrossFrames(const Facts& f, const LockHolder* exclusive, qint64 seenHere)
 {
     using Owner = SocketFacts::Owner;
-    const qint64 process = exclusive ? exclusive->process : 0;
-    if (process > 0) {
+    if (exclusive && exclusive->process > 0) {
         if (exclusive->thisProgram && !exclusive->hidden)
-            return askedOrNamed(f, process, exclusive->user);
+            return askedOrNamed(f, exclusive->process, exclusive->user);
         // Not a copy (or its user hidden): named once a copy would have written its lines.
         if (!f.answerWaitOver) return stepped(Step::Wait);
         return heldBy(f, exclusive, {});
     }
+    // This user's socket: asked, the copy named by the process that answers there.
     if (f.socket.owner == Owner::ThisUser) return askedOrNamed(f, 0, {});
-    if (f.socket.owner == Owner::AnotherUser) return askedOrNamed(f, 0, f.socket.ownerName);
+    if (f.socket.owner == Owner::AnotherUser) return askedOrNamed(f, seenHere, f.socket.ownerName);
     // Its quit begun, it is waited for as any quitting copy is.
-    if (f.lines.quitting) return askedOrNamed(f, 0, {});
+    if (f.lines.quitting) return askedOrNamed(f, seenHere, {});
     if (!f.answerWaitOver) return stepped(Step::Wait);
-    Decision d = ending(f, Claim::HiddenHolder, 0);
+    Decision d = ending(f, Claim::HiddenHolder, seenHere);
     d.host = f.self.host;
     return d;
 }
@@ -415,15 +428,18 @@ Decision holder(const Facts& f, const Named& n, bool& shared)
         return heldBy(f, nullptr, QStringLiteral("no process of this computer holds it, and its "
                                                  "lock file names none"));
     }
-    if (n.kind == Named::Kind::Unproven && !afar) return acrossFrames(f, exclusive);
+    if (n.kind == Named::Kind::Unproven && !afar)
+        return acrossFrames(f, exclusive, n.apart == Named::Apart::Hidden ? lines.pid : 0);
     // The copy the lines name holds it, where the table names no other holder.
     if (n.kind == Named::Kind::Copy && (lockedBy == 0 || lockedBy == n.copy.process))
         return askedOrNamed(f, n.copy.process, n.copy.user);
     // The table shows the very process the lines name, of this boot and namespace,
     // holding the file: the lines are its own, whatever file it runs (an older version
     // installed elsewhere; this process by another open file), and it is asked or named
-    // as the copy.
-    if (lockedBy > 0 && lockedBy == lines.pid && writtenThisBoot(lines, f.self) &&
+    // as the copy. An older version's lines carry no boot: written in a container with
+    // a host name of its own, they are still that process's.
+    if (lockedBy > 0 && lockedBy == lines.pid &&
+        (lines.form == Form::Older || writtenThisBoot(lines, f.self)) &&
         numberHoldsHere(lines, f.self))
         return askedOrNamed(f, lockedBy, exclusive->user);
     // What the system says of the lock outweighs the lines: they are not the holder's
@@ -486,6 +502,13 @@ Decision taken(const Facts& f, bool exclusive)
 Decision whenFree(const Facts& f, const Named& n, bool exclusive)
 {
     using Kind = Named::Kind;
+    // The copy at the socket the lines name answered that it holds another file, on
+    // disks where numbers tell files apart: the lines were copied with their folder.
+    if (askedHere(f) == Asked::AnotherFolder) {
+        Decision d = taken(f, exclusive);
+        d.namedHoldsAnother = true;
+        return d;
+    }
     switch (n.kind) {
     case Kind::Nobody:
     case Kind::Self:
@@ -505,10 +528,16 @@ Decision whenFree(const Facts& f, const Named& n, bool exclusive)
         if (!onLocalDisk(f.ours)) return claimed(f, n, true);
         break;
     case Kind::Unproven:
+        // A process of this boot and namespace that runs by the number the lines name,
+        // but that this user may not look at (a /proc mounted with hidepid): on a disk
+        // that may be a mirror of the folder it may hold this very file, so it is named
+        // and nothing is taken. On a disk that shows only its own files, the free lock
+        // is proof that it holds another.
+        if (n.apart == Named::Apart::Hidden && !onLocalDisk(f.ours)) return claimed(f, n, true);
         // Another computer's copy holds its lock there, seen by no socket here. A copy
-        // of another namespace, or one the system hides, is tied through the socket its
-        // lines name, in a folder of this user's alone: one that answers there holds
-        // the folder (its lock kept apart by a mirror); where none does, none is tied.
+        // of another namespace is tied through the socket its lines name, in a folder of
+        // this user's alone: one that answers there holds the folder (its lock kept apart
+        // by a mirror); where none does, none is tied.
         if (n.apart == Named::Apart::Afar || f.lines.socket.isEmpty() ||
             f.socket.owner != SocketFacts::Owner::ThisUser)
             break;
@@ -518,6 +547,7 @@ Decision whenFree(const Facts& f, const Named& n, bool exclusive)
         case Asked::Answered:
         case Asked::NoAnswer:
             return claimed(f, n, true);
+        case Asked::AnotherFolder:  // taken above
         case Asked::OtherUser:
         case Asked::NotReached:
             break;
@@ -619,14 +649,19 @@ bool others(const Facts& f, const Named& n)
 }
 
 // The folder is another copy's: the one the lines name where they name one that runs,
-// as the system shows it.
-Decision givenUp(const Named& n, bool inPlace = false)
+// by its number as the system here shows it; another computer's by the number its
+// lines give (its own there), with that computer; a copy this process cannot see (of
+// another namespace, or one the system hides), by none.
+Decision givenUp(const Facts& f, const Named& n, bool inPlace = false)
 {
     Decision d = stepped(Step::GiveUp);
     d.inPlace = inPlace;
     if (n.kind == Named::Kind::Copy) {
         d.process = n.copy.process;
         d.user = n.copy.user;
+    } else if (n.kind == Named::Kind::Unproven && n.apart == Named::Apart::Afar) {
+        d.process = f.lines.pid;
+        d.host = f.lines.host;
     }
     return d;
 }
@@ -656,7 +691,7 @@ Decision keepThePlace(const Facts& f, const Named& n)
     case Place::File:
         break;
     }
-    if (others(f, n)) return givenUp(n);
+    if (others(f, n)) return givenUp(f, n);
     if (f.lock.exclusive != Answer::Locked) {
         Decision d = keepStep(Step::CannotKeep);
         d.why = QStringLiteral("cannot be locked again: ") + f.lock.lockWhy;
@@ -666,7 +701,7 @@ Decision keepThePlace(const Facts& f, const Named& n)
     // counts as held by a copy that could not be named.
     if (n.kind == Named::Kind::Cut) {
         const KeepWait wait = waitFor(f, For::Lines);
-        return over(f, wait, kLinesWaitMs) ? givenUp(n) : keepStep(Step::Wait, wait);
+        return over(f, wait, kLinesWaitMs) ? givenUp(f, n) : keepStep(Step::Wait, wait);
     }
     // Plainly nobody's: nobody holds it, and it names this copy, no copy that runs, or
     // one that holds another folder.
@@ -689,8 +724,12 @@ Decision decideKeep(const Facts& f)
     case Own::AtItsPlace:
         // Lines written over this copy's in place by another copy that runs and holds
         // this file (a start through a mirror of the folder, whose lock the system keeps
-        // apart): that copy holds the folder. Any other lines are written back.
-        if (namesTheHolder(f, n)) return givenUp(n, true);
+        // apart), or by one this copy can neither prove nor refute (another namespace's,
+        // another computer's, one the system hides): that copy holds the folder. Written
+        // back, they would leave two copies running, each sure of its own lines, where
+        // two starts meet at one instant; given up, the last lines written name the one
+        // copy. Any other lines are written back.
+        if (namesTheHolder(f, n) || n.kind == Named::Kind::Unproven) return givenUp(f, n, true);
         // Lines cut short (a write under way, a mirror's cached size) are read again
         // for their while before its own are written back.
         if (n.kind == Named::Kind::Cut) {
@@ -712,7 +751,7 @@ Decision decideKeep(const Facts& f)
         const bool nobodyHolds =
             f.keep.place == Place::File && f.lock.exclusive == Answer::Locked && !shownHeld(f);
         // Read cut short after the start's whole while: held by a copy not named.
-        if (nobodyHolds && n.kind == Named::Kind::Cut) return givenUp(n);
+        if (nobodyHolds && n.kind == Named::Kind::Cut) return givenUp(f, n);
         if (nobodyHolds && !namesTheHolder(f, n)) return keepStep(Step::PutOwnBack);
         // Held, or nothing to decide by: looked at as a file put in its place.
         return keepThePlace(f, n);

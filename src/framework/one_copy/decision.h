@@ -60,9 +60,10 @@ struct OneCopyDecision {
     Step step = Step::Wait;
     Claim claim = Claim::Runs;  // End
     // End: the holder named (its number here, 0 where unseen); GiveUp: the copy the
-    // lines name, where they name one that runs.
+    // lines name, where they name one that runs, by its number as this process sees it
+    // (another computer's by its number there), 0 where this process cannot see it.
     qint64 process = 0;
-    QString host;        // End: the computer it runs on
+    QString host;        // End: the computer it runs on; GiveUp: another computer's
     QString user;        // End, GiveUp: its user where another user's
     qint64 named = 0;    // End (NotACopy): the process the lines name, 0 for none
     QString why;         // Unguarded, CannotKeep, End (NotReached, NotSeen): why

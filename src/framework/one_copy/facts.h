@@ -173,6 +173,7 @@ struct SocketFacts {
         NotAsked,
         Answered,
         NoAnswer,    // reached, no answer in time, its process runs
+        AnotherFolder,  // answered that it holds another file than this start's
         OtherUser,   // a process of another user listens there
         NotReached,  // no connection, or one closed unanswered
     };
@@ -282,6 +283,9 @@ struct FolderLoss {
     HolderLines by;    // what the file now at its place tells (by.unread: not readable)
     QString user;      // that copy's user (or the unreadable file's owner) where another
                        // user's, "" otherwise
+    // That copy's number as this copy sees it (another computer's: its number there),
+    // 0 where this copy cannot see it (a copy of another process namespace).
+    qint64 process = 0;
     bool removed = false;  // this copy's file was removed and could not be made again
     bool stopped = false;  // this copy was stopped meanwhile
     // That copy wrote its lines over this copy's in this copy's own file, which

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QList>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLoggingCategory>
@@ -83,6 +84,55 @@ bool instance_request::sendable(const QByteArray& id)
                const auto byte = static_cast<unsigned char>(c);
                return byte >= 0x20 && byte != 0x7f;
            });
+}
+
+QByteArray instance_request::fileText(const LockPlace& file)
+{
+    const bool mayMirror = !(file.local && file.ownFilesOnly);
+    return "file=" + QByteArray::number(file.fileDevice) + ':' + QByteArray::number(file.inode) +
+           ':' + (mayMirror ? '1' : '0');
+}
+
+bool instance_request::readFileText(const QByteArray& text, LockPlace& file)
+{
+    if (!text.startsWith("file=")) return false;
+    const QList<QByteArray> numbers = text.mid(5).split(':');
+    bool device = false, inode = false;
+    file.fileDevice = numbers.value(0).toULongLong(&device);
+    file.inode = numbers.value(1).toULongLong(&inode);
+    const QByteArray mirror = numbers.value(2);
+    if (numbers.size() != 3 || !device || !inode || (mirror != "0" && mirror != "1")) {
+        file = {};
+        return false;
+    }
+    file.local = file.ownFilesOnly = mirror == "0";
+    return true;
+}
+
+QByteArray instance_request::idLine(const QByteArray& startupId, const LockPlace& file)
+{
+    const QByteArray id = sendable(startupId) ? startupId : QByteArray();
+    if (file.inode == 0) return id;
+    const QByteArray line = fileText(file);
+    return line.size() + 1 + id.size() > kLongestStartupId || id.isEmpty() ? line
+                                                                            : line + ' ' + id;
+}
+
+void instance_request::readIdLine(const QByteArray& line, QByteArray& startupId, LockPlace& file)
+{
+    const qsizetype space = line.indexOf(' ');
+    if (readFileText(space < 0 ? line : line.left(space), file))
+        startupId = space < 0 ? QByteArray() : line.mid(space + 1);
+    else startupId = line;
+}
+
+bool instance_request::asksForThisCopy(const LockPlace& start, const LockPlace& own)
+{
+    const auto tells = [](const LockPlace& file) {
+        return file.inode != 0 && file.local && file.ownFilesOnly;
+    };
+    if (!tells(start) || !tells(own)) return true;
+    return start.fileDevice == own.fileDevice && start.inode == own.inode;
 }
 
 bool instance_request::peer(qintptr descriptor, uid_t& user, pid_t& process)
@@ -270,8 +320,8 @@ void InstanceListener::read(QLocalSocket* connection)
         if (lineEnd >= 0 && !sendable(got.mid(lineEnd + 1))) drop(connection);
         return;  // the rest has yet to come
     }
-    const QByteArray startupId = got.mid(lineEnd + 1, idEnd - lineEnd - 1);
-    if (!sendable(startupId) || got.size() != idEnd + 1) {
+    const QByteArray idLine = got.mid(lineEnd + 1, idEnd - lineEnd - 1);
+    if (!sendable(idLine) || got.size() != idEnd + 1) {
         drop(connection);
         return;
     }
@@ -280,10 +330,23 @@ void InstanceListener::read(QLocalSocket* connection)
     --connections_;
     connection->setProperty("dropped", true);
     connect(connection, &QLocalSocket::disconnected, connection, &QObject::deleteLater);
-    // Answered here, at once; the window comes forward when its thread gets to it.
-    connection->write(instance_request::kAnswer);
+    QByteArray startupId;
+    LockPlace theirs;
+    instance_request::readIdLine(idLine, startupId, theirs);
+    // Answered here, at once, with the file this copy holds; the window comes forward
+    // when its thread gets to it, and only for a start on this copy's own file (a copy
+    // of the folder lends its lines, and so its socket, to a start on the copy).
+    const LockPlace own = lock_.heldPlace();
+    const bool forThisCopy = instance_request::asksForThisCopy(theirs, own);
+    connection->write((forThisCopy ? QByteArray(instance_request::kAnswer)
+                                   : QByteArray(instance_request::kAnotherFolder)) +
+                      instance_request::fileText(own) + '\n');
     connection->disconnectFromServer();
-    emit frontRequested(startupId);
+    if (forThisCopy) emit frontRequested(startupId);
+    else
+        qCInfo(listenerLog).noquote()
+            << "a start on another folder's lock file" << instance_request::fileText(theirs)
+            << "was told so";
 }
 
 }  // namespace fw

@@ -163,6 +163,12 @@ InstanceLock::~InstanceLock()
     closeFile();
 }
 
+LockPlace InstanceLock::heldPlace() const
+{
+    const QMutexLocker locked(&mutex_);
+    return held_ ? lockPlaceOf(fd_) : LockPlace{};
+}
+
 QString InstanceLock::thisHost() { return QSysInfo::machineHostName(); }
 
 ThisCopy InstanceLock::self() const { return thisCopy(thisHost(), started_); }
@@ -510,6 +516,7 @@ InstanceLock::Loss InstanceLock::lossTo(const HolderLines& lines, int fd,
     loss.removed = removedSeen_;
     // The copy the decision found the lines naming, with its user as the system shows
     // it; otherwise the user whose file it is.
+    loss.process = decision.process;
     struct stat taken {};
     if (decision.process > 0) loss.user = decision.user;
     else if (::fstat(fd, &taken) == 0 && taken.st_uid != ::getuid())
@@ -602,7 +609,7 @@ InstanceLock::Loss InstanceLock::lossAt(const OneCopyFacts& facts,
     if (place.there.st_uid != ::getuid()) loss.user = userName(place.there.st_uid);
     for (const LockHolder& holder : locksOnPath(QFile::encodeName(file_).constData())) {
         if (!holder.exclusive || holder.process <= 0) continue;
-        loss.by.pid = holder.process;
+        loss.by.pid = loss.process = holder.process;
         loss.by.host = thisHost();
         if (!holder.user.isEmpty()) loss.user = holder.user;
         break;

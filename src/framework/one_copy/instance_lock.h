@@ -86,6 +86,9 @@ public:
     // While held: writes that this process is quitting (and no longer where it
     // listens); nothing tell() writes later replaces that.
     void tellQuitting();
+    // Where the file this copy holds lies (no inode while it holds none), as a start
+    // asking at its socket compares it with its own.
+    LockPlace heldPlace() const;
     // The host this process runs on, as the lock file names it.
     static QString thisHost();
     // Called first in main, before any thread starts: every thread then keeps SIGCONT

@@ -19,6 +19,8 @@
 #include <cstring>
 
 #include "framework/core/file_systems.h"
+#include "framework/limit_clock.h"
+#include "framework/one_copy/holder_waits.h"
 #include "framework/one_copy/lock_holders.h"
 
 namespace fw {
@@ -113,16 +115,15 @@ QString SingleInstance::serverName(const QString& folder, QString& failure)
 SingleInstance::Claim SingleInstance::claim()
 {
     using Step = OneCopyDecision::Step;
-    // The wait for the holder's answer starts once the lock is found held: however
-    // long the lock call itself took (a slow disk, a loaded machine), the holder has
-    // its whole while to answer.
-    QDeadlineTimer deadline(QDeadlineTimer::Forever);
-    QDeadlineTimer endDeadline(QDeadlineTimer::Forever);
+    // Each holder has its own whiles (HolderWaits), on the limit clock, so a test
+    // controls them.
+    const LimitClock& clock = limitClock();
+    HolderWaits waits(answerWaitMs_, endWaitMs_);
     InstanceLock::Claiming claiming;
     claiming.endWaitSeconds = endWaitMs_ / 1000;
     for (;;) {
-        claiming.answerWaitOver = deadline.hasExpired();
-        claiming.endWaitOver = endDeadline.hasExpired();
+        claiming.answerWaitOver = waits.answerOver(clock.now());
+        claiming.endWaitOver = waits.endOver(clock.now());
         const InstanceLock::State state = lock_.tryHold(claiming);
         // An answer counts at the look right after it: a copy not reached yet is asked
         // again at the next.
@@ -135,27 +136,29 @@ SingleInstance::Claim SingleInstance::claim()
             lockFailure_ = lock_.failure();
             return Claim::Unguarded;
         case InstanceLock::State::HeldByAnother:
-            if (deadline.isForever()) deadline.setRemainingTime(answerWaitMs_);
+            // However long the lock call itself took (a slow disk, a loaded machine),
+            // the holder's whiles count from here.
+            waits.heldAt(lock_.facts(), clock.now());
             break;
         }
         const OneCopyDecision& decision = lock_.decision();
         if (decision.step == Step::Ask) {
-            claiming.socket = ask(lock_.facts().lines.socket, deadline);
+            claiming.socket =
+                ask(lock_.facts().lines.socket, QDeadlineTimer(waits.answerLeft(clock.now())));
             continue;
         }
-        if (decision.step == Step::AwaitEnd && endDeadline.isForever()) {
-            endDeadline.setRemainingTime(endWaitMs_);
+        if (decision.step == Step::AwaitEnd && waits.quittingAt(clock.now()))
             qCInfo(instanceLog, "the copy holding the folder is quitting (process %lld); "
                                 "waiting for it to end",
                     static_cast<long long>(lock_.facts().lines.pid));
-        }
         if (decision.step == Step::End) {
             decision_ = decision;
             if (decision.claim == Claim::Unguarded) lockFailure_ = decision.why;
             return decision.claim;
         }
-        const QDeadlineTimer& next = decision.step == Step::AwaitEnd ? endDeadline : deadline;
-        QThread::msleep(static_cast<unsigned long>(std::min(remainingMs(next), kRetryMs)));
+        const std::int64_t left = decision.step == Step::AwaitEnd ? waits.endLeft(clock.now())
+                                                                  : waits.answerLeft(clock.now());
+        QThread::msleep(static_cast<unsigned long>(std::clamp<std::int64_t>(left, 1, kRetryMs)));
     }
 }
 
@@ -199,21 +202,20 @@ SocketFacts SingleInstance::ask(const QString& socketName, const QDeadlineTimer&
     }
     facts.answeredBy = process;
     socket.write(instance_request::kLine);
-    socket.write("\n" + (instance_request::sendable(startupId_) ? startupId_ : QByteArray()) +
-                 '\n');
+    socket.write("\n" + instance_request::idLine(startupId_, lock_.facts().ours) + '\n');
     socket.flush();
-    // The running copy's listener answers as it takes the request. A copy that
-    // closes the connection unanswered had too many connections, or stopped
-    // listening as its quit began (its lock file says so a moment later): asked
-    // again, or waited for.
-    while (socket.bytesAvailable() < qsizetype(sizeof(instance_request::kAnswer) - 1) &&
-           socket.state() == QLocalSocket::ConnectedState &&
+    // The running copy's listener answers as it takes the request, and closes the
+    // connection. A copy that closes it unanswered had too many connections, or
+    // stopped listening as its quit began (its lock file says so a moment later):
+    // asked again, or waited for.
+    while (!socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState &&
            socket.waitForReadyRead(remainingMs(deadline))) {
     }
     if (socket.bytesAvailable() > 0) {
-        facts.asked = socket.read(sizeof(instance_request::kAnswer) - 1) == instance_request::kAnswer
-                          ? Asked::Answered
-                          : Asked::NotReached;
+        const QByteArray answer = socket.readLine(sizeof(instance_request::kAnotherFolder));
+        facts.asked = answer == instance_request::kAnswer          ? Asked::Answered
+                      : answer == instance_request::kAnotherFolder ? Asked::AnotherFolder
+                                                                   : Asked::NotReached;
         return facts;
     }
     facts.failure = Failure::Closed;

@@ -1,0 +1,43 @@
+#include "framework/one_copy/holder_waits.h"
+
+#include <algorithm>
+
+namespace fw {
+
+void HolderWaits::heldAt(const OneCopyFacts& f, std::int64_t now)
+{
+    bool another = answerSince_ < 0;
+    for (const LockHolder& holder : f.table) {
+        if (!holder.onThisFile || !holder.exclusive || holder.process <= 0) continue;
+        if (holder.process != locked_ || holder.started != lockedStarted_) {
+            locked_ = holder.process;
+            lockedStarted_ = holder.started;
+            another = true;
+        }
+        break;
+    }
+    const HolderLines& l = f.lines;
+    const bool whole = l.form == HolderLines::Form::Whole || l.form == HolderLines::Form::Older;
+    const Named named{l.pid, l.started, l.pidNamespace, l.boot, l.host};
+    if (whole && l.known() && named != named_) {
+        named_ = named;
+        another = true;
+    }
+    if (!another) return;
+    answerSince_ = now;
+    endSince_ = -1;
+}
+
+bool HolderWaits::quittingAt(std::int64_t now)
+{
+    if (endSince_ >= 0) return false;
+    endSince_ = now;
+    return true;
+}
+
+std::int64_t HolderWaits::left(std::int64_t since, int whileMs, std::int64_t now)
+{
+    return since < 0 ? whileMs : std::max<std::int64_t>(0, since + whileMs - now);
+}
+
+}  // namespace fw
