@@ -29,6 +29,7 @@
 #include <string>
 
 #include "framework/one_copy/decision.h"
+#include "one_copy_play.h"
 
 namespace {
 
@@ -38,6 +39,9 @@ using Step = OneCopyDecision::Step;
 using Form = fw::HolderLines::Form;
 using Answer = fw::LockFacts::Answer;
 using Asked = fw::SocketFacts::Asked;
+using onecopytest::Outcome;
+using onecopytest::playStart;
+using onecopytest::Progress;
 
 enum class Disk { Local, Btrfs, Mirror, Network };
 enum class Copy { None, Gone, Reused, Live };
@@ -283,12 +287,6 @@ fw::SocketFacts answerOf(const World& w, const QString& socket)
     return s;
 }
 
-struct Progress {
-    bool answerWaitOver = false;
-    bool endWaitOver = false;
-    fw::SocketFacts socket;
-};
-
 fw::ThisCopy selfOf(const World& w)
 {
     return {startApart(w) ? 1 : kSelf, kHost, 500, kBoot,
@@ -323,8 +321,6 @@ OneCopyFacts startFacts(const World& w, const Progress& p)
     return f;
 }
 
-enum class Outcome { Runs, RunsUnguarded, Answered, Refused, Stuck };
-
 struct Played {
     Outcome outcome = Outcome::Stuck;
     OneCopyDecision decision;
@@ -334,40 +330,13 @@ struct Played {
 // The start's loop, as SingleInstance plays it.
 Played play(const World& w)
 {
-    Progress p;
     Played played;
-    for (int look = 0; look < 8; ++look) {
-        played.facts = startFacts(w, p);
-        p.socket = {};  // an answer counts at the look after it
-        played.decision = fw::decideOneCopy(played.facts);
-        const OneCopyDecision& d = played.decision;
-        switch (d.step) {
-        case Step::Hold:
-            played.outcome = Outcome::Runs;
-            return played;
-        case Step::Unguarded:
-            played.outcome = Outcome::RunsUnguarded;
-            return played;
-        case Step::End:
-            played.outcome = d.claim == fw::Claim::Unguarded  ? Outcome::RunsUnguarded
-                             : d.claim == fw::Claim::Answered ? Outcome::Answered
-                                                              : Outcome::Refused;
-            return played;
-        case Step::Ask:
-            p.socket = answerOf(w, played.facts.lines.socket);
-            continue;
-        case Step::Wait:
-            if (p.answerWaitOver) return played;  // waits past its while: stuck
-            p.answerWaitOver = true;
-            continue;
-        case Step::AwaitEnd:
-            if (p.endWaitOver) return played;
-            p.endWaitOver = true;  // the quitting copy has not ended
-            continue;
-        default:
-            return played;  // no other step of a start's here
-        }
-    }
+    played.outcome = playStart(
+        [&](const Progress& p) {
+            played.facts = startFacts(w, p);
+            return played.decision = fw::decideOneCopy(played.facts);
+        },
+        [&] { return answerOf(w, played.facts.lines.socket); });
     return played;
 }
 

@@ -4,7 +4,6 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -13,6 +12,7 @@
 #include <cstring>
 
 #include "framework/one_copy/lock_holders.h"
+#include "framework/one_copy/system_view.h"
 
 namespace fw::lock_file {
 
@@ -32,9 +32,9 @@ int madeWhole(const QByteArray& name, const QByteArray& lines, bool beside)
     letMembersRead(fd, QFileInfo(QFile::decodeName(name)).absolutePath());
     const QByteArray whole = textOf(lines);
     const auto size = static_cast<size_t>(whole.size());
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
-        ::pwrite(fd, whole.constData(), size, 0) != whole.size()) {
-        const int why = beside ? errno : EEXIST;
+    const int locked = systemView().flock(fd, LOCK_EX | LOCK_NB);
+    if (locked != 0 || ::pwrite(fd, whole.constData(), size, 0) != whole.size()) {
+        const int why = !beside ? EEXIST : locked != 0 ? locked : errno;
         if (beside) ::unlink(name.constData());
         ::close(fd);
         errno = why;
@@ -79,8 +79,8 @@ void letMembersRead(int fd, const QString& folder)
 
 LockFacts::Answer lockAnswer(int fd, int how, QString& why)
 {
-    if (::flock(fd, how | LOCK_NB) == 0) return LockFacts::Answer::Locked;
-    const int error = errno;
+    const int error = systemView().flock(fd, how | LOCK_NB);
+    if (error == 0) return LockFacts::Answer::Locked;
     why = QString::fromLocal8Bit(std::strerror(error));
     if (error == EWOULDBLOCK) return LockFacts::Answer::Busy;
     // A network disk carries the lock as a POSIX lock, which is exclusive only
@@ -162,7 +162,7 @@ std::vector<LockHolder> othersOf(const std::vector<LockHolder>& locks)
 {
     std::vector<LockHolder> others;
     for (const LockHolder& holder : locks)
-        if (holder.exclusive && holder.process != QCoreApplication::applicationPid())
+        if (holder.exclusive && holder.process != systemView().pid())
             others.push_back(holder);
     return others;
 }

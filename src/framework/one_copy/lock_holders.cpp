@@ -1,28 +1,45 @@
 #include "framework/one_copy/lock_holders.h"
 
 #include <fcntl.h>
-#include <poll.h>
-#include <pwd.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/sysmacros.h>
-#include <unistd.h>
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QHash>
 
 #include <cerrno>
 #include <algorithm>
-#include <climits>
+#include <mutex>
 
 #include "framework/core/file_systems.h"
+#include "framework/one_copy/system_view.h"
 
 namespace fw {
 
 namespace {
+
+// A value that never changes while the program runs (the boot's id), read once for
+// each view installed.
+template <typename Read>
+auto keptForTheView(Read read)
+{
+    using Value = decltype(read());
+    static std::mutex mutex;
+    static Value value{};
+    static unsigned readFor = 0;
+    const std::lock_guard<std::mutex> locked(mutex);
+    if (readFor != systemViewInstalls()) {
+        value = read();
+        readFor = systemViewInstalls();
+    }
+    return value;
+}
+
+// The lines of the file `path`, none where it cannot be read.
+QList<QByteArray> linesOfFile(const QString& path)
+{
+    const std::optional<QByteArray> text = systemView().read(path);
+    return text ? text->split('\n') : QList<QByteArray>();
+}
 
 QByteArray deviceText(unsigned major, unsigned minor)
 {
@@ -44,9 +61,7 @@ struct Mount {
 template <typename Wanted>
 Mount mountWhere(Wanted wanted)
 {
-    QFile mounts(QStringLiteral("/proc/self/mountinfo"));
-    if (!mounts.open(QIODevice::ReadOnly)) return {};
-    for (QByteArray line = mounts.readLine(); !line.isEmpty(); line = mounts.readLine()) {
+    for (const QByteArray& line : linesOfFile(QStringLiteral("/proc/self/mountinfo"))) {
         const QList<QByteArray> fields = line.trimmed().split(' ');
         const QList<QByteArray> numbers = fields.value(2).split(':');
         if (numbers.size() != 2) continue;
@@ -68,8 +83,7 @@ QByteArray mountedDevice(quint64 mountId)
 
 QByteArray readLockTable()
 {
-    QFile locks(QStringLiteral("/proc/locks"));
-    return locks.open(QIODevice::ReadOnly) ? locks.readAll() : QByteArray();
+    return systemView().read(QStringLiteral("/proc/locks")).value_or(QByteArray());
 }
 
 // The flock entries of the table `readTable` gives that `wanted` takes (by their
@@ -104,26 +118,29 @@ class HeldProcess {
 public:
     explicit HeldProcess(qint64 process) : process_(static_cast<pid_t>(process))
     {
-        fd_ = static_cast<int>(::syscall(SYS_pidfd_open, process_, 0));
-        found_ = fd_ >= 0 || (errno != ESRCH && signalled());
+        int error = 0;
+        fd_ = systemView().openPidfd(process_, error);
+        found_ = fd_ >= 0 || (error != ESRCH && signalled());
     }
     HeldProcess(const HeldProcess&) = delete;
     HeldProcess& operator=(const HeldProcess&) = delete;
     ~HeldProcess()
     {
-        if (fd_ >= 0) ::close(fd_);
+        if (fd_ >= 0) systemView().closePidfd(fd_);
     }
     bool found() const { return found_; }
     // It has ended since it was held: a pidfd is readable once it has (a zombie too).
     bool ended() const
     {
-        if (fd_ < 0) return !signalled();
-        pollfd ended{fd_, POLLIN, 0};
-        return ::poll(&ended, 1, 0) != 0;
+        return fd_ < 0 ? !signalled() : systemView().pidfdEnded(fd_);
     }
 
 private:
-    bool signalled() const { return ::kill(process_, 0) == 0 || errno == EPERM; }
+    bool signalled() const
+    {
+        const int error = systemView().signalZero(process_);
+        return error == 0 || error == EPERM;
+    }
     pid_t process_;
     int fd_ = -1;
     bool found_ = false;
@@ -133,17 +150,14 @@ private:
 // system does not tell.
 QList<QByteArray> statusFields(qint64 process, const QByteArray& key)
 {
-    QFile status(QStringLiteral("/proc/%1/status").arg(process));
-    if (!status.open(QIODevice::ReadOnly)) return {};
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+    for (const QByteArray& line : linesOfFile(QStringLiteral("/proc/%1/status").arg(process)))
         if (line.startsWith(key)) return line.mid(key.size()).simplified().split(' ');
     return {};
 }
 
 QByteArray statOf(qint64 process)
 {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(process));
-    return stat.open(QIODevice::ReadOnly) ? stat.read(4096) : QByteArray();
+    return systemView().read(QStringLiteral("/proc/%1/stat").arg(process)).value_or(QByteArray()).left(4096);
 }
 
 // The file a lock table entry is looked for on, as statx gives it.
@@ -158,7 +172,7 @@ bool lockedFile(int folder, const char* at, int flags, const FileSystemKind& kin
                 LockedFile& file)
 {
     struct statx found {};
-    if (::statx(folder, at, flags, STATX_INO | STATX_MNT_ID, &found) != 0) return false;
+    if (systemView().statx(folder, at, flags, STATX_INO | STATX_MNT_ID, found) != 0) return false;
     file.device = makedev(found.stx_dev_major, found.stx_dev_minor);
     file.inode = found.stx_ino;
     const QByteArray inode = ':' + QByteArray::number(static_cast<qulonglong>(found.stx_ino));
@@ -182,22 +196,17 @@ std::vector<struct stat> filesCarrying(qint64 process, const QByteArray& where)
 {
     std::vector<struct stat> files;
     const QString fds = QStringLiteral("/proc/%1/fdinfo").arg(process);
-    const QStringList open = QDir(fds).entryList(QDir::Files);
-    for (const QString& fd : open) {
-        QFile info(fds + QLatin1Char('/') + fd);
-        if (!info.open(QIODevice::ReadOnly)) continue;
-        bool carries = false;
-        for (QByteArray line = info.readLine(); !line.isEmpty() && !carries;
-             line = info.readLine()) {
-            const QList<QByteArray> fields = line.simplified().split(' ');
-            // "lock: 1: FLOCK ADVISORY WRITE 17287 fe:00:10952911 0 EOF"
-            carries = fields.size() >= 7 && fields[0] == "lock:" && fields[2] == "FLOCK" &&
-                      fields[6] == where;
-        }
+    for (const QString& fd : systemView().filesIn(fds)) {
+        const bool carries = std::ranges::any_of(
+            linesOfFile(fds + QLatin1Char('/') + fd), [&](const QByteArray& line) {
+                const QList<QByteArray> fields = line.simplified().split(' ');
+                // "lock: 1: FLOCK ADVISORY WRITE 17287 fe:00:10952911 0 EOF"
+                return fields.size() >= 7 && fields[0] == "lock:" && fields[2] == "FLOCK" &&
+                       fields[6] == where;
+            });
         struct stat opened {};
-        const QByteArray link =
-            QFile::encodeName(QStringLiteral("/proc/%1/fd/%2").arg(process).arg(fd));
-        if (carries && ::stat(link.constData(), &opened) == 0) files.push_back(opened);
+        const QByteArray link = QStringLiteral("/proc/%1/fd/%2").arg(process).arg(fd).toUtf8();
+        if (carries && systemView().stat(link, opened) == 0) files.push_back(opened);
     }
     return files;
 }
@@ -288,7 +297,7 @@ QList<QByteArray> flockLinesOn(const QList<QByteArray>& where,
 
 LockPlace lockPlaceOf(int fd)
 {
-    const FileSystemKind kind = fileSystemOf(fd);
+    const FileSystemKind kind = systemView().fileSystemOf(fd);
     LockedFile file;
     LockPlace place;
     if (!lockedFile(fd, "", AT_EMPTY_PATH, kind, file)) return place;
@@ -318,22 +327,17 @@ ProcessState processStateOf(const ProcessReads& reads)
 
 std::vector<LockHolder> lockTable(int fd, bool copies)
 {
-    return tableOf(fd, "", AT_EMPTY_PATH, fileSystemOf(fd), copies);
+    return tableOf(fd, "", AT_EMPTY_PATH, systemView().fileSystemOf(fd), copies);
 }
 
 std::vector<LockHolder> locksOn(int fd) { return lockTable(fd); }
 
 std::vector<LockHolder> locksOnPath(const char* path)
 {
-    return tableOf(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW, fileSystemAt(path), false);
+    return tableOf(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW, systemView().fileSystemAt(path), false);
 }
 
-QByteArray linkTarget(const char* link)
-{
-    char target[PATH_MAX];
-    const ssize_t size = ::readlink(link, target, sizeof target);
-    return size > 0 ? QByteArray(target, size) : QByteArray();
-}
+QByteArray linkTarget(const char* link) { return systemView().readLink(link); }
 
 bool processRuns(qint64 process)
 {
@@ -356,29 +360,26 @@ bool userOfProcess(qint64 process, uid_t& user)
 
 QString userName(uid_t user)
 {
-    struct passwd entry {}, *found = nullptr;
-    char buffer[4096];
-    if (::getpwuid_r(user, &entry, buffer, sizeof buffer, &found) == 0 && found)
-        return QString::fromLocal8Bit(found->pw_name);
-    return QString::number(user);
+    return systemView().userNamed(user).value_or(QString::number(user));
 }
 
 bool runsThisProgram(qint64 process)
 {
-    const QByteArray exe = QFile::encodeName(QStringLiteral("/proc/%1/exe").arg(process));
+    SystemView& view = systemView();
+    const QByteArray exe = "/proc/" + QByteArray::number(process) + "/exe";
     struct stat own {}, other {};
-    if (::stat("/proc/self/exe", &own) == 0 && ::stat(exe.constData(), &other) == 0) {
+    if (view.stat("/proc/self/exe", own) == 0 && view.stat(exe, other) == 0) {
         if (own.st_dev == other.st_dev && own.st_ino == other.st_ino) return true;
         // A copy started before the program was installed again runs the file that
         // stood at this one's path then.
-        const QByteArray was = linkTarget(exe.constData());
-        return was.endsWith(" (deleted)") && was.chopped(10) == linkTarget("/proc/self/exe");
+        const QByteArray was = view.readLink(exe);
+        return was.endsWith(" (deleted)") && was.chopped(10) == view.readLink("/proc/self/exe");
     }
     // Another user's executable is not shown to this one: its name is readable.
-    QFile ownName(QStringLiteral("/proc/self/comm"));
-    QFile otherName(QStringLiteral("/proc/%1/comm").arg(process));
-    return ownName.open(QIODevice::ReadOnly) && otherName.open(QIODevice::ReadOnly) &&
-           ownName.readAll() == otherName.readAll();
+    const std::optional<QByteArray> ownName = view.read(QStringLiteral("/proc/self/comm"));
+    const std::optional<QByteArray> otherName =
+        view.read(QStringLiteral("/proc/%1/comm").arg(process));
+    return ownName && otherName && *ownName == *otherName;
 }
 
 qint64 processStartTime(qint64 process)
@@ -388,23 +389,21 @@ qint64 processStartTime(qint64 process)
 
 quint64 pidNamespace()
 {
-    static const quint64 space = [] {
+    return keptForTheView([]() -> quint64 {
         // "pid:[4026531836]"
         const QByteArray link = linkTarget("/proc/self/ns/pid");
         const qsizetype open = link.indexOf('[');
         return open < 0 ? 0 : link.mid(open + 1, link.size() - open - 2).toULongLong();
-    }();
-    return space;
+    });
 }
 
 QString bootId()
 {
-    static const QString id = [] {
-        QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
-        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.read(64).trimmed())
-                                              : QString();
-    }();
-    return id;
+    return keptForTheView([] {
+        const std::optional<QByteArray> id =
+            systemView().read(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+        return id ? QString::fromLatin1(id->left(64).trimmed()) : QString();
+    });
 }
 
 NamedProcess namedProcess(qint64 process)
@@ -426,7 +425,7 @@ NamedProcess namedProcess(qint64 process)
     if (!state.runs) return {};
     named.runs = true;
     named.started = state.started;
-    if (told && user != ::getuid()) named.user = userName(user);
+    if (told && user != systemView().uid()) named.user = userName(user);
     return named;
 }
 
@@ -441,8 +440,8 @@ ThisCopy thisCopy(const QString& host, qint64 started)
 {
     // Named once: a copy looks at every change in its socket's folder, and the user
     // database may be a network's.
-    static const QString user = userName(::getuid());
-    return {QCoreApplication::applicationPid(), host, started, bootId(), pidNamespace(), user};
+    const QString user = keptForTheView([] { return userName(systemView().uid()); });
+    return {systemView().pid(), host, started, bootId(), pidNamespace(), user};
 }
 
 LockHolder holderFacts(qint64 process, bool exclusive)
@@ -455,7 +454,7 @@ LockHolder holderFacts(qint64 process, bool exclusive)
     holder.thisProgram = runsThisProgram(process);
     uid_t user = 0;
     if (!userOfProcess(process, user)) holder.hidden = true;
-    else if (user != ::getuid()) holder.user = userName(user);
+    else if (user != systemView().uid()) holder.user = userName(user);
     return holder;
 }
 
