@@ -304,8 +304,8 @@ std::vector<fw::LockHolder> tableIn(const World& w)
     const FakeFile theirs = copysFile(w), ours = ourFile(w.disk);
     const bool onThisFile = theirs.where == ours.where;
     const bool hidden = w.user == User::Hidden;
-    // Under hidepid nothing tells that another file's holder runs this program.
-    if (!onThisFile && hidden) return {};
+    // Under hidepid nothing tells whether another file's holder runs this program: its
+    // flock is listed elsewhere all the same, as a hidden process's, for where it lies.
     const bool ended = w.copy == Copy::EndsAtHold;
     fw::LockHolder h;
     h.process = ended ? 0 : kCopy;
@@ -330,22 +330,23 @@ std::vector<fw::LockHolder> tableIn(const World& w)
 bool holdsThisFolder(const World& w) { return w.copy == Copy::Live && w.road != Road::AnotherFile; }
 
 // The start can see the copy: its own flock is refused, or the table shows the copy's
-// flock as this program's. (A copy through a mirror of a local folder, hidden by
-// hidepid, is not: the table drops its flock on the mirror, as nothing tells that its
-// process runs this program, and the start's free flock on its local disk is proof of
-// nothing else.)
+// flock, as this program's or, under hidepid, as the flock of the hidden process the
+// lines name by a number of this start's namespace. (A hidden copy of another
+// namespace is tied by nothing: the known limit, where its socket is another user's.)
 bool canSee(const World& w)
 {
-    return w.road == Road::SameFile || (w.frame != Frame::StartApart && w.user != User::Hidden);
+    return w.road == Road::SameFile ||
+           (w.frame != Frame::StartApart && !(w.user == User::Hidden && w.frame != Frame::Same));
 }
 
 // A start that finds the named process alive (its number answers in this start's
-// namespace, lines of this boot and namespace) but may not look at it (hidepid) holds
-// the folder for it on a disk that can mirror: it ends naming it and takes nothing.
+// namespace, lines of this boot and namespace, or an older version's of this host) but
+// may not look at it (hidepid) holds the folder for it on a disk that can mirror: it
+// ends naming it and takes nothing.
 bool namedAliveUnseenOnAMirror(const World& w)
 {
     return w.disk == Disk::Mirror && w.user == User::Hidden && w.frame == Frame::Same &&
-           w.boot == Boot::This && w.lines == Lines::Exact &&
+           w.boot == Boot::This &&
            (w.copy == Copy::Live || w.copy == Copy::Reused || (w.copy == Copy::Zombie && !w.pidfds));
 }
 
@@ -386,16 +387,16 @@ TEST_F(OneCopyGatherers, EveryWorldReadThroughTheSystemGathersWhatTheStartMaySee
         EXPECT_EQ(played.first.named, namedIn(w));
         EXPECT_EQ(played.first.table, tableIn(w));
         if (namedAliveUnseenOnAMirror(w)) {
-            // Rows the decision does not meet yet (it runs: the copy behind the mirror,
-            // the reused number, the zombie a kernel without pidfds cannot tell): they
-            // hold what it is to do.
+            // A live process by the lines' number that the start may not look at, on a
+            // disk that may mirror the folder: named, nothing taken (the copy behind the
+            // mirror, as the reused number and the zombie a kernel without pidfds cannot
+            // tell from it).
             EXPECT_EQ(played.outcome, Outcome::Refused);
             EXPECT_EQ(played.decision.process, kCopy);
         } else if (ends(w.copy)) {
-            // A copy that ended meanwhile holds nothing by the end of the start's while.
-            // (Not met yet where another user's copy ends as the start reads the process
-            // its lines name: the start names it as holding the folder, from the table
-            // read just before.)
+            // A copy that ended meanwhile holds nothing by the end of the start's while,
+            // also one that ends as the start reads the process its lines name, after
+            // the table read just before listed it holding the file.
             EXPECT_EQ(played.outcome, Outcome::Runs);
         } else if (w.frame == Frame::StartApart && w.road != Road::SameFile) {
             // Only the socket ties a copy the start cannot see: this user's answers there.

@@ -559,11 +559,28 @@ TEST(OneCopyDecisionStart, TheHolderIsNamedAsTheSystemShowsIt)
          "not see."},
         {"a free lock on a local disk, the lines' process hidden",
          with(hiddenFree, [](auto& f) { f.ours = kLocal; }), Step::Hold},
+        {"a free lock on a local disk, the lines' hidden process holding a flock on a mirror",
+         with(hiddenFree, [](auto& f) {
+             f.ours = kLocal;
+             f.table = {with(flockOn(kMirror), [](auto& h) {
+                 h.thisProgram = false;
+                 h.hidden = true;
+             })};
+             f.answerWaitOver = true;
+         }),
+         Step::End, Claim::HiddenHolder, "is held by process 4711 of this computer"},
         // An older version in a container with a host name of its own wrote no boot: the
         // table shows that very process holding the file, so the lines are its own.
         {"held by the process older lines with a container's host name name",
-         held({kOwnCopy}, with(olderLinesOf(kCopy), [](auto& l) { l.host = kFar; })),
+         with(held({kOwnCopy}, with(olderLinesOf(kCopy), [](auto& l) { l.host = kFar; })),
+              [](auto& f) { f.named = aLiveCopy(); }),
          Step::Ask},
+        // Listed holding the file, gone when its own process was read: it ended between
+        // the two reads, and the lock is looked at again.
+        {"held by the process the lines name, ended between the reads", with(ownCopy, [](auto& f) {
+             f.named = {};
+         }),
+         Step::Wait},
     };
     for (const ClaimRow& row : rows) {
         SCOPED_TRACE(row.name);

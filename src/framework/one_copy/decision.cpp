@@ -118,8 +118,12 @@ Named judge(const Facts& f)
     if (!process.runs) return named(Kind::Nobody);
     const LockHolder holder{lines.pid, true, process.thisProgram, process.user};
     // An older version's lines, the number alone: gone, or another program's now, it
-    // names no copy; a copy of this program, of any user, is never taken for none.
-    if (!lines.exact()) return process.thisProgram ? copy(holder) : named(Kind::Nobody);
+    // names no copy; a copy of this program, of any user, is never taken for none, nor
+    // is a process whose program the system hides.
+    if (!lines.exact())
+        return process.thisProgram   ? copy(holder)
+               : process.started == 0 ? named(Kind::Unproven, Apart::Hidden)
+                                      : named(Kind::Nobody);
     // A process the system does not show whole cannot be told from the one named.
     if (process.started == 0) return named(Kind::Unproven, Apart::Hidden);
     if (process.started != lines.started || !process.thisProgram) return named(Kind::Nobody);
@@ -440,8 +444,12 @@ Decision holder(const Facts& f, const Named& n, bool& shared)
     // a host name of its own, they are still that process's.
     if (lockedBy > 0 && lockedBy == lines.pid &&
         (lines.form == Form::Older || writtenThisBoot(lines, f.self)) &&
-        numberHoldsHere(lines, f.self))
+        numberHoldsHere(lines, f.self)) {
+        // Gone by the time its own process was read: it ended between the two reads
+        // (its quit), so the lock is looked at again rather than named held.
+        if (!f.named.runs && !f.answerWaitOver) return stepped(Step::Wait);
         return askedOrNamed(f, lockedBy, exclusive->user);
+    }
     // What the system says of the lock outweighs the lines: they are not the holder's
     // where it names another process (or names one while they name none, or another
     // computer's: written over in place), or where the copy named has ended. Believed
@@ -529,11 +537,16 @@ Decision whenFree(const Facts& f, const Named& n, bool exclusive)
         break;
     case Kind::Unproven:
         // A process of this boot and namespace that runs by the number the lines name,
-        // but that this user may not look at (a /proc mounted with hidepid): on a disk
-        // that may be a mirror of the folder it may hold this very file, so it is named
-        // and nothing is taken. On a disk that shows only its own files, the free lock
-        // is proof that it holds another.
-        if (n.apart == Named::Apart::Hidden && !onLocalDisk(f.ours)) return claimed(f, n, true);
+        // but that this user may not look at (a /proc mounted with hidepid): where it may
+        // hold this very file (through a disk that may be a mirror, on either side), it
+        // is named and nothing is taken; where its flocks all lie on disks that show only
+        // their own files, this start's free one among them, it holds another.
+        if (n.apart == Named::Apart::Hidden) {
+            LockHolder hidden;
+            hidden.process = f.lines.pid;
+            if (!onLocalDisk(f.ours) || !holdsAnother(f, hidden)) return claimed(f, n, true);
+            break;
+        }
         // Another computer's copy holds its lock there, seen by no socket here. A copy
         // of another namespace is tied through the socket its lines name, in a folder of
         // this user's alone: one that answers there holds the folder (its lock kept apart

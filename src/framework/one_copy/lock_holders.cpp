@@ -271,8 +271,12 @@ std::vector<LockHolder> tableOf(int folder, const char* at, int flags, const Fil
         const qint64 process = fields[3].toLongLong();
         const bool runs = process > 0 && processRuns(process);
         const bool onThisFile = file.where.contains(fields[4]);
-        if (!onThisFile && !(runs && runsThisProgram(process))) continue;
+        if (!onThisFile && !(runs && fields[2] == "WRITE")) continue;
         LockHolder holder = holderFacts(runs ? process : 0, fields[2] == "WRITE");
+        // Elsewhere, the flocks of a copy of this program, and of a process whose program
+        // the system hides from this user (a /proc mounted with hidepid), which may be one:
+        // where they lie tells whether it may hold this folder through a mirror.
+        if (!onThisFile && !holder.thisProgram && !holder.hidden) continue;
         holder.onThisFile = onThisFile;
         holder.tied = onThisFile && (file.inodesNameOneFile ||
                                      (runs && tiedByTheHolder(process, fields[4], file)));
