@@ -288,7 +288,7 @@ TEST(LockTable, AProcesssFlockIsPlacedAsItsFileIs)
     }
     ::close(fd);
     ::close(away);
-    EXPECT_EQ(place.local, fw::fileSystemAt(path.constData()).locksSeenHere);
+    EXPECT_EQ(place.locksListedHere, fw::fileSystemAt(path.constData()).locksSeenHere);
     EXPECT_EQ(place.ownFilesOnly, fw::fileSystemAt(path.constData()).showsOnlyItsOwn);
     // The mount table's names place other processes' flocks: only a disk that shows its
     // own files alone is one.

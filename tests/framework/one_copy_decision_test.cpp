@@ -568,7 +568,7 @@ TEST(OneCopyDecisionKeep, EachLookKeepsWaitsPutsBackMakesTakesOrGivesUp)
     };
     for (const DecisionRow& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(fw::decideOneCopy(row.facts), row.decision);
+        EXPECT_EQ(said(fw::decideOneCopy(row.facts)), row.decision);
     }
 }
 

@@ -345,7 +345,7 @@ void expectTrueWords(const Played& played)
 {
     const OneCopyFacts& f = played.facts;
     const OneCopyDecision& d = played.decision;
-    const QString said = d.words.text() + QLatin1Char(' ') + d.why;
+    const QString said = d.words.text() + QLatin1Char(' ') + d.why.text();
     const bool sameSpace = f.lines.pidNamespace == 0 || f.lines.pidNamespace == f.self.pidNamespace;
     std::set<qint64> processes{0};
     for (const fw::LockHolder& holder : f.table) processes.insert(holder.process);

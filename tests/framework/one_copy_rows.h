@@ -17,7 +17,7 @@ inline void PrintTo(const OneCopyDecision& d, std::ostream* os)
 {
     *os << "step " << static_cast<int>(d.step) << ", claim " << static_cast<int>(d.claim)
         << ", process " << d.process << ", user \"" << d.user.toStdString() << "\", why \""
-        << d.why.toStdString() << "\", owner \"" << d.owner.toStdString() << '"'
+        << d.why.text().toStdString() << "\", owner \"" << d.owner.toStdString() << '"'
         << (d.namedHoldsAnother ? ", named holds another" : "") << ", wait "
         << static_cast<int>(d.wait.what) << " since " << d.wait.since
         << (d.inPlace ? ", in place" : "");
@@ -87,7 +87,7 @@ inline LockPlace disk(const char* device, quint64 inode, bool local, bool ownFil
     LockPlace place;
     place.device = QString::fromLatin1(device);
     place.inode = inode;
-    place.local = local;
+    place.locksListedHere = local;
     place.ownFilesOnly = ownFilesOnly;
     place.fileDevice = fileDevice;
     return place;
@@ -256,11 +256,24 @@ inline void answered(OneCopyFacts& f, Asked asked, Failure failure = Failure::No
     f.socket.failure = failure;
 }
 
+// A reason as the text it says (none for none), so a row names its words.
+inline fw::Words sayingOnly(const QString& text)
+{
+    return text.isEmpty() ? fw::Words{} : fw::Words{"", "%1", {text}};
+}
+
+// `d` with its reason as the text it says.
+inline OneCopyDecision said(OneCopyDecision d)
+{
+    d.why = sayingOnly(d.why.text());
+    return d;
+}
+
 inline OneCopyDecision stepped(Step step, const QString& why = {}, const QString& owner = {})
 {
     OneCopyDecision d;
     d.step = step;
-    d.why = why;
+    d.why = sayingOnly(why);
     d.owner = owner;
     return d;
 }

@@ -153,7 +153,7 @@ TEST(OneCopyDecisionStart, TheLockFileDecidesHoldTakeOverHolderOrUnguarded)
     };
     for (const DecisionRow& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(fw::decideOneCopy(row.facts), row.decision);
+        EXPECT_EQ(said(fw::decideOneCopy(row.facts)), row.decision);
     }
 }
 

@@ -50,6 +50,102 @@ Words whereUnseen(const OneCopyFacts& f)
 
 }  // namespace
 
+Words because(Reason reason, const QStringList& args)
+{
+    const auto said = [&](const char* key, const char* english) {
+        return Words{key, english, args};
+    };
+    switch (reason) {
+    case Reason::Told:
+        return said("Startup.k_ReasonTold", "%1");
+    // Which of the two has a temporary folder of its own (a sandbox's, a container's),
+    // if either has, no fact here tells: both are said.
+    case Reason::NoSocketInView:
+        return said("Startup.k_ReasonNoSocketInView",
+                    "no socket stands at %1 in this start's view, where its lock file says it "
+                    "listens (this start or that copy may run in a sandbox or container with a "
+                    "temporary folder of its own)");
+    case Reason::NobodyListens:
+        return said("Startup.k_ReasonNobodyListens",
+                    "nothing listens at its socket %1 (this start or that copy may run in a "
+                    "sandbox or container with a temporary folder of its own, or that copy may "
+                    "have stopped listening)");
+    case Reason::SocketBarred:
+        return said("Startup.k_ReasonSocketBarred", "this user may not reach its socket %1");
+    case Reason::SocketTimedOut:
+        return said("Startup.k_ReasonSocketTimedOut", "its socket %1 took no connection in time");
+    case Reason::ClosedUnanswered:
+        return said("Startup.k_ReasonClosedUnanswered", "it closed the connection unanswered");
+    case Reason::SocketTakesNone:
+        return said("Startup.k_ReasonSocketTakesNone", "its socket %1 takes no connection");
+    case Reason::OtherUserAtSocket:
+        return said("Startup.k_ReasonOtherUserAtSocket",
+                    "what listens at its socket %1 is a process of another user");
+    case Reason::SocketsCopyHoldsAnother:
+        return said("Startup.k_ReasonSocketsCopyHoldsAnother",
+                    "its lock file names the copy listening at %1, which holds another folder, "
+                    "and the process holding it has not written its own lines (it may be "
+                    "stopped)");
+    case Reason::NotToldWhereItListens:
+        return said("Startup.k_ReasonNotToldWhereItListens", "it has not told where it listens");
+    case Reason::NotToldMayBeStopped:
+        return said("Startup.k_ReasonNotToldMayBeStopped",
+                    "it has not told where it listens (process %1, which may be stopped)");
+    case Reason::LinesUnreadable:
+        return said("Startup.k_ReasonLinesUnreadable", "its lock file cannot be read (%1)");
+    case Reason::LinesUnreadableNoHolder:
+        return said("Startup.k_ReasonLinesUnreadableNoHolder",
+                    "its lock file cannot be read (%1), and no process of this computer holds "
+                    "it");
+    case Reason::LinesNotWhole:
+        return said("Startup.k_ReasonLinesNotWhole", "its lock file could not be read whole");
+    case Reason::LinesNotWholeOnASharedDisk:
+        return said("Startup.k_ReasonLinesNotWholeOnASharedDisk",
+                    "its lines could not be read whole, and on a disk other computers share the "
+                    "system here cannot tell whether a copy holds it");
+    case Reason::HeldSharedByAStart:
+        return said("Startup.k_ReasonHeldSharedByAStart",
+                    "it holds its lock file shared (process %1), as a start does only for a "
+                    "moment (it may be stopped)");
+    case Reason::NoHolderNoLines:
+        return said("Startup.k_ReasonNoHolderNoLines",
+                    "no process of this computer holds it, and its lock file names none");
+    case Reason::LinesOfAnotherComputer:
+        return said("Startup.k_ReasonLinesOfAnotherComputer",
+                    "its lock file names process %1 of the computer %2, while process %3 of this "
+                    "computer holds it and has not written its own lines back (it may be "
+                    "stopped)");
+    case Reason::LinesOfAnotherProcess:
+        return said("Startup.k_ReasonLinesOfAnotherProcess",
+                    "its lock file names process %1 on %2, not this copy (process %3), which has "
+                    "not written its own lines back (it may be stopped)");
+    case Reason::ReadOnlyNoOwnFile:
+        return said("Startup.k_ReasonReadOnlyNoOwnFile",
+                    "this user may only read it, its file system locks a file only for a user "
+                    "who may write it, and no file of this user's can be put in its place (%1)");
+    case Reason::OthersFileNoOwnFile:
+        return said("Startup.k_ReasonOthersFileNoOwnFile",
+                    "it is the user %1's, this user may not open it, and no file of this user's "
+                    "can be put in its place (%2)");
+    case Reason::OthersFileOnASharedDisk:
+        return said("Startup.k_ReasonOthersFileOnASharedDisk",
+                    "it is the user %1's, this user may not open it, and on a disk other "
+                    "computers share the system here cannot tell whether a copy holds it");
+    case Reason::ReadOnlyNotLocked:
+        return said("Startup.k_ReasonReadOnlyNotLocked",
+                    "this user may only read it, and its file system locks a file only for a "
+                    "user who may write it (%1)");
+    case Reason::NoLockKept:
+        return said("Startup.k_ReasonNoLockKept", "the file system keeps no lock on it (%1)");
+    case Reason::ReplacedByWhatCannotOpen:
+        return said("Startup.k_ReasonReplacedByWhatCannotOpen",
+                    "was replaced, and what stands there cannot be opened: %1");
+    case Reason::CannotLockAgain:
+        return said("Startup.k_ReasonCannotLockAgain", "cannot be locked again: %1");
+    }
+    return said("Startup.k_ReasonTold", "%1");
+}
+
 QString Words::text(const Translate& translate) const
 {
     const QString said = translate ? translate(key, english) : QString::fromUtf8(english);
@@ -171,7 +267,8 @@ Words claimWords(const OneCopyDecision& d, const OneCopyFacts& f, bool shared)
                 "no process holding it: %3. A copy of Strandwright may hold it from another "
                 "computer sharing the folder; quit it there, or start the program with another "
                 "preferences folder (STRANDWRIGHT_PREFS_DIR), and start the program again.",
-                {f.lockFile, f.folder, d.why}};
+                {f.lockFile, f.folder},
+                {d.why}};
     case Claim::HiddenHolder:
         if (d.process > 0)
             return {"Startup.k_LockHeldByHiddenProcess",
@@ -215,7 +312,8 @@ Words claimWords(const OneCopyDecision& d, const OneCopyFacts& f, bool shared)
             "held), but this start could not reach it: %3. Switch to its window yourself; if you "
             "find none, it may run in another session of yours (another login, a remote shell): "
             "quit it there and start the program again.",
-            {f.folder, f.lockFile, d.why}};
+            {f.folder, f.lockFile},
+            {d.why}};
 }
 
 Words lockFreeWords(const OneCopyFacts& f)

@@ -6,6 +6,11 @@
 
 namespace fw {
 
+// The reason a start ends, or runs saving nothing, or a copy cannot keep its lock file
+// (OneCopyDecision::why), with the values `args` its words take (in order), as words
+// translated whole.
+Words because(Reason reason, const QStringList& args = {});
+
 Words claimWords(const OneCopyDecision& d, const OneCopyFacts& f, bool shared);
 // Said after those where only the lines named the holder, this start's lock being free.
 Words lockFreeWords(const OneCopyFacts& f);

@@ -19,8 +19,6 @@ using Own = KeepLook::Own;
 using Place = KeepLook::Place;
 using For = KeepWait::For;
 
-// A disk that shows only its own files, every lock on them in this computer's table.
-bool onLocalDisk(const LockPlace& place) { return place.local && place.ownFilesOnly; }
 
 // Whom the lines name, as the facts show it.
 struct Named {
@@ -151,10 +149,10 @@ bool holdsAnother(const Facts& f, const LockHolder& copy)
         f.lock.exclusive == Answer::Locked || f.lock.shared == Answer::Locked;
     const LockPlace& ours = f.ours;
     // A copy this system shows holding no flock at all holds no folder.
-    if (ownFlock && onLocalDisk(ours)) return std::ranges::all_of(theirs, onLocalDisk);
+    if (ownFlock && ours.tellsFilesApart()) return std::ranges::all_of(theirs, &LockPlace::tellsFilesApart);
     if (theirs.empty()) return false;
     return std::ranges::all_of(theirs, [&](const LockPlace& lock) {
-        if (!ours.local) return false;
+        if (!ours.locksListedHere) return false;
         if (lock.device == ours.device)
             return lock.inode != ours.inode ||
                    (lock.fileDevice != 0 && ours.fileDevice != 0 && lock.fileDevice != ours.fileDevice);
@@ -175,7 +173,7 @@ Decision stepped(Step step)
     return d;
 }
 
-Decision unguarded(const QString& why, const QString& owner = {})
+Decision unguarded(const Words& why, const QString& owner = {})
 {
     Decision d = stepped(Step::Unguarded);
     d.why = why;
@@ -207,7 +205,7 @@ Asked askedHere(const Facts& f)
 }
 
 // The holder of the folder named in the end, `process` as this start sees it.
-Decision ending(const Facts& f, Claim claim, qint64 process, const QString& why = {})
+Decision ending(const Facts& f, Claim claim, qint64 process, const Words& why = {})
 {
     Decision d = stepped(Step::End);
     d.claim = claim;
@@ -222,7 +220,7 @@ Decision ending(const Facts& f, Claim claim, qint64 process, const QString& why 
 // named with its user, a process of this program is a copy (of this user's: one never
 // reached, stopped perhaps), never another tool. `listed` is nullptr where the table
 // lists none: a holder the system here does not show is still one of this computer.
-Decision heldBy(const Facts& f, const LockHolder* listed, const QString& why)
+Decision heldBy(const Facts& f, const LockHolder* listed, const Words& why)
 {
     Decision d;
     const LockHolder holder = listed ? *listed : LockHolder{};
@@ -242,34 +240,26 @@ Decision heldBy(const Facts& f, const LockHolder* listed, const QString& why)
     return d;
 }
 
-// Why the copy at the socket `socket` was not reached, in the program's words.
-QString unreached(const SocketFacts& s)
+// Why the copy at the socket the lines name was not reached.
+Words unreached(const SocketFacts& s)
 {
     using Failure = SocketFacts::Failure;
     switch (s.failure) {
-    // Which of the two has a temporary folder of its own (a sandbox's, a container's),
-    // if either has, no fact here tells: both are said.
     case Failure::NoSocket:
-        return QStringLiteral("no socket stands at %1 in this start's view, where its lock file "
-                              "says it listens (this start or that copy may run in a sandbox "
-                              "or container with a temporary folder of its own)")
-            .arg(s.socket);
+        return because(Reason::NoSocketInView, {s.socket});
     case Failure::NobodyListens:
-        return QStringLiteral("nothing listens at its socket %1 (this start or that copy may run "
-                              "in a sandbox or container with a temporary folder of its own, or "
-                              "that copy may have stopped listening)")
-            .arg(s.socket);
+        return because(Reason::NobodyListens, {s.socket});
     case Failure::NoAccess:
-        return QStringLiteral("this user may not reach its socket %1").arg(s.socket);
+        return because(Reason::SocketBarred, {s.socket});
     case Failure::TimedOut:
-        return QStringLiteral("its socket %1 took no connection in time").arg(s.socket);
+        return because(Reason::SocketTimedOut, {s.socket});
     case Failure::Closed:
-        return QStringLiteral("it closed the connection unanswered");
+        return because(Reason::ClosedUnanswered);
     case Failure::Other:
     case Failure::None:
         break;
     }
-    return QStringLiteral("its socket %1 takes no connection").arg(s.socket);
+    return because(Reason::SocketTakesNone, {s.socket});
 }
 
 // The copy of this program holding the folder, its process `process` as this start
@@ -293,11 +283,11 @@ Decision askedOrNamed(const Facts& f, qint64 process, const QString& user)
         d.user = user;
         return d;
     }
-    if (!lines.noSocket.isEmpty()) return ending(f, Claim::NotReached, process, lines.noSocket);
+    if (!lines.noSocket.isEmpty())
+        return ending(f, Claim::NotReached, process, because(Reason::Told, {lines.noSocket}));
     if (lines.socket.isEmpty()) {
         if (!f.answerWaitOver) return stepped(Step::Wait);
-        return ending(f, Claim::NotReached, process,
-                      QStringLiteral("it has not told where it listens"));
+        return ending(f, Claim::NotReached, process, because(Reason::NotToldWhereItListens));
     }
     const SocketFacts& s = f.socket;
     const qint64 reached = s.answeredBy > 0 ? s.answeredBy : process;
@@ -310,19 +300,14 @@ Decision askedOrNamed(const Facts& f, qint64 process, const QString& user)
         // Reached, and its process still runs: stopped or hung.
         return ending(f, Claim::NotAnswered, reached);
     case Asked::OtherUser:
-        return ending(f, Claim::NotReached, reached,
-                      QStringLiteral("what listens at its socket %1 is a process of another user")
-                          .arg(s.socket));
+        return ending(f, Claim::NotReached, reached, because(Reason::OtherUserAtSocket, {s.socket}));
     case Asked::AnotherFolder:
         // The copy at the socket the lines name holds another folder's file, while
         // this file is held: by a copy yet to write its own lines over the ones it
         // found (a folder copied while its copy ran), given its while.
         if (!f.answerWaitOver) return stepped(Step::Wait);
         return ending(f, Claim::NotReached, process,
-                      QStringLiteral("its lock file names the copy listening at %1, which holds "
-                                     "another folder, and the process holding it has not written "
-                                     "its own lines (it may be stopped)")
-                          .arg(s.socket));
+                      because(Reason::SocketsCopyHoldsAnother, {s.socket}));
     case Asked::NotReached:
         break;
     }
@@ -335,7 +320,7 @@ Decision askedOrNamed(const Facts& f, qint64 process, const QString& user)
 // here; where this start cannot see it, a copy of the user whose folder holds the
 // socket the lines name, or a process this user may not see. `seenHere` is the number
 // this start knows it by (a hidden process of its own namespace), 0 for none.
-Decision acrossFrames(const Facts& f, const LockHolder* exclusive, qint64 seenHere)
+Decision acrossNamespaces(const Facts& f, const LockHolder* exclusive, qint64 seenHere)
 {
     using Owner = SocketFacts::Owner;
     if (exclusive && exclusive->process > 0) {
@@ -380,11 +365,8 @@ Decision holder(const Facts& f, const Named& n, bool& shared)
         shared = any && !any->exclusive;
         if (any && any->thisProgram && !f.answerWaitOver) return stepped(Step::Wait);
         if (any && (any->process > 0 || any->hidden))
-            return heldBy(f, any,
-                          QStringLiteral("its lock file cannot be read (%1)").arg(lines.unread));
-        return heldBy(f, nullptr, QStringLiteral("its lock file cannot be read (%1), and no "
-                                                 "process of this computer holds it")
-                                      .arg(lines.unread));
+            return heldBy(f, any, because(Reason::LinesUnreadable, {lines.unread}));
+        return heldBy(f, nullptr, because(Reason::LinesUnreadableNoHolder, {lines.unread}));
     }
     if (lines.form == Form::Cut) {
         // Read again until the holder's while is over: a mirror's cached size may let
@@ -392,14 +374,11 @@ Decision holder(const Facts& f, const Named& n, bool& shared)
         // copy that could not be named; on a disk whose holders elsewhere the system
         // here does not list, nothing tells whether one does: run saving nothing.
         if (!f.answerWaitOver) return stepped(Step::Wait);
-        const QString why = QStringLiteral("its lock file could not be read whole");
+        const Words why = because(Reason::LinesNotWhole);
         if (exclusive && exclusive->tied && (exclusive->process > 0 || exclusive->hidden))
             return heldBy(f, exclusive, why);
-        if (!f.ours.local)
-            return ending(f, Claim::Unguarded, 0,
-                          QStringLiteral("its lines could not be read whole, and on a disk other "
-                                         "computers share the system here cannot tell whether a "
-                                         "copy holds it"));
+        if (!f.ours.locksListedHere)
+            return ending(f, Claim::Unguarded, 0, because(Reason::LinesNotWholeOnASharedDisk));
         return ending(f, Claim::NotNamed, 0, why);
     }
     if (!exclusive && !listed.empty()) {
@@ -411,9 +390,7 @@ Decision holder(const Facts& f, const Named& n, bool& shared)
         if (first.process > 0 && !first.thisProgram) return heldBy(f, &first, {});
         if (!f.answerWaitOver) return stepped(Step::Wait);
         return heldBy(f, &first,
-                      QStringLiteral("it holds its lock file shared (process %1), as a start does "
-                                     "only for a moment (it may be stopped)")
-                          .arg(first.process));
+                      because(Reason::HeldSharedByAStart, {QString::number(first.process)}));
     }
     const qint64 lockedBy = exclusive ? exclusive->process : 0;
     const bool afar = n.kind == Named::Kind::Unproven && n.apart == Named::Apart::Afar;
@@ -429,11 +406,10 @@ Decision holder(const Facts& f, const Named& n, bool& shared)
     // Held, and neither the system nor the lines name a holder here.
     if (!exclusive && !lines.known()) {
         if (!f.answerWaitOver) return stepped(Step::Wait);
-        return heldBy(f, nullptr, QStringLiteral("no process of this computer holds it, and its "
-                                                 "lock file names none"));
+        return heldBy(f, nullptr, because(Reason::NoHolderNoLines));
     }
     if (n.kind == Named::Kind::Unproven && !afar)
-        return acrossFrames(f, exclusive, n.apart == Named::Apart::Hidden ? lines.pid : 0);
+        return acrossNamespaces(f, exclusive, n.apart == Named::Apart::Hidden ? lines.pid : 0);
     // The copy the lines name holds it, where the table names no other holder.
     if (n.kind == Named::Kind::Copy && (lockedBy == 0 || lockedBy == n.copy.process))
         return askedOrNamed(f, n.copy.process, n.copy.user);
@@ -456,19 +432,11 @@ Decision holder(const Facts& f, const Named& n, bool& shared)
     // only once the holder has had its while to write what it tells (a copy that took
     // the lock a moment ago, or writes back lines written over).
     if (!f.answerWaitOver) return stepped(Step::Wait);
-    QString why;
-    if (lines.pid <= 0)
-        why = QStringLiteral("it has not told where it listens (process %1, which may be stopped)")
-                  .arg(lockedBy);
-    else if (afar)
-        why = QStringLiteral("its lock file names process %1 of the computer %2, while process %3 "
-                             "of this computer holds it and has not written its own lines back "
-                             "(it may be stopped)")
-                  .arg(QString::number(lines.pid), lines.host, QString::number(lockedBy));
-    else
-        why = QStringLiteral("its lock file names process %1 on %2, not this copy (process %3), "
-                             "which has not written its own lines back (it may be stopped)")
-                  .arg(QString::number(lines.pid), lines.host, QString::number(lockedBy));
+    const QString said = QString::number(lines.pid), holding = QString::number(lockedBy);
+    const Words why =
+        lines.pid <= 0 ? because(Reason::NotToldMayBeStopped, {holding})
+        : afar         ? because(Reason::LinesOfAnotherComputer, {said, lines.host, holding})
+                       : because(Reason::LinesOfAnotherProcess, {said, lines.host, holding});
     Decision d = heldBy(f, exclusive, why);
     d.named = lines.pid;
     return d;
@@ -499,10 +467,7 @@ Decision taken(const Facts& f, bool exclusive)
     if (f.lock.takeOverWhy.isEmpty()) return stepped(Step::TakeOver);
     // An exclusive hold that could not be moved to a file of this user's stays.
     if (exclusive) return stepped(Step::Hold);
-    return unguarded(QStringLiteral("this user may only read it, its file system locks a file "
-                                    "only for a user who may write it, and no file of this "
-                                    "user's can be put in its place (%1)")
-                         .arg(f.lock.takeOverWhy));
+    return unguarded(because(Reason::ReadOnlyNoOwnFile, {f.lock.takeOverWhy}));
 }
 
 // This start's lock on the file was free: whether the lines still hold the folder for
@@ -533,7 +498,7 @@ Decision whenFree(const Facts& f, const Named& n, bool exclusive)
         // Read again in the holder's while (a write under way ends, a mirror's cached
         // size lets go); on a local disk the free lock then tells that nobody holds it.
         if (!f.answerWaitOver) return stepped(Step::Wait);
-        if (!onLocalDisk(f.ours)) return claimed(f, n, true);
+        if (!f.ours.tellsFilesApart()) return claimed(f, n, true);
         break;
     case Kind::Unproven:
         // A process of this boot and namespace that runs by the number the lines name,
@@ -544,7 +509,7 @@ Decision whenFree(const Facts& f, const Named& n, bool exclusive)
         if (n.apart == Named::Apart::Hidden) {
             LockHolder hidden;
             hidden.process = f.lines.pid;
-            if (!onLocalDisk(f.ours) || !holdsAnother(f, hidden)) return claimed(f, n, true);
+            if (!f.ours.tellsFilesApart() || !holdsAnother(f, hidden)) return claimed(f, n, true);
             break;
         }
         // Another computer's copy holds its lock there, seen by no socket here. A copy
@@ -579,23 +544,17 @@ Decision decideStart(const Facts& f)
     if (lock.placed) return stepped(anyTied(lock.replaced) ? Step::PutBack : Step::Hold);
     switch (lock.opened) {
     case Opened::Refused:
-        return unguarded(lock.openWhy);
+        return unguarded(because(Reason::Told, {lock.openWhy}));
     case Opened::NotPermitted:
         // Another member of a group sharing the folder made the file, and the system's
         // rule lets only them open it: the lock table says whether a copy holds it.
         if (!lock.takeOverWhy.isEmpty())
-            return unguarded(QStringLiteral("it is the user %1's, this user may not open it, and "
-                                            "no file of this user's can be put in its place (%2)")
-                                 .arg(lock.owner, lock.takeOverWhy),
+            return unguarded(because(Reason::OthersFileNoOwnFile, {lock.owner, lock.takeOverWhy}),
                              lock.owner);
         if (anyTied(f.table)) return claimed(f, judge(f), false);
         // A copy on another computer holding it over a network disk is not listed here.
-        if (!f.ours.local)
-            return unguarded(QStringLiteral("it is the user %1's, this user may not open it, and "
-                                            "on a disk other computers share the system here "
-                                            "cannot tell whether a copy holds it")
-                                 .arg(lock.owner),
-                             lock.owner);
+        if (!f.ours.locksListedHere)
+            return unguarded(because(Reason::OthersFileOnASharedDisk, {lock.owner}), lock.owner);
         return stepped(Step::TakeOver);
     case Opened::ReadOnly:
     case Opened::ReadWrite:
@@ -615,15 +574,12 @@ Decision decideStart(const Facts& f)
         // against every copy, whose lock is exclusive.
         if (lock.shared == Answer::Busy) return claimed(f, judge(f), false);
         if (lock.shared != Answer::Locked)
-            return unguarded(QStringLiteral("this user may only read it, and its file system "
-                                            "locks a file only for a user who may write it (%1)")
-                                 .arg(lock.lockWhy));
+            return unguarded(because(Reason::ReadOnlyNotLocked, {lock.lockWhy}));
         exclusive = false;
         break;
     case Answer::NotKept:
     case Answer::NotTried:
-        return unguarded(
-            QStringLiteral("the file system keeps no lock on it (%1)").arg(lock.lockWhy));
+        return unguarded(because(Reason::NoLockKept, {lock.lockWhy}));
     }
     if (!lock.atItsPlace) return stepped(Step::OpenAgain);
     return whenFree(f, judge(f), exclusive);
@@ -697,8 +653,7 @@ Decision keepThePlace(const Facts& f, const Named& n)
         return keepStep(Step::Wait);
     case Place::Unopened: {
         Decision d = keepStep(Step::CannotKeep);
-        d.why = QStringLiteral("was replaced, and what stands there cannot be opened: ") +
-                f.lock.openWhy;
+        d.why = because(Reason::ReplacedByWhatCannotOpen, {f.lock.openWhy});
         return d;
     }
     case Place::File:
@@ -707,7 +662,7 @@ Decision keepThePlace(const Facts& f, const Named& n)
     if (others(f, n)) return givenUp(f, n);
     if (f.lock.exclusive != Answer::Locked) {
         Decision d = keepStep(Step::CannotKeep);
-        d.why = QStringLiteral("cannot be locked again: ") + f.lock.lockWhy;
+        d.why = because(Reason::CannotLockAgain, {f.lock.lockWhy});
         return d;
     }
     // Lines cut short may name any copy: read again for their while, then the file

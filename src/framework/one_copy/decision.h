@@ -24,6 +24,7 @@
 #include <QString>
 
 #include "framework/one_copy/facts.h"
+#include "framework/one_copy/words.h"
 
 namespace fw {
 
@@ -34,6 +35,71 @@ inline constexpr qint64 kPutBackWaitMs = 5000;
 // How long a copy waits for a file without lines put at its place to be given them:
 // a start makes its file with its lines, and writes them at once into a file it took.
 inline constexpr qint64 kLinesWaitMs = 1000;
+
+// Every claim but Runs and Unguarded means this start ends without reading or
+// writing anything in the folder.
+enum class Claim {
+    Runs,           // this copy holds the lock
+    Unguarded,      // no lock can be held: runs, saving nothing
+    Answered,       // a running copy holds the folder and was asked to the front
+    NotAnswered,    // a running copy was reached and did not answer in time
+    NotReached,     // a copy of this user's holds the folder and could not be reached
+    OnAnotherHost,  // a copy on another computer holds the folder
+    OfAnotherUser,  // a copy of another user holds the folder
+    NotACopy,       // a process of this user's that is no copy of the program holds it
+    NotACopyOfAnotherUser,  // a process of another user's that is none
+    StillQuitting,  // a copy quitting holds the folder and did not end in time
+    NotSeen,        // held, but the system here names no process holding it
+    HiddenHolder,   // held by a process of this computer the system does not show this user
+    NotNamed,       // its lock file could not be read whole: held by a copy not named
+};
+
+// How a running copy lost its lock file to another copy's.
+struct FolderLoss {
+    HolderLines by;    // what the file now at its place tells (by.unread: not readable)
+    QString user;      // that copy's user (or the unreadable file's owner) where another
+                       // user's, "" otherwise
+    // That copy's number as this copy sees it (another computer's: its number there),
+    // 0 where this copy cannot see it (a copy of another process namespace).
+    qint64 process = 0;
+    bool removed = false;  // this copy's file was removed and could not be made again
+    bool stopped = false;  // this copy was stopped meanwhile
+    // That copy wrote its lines over this copy's in this copy's own file, which
+    // stayed at its place (through a mirror of the folder).
+    bool inPlace = false;
+    bool operator==(const FolderLoss&) const = default;
+};
+
+// Why a start ends or runs saving nothing, or a copy cannot keep its file: a code, its
+// words (claim_words.h) taking the values the decision gives.
+enum class Reason {
+    Told,                    // what the system or the copy said: %1
+    NoSocketInView,          // %1 its socket
+    NobodyListens,           // %1 its socket
+    SocketBarred,            // %1 its socket
+    SocketTimedOut,          // %1 its socket
+    ClosedUnanswered,
+    SocketTakesNone,         // %1 its socket
+    OtherUserAtSocket,       // %1 its socket
+    SocketsCopyHoldsAnother, // %1 its socket
+    NotToldWhereItListens,
+    NotToldMayBeStopped,     // %1 the process holding it
+    LinesUnreadable,         // %1 why
+    LinesUnreadableNoHolder, // %1 why
+    LinesNotWhole,
+    LinesNotWholeOnASharedDisk,
+    HeldSharedByAStart,      // %1 the process
+    NoHolderNoLines,
+    LinesOfAnotherComputer,  // %1 the lines' process, %2 their computer, %3 the holder
+    LinesOfAnotherProcess,   // %1 the lines' process, %2 their host, %3 the holder
+    ReadOnlyNoOwnFile,       // %1 why no file of this user's could take its place
+    OthersFileNoOwnFile,     // %1 its user, %2 why no file of this user's could
+    OthersFileOnASharedDisk, // %1 its user
+    ReadOnlyNotLocked,       // %1 the system's words
+    NoLockKept,              // %1 the system's words
+    ReplacedByWhatCannotOpen,  // %1 the system's words
+    CannotLockAgain,         // %1 the system's words
+};
 
 struct OneCopyDecision {
     enum class Step {
@@ -66,7 +132,7 @@ struct OneCopyDecision {
     QString host;        // End: the computer it runs on; GiveUp: another computer's
     QString user;        // End, GiveUp: its user where another user's
     qint64 named = 0;    // End (NotACopy): the process the lines name, 0 for none
-    QString why;         // Unguarded, CannotKeep, End (NotReached, NotSeen): why
+    Words why;           // Unguarded, CannotKeep, End (NotReached, NotSeen): why
     QString owner;       // Unguarded: the user whose lock file stands in the way
     Words words;         // End
     // Hold, TakeBack: the lines named a live copy whose flock lies on another file.

@@ -6,12 +6,9 @@
 // (with its process, user and program as this start sees them), the answer at the
 // socket the lines name, the disk's kind, the waits. Nothing here is judged: which
 // copy the lines name, and whether it holds this very file, is decided in one place
-// (decision.h), the same for a start and for a running copy.
+// (decision.h), the same for a start and for a running copy; what it decides is there.
 #include <QString>
-#include <QStringList>
 
-#include <functional>
-#include <string_view>
 #include <vector>
 
 namespace fw {
@@ -20,40 +17,22 @@ namespace fw {
 // /proc/PID/ns/pid the inode 0xEFFFFFFC whatever the machine (PROC_PID_INIT_INO).
 inline constexpr quint64 kInitialPidNamespace = 0xEFFFFFFCu;
 
-// A text said to the user: looked up by key (the English text when there is no
-// translation), its %1, %2... filled with `args` and then with the texts of `parts`.
-struct Words {
-    const char* key = "";
-    const char* english = "";
-    QStringList args;
-    // Texts of their own (translated apart) that fill the places after `args`.
-    std::vector<Words> parts = {};
-    // Sentences said after this one, each its own text.
-    std::vector<Words> then = {};
-    using Translate = std::function<QString(std::string_view key, std::string_view english)>;
-    // The text, translated by `translate` where one is given.
-    QString text(const Translate& translate = {}) const;
-    // By their texts: one literal may stand at another address in each place it is used.
-    bool operator==(const Words& other) const
-    {
-        return std::string_view(key) == other.key && std::string_view(english) == other.english &&
-               args == other.args && parts == other.parts && then == other.then;
-    }
-};
-
 // A flock as the lock table places it: the file system's device as /proc/locks
-// prints it ("fe:00") and the inode, whether that disk is a local one (every holder
-// of a lock there in this computer's table), and whether it shows only its own files
-// (FileSystemKind::showsOnlyItsOwn: no mirror of another's); and the device stat
-// gives the file, as the holder's own descriptor shows it (btrfs numbers each
-// subvolume apart, while the table prints one device for them all), 0 where the
-// system does not show this user the holder's open files.
+// prints it ("fe:00") and the inode, whether every holder of a lock on that disk is in
+// this computer's table (FileSystemKind::locksSeenHere: no network disk), and whether
+// it shows only its own files (FileSystemKind::showsOnlyItsOwn: no mirror of
+// another's); and the device stat gives the file, as the holder's own descriptor shows
+// it (btrfs numbers each subvolume apart, while the table prints one device for them
+// all), 0 where the system does not show this user the holder's open files.
 struct LockPlace {
     QString device;
     quint64 inode = 0;
-    bool local = false;
+    bool locksListedHere = false;
     bool ownFilesOnly = false;
     quint64 fileDevice = 0;
+    // A disk where numbers tell files apart: every lock on it listed here, and no
+    // mirror of another disk's files.
+    bool tellsFilesApart() const { return locksListedHere && ownFilesOnly; }
     bool operator==(const LockPlace&) const = default;
 };
 
@@ -258,40 +237,6 @@ struct OneCopyFacts {
     QString folder;
     QString lockFile;
     int endWaitSeconds = 0;
-};
-
-// Every claim but Runs and Unguarded means this start ends without reading or
-// writing anything in the folder.
-enum class Claim {
-    Runs,           // this copy holds the lock
-    Unguarded,      // no lock can be held: runs, saving nothing
-    Answered,       // a running copy holds the folder and was asked to the front
-    NotAnswered,    // a running copy was reached and did not answer in time
-    NotReached,     // a copy of this user's holds the folder and could not be reached
-    OnAnotherHost,  // a copy on another computer holds the folder
-    OfAnotherUser,  // a copy of another user holds the folder
-    NotACopy,       // a process of this user's that is no copy of the program holds it
-    NotACopyOfAnotherUser,  // a process of another user's that is none
-    StillQuitting,  // a copy quitting holds the folder and did not end in time
-    NotSeen,        // held, but the system here names no process holding it
-    HiddenHolder,   // held by a process of this computer the system does not show this user
-    NotNamed,       // its lock file could not be read whole: held by a copy not named
-};
-
-// How a running copy lost its lock file to another copy's.
-struct FolderLoss {
-    HolderLines by;    // what the file now at its place tells (by.unread: not readable)
-    QString user;      // that copy's user (or the unreadable file's owner) where another
-                       // user's, "" otherwise
-    // That copy's number as this copy sees it (another computer's: its number there),
-    // 0 where this copy cannot see it (a copy of another process namespace).
-    qint64 process = 0;
-    bool removed = false;  // this copy's file was removed and could not be made again
-    bool stopped = false;  // this copy was stopped meanwhile
-    // That copy wrote its lines over this copy's in this copy's own file, which
-    // stayed at its place (through a mirror of the folder).
-    bool inPlace = false;
-    bool operator==(const FolderLoss&) const = default;
 };
 
 }  // namespace fw

@@ -88,7 +88,7 @@ bool instance_request::sendable(const QByteArray& id)
 
 QByteArray instance_request::fileText(const LockPlace& file)
 {
-    const bool mayMirror = !(file.local && file.ownFilesOnly);
+    const bool mayMirror = !file.tellsFilesApart();
     return "file=" + QByteArray::number(file.fileDevice) + ':' + QByteArray::number(file.inode) +
            ':' + (mayMirror ? '1' : '0');
 }
@@ -105,7 +105,7 @@ bool instance_request::readFileText(const QByteArray& text, LockPlace& file)
         file = {};
         return false;
     }
-    file.local = file.ownFilesOnly = mirror == "0";
+    file.locksListedHere = file.ownFilesOnly = mirror == "0";
     return true;
 }
 
@@ -128,9 +128,7 @@ void instance_request::readIdLine(const QByteArray& line, QByteArray& startupId,
 
 bool instance_request::asksForThisCopy(const LockPlace& start, const LockPlace& own)
 {
-    const auto tells = [](const LockPlace& file) {
-        return file.inode != 0 && file.local && file.ownFilesOnly;
-    };
+    const auto tells = [](const LockPlace& file) { return file.inode != 0 && file.tellsFilesApart(); };
     if (!tells(start) || !tells(own)) return true;
     return start.fileDevice == own.fileDevice && start.inode == own.inode;
 }

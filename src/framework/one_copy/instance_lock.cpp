@@ -110,7 +110,7 @@ LockPlace placeIn(const QString& folder)
     const FileSystemKind kind =
         fileSystemAt(QFile::encodeName(folder).constData());
     LockPlace place;
-    place.local = kind.locksSeenHere;
+    place.locksListedHere = kind.locksSeenHere;
     place.ownFilesOnly = kind.showsOnlyItsOwn;
     return place;
 }
@@ -276,7 +276,7 @@ InstanceLock::State InstanceLock::tryHold(const Claiming& claiming)
             closeFile();
             continue;
         case Step::Unguarded:
-            failure_ = decision.why;
+            failure_ = decision.why.text();
             owner_ = decision.owner;
             closeFile();
             return State::NoLock;
@@ -681,7 +681,7 @@ bool InstanceLock::keep()
         case Step::GiveUp:
             return lose(locked, lossAt(facts, decision, place));
         case Step::CannotKeep:
-            warnOnce(decision.why);
+            warnOnce(decision.why.text());
             return true;
         case Step::Hold:  // a start's steps
         case Step::OpenAgain:

@@ -237,7 +237,7 @@ LockPlace placeOf(const QByteArray& where, qint64 process, QHash<QByteArray, Fil
         mounts.insert(device, fileSystemNamed(mount.type.toStdString()));
     }
     const FileSystemKind kind = mounts.value(device);
-    place.local = kind.locksSeenHere;
+    place.locksListedHere = kind.locksSeenHere;
     place.ownFilesOnly = kind.showsOnlyItsOwn;
     if (process > 0) {
         const std::vector<struct stat> files = filesCarrying(process, where);
@@ -308,7 +308,7 @@ LockPlace lockPlaceOf(int fd)
     const QByteArray& where = file.where.front();
     place.device = QString::fromLatin1(where.left(where.lastIndexOf(':')));
     place.inode = file.inode;
-    place.local = kind.locksSeenHere;
+    place.locksListedHere = kind.locksSeenHere;
     place.ownFilesOnly = kind.showsOnlyItsOwn;
     place.fileDevice = file.device;
     return place;

@@ -153,7 +153,7 @@ SingleInstance::Claim SingleInstance::claim()
                     static_cast<long long>(lock_.facts().lines.pid));
         if (decision.step == Step::End) {
             decision_ = decision;
-            if (decision.claim == Claim::Unguarded) lockFailure_ = decision.why;
+            if (decision.claim == Claim::Unguarded) lockFailure_ = decision.why.text();
             return decision.claim;
         }
         const std::int64_t left = decision.step == Step::AwaitEnd ? waits.endLeft(clock.now())

@@ -82,7 +82,7 @@ public:
     // for none.
     qint64 namedProcess() const { return decision_.named; }
     // After NotReached and NotSeen: why.
-    const QString& notReachedWhy() const { return decision_.why; }
+    QString notReachedWhy() const { return decision_.why.text(); }
     // What a start that ends without running says (the claim is neither Runs,
     // Unguarded nor Answered): which copy or process holds the folder, whose it is,
     // and only what this user can do about it.
