@@ -62,7 +62,6 @@ Whom whom(const HolderLines& lines, const NamedProcess& process,
           const std::vector<LockHolder>& table)
 {
     OneCopyFacts keep;
-    keep.role = OneCopyFacts::Role::Keep;
     keep.self = thisCopy();
     keep.lines = lines;
     keep.named = process;
@@ -73,12 +72,12 @@ Whom whom(const HolderLines& lines, const NamedProcess& process,
     keep.keep.place = Place::File;
     keep.keep.now = kNow;
     keep.keep.wait = {For::Lines, kNow - fw::kLinesWaitMs};
-    const OneCopyDecision kept = fw::decideOneCopy(keep);
+    const KeepDecision kept = fw::decideKeep(keep);
     // Given up to a copy seen here, by its number here; one of another computer is
     // named with its host, one this copy cannot see by no number.
-    if (kept.step == Step::GiveUp)
+    if (kept.step == KeepStep::GiveUp)
         return kept.process > 0 && kept.host.isEmpty() ? Whom::ALiveCopy : Whom::Unproven;
-    EXPECT_EQ(number(kept.step), number(Step::TakeBack));
+    EXPECT_EQ(static_cast<int>(kept.step), static_cast<int>(KeepStep::TakeBack));
     return Whom::NoCopy;
 }
 
@@ -221,18 +220,18 @@ TEST(OneCopyDecision, ACopysFlockElsewhereIsTheFlockOfAnotherFolder)
         OneCopyFacts freeLock = start(Answer::Locked, row.ours);
         namingALiveCopy(freeLock);
         freeLock.table = table;
-        EXPECT_EQ(fw::decideOneCopy(freeLock),
+        EXPECT_EQ(fw::decideStart(freeLock),
                   row.elsewhere ? namedHoldsAnother(Step::Hold) : stepped(Step::Ask));
         // A running copy whose own file now tells that copy's lines, its own flock held.
         OneCopyFacts kept = freeLock;
-        kept.role = OneCopyFacts::Role::Keep;
         kept.table.push_back(with(flock(thisCopy().pid, true), [&](LockHolder& h) {
             h.place = row.ours;
         }));
-        OneCopyDecision givenUp = stepped(Step::GiveUp);
+        KeepDecision givenUp;
+        givenUp.step = KeepStep::GiveUp;
         givenUp.process = kCopy;
         givenUp.inPlace = true;
-        EXPECT_EQ(fw::decideOneCopy(kept), row.elsewhere ? stepped(Step::Keep) : givenUp);
+        EXPECT_EQ(fw::decideKeep(kept), row.elsewhere ? KeepDecision{} : givenUp);
     }
 }
 
@@ -347,7 +346,6 @@ TEST(OneCopyDecisionWords, ALostFolderIsToldAsItHappened)
 OneCopyFacts at(Own own, Place place = Place::NotLooked)
 {
     OneCopyFacts f;
-    f.role = OneCopyFacts::Role::Keep;
     f.self = thisCopy();
     f.ours = kLocal;
     f.keep.own = own;
@@ -393,19 +391,33 @@ OneCopyFacts waiting(OneCopyFacts f, For what, qint64 since)
     return f;
 }
 
-OneCopyDecision keepStep(Step step, For what = For::Nothing, qint64 since = 0)
+KeepDecision keepStep(KeepStep step, For what = For::Nothing, qint64 since = 0)
 {
-    OneCopyDecision d = stepped(step);
+    KeepDecision d;
+    d.step = step;
     d.wait.what = what;
     d.wait.since = since;
     return d;
 }
 
+KeepDecision cannotKeep(const QString& why)
+{
+    KeepDecision d = keepStep(KeepStep::CannotKeep);
+    d.why = sayingOnly(why);
+    return d;
+}
+
+struct KeepRow {
+    const char* name;
+    OneCopyFacts facts;
+    KeepDecision decision;
+};
+
 // The folder lost to copy `process` (0: none seen), of the computer `host` where
 // another's.
-OneCopyDecision givenUp(qint64 process = 0, bool inPlace = false, const QString& host = {})
+KeepDecision givenUp(qint64 process = 0, bool inPlace = false, const QString& host = {})
 {
-    OneCopyDecision d = stepped(Step::GiveUp);
+    KeepDecision d = keepStep(KeepStep::GiveUp);
     d.process = process;
     d.inPlace = inPlace;
     d.host = host;
@@ -433,8 +445,8 @@ TEST(OneCopyDecisionKeep, EachLookKeepsWaitsPutsBackMakesTakesOrGivesUp)
     // A start through a mirror of the folder holds its flock there, apart from this
     // copy's.
     const auto itsFlockOnAMirror = [](auto& f) { f.table.push_back(flockOn(kMirror)); };
-    const DecisionRow rows[] = {
-        {"its own file at its place", file(Own::AtItsPlace, Whom::ThisCopy), keepStep(Step::Keep)},
+    const KeepRow rows[] = {
+        {"its own file at its place", file(Own::AtItsPlace, Whom::ThisCopy), keepStep(KeepStep::Keep)},
         // Written over in place: another copy's lines (through a mirror, which keeps
         // the locks apart) give the folder up; any others are written back.
         {"its own file, a live copy's lines written over in place",
@@ -444,7 +456,7 @@ TEST(OneCopyDecisionKeep, EachLookKeepsWaitsPutsBackMakesTakesOrGivesUp)
         {"its own file, the lines of a live copy holding another folder written over in place",
          with(file(Own::AtItsPlace, Whom::ALiveCopy),
               [](auto& f) { f.table = {flockOn(kOtherInode)}; }),
-         keepStep(Step::Keep)},
+         keepStep(KeepStep::Keep)},
         // Lines this copy can neither prove nor refute: written back, two copies would
         // run, each sure of its own lines, where two starts meet at one instant.
         {"its own file, another computer's lines written over in place",
@@ -457,34 +469,34 @@ TEST(OneCopyDecisionKeep, EachLookKeepsWaitsPutsBackMakesTakesOrGivesUp)
               [](auto& f) { f.named = with(aLiveCopy(), [](auto& p) { p.started = 0; }); }),
          givenUp(0, true)},
         {"its own file, a dead copy's lines written over in place",
-         file(Own::AtItsPlace, Whom::NoCopy), keepStep(Step::Keep)},
+         file(Own::AtItsPlace, Whom::NoCopy), keepStep(KeepStep::Keep)},
         // Lines cut short (a write under way, a mirror's cached size) are read again for
         // their while before its own are written back.
         {"its own file, its lines read cut short, first seen", cut(Own::AtItsPlace),
-         keepStep(Step::Wait, For::Lines, kNow)},
+         keepStep(KeepStep::Wait, For::Lines, kNow)},
         {"its own file, its lines read cut short past their while",
-         waiting(cut(Own::AtItsPlace), For::Lines, kNow - lines), keepStep(Step::Keep)},
+         waiting(cut(Own::AtItsPlace), For::Lines, kNow - lines), keepStep(KeepStep::Keep)},
         {"its own file back at its place while a wait ran",
          waiting(file(Own::AtItsPlace, Whom::ThisCopy), For::PutBack, kNow - 1),
-         keepStep(Step::Keep)},
+         keepStep(KeepStep::Keep)},
         // Exchanged out by a start taking the folder: waited for, then decided by
         // what the start left at the place.
-        {"exchanged out, first seen", exchanged, keepStep(Step::Wait, For::PutBack, kNow)},
+        {"exchanged out, first seen", exchanged, keepStep(KeepStep::Wait, For::PutBack, kNow)},
         {"exchanged out, in its wait", waiting(exchanged, For::PutBack, kNow - putBack + 1),
-         keepStep(Step::Wait, For::PutBack, kNow - putBack + 1)},
+         keepStep(KeepStep::Wait, For::PutBack, kNow - putBack + 1)},
         {"exchanged out, as a wait for lines ran", waiting(exchanged, For::Lines, kNow - lines),
-         keepStep(Step::Wait, For::PutBack, kNow)},
+         keepStep(KeepStep::Wait, For::PutBack, kNow)},
         {"exchanged out, its wait over", exchangedPast,
-         keepStep(Step::LookAtThePlace, For::PutBack, kNow - putBack)},
+         keepStep(KeepStep::LookAtThePlace, For::PutBack, kNow - putBack)},
         {"exchanged out past its wait, nothing at the place",
          with(exchangedPast, [](auto& f) { f.keep.place = Place::Nothing; }),
-         keepStep(Step::PutOwnBack)},
+         keepStep(KeepStep::PutOwnBack)},
         {"exchanged out past its wait, the start's file nobody holds",
          with(exchangedPast, [](auto& f) {
              f.keep.place = Place::File;
              f.lock.exclusive = Answer::Locked;
          }),
-         keepStep(Step::PutOwnBack)},
+         keepStep(KeepStep::PutOwnBack)},
         {"exchanged out past its wait, the start's file held", with(exchangedPast, [](auto& f) {
              f.keep.place = Place::File;
              f.lock.exclusive = Answer::Busy;
@@ -509,23 +521,23 @@ TEST(OneCopyDecisionKeep, EachLookKeepsWaitsPutsBackMakesTakesOrGivesUp)
              f.keep.place = Place::Unopened;
              f.lock.openWhy = QStringLiteral("Input/output error");
          }),
-         stepped(Step::CannotKeep, QStringLiteral("was replaced, and what stands there cannot be "
+         cannotKeep(QStringLiteral("was replaced, and what stands there cannot be "
                                                   "opened: Input/output error"))},
         // Its own file gone from its place.
-        {"gone, the place not looked at", at(Own::Away), keepStep(Step::LookAtThePlace)},
-        {"removed", at(Own::Away, Place::Nothing), keepStep(Step::MakeAgain)},
+        {"gone, the place not looked at", at(Own::Away), keepStep(KeepStep::LookAtThePlace)},
+        {"removed", at(Own::Away, Place::Nothing), keepStep(KeepStep::MakeAgain)},
         {"replaced by a file this user may not read", at(Own::Away, Place::Unreadable),
          givenUp()},
         {"replaced by a file gone again as it was opened", at(Own::Away, Place::Vanished),
-         keepStep(Step::Wait)},
+         keepStep(KeepStep::Wait)},
         {"replaced by a folder", with(at(Own::Away, Place::Unopened), [](auto& f) {
              f.lock.openWhy = QStringLiteral("a folder stands at its place");
          }),
-         stepped(Step::CannotKeep, QStringLiteral("was replaced, and what stands there cannot be "
+         cannotKeep(QStringLiteral("was replaced, and what stands there cannot be "
                                                   "opened: a folder stands at its place"))},
         // Free on a local disk, and no flock of that copy listed: it holds another folder.
         {"replaced by a live copy's file", file(Own::Away, Whom::ALiveCopy),
-         namedHoldsAnother(Step::TakeBack)},
+         with(keepStep(KeepStep::TakeBack), [](auto& d) { d.namedHoldsAnother = true; })},
         {"replaced by the file of a live copy through a mirror",
          with(file(Own::Away, Whom::ALiveCopy), itsFlockOnAMirror), givenUp(kCopy)},
         {"replaced by another computer's file", file(Own::Away, Whom::Unproven),
@@ -537,11 +549,11 @@ TEST(OneCopyDecisionKeep, EachLookKeepsWaitsPutsBackMakesTakesOrGivesUp)
              f.lock.exclusive = Answer::NotKept;
              f.lock.lockWhy = QStringLiteral("No locks available");
          }),
-         stepped(Step::CannotKeep, QStringLiteral("cannot be locked again: No locks available"))},
+         cannotKeep(QStringLiteral("cannot be locked again: No locks available"))},
         // A file whose lines are read cut short names nobody: read again for their
         // while, then held by a copy that could not be named, never taken back.
         {"replaced by a file whose lines are read cut short", cut(Own::Away),
-         keepStep(Step::Wait, For::Lines, kNow)},
+         keepStep(KeepStep::Wait, For::Lines, kNow)},
         {"replaced by a file whose lines are read cut short past their while",
          waiting(cut(Own::Away), For::Lines, kNow - lines), givenUp()},
         {"exchanged out past its wait, the start's file read cut short",
@@ -554,21 +566,21 @@ TEST(OneCopyDecisionKeep, EachLookKeepsWaitsPutsBackMakesTakesOrGivesUp)
         // Plainly nobody's: taken back at once where it has lines of this copy's or of
         // no copy that runs; without lines, once their while is over.
         {"an old copy of its own file put back", file(Own::Away, Whom::ThisCopy),
-         keepStep(Step::TakeBack)},
+         keepStep(KeepStep::TakeBack)},
         {"a file naming a copy that has ended", file(Own::Away, Whom::NoCopy),
-         keepStep(Step::TakeBack)},
-        {"a file without lines, first seen", freeNoLines, keepStep(Step::Wait, For::Lines, kNow)},
+         keepStep(KeepStep::TakeBack)},
+        {"a file without lines, first seen", freeNoLines, keepStep(KeepStep::Wait, For::Lines, kNow)},
         {"a file without lines, in its wait", waiting(freeNoLines, For::Lines, kNow - lines + 1),
-         keepStep(Step::Wait, For::Lines, kNow - lines + 1)},
+         keepStep(KeepStep::Wait, For::Lines, kNow - lines + 1)},
         {"a file without lines, as a wait for a start ran",
          waiting(freeNoLines, For::PutBack, kNow - putBack),
-         keepStep(Step::Wait, For::Lines, kNow)},
+         keepStep(KeepStep::Wait, For::Lines, kNow)},
         {"a file without lines, its wait over", waiting(freeNoLines, For::Lines, kNow - lines),
-         keepStep(Step::TakeBack)},
+         keepStep(KeepStep::TakeBack)},
     };
-    for (const DecisionRow& row : rows) {
+    for (const KeepRow& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(said(fw::decideOneCopy(row.facts)), row.decision);
+        EXPECT_EQ(said(fw::decideKeep(row.facts)), row.decision);
     }
 }
 

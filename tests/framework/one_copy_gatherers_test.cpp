@@ -3,7 +3,7 @@
 // the copy's state, its user and whether /proc hides it, the process namespaces, the
 // boot and the form of its lines) is described to a system view as the kernel would
 // show it, and a real start (InstanceLock::tryHold, its look and its steps) reads the
-// lock table, /proc and the mount table through that view, deciding by decideOneCopy.
+// lock table, /proc and the mount table through that view, deciding by decideStart.
 // Checked on every world: the facts the readers gather (what the start may see and
 // no more), and the promises on the outcome: a start never runs where a copy holds
 // this very file and the start can see it, and never refuses where nothing holds the
@@ -253,7 +253,7 @@ fw::SocketFacts answerOf(const World& w, const QString& socket)
 struct Played {
     Outcome outcome = Outcome::Stuck;
     fw::OneCopyFacts first;  // what the start's first look gathered
-    fw::OneCopyDecision decision;  // what its last decided
+    fw::StartDecision decision;  // what its last decided
 };
 
 // A start's loop, each look a real one (InstanceLock::tryHold) over the world's system.

@@ -28,10 +28,10 @@ struct Progress {
 template <typename Look, typename Ask>
 Outcome playStart(Look look, Ask ask)
 {
-    using Step = fw::OneCopyDecision::Step;
+    using Step = fw::StartDecision::Step;
     Progress p;
     for (int n = 0; n < 8; ++n) {
-        const fw::OneCopyDecision d = look(p);
+        const fw::StartDecision d = look(p);
         p.socket = {};  // an answer counts at the look after it
         switch (d.step) {
         case Step::Hold:

@@ -33,9 +33,11 @@
 
 namespace {
 
-using fw::OneCopyDecision;
+using fw::KeepDecision;
+using fw::StartDecision;
 using fw::OneCopyFacts;
-using Step = OneCopyDecision::Step;
+using Step = StartDecision::Step;
+using KeepStep = KeepDecision::Step;
 using Form = fw::HolderLines::Form;
 using Answer = fw::LockFacts::Answer;
 using Asked = fw::SocketFacts::Asked;
@@ -323,7 +325,7 @@ OneCopyFacts startFacts(const World& w, const Progress& p)
 
 struct Played {
     Outcome outcome = Outcome::Stuck;
-    OneCopyDecision decision;
+    StartDecision decision;
     OneCopyFacts facts;
 };
 
@@ -334,7 +336,7 @@ Played play(const World& w)
     played.outcome = playStart(
         [&](const Progress& p) {
             played.facts = startFacts(w, p);
-            return played.decision = fw::decideOneCopy(played.facts);
+            return played.decision = fw::decideStart(played.facts);
         },
         [&] { return answerOf(w, played.facts.lines.socket); });
     return played;
@@ -344,7 +346,7 @@ Played play(const World& w)
 void expectTrueWords(const Played& played)
 {
     const OneCopyFacts& f = played.facts;
-    const OneCopyDecision& d = played.decision;
+    const StartDecision& d = played.decision;
     const QString said = d.words.text() + QLatin1Char(' ') + d.why.text();
     const bool sameSpace = f.lines.pidNamespace == 0 || f.lines.pidNamespace == f.self.pidNamespace;
     std::set<qint64> processes{0};
@@ -479,16 +481,15 @@ TEST(OneCopyPromises, ACopyGivesItsFolderUpExactlyWhereAnotherItSeesHoldsIt)
             return;  // a copy by the same road could not have written into a file held
         SCOPED_TRACE(nameOf(w));
         OneCopyFacts f = startFacts(w, {true, true, {}});
-        f.role = OneCopyFacts::Role::Keep;
         f.keep.own = fw::KeepLook::Own::AtItsPlace;
         f.keep.now = 100000;
         f.lock.exclusive = Answer::Locked;  // its own, held
         fw::LockHolder own{f.self.pid, true, true, {}};
         own.place = f.ours;
         f.table.push_back(own);
-        const OneCopyDecision d = fw::decideOneCopy(f);
+        const KeepDecision d = fw::decideKeep(f);
         const bool givesUp = (holdsThisFolder(w) && seen(w)) || unprovable(w);
-        EXPECT_EQ(d.step, givesUp ? Step::GiveUp : Step::Keep);
+        EXPECT_EQ(d.step, givesUp ? KeepStep::GiveUp : KeepStep::Keep);
         if (givesUp) {
             EXPECT_TRUE(d.inPlace);
             // Named only by what the copy sees: a copy tied here by its number here,

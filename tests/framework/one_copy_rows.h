@@ -13,13 +13,20 @@
 
 namespace fw {
 
-inline void PrintTo(const OneCopyDecision& d, std::ostream* os)
+inline void PrintTo(const StartDecision& d, std::ostream* os)
 {
     *os << "step " << static_cast<int>(d.step) << ", claim " << static_cast<int>(d.claim)
         << ", process " << d.process << ", user \"" << d.user.toStdString() << "\", why \""
         << d.why.text().toStdString() << "\", owner \"" << d.owner.toStdString() << '"'
-        << (d.namedHoldsAnother ? ", named holds another" : "") << ", wait "
-        << static_cast<int>(d.wait.what) << " since " << d.wait.since
+        << (d.namedHoldsAnother ? ", named holds another" : "");
+}
+
+inline void PrintTo(const KeepDecision& d, std::ostream* os)
+{
+    *os << "step " << static_cast<int>(d.step) << ", process " << d.process << ", host \""
+        << d.host.toStdString() << "\", user \"" << d.user.toStdString() << "\", why \""
+        << d.why.text().toStdString() << '"' << (d.namedHoldsAnother ? ", named holds another" : "")
+        << ", wait " << static_cast<int>(d.wait.what) << " since " << d.wait.since
         << (d.inPlace ? ", in place" : "");
 }
 
@@ -34,10 +41,12 @@ using fw::LockFacts;
 using fw::LockHolder;
 using fw::LockPlace;
 using fw::NamedProcess;
-using fw::OneCopyDecision;
+using fw::KeepDecision;
+using fw::StartDecision;
 using fw::OneCopyFacts;
 using fw::SocketFacts;
-using Step = OneCopyDecision::Step;
+using Step = StartDecision::Step;
+using KeepStep = KeepDecision::Step;
 using Form = HolderLines::Form;
 using Opened = LockFacts::Opened;
 using Answer = LockFacts::Answer;
@@ -263,15 +272,16 @@ inline fw::Words sayingOnly(const QString& text)
 }
 
 // `d` with its reason as the text it says.
-inline OneCopyDecision said(OneCopyDecision d)
+template <typename Decision>
+Decision said(Decision d)
 {
     d.why = sayingOnly(d.why.text());
     return d;
 }
 
-inline OneCopyDecision stepped(Step step, const QString& why = {}, const QString& owner = {})
+inline StartDecision stepped(Step step, const QString& why = {}, const QString& owner = {})
 {
-    OneCopyDecision d;
+    StartDecision d;
     d.step = step;
     d.why = sayingOnly(why);
     d.owner = owner;
@@ -279,9 +289,9 @@ inline OneCopyDecision stepped(Step step, const QString& why = {}, const QString
 }
 
 // Held, or taken over, though the lines named a live copy: its flock lies on another file.
-inline OneCopyDecision namedHoldsAnother(Step step)
+inline StartDecision namedHoldsAnother(Step step)
 {
-    return with(stepped(step), [](OneCopyDecision& d) { d.namedHoldsAnother = true; });
+    return with(stepped(step), [](StartDecision& d) { d.namedHoldsAnother = true; });
 }
 
 inline int number(Step step) { return static_cast<int>(step); }
@@ -291,7 +301,7 @@ inline int number(Claim claim) { return static_cast<int>(claim); }
 struct DecisionRow {
     const char* name;
     OneCopyFacts facts;
-    OneCopyDecision decision;
+    StartDecision decision;
 };
 
 }  // namespace onecopytest

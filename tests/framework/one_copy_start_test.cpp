@@ -153,7 +153,7 @@ TEST(OneCopyDecisionStart, TheLockFileDecidesHoldTakeOverHolderOrUnguarded)
     };
     for (const DecisionRow& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(said(fw::decideOneCopy(row.facts)), row.decision);
+        EXPECT_EQ(said(fw::decideStart(row.facts)), row.decision);
     }
 }
 
@@ -584,7 +584,7 @@ TEST(OneCopyDecisionStart, TheHolderIsNamedAsTheSystemShowsIt)
     };
     for (const ClaimRow& row : rows) {
         SCOPED_TRACE(row.name);
-        const OneCopyDecision d = fw::decideOneCopy(row.facts);
+        const StartDecision d = fw::decideStart(row.facts);
         EXPECT_EQ(number(d.step), number(row.step));
         if (row.step != Step::End) continue;
         EXPECT_EQ(number(d.claim), number(row.claim));
@@ -630,7 +630,7 @@ TEST(OneCopyDecisionWords, ACopyThisStartCannotSeeIsPlacedByItsNamespace)
         f.named = with(aLiveCopy(), [](auto& p) { p.started = 0; });
         f.socket.owner = Owner::ThisUser;
         answered(f, Asked::NoAnswer);
-        const OneCopyDecision d = fw::decideOneCopy(f);
+        const StartDecision d = fw::decideStart(f);
         EXPECT_EQ(number(d.claim), number(Claim::NotAnswered));
         EXPECT_TRUE(d.words.text().contains(QString::fromUtf8(row.says)))
             << d.words.text().toStdString();

@@ -160,7 +160,7 @@ QString Words::text(const Translate& translate) const
     return whole;
 }
 
-Words claimWords(const OneCopyDecision& d, const OneCopyFacts& f, bool shared)
+Words claimWords(const StartDecision& d, const OneCopyFacts& f, bool shared)
 {
     const QString pid = QString::number(d.process);
     switch (d.claim) {

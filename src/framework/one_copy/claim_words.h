@@ -1,5 +1,5 @@
 #pragma once
-// What a start that ends without running says (decideOneCopy's End), from the
+// What a start that ends without running says (decideStart's End), from the
 // decision and the facts alone: which copy or process holds the folder, whose it is,
 // on which side of a process namespace each runs, and only what this user can do.
 #include "framework/one_copy/decision.h"
@@ -7,11 +7,11 @@
 namespace fw {
 
 // The reason a start ends, or runs saving nothing, or a copy cannot keep its lock file
-// (OneCopyDecision::why), with the values `args` its words take (in order), as words
+// (StartDecision::why, KeepDecision::why), with the values `args` its words take (in order), as words
 // translated whole.
 Words because(Reason reason, const QStringList& args = {});
 
-Words claimWords(const OneCopyDecision& d, const OneCopyFacts& f, bool shared);
+Words claimWords(const StartDecision& d, const OneCopyFacts& f, bool shared);
 // Said after those where only the lines named the holder, this start's lock being free.
 Words lockFreeWords(const OneCopyFacts& f);
 

@@ -9,8 +9,10 @@ namespace fw {
 namespace {
 
 using Facts = OneCopyFacts;
-using Decision = OneCopyDecision;
+using Decision = StartDecision;
 using Step = Decision::Step;
+using Kept = KeepDecision;
+using KeepStep = Kept::Step;
 using Form = HolderLines::Form;
 using Opened = LockFacts::Opened;
 using Answer = LockFacts::Answer;
@@ -535,7 +537,7 @@ Decision whenFree(const Facts& f, const Named& n, bool exclusive)
     return taken(f, exclusive);
 }
 
-Decision decideStart(const Facts& f)
+Decision startLook(const Facts& f)
 {
     const LockFacts& lock = f.lock;
     // What a take-over replaced is held by another process (a start that took the
@@ -586,9 +588,10 @@ Decision decideStart(const Facts& f)
 }
 
 // A running copy's waits.
-Decision keepStep(Step step, const KeepWait& wait = {})
+Kept keepStep(KeepStep step, const KeepWait& wait = {})
 {
-    Decision d = stepped(step);
+    Kept d;
+    d.step = step;
     d.wait = wait;
     return d;
 }
@@ -621,9 +624,9 @@ bool others(const Facts& f, const Named& n)
 // by its number as the system here shows it; another computer's by the number its
 // lines give (its own there), with that computer; a copy this process cannot see (of
 // another namespace, or one the system hides), by none.
-Decision givenUp(const Facts& f, const Named& n, bool inPlace = false)
+Kept givenUp(const Facts& f, const Named& n, bool inPlace = false)
 {
-    Decision d = stepped(Step::GiveUp);
+    Kept d = keepStep(KeepStep::GiveUp);
     d.inPlace = inPlace;
     if (n.kind == Named::Kind::Copy) {
         d.process = n.copy.process;
@@ -637,22 +640,22 @@ Decision givenUp(const Facts& f, const Named& n, bool inPlace = false)
 
 // What stands at the place, this copy's own file gone from it (removed, renamed, or
 // left exchanged out past its wait).
-Decision keepThePlace(const Facts& f, const Named& n)
+Kept keepThePlace(const Facts& f, const Named& n)
 {
     switch (f.keep.place) {
     case Place::NotLooked:
-        return keepStep(Step::LookAtThePlace, f.keep.wait);
+        return keepStep(KeepStep::LookAtThePlace, f.keep.wait);
     case Place::Nothing:
         // Made again at once, locked and holding its lines as it takes the place, so
         // that no later start finds the folder free.
-        return keepStep(Step::MakeAgain);
+        return keepStep(KeepStep::MakeAgain);
     case Place::Unreadable:
         // Not this copy's, and what it tells unknown.
-        return keepStep(Step::GiveUp);
+        return keepStep(KeepStep::GiveUp);
     case Place::Vanished:
-        return keepStep(Step::Wait);
+        return keepStep(KeepStep::Wait);
     case Place::Unopened: {
-        Decision d = keepStep(Step::CannotKeep);
+        Kept d = keepStep(KeepStep::CannotKeep);
         d.why = because(Reason::ReplacedByWhatCannotOpen, {f.lock.openWhy});
         return d;
     }
@@ -661,7 +664,7 @@ Decision keepThePlace(const Facts& f, const Named& n)
     }
     if (others(f, n)) return givenUp(f, n);
     if (f.lock.exclusive != Answer::Locked) {
-        Decision d = keepStep(Step::CannotKeep);
+        Kept d = keepStep(KeepStep::CannotKeep);
         d.why = because(Reason::CannotLockAgain, {f.lock.lockWhy});
         return d;
     }
@@ -669,23 +672,23 @@ Decision keepThePlace(const Facts& f, const Named& n)
     // counts as held by a copy that could not be named.
     if (n.kind == Named::Kind::Cut) {
         const KeepWait wait = waitFor(f, For::Lines);
-        return over(f, wait, kLinesWaitMs) ? givenUp(f, n) : keepStep(Step::Wait, wait);
+        return over(f, wait, kLinesWaitMs) ? givenUp(f, n) : keepStep(KeepStep::Wait, wait);
     }
     // Plainly nobody's: nobody holds it, and it names this copy, no copy that runs, or
     // one that holds another folder.
     if (f.lines.known()) {
-        Decision d = keepStep(Step::TakeBack);
+        Kept d = keepStep(KeepStep::TakeBack);
         d.namedHoldsAnother = n.kind == Named::Kind::Copy;
         return d;
     }
     // Without lines: a start writes them at once, so a while without them is waited
     // for before the file is taken as nobody's.
     const KeepWait wait = waitFor(f, For::Lines);
-    if (!over(f, wait, kLinesWaitMs)) return keepStep(Step::Wait, wait);
-    return keepStep(Step::TakeBack);
+    if (!over(f, wait, kLinesWaitMs)) return keepStep(KeepStep::Wait, wait);
+    return keepStep(KeepStep::TakeBack);
 }
 
-Decision decideKeep(const Facts& f)
+Kept keepLook(const Facts& f)
 {
     const Named n = judge(f);
     switch (f.keep.own) {
@@ -702,25 +705,25 @@ Decision decideKeep(const Facts& f)
         // for their while before its own are written back.
         if (n.kind == Named::Kind::Cut) {
             const KeepWait wait = waitFor(f, For::Lines);
-            if (!over(f, wait, kLinesWaitMs)) return keepStep(Step::Wait, wait);
+            if (!over(f, wait, kLinesWaitMs)) return keepStep(KeepStep::Wait, wait);
         }
-        return keepStep(Step::Keep);
+        return keepStep(KeepStep::Keep);
     case Own::ExchangedOut: {
         // A start taking the folder exchanged it out to look at it, and puts it back
         // once it finds it held: waited for, then what the start left at the place
         // decides. Nobody holding it, the start has gone: this copy's file goes back.
         // Held, the start holds the folder now.
         const KeepWait wait = waitFor(f, For::PutBack);
-        if (!over(f, wait, kPutBackWaitMs)) return keepStep(Step::Wait, wait);
-        if (f.keep.place == Place::NotLooked) return keepStep(Step::LookAtThePlace, wait);
-        if (f.keep.place == Place::Nothing) return keepStep(Step::PutOwnBack);
+        if (!over(f, wait, kPutBackWaitMs)) return keepStep(KeepStep::Wait, wait);
+        if (f.keep.place == Place::NotLooked) return keepStep(KeepStep::LookAtThePlace, wait);
+        if (f.keep.place == Place::Nothing) return keepStep(KeepStep::PutOwnBack);
         // The start's file, which nobody holds and which names no copy holding it (a
         // start through a mirror holds its own apart from this copy's lock).
         const bool nobodyHolds =
             f.keep.place == Place::File && f.lock.exclusive == Answer::Locked && !shownHeld(f);
         // Read cut short after the start's whole while: held by a copy not named.
         if (nobodyHolds && n.kind == Named::Kind::Cut) return givenUp(f, n);
-        if (nobodyHolds && !namesTheHolder(f, n)) return keepStep(Step::PutOwnBack);
+        if (nobodyHolds && !namesTheHolder(f, n)) return keepStep(KeepStep::PutOwnBack);
         // Held, or nothing to decide by: looked at as a file put in its place.
         return keepThePlace(f, n);
     }
@@ -732,9 +735,8 @@ Decision decideKeep(const Facts& f)
 
 }  // namespace
 
-OneCopyDecision decideOneCopy(const OneCopyFacts& facts)
-{
-    return facts.role == OneCopyFacts::Role::Start ? decideStart(facts) : decideKeep(facts);
-}
+StartDecision decideStart(const OneCopyFacts& facts) { return startLook(facts); }
+
+KeepDecision decideKeep(const OneCopyFacts& facts) { return keepLook(facts); }
 
 }  // namespace fw

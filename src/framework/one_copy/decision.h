@@ -101,9 +101,9 @@ enum class Reason {
     CannotLockAgain,         // %1 the system's words
 };
 
-struct OneCopyDecision {
+// What a start does next, from what one look at the lock file observed.
+struct StartDecision {
     enum class Step {
-        // A start:
         Hold,        // this start holds the file: it runs
         OpenAgain,   // the file was replaced between its open and its lock
         TakeOver,    // a file of this user's goes in its place, the old one held meanwhile
@@ -112,10 +112,27 @@ struct OneCopyDecision {
         AwaitEnd,    // the copy is quitting: look again a moment later, the end wait running
         End,         // the start ends, saying `words` (Answered: nothing)
         Unguarded,   // no lock can be held: the start runs saving nothing (why)
-        // Both:
         Wait,        // look again a moment later
-        // A running copy:
+    };
+    Step step = Step::Wait;
+    Claim claim = Claim::Runs;  // End
+    qint64 process = 0;  // End: the holder named (its number here, 0 where unseen)
+    QString host;        // End: the computer it runs on
+    QString user;        // End: its user where another user's
+    qint64 named = 0;    // End (NotACopy): the process the lines name, 0 for none
+    Words why;           // Unguarded, End (NotReached, NotSeen): why
+    QString owner;       // Unguarded: the user whose lock file stands in the way
+    Words words;         // End
+    // Hold: the lines named a live copy whose flock lies on another file.
+    bool namedHoldsAnother = false;
+    bool operator==(const StartDecision&) const = default;
+};
+
+// What a running copy does with its lock file at one look (OneCopyFacts::keep).
+struct KeepDecision {
+    enum class Step {
         Keep,            // the copy's file is the lock: it goes on
+        Wait,            // look again a moment later
         LookAtThePlace,  // look at what stands at the place, then decide again
         PutOwnBack,      // the copy's own file goes back to its place; the start's goes
         MakeAgain,       // a new file of the copy's, with its lines, goes at the place
@@ -123,26 +140,25 @@ struct OneCopyDecision {
         GiveUp,          // another copy holds the folder: lost, for good
         CannotKeep,      // nothing can be done now (why); looked at again at a change
     };
-    Step step = Step::Wait;
-    Claim claim = Claim::Runs;  // End
-    // End: the holder named (its number here, 0 where unseen); GiveUp: the copy the
-    // lines name, where they name one that runs, by its number as this process sees it
-    // (another computer's by its number there), 0 where this process cannot see it.
+    Step step = Step::Keep;
+    // GiveUp: the copy the lines name, where they name one that runs, by its number as
+    // this process sees it (another computer's by its number there, with `host`), 0
+    // where this process cannot see it; its user where another user's.
     qint64 process = 0;
-    QString host;        // End: the computer it runs on; GiveUp: another computer's
-    QString user;        // End, GiveUp: its user where another user's
-    qint64 named = 0;    // End (NotACopy): the process the lines name, 0 for none
-    Words why;           // Unguarded, CannotKeep, End (NotReached, NotSeen): why
-    QString owner;       // Unguarded: the user whose lock file stands in the way
-    Words words;         // End
-    // Hold, TakeBack: the lines named a live copy whose flock lies on another file.
+    QString host;
+    QString user;
+    Words why;  // CannotKeep
+    // TakeBack: the lines named a live copy whose flock lies on another file.
     bool namedHoldsAnother = false;
-    KeepWait wait;         // a running copy's wait from this look on
+    KeepWait wait;         // the wait from this look on
     bool inPlace = false;  // GiveUp: that copy's lines were written over this copy's
-    bool operator==(const OneCopyDecision&) const = default;
+    bool operator==(const KeepDecision&) const = default;
 };
 
-OneCopyDecision decideOneCopy(const OneCopyFacts& facts);
+// The start's and the running copy's decisions, over one judgement of whom the lines
+// name and whether that copy holds this very file.
+StartDecision decideStart(const OneCopyFacts& facts);
+KeepDecision decideKeep(const OneCopyFacts& facts);
 
 // What a copy that lost its folder tells its user once, and the reason each held-back
 // save gives, translated by `translate` where one is given.

@@ -213,9 +213,6 @@ struct KeepLook {
 
 // Everything one look observed.
 struct OneCopyFacts {
-    // A start claiming the folder, or a running copy looking at its lock file.
-    enum class Role { Start, Keep };
-    Role role = Role::Start;
     ThisCopy self;
     // The lock file (a start's) or the file looked at (a running copy's own, or what
     // stands at its place): its lines, how it opened and locked, where it lies.
@@ -232,7 +229,7 @@ struct OneCopyFacts {
     // while to end.
     bool answerWaitOver = false;
     bool endWaitOver = false;
-    KeepLook keep;  // Role::Keep
+    KeepLook keep;  // a running copy's look
     // Where the words point the user.
     QString folder;
     QString lockFile;

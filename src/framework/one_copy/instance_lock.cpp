@@ -239,7 +239,7 @@ OneCopyFacts InstanceLock::observe(const QByteArray& path, const QByteArray& lin
 
 InstanceLock::State InstanceLock::tryHold(const Claiming& claiming)
 {
-    using Step = OneCopyDecision::Step;
+    using Step = StartDecision::Step;
     // Watched from before the file is opened: whatever takes its place from then on
     // is looked at (see look), also in the moment between taking it and its watch.
     const QString folder = QFileInfo(file_).absolutePath();
@@ -251,7 +251,15 @@ InstanceLock::State InstanceLock::tryHold(const Claiming& claiming)
     const QByteArray lines = linesOfThisCopy(self());
     for (int attempt = 0; attempt < 100; ++attempt) {
         OneCopyFacts facts = observe(path, lines, claiming);
-        OneCopyDecision decision = decideOneCopy(facts);
+        if (claiming.waits) {
+            // The whiles of the holder this look found: one that took the folder since
+            // the last look (after another's quit) has its whole while from now.
+            const std::int64_t now = limitClock().now();
+            claiming.waits->heldAt(facts, now);
+            facts.answerWaitOver = claiming.waits->answerOver(now);
+            facts.endWaitOver = claiming.waits->endOver(now);
+        }
+        StartDecision decision = decideStart(facts);
         int own = -1;
         QByteArray replaced;
         if (decision.step == Step::TakeOver) {
@@ -260,7 +268,7 @@ InstanceLock::State InstanceLock::tryHold(const Claiming& claiming)
             // Not placed, and no reason: the file it looked at was replaced meanwhile.
             if (!lock.placed && lock.takeOverWhy.isEmpty()) lock.atItsPlace = false;
             if (lock.placed) lock.replaced = heldByOthers(replaced);
-            decision = decideOneCopy(facts);
+            decision = decideStart(facts);
         }
         facts_ = facts;
         decision_ = decision;
@@ -287,13 +295,6 @@ InstanceLock::State InstanceLock::tryHold(const Claiming& claiming)
         case Step::AwaitEnd:
         case Step::End:
         case Step::Wait:
-        case Step::Keep:
-        case Step::LookAtThePlace:
-        case Step::PutOwnBack:
-        case Step::MakeAgain:
-        case Step::TakeBack:
-        case Step::GiveUp:
-        case Step::CannotKeep:
             // Another holds the folder, or may: this start holds nothing meanwhile.
             if (own >= 0) ::close(own);
             closeFile();
@@ -509,7 +510,7 @@ void InstanceLock::holdAgain(int fd)
 }
 
 InstanceLock::Loss InstanceLock::lossTo(const HolderLines& lines, int fd,
-                                        const OneCopyDecision& decision) const
+                                        const KeepDecision& decision) const
 {
     Loss loss;
     loss.by = lines;
@@ -593,7 +594,7 @@ bool InstanceLock::putBack(const QByteArray& at, PlaceLook& place)
 }
 
 InstanceLock::Loss InstanceLock::lossAt(const OneCopyFacts& facts,
-                                        const OneCopyDecision& decision,
+                                        const KeepDecision& decision,
                                         const PlaceLook& place) const
 {
     if (decision.inPlace) {
@@ -619,7 +620,7 @@ InstanceLock::Loss InstanceLock::lossAt(const OneCopyFacts& facts,
 
 bool InstanceLock::keep()
 {
-    using Step = OneCopyDecision::Step;
+    using Step = KeepDecision::Step;
     QMutexLocker locked(&mutex_);
     if (lost_) return false;
     if (!held_) return true;
@@ -628,7 +629,6 @@ bool InstanceLock::keep()
     // is then looked at at once.
     for (int look = 0; look < 2; ++look) {
         OneCopyFacts facts;
-        facts.role = OneCopyFacts::Role::Keep;
         facts.self = self();
         facts.keep.now = limitClock().now();
         facts.keep.wait = wait_;
@@ -639,11 +639,11 @@ bool InstanceLock::keep()
             facts.lock.exclusive = LockFacts::Answer::Locked;
             readFile(fd_, facts, true);
         }
-        OneCopyDecision decision = decideOneCopy(facts);
+        KeepDecision decision = decideKeep(facts);
         PlaceLook place;
         if (decision.step == Step::LookAtThePlace) {
             lookAtThePlace(facts, place);
-            decision = decideOneCopy(facts);
+            decision = decideKeep(facts);
         }
         wait_ = decision.wait;
         switch (decision.step) {
@@ -683,15 +683,6 @@ bool InstanceLock::keep()
         case Step::CannotKeep:
             warnOnce(decision.why.text());
             return true;
-        case Step::Hold:  // a start's steps
-        case Step::OpenAgain:
-        case Step::TakeOver:
-        case Step::PutBack:
-        case Step::Ask:
-        case Step::AwaitEnd:
-        case Step::End:
-        case Step::Unguarded:
-            break;
         }
     }
     waiting_ = true;

@@ -11,7 +11,7 @@
 // host, its start time and the boot's id, where it listens, or that it is quitting);
 // a later start reads that back, a bounded read. What a start or the copy observed
 // (the lines, the lock's answer, the lock table, the disk) goes whole into one decision
-// (decideOneCopy, decision.h), which says whether the lines name a copy that holds
+// (decideStart and decideKeep, decision.h), which says whether the lines name a copy that holds
 // this very file, whether a start holds it, and what the copy does at each look; this
 // class gathers those facts and carries the steps out, deciding nothing itself.
 // Lines read without the empty line that ends them were cut short and name nobody;
@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "framework/one_copy/decision.h"
+#include "framework/one_copy/holder_waits.h"
 
 namespace fw {
 
@@ -53,10 +54,13 @@ public:
         HeldByAnother,  // another process holds it
         NoLock,     // none can be made or opened (failure() says why)
     };
-    // What a start carries from one look at the lock file to the next: whether the
-    // holder has had its while to answer and a quitting copy its while to end, and what
-    // was answered at the socket the lines named the look before.
+    // What a start carries from one look at the lock file to the next: the holder's
+    // whiles (to answer, and a quitting copy's to end), judged at each look for the
+    // holder that look found, and what was answered at the socket the lines named the
+    // look before. Without `waits`, the whiles are as `answerWaitOver` and
+    // `endWaitOver` say.
     struct Claiming {
+        HolderWaits* waits = nullptr;
         bool answerWaitOver = false;
         bool endWaitOver = false;
         int endWaitSeconds = 0;
@@ -71,7 +75,7 @@ public:
     State tryHold() { return tryHold(Claiming()); }
     // After tryHold: what it observed last, and what was decided.
     const OneCopyFacts& facts() const { return facts_; }
-    const OneCopyDecision& decision() const { return decision_; }
+    const StartDecision& decision() const { return decision_; }
 
     QString file() const { return file_; }
     // After NoLock: why, in a few words.
@@ -104,7 +108,7 @@ public:
     // program that runs here wrote its lines over this copy's, whether or not this
     // computer's lock table shows that copy (a mirror of the folder): the folder is
     // lost for good, never taken back (lost() says so, once). What to do is decided by
-    // decideOneCopy; its waits end at a deadline of the clock (limitClock), however
+    // decideKeep; its waits end at a deadline of the clock (limitClock), however
     // often keep() runs, and the copy looks again every moment while it waits.
     bool keep();
 
@@ -158,9 +162,9 @@ private:
     bool lose(QMutexLocker<QMutex>& locked, Loss loss);
     // The loss to the copy whose `lines` the file open as `fd` holds, as `decision`
     // named it.
-    Loss lossTo(const HolderLines& lines, int fd, const OneCopyDecision& decision) const;
+    Loss lossTo(const HolderLines& lines, int fd, const KeepDecision& decision) const;
     // The loss `decision` gave up the folder to, as `facts` and `place` found it.
-    Loss lossAt(const OneCopyFacts& facts, const OneCopyDecision& decision,
+    Loss lossAt(const OneCopyFacts& facts, const KeepDecision& decision,
                 const PlaceLook& place) const;
     // Holds `fd`, a file made or taken again at the lock's place, with this copy's lines.
     void holdAgain(int fd);
@@ -175,7 +179,7 @@ private:
     QString failure_;
     QString owner_;
     OneCopyFacts facts_;        // a start's last look
-    OneCopyDecision decision_;  // ... and what it decided
+    StartDecision decision_;  // ... and what it decided
     int fd_ = -1;
     bool held_ = false;
     bool lost_ = false;

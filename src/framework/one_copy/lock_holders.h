@@ -7,7 +7,7 @@
 // goes through lockTable, which knows the file system's own device number
 // (/proc/locks prints the one the mount table gives, while btrfs gives stat another
 // for each subvolume) and ties an entry to this very file only where it can. These
-// reads decide nothing: decideOneCopy (decision.h) judges them.
+// reads decide nothing: decideStart and decideKeep (decision.h) judge them.
 #include <sys/types.h>
 
 #include <QByteArray>

@@ -114,16 +114,15 @@ QString SingleInstance::serverName(const QString& folder, QString& failure)
 
 SingleInstance::Claim SingleInstance::claim()
 {
-    using Step = OneCopyDecision::Step;
+    using Step = StartDecision::Step;
     // Each holder has its own whiles (HolderWaits), on the limit clock, so a test
     // controls them.
     const LimitClock& clock = limitClock();
     HolderWaits waits(answerWaitMs_, endWaitMs_);
     InstanceLock::Claiming claiming;
     claiming.endWaitSeconds = endWaitMs_ / 1000;
+    claiming.waits = &waits;
     for (;;) {
-        claiming.answerWaitOver = waits.answerOver(clock.now());
-        claiming.endWaitOver = waits.endOver(clock.now());
         const InstanceLock::State state = lock_.tryHold(claiming);
         // An answer counts at the look right after it: a copy not reached yet is asked
         // again at the next.
@@ -136,12 +135,9 @@ SingleInstance::Claim SingleInstance::claim()
             lockFailure_ = lock_.failure();
             return Claim::Unguarded;
         case InstanceLock::State::HeldByAnother:
-            // However long the lock call itself took (a slow disk, a loaded machine),
-            // the holder's whiles count from here.
-            waits.heldAt(lock_.facts(), clock.now());
             break;
         }
-        const OneCopyDecision& decision = lock_.decision();
+        const StartDecision& decision = lock_.decision();
         if (decision.step == Step::Ask) {
             claiming.socket =
                 ask(lock_.facts().lines.socket, QDeadlineTimer(waits.answerLeft(clock.now())));

@@ -19,7 +19,7 @@
 // (its user, whether it runs this program) outweighs the lock file's lines, which name
 // a copy only where the number, start time and boot they tell are all its own. The
 // claim gathers what it observes (InstanceLock) and asks where it is told to, and
-// leaves every judgement, and the words said, to decideOneCopy (decision.h).
+// leaves every judgement, and the words said, to decideStart (decision.h).
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QObject>
@@ -132,7 +132,7 @@ private:
     QString folder_;
     QString lockFailure_;
     QString listenFailure_;
-    OneCopyDecision decision_;
+    StartDecision decision_;
     int answerWaitMs_;
     int requestWaitMs_;
     int endWaitMs_;
