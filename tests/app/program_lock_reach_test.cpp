@@ -309,7 +309,9 @@ TEST_F(ProgramLock, ASocketOutOfTheStartsViewIsNamedAsOutOfReach)
     for (const bool copyApart : {true, false}) {
         SCOPED_TRACE(copyApart ? "the copy's own temporary folder"
                                : "the start's own temporary folder");
+        if (::geteuid() != 0) GTEST_SKIP() << "making namespaces and running members needs root";
         GroupFolder group;
+        // The probe mounts over the folder the group's folder makes.
         ASSERT_NO_FATAL_FAILURE(group.make());
         const QStringList wrapper =
             programtest::withATemporaryFolderOfItsOwnAs(GroupFolder::kFirst, group.sockets);
