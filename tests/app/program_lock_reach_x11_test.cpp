@@ -71,8 +71,11 @@ TEST(ProgramLockReachX11, StartsWaitingForAQuitAllReachTheCopyThatRunsNext)
         if (!start->startedReport().empty()) {
             EXPECT_EQ(runs, nullptr) << "a second copy runs; " << start->said();
             runs = start.get();
-        } else if (!start->running() && start->waitEnded() == 0) {
-            ++reached;
+        } else {
+            EXPECT_FALSE(start->running()) << start->said();
+            const int code = start->running() ? -1 : start->waitEnded();
+            EXPECT_EQ(code, 0) << start->said();
+            reached += code == 0;
         }
     }
     EXPECT_EQ(reached, 3);
