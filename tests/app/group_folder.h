@@ -76,6 +76,13 @@ struct GroupFolder {
         return fw::RunEventsUntil([&] { return toldThere().startsWith("pid=" + process + '\n'); },
                                   programtest::kDeadlineMs);
     }
+    // Starts `copy` and lets events run until it runs holding the folder.
+    void startHolding(programtest::Program& copy) const
+    {
+        copy.start();
+        ASSERT_TRUE(copy.waitStarted()) << copy.said();
+        ASSERT_TRUE(waitHeldBy(copy)) << toldThere().toStdString() << copy.said();
+    }
     // A member's start on the folder, or on `folder` (the folder by another path), on
     // the Qt platform `platform`.
     std::unique_ptr<programtest::Program> member(

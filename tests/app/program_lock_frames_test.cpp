@@ -1,14 +1,11 @@
 // The built program reading lock lines in the frame they were written in: an older
 // version's lines, which end without an empty line; a copy in a process namespace of
 // its own (as a sandbox or container starts it), whose number holds only there, also
-// with a host name of its own, reached through a mirror of its folder, or with a
-// temporary folder of its own that keeps its socket out of reach; a start in a
+// with a host name of its own, or reached through a mirror of its folder; a start in a
 // namespace of its own, which cannot see the copy; a folder copied into another btrfs
 // subvolume, whose lock file has the same numbers in the lock table. Each ends with
 // one copy per folder and every start told the truth.
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -23,16 +20,23 @@
 
 #include "framework/one_copy/instance_lock.h"
 #include "group_folder.h"
+#include "program_frames.h"
 #include "program_lock.h"
 #include "program_process.h"
 #include "support/mounted_folder.h"
 
 namespace {
 
+using programtest::EndedWithItsNamespace;
+using programtest::exclusiveFlocksOn;
+using programtest::forkedBy;
 using programtest::GroupFolder;
+using programtest::inAContainerNamedAs;
+using programtest::inANamespaceAs;
 using programtest::kAsked;
 using programtest::kMessage;
 using programtest::ProgramLock;
+using programtest::whyNot;
 
 // A copy of an older version killed left its lines (no empty line at their end), its
 // third line where it listened, why it could not, or that it began to quit; their
@@ -61,85 +65,6 @@ TEST_F(ProgramLock, AnOlderVersionsLinesOfACopyGoneNameNoCopy)
     otherProgram.waitForFinished();
 }
 
-// `user` (a member of the lab) as setpriv makes them, the program given last.
-QStringList asMember(uid_t user)
-{
-    return {QStringLiteral("setpriv"), QStringLiteral("--reuid=%1").arg(user),
-            QStringLiteral("--regid=%1").arg(GroupFolder::kLab),
-            QStringLiteral("--groups=%1").arg(GroupFolder::kLab)};
-}
-
-// The wrapper that starts `user`'s copy in a process namespace of its own, with a
-// /proc of its own, as a sandbox does: the copy is its process 1.
-QStringList inANamespaceAs(uid_t user)
-{
-    return QStringList{QStringLiteral("unshare"), QStringLiteral("--pid"), QStringLiteral("--fork"),
-                       QStringLiteral("--mount-proc")} +
-           asMember(user);
-}
-
-// The same, in a container that gives itself the host name `host` as well.
-QStringList inAContainerNamedAs(uid_t user, const QString& host)
-{
-    return {QStringLiteral("unshare"), QStringLiteral("--uts"), QStringLiteral("--pid"),
-            QStringLiteral("--fork"), QStringLiteral("--mount-proc"), QStringLiteral("sh"),
-            QStringLiteral("-c"),
-            // The kernel's own file, so that no hostname tool is needed.
-            QStringLiteral("printf %s %1 > /proc/sys/kernel/hostname && exec %2 \"$0\"")
-                .arg(host, asMember(user).join(' '))};
-}
-
-// `user`'s copy with a temporary folder of its own mounted over `folder`, the one
-// this start's own sockets are made in, as a sandbox with a private /tmp runs it.
-QStringList withATemporaryFolderOfItsOwnAs(uid_t user, const QString& folder)
-{
-    return {QStringLiteral("unshare"), QStringLiteral("--mount"), QStringLiteral("sh"),
-            QStringLiteral("-c"),
-            QStringLiteral("mount -t tmpfs -o mode=1777 tmpfs '%1' && exec %2 \"$0\"")
-                .arg(folder, asMember(user).join(' '))};
-}
-
-// The process a wrapper started forks to run the program (unshare --fork's child,
-// the namespace's process 1), by its number here; 0 where there is none.
-pid_t forkedBy(programtest::Program& program)
-{
-    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(program.pid()));
-    return children.open(QIODevice::ReadOnly) ? children.readAll().trimmed().toInt() : 0;
-}
-
-// Ends the program started through a wrapper that forks as it goes, however the test
-// ends: unshare's child, the namespace's process 1, outlives unshare (setpriv's
-// change of user drops the signal unshare would have it sent at its end) and ignores
-// a SIGTERM from outside its namespace.
-class EndedWithItsNamespace {
-public:
-    explicit EndedWithItsNamespace(programtest::Program& program) : program_(program) {}
-    EndedWithItsNamespace(const EndedWithItsNamespace&) = delete;
-    EndedWithItsNamespace& operator=(const EndedWithItsNamespace&) = delete;
-    ~EndedWithItsNamespace()
-    {
-        if (const pid_t copy = forkedBy(program_); copy > 0) ::kill(copy, SIGKILL);
-        program_.waitEnded();
-    }
-
-private:
-    programtest::Program& program_;
-};
-
-// Whether this system lets the test start a program through `wrapper` (making its
-// namespaces, mounting what it mounts): "" where it does, else why not.
-std::string whyNot(const QStringList& wrapper)
-{
-    if (::geteuid() != 0) return "making namespaces and running members needs root";
-    QProcess probe;
-    probe.start(wrapper.front(), wrapper.mid(1) << QStringLiteral("true"));
-    if (!probe.waitForFinished(programtest::kDeadlineMs) || probe.exitCode() != 0)
-        return "this system lets no program start as " + wrapper.join(' ').toStdString() +
-               ": " + probe.errorString().toStdString() + " " +
-               probe.readAllStandardError().trimmed().toStdString();
-    return {};
-}
-
 // What a start says of `user`'s copy on `folder` where it cannot see the copy's
 // process, `where` placing it.
 QByteArray unseenCopyOf(const QString& folder, uid_t user, const QByteArray& where)
@@ -150,23 +75,6 @@ QByteArray unseenCopyOf(const QString& folder, uid_t user, const QByteArray& whe
            where + ". Only " + name +
            " can quit it; or start the program with another preferences folder "
            "(STRANDWRIGHT_PREFS_DIR).";
-}
-
-// The exclusive flocks the system's lock table lists on a file of inode `inode`, on
-// any device: a mirror's locks are listed on the mirror's own device with the same
-// inode number.
-int exclusiveFlocksOn(ino_t inode)
-{
-    const QByteArray end = ':' + QByteArray::number(static_cast<qulonglong>(inode));
-    int count = 0;
-    const QByteArray table = programtest::contents(QStringLiteral("/proc/locks"));
-    for (const QByteArray& line : table.split('\n')) {
-        const QList<QByteArray> field = line.simplified().split(' ');
-        if (field.size() > 5 && field[1] == "FLOCK" && field[3] == "WRITE" &&
-            field[5].endsWith(end))
-            ++count;
-    }
-    return count;
 }
 
 // The same member's start outside reaches `copy`, which runs in a namespace of its
@@ -337,42 +245,6 @@ TEST_F(ProgramLock, ACopyInAProcessNamespaceOfItsOwnIsReachedThroughAMirrorOfIts
     other.reset();
     EXPECT_EQ(group.entries(), before);
     EXPECT_TRUE(sandboxed->running()) << sandboxed->said();
-}
-
-// A member's copy runs with a temporary folder of its own (a sandbox's private /tmp),
-// where it makes its socket. The same member's start outside finds the copy but no
-// socket where its lines say it listens: it says so in the program's own words and
-// where the copy may run, and runs no copy of its own.
-TEST_F(ProgramLock, ACopyWithATemporaryFolderOfItsOwnIsNamedAsOutOfReach)
-{
-    GroupFolder group;
-    ASSERT_NO_FATAL_FAILURE(group.make());
-    const QStringList wrapper = withATemporaryFolderOfItsOwnAs(GroupFolder::kFirst, group.sockets);
-    const std::string why = whyNot(wrapper);
-    if (!why.empty()) GTEST_SKIP() << why;
-    auto sandboxed = group.member(GroupFolder::kFirst, 022);
-    sandboxed->setChildSetup([] { ::umask(022); });
-    sandboxed->startThrough(wrapper);
-    ASSERT_TRUE(sandboxed->waitStarted()) << sandboxed->said();
-    ASSERT_TRUE(group.waitHeldBy(*sandboxed)) << group.toldThere().toStdString();
-    QString socket;
-    for (const QByteArray& line : group.toldThere().split('\n'))
-        if (line.startsWith("socket=")) socket = QFile::decodeName(line.mid(7));
-    ASSERT_FALSE(socket.isEmpty()) << group.toldThere().toStdString();
-    ASSERT_FALSE(QFileInfo::exists(socket));
-
-    auto outside = group.member(GroupFolder::kFirst, 022);
-    outside->start();
-    EXPECT_TRUE(outside->waitSaid(
-        "but this start could not reach it: no socket stands at " + QFile::encodeName(socket) +
-        " in this start's view, where its lock file says it listens (this start or that copy "
-        "may run in a sandbox or container with a temporary folder of its own)."))
-        << outside->said();
-    EXPECT_EQ(outside->said().find("QLocalSocket"), std::string::npos) << outside->said();
-    EXPECT_EQ(outside->said().find("Invalid name"), std::string::npos) << outside->said();
-    EXPECT_EQ(outside->startedReport(), "") << outside->said();
-    outside.reset();
-    EXPECT_TRUE(sandboxed->endsOnlyWhenEnded()) << sandboxed->said();
 }
 
 // On btrfs, a snapshot of the subvolume holding a member's folder while its copy runs

@@ -3,10 +3,9 @@
 // waits for the copy to end and then runs as the one copy, never ending with
 // nothing running.
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
-#include "program_windows_x11.h"
+#include "held_quit_x11.h"
 
 namespace {
 
@@ -20,38 +19,18 @@ TEST(ProgramStartDuringQuitX11, WaitsForTheQuittingCopyAndRunsAsTheOneCopy)
     const QString preferences =
         QDir(home.path()).filePath(QStringLiteral("Strandwright3Prefs.plist"));
     const QByteArray before = programtest::contents(preferences);
-    const QString hold = QDir(home.path()).filePath(QStringLiteral("hold"));
-    programtest::Program first(home.path(), QStringLiteral("xcb"));
-    first.preload(QStringLiteral(SW_FLOCK_GATE_LIB));
-    first.setEnvironment(QStringLiteral("SW_SYNC_HOLD"), hold);
-    first.start();
-    ASSERT_TRUE(first.waitStarted()) << first.said();
-    programtest::Client main;
-    ASSERT_TRUE(programtest::waitOnlyWindow(first, "Strandwright", main)) << first.said();
-
-    // The user quits (Quit closes the main window as its close box does); the
-    // quit is held at its preferences write.
-    programtest::writeFile(hold, "");
-    programtest::closeAsTheUserDoes(main.window);
-    ASSERT_TRUE(fw::RunEventsUntil(
-        [&] { return QFile::exists(hold + QStringLiteral(".waiting")) || !first.running(); },
-        programtest::kDeadlineMs))
-        << first.said();
-    ASSERT_TRUE(first.running()) << first.said();
+    programtest::CopyWithAHeldQuit held(home.path());
+    programtest::Program& first = held.program;
+    ASSERT_NO_FATAL_FAILURE(held.startAndQuit());
 
     programtest::Program second(home.path());
-    second.setEnvironment(QStringLiteral("QT_LOGGING_RULES"),
-                          QStringLiteral("strandwright.startup.info=true;"
-                                         "strandwright.dialogs.info=true;"
-                                         "strandwright.instance.info=true"));
+    programtest::logsItsWaits(second);
     second.start();
-    EXPECT_TRUE(second.waitSaid("is quitting (process " + QByteArray::number(first.pid()) +
-                                "); waiting for it to end"))
-        << second.said();
+    EXPECT_TRUE(second.waitSaid(programtest::waitingForTheEndOf(first.pid()))) << second.said();
     ASSERT_TRUE(second.running()) << "it ended with " << second.waitEnded() << "; "
                                   << second.said();
 
-    ASSERT_TRUE(QFile::remove(hold));
+    ASSERT_TRUE(held.letGo());
     EXPECT_EQ(first.waitEnded(), 0) << first.said();
     EXPECT_NE(programtest::contents(preferences), before);  // its quit wrote them
     ASSERT_TRUE(second.waitStarted()) << second.said();
