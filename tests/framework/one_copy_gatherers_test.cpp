@@ -264,7 +264,7 @@ Played play(const World& w, const QString& folder)
     int looks = 0;
     played.outcome = onecopytest::playStart(
         [&](const onecopytest::Progress& p) {
-            lock.tryHold({p.answerWaitOver, p.endWaitOver, 60, p.socket});
+            lock.tryHold({nullptr, p.answerWaitOver, p.endWaitOver, 60, p.socket});
             if (looks++ == 0) played.first = lock.facts();
             return played.decision = lock.decision();
         },
