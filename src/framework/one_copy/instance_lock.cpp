@@ -230,9 +230,9 @@ OneCopyFacts InstanceLock::observe(const QByteArray& path, const QByteArray& lin
         lock.opened = Opened::Refused;
     }
     if (facts.lines.pid > 0) facts.named = namedProcess(facts.lines.pid);
-    // An answer at the socket these lines name counts; one at another's does not.
-    if (claiming.socket.socket == facts.lines.socket) facts.socket = claiming.socket;
-    facts.socket.socket = facts.lines.socket;
+    // The answer at the socket asked the look before (the decision believes it only
+    // where these lines name that socket), and whose folder the one they name is.
+    facts.socket = claiming.socket;
     ownerOfSocket(facts.lines.socket, facts.socket);
     return facts;
 }
