@@ -25,6 +25,7 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
@@ -38,6 +39,7 @@
 #include "framework/one_copy/single_instance.h"
 #include "lock_child.h"
 #include "support/lock_from_afar.h"
+#include "support/mounted_folder.h"
 #include "support/run_events.h"
 
 namespace {
@@ -268,6 +270,39 @@ TEST_F(SingleInstanceTest, AStartOnACopyOfAFolderInUseRunsItsOwnCopy)
     EXPECT_EQ(claimFromAnotherStart(folder(), "marker"), Claim::Answered);
     ASSERT_TRUE(fw::RunEventsUntil([&] { return asked.count() > 0; }, kDeadlineMs));
     EXPECT_EQ(asked.front().front().toByteArray().toStdString(), "marker");
+}
+
+// A copy holding its folder through a FUSE mirror, whose lock the system keeps apart
+// from the disk's: lines of a copy it can neither prove nor refute (another process
+// namespace's, as a copy started at the same instant on the folder itself writes them)
+// written over its own on the disk mirrored, which no watch through the mirror tells
+// of, are read all the same, and the copy gives the folder up.
+TEST_F(SingleInstanceTest, ACopyThroughAMirrorReadsLinesWrittenOverItsOwnBeneathIt)
+{
+    ASSERT_TRUE(home.isValid());
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("prefs")));
+    // Its socket in a quiet folder of its own, whose changes would make it look too.
+    const QString run = home.filePath(QStringLiteral("run"));
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("run")));
+    ASSERT_TRUE(QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(run));
+    const auto restore = qScopeGuard([&] { qputenv("XDG_RUNTIME_DIR", runtime); });
+    const testsupport::MountedFolder mirror = testsupport::MountedFolder::mirrorOf(
+        home.filePath(QStringLiteral("prefs")).toStdString());
+    if (mirror.mayNotMount()) GTEST_SKIP() << mirror.why();
+    ASSERT_TRUE(mirror.mounted()) << mirror.why();
+    fw::SingleInstance copy(QString::fromStdString(mirror.path()));
+    QSignalSpy taken(&copy, &fw::SingleInstance::folderTaken);
+    ASSERT_EQ(copy.claim(), Claim::Runs);
+    QFile beneath(lockFile(home.filePath(QStringLiteral("prefs"))));
+    ASSERT_TRUE(beneath.open(QIODevice::ReadWrite));
+    const QByteArray lines = "pid=1\nhost=labbox\npidns=4026599999\nsocket=/nowhere\nstarted=5\n"
+                             "boot=" + locktest::thisBoot() + "\n\n";
+    ASSERT_EQ(beneath.write(lines), lines.size());
+    ASSERT_TRUE(beneath.resize(lines.size()));
+    beneath.close();
+    EXPECT_TRUE(fw::RunEventsUntil([&] { return taken.count() == 1; }, kDeadlineMs));
 }
 
 // The lock file stays in the folder: held, a copy runs; let go, none does.

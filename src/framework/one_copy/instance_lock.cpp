@@ -25,6 +25,7 @@
 #include "framework/limit_clock.h"
 #include "framework/one_copy/lock_file.h"
 #include "framework/one_copy/lock_holders.h"
+#include "framework/one_copy/system_view.h"
 
 namespace fw {
 
@@ -38,6 +39,10 @@ Q_LOGGING_CATEGORY(lockLog, "strandwright.instance", QtWarningMsg)
 // place to be told (or put back) by the start that put it there: its waits end at
 // their deadline whether or not anything changes on disk meanwhile.
 constexpr int kLookAgainMs = 20;
+
+// How often a copy whose lock file lies on a disk that may be a mirror of another
+// looks at it, as no watch tells it of a change made there by another road.
+constexpr int kMirrorLookMs = 1000;
 
 // How often this process was continued after a stop (SIGCONT), counted from the
 // first lock made: a loss tells the user whether the copy was stopped meanwhile.
@@ -151,6 +156,8 @@ InstanceLock::InstanceLock(const QString& folder)
     lookAgain_.setSingleShot(true);
     lookAgain_.setInterval(kLookAgainMs);
     connect(&lookAgain_, &QTimer::timeout, this, &InstanceLock::look);
+    mirrorLook_.setInterval(kMirrorLookMs);
+    connect(&mirrorLook_, &QTimer::timeout, this, &InstanceLock::look);
 }
 
 InstanceLock::~InstanceLock()
@@ -436,7 +443,10 @@ bool InstanceLock::takeByOwnFile(const QByteArray& text)
 
 void InstanceLock::look()
 {
-    if (!keep()) return;
+    if (!keep()) {
+        mirrorLook_.stop();
+        return;
+    }
     {
         // Lines written over in place (by hand, or a tool restoring an old copy of
         // the file): what this copy told is written back, so a later start reads it.
@@ -460,10 +470,19 @@ void InstanceLock::watchFile()
     // The file held, in the window's thread that watches: a file made or taken
     // again is another file to watch.
     struct stat held {};
+    bool tellsFilesApart = true;
     {
         const QMutexLocker locked(&mutex_);
         if (!held_ || ::fstat(fd_, &held) != 0) return;
+        const FileSystemKind kind = systemView().fileSystemOf(fd_);
+        tellsFilesApart = kind.locksSeenHere && kind.showsOnlyItsOwn;
     }
+    // On a disk that may be a mirror of another (a FUSE mirror, a network disk), a
+    // change made to the file by another road is told to no watch here: the copy looks
+    // every moment as well, so lines another copy wrote over its own through the disk
+    // mirrored (two starts at one instant) are read, and the folder left to one copy.
+    if (tellsFilesApart) mirrorLook_.stop();
+    else if (!mirrorLook_.isActive()) mirrorLook_.start();
     if (held.st_ino == watched_ && folder_.files().contains(file_)) return;
     if (folder_.files().contains(file_)) folder_.removePath(file_);
     if (folder_.addPath(file_)) watched_ = held.st_ino;

@@ -192,6 +192,7 @@ private:
     bool waiting_ = false;      // for what stands at the place to be told or put back
     KeepWait wait_;             // the wait running
     QTimer lookAgain_;
+    QTimer mirrorLook_;  // every moment, while the file lies on a disk that may mirror
     unsigned continuedSeen_ = 0;  // the continues counted when the file was last held
     QFileSystemWatcher folder_;
     unsigned long long watched_ = 0;
