@@ -14,13 +14,20 @@
 //   holds another folder, whatever numbers the table prints;
 // - on a disk that can mirror another, lines naming a live copy hold the folder for
 //   it, and a copy the lines cannot prove is tied through the table and the socket:
-//   only where nothing is tied does the start run.
+//   only where nothing is tied does the start run; a copy at the socket that says it
+//   holds another file (its folder was copied) ties nothing;
+// - a running copy whose lines another copy wrote over in place gives the folder up
+//   where that copy holds this very file, or where nothing here can prove or refute it.
 // The system calls that gather the facts and carry the step out stay thin
-// (InstanceLock, SingleInstance); the table tests feed facts and check the steps.
+// (InstanceLock, SingleInstance, through the system view of system_view.h); the table
+// tests feed facts, or play worlds through the gatherers over a view they describe,
+// and check the steps. The start and the running copy decide in two functions, each
+// with steps of its own; the reasons are codes whose words are in claim_words.h.
 //
 // A running copy's waits end at a deadline of the monotonic clock (limit_clock.h),
 // however often it looks: it looks at every change in its lock's folder and in its
-// socket's folder (and that folder's parent, /tmp for many), besides a timer.
+// socket's folder (and that folder's parent, /tmp for many), besides a timer, and
+// every second where its lock file lies on a disk that may be a mirror.
 #include <QString>
 
 #include "framework/one_copy/facts.h"
