@@ -26,6 +26,7 @@
 #include "program_frames.h"
 #include "program_lock.h"
 #include "program_process.h"
+#include "support/file_probes.h"
 #include "support/mounted_folder.h"
 
 namespace {
@@ -39,27 +40,13 @@ using programtest::kMessage;
 using programtest::Program;
 using programtest::ProgramLock;
 using programtest::whyNot;
+using testsupport::inodeOf;
+using testsupport::lockedByAProcess;
 
 // This boot's id, as the lock file's lines carry it.
 QByteArray thisBoot()
 {
     return programtest::contents(QStringLiteral("/proc/sys/kernel/random/boot_id")).trimmed();
-}
-
-// Whether a process holds the file's lock (this test's own try finds it taken).
-bool lockedByAProcess(const QString& file)
-{
-    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return taken;
-}
-
-ino_t inodeOf(const QString& file)
-{
-    struct stat there {};
-    return ::stat(QFile::encodeName(file).constData(), &there) == 0 ? there.st_ino : 0;
 }
 
 // Lets events run until `program` has said `text`, has run, or has ended: a wrong

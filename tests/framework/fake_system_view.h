@@ -11,12 +11,19 @@
 // kernel without pidfds may be described.
 // Installed as the system view for its lifetime; `calls` records the start's flocks
 // and its reads, in order.
+// With `realFiles`, the files opened are a real folder's: each is known by its real
+// inode on the disk of `lockFile`, and the program's own flocks are the kernel's (two
+// open files of one process refuse each other as two processes' do), each listed under
+// the process `self` was when it took it; the process looking lists its own under the
+// test process's number, as it knows itself by that.
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QList>
 
 #include <functional>
@@ -85,6 +92,9 @@ public:
     std::function<void()> afterFlock;
     // "flock", and each file read ("/proc/locks", "/proc/4711/stat"...), in order.
     QList<QByteArray> calls;
+    // Runs as each call to the view begins, before it is answered.
+    std::function<void()> beforeEachCall;
+    bool realFiles = false;
 
     FakeProcess& add(FakeProcess process) { return processes[process.pid] = std::move(process); }
     void end(qint64 pid)
@@ -94,6 +104,7 @@ public:
 
     std::optional<QByteArray> read(const QString& path) override
     {
+        called();
         calls.append(path.toUtf8());
         if (path == QLatin1String("/proc/locks")) return lockTable();
         if (path == QLatin1String("/proc/self/mountinfo")) return mountInfo.join('\n') + '\n';
@@ -113,6 +124,7 @@ public:
     }
     QStringList filesIn(const QString& path) override
     {
+        called();
         QList<QByteArray> parts;
         FakeProcess* p = processAt(path, parts);
         QStringList fds;
@@ -122,8 +134,14 @@ public:
     }
     QByteArray readLink(const QByteArray& link) override
     {
+        called();
         if (link == "/proc/self/ns/pid")
             return "pid:[" + QByteArray::number(pidNamespace) + ']';
+        if (realFiles && link.startsWith("/proc/self/fd/")) {
+            char target[4096];
+            const ssize_t size = ::readlink(link.constData(), target, sizeof target);
+            return size > 0 ? QByteArray(target, size) : QByteArray();
+        }
         QList<QByteArray> parts;
         FakeProcess* p = processAt(QString::fromUtf8(link), parts);
         if (p && parts.value(3) == "exe" && shown(*p) && filesShown(*p) && !p->zombie)
@@ -132,6 +150,7 @@ public:
     }
     int stat(const QByteArray& path, struct stat& info) override
     {
+        called();
         QList<QByteArray> parts;
         FakeProcess* p = processAt(QString::fromUtf8(path), parts);
         if (!p || !shown(*p)) return ENOENT;
@@ -148,27 +167,46 @@ public:
                 if (QByteArray::number(open.fd) == parts.value(4)) return fill(open.file);
         return ENOENT;
     }
-    int statx(int, const char*, int, unsigned, struct statx& info) override
+    int statx(int folder, const char* at, int flags, unsigned mask, struct statx& info) override
     {
+        called();
+        struct statx real {};
+        if (realFiles && ::statx(folder, at, flags, mask, &real) != 0) return errno;
         info = {};
         info.stx_mask = STATX_INO | (lockMount ? STATX_MNT_ID : 0u);
         info.stx_dev_major = lockFile.major;
         info.stx_dev_minor = lockFile.minor;
-        info.stx_ino = lockFile.inode;
+        info.stx_ino = realFiles ? real.stx_ino : lockFile.inode;
         info.stx_mnt_id = lockMount;
         return 0;
     }
-    fw::FileSystemKind fileSystemOf(int) override { return lockKind; }
-    fw::FileSystemKind fileSystemAt(const char*) override { return lockKind; }
+    fw::FileSystemKind fileSystemOf(int) override
+    {
+        called();
+        return lockKind;
+    }
+    fw::FileSystemKind fileSystemAt(const char*) override
+    {
+        called();
+        return lockKind;
+    }
     int flock(int fd, int how) override
     {
+        called();
         calls.append("flock");
         const bool exclusive = (how & LOCK_EX) != 0;
+        const FakeFile file = realFiles ? fileOf(fd) : lockFile;
         bool refused = false;
         for (auto& [pid, p] : processes)
             for (const FakeProcess::Open& open : openOf(p))
-                refused = refused || (pid != self && open.file == lockFile && !open.flock.isEmpty() &&
+                refused = refused || (pid != self && open.file == file && !open.flock.isEmpty() &&
                                       (exclusive || open.flock == "WRITE"));
+        if (realFiles && !refused) {
+            const int error = ::flock(fd, how) == 0 ? 0 : errno;
+            if (error == 0) flockedBy_[fd] = self;
+            if (afterFlock) afterFlock();
+            return error;
+        }
         if (!refused) {
             // Its one lock file's flock, on whichever descriptor it took it last.
             FakeProcess& own = processes[self];
@@ -180,6 +218,7 @@ public:
     }
     int openPidfd(pid_t process, int& error) override
     {
+        called();
         FakeProcess* p = found(process);
         if (p && ++p->held == p->holdsUntilEnd) p->gone = true;
         if (!p || !pidfds) {
@@ -191,17 +230,20 @@ public:
     }
     bool pidfdEnded(int pidfd) override
     {
+        called();
         const FakeProcess& p = processes.at(pidfds_.at(static_cast<size_t>(pidfd - kPidfds)));
         return p.gone || p.zombie;
     }
     void closePidfd(int) override {}
     int signalZero(pid_t process) override
     {
+        called();
         const FakeProcess* p = found(process);
         return !p ? ESRCH : p->uid == user ? 0 : EPERM;
     }
     std::optional<QString> userNamed(uid_t uid) override
     {
+        called();
         const auto named = users.find(uid);
         return named == users.end() ? std::nullopt : std::optional<QString>(named->second);
     }
@@ -210,6 +252,37 @@ public:
 
 private:
     static constexpr int kPidfds = 100000;
+
+    void called()
+    {
+        if (beforeEachCall) beforeEachCall();
+    }
+    // The real file open as `fd`, on the disk of the lock file.
+    FakeFile fileOf(int fd) const
+    {
+        struct stat info {};
+        ::fstat(fd, &info);
+        const QByteArray device = lockFile.where.left(lockFile.where.lastIndexOf(':') + 1);
+        return {lockFile.major, lockFile.minor, info.st_ino, device + QByteArray::number(info.st_ino)};
+    }
+    // The flocks the kernel holds for this process's open files, as the table lists
+    // them: its fdinfo shows a lock only while that very open file holds it.
+    QByteArray realLockLines(int& place) const
+    {
+        QByteArray table;
+        for (const auto& [fd, owner] : flockedBy_) {
+            QFile info(QStringLiteral("/proc/self/fdinfo/%1").arg(fd));
+            if (!info.open(QIODevice::ReadOnly)) continue;
+            for (const QByteArray& line : info.readAll().split('\n')) {
+                const QList<QByteArray> fields = line.simplified().split(' ');
+                if (fields.size() < 7 || fields[0] != "lock:" || fields[2] != "FLOCK") continue;
+                const qint64 shown = owner == self ? QCoreApplication::applicationPid() : owner;
+                table += QByteArray::number(++place) + ": " +
+                         lockLine(shown, {fd, fileOf(fd), fields[4]}) + '\n';
+            }
+        }
+        return table;
+    }
 
     // The process a path of /proc names ("/proc/self/..." this start), split at '/'.
     FakeProcess* processAt(const QString& path, QList<QByteArray>& parts)
@@ -250,7 +323,7 @@ private:
             for (const FakeProcess::Open& open : openOf(p))
                 if (p.inView && !open.flock.isEmpty())
                     table += QByteArray::number(++place) + ": " + lockLine(pid, open) + '\n';
-        return table;
+        return realFiles ? table + realLockLines(place) : table;
     }
     static QByteArray statOf(const FakeProcess& p)
     {
@@ -275,6 +348,7 @@ private:
     }
 
     std::vector<qint64> pidfds_;
+    std::map<int, qint64> flockedBy_;  // each open file the kernel flocked, and for whom
 };
 
 }  // namespace gathertest
