@@ -140,7 +140,7 @@ TEST_F(OneCopyRivals, TwoStartsInterleavedAtEveryCallOfTheFirstNeverBothRunAndOn
         EXPECT_TRUE(lockedByAProcess(place()));
         if (after) break;
     }
-    EXPECT_EQ(interleavings, 28);
+    EXPECT_EQ(interleavings, 29);
 }
 
 // Where a running copy's own file stands when it looks.
@@ -295,13 +295,7 @@ TEST_F(OneCopyRivals, ARunningCopyGivesItsFolderUpExactlyWhereAnotherCopyHoldsIt
                 EXPECT_EQ(lost.size(), 1);
                 EXPECT_EQ(copy.heldPlace().inode, 0u);
             }
-            // Intended: gives the folder up, as it does over such lines at its place or in
-            // a file put in its place: nothing refutes that the start which exchanged it
-            // out runs behind a mirror, holding the file it left there. It puts its own
-            // back instead, and both run. Once mended this row fails: unmark it.
-            const bool putsBackOverAnUnprovenCopy =
-                own == Own::ExchangedOut && stand == Stand::OtherSpace;
-            EXPECT_EQ(kept, putsBackOverAnUnprovenCopy ? Kept::PutBack : promised(w));
+            EXPECT_EQ(kept, promised(w));
         }
     EXPECT_EQ(worlds, 25);
 }

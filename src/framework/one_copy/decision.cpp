@@ -723,7 +723,10 @@ Kept keepLook(const Facts& f)
             f.keep.place == Place::File && f.lock.exclusive == Answer::Locked && !shownHeld(f);
         // Read cut short after the start's whole while: held by a copy not named.
         if (nobodyHolds && n.kind == Named::Kind::Cut) return givenUp(f, n);
-        if (nobodyHolds && !namesTheHolder(f, n)) return keepStep(KeepStep::PutOwnBack);
+        // Nor where its lines name a copy this copy can neither prove nor refute: the
+        // start that exchanged it out may run behind a mirror, holding the file it left.
+        if (nobodyHolds && !namesTheHolder(f, n) && n.kind != Named::Kind::Unproven)
+            return keepStep(KeepStep::PutOwnBack);
         // Held, or nothing to decide by: looked at as a file put in its place.
         return keepThePlace(f, n);
     }
