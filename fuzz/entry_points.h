@@ -22,6 +22,7 @@ int ColumnWidths(const std::uint8_t* data, std::size_t size);
 int UpdatePage(const std::uint8_t* data, std::size_t size);
 int Numbers(const std::uint8_t* data, std::size_t size);
 int LockLines(const std::uint8_t* data, std::size_t size);
+int SocketRequest(const std::uint8_t* data, std::size_t size);
 
 struct Target {
     std::string_view name;  // also the folder of its seeds and regression cases
@@ -34,6 +35,7 @@ inline constexpr Target kTargets[] = {
     {"plist_document", PlistDocument}, {"old_preferences", OldPreferences},
     {"column_widths", ColumnWidths},   {"update_page", UpdatePage},
     {"numbers", Numbers},              {"lock_lines", LockLines},
+    {"socket_request", SocketRequest},
 };
 
 // Aborts with the rule's text when a rule that must hold for any input is broken.

@@ -10,6 +10,7 @@
 #include "formats/update_page.h"
 #include "framework/core/numbers.h"
 #include "framework/one_copy/lock_lines.h"
+#include "framework/one_copy/socket_request.h"
 #include "framework/text_file.h"
 #include "plist/xml_text.h"
 #include "science/oligo_columns.h"
@@ -317,6 +318,38 @@ int LockLines(const std::uint8_t* data, std::size_t size)
     const qsizetype cut = 1 + static_cast<qsizetype>(size) % (whole.size() - 1);
     Require(fw::lock_file::linesOfText(whole.left(cut)).form == Form::Cut,
             "this version's lines cut short never read as whole or as an older version's");
+    return 0;
+}
+
+int SocketRequest(const std::uint8_t* data, std::size_t size)
+{
+    namespace request = fw::instance_request;
+    // The id line a start sends, as the running copy reads it: a file, where it names
+    // one, reads back from its own text, and the startup id is never longer than the
+    // line; any id line made of a file and a sendable id reads back as made.
+    const QByteArray line = asBytes(data, size);
+    QByteArray id;
+    fw::LockPlace file;
+    request::readIdLine(line, id, file);
+    Require(id.size() <= line.size(), "the startup id is part of the line");
+    if (file.inode != 0) {
+        fw::LockPlace again;
+        Require(request::readFileText(request::fileText(file), again) && again == file,
+                "a file read from an id line reads back from its own text");
+    }
+    fw::LockPlace place;
+    place.fileDevice = static_cast<quint64>(size) * 31 + 1;
+    place.inode = static_cast<quint64>(size) + 1;
+    place.locksListedHere = place.ownFilesOnly = size % 2 == 0;
+    const QByteArray made = request::idLine(line, place);
+    QByteArray backId;
+    fw::LockPlace back;
+    request::readIdLine(made, backId, back);
+    Require(back == place && request::sendable(made), "a start's id line names its file");
+    Require(backId == (request::sendable(line) && made.size() > request::fileText(place).size()
+                           ? line
+                           : QByteArray()),
+            "a start's id line carries its startup id where it fits");
     return 0;
 }
 
