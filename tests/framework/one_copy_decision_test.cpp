@@ -152,6 +152,11 @@ TEST(OneCopyDecision, LinesNameTheirProcessOnlyWhereAllTheyTellIsItsOwn)
          none, Whom::Unproven},
         {"another namespace's number, the table ties its copy", sandboxLines(), none,
          Whom::ALiveCopy, {sandboxedCopy}},
+        // This process is number 1 of its own sandbox too, started in the same tick as
+        // the copy in another sandbox that wrote the lines: its own flock ties nothing.
+        {"another namespace's number, this process's own number and start there",
+         sandboxLines(), none, Whom::Unproven,
+         {with(sandboxedCopy, [&](LockHolder& h) { h.process = self.pid; })}},
         {"another namespace's number, the table's copy of that number started otherwise",
          sandboxLines(), none, Whom::Unproven,
          {with(sandboxedCopy, [](LockHolder& h) { h.started = 900; })}},

@@ -104,9 +104,12 @@ Named judge(const Facts& f)
     }
     if (!numberHoldsHere(lines, self)) {
         // A number of another namespace is no number here: the copy is the one the
-        // lock table shows with that number in its own namespace and that start.
+        // lock table shows with that number in its own namespace and that start, never
+        // this process, whose own number there may be the same (1 in each sandbox) and
+        // whose start the same tick where two started at one instant.
         for (const LockHolder& holder : f.table)
-            if (holder.exclusive && holder.thisProgram && holder.process > 0 && lines.exact() &&
+            if (holder.exclusive && holder.thisProgram && holder.process > 0 &&
+                holder.process != self.pid && lines.exact() &&
                 holder.ownNumber == lines.pid && holder.started == lines.started)
                 return copy(holder);
         return named(Kind::Unproven, Apart::Namespace);
