@@ -296,7 +296,7 @@ int LockLines(const std::uint8_t* data, std::size_t size)
     if (read.form == Form::Cut || read.form == Form::None)
         Require(read == nothing, "lines cut short, or none, tell nothing");
     if (read.form == Form::Older)
-        Require(read.started == 0 && read.boot.isEmpty() && read.pidNamespace == 0,
+        Require(read.who.started == 0 && read.who.boot.isEmpty() && read.who.pidNamespace == 0,
                 "an older version's lines carry no start, boot nor namespace");
     // This version's lines, made of the input, read back as written, and cut anywhere
     // read as nothing but cut short.
@@ -311,9 +311,9 @@ int LockLines(const std::uint8_t* data, std::size_t size)
     const QByteArray whole =
         fw::lock_file::textOf(fw::lock_file::linesOfThisCopy(self, "socket=/tmp/s\n"));
     const fw::HolderLines back = fw::lock_file::linesOfText(whole);
-    Require(back.form == Form::Whole && back.pid == self.pid && back.host == self.host &&
-                back.started == self.started && back.boot == self.boot &&
-                back.pidNamespace == self.pidNamespace && back.socket == QStringLiteral("/tmp/s"),
+    Require(back.form == Form::Whole && back.who.number == self.number && back.who.host == self.host &&
+                back.who.started == self.started && back.who.boot == self.boot &&
+                back.who.pidNamespace == self.pidNamespace && back.socket == QStringLiteral("/tmp/s"),
             "this version's lines read back as written");
     const qsizetype cut = 1 + static_cast<qsizetype>(size) % (whole.size() - 1);
     Require(fw::lock_file::linesOfText(whole.left(cut)).form == Form::Cut,

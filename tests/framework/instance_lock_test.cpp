@@ -230,7 +230,7 @@ TEST(InstanceLockTest, LinesOfAnotherLiveCopyWrittenInPlaceLoseTheFolder)
         fw::setFileSystemTypeSeen(0);
         EXPECT_EQ(held.lost.count(), row.loses ? 1 : 0);
         if (row.loses) {
-            EXPECT_EQ(held.lock.loss().by.pid, other.pid());
+            EXPECT_EQ(held.lock.loss().to.number, other.pid());
             const QString said =
                 fw::wordsOfALostFolder(held.lock.loss(), held.prefs.path()).message;
             EXPECT_TRUE(said.contains(QStringLiteral(" took the preferences folder ") +
@@ -321,7 +321,7 @@ TEST(InstanceLockTest, LinesCutShortTellNothing)
         return fw::lock_file::linesOf(file.handle());
     };
     const fw::HolderLines all = read(whole);
-    EXPECT_EQ(all.pid, copy.pid());
+    EXPECT_EQ(all.who.number, copy.pid());
     EXPECT_EQ(all.socket, QStringLiteral("/tmp/s"));
     EXPECT_EQ(all.form, Form::Whole);
     fw::HolderLines cut;
@@ -333,14 +333,14 @@ TEST(InstanceLockTest, LinesCutShortTellNothing)
             EXPECT_EQ(read(text.left(size)), cut);
         }
     }
-    EXPECT_EQ(read(ours).pidNamespace, 4026531836u);
+    EXPECT_EQ(read(ours).who.pidNamespace, 4026531836u);
     EXPECT_TRUE(read(untold).quitting);
     for (const QByteArray& older : olders) {
         SCOPED_TRACE(older.toStdString());
         const fw::HolderLines read_ = read(older);
         EXPECT_EQ(read_.form, Form::Older);
-        EXPECT_EQ(read_.pid, copy.pid());
-        EXPECT_EQ(read_.host, fw::InstanceLock::thisHost());
+        EXPECT_EQ(read_.who.number, copy.pid());
+        EXPECT_EQ(read_.who.host, fw::InstanceLock::thisHost());
         EXPECT_EQ(read(older + "boot=" + locktest::thisBoot() + '\n'), cut);
         EXPECT_EQ(read(older + "socket=/tmp/t\n"), cut);
     }

@@ -119,9 +119,9 @@ void expectOnlyItsFlock(const std::string& folder, const std::string& otherSubvo
         ASSERT_TRUE(waitLocked(lock));
         const std::vector<fw::LockHolder> found = locksShown(lock);
         ASSERT_EQ(found.size(), 1u);
-        EXPECT_EQ(found[0].process, flock.pid());
+        EXPECT_EQ(found[0].who.seen, flock.pid());
         EXPECT_TRUE(found[0].exclusive);
-        EXPECT_EQ(found[0].user, QString());
+        EXPECT_EQ(found[0].who.user, QString());
         EXPECT_TRUE(found[0].tied);
     }
     if (otherSubvolume.empty()) return;
@@ -148,7 +148,7 @@ void expectOnlyItsFlock(const std::string& folder, const std::string& otherSubvo
     const std::vector<fw::LockHolder> table = fw::lockTable(fd, true);
     ::close(fd);
     const auto its = std::ranges::find_if(
-        table, [&](const fw::LockHolder& holder) { return holder.process == elsewhere.pid(); });
+        table, [&](const fw::LockHolder& holder) { return holder.who.seen == elsewhere.pid(); });
     ASSERT_NE(its, table.end());
     EXPECT_TRUE(its->onThisFile);
     EXPECT_FALSE(its->tied);
@@ -247,7 +247,7 @@ TEST(LockTable, AChildEndedButNotReapedRunsNot)
     locktest::Child child(true);
     EXPECT_TRUE(fw::processRuns(child.pid()));
     EXPECT_TRUE(fw::namedProcess(child.pid()).runs);
-    EXPECT_EQ(fw::namedProcess(child.pid()).started, locktest::startTimeOf(child.pid()));
+    EXPECT_EQ(fw::namedProcess(child.pid()).who.started, locktest::startTimeOf(child.pid()));
     ASSERT_TRUE(child.endUnreaped());
     ASSERT_EQ(::kill(child.pid(), 0), 0) << "reaped already";
     EXPECT_FALSE(fw::processRuns(child.pid()));
@@ -278,13 +278,13 @@ TEST(LockTable, AProcesssFlockIsPlacedAsItsFileIs)
         SCOPED_TRACE(onIt ? "read on its file" : "read on another file");
         const std::vector<fw::LockHolder> table = fw::lockTable(onIt ? fd : away, true);
         const auto its = std::ranges::find_if(
-            table, [&](const fw::LockHolder& holder) { return holder.process == child.pid(); });
+            table, [&](const fw::LockHolder& holder) { return holder.who.seen == child.pid(); });
         ASSERT_NE(its, table.end());
         EXPECT_EQ(its->onThisFile, onIt);
         EXPECT_EQ(its->place, place);
         EXPECT_TRUE(its->thisProgram);
-        EXPECT_EQ(its->ownNumber, child.pid());
-        EXPECT_EQ(its->started, locktest::startTimeOf(child.pid()));
+        EXPECT_EQ(its->who.number, child.pid());
+        EXPECT_EQ(its->who.started, locktest::startTimeOf(child.pid()));
     }
     ::close(fd);
     ::close(away);

@@ -76,7 +76,7 @@ Whom whom(const HolderLines& lines, const NamedProcess& process,
     // Given up to a copy seen here, by its number here; one of another computer is
     // named with its host, one this copy cannot see by no number.
     if (kept.step == KeepStep::GiveUp)
-        return kept.process > 0 && kept.host.isEmpty() ? Whom::ALiveCopy : Whom::Unproven;
+        return kept.holder.seen > 0 && kept.holder.host.isEmpty() ? Whom::ALiveCopy : Whom::Unproven;
     EXPECT_EQ(static_cast<int>(kept.step), static_cast<int>(KeepStep::TakeBack));
     return Whom::NoCopy;
 }
@@ -95,7 +95,7 @@ TEST(OneCopyDecision, LinesNameTheirProcessOnlyWhereAllTheyTellIsItsOwn)
     const HolderLines older = olderLinesOf(kCopy);
     const NamedProcess copy = aLiveCopy();
     const NamedProcess none;
-    const LockHolder sandboxedCopy = with(flockOn(kLocal), [](LockHolder& h) { h.ownNumber = 1; });
+    const LockHolder sandboxedCopy = with(flockOn(kLocal), [](LockHolder& h) { h.who.number = 1; });
     const struct {
         const char* name;
         HolderLines lines;
@@ -108,28 +108,28 @@ TEST(OneCopyDecision, LinesNameTheirProcessOnlyWhereAllTheyTellIsItsOwn)
         {"a copy of another user's, exactly", exact, aLiveCopy(QStringLiteral("labA")),
          Whom::ALiveCopy},
         {"its number, another process's now", exact,
-         with(copy, [](auto& p) { p.started = 900; }), Whom::NoCopy},
+         with(copy, [](auto& p) { p.who.started = 900; }), Whom::NoCopy},
         {"its number, another program's process's now", exact,
          with(copy, [](auto& p) { p.thisProgram = false; }), Whom::NoCopy},
         {"a process that has ended", exact, none, Whom::NoCopy},
-        {"an earlier boot's", with(exact, [](auto& l) { l.boot = QStringLiteral("b006"); }), copy,
+        {"an earlier boot's", with(exact, [](auto& l) { l.who.boot = QStringLiteral("b006"); }), copy,
          Whom::NoCopy},
         {"a process whose start the system does not show", exact,
-         with(copy, [](auto& p) { p.started = 0; }), Whom::Unproven},
+         with(copy, [](auto& p) { p.who.started = 0; }), Whom::Unproven},
         {"this process", with(exact, [&](auto& l) {
-             l.pid = self.pid;
-             l.started = self.started;
+             l.who.number = self.number;
+             l.who.started = self.started;
          }),
          none, Whom::NoCopy},
-        {"this process's number before it", with(exact, [&](auto& l) { l.pid = self.pid; }), none,
+        {"this process's number before it", with(exact, [&](auto& l) { l.who.number = self.number; }), none,
          Whom::NoCopy},
         // This boot's id: a process of this computer, under a host name of its own.
         {"another computer's host name with this boot's id, its process ended",
-         with(exact, [](auto& l) { l.host = kFar; }), none, Whom::NoCopy},
+         with(exact, [](auto& l) { l.who.host = kFar; }), none, Whom::NoCopy},
         {"another computer's host name with this boot's id, a copy here",
-         with(exact, [](auto& l) { l.host = kFar; }), copy, Whom::ALiveCopy},
+         with(exact, [](auto& l) { l.who.host = kFar; }), copy, Whom::ALiveCopy},
         {"another computer's, in its own boot", farLines(), copy, Whom::Unproven},
-        {"another computer's older lines", with(older, [](auto& l) { l.host = kFar; }), copy,
+        {"another computer's older lines", with(older, [](auto& l) { l.who.host = kFar; }), copy,
          Whom::Unproven},
         {"older lines, a copy of this user's", older, copy, Whom::ALiveCopy},
         {"older lines, a copy of another user's", older, aLiveCopy(QStringLiteral("labA")),
@@ -138,16 +138,16 @@ TEST(OneCopyDecision, LinesNameTheirProcessOnlyWhereAllTheyTellIsItsOwn)
          with(copy, [](auto& p) { p.thisProgram = false; }), Whom::NoCopy},
         {"older lines, a process that has ended", older, none, Whom::NoCopy},
         {"its namespace named, this one's", with(exact, [&](auto& l) {
-             l.pidNamespace = self.pidNamespace;
+             l.who.pidNamespace = self.pidNamespace;
          }),
          copy, Whom::ALiveCopy},
         // A copy in a sandbox writes the number its namespace gives it (1, often).
         {"another namespace's number, a copy here has it",
-         with(exact, [](auto& l) { l.pidNamespace = kSandbox; }), copy, Whom::Unproven},
+         with(exact, [](auto& l) { l.who.pidNamespace = kSandbox; }), copy, Whom::Unproven},
         {"another namespace's number, this process's here", with(exact, [&](auto& l) {
-             l.pid = self.pid;
-             l.started = self.started;
-             l.pidNamespace = kSandbox;
+             l.who.number = self.number;
+             l.who.started = self.started;
+             l.who.pidNamespace = kSandbox;
          }),
          none, Whom::Unproven},
         {"another namespace's number, the table ties its copy", sandboxLines(), none,
@@ -156,11 +156,11 @@ TEST(OneCopyDecision, LinesNameTheirProcessOnlyWhereAllTheyTellIsItsOwn)
         // the copy in another sandbox that wrote the lines: its own flock ties nothing.
         {"another namespace's number, this process's own number and start there",
          sandboxLines(), none, Whom::Unproven,
-         {with(sandboxedCopy, [&](LockHolder& h) { h.process = self.pid; })}},
+         {with(sandboxedCopy, [&](LockHolder& h) { h.who.seen = self.number; })}},
         {"another namespace's number, the table's copy of that number started otherwise",
          sandboxLines(), none, Whom::Unproven,
-         {with(sandboxedCopy, [](LockHolder& h) { h.started = 900; })}},
-        {"older lines, this process", with(older, [&](auto& l) { l.pid = self.pid; }), none,
+         {with(sandboxedCopy, [](LockHolder& h) { h.who.started = 900; })}},
+        {"older lines, this process", with(older, [&](auto& l) { l.who.number = self.number; }), none,
          Whom::NoCopy},
     };
     for (const auto& row : rows) {
@@ -229,12 +229,12 @@ TEST(OneCopyDecision, ACopysFlockElsewhereIsTheFlockOfAnotherFolder)
                   row.elsewhere ? namedHoldsAnother(Step::Hold) : stepped(Step::Ask));
         // A running copy whose own file now tells that copy's lines, its own flock held.
         OneCopyFacts kept = freeLock;
-        kept.table.push_back(with(flock(thisCopy().pid, true), [&](LockHolder& h) {
+        kept.table.push_back(with(flock(thisCopy().number, true), [&](LockHolder& h) {
             h.place = row.ours;
         }));
         KeepDecision givenUp;
         givenUp.step = KeepStep::GiveUp;
-        givenUp.process = kCopy;
+        givenUp.holder.seen = kCopy;
         givenUp.inPlace = true;
         EXPECT_EQ(fw::decideKeep(kept), row.elsewhere ? KeepDecision{} : givenUp);
     }
@@ -243,8 +243,8 @@ TEST(OneCopyDecision, ACopysFlockElsewhereIsTheFlockOfAnotherFolder)
 fw::FolderLoss lossTo(qint64 pid)
 {
     fw::FolderLoss loss;
-    loss.by.pid = loss.process = pid;
-    loss.by.host = pid > 0 ? kHere : QString();
+    loss.to.number = loss.to.seen = pid;
+    loss.to.host = pid > 0 ? kHere : QString();
     return loss;
 }
 
@@ -287,7 +287,7 @@ TEST(OneCopyDecisionWords, ALostFolderIsToldAsItHappened)
          "took the place"},
         {"removed, and made by another user's copy", with(ownCopy, [](auto& l) {
              l.removed = true;
-             l.user = QStringLiteral("labA");
+             l.to.user = QStringLiteral("labA");
          }),
          "This copy's lock file in the preferences folder /lab/prefs was removed and could not be "
          "made again, and another copy of the program (process 4711 on bench.example, of the user "
@@ -309,9 +309,9 @@ TEST(OneCopyDecisionWords, ALostFolderIsToldAsItHappened)
         // Its lines name process 1 of a sandbox's namespace, which this copy sees by
         // another number or not at all: never "process 1".
         {"written over in place by a copy this copy cannot see", with(ownCopy, [](auto& l) {
-             l.by.pid = 1;
-             l.by.host = QStringLiteral("labbox");
-             l.process = 0;
+             l.to.number = 1;
+             l.to.host = QStringLiteral("labbox");
+             l.to.seen = 0;
              l.inPlace = true;
          }),
          "Another copy of the program (a copy on labbox that this copy cannot see) took the "
@@ -319,17 +319,17 @@ TEST(OneCopyDecisionWords, ALostFolderIsToldAsItHappened)
          "process 1"},
         {"written over in place by another user's copy seen by another number",
          with(ownCopy, [](auto& l) {
-             l.by.pid = 1;
-             l.process = 5150;
-             l.user = QStringLiteral("labA");
+             l.to.number = 1;
+             l.to.seen = 5150;
+             l.to.user = QStringLiteral("labA");
              l.inPlace = true;
          }),
          "Another copy of the program (process 5150 on bench.example, of the user labA) took the "
          "preferences folder",
          "process 1"},
         {"replaced by another user's file this copy may not read", with(lossTo(0), [](auto& l) {
-             l.by.unread = QStringLiteral("Permission denied");
-             l.user = QStringLiteral("labA");
+             l.unread = QStringLiteral("Permission denied");
+             l.to.user = QStringLiteral("labA");
          }),
          "A file of the user labA that this copy may not read (Permission denied) took the place "
          "of its lock file in the preferences folder /lab/prefs: a copy of the program of that "
@@ -368,7 +368,7 @@ OneCopyFacts file(Own own, Whom named, Answer lock = Answer::Locked)
     f.lock.exclusive = lock;
     switch (named) {
     case Whom::ThisCopy:
-        f.lines = linesOf(f.self.pid, f.self.started);
+        f.lines = linesOf(f.self.number, f.self.started);
         break;
     case Whom::NoCopy:
         f.lines = linesOf(kCopy);
@@ -423,9 +423,9 @@ struct KeepRow {
 KeepDecision givenUp(qint64 process = 0, bool inPlace = false, const QString& host = {})
 {
     KeepDecision d = keepStep(KeepStep::GiveUp);
-    d.process = process;
+    d.holder.seen = process;
     d.inPlace = inPlace;
-    d.host = host;
+    d.holder.host = host;
     return d;
 }
 
@@ -471,7 +471,7 @@ TEST(OneCopyDecisionKeep, EachLookKeepsWaitsPutsBackMakesTakesOrGivesUp)
          givenUp(0, true)},
         {"its own file, the lines of a process the system hides written over in place",
          with(file(Own::AtItsPlace, Whom::NoCopy),
-              [](auto& f) { f.named = with(aLiveCopy(), [](auto& p) { p.started = 0; }); }),
+              [](auto& f) { f.named = with(aLiveCopy(), [](auto& p) { p.who.started = 0; }); }),
          givenUp(0, true)},
         {"its own file, a dead copy's lines written over in place",
          file(Own::AtItsPlace, Whom::NoCopy), keepStep(KeepStep::Keep)},

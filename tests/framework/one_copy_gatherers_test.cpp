@@ -245,7 +245,7 @@ fw::SocketFacts answerOf(const World& w, const QString& socket)
         s.failure = fw::SocketFacts::Failure::NoAccess;
     } else {
         s.asked = Asked::Answered;
-        s.answeredBy = w.frame == Frame::StartApart ? 0 : kCopy;
+        s.peer.seen = w.frame == Frame::StartApart ? 0 : kCopy;
     }
     return s;
 }
@@ -275,23 +275,28 @@ Played play(const World& w, const QString& folder)
 // What the system shows a start of the process the lines name, read as a number of
 // its own namespace: the copy only where the two share one and it runs; under
 // hidepid another user's process runs, its start and program untold.
-fw::NamedProcess namedIn(const World& w)
+fw::NamedProcess namedIn(const World& w, qint64 self)
 {
     // Where none stood, the start made the file with its own lines: it names itself.
-    if (w.copy == Copy::None) return {true, true, {}, 500};
+    if (w.copy == Copy::None) return {true, true, {.number = self, .started = 500, .seen = self}};
     const bool hidden = w.user == User::Hidden;
     if (w.frame == Frame::CopyApart)  // its number 1 is this start's init here
-        return hidden ? fw::NamedProcess{true, false, {}, 0}
-                      : fw::NamedProcess{true, false, QStringLiteral("root"), 1};
+        return hidden ? fw::NamedProcess{true, false, {.seen = 1}}
+                      : fw::NamedProcess{true, false,
+                                         {.number = 1, .started = 1,
+                                          .user = QStringLiteral("root"), .seen = 1}};
     // Without a pidfd, nothing tells another user's zombie under hidepid from a process
     // that runs: kill(pid, 0) finds both.
-    if (hidden && w.copy == Copy::Zombie && !w.pidfds) return {true, false, {}, 0};
+    if (hidden && w.copy == Copy::Zombie && !w.pidfds) return {true, false, {.seen = kCopy}};
     if (w.frame == Frame::StartApart || (w.copy != Copy::Live && w.copy != Copy::Reused))
         return {};  // gone (a zombie, one that ended between reads) or not in this namespace
-    if (hidden) return {true, false, {}, 0};
+    if (hidden) return {true, false, {.seen = kCopy}};
     const bool reused = w.copy == Copy::Reused;
-    return {true, !reused, w.user == User::Other ? QStringLiteral("labA") : QString(),
-            reused ? kReusedStarted : kCopyStarted};
+    return {true, !reused,
+            {.number = kCopy,
+             .started = reused ? kReusedStarted : kCopyStarted,
+             .user = w.user == User::Other ? QStringLiteral("labA") : QString(),
+             .seen = kCopy}};
 }
 
 // The copy's flock as the lock table lists it to the start, if it does: on this file's
@@ -308,9 +313,9 @@ std::vector<fw::LockHolder> tableIn(const World& w)
     // flock is listed elsewhere all the same, as a hidden process's, for where it lies.
     const bool ended = w.copy == Copy::EndsAtHold;
     fw::LockHolder h;
-    h.process = ended ? 0 : kCopy;
+    h.who.seen = ended ? 0 : kCopy;
     h.thisProgram = !ended && !hidden;
-    h.user = ended || w.user != User::Other ? QString() : QStringLiteral("labA");
+    h.who.user = ended || w.user != User::Other ? QString() : QStringLiteral("labA");
     // Ended between the table's read and its own, it is listed as one the system does
     // not show: the start waits its while and looks again.
     h.hidden = ended || hidden;
@@ -318,8 +323,8 @@ std::vector<fw::LockHolder> tableIn(const World& w)
     // Tied by numbers that name one file (ext4), else by the holder's open files, shown
     // to its own user only.
     h.tied = onThisFile && (w.disk == Disk::Local || (!ended && w.user == User::Same && theirs == ours));
-    h.ownNumber = ended || hidden ? 0 : linesPid(w);
-    h.started = ended || hidden ? 0 : kCopyStarted;
+    h.who.number = ended || hidden ? 0 : linesPid(w);
+    h.who.started = ended || hidden ? 0 : kCopyStarted;
     const QByteArray device = theirs.where.left(theirs.where.lastIndexOf(':'));
     const bool localDisk = device != "00:29";
     h.place = {QString::fromLatin1(device), theirs.inode, localDisk, localDisk,
@@ -384,7 +389,7 @@ TEST_F(OneCopyGatherers, EveryWorldReadThroughTheSystemGathersWhatTheStartMaySee
         lay(w);
         const Played played = play(w, folder_.path());
         ASSERT_NE(played.outcome, Outcome::Stuck) << "step " << static_cast<int>(played.decision.step);
-        EXPECT_EQ(played.first.named, namedIn(w));
+        EXPECT_EQ(played.first.named, namedIn(w, view.self));
         EXPECT_EQ(played.first.table, tableIn(w));
         if (namedAliveUnseenOnAMirror(w)) {
             // A live process by the lines' number that the start may not look at, on a
@@ -392,7 +397,7 @@ TEST_F(OneCopyGatherers, EveryWorldReadThroughTheSystemGathersWhatTheStartMaySee
             // mirror, as the reused number and the zombie a kernel without pidfds cannot
             // tell from it).
             EXPECT_EQ(played.outcome, Outcome::Refused);
-            EXPECT_EQ(played.decision.process, kCopy);
+            EXPECT_EQ(played.decision.holder.seen, kCopy);
         } else if (ends(w.copy)) {
             // A copy that ended meanwhile holds nothing by the end of the start's while,
             // also one that ends as the start reads the process its lines name, after

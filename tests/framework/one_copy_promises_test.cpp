@@ -196,8 +196,8 @@ fw::HolderLines linesOf(const World& w, bool whileOver)
         return l;
     }
     l.form = older(w.lines) ? Form::Older : Form::Whole;
-    l.pid = copyApart(w) ? 1 : kCopyHere;
-    l.host = w.where == Where::OwnHostName       ? QStringLiteral("labbox")
+    l.who.number = copyApart(w) ? 1 : kCopyHere;
+    l.who.host = w.where == Where::OwnHostName       ? QStringLiteral("labbox")
              : w.where == Where::AnotherComputer ? QStringLiteral("far.example")
                                                  : kHost;
     switch (w.lines) {
@@ -216,9 +216,9 @@ fw::HolderLines linesOf(const World& w, bool whileOver)
     default:
         break;
     }
-    l.pidNamespace = copyApart(w) ? kCopySpace : fw::kInitialPidNamespace;
-    l.started = kStarted;
-    l.boot = w.where == Where::EarlierBoot       ? QStringLiteral("b006")
+    l.who.pidNamespace = copyApart(w) ? kCopySpace : fw::kInitialPidNamespace;
+    l.who.started = kStarted;
+    l.who.boot = w.where == Where::EarlierBoot       ? QStringLiteral("b006")
              : w.where == Where::AnotherComputer ? QStringLiteral("f001")
                                                  : kBoot;
     if (w.lines == Lines::Quitting) l.quitting = true;
@@ -231,16 +231,16 @@ fw::HolderLines linesOf(const World& w, bool whileOver)
 // whatever has that number here (made to look like a copy, which nothing may believe).
 fw::NamedProcess namedBy(const World& w, const fw::HolderLines& l)
 {
-    if (l.pid <= 0) return {};
-    const fw::NamedProcess lookalike{true, true, {}, kStarted};
+    if (l.who.number <= 0) return {};
+    const fw::NamedProcess lookalike{true, true, {.started = kStarted}};
     if (copyApart(w) || startApart(w) || w.where == Where::AnotherComputer ||
         w.where == Where::EarlierBoot)
         return lookalike;
     switch (w.copy) {
     case Copy::Live:
-        return {true, true, w.otherUser ? kCopysUser : QString(), kStarted};
+        return {true, true, {.started = kStarted, .user = w.otherUser ? kCopysUser : QString()}};
     case Copy::Reused:
-        return {true, false, {}, 900};
+        return {true, false, {.started = 900}};
     case Copy::Gone:
     case Copy::None:
         break;
@@ -252,15 +252,15 @@ fw::NamedProcess namedBy(const World& w, const fw::HolderLines& l)
 std::vector<fw::LockHolder> tableOf(const World& w)
 {
     if (w.copy != Copy::Live || !seen(w)) return {};
-    fw::LockHolder h{kCopyHere, true, true, w.otherUser ? kCopysUser : QString()};
+    fw::LockHolder h{{.user = w.otherUser ? kCopysUser : QString(), .seen = kCopyHere}, true, true};
     h.place = copysPlace(w);
     const fw::LockPlace ours = ourPlace(w);
     h.onThisFile = h.place.device == ours.device && h.place.inode == ours.inode;
     // Tied by numbers that name one file, else by its open files, shown to its user.
     const bool sameFile = w.road == Road::SameFile;
     h.tied = h.onThisFile && sameFile && (w.disk == Disk::Local || !w.otherUser);
-    h.ownNumber = copyApart(w) ? 1 : kCopyHere;
-    h.started = kStarted;
+    h.who.number = copyApart(w) ? 1 : kCopyHere;
+    h.who.started = kStarted;
     return {h};
 }
 
@@ -284,15 +284,16 @@ fw::SocketFacts answerOf(const World& w, const QString& socket)
         s.asked = w.listens != Listens::Answers  ? Asked::NoAnswer
                   : w.road == Road::OtherFolder ? Asked::AnotherFolder
                                                 : Asked::Answered;
-        s.answeredBy = seen(w) ? kCopyHere : 0;
+        s.peer.seen = seen(w) ? kCopyHere : 0;
     }
     return s;
 }
 
 fw::ThisCopy selfOf(const World& w)
 {
-    return {startApart(w) ? 1 : kSelf, kHost, 500, kBoot,
-            startApart(w) ? kStartSpace : fw::kInitialPidNamespace, QStringLiteral("labB")};
+    const qint64 own = startApart(w) ? 1 : kSelf;
+    return {own, kHost, 500, kBoot, startApart(w) ? kStartSpace : fw::kInitialPidNamespace,
+            QStringLiteral("labB"), own};
 }
 
 OneCopyFacts startFacts(const World& w, const Progress& p)
@@ -348,17 +349,17 @@ void expectTrueWords(const Played& played)
     const OneCopyFacts& f = played.facts;
     const StartDecision& d = played.decision;
     const QString said = d.words.text() + QLatin1Char(' ') + d.why.text();
-    const bool sameSpace = f.lines.pidNamespace == 0 || f.lines.pidNamespace == f.self.pidNamespace;
+    const bool sameSpace = f.lines.who.pidNamespace == 0 || f.lines.who.pidNamespace == f.self.pidNamespace;
     std::set<qint64> processes{0};
-    for (const fw::LockHolder& holder : f.table) processes.insert(holder.process);
-    processes.insert(f.socket.answeredBy);
-    if (sameSpace) processes.insert(f.lines.pid);
+    for (const fw::LockHolder& holder : f.table) processes.insert(holder.who.seen);
+    processes.insert(f.socket.peer.seen);
+    if (sameSpace) processes.insert(f.lines.who.number);
     // Another computer's copy is named with its number there.
     if (d.claim == fw::Claim::OnAnotherHost) {
-        EXPECT_NE(f.lines.boot, f.self.boot) << said.toStdString();
-        processes.insert(f.lines.pid);
+        EXPECT_NE(f.lines.who.boot, f.self.boot) << said.toStdString();
+        processes.insert(f.lines.who.number);
     }
-    EXPECT_TRUE(processes.contains(d.process)) << d.process << ": " << said.toStdString();
+    EXPECT_TRUE(processes.contains(d.holder.seen)) << d.holder.seen << ": " << said.toStdString();
     // "names process N" quotes the lines; any other process named is one the facts show.
     static const QRegularExpression process(QStringLiteral("(names )?process (\\d+)"));
     for (auto m = process.globalMatch(said); m.hasNext();) {
@@ -367,25 +368,25 @@ void expectTrueWords(const Played& played)
         if (match.captured(1).isEmpty()) {
             EXPECT_TRUE(processes.contains(number)) << said.toStdString();
         } else {
-            EXPECT_EQ(number, f.lines.pid) << said.toStdString();
+            EXPECT_EQ(number, f.lines.who.number) << said.toStdString();
         }
     }
     std::set<QString> users{f.self.user, f.socket.ownerName, f.lock.owner};
-    for (const fw::LockHolder& holder : f.table) users.insert(holder.user);
-    if (sameSpace) users.insert(f.named.user);
+    for (const fw::LockHolder& holder : f.table) users.insert(holder.who.user);
+    if (sameSpace) users.insert(f.named.who.user);
     static const QRegularExpression user(QStringLiteral("the user (\\w+)"));
     for (auto m = user.globalMatch(said); m.hasNext();)
         EXPECT_TRUE(users.contains(m.next().captured(1))) << said.toStdString();
     static const QRegularExpression computer(QStringLiteral("the computer ([\\w.]+)"));
     for (auto m = computer.globalMatch(said); m.hasNext();) {
         const QString host = m.next().captured(1);
-        EXPECT_TRUE(host == f.lines.host || host == f.self.host) << said.toStdString();
+        EXPECT_TRUE(host == f.lines.who.host || host == f.self.host) << said.toStdString();
     }
-    if (f.lines.host != f.self.host) {
+    if (f.lines.who.host != f.self.host) {
         EXPECT_FALSE(said.contains(QStringLiteral("not this copy"))) << said.toStdString();
     }
     // A sandbox is placed where the namespaces the facts show place it.
-    const quint64 ours = f.self.pidNamespace, theirs = f.lines.pidNamespace;
+    const quint64 ours = f.self.pidNamespace, theirs = f.lines.who.pidNamespace;
     const bool apart = ours != 0 && theirs != 0 && ours != theirs;
     const quint64 init = fw::kInitialPidNamespace;
     if (said.contains(QStringLiteral("process namespace"))) {
@@ -484,7 +485,7 @@ TEST(OneCopyPromises, ACopyGivesItsFolderUpExactlyWhereAnotherItSeesHoldsIt)
         f.keep.own = fw::KeepLook::Own::AtItsPlace;
         f.keep.now = 100000;
         f.lock.exclusive = Answer::Locked;  // its own, held
-        fw::LockHolder own{f.self.pid, true, true, {}};
+        fw::LockHolder own{{.seen = f.self.seen}, true, true};
         own.place = f.ours;
         f.table.push_back(own);
         const KeepDecision d = fw::decideKeep(f);
@@ -495,9 +496,9 @@ TEST(OneCopyPromises, ACopyGivesItsFolderUpExactlyWhereAnotherItSeesHoldsIt)
             // Named only by what the copy sees: a copy tied here by its number here,
             // another computer's by its number there, any other by none.
             const bool tied = holdsThisFolder(w) && seen(w);
-            EXPECT_EQ(d.user, tied && w.otherUser ? kCopysUser : QString());
-            EXPECT_EQ(d.process, tied                                ? kCopyHere
-                                 : w.where == Where::AnotherComputer ? f.lines.pid
+            EXPECT_EQ(d.holder.user, tied && w.otherUser ? kCopysUser : QString());
+            EXPECT_EQ(d.holder.seen, tied                                ? kCopyHere
+                                 : w.where == Where::AnotherComputer ? f.lines.who.number
                                                                      : 0);
         }
     });

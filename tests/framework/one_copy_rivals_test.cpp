@@ -140,7 +140,7 @@ TEST_F(OneCopyRivals, TwoStartsInterleavedAtEveryCallOfTheFirstNeverBothRunAndOn
         EXPECT_TRUE(lockedByAProcess(place()));
         if (after) break;
     }
-    EXPECT_EQ(interleavings, 29);
+    EXPECT_EQ(interleavings, 28);
 }
 
 // Where a running copy's own file stands when it looks.

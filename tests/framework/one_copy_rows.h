@@ -16,15 +16,15 @@ namespace fw {
 inline void PrintTo(const StartDecision& d, std::ostream* os)
 {
     *os << "step " << static_cast<int>(d.step) << ", claim " << static_cast<int>(d.claim)
-        << ", process " << d.process << ", user \"" << d.user.toStdString() << "\", why \""
+        << ", process " << d.holder.seen << ", user \"" << d.holder.user.toStdString() << "\", why \""
         << d.why.text().toStdString() << "\", owner \"" << d.owner.toStdString() << '"'
         << (d.namedHoldsAnother ? ", named holds another" : "");
 }
 
 inline void PrintTo(const KeepDecision& d, std::ostream* os)
 {
-    *os << "step " << static_cast<int>(d.step) << ", process " << d.process << ", host \""
-        << d.host.toStdString() << "\", user \"" << d.user.toStdString() << "\", why \""
+    *os << "step " << static_cast<int>(d.step) << ", process " << d.holder.seen << ", host \""
+        << d.holder.host.toStdString() << "\", user \"" << d.holder.user.toStdString() << "\", why \""
         << d.why.text().toStdString() << '"' << (d.namedHoldsAnother ? ", named holds another" : "")
         << ", wait " << static_cast<int>(d.wait.what) << " since " << d.wait.since
         << (d.inPlace ? ", in place" : "");
@@ -81,7 +81,7 @@ inline constexpr quint64 kStartsSandbox = 4026532002;
 inline fw::ThisCopy thisCopy()
 {
     fw::ThisCopy self;
-    self.pid = 1000;
+    self.number = self.seen = 1000;
     self.host = kHere;
     self.started = 500;
     self.boot = kBoot;
@@ -117,11 +117,11 @@ inline HolderLines linesOf(qint64 pid, qint64 started = kStarted)
 {
     HolderLines lines;
     lines.form = Form::Whole;
-    lines.pid = pid;
-    lines.host = kHere;
+    lines.who.number = pid;
+    lines.who.host = kHere;
     lines.socket = kSocket;
-    lines.started = started;
-    lines.boot = kBoot;
+    lines.who.started = started;
+    lines.who.boot = kBoot;
     return lines;
 }
 
@@ -130,8 +130,8 @@ inline HolderLines olderLinesOf(qint64 pid)
 {
     HolderLines lines;
     lines.form = Form::Older;
-    lines.pid = pid;
-    lines.host = kHere;
+    lines.who.number = pid;
+    lines.who.host = kHere;
     lines.socket = kSocket;
     return lines;
 }
@@ -140,8 +140,8 @@ inline HolderLines olderLinesOf(qint64 pid)
 inline HolderLines farLines()
 {
     return with(linesOf(4242, 900), [](HolderLines& l) {
-        l.host = kFar;
-        l.boot = QStringLiteral("c0ff");
+        l.who.host = kFar;
+        l.who.boot = QStringLiteral("c0ff");
         l.socket.clear();
     });
 }
@@ -165,7 +165,7 @@ inline HolderLines unreadLines()
 // The lines' sandboxed copy writes the number its namespace gives it.
 inline HolderLines sandboxLines()
 {
-    return with(linesOf(1), [](HolderLines& l) { l.pidNamespace = kSandbox; });
+    return with(linesOf(1), [](HolderLines& l) { l.who.pidNamespace = kSandbox; });
 }
 
 // A copy of this program that runs under the lines' number, of `user` ("": this user).
@@ -174,8 +174,8 @@ inline NamedProcess aLiveCopy(const QString& user = {})
     NamedProcess process;
     process.runs = true;
     process.thisProgram = true;
-    process.user = user;
-    process.started = kStarted;
+    process.who.user = user;
+    process.who.started = kStarted;
     return process;
 }
 
@@ -183,12 +183,12 @@ inline NamedProcess aLiveCopy(const QString& user = {})
 inline LockHolder flock(qint64 process, bool thisProgram, const QString& user = {}, bool exclusive = true)
 {
     LockHolder holder;
-    holder.process = process;
+    holder.who.seen = process;
     holder.exclusive = exclusive;
     holder.thisProgram = thisProgram;
-    holder.user = user;
-    holder.ownNumber = process;
-    holder.started = kStarted;
+    holder.who.user = user;
+    holder.who.number = process;
+    holder.who.started = kStarted;
     holder.place = kLocal;
     return holder;
 }

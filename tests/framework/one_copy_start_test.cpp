@@ -193,7 +193,7 @@ TEST(OneCopyDecisionStart, TheHolderIsNamedAsTheSystemShowsIt)
         with(start(Answer::Locked), [](auto& f) { f.lines = cutLines(); });
     // A copy in a process namespace of its own (a sandbox) writes the number it has
     // there: the lock table's entry of its number there and start ties it.
-    const LockHolder sandboxedCopy = with(kOwnCopy, [](auto& h) { h.ownNumber = 1; });
+    const LockHolder sandboxedCopy = with(kOwnCopy, [](auto& h) { h.who.number = 1; });
     const OneCopyFacts sandboxed = held({sandboxedCopy}, sandboxLines());
     // Seen from a namespace of the start's own, the holder has no number here (and the
     // lines' 1 is the start's own init): the socket its lines name ties it.
@@ -209,7 +209,7 @@ TEST(OneCopyDecisionStart, TheHolderIsNamedAsTheSystemShowsIt)
     });
     const OneCopyFacts hiddenFree = with(start(Answer::Locked, kMirror), [](auto& f) {
         f.lines = linesOf(kCopy);
-        f.named = with(aLiveCopy(), [](auto& p) { p.started = 0; });
+        f.named = with(aLiveCopy(), [](auto& p) { p.who.started = 0; });
     });
     const auto neverReached = [&](Failure failure) {
         return with(ownCopy, [&](auto& f) {
@@ -480,12 +480,12 @@ TEST(OneCopyDecisionStart, TheHolderIsNamedAsTheSystemShowsIt)
          with(sandboxed, [](auto& f) { answered(f, Asked::NoAnswer); }), Step::End,
          Claim::NotAnswered, "(process 4711), but it does not answer", "may be stopped"},
         {"a sandboxed copy seen from outside by another user", with(sandboxed, [](auto& f) {
-             f.table = {with(kMembersCopy, [](auto& h) { h.ownNumber = 1; })};
+             f.table = {with(kMembersCopy, [](auto& h) { h.who.number = 1; })};
          }),
          Step::End, Claim::OfAnotherUser,
          "as the user labA (process 4711). Only labA can quit it", "may be stopped"},
         {"a sandboxed process that is no copy, past its while", with(sandboxed, [](auto& f) {
-             f.table = {with(flock(5150, false), [](auto& h) { h.ownNumber = 1; })};
+             f.table = {with(flock(5150, false), [](auto& h) { h.who.number = 1; })};
              f.answerWaitOver = true;
          }),
          Step::End, Claim::NotACopy, "is held by process 5150, which is not a copy of Strandwright",
@@ -572,7 +572,7 @@ TEST(OneCopyDecisionStart, TheHolderIsNamedAsTheSystemShowsIt)
         // An older version in a container with a host name of its own wrote no boot: the
         // table shows that very process holding the file, so the lines are its own.
         {"held by the process older lines with a container's host name name",
-         with(held({kOwnCopy}, with(olderLinesOf(kCopy), [](auto& l) { l.host = kFar; })),
+         with(held({kOwnCopy}, with(olderLinesOf(kCopy), [](auto& l) { l.who.host = kFar; })),
               [](auto& f) { f.named = aLiveCopy(); }),
          Step::Ask},
         // Listed holding the file, gone when its own process was read: it ended between
@@ -625,9 +625,9 @@ TEST(OneCopyDecisionWords, ACopyThisStartCannotSeeIsPlacedByItsNamespace)
         SCOPED_TRACE(row.name);
         OneCopyFacts f = held({kUnnamed}, linesOf(kCopy));
         f.self.pidNamespace = row.ours;
-        f.lines.pidNamespace = row.theirs;
+        f.lines.who.pidNamespace = row.theirs;
         // In one namespace, a process runs under the number whose start is not shown.
-        f.named = with(aLiveCopy(), [](auto& p) { p.started = 0; });
+        f.named = with(aLiveCopy(), [](auto& p) { p.who.started = 0; });
         f.socket.owner = Owner::ThisUser;
         answered(f, Asked::NoAnswer);
         const StartDecision d = fw::decideStart(f);

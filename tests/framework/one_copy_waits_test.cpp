@@ -24,7 +24,7 @@ struct Look {
 
 OneCopyFacts heldBy(qint64 process, qint64 started, bool quitting = false, bool socket = true)
 {
-    return held({with(flock(process, true), [&](auto& h) { h.started = started; })},
+    return held({with(flock(process, true), [&](auto& h) { h.who.started = started; })},
                 with(linesOf(process, started), [&](auto& l) {
                     l.quitting = quitting;
                     if (quitting || !socket) l.socket.clear();
@@ -40,7 +40,7 @@ TEST(OneCopyWaits, EachHolderHasItsOwnWhileToAnswerAndToEnd)
     const OneCopyFacts nextListening = heldBy(5150, 900);
     // Its lines not yet written: the lock table shows it, the lines still the last's.
     const OneCopyFacts nextUnwritten = with(quitting, [](auto& f) {
-        f.table = {with(flock(5150, true), [](auto& h) { h.started = 900; })};
+        f.table = {with(flock(5150, true), [](auto& h) { h.who.started = 900; })};
     });
     const OneCopyFacts cut = with(next, [](auto& f) { f.lines = cutLines(); });
     const struct {

@@ -564,9 +564,9 @@ TEST_F(SingleInstanceTest, ALaterClaimSaysWhatItFoundOfTheHolder)
         HeldLock lock(folder(), held.told, held.fromAfar);
         fw::SingleInstance later(folder(), 50);
         EXPECT_EQ(later.claim(), held.claim);
-        EXPECT_EQ(later.runningProcess(), held.process);
+        EXPECT_EQ(later.runningCopy().seen, held.process);
         if (held.claim == Claim::OnAnotherHost) {
-            EXPECT_EQ(later.runningHost(), "far.example");
+            EXPECT_EQ(later.runningCopy().host, "far.example");
         }
         if (*held.why) {
             EXPECT_EQ(later.notReachedWhy(), QString::fromUtf8(held.why)
@@ -740,7 +740,7 @@ TEST_F(SingleInstanceTest, ACopyQuittingAnswersNoMoreAndALaterClaimWaitsForItsEn
     {
         fw::SingleInstance later(folder(), kDeadlineMs, fw::SingleInstance::kRequestWaitMs, 100);
         EXPECT_EQ(later.claim(), Claim::StillQuitting);
-        EXPECT_EQ(later.runningProcess(), QCoreApplication::applicationPid());
+        EXPECT_EQ(later.runningCopy().seen, QCoreApplication::applicationPid());
     }
     first.reset();
     EXPECT_EQ(claimFromAnotherStart(folder()), Claim::Runs);

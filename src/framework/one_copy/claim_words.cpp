@@ -25,7 +25,7 @@ QString filled(const QString& text, const QStringList& args)
 Words whereUnseen(const OneCopyFacts& f)
 {
     const quint64 ours = f.self.pidNamespace;
-    const quint64 theirs = f.lines.pidNamespace;
+    const quint64 theirs = f.lines.who.pidNamespace;
     if (ours == 0 || theirs == 0 || ours == theirs)
         return {"Startup.k_UnseenHidden",
                 "as a process of this computer that the system does not show this user",
@@ -162,14 +162,14 @@ QString Words::text(const Translate& translate) const
 
 Words claimWords(const StartDecision& d, const OneCopyFacts& f, bool shared)
 {
-    const QString pid = QString::number(d.process);
+    const QString pid = QString::number(d.holder.seen);
     switch (d.claim) {
     case Claim::Runs:
     case Claim::Unguarded:
     case Claim::Answered:
         return {};
     case Claim::NotAnswered:
-        if (d.process <= 0)
+        if (d.holder.seen <= 0)
             return {"Startup.k_UnseenCopyNotAnswering",
                     "Strandwright is already running on the preferences folder %1, %2, but it "
                     "does not answer. Switch to its window; if it does not respond, end it where "
@@ -182,20 +182,20 @@ Words claimWords(const StartDecision& d, const OneCopyFacts& f, bool shared)
                 "process (for example with \"kill %2\") and start the program again.",
                 {f.folder, pid}};
     case Claim::StillQuitting:
-        if (d.process <= 0)
+        if (d.holder.seen <= 0)
             return {"Startup.k_UnseenCopyStillQuitting",
                     "Strandwright is quitting on the preferences folder %1, %3, but has not "
                     "ended within %2 seconds (it may still be saving its settings). Start the "
                     "program again once it has ended.",
                     {f.folder, QString::number(f.endWaitSeconds)},
                     {whereUnseen(f)}};
-        if (!d.user.isEmpty())
+        if (!d.holder.user.isEmpty())
             return {"Startup.k_OtherUsersCopyStillQuitting",
                     "Strandwright is quitting on the preferences folder %1 as the user %4 "
                     "(process %2), but has not ended within %3 seconds (it may still be saving "
                     "its settings, or wait for an answer there). Start the program again once "
                     "it has ended; only %4 can end it sooner.",
-                    {f.folder, pid, QString::number(f.endWaitSeconds), d.user}};
+                    {f.folder, pid, QString::number(f.endWaitSeconds), d.holder.user}};
         return {"Startup.k_RunningCopyStillQuitting",
                 "Strandwright is quitting on the preferences folder %1 (process %2), but has not "
                 "ended within %3 seconds (it may still be saving its settings). Start the "
@@ -207,20 +207,20 @@ Words claimWords(const StartDecision& d, const OneCopyFacts& f, bool shared)
                 "Strandwright is already running on the preferences folder %1 on the computer %2 "
                 "(process %3 there). Quit it there, or start the program with another "
                 "preferences folder (STRANDWRIGHT_PREFS_DIR), and start the program again.",
-                {f.folder, d.host, pid}};
+                {f.folder, d.holder.host, pid}};
     case Claim::OfAnotherUser:
-        if (d.process <= 0)
+        if (d.holder.seen <= 0)
             return {"Startup.k_UnseenCopyOfAnotherUser",
                     "Strandwright is already running on the preferences folder %1 as the user "
                     "%2, %3. Only %2 can quit it; or start the program with another preferences "
                     "folder (STRANDWRIGHT_PREFS_DIR).",
-                    {f.folder, d.user},
+                    {f.folder, d.holder.user},
                     {whereUnseen(f)}};
         return {"Startup.k_RunningCopyOfAnotherUser",
                 "Strandwright is already running on the preferences folder %1 as the user %2 "
                 "(process %3). Only %2 can quit it; or start the program with another "
                 "preferences folder (STRANDWRIGHT_PREFS_DIR).",
-                {f.folder, d.user, pid}};
+                {f.folder, d.holder.user, pid}};
     case Claim::NotACopy:
         if (shared)
             return {"Startup.k_LockSharedByAnotherProcess",
@@ -236,7 +236,7 @@ Words claimWords(const StartDecision& d, const OneCopyFacts& f, bool shared)
                     "or start the program with another preferences folder "
                     "(STRANDWRIGHT_PREFS_DIR), and start the program again.",
                     {f.lockFile, f.folder, pid}};
-        if (d.process <= 0)
+        if (d.holder.seen <= 0)
             return {"Startup.k_LockHeldByAnUnnamedProcess",
                     "The lock file %1 of the preferences folder %2 is held by another process, "
                     "not by the copy of Strandwright it names (process %3). End what holds it (a "
@@ -255,12 +255,12 @@ Words claimWords(const StartDecision& d, const OneCopyFacts& f, bool shared)
                     "The lock file %1 of the preferences folder %2 is held shared by process %3 "
                     "of the user %4, which is not a copy of Strandwright. Only %4 can end it; or "
                     "start the program with another preferences folder (STRANDWRIGHT_PREFS_DIR).",
-                    {f.lockFile, f.folder, pid, d.user}};
+                    {f.lockFile, f.folder, pid, d.holder.user}};
         return {"Startup.k_LockHeldByOtherUsersProcess",
                 "The lock file %1 of the preferences folder %2 is held by process %3 of the user "
                 "%4, which is not a copy of Strandwright. Only %4 can end it; or start the "
                 "program with another preferences folder (STRANDWRIGHT_PREFS_DIR).",
-                {f.lockFile, f.folder, pid, d.user}};
+                {f.lockFile, f.folder, pid, d.holder.user}};
     case Claim::NotSeen:
         return {"Startup.k_LockHolderNotSeen",
                 "The lock file %1 of the preferences folder %2 is held, but the system here names "
@@ -270,7 +270,7 @@ Words claimWords(const StartDecision& d, const OneCopyFacts& f, bool shared)
                 {f.lockFile, f.folder},
                 {d.why}};
     case Claim::HiddenHolder:
-        if (d.process > 0)
+        if (d.holder.seen > 0)
             return {"Startup.k_LockHeldByHiddenProcess",
                     "The lock file %1 of the preferences folder %2 is held by process %3 of this "
                     "computer, which the user %4 may not see. Start the program again once it has "
@@ -278,8 +278,8 @@ Words claimWords(const StartDecision& d, const OneCopyFacts& f, bool shared)
                     {f.lockFile, f.folder, pid, f.self.user}};
         // The lines name a copy whose number holds in another namespace than this
         // start's: placed as the namespaces show, its user untold.
-        if (f.lines.known() && f.lines.pidNamespace != 0 && f.self.pidNamespace != 0 &&
-            f.lines.pidNamespace != f.self.pidNamespace)
+        if (f.lines.known() && f.lines.who.pidNamespace != 0 && f.self.pidNamespace != 0 &&
+            f.lines.who.pidNamespace != f.self.pidNamespace)
             return {"Startup.k_LockHeldByUnseenCopy",
                     "The lock file %1 of the preferences folder %2 is held by a copy of "
                     "Strandwright %3, whose user this start cannot tell. Start the program again "
@@ -330,44 +330,44 @@ LostFolderWords wordsOfALostFolder(const FolderLoss& loss, const QString& folder
                                    const Words::Translate& translate)
 {
     const auto said = [&](const Words& words) { return words.text(translate); };
-    const HolderLines& by = loss.by;
+    const CopyIdentity& to = loss.to;
     Words what, reason, advice{"Startup.k_FolderTakenUnknownAdvice",
                                "Quit this copy; once no other copy runs on the folder, start "
                                "the program again to save settings there.",
                                {}};
-    if (!by.unread.isEmpty()) {
+    if (!loss.unread.isEmpty()) {
         // A file whose lines cannot be read: whose copy holds the folder, if any does,
         // is unknown.
-        what = loss.user.isEmpty()
+        what = to.user.isEmpty()
                    ? Words{"Startup.k_LockReplacedUnread",
                            "A file this copy may not read (%2) took the place of its lock file "
                            "in the preferences folder %1: another copy of the program may hold "
                            "the folder now.",
-                           {folder, by.unread}}
+                           {folder, loss.unread}}
                    : Words{"Startup.k_LockReplacedUnreadOfUser",
                            "A file of the user %3 that this copy may not read (%2) took the "
                            "place of its lock file in the preferences folder %1: a copy of the "
                            "program of that user may hold the folder now.",
-                           {folder, by.unread, loss.user}};
+                           {folder, loss.unread, to.user}};
         reason = {"Startup.k_LockReplacedNotSavedReason",
                   "another file took the place of the lock file of the preferences folder %1.",
                   {folder}};
     } else {
         // That copy by its number as this copy sees it, on the host its lines say.
-        const QString process = QString::number(loss.process);
+        const QString process = QString::number(to.seen);
         const QString other =
-            by.pid <= 0 ? said({"Startup.k_OtherCopyUnknown", "a process yet to say which", {}})
-            : loss.process <= 0
-                ? (loss.user.isEmpty()
+            to.number <= 0 && to.seen <= 0 ? said({"Startup.k_OtherCopyUnknown", "a process yet to say which", {}})
+            : to.seen <= 0
+                ? (to.user.isEmpty()
                        ? said({"Startup.k_OtherCopyUnseen",
-                               "a copy on %1 that this copy cannot see", {by.host}})
+                               "a copy on %1 that this copy cannot see", {to.host}})
                        : said({"Startup.k_OtherUsersCopyUnseen",
                                "a copy on %1 of the user %2 that this copy cannot see",
-                               {by.host, loss.user}}))
-            : loss.user.isEmpty()
-                ? said({"Startup.k_OtherCopy", "process %1 on %2", {process, by.host}})
+                               {to.host, to.user}}))
+            : to.user.isEmpty()
+                ? said({"Startup.k_OtherCopy", "process %1 on %2", {process, to.host}})
                 : said({"Startup.k_OtherUsersCopy", "process %1 on %2, of the user %3",
-                        {process, by.host, loss.user}});
+                        {process, to.host, to.user}});
         if (loss.removed)
             what = loss.stopped
                        ? Words{"Startup.k_FolderTakenRemovedStopped",
@@ -402,14 +402,14 @@ LostFolderWords wordsOfALostFolder(const FolderLoss& loss, const QString& folder
                   {other, folder}};
         // Only what this user can do: go on in a copy of their own, or wait for the
         // other user's.
-        if (by.pid > 0 && loss.user.isEmpty())
+        if ((to.number > 0 || to.seen > 0) && to.user.isEmpty())
             advice = {"Startup.k_FolderTakenOwnAdvice", "Quit this copy and go on in the other.",
                       {}};
-        else if (!loss.user.isEmpty())
+        else if (!to.user.isEmpty())
             advice = {"Startup.k_FolderTakenOtherUsersAdvice",
                       "Quit this copy; once the user %1 has quit theirs, start the program "
                       "again to save settings there.",
-                      {loss.user}};
+                      {to.user}};
     }
     const Words savesNothing{"Startup.k_FolderTakenSavesNothing",
                              "This copy saves no settings from now on, so that it does not "

@@ -63,15 +63,15 @@ Named copy(const LockHolder& holder)
 // version's) by their host.
 bool writtenThisBoot(const HolderLines& lines, const ThisCopy& self)
 {
-    if (!lines.boot.isEmpty() && !self.boot.isEmpty()) return lines.boot == self.boot;
-    return lines.host == self.host;
+    if (!lines.who.boot.isEmpty() && !self.boot.isEmpty()) return lines.who.boot == self.boot;
+    return lines.who.host == self.host;
 }
 
 // Their number is one of this start's process namespace.
 bool numberHoldsHere(const HolderLines& lines, const ThisCopy& self)
 {
-    return lines.pidNamespace == 0 || self.pidNamespace == 0 ||
-           lines.pidNamespace == self.pidNamespace;
+    return lines.who.pidNamespace == 0 || self.pidNamespace == 0 ||
+           lines.who.pidNamespace == self.pidNamespace;
 }
 
 // Whom the lines name. A process is the copy that wrote them only where all they tell
@@ -98,7 +98,7 @@ Named judge(const Facts& f)
     if (!writtenThisBoot(lines, self)) {
         // Another boot's process is gone, whatever has its number now; one of another
         // computer cannot be seen from here.
-        return !lines.boot.isEmpty() && !self.boot.isEmpty() && lines.host == self.host
+        return !lines.who.boot.isEmpty() && !self.boot.isEmpty() && lines.who.host == self.host
                    ? named(Kind::Nobody)
                    : named(Kind::Unproven, Apart::Afar);
     }
@@ -108,28 +108,31 @@ Named judge(const Facts& f)
         // this process, whose own number there may be the same (1 in each sandbox) and
         // whose start the same tick where two started at one instant.
         for (const LockHolder& holder : f.table)
-            if (holder.exclusive && holder.thisProgram && holder.process > 0 &&
-                holder.process != self.pid && lines.exact() &&
-                holder.ownNumber == lines.pid && holder.started == lines.started)
+            if (holder.exclusive && holder.thisProgram && holder.who.seen > 0 &&
+                holder.who.seen != self.seen && lines.who.exact() &&
+                holder.who.number == lines.who.number && holder.who.started == lines.who.started)
                 return copy(holder);
         return named(Kind::Unproven, Apart::Namespace);
     }
-    if (lines.pid == self.pid)
-        return !lines.exact() || lines.started == self.started ? named(Kind::Self)
+    if (lines.who.number == self.number)
+        return !lines.who.exact() || lines.who.started == self.started ? named(Kind::Self)
                                                                : named(Kind::Nobody);
     const NamedProcess& process = f.named;
     if (!process.runs) return named(Kind::Nobody);
-    const LockHolder holder{lines.pid, true, process.thisProgram, process.user};
+    LockHolder holder;
+    holder.who = process.who;
+    holder.who.seen = lines.who.number;
+    holder.thisProgram = process.thisProgram;
     // An older version's lines, the number alone: gone, or another program's now, it
     // names no copy; a copy of this program, of any user, is never taken for none, nor
     // is a process whose program the system hides.
-    if (!lines.exact())
+    if (!lines.who.exact())
         return process.thisProgram   ? copy(holder)
-               : process.started == 0 ? named(Kind::Unproven, Apart::Hidden)
+               : process.who.started == 0 ? named(Kind::Unproven, Apart::Hidden)
                                       : named(Kind::Nobody);
     // A process the system does not show whole cannot be told from the one named.
-    if (process.started == 0) return named(Kind::Unproven, Apart::Hidden);
-    if (process.started != lines.started || !process.thisProgram) return named(Kind::Nobody);
+    if (process.who.started == 0) return named(Kind::Unproven, Apart::Hidden);
+    if (process.who.started != lines.who.started || !process.thisProgram) return named(Kind::Nobody);
     return copy(holder);
 }
 
@@ -146,10 +149,10 @@ Named judge(const Facts& f)
 // flocks listed, nothing tells.
 bool holdsAnother(const Facts& f, const LockHolder& copy)
 {
-    if (copy.process <= 0) return false;
+    if (copy.who.seen <= 0) return false;
     std::vector<LockPlace> theirs;
     for (const LockHolder& holder : f.table)
-        if (holder.process == copy.process && holder.exclusive) theirs.push_back(holder.place);
+        if (holder.who.seen == copy.who.seen && holder.exclusive) theirs.push_back(holder.place);
     const bool ownFlock =
         f.lock.exclusive == Answer::Locked || f.lock.shared == Answer::Locked;
     const LockPlace& ours = f.ours;
@@ -214,8 +217,8 @@ Decision ending(const Facts& f, Claim claim, qint64 process, const Words& why = 
 {
     Decision d = stepped(Step::End);
     d.claim = claim;
-    d.process = process;
-    d.host = f.lines.host.isEmpty() ? f.self.host : f.lines.host;
+    d.holder.seen = process;
+    d.holder.host = f.lines.who.host.isEmpty() ? f.self.host : f.lines.who.host;
     d.why = why;
     return d;
 }
@@ -229,19 +232,19 @@ Decision heldBy(const Facts& f, const LockHolder* listed, const Words& why)
 {
     Decision d;
     const LockHolder holder = listed ? *listed : LockHolder{};
-    if (listed && holder.hidden && (holder.process > 0 || f.lines.pid <= 0)) {
-        d = ending(f, Claim::HiddenHolder, holder.process, why);
-    } else if (holder.process <= 0 && f.lines.pid <= 0) {
+    if (listed && holder.hidden && (holder.who.seen > 0 || f.lines.who.number <= 0)) {
+        d = ending(f, Claim::HiddenHolder, holder.who.seen, why);
+    } else if (holder.who.seen <= 0 && f.lines.who.number <= 0) {
         d = ending(f, Claim::NotSeen, 0, why);
     } else if (holder.thisProgram) {
-        d = ending(f, holder.user.isEmpty() ? Claim::NotReached : Claim::OfAnotherUser,
-                   holder.process, why);
+        d = ending(f, holder.who.user.isEmpty() ? Claim::NotReached : Claim::OfAnotherUser,
+                   holder.who.seen, why);
     } else {
-        d = ending(f, holder.user.isEmpty() ? Claim::NotACopy : Claim::NotACopyOfAnotherUser,
-                   holder.process, why);
+        d = ending(f, holder.who.user.isEmpty() ? Claim::NotACopy : Claim::NotACopyOfAnotherUser,
+                   holder.who.seen, why);
     }
-    d.host = f.self.host;
-    d.user = holder.user;
+    d.holder.host = f.self.host;
+    d.holder.user = holder.who.user;
     return d;
 }
 
@@ -279,13 +282,13 @@ Decision askedOrNamed(const Facts& f, qint64 process, const QString& user)
         // work is done. This start waits for the lock, and runs.
         if (!f.endWaitOver) return stepped(Step::AwaitEnd);
         Decision d = ending(f, Claim::StillQuitting, process);
-        d.user = user;
+        d.holder.user = user;
         return d;
     }
     if (!user.isEmpty()) {
         // Its socket is that user's: only that user can quit it.
         Decision d = ending(f, Claim::OfAnotherUser, process);
-        d.user = user;
+        d.holder.user = user;
         return d;
     }
     if (!lines.noSocket.isEmpty())
@@ -295,7 +298,7 @@ Decision askedOrNamed(const Facts& f, qint64 process, const QString& user)
         return ending(f, Claim::NotReached, process, because(Reason::NotToldWhereItListens));
     }
     const SocketFacts& s = f.socket;
-    const qint64 reached = s.answeredBy > 0 ? s.answeredBy : process;
+    const qint64 reached = s.peer.seen > 0 ? s.peer.seen : process;
     switch (askedHere(f)) {
     case Asked::NotAsked:
         return stepped(Step::Ask);
@@ -328,9 +331,9 @@ Decision askedOrNamed(const Facts& f, qint64 process, const QString& user)
 Decision acrossNamespaces(const Facts& f, const LockHolder* exclusive, qint64 seenHere)
 {
     using Owner = SocketFacts::Owner;
-    if (exclusive && exclusive->process > 0) {
+    if (exclusive && exclusive->who.seen > 0) {
         if (exclusive->thisProgram && !exclusive->hidden)
-            return askedOrNamed(f, exclusive->process, exclusive->user);
+            return askedOrNamed(f, exclusive->who.seen, exclusive->who.user);
         // Not a copy (or its user hidden): named once a copy would have written its lines.
         if (!f.answerWaitOver) return stepped(Step::Wait);
         return heldBy(f, exclusive, {});
@@ -342,7 +345,7 @@ Decision acrossNamespaces(const Facts& f, const LockHolder* exclusive, qint64 se
     if (f.lines.quitting) return askedOrNamed(f, seenHere, {});
     if (!f.answerWaitOver) return stepped(Step::Wait);
     Decision d = ending(f, Claim::HiddenHolder, seenHere);
-    d.host = f.self.host;
+    d.holder.host = f.self.host;
     return d;
 }
 
@@ -353,11 +356,11 @@ Decision holder(const Facts& f, const Named& n, bool& shared)
 {
     const HolderLines& lines = f.lines;
     const std::vector<LockHolder> listed = onThisFile(f);
-    const qint64 namedHere = n.kind == Named::Kind::Copy ? n.copy.process : lines.pid;
+    const qint64 namedHere = n.kind == Named::Kind::Copy ? n.copy.who.seen : lines.who.number;
     // The first exclusive entry tied to the file, else of those that may be another
     // file's the one the lines name, else the first.
     const auto rank = [&](const LockHolder& holder) {
-        return holder.tied ? 2 : holder.process > 0 && holder.process == namedHere ? 1 : 0;
+        return holder.tied ? 2 : holder.who.seen > 0 && holder.who.seen == namedHere ? 1 : 0;
     };
     const LockHolder* exclusive = nullptr;
     for (const LockHolder& holder : listed)
@@ -369,7 +372,7 @@ Decision holder(const Facts& f, const Named& n, bool& shared)
         const LockHolder* any = exclusive ? exclusive : listed.empty() ? nullptr : &listed[0];
         shared = any && !any->exclusive;
         if (any && any->thisProgram && !f.answerWaitOver) return stepped(Step::Wait);
-        if (any && (any->process > 0 || any->hidden))
+        if (any && (any->who.seen > 0 || any->hidden))
             return heldBy(f, any, because(Reason::LinesUnreadable, {lines.unread}));
         return heldBy(f, nullptr, because(Reason::LinesUnreadableNoHolder, {lines.unread}));
     }
@@ -380,7 +383,7 @@ Decision holder(const Facts& f, const Named& n, bool& shared)
         // here does not list, nothing tells whether one does: run saving nothing.
         if (!f.answerWaitOver) return stepped(Step::Wait);
         const Words why = because(Reason::LinesNotWhole);
-        if (exclusive && exclusive->tied && (exclusive->process > 0 || exclusive->hidden))
+        if (exclusive && exclusive->tied && (exclusive->who.seen > 0 || exclusive->hidden))
             return heldBy(f, exclusive, why);
         if (!f.ours.locksListedHere)
             return ending(f, Claim::Unguarded, 0, because(Reason::LinesNotWholeOnASharedDisk));
@@ -392,19 +395,19 @@ Decision holder(const Facts& f, const Named& n, bool& shared)
         // holds one for a moment while it puts a file of its own in place.
         const LockHolder& first = listed.front();
         shared = true;
-        if (first.process > 0 && !first.thisProgram) return heldBy(f, &first, {});
+        if (first.who.seen > 0 && !first.thisProgram) return heldBy(f, &first, {});
         if (!f.answerWaitOver) return stepped(Step::Wait);
         return heldBy(f, &first,
-                      because(Reason::HeldSharedByAStart, {QString::number(first.process)}));
+                      because(Reason::HeldSharedByAStart, {QString::number(first.who.seen)}));
     }
-    const qint64 lockedBy = exclusive ? exclusive->process : 0;
+    const qint64 lockedBy = exclusive ? exclusive->who.seen : 0;
     const bool afar = n.kind == Named::Kind::Unproven && n.apart == Named::Apart::Afar;
     // A lock held over a shared folder from another computer (the system here names
     // no holder): no socket reaches it.
-    if (afar && lockedBy == 0) return ending(f, Claim::OnAnotherHost, lines.pid);
+    if (afar && lockedBy == 0) return ending(f, Claim::OnAnotherHost, lines.who.number);
     // Held by a process of this computer the system does not show, the lines naming
     // none: named as that, once a copy would have written them.
-    if (exclusive && exclusive->hidden && lines.pid <= 0) {
+    if (exclusive && exclusive->hidden && lines.who.number <= 0) {
         if (!f.answerWaitOver) return stepped(Step::Wait);
         return heldBy(f, exclusive, {});
     }
@@ -414,22 +417,22 @@ Decision holder(const Facts& f, const Named& n, bool& shared)
         return heldBy(f, nullptr, because(Reason::NoHolderNoLines));
     }
     if (n.kind == Named::Kind::Unproven && !afar)
-        return acrossNamespaces(f, exclusive, n.apart == Named::Apart::Hidden ? lines.pid : 0);
+        return acrossNamespaces(f, exclusive, n.apart == Named::Apart::Hidden ? lines.who.number : 0);
     // The copy the lines name holds it, where the table names no other holder.
-    if (n.kind == Named::Kind::Copy && (lockedBy == 0 || lockedBy == n.copy.process))
-        return askedOrNamed(f, n.copy.process, n.copy.user);
+    if (n.kind == Named::Kind::Copy && (lockedBy == 0 || lockedBy == n.copy.who.seen))
+        return askedOrNamed(f, n.copy.who.seen, n.copy.who.user);
     // The table shows the very process the lines name, of this boot and namespace,
     // holding the file: the lines are its own, whatever file it runs (an older version
     // installed elsewhere; this process by another open file), and it is asked or named
     // as the copy. An older version's lines carry no boot: written in a container with
     // a host name of its own, they are still that process's.
-    if (lockedBy > 0 && lockedBy == lines.pid &&
+    if (lockedBy > 0 && lockedBy == lines.who.number &&
         (lines.form == Form::Older || writtenThisBoot(lines, f.self)) &&
         numberHoldsHere(lines, f.self)) {
         // Gone by the time its own process was read: it ended between the two reads
         // (its quit), so the lock is looked at again rather than named held.
         if (!f.named.runs && !f.answerWaitOver) return stepped(Step::Wait);
-        return askedOrNamed(f, lockedBy, exclusive->user);
+        return askedOrNamed(f, lockedBy, exclusive->who.user);
     }
     // What the system says of the lock outweighs the lines: they are not the holder's
     // where it names another process (or names one while they name none, or another
@@ -437,13 +440,13 @@ Decision holder(const Facts& f, const Named& n, bool& shared)
     // only once the holder has had its while to write what it tells (a copy that took
     // the lock a moment ago, or writes back lines written over).
     if (!f.answerWaitOver) return stepped(Step::Wait);
-    const QString said = QString::number(lines.pid), holding = QString::number(lockedBy);
+    const QString said = QString::number(lines.who.number), holding = QString::number(lockedBy);
     const Words why =
-        lines.pid <= 0 ? because(Reason::NotToldMayBeStopped, {holding})
-        : afar         ? because(Reason::LinesOfAnotherComputer, {said, lines.host, holding})
-                       : because(Reason::LinesOfAnotherProcess, {said, lines.host, holding});
+        lines.who.number <= 0 ? because(Reason::NotToldMayBeStopped, {holding})
+        : afar         ? because(Reason::LinesOfAnotherComputer, {said, lines.who.host, holding})
+                       : because(Reason::LinesOfAnotherProcess, {said, lines.who.host, holding});
     Decision d = heldBy(f, exclusive, why);
-    d.named = lines.pid;
+    d.named = lines.who.number;
     return d;
 }
 
@@ -513,7 +516,7 @@ Decision whenFree(const Facts& f, const Named& n, bool exclusive)
         // their own files, this start's free one among them, it holds another.
         if (n.apart == Named::Apart::Hidden) {
             LockHolder hidden;
-            hidden.process = f.lines.pid;
+            hidden.who.seen = f.lines.who.number;
             if (!f.ours.tellsFilesApart() || !holdsAnother(f, hidden)) return claimed(f, n, true);
             break;
         }
@@ -611,7 +614,7 @@ bool over(const Facts& f, const KeepWait& wait, qint64 ms) { return f.keep.now -
 bool shownHeld(const Facts& f)
 {
     return std::ranges::any_of(f.table, [&](const LockHolder& holder) {
-        return holder.onThisFile && holder.exclusive && holder.process != f.self.pid;
+        return holder.onThisFile && holder.exclusive && holder.who.seen != f.self.seen;
     });
 }
 
@@ -632,11 +635,11 @@ Kept givenUp(const Facts& f, const Named& n, bool inPlace = false)
     Kept d = keepStep(KeepStep::GiveUp);
     d.inPlace = inPlace;
     if (n.kind == Named::Kind::Copy) {
-        d.process = n.copy.process;
-        d.user = n.copy.user;
+        d.holder.seen = n.copy.who.seen;
+        d.holder.user = n.copy.who.user;
     } else if (n.kind == Named::Kind::Unproven && n.apart == Named::Apart::Afar) {
-        d.process = f.lines.pid;
-        d.host = f.lines.host;
+        d.holder.seen = f.lines.who.number;
+        d.holder.host = f.lines.who.host;
     }
     return d;
 }

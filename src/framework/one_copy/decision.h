@@ -63,12 +63,11 @@ enum class Claim {
 
 // How a running copy lost its lock file to another copy's.
 struct FolderLoss {
-    HolderLines by;    // what the file now at its place tells (by.unread: not readable)
-    QString user;      // that copy's user (or the unreadable file's owner) where another
-                       // user's, "" otherwise
-    // That copy's number as this copy sees it (another computer's: its number there),
-    // 0 where this copy cannot see it (a copy of another process namespace).
-    qint64 process = 0;
+    // That copy, as the file now at its place names it and as this copy sees it (seen
+    // 0: it cannot; another computer's: its number there); its user where another
+    // user's, or the owner of a file this copy may not read.
+    CopyIdentity to;
+    QString unread;        // the file at its place cannot be read: why
     bool removed = false;  // this copy's file was removed and could not be made again
     bool stopped = false;  // this copy was stopped meanwhile
     // That copy wrote its lines over this copy's in this copy's own file, which
@@ -123,9 +122,8 @@ struct StartDecision {
     };
     Step step = Step::Wait;
     Claim claim = Claim::Runs;  // End
-    qint64 process = 0;  // End: the holder named (its number here, 0 where unseen)
-    QString host;        // End: the computer it runs on
-    QString user;        // End: its user where another user's
+    // End: the holder named, as this start sees it (seen 0: unseen), on `host`.
+    CopyIdentity holder;
     qint64 named = 0;    // End (NotACopy): the process the lines name, 0 for none
     Words why;           // Unguarded, End (NotReached, NotSeen): why
     QString owner;       // Unguarded: the user whose lock file stands in the way
@@ -148,12 +146,9 @@ struct KeepDecision {
         CannotKeep,      // nothing can be done now (why); looked at again at a change
     };
     Step step = Step::Keep;
-    // GiveUp: the copy the lines name, where they name one that runs, by its number as
-    // this process sees it (another computer's by its number there, with `host`), 0
-    // where this process cannot see it; its user where another user's.
-    qint64 process = 0;
-    QString host;
-    QString user;
+    // GiveUp: the copy the lines name, as this process sees it (another computer's by
+    // its number there; seen 0 where this process cannot see it).
+    CopyIdentity holder;
     Words why;  // CannotKeep
     // TakeBack: the lines named a live copy whose flock lies on another file.
     bool namedHoldsAnother = false;

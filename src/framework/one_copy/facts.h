@@ -36,29 +36,43 @@ struct LockPlace {
     bool operator==(const LockPlace&) const = default;
 };
 
+// Who a copy is, taken from its lines (as they tell it), a lock-table row or the
+// socket's peer (as the system here shows it): the boot, the process namespace, its
+// number there and its start name its process alone; `seen`, `user` and `host` are
+// what the words say of it.
+struct CopyIdentity {
+    qint64 number = 0;         // its number in the namespace it runs in, 0: not told
+    QString host = {};         // the host its lines say
+    qint64 started = 0;        // when it started (clock ticks since the boot), 0: not told
+    QString boot = {};         // the boot's id, "": not told
+    quint64 pidNamespace = 0;  // the inode /proc/PID/ns/pid names, 0: not told
+    QString user = {};         // its user's name where another user's (this copy: its own)
+    qint64 seen = 0;           // its number as this process sees it, 0: none it can see
+    // It names its process exactly (not by its number alone).
+    bool exact() const { return started > 0 && !boot.isEmpty(); }
+    bool operator==(const CopyIdentity&) const = default;
+};
+
+// This process, as its lock file's lines name it (`seen` and `number` its own number).
+using ThisCopy = CopyIdentity;
+
 // One flock of the system's lock table, and its holder as the system tells it. The
 // table lists only locks taken on this computer: an entry's holder runs here, whether
 // or not the system shows it to this user.
 struct LockHolder {
-    qint64 process = 0;     // its number here; 0: the table names none that runs (hidden)
+    CopyIdentity who;       // who.seen 0: the table names none that runs (hidden)
     bool exclusive = true;  // exclusive (a running copy's), or shared
     bool thisProgram = false;  // the process runs this program
-    QString user;           // its user's name where that is another user, else ""
     // Listed on the lock file's device and inode, and tied to this very file: those
     // name this file alone, or the holder's open files carry it. Not so where another
     // file may share the numbers and the system does not show this user the holder's
     // open files (another user's process on a btrfs subvolume or a mirror).
     bool tied = true;
-    // The system does not show this user whose process it is: none named in the
-    // table, or one whose user it hides.
+    // The system does not show this user whose process it is.
     bool hidden = false;
     // Listed on the lock file's device and inode; else a flock of a copy of this
     // program on another file, listed for where it lies.
     bool onThisFile = true;
-    // Its number in the process namespace it runs in (the last of /proc/PID/status's
-    // NSpid), and when it started (clock ticks since the boot): 0 where not told.
-    qint64 ownNumber = 0;
-    qint64 started = 0;
     LockPlace place = {};  // where the table places it
     bool operator==(const LockHolder&) const = default;
 };
@@ -75,34 +89,13 @@ struct HolderLines {
         Unread,  // a file this user may not open (`unread` says why)
     };
     Form form = Form::None;
-    qint64 pid = 0;
-    QString host;
+    CopyIdentity who;  // number, host, namespace; start and boot where this version's
     QString socket;    // where it listens, "" while it does not (yet)
     QString noSocket;  // why it cannot listen
     bool quitting = false;
-    // When its process started (clock ticks since the boot) and the boot's id: with
-    // the number, they name that process alone. An older version writes neither.
-    qint64 started = 0;
-    QString boot;
-    // The process namespace the number holds in (the inode /proc/PID/ns/pid names),
-    // 0 where the lines do not say (an older version's).
-    quint64 pidNamespace = 0;
     QString unread;
-    bool known() const { return pid > 0 && !host.isEmpty(); }
-    // They name their process exactly (not by its number alone).
-    bool exact() const { return started > 0 && !boot.isEmpty(); }
+    bool known() const { return who.number > 0 && !who.host.isEmpty(); }
     bool operator==(const HolderLines&) const = default;
-};
-
-// This process, as its lock file's lines name it.
-struct ThisCopy {
-    qint64 pid = 0;
-    QString host;
-    qint64 started = 0;        // 0: the system does not tell
-    QString boot;              // "": the system does not tell
-    quint64 pidNamespace = 0;  // 0: the system does not tell
-    QString user = {};         // its user's name
-    bool operator==(const ThisCopy&) const = default;
 };
 
 // What the system of this computer tells of the process whose number the lines give,
@@ -110,8 +103,7 @@ struct ThisCopy {
 struct NamedProcess {
     bool runs = false;         // a process of that number runs (of any user)
     bool thisProgram = false;  // it runs this program
-    QString user;              // its user's name where another user's, else ""
-    qint64 started = 0;        // when it started, 0 where the system does not tell
+    CopyIdentity who;          // who.started 0: the system does not tell
     bool operator==(const NamedProcess&) const = default;
 };
 
@@ -169,7 +161,7 @@ struct SocketFacts {
     QString socket;  // the socket asked (the lines' then)
     Asked asked = Asked::NotAsked;
     Failure failure = Failure::None;
-    qint64 answeredBy = 0;  // the process that took the connection, 0: not seen here
+    CopyIdentity peer;  // the process that took the connection (seen 0: not seen here)
     // Whose the socket's folder is, which a copy makes for its user alone.
     enum class Owner { Unknown, ThisUser, AnotherUser };
     Owner owner = Owner::Unknown;

@@ -8,19 +8,17 @@ void HolderWaits::heldAt(const OneCopyFacts& f, std::int64_t now)
 {
     bool another = answerSince_ < 0;
     for (const LockHolder& holder : f.table) {
-        if (!holder.onThisFile || !holder.exclusive || holder.process <= 0) continue;
-        if (holder.process != locked_ || holder.started != lockedStarted_) {
-            locked_ = holder.process;
-            lockedStarted_ = holder.started;
+        if (!holder.onThisFile || !holder.exclusive || holder.who.seen <= 0) continue;
+        if (holder.who.seen != locked_.seen || holder.who.started != locked_.started) {
+            locked_ = holder.who;
             another = true;
         }
         break;
     }
     const HolderLines& l = f.lines;
     const bool whole = l.form == HolderLines::Form::Whole || l.form == HolderLines::Form::Older;
-    const Named named{l.pid, l.started, l.pidNamespace, l.boot, l.host};
-    if (whole && l.known() && named != named_) {
-        named_ = named;
+    if (whole && l.known() && l.who != named_) {
+        named_ = l.who;
         another = true;
     }
     if (!another) return;

@@ -32,24 +32,14 @@ public:
     std::int64_t endLeft(std::int64_t now) const { return left(endSince_, endMs_, now); }
 
 private:
-    // Who the lines name, all they tell of it.
-    struct Named {
-        qint64 pid = 0;
-        qint64 started = 0;
-        quint64 pidNamespace = 0;
-        QString boot;
-        QString host;
-        bool operator==(const Named&) const = default;
-    };
     static std::int64_t left(std::int64_t since, int whileMs, std::int64_t now);
 
     int answerMs_;
     int endMs_;
     std::int64_t answerSince_ = -1;  // -1: not begun
     std::int64_t endSince_ = -1;
-    qint64 locked_ = 0;  // the lock table's holder of the file, by its number here
-    qint64 lockedStarted_ = 0;
-    Named named_;
+    CopyIdentity locked_;  // the lock table's holder of the file, as seen here
+    CopyIdentity named_;   // the copy the lines name, all they tell of it
 };
 
 }  // namespace fw

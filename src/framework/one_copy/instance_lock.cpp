@@ -104,7 +104,7 @@ void dropOwnLock(std::vector<LockHolder>& table, bool exclusive)
 {
     const qint64 self = QCoreApplication::applicationPid();
     const auto own = std::ranges::find_if(table, [&](const LockHolder& holder) {
-        return holder.onThisFile && holder.process == self && holder.exclusive == exclusive;
+        return holder.onThisFile && holder.who.seen == self && holder.exclusive == exclusive;
     });
     if (own != table.end()) table.erase(own);
 }
@@ -236,7 +236,7 @@ OneCopyFacts InstanceLock::observe(const QByteArray& path, const QByteArray& lin
     } else {
         lock.opened = Opened::Refused;
     }
-    if (facts.lines.pid > 0) facts.named = namedProcess(facts.lines.pid);
+    if (facts.lines.who.number > 0) facts.named = namedProcess(facts.lines.who.number);
     // The answer at the socket asked the look before (the decision believes it only
     // where these lines name that socket), and whose folder the one they name is.
     facts.socket = claiming.socket;
@@ -532,15 +532,16 @@ InstanceLock::Loss InstanceLock::lossTo(const HolderLines& lines, int fd,
                                         const KeepDecision& decision) const
 {
     Loss loss;
-    loss.by = lines;
+    loss.to = lines.who;
     loss.removed = removedSeen_;
-    // The copy the decision found the lines naming, with its user as the system shows
-    // it; otherwise the user whose file it is.
-    loss.process = decision.process;
+    // The copy the decision found the lines naming, as this copy sees it, with its
+    // user as the system shows it; otherwise the user whose file it is.
+    loss.to.seen = decision.holder.seen;
+    loss.to.user.clear();
     struct stat taken {};
-    if (decision.process > 0) loss.user = decision.user;
+    if (decision.holder.seen > 0) loss.to.user = decision.holder.user;
     else if (::fstat(fd, &taken) == 0 && taken.st_uid != ::getuid())
-        loss.user = userName(taken.st_uid);
+        loss.to.user = userName(taken.st_uid);
     return loss;
 }
 
@@ -561,12 +562,13 @@ void InstanceLock::readFile(int fd, OneCopyFacts& facts, bool held) const
     // This copy's own lines in the file it holds, at every look (every change in its
     // socket's folder), ask the system nothing more.
     const HolderLines& lines = facts.lines;
-    if (held && lines.form == HolderLines::Form::Whole && lines.pid == facts.self.pid &&
-        lines.started == facts.self.started && lines.pidNamespace == facts.self.pidNamespace)
+    if (held && lines.form == HolderLines::Form::Whole && lines.who.number == facts.self.number &&
+        lines.who.started == facts.self.started &&
+        lines.who.pidNamespace == facts.self.pidNamespace)
         return;
     facts.ours = lockPlaceOf(fd);
     facts.table = lockTable(fd, true);
-    if (lines.pid > 0) facts.named = namedProcess(lines.pid);
+    if (lines.who.number > 0) facts.named = namedProcess(lines.who.number);
 }
 
 void InstanceLock::lookAtThePlace(OneCopyFacts& facts, PlaceLook& place) const
@@ -589,7 +591,7 @@ void InstanceLock::lookAtThePlace(OneCopyFacts& facts, PlaceLook& place) const
     facts.lock = {};
     readFile(place.fd, facts, false);
     const bool shown = std::ranges::any_of(facts.table, [&](const LockHolder& holder) {
-        return holder.onThisFile && holder.exclusive && holder.process != facts.self.pid;
+        return holder.onThisFile && holder.exclusive && holder.who.seen != facts.self.seen;
     });
     if (!shown) facts.lock.exclusive = lockAnswer(place.fd, LOCK_EX, facts.lock.lockWhy);
 }
@@ -625,13 +627,14 @@ InstanceLock::Loss InstanceLock::lossAt(const OneCopyFacts& facts,
         return lossTo(facts.lines, place.fd, decision);
     // A file this user may not read: not this copy's, and what it tells unknown.
     Loss loss;
-    loss.by.unread = place.why;
-    if (place.there.st_uid != ::getuid()) loss.user = userName(place.there.st_uid);
+    loss.unread = place.why;
+    if (place.there.st_uid != ::getuid()) loss.to.user = userName(place.there.st_uid);
     for (const LockHolder& holder : locksOnPath(QFile::encodeName(file_).constData())) {
-        if (!holder.exclusive || holder.process <= 0) continue;
-        loss.by.pid = loss.process = holder.process;
-        loss.by.host = thisHost();
-        if (!holder.user.isEmpty()) loss.user = holder.user;
+        if (!holder.exclusive || holder.who.seen <= 0) continue;
+        const QString owner = loss.to.user;
+        loss.to = holder.who;
+        loss.to.host = thisHost();
+        if (loss.to.user.isEmpty()) loss.to.user = owner;
         break;
     }
     return loss;

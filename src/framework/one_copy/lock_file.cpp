@@ -162,7 +162,7 @@ std::vector<LockHolder> othersOf(const std::vector<LockHolder>& locks)
 {
     std::vector<LockHolder> others;
     for (const LockHolder& holder : locks)
-        if (holder.exclusive && holder.process != systemView().pid())
+        if (holder.exclusive && holder.who.seen != systemView().pid())
             others.push_back(holder);
     return others;
 }

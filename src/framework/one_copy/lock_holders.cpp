@@ -146,11 +146,11 @@ private:
     bool found_ = false;
 };
 
-// The fields after `key` ("Uid:") on its line of /proc/PID/status, none where the
-// system does not tell.
-QList<QByteArray> statusFields(qint64 process, const QByteArray& key)
+// The fields after `key` ("Uid:") on its line of `status` (/proc/PID/status's lines),
+// none where the system does not tell.
+QList<QByteArray> statusFields(const QList<QByteArray>& status, const QByteArray& key)
 {
-    for (const QByteArray& line : linesOfFile(QStringLiteral("/proc/%1/status").arg(process)))
+    for (const QByteArray& line : status)
         if (line.startsWith(key)) return line.mid(key.size()).simplified().split(' ');
     return {};
 }
@@ -280,10 +280,6 @@ std::vector<LockHolder> tableOf(int folder, const char* at, int flags, const Fil
         holder.onThisFile = onThisFile;
         holder.tied = onThisFile && (file.inodesNameOneFile ||
                                      (runs && tiedByTheHolder(process, fields[4], file)));
-        if (runs) {
-            holder.ownNumber = ownNumberOf(process);
-            holder.started = processStartTime(process);
-        }
         holder.place = placeOf(fields[4], runs ? process : 0, mounts);
         found.push_back(holder);
     }
@@ -355,13 +351,6 @@ bool processRuns(qint64 process)
     return processStateOf(reads).runs;
 }
 
-bool userOfProcess(qint64 process, uid_t& user)
-{
-    bool read = false;
-    user = static_cast<uid_t>(statusFields(process, "Uid:").value(0).toUInt(&read));
-    return read;
-}
-
 QString userName(uid_t user)
 {
     return systemView().userNamed(user).value_or(QString::number(user));
@@ -410,6 +399,24 @@ QString bootId()
     });
 }
 
+CopyIdentity identityOf(qint64 process, const QByteArray& stat, bool* userTold)
+{
+    CopyIdentity who;
+    who.seen = process;
+    who.started = processStateOf({true, stat, false}).started;
+    const QList<QByteArray> status = linesOfFile(QStringLiteral("/proc/%1/status").arg(process));
+    // "NSpid:\t12326\t1": from the namespace of the /proc read, inward.
+    const QList<QByteArray> numbers = statusFields(status, "NSpid:");
+    who.number = numbers.isEmpty() ? 0 : numbers.last().toLongLong();
+    bool told = false;
+    const auto user = static_cast<uid_t>(statusFields(status, "Uid:").value(0).toUInt(&told));
+    if (told && user != systemView().uid()) who.user = userName(user);
+    if (userTold) *userTold = told;
+    return who;
+}
+
+CopyIdentity identityOf(qint64 process) { return identityOf(process, statOf(process), nullptr); }
+
 NamedProcess namedProcess(qint64 process)
 {
     if (process <= 0) return {};
@@ -422,22 +429,11 @@ NamedProcess namedProcess(qint64 process)
     reads.stat = statOf(process);
     NamedProcess named;
     named.thisProgram = runsThisProgram(process);
-    uid_t user = 0;
-    const bool told = userOfProcess(process, user);
+    named.who = identityOf(process, reads.stat, nullptr);
     reads.endedSince = held.ended();
-    const ProcessState state = processStateOf(reads);
-    if (!state.runs) return {};
+    if (!processStateOf(reads).runs) return {};
     named.runs = true;
-    named.started = state.started;
-    if (told && user != systemView().uid()) named.user = userName(user);
     return named;
-}
-
-qint64 ownNumberOf(qint64 process)
-{
-    // "NSpid:\t12326\t1": from the namespace of the /proc read, inward.
-    const QList<QByteArray> numbers = statusFields(process, "NSpid:");
-    return numbers.isEmpty() ? 0 : numbers.last().toLongLong();
 }
 
 ThisCopy thisCopy(const QString& host, qint64 started)
@@ -445,20 +441,21 @@ ThisCopy thisCopy(const QString& host, qint64 started)
     // Named once: a copy looks at every change in its socket's folder, and the user
     // database may be a network's.
     const QString user = keptForTheView([] { return userName(systemView().uid()); });
-    return {systemView().pid(), host, started, bootId(), pidNamespace(), user};
+    const qint64 pid = systemView().pid();
+    return {pid, host, started, bootId(), pidNamespace(), user, pid};
 }
 
 LockHolder holderFacts(qint64 process, bool exclusive)
 {
     LockHolder holder;
-    holder.process = process;
+    holder.who.seen = process;
     holder.exclusive = exclusive;
     holder.hidden = process <= 0;
     if (process <= 0) return holder;
     holder.thisProgram = runsThisProgram(process);
-    uid_t user = 0;
-    if (!userOfProcess(process, user)) holder.hidden = true;
-    else if (user != systemView().uid()) holder.user = userName(user);
+    bool told = false;
+    holder.who = identityOf(process, statOf(process), &told);
+    holder.hidden = !told;
     return holder;
 }
 

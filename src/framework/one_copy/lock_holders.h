@@ -66,9 +66,6 @@ ProcessState processStateOf(const ProcessReads& reads);
 // Whether the process runs (of any user): not once it has ended, its parent yet to
 // reap it.
 bool processRuns(qint64 process);
-// The user a process of this computer runs as; false when the system does not tell
-// (the process is gone or hidden).
-bool userOfProcess(qint64 process, uid_t& user);
 // The user's name, or its number where it has none.
 QString userName(uid_t user);
 // Whether a process of this computer runs this program: its executable is this
@@ -78,10 +75,13 @@ bool runsThisProgram(qint64 process);
 // What the system tells of `process` (0: none the table names that runs) holding a
 // lock; hidden where it names none, or hides the process's user.
 LockHolder holderFacts(qint64 process, bool exclusive);
-// Its number in the process namespace it runs in (the last of the numbers
-// /proc/PID/status's NSpid gives, from this start's namespace inward), 0 where the
-// system does not tell.
-qint64 ownNumberOf(qint64 process);
+// A process of this computer as the system shows it to this user: its number here
+// and in its own namespace (the last of /proc/PID/status's NSpid), its start (from its
+// /proc/PID/stat `stat`), its user where another user's; `userTold` false where the
+// system hides whose it is. Every process a lock-table row, lines or the socket's peer
+// name is read so.
+CopyIdentity identityOf(qint64 process, const QByteArray& stat, bool* userTold);
+CopyIdentity identityOf(qint64 process);
 // This process as its lock file's lines name it, with its user.
 ThisCopy thisCopy(const QString& host, qint64 started);
 // When `process` started, in clock ticks since the boot (/proc/PID/stat, its 22nd

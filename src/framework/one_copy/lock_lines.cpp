@@ -28,7 +28,7 @@ bool olderVersionsLines(const QByteArray& text)
 
 QByteArray linesOfThisCopy(const ThisCopy& self, const QByteArray& told)
 {
-    QByteArray lines = "pid=" + QByteArray::number(self.pid) + "\nhost=" + self.host.toUtf8() +
+    QByteArray lines = "pid=" + QByteArray::number(self.number) + "\nhost=" + self.host.toUtf8() +
                        '\n';
     // Third, always: lines cut short that hold the number, the host and one more line
     // whole hold this one, and are never taken for an older version's.
@@ -66,14 +66,14 @@ HolderLines linesOfText(QByteArray text)
         if (is < 0) continue;
         const QByteArray key = line.left(is);
         const QByteArray value = line.mid(is + 1);
-        if (key == "pid") holder.pid = value.toLongLong();
-        else if (key == "host") holder.host = QString::fromUtf8(value);
+        if (key == "pid") holder.who.number = value.toLongLong();
+        else if (key == "host") holder.who.host = QString::fromUtf8(value);
         else if (key == "socket") holder.socket = QFile::decodeName(value);
         else if (key == "nosocket") holder.noSocket = QString::fromUtf8(value);
         else if (key == "quitting") holder.quitting = value == "yes";
-        else if (key == "started") holder.started = value.toLongLong();
-        else if (key == "boot") holder.boot = QString::fromLatin1(value);
-        else if (key == "pidns") holder.pidNamespace = value.toULongLong();
+        else if (key == "started") holder.who.started = value.toLongLong();
+        else if (key == "boot") holder.who.boot = QString::fromLatin1(value);
+        else if (key == "pidns") holder.who.pidNamespace = value.toULongLong();
     }
     return holder;
 }

@@ -146,7 +146,7 @@ SingleInstance::Claim SingleInstance::claim()
         if (decision.step == Step::AwaitEnd && waits.quittingAt(clock.now()))
             qCInfo(instanceLog, "the copy holding the folder is quitting (process %lld); "
                                 "waiting for it to end",
-                    static_cast<long long>(lock_.facts().lines.pid));
+                    static_cast<long long>(lock_.facts().lines.who.number));
         if (decision.step == Step::End) {
             decision_ = decision;
             if (decision.claim == Claim::Unguarded) lockFailure_ = decision.why.text();
@@ -196,7 +196,7 @@ SocketFacts SingleInstance::ask(const QString& socketName, const QDeadlineTimer&
         facts.asked = Asked::OtherUser;
         return facts;
     }
-    facts.answeredBy = process;
+    facts.peer = identityOf(process);
     socket.write(instance_request::kLine);
     socket.write("\n" + instance_request::idLine(startupId_, lock_.facts().ours) + '\n');
     socket.flush();

@@ -69,15 +69,10 @@ public:
     QString lockOwner() const { return lock_.owner(); }
     // How long a later start waits for a copy that is quitting.
     int endWaitMs() const { return endWaitMs_; }
-    // After NotAnswered, NotReached, OnAnotherHost, OfAnotherUser and StillQuitting:
-    // the running copy's process, 0 when none is known, and its host. After
-    // NotACopy and NotACopyOfAnotherUser: the process holding the lock, 0 when the
-    // system does not tell.
-    qint64 runningProcess() const { return decision_.process; }
-    const QString& runningHost() const { return decision_.host; }
-    // After OfAnotherUser, NotACopyOfAnotherUser and StillQuitting (another user's
-    // copy): that user's name, "" for this user's own.
-    const QString& runningUser() const { return decision_.user; }
+    // After a claim naming a holder: the running copy (or, after NotACopy and
+    // NotACopyOfAnotherUser, the process holding the lock) as this start sees it (seen
+    // 0 when it cannot), its host, and its user where another user's.
+    const CopyIdentity& runningCopy() const { return decision_.holder; }
     // After NotACopy and NotACopyOfAnotherUser: the process the lock file names, 0
     // for none.
     qint64 namedProcess() const { return decision_.named; }
