@@ -22,7 +22,6 @@ using Place = KeepLook::Place;
 using For = KeepWait::For;
 
 
-// Whom the lines name, as the facts show it.
 struct Named {
     enum class Kind {
         Nobody,    // no lines, or lines whose process has ended or is another now
@@ -58,25 +57,19 @@ Named copy(const LockHolder& holder)
     return n;
 }
 
-// The lines were written on this computer in this boot: their boot's id is this boot's,
-// whatever their host name (a container's own); lines that carry none (an older
-// version's) by their host.
+// By boot id, whatever the host name (a container's own); an older version's lines by host.
 bool writtenThisBoot(const HolderLines& lines, const ThisCopy& self)
 {
     if (!lines.who.boot.isEmpty() && !self.boot.isEmpty()) return lines.who.boot == self.boot;
     return lines.who.host == self.host;
 }
 
-// Their number is one of this start's process namespace.
 bool numberHoldsHere(const HolderLines& lines, const ThisCopy& self)
 {
     return lines.who.pidNamespace == 0 || self.pidNamespace == 0 ||
            lines.who.pidNamespace == self.pidNamespace;
 }
 
-// Whom the lines name. A process is the copy that wrote them only where all they tell
-// is its own: this boot's id (the host name only where the lines carry none), the
-// number in the process namespace they name, its start, and this program.
 Named judge(const Facts& f)
 {
     using Kind = Named::Kind;
@@ -96,17 +89,14 @@ Named judge(const Facts& f)
     }
     if (!lines.known()) return named(Kind::Nobody);
     if (!writtenThisBoot(lines, self)) {
-        // Another boot's process is gone, whatever has its number now; one of another
-        // computer cannot be seen from here.
+        // Another boot's process is gone; another computer's cannot be seen from here.
         return !lines.who.boot.isEmpty() && !self.boot.isEmpty() && lines.who.host == self.host
                    ? named(Kind::Nobody)
                    : named(Kind::Unproven, Apart::Afar);
     }
     if (!numberHoldsHere(lines, self)) {
-        // A number of another namespace is no number here: the copy is the one the
-        // lock table shows with that number in its own namespace and that start, never
-        // this process, whose own number there may be the same (1 in each sandbox) and
-        // whose start the same tick where two started at one instant.
+        // Tied through the table by number (in its namespace) and start, never to this
+        // process: its number there may match (1 in each sandbox), its start too.
         for (const LockHolder& holder : f.table)
             if (holder.exclusive && holder.thisProgram && holder.who.seen > 0 &&
                 holder.who.seen != self.seen && lines.who.exact() &&
@@ -123,30 +113,21 @@ Named judge(const Facts& f)
     holder.who = process.who;
     holder.who.seen = lines.who.number;
     holder.thisProgram = process.thisProgram;
-    // An older version's lines, the number alone: gone, or another program's now, it
-    // names no copy; a copy of this program, of any user, is never taken for none, nor
-    // is a process whose program the system hides.
+    // An older version's lines, the number alone: a copy of this program (any user's), or a
+    // process whose program is hidden, is never taken for none.
     if (!lines.who.exact())
         return process.thisProgram   ? copy(holder)
                : process.who.started == 0 ? named(Kind::Unproven, Apart::Hidden)
                                       : named(Kind::Nobody);
-    // A process the system does not show whole cannot be told from the one named.
     if (process.who.started == 0) return named(Kind::Unproven, Apart::Hidden);
     if (process.who.started != lines.who.started || !process.thisProgram) return named(Kind::Nobody);
     return copy(holder);
 }
 
-// Whether the copy the lines name holds another folder, as the lock table places its
-// flocks. Where this look's own flock on this file (a start's, found free, or the
-// running copy's) lies on a local disk, no flock on a local disk is on this very file:
-// a copy whose flocks all lie on local disks (or that holds none) holds another
-// folder, whatever numbers the table prints (btrfs prints one device for every
-// subvolume); one with a flock on a disk that may mirror this one may hold this very
-// file through that mirror. Otherwise each of its flocks must be on a file that cannot
-// be this one: another inode of this file's device, the same numbers on a file its own
-// descriptor shows on another subvolume, or another disk where both show only their
-// own files. Reached through a disk that may be any file's mirror, or with none of its
-// flocks listed, nothing tells.
+// Whether the named copy holds another folder, by where its flocks lie. With this look's own
+// flock on a local disk, a copy whose flocks all lie on local disks holds another, whatever
+// the table's numbers (btrfs prints one device for all subvolumes). Else each flock must be on
+// a file that cannot be this one: another inode or subvolume, or another local disk.
 bool holdsAnother(const Facts& f, const LockHolder& copy)
 {
     if (copy.who.seen <= 0) return false;
@@ -189,8 +170,7 @@ Decision unguarded(const Words& why, const QString& owner = {})
     return d;
 }
 
-// Whether one of `holders` is tied to this very file: an entry that may be another
-// file's never decides whether this one is held.
+// An entry that may be another file's never decides whether this one is held.
 bool anyTied(const std::vector<LockHolder>& holders)
 {
     return std::ranges::any_of(
@@ -205,14 +185,12 @@ std::vector<LockHolder> onThisFile(const Facts& f)
     return on;
 }
 
-// The answer at the socket the lines name: one asked at another socket (lines since
-// rewritten) is none.
+// An answer at another socket (the lines since rewritten) is none.
 Asked askedHere(const Facts& f)
 {
     return f.socket.socket == f.lines.socket ? f.socket.asked : Asked::NotAsked;
 }
 
-// The holder of the folder named in the end, `process` as this start sees it.
 Decision ending(const Facts& f, Claim claim, qint64 process, const Words& why = {})
 {
     Decision d = stepped(Step::End);
@@ -223,11 +201,8 @@ Decision ending(const Facts& f, Claim claim, qint64 process, const Words& why = 
     return d;
 }
 
-// Held by `listed`, whose lines cannot be believed: whose process it is, and whether a
-// copy. What the system tells of it outweighs the lines: another user's process is
-// named with its user, a process of this program is a copy (of this user's: one never
-// reached, stopped perhaps), never another tool. `listed` is nullptr where the table
-// lists none: a holder the system here does not show is still one of this computer.
+// Held by `listed` (nullptr: none listed, yet one of this computer), whose lines cannot be
+// believed: what the system tells of it outweighs them.
 Decision heldBy(const Facts& f, const LockHolder* listed, const Words& why)
 {
     Decision d;
@@ -248,7 +223,6 @@ Decision heldBy(const Facts& f, const LockHolder* listed, const Words& why)
     return d;
 }
 
-// Why the copy at the socket the lines name was not reached.
 Words unreached(const SocketFacts& s)
 {
     using Failure = SocketFacts::Failure;
@@ -270,23 +244,19 @@ Words unreached(const SocketFacts& s)
     return because(Reason::SocketTakesNone, {s.socket});
 }
 
-// The copy of this program holding the folder, its process `process` as this start
-// sees it (0 where it cannot) and its user `user` ("" for this user): waited for while
-// it quits, named where it is another user's, else asked to the front at the socket
-// its lines name.
+// The copy holding the folder (`process` 0: not seen here; `user` "": this user's): waited
+// for while it quits, named where another user's, else asked to the front.
 Decision askedOrNamed(const Facts& f, qint64 process, const QString& user)
 {
     const HolderLines& lines = f.lines;
     if (lines.quitting) {
-        // Its quit has begun: it answers no more, and lets the lock go once its last
-        // work is done. This start waits for the lock, and runs.
         if (!f.endWaitOver) return stepped(Step::AwaitEnd);
         Decision d = ending(f, Claim::StillQuitting, process);
         d.holder.user = user;
         return d;
     }
     if (!user.isEmpty()) {
-        // Its socket is that user's: only that user can quit it.
+        // Only that user can quit it.
         Decision d = ending(f, Claim::OfAnotherUser, process);
         d.holder.user = user;
         return d;
@@ -305,14 +275,11 @@ Decision askedOrNamed(const Facts& f, qint64 process, const QString& user)
     case Asked::Answered:
         return ending(f, Claim::Answered, reached);
     case Asked::NoAnswer:
-        // Reached, and its process still runs: stopped or hung.
         return ending(f, Claim::NotAnswered, reached);
     case Asked::OtherUser:
         return ending(f, Claim::NotReached, reached, because(Reason::OtherUserAtSocket, {s.socket}));
     case Asked::AnotherFolder:
-        // The copy at the socket the lines name holds another folder's file, while
-        // this file is held: by a copy yet to write its own lines over the ones it
-        // found (a folder copied while its copy ran), given its while.
+        // This file is held, maybe by a copy yet to write its lines over copied ones.
         if (!f.answerWaitOver) return stepped(Step::Wait);
         return ending(f, Claim::NotReached, process,
                       because(Reason::SocketsCopyHoldsAnother, {s.socket}));
@@ -323,25 +290,19 @@ Decision askedOrNamed(const Facts& f, qint64 process, const QString& user)
     return ending(f, Claim::NotReached, reached, unreached(s));
 }
 
-// Lines whose number holds in a namespace this start cannot read it in (or whose
-// process the system hides): the holder is the lock table's `exclusive`, by its number
-// here; where this start cannot see it, a copy of the user whose folder holds the
-// socket the lines name, or a process this user may not see. `seenHere` is the number
-// this start knows it by (a hidden process of its own namespace), 0 for none.
+// Lines of another namespace, or of a hidden process: the holder is the table's `exclusive`;
+// unseen, the socket folder's user's copy, or a hidden process (`seenHere`, 0 for none).
 Decision acrossNamespaces(const Facts& f, const LockHolder* exclusive, qint64 seenHere)
 {
     using Owner = SocketFacts::Owner;
     if (exclusive && exclusive->who.seen > 0) {
         if (exclusive->thisProgram && !exclusive->hidden)
             return askedOrNamed(f, exclusive->who.seen, exclusive->who.user);
-        // Not a copy (or its user hidden): named once a copy would have written its lines.
         if (!f.answerWaitOver) return stepped(Step::Wait);
         return heldBy(f, exclusive, {});
     }
-    // This user's socket: asked, the copy named by the process that answers there.
     if (f.socket.owner == Owner::ThisUser) return askedOrNamed(f, 0, {});
     if (f.socket.owner == Owner::AnotherUser) return askedOrNamed(f, seenHere, f.socket.ownerName);
-    // Its quit begun, it is waited for as any quitting copy is.
     if (f.lines.quitting) return askedOrNamed(f, seenHere, {});
     if (!f.answerWaitOver) return stepped(Step::Wait);
     Decision d = ending(f, Claim::HiddenHolder, seenHere);
@@ -349,16 +310,13 @@ Decision acrossNamespaces(const Facts& f, const LockHolder* exclusive, qint64 se
     return d;
 }
 
-// Another holds the folder: its lock (`onThisFile`), or, this start's own lock being
-// free, the copy the lines name (a mirror keeps the two locks apart). Whom to ask, how
-// long to wait, and whom to name.
+// Another holds the folder: whom to ask, how long to wait, whom to name.
 Decision holder(const Facts& f, const Named& n, bool& shared)
 {
     const HolderLines& lines = f.lines;
     const std::vector<LockHolder> listed = onThisFile(f);
     const qint64 namedHere = n.kind == Named::Kind::Copy ? n.copy.who.seen : lines.who.number;
-    // The first exclusive entry tied to the file, else of those that may be another
-    // file's the one the lines name, else the first.
+    // Tied first, then the one the lines name, then the first.
     const auto rank = [&](const LockHolder& holder) {
         return holder.tied ? 2 : holder.who.seen > 0 && holder.who.seen == namedHere ? 1 : 0;
     };
@@ -366,9 +324,7 @@ Decision holder(const Facts& f, const Named& n, bool& shared)
     for (const LockHolder& holder : listed)
         if (holder.exclusive && (!exclusive || rank(holder) > rank(*exclusive))) exclusive = &holder;
     if (lines.form == Form::Unread) {
-        // A lock file this user may not open (an earlier version's): its lines unknown,
-        // the system's lock table names the holder. A copy holding it may be quitting,
-        // which it cannot tell here: it has its while to end before it is named.
+        // Lines unknown: a copy holding it may be quitting, so it has its while first.
         const LockHolder* any = exclusive ? exclusive : listed.empty() ? nullptr : &listed[0];
         shared = any && !any->exclusive;
         if (any && any->thisProgram && !f.answerWaitOver) return stepped(Step::Wait);
@@ -377,10 +333,8 @@ Decision holder(const Facts& f, const Named& n, bool& shared)
         return heldBy(f, nullptr, because(Reason::LinesUnreadableNoHolder, {lines.unread}));
     }
     if (lines.form == Form::Cut) {
-        // Read again until the holder's while is over: a mirror's cached size may let
-        // go, a write under way ends. Then held by the one the table names, or by a
-        // copy that could not be named; on a disk whose holders elsewhere the system
-        // here does not list, nothing tells whether one does: run saving nothing.
+        // After the holder's while: the table's holder, or a copy not named; on a disk whose
+        // other holders are not listed here, nothing tells, so run saving nothing.
         if (!f.answerWaitOver) return stepped(Step::Wait);
         const Words why = because(Reason::LinesNotWhole);
         if (exclusive && exclusive->tied && (exclusive->who.seen > 0 || exclusive->hidden))
@@ -390,9 +344,7 @@ Decision holder(const Facts& f, const Named& n, bool& shared)
         return ending(f, Claim::NotNamed, 0, why);
     }
     if (!exclusive && !listed.empty()) {
-        // Only shared locks: no running copy holds the file so (a copy's lock is
-        // exclusive). Another program's is named at once; a start of this program
-        // holds one for a moment while it puts a file of its own in place.
+        // Only shared locks, no running copy's: a start holds one while placing its own file.
         const LockHolder& first = listed.front();
         shared = true;
         if (first.who.seen > 0 && !first.thisProgram) return heldBy(f, &first, {});
@@ -402,43 +354,31 @@ Decision holder(const Facts& f, const Named& n, bool& shared)
     }
     const qint64 lockedBy = exclusive ? exclusive->who.seen : 0;
     const bool afar = n.kind == Named::Kind::Unproven && n.apart == Named::Apart::Afar;
-    // A lock held over a shared folder from another computer (the system here names
-    // no holder): no socket reaches it.
+    // Held from another computer over a shared folder: no socket reaches it.
     if (afar && lockedBy == 0) return ending(f, Claim::OnAnotherHost, lines.who.number);
-    // Held by a process of this computer the system does not show, the lines naming
-    // none: named as that, once a copy would have written them.
     if (exclusive && exclusive->hidden && lines.who.number <= 0) {
         if (!f.answerWaitOver) return stepped(Step::Wait);
         return heldBy(f, exclusive, {});
     }
-    // Held, and neither the system nor the lines name a holder here.
     if (!exclusive && !lines.known()) {
         if (!f.answerWaitOver) return stepped(Step::Wait);
         return heldBy(f, nullptr, because(Reason::NoHolderNoLines));
     }
     if (n.kind == Named::Kind::Unproven && !afar)
         return acrossNamespaces(f, exclusive, n.apart == Named::Apart::Hidden ? lines.who.number : 0);
-    // The copy the lines name holds it, where the table names no other holder.
     if (n.kind == Named::Kind::Copy && (lockedBy == 0 || lockedBy == n.copy.who.seen))
         return askedOrNamed(f, n.copy.who.seen, n.copy.who.user);
-    // The table shows the very process the lines name, of this boot and namespace,
-    // holding the file: the lines are its own, whatever file it runs (an older version
-    // installed elsewhere; this process by another open file), and it is asked or named
-    // as the copy. An older version's lines carry no boot: written in a container with
-    // a host name of its own, they are still that process's.
+    // The table shows the very process the lines name holding the file: they are its own,
+    // whatever program it runs. Older lines are not refuted by a container's own host name.
     if (lockedBy > 0 && lockedBy == lines.who.number &&
         (lines.form == Form::Older || writtenThisBoot(lines, f.self)) &&
         numberHoldsHere(lines, f.self)) {
-        // Gone by the time its own process was read: it ended between the two reads
-        // (its quit), so the lock is looked at again rather than named held.
+        // It ended between the two reads (its quit): look again rather than name it.
         if (!f.named.runs && !f.answerWaitOver) return stepped(Step::Wait);
         return askedOrNamed(f, lockedBy, exclusive->who.user);
     }
-    // What the system says of the lock outweighs the lines: they are not the holder's
-    // where it names another process (or names one while they name none, or another
-    // computer's: written over in place), or where the copy named has ended. Believed
-    // only once the holder has had its while to write what it tells (a copy that took
-    // the lock a moment ago, or writes back lines written over).
+    // The lock table outweighs lines naming another process, none, or another computer's,
+    // once the holder has had its while to write (or write back) its own.
     if (!f.answerWaitOver) return stepped(Step::Wait);
     const QString said = QString::number(lines.who.number), holding = QString::number(lockedBy);
     const Words why =
@@ -450,41 +390,34 @@ Decision holder(const Facts& f, const Named& n, bool& shared)
     return d;
 }
 
-// Another holds the folder (`lockFree`: only the lines tell so): the step, and the
-// words said where the start ends.
+// `lockFree`: only the lines say another holds the folder.
 Decision claimed(const Facts& f, const Named& n, bool lockFree)
 {
     bool shared = false;
     Decision d = holder(f, n, shared);
     if (d.step != Step::End) return d;
     d.words = claimWords(d, f, shared);
-    // Only the lines named that copy, this start's own lock being free: a mirror of the
-    // folder keeps the two apart, or this folder was copied from that copy's while it
-    // ran, on a disk where the lock table cannot tell the two files apart.
+    // A mirror keeps the two locks apart, or the folder was copied while that copy ran, on
+    // a disk where the table cannot tell the two files apart.
     if (lockFree && f.lines.form != Form::Cut && *d.words.english != '\0')
         d.words.then.push_back(lockFreeWords(f));
     return d;
 }
 
-// This start may hold the file (its lock is free, and no copy holds the folder).
 Decision taken(const Facts& f, bool exclusive)
 {
     if (f.lock.opened == Opened::ReadWrite) return stepped(Step::Hold);
-    // Another member's file this member may only read: held while a file of the
-    // member's own is put in its place.
     if (f.lock.takeOverWhy.isEmpty()) return stepped(Step::TakeOver);
     // An exclusive hold that could not be moved to a file of this user's stays.
     if (exclusive) return stepped(Step::Hold);
     return unguarded(because(Reason::ReadOnlyNoOwnFile, {f.lock.takeOverWhy}));
 }
 
-// This start's lock on the file was free: whether the lines still hold the folder for
-// a copy, or may (read again), or nothing does.
+// This start's lock was free: whether the lines still hold the folder for a copy.
 Decision whenFree(const Facts& f, const Named& n, bool exclusive)
 {
     using Kind = Named::Kind;
-    // The copy at the socket the lines name answered that it holds another file, on
-    // disks where numbers tell files apart: the lines were copied with their folder.
+    // Its copy says it holds another file: the lines were copied with their folder.
     if (askedHere(f) == Asked::AnotherFolder) {
         Decision d = taken(f, exclusive);
         d.namedHoldsAnother = true;
@@ -503,27 +436,21 @@ Decision whenFree(const Facts& f, const Named& n, bool exclusive)
             return d;
         }
     case Kind::Cut:
-        // Read again in the holder's while (a write under way ends, a mirror's cached
-        // size lets go); on a local disk the free lock then tells that nobody holds it.
+        // On a local disk the free lock then says nobody holds it.
         if (!f.answerWaitOver) return stepped(Step::Wait);
         if (!f.ours.tellsFilesApart()) return claimed(f, n, true);
         break;
     case Kind::Unproven:
-        // A process of this boot and namespace that runs by the number the lines name,
-        // but that this user may not look at (a /proc mounted with hidepid): where it may
-        // hold this very file (through a disk that may be a mirror, on either side), it
-        // is named and nothing is taken; where its flocks all lie on disks that show only
-        // their own files, this start's free one among them, it holds another.
+        // Hidden by hidepid: named where it may hold this file through a mirror, on either
+        // side; else, with every flock on a local disk, it holds another.
         if (n.apart == Named::Apart::Hidden) {
             LockHolder hidden;
             hidden.who.seen = f.lines.who.number;
             if (!f.ours.tellsFilesApart() || !holdsAnother(f, hidden)) return claimed(f, n, true);
             break;
         }
-        // Another computer's copy holds its lock there, seen by no socket here. A copy
-        // of another namespace is tied through the socket its lines name, in a folder of
-        // this user's alone: one that answers there holds the folder (its lock kept apart
-        // by a mirror); where none does, none is tied.
+        // A copy of another namespace is tied through its socket, in a folder of this
+        // user's alone; another computer's is seen by no socket here.
         if (n.apart == Named::Apart::Afar || f.lines.socket.isEmpty() ||
             f.socket.owner != SocketFacts::Owner::ThisUser)
             break;
@@ -546,16 +473,13 @@ Decision whenFree(const Facts& f, const Named& n, bool exclusive)
 Decision startLook(const Facts& f)
 {
     const LockFacts& lock = f.lock;
-    // What a take-over replaced is held by another process (a start that took the
-    // folder by the same road in the same moment, or its owner's copy started
-    // meanwhile): that one runs, and gets its file back.
+    // What a take-over replaced is held (a start doing the same at once, or its owner's copy
+    // started meanwhile): that one runs, and gets its file back.
     if (lock.placed) return stepped(anyTied(lock.replaced) ? Step::PutBack : Step::Hold);
     switch (lock.opened) {
     case Opened::Refused:
         return unguarded(because(Reason::Told, {lock.openWhy}));
     case Opened::NotPermitted:
-        // Another member of a group sharing the folder made the file, and the system's
-        // rule lets only them open it: the lock table says whether a copy holds it.
         if (!lock.takeOverWhy.isEmpty())
             return unguarded(because(Reason::OthersFileNoOwnFile, {lock.owner, lock.takeOverWhy}),
                              lock.owner);
@@ -568,8 +492,7 @@ Decision startLook(const Facts& f)
     case Opened::ReadWrite:
         break;
     }
-    // Held (exclusive, or where the file system locks a file open only for reading
-    // shared): no other copy can take this file while this start puts its own in place.
+    // This start's lock (shared where a read-only file takes no exclusive one) guards a take-over.
     bool exclusive = true;
     switch (lock.exclusive) {
     case Answer::Locked:
@@ -577,9 +500,8 @@ Decision startLook(const Facts& f)
     case Answer::Busy:
         return claimed(f, judge(f), false);
     case Answer::NeedsWrite:
-        // A network disk carries the lock as a POSIX lock, which an exclusive lock
-        // takes only through a file open for writing: a shared one holds it as well
-        // against every copy, whose lock is exclusive.
+        // A network disk carries the lock as a POSIX lock, exclusive only through a file
+        // open for writing; a shared one holds against every copy's exclusive lock.
         if (lock.shared == Answer::Busy) return claimed(f, judge(f), false);
         if (lock.shared != Answer::Locked)
             return unguarded(because(Reason::ReadOnlyNotLocked, {lock.lockWhy}));
@@ -593,7 +515,6 @@ Decision startLook(const Facts& f)
     return whenFree(f, judge(f), exclusive);
 }
 
-// A running copy's waits.
 Kept keepStep(KeepStep step, const KeepWait& wait = {})
 {
     Kept d;
@@ -602,7 +523,6 @@ Kept keepStep(KeepStep step, const KeepWait& wait = {})
     return d;
 }
 
-// The wait for `what` as it runs at this look: begun now unless it was running.
 KeepWait waitFor(const Facts& f, For what)
 {
     return f.keep.wait.what == what ? f.keep.wait : KeepWait{what, f.keep.now};
@@ -610,7 +530,6 @@ KeepWait waitFor(const Facts& f, For what)
 
 bool over(const Facts& f, const KeepWait& wait, qint64 ms) { return f.keep.now - wait.since >= ms; }
 
-// Another process's exclusive lock on the file looked at, as the system shows it.
 bool shownHeld(const Facts& f)
 {
     return std::ranges::any_of(f.table, [&](const LockHolder& holder) {
@@ -618,18 +537,12 @@ bool shownHeld(const Facts& f)
     });
 }
 
-// Another process holds what stands at the place, or its lines name a copy that holds
-// it, or one that cannot be told from one: another copy's file.
 bool others(const Facts& f, const Named& n)
 {
     return shownHeld(f) || f.lock.exclusive == Answer::Busy || namesTheHolder(f, n) ||
            n.kind == Named::Kind::Unproven;
 }
 
-// The folder is another copy's: the one the lines name where they name one that runs,
-// by its number as the system here shows it; another computer's by the number its
-// lines give (its own there), with that computer; a copy this process cannot see (of
-// another namespace, or one the system hides), by none.
 Kept givenUp(const Facts& f, const Named& n, bool inPlace = false)
 {
     Kept d = keepStep(KeepStep::GiveUp);
@@ -644,19 +557,15 @@ Kept givenUp(const Facts& f, const Named& n, bool inPlace = false)
     return d;
 }
 
-// What stands at the place, this copy's own file gone from it (removed, renamed, or
-// left exchanged out past its wait).
+// This copy's own file is gone from the place (or left exchanged out past its wait).
 Kept keepThePlace(const Facts& f, const Named& n)
 {
     switch (f.keep.place) {
     case Place::NotLooked:
         return keepStep(KeepStep::LookAtThePlace, f.keep.wait);
     case Place::Nothing:
-        // Made again at once, locked and holding its lines as it takes the place, so
-        // that no later start finds the folder free.
         return keepStep(KeepStep::MakeAgain);
     case Place::Unreadable:
-        // Not this copy's, and what it tells unknown.
         return keepStep(KeepStep::GiveUp);
     case Place::Vanished:
         return keepStep(KeepStep::Wait);
@@ -674,21 +583,18 @@ Kept keepThePlace(const Facts& f, const Named& n)
         d.why = because(Reason::CannotLockAgain, {f.lock.lockWhy});
         return d;
     }
-    // Lines cut short may name any copy: read again for their while, then the file
-    // counts as held by a copy that could not be named.
+    // Lines cut short may name any copy: after their while, held by a copy not named.
     if (n.kind == Named::Kind::Cut) {
         const KeepWait wait = waitFor(f, For::Lines);
         return over(f, wait, kLinesWaitMs) ? givenUp(f, n) : keepStep(KeepStep::Wait, wait);
     }
-    // Plainly nobody's: nobody holds it, and it names this copy, no copy that runs, or
-    // one that holds another folder.
+    // Plainly nobody's: unheld, naming this copy, none that runs, or one holding another.
     if (f.lines.known()) {
         Kept d = keepStep(KeepStep::TakeBack);
         d.namedHoldsAnother = n.kind == Named::Kind::Copy;
         return d;
     }
-    // Without lines: a start writes them at once, so a while without them is waited
-    // for before the file is taken as nobody's.
+    // Without lines: a start writes them at once, so wait a while before taking it.
     const KeepWait wait = waitFor(f, For::Lines);
     if (!over(f, wait, kLinesWaitMs)) return keepStep(KeepStep::Wait, wait);
     return keepStep(KeepStep::TakeBack);
@@ -699,41 +605,29 @@ Kept keepLook(const Facts& f)
     const Named n = judge(f);
     switch (f.keep.own) {
     case Own::AtItsPlace:
-        // Lines written over this copy's in place by another copy that runs and holds
-        // this file (a start through a mirror of the folder, whose lock the system keeps
-        // apart), or by one this copy can neither prove nor refute (another namespace's,
-        // another computer's, one the system hides): that copy holds the folder. Written
-        // back, they would leave two copies running, each sure of its own lines, where
-        // two starts meet at one instant; given up, the last lines written name the one
-        // copy. Any other lines are written back.
+        // Lines of another copy holding this file (through a mirror), or of one that cannot be
+        // proved or refuted: written back, two copies would each trust their own; given up,
+        // the last lines written name the one copy. Any others are written back.
         if (namesTheHolder(f, n) || n.kind == Named::Kind::Unproven) return givenUp(f, n, true);
-        // Lines cut short (a write under way, a mirror's cached size) are read again
-        // for their while before its own are written back.
+        // Lines cut short (a write under way, a mirror's cached size) get their while.
         if (n.kind == Named::Kind::Cut) {
             const KeepWait wait = waitFor(f, For::Lines);
             if (!over(f, wait, kLinesWaitMs)) return keepStep(KeepStep::Wait, wait);
         }
         return keepStep(KeepStep::Keep);
     case Own::ExchangedOut: {
-        // A start taking the folder exchanged it out to look at it, and puts it back
-        // once it finds it held: waited for, then what the start left at the place
-        // decides. Nobody holding it, the start has gone: this copy's file goes back.
-        // Held, the start holds the folder now.
+        // A start exchanged it out to look at it, and puts it back if it finds it held;
+        // past the wait, what it left decides: nobody holding it, the start has gone.
         const KeepWait wait = waitFor(f, For::PutBack);
         if (!over(f, wait, kPutBackWaitMs)) return keepStep(KeepStep::Wait, wait);
         if (f.keep.place == Place::NotLooked) return keepStep(KeepStep::LookAtThePlace, wait);
         if (f.keep.place == Place::Nothing) return keepStep(KeepStep::PutOwnBack);
-        // The start's file, which nobody holds and which names no copy holding it (a
-        // start through a mirror holds its own apart from this copy's lock).
         const bool nobodyHolds =
             f.keep.place == Place::File && f.lock.exclusive == Answer::Locked && !shownHeld(f);
-        // Read cut short after the start's whole while: held by a copy not named.
         if (nobodyHolds && n.kind == Named::Kind::Cut) return givenUp(f, n);
-        // Nor where its lines name a copy this copy can neither prove nor refute: the
-        // start that exchanged it out may run behind a mirror, holding the file it left.
+        // An unproven copy may be a start behind a mirror, holding the file it left.
         if (nobodyHolds && !namesTheHolder(f, n) && n.kind != Named::Kind::Unproven)
             return keepStep(KeepStep::PutOwnBack);
-        // Held, or nothing to decide by: looked at as a file put in its place.
         return keepThePlace(f, n);
     }
     case Own::Away:

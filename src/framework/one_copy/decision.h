@@ -1,33 +1,15 @@
 #pragma once
-// One copy of the program per preferences folder, decided in one place over what a
-// look observed (facts.h): whether a start holds the folder, takes a file of its own
-// in the lock file's place, asks the copy holding it to the front, waits, or ends
-// naming the holder in words that say only what the facts show; and what a running
-// copy does with its lock file at each look. Both read the same facts and the same
-// judgement of whom the lines name and whether that copy holds this very file:
-// - lines name a process of this computer exactly where their boot's id is this
-//   boot's (the host name is said, never decided by), and by their number only in the
-//   process namespace they name; a copy in another namespace is tied through the lock
-//   table (its own number and start time), else through the socket its lines name;
-// - on a local disk (one that shows only its own files) a free flock is proof that
-//   no copy holds this very file: a named copy whose flocks all lie on local disks
-//   holds another folder, whatever numbers the table prints;
-// - on a disk that can mirror another, lines naming a live copy hold the folder for
-//   it, and a copy the lines cannot prove is tied through the table and the socket:
-//   only where nothing is tied does the start run; a copy at the socket that says it
-//   holds another file (its folder was copied) ties nothing;
-// - a running copy whose lines another copy wrote over in place gives the folder up
-//   where that copy holds this very file, or where nothing here can prove or refute it.
-// The system calls that gather the facts and carry the step out stay thin
-// (InstanceLock, SingleInstance, through the system view of system_view.h); the table
-// tests feed facts, or play worlds through the gatherers over a view they describe,
-// and check the steps. The start and the running copy decide in two functions, each
-// with steps of its own; the reasons are codes whose words are in claim_words.h.
-//
-// A running copy's waits end at a deadline of the monotonic clock (limit_clock.h),
-// however often it looks: it looks at every change in its lock's folder and in its
-// socket's folder (and that folder's parent, /tmp for many), besides a timer, and
-// every second where its lock file lies on a disk that may be a mirror.
+// One copy per preferences folder, decided in one place over what a look observed (facts.h):
+// what a start does, and what a running copy does with its lock file at each look. Both share
+// one judgement of whom the lines name and whether that copy holds this very file:
+// - lines name a process here only by this boot's id (the host name is shown, never decided
+//   by), and by number only in their pid namespace; another namespace's copy is tied through
+//   the lock table (number and start), else through its socket;
+// - on a local disk a free flock proves no copy holds this file; on a disk that may mirror
+//   another, lines naming a live copy hold the folder unless neither table nor socket ties it;
+// - a running copy whose lines another copy wrote over in place gives the folder up where
+//   that copy holds this file, or where nothing here can prove or refute it.
+// A running copy's waits end at a monotonic deadline (limit_clock.h), however often it looks.
 #include <QString>
 
 #include "framework/one_copy/facts.h"
@@ -35,16 +17,14 @@
 
 namespace fw {
 
-// How long a copy whose file a start exchanged out of its place (to look at it, its
-// own put there meanwhile) waits for the start to put it back or take the folder; a
-// start killed, or stopped, between the two does neither.
+// How long a copy whose file a start exchanged out of its place waits for the start to put
+// it back or take the folder; a start killed or stopped in between does neither.
 inline constexpr qint64 kPutBackWaitMs = 5000;
 // How long a copy waits for a file without lines put at its place to be given them:
 // a start makes its file with its lines, and writes them at once into a file it took.
 inline constexpr qint64 kLinesWaitMs = 1000;
 
-// Every claim but Runs and Unguarded means this start ends without reading or
-// writing anything in the folder.
+// Every claim but Runs and Unguarded: the start ends without touching the folder.
 enum class Claim {
     Runs,           // this copy holds the lock
     Unguarded,      // no lock can be held: runs, saving nothing
@@ -61,23 +41,19 @@ enum class Claim {
     NotNamed,       // its lock file could not be read whole: held by a copy not named
 };
 
-// How a running copy lost its lock file to another copy's.
 struct FolderLoss {
-    // That copy, as the file now at its place names it and as this copy sees it (seen
-    // 0: it cannot; another computer's: its number there); its user where another
-    // user's, or the owner of a file this copy may not read.
+    // That copy as this copy sees it (seen 0: it cannot; another computer's: its number
+    // there); its user where another's, or the owner of a file this copy may not read.
     CopyIdentity to;
     QString unread;        // the file at its place cannot be read: why
     bool removed = false;  // this copy's file was removed and could not be made again
     bool stopped = false;  // this copy was stopped meanwhile
-    // That copy wrote its lines over this copy's in this copy's own file, which
-    // stayed at its place (through a mirror of the folder).
+    // That copy wrote its lines into this copy's file, in place (through a mirror).
     bool inPlace = false;
     bool operator==(const FolderLoss&) const = default;
 };
 
-// Why a start ends or runs saving nothing, or a copy cannot keep its file: a code, its
-// words (claim_words.h) taking the values the decision gives.
+// Why a start ends or runs saving nothing, or a copy cannot keep its file (claim_words.h).
 enum class Reason {
     Told,                    // what the system or the copy said: %1
     NoSocketInView,          // %1 its socket
@@ -107,7 +83,6 @@ enum class Reason {
     CannotLockAgain,         // %1 the system's words
 };
 
-// What a start does next, from what one look at the lock file observed.
 struct StartDecision {
     enum class Step {
         Hold,        // this start holds the file: it runs
@@ -146,8 +121,7 @@ struct KeepDecision {
         CannotKeep,      // nothing can be done now (why); looked at again at a change
     };
     Step step = Step::Keep;
-    // GiveUp: the copy the lines name, as this process sees it (another computer's by
-    // its number there; seen 0 where this process cannot see it).
+    // GiveUp: the copy the lines name, as in FolderLoss::to.
     CopyIdentity holder;
     Words why;  // CannotKeep
     // TakeBack: the lines named a live copy whose flock lies on another file.
@@ -157,13 +131,10 @@ struct KeepDecision {
     bool operator==(const KeepDecision&) const = default;
 };
 
-// The start's and the running copy's decisions, over one judgement of whom the lines
-// name and whether that copy holds this very file.
 StartDecision decideStart(const OneCopyFacts& facts);
 KeepDecision decideKeep(const OneCopyFacts& facts);
 
-// What a copy that lost its folder tells its user once, and the reason each held-back
-// save gives, translated by `translate` where one is given.
+// What a copy that lost its folder tells its user once, and each held-back save's reason.
 struct LostFolderWords {
     QString message;
     QString reason;

@@ -1,12 +1,6 @@
 #pragma once
-// Everything a start, or a running copy at one of its looks, observed of the
-// preferences folder's lock file and of what may hold it, raw, as the system here
-// showed it: the lines as read and every field they hold, this start's own lock's
-// answer, every flock of the lock table on the file or held by a copy of this program
-// (with its process, user and program as this start sees them), the answer at the
-// socket the lines name, the disk's kind, the waits. Nothing here is judged: which
-// copy the lines name, and whether it holds this very file, is decided in one place
-// (decision.h), the same for a start and for a running copy; what it decides is there.
+// Everything one look (a start's or a running copy's) observed of the lock file and of what
+// may hold it, raw, as the system here showed it; decision.h judges it.
 #include <QString>
 
 #include <vector>
@@ -17,29 +11,23 @@ namespace fw {
 // /proc/PID/ns/pid the inode 0xEFFFFFFC whatever the machine (PROC_PID_INIT_INO).
 inline constexpr quint64 kInitialPidNamespace = 0xEFFFFFFCu;
 
-// A flock as the lock table places it: the file system's device as /proc/locks
-// prints it ("fe:00") and the inode, whether every holder of a lock on that disk is in
-// this computer's table (FileSystemKind::locksSeenHere: no network disk), and whether
-// it shows only its own files (FileSystemKind::showsOnlyItsOwn: no mirror of
-// another's); and the device stat gives the file, as the holder's own descriptor shows
-// it (btrfs numbers each subvolume apart, while the table prints one device for them
-// all), 0 where the system does not show this user the holder's open files.
+// A flock's place: the device as /proc/locks prints it ("fe:00"), the inode, and the disk's
+// kind (FileSystemKind); `fileDevice` is stat's device as the holder's own descriptor shows
+// it (btrfs numbers each subvolume apart, while the table prints one device for them all),
+// 0 where the system does not show this user the holder's open files.
 struct LockPlace {
     QString device;
     quint64 inode = 0;
     bool locksListedHere = false;
     bool ownFilesOnly = false;
     quint64 fileDevice = 0;
-    // A disk where numbers tell files apart: every lock on it listed here, and no
-    // mirror of another disk's files.
+    // Numbers tell files apart: every lock on it listed here, and no mirror of another disk.
     bool tellsFilesApart() const { return locksListedHere && ownFilesOnly; }
     bool operator==(const LockPlace&) const = default;
 };
 
-// Who a copy is, taken from its lines (as they tell it), a lock-table row or the
-// socket's peer (as the system here shows it): the boot, the process namespace, its
-// number there and its start name its process alone; `seen`, `user` and `host` are
-// what the words say of it.
+// Who a copy is, from its lines, a lock-table row or the socket's peer: boot, namespace,
+// number and start name its process alone; `seen`, `user` and `host` serve the words.
 struct CopyIdentity {
     qint64 number = 0;         // its number in the namespace it runs in, 0: not told
     QString host = {};         // the host its lines say
@@ -53,31 +41,25 @@ struct CopyIdentity {
     bool operator==(const CopyIdentity&) const = default;
 };
 
-// This process, as its lock file's lines name it (`seen` and `number` its own number).
 using ThisCopy = CopyIdentity;
 
-// One flock of the system's lock table, and its holder as the system tells it. The
-// table lists only locks taken on this computer: an entry's holder runs here, whether
-// or not the system shows it to this user.
+// One flock of the lock table and its holder. The table lists only locks taken on this
+// computer: the holder runs here, whether or not the system shows it to this user.
 struct LockHolder {
     CopyIdentity who;       // who.seen 0: the table names none that runs (hidden)
     bool exclusive = true;  // exclusive (a running copy's), or shared
     bool thisProgram = false;  // the process runs this program
-    // Listed on the lock file's device and inode, and tied to this very file: those
-    // name this file alone, or the holder's open files carry it. Not so where another
-    // file may share the numbers and the system does not show this user the holder's
-    // open files (another user's process on a btrfs subvolume or a mirror).
+    // Tied to this very file: its numbers name this file alone, or the holder's open files
+    // carry it. Not so where another file may share the numbers and the holder's open files
+    // are hidden (another user's process on a btrfs subvolume or a mirror).
     bool tied = true;
-    // The system does not show this user whose process it is.
     bool hidden = false;
-    // Listed on the lock file's device and inode; else a flock of a copy of this
-    // program on another file, listed for where it lies.
+    // Else a flock of a copy of this program on another file, listed for where it lies.
     bool onThisFile = true;
     LockPlace place = {};  // where the table places it
     bool operator==(const LockHolder&) const = default;
 };
 
-// What the holder's lock file tells, as read.
 struct HolderLines {
     enum class Form {
         None,    // no lines (nothing, or bytes that are no lines)
@@ -98,8 +80,7 @@ struct HolderLines {
     bool operator==(const HolderLines&) const = default;
 };
 
-// What the system of this computer tells of the process whose number the lines give,
-// read as a number of this start's own namespace.
+// The process whose number the lines give, read as a number of this start's namespace.
 struct NamedProcess {
     bool runs = false;         // a process of that number runs (of any user)
     bool thisProgram = false;  // it runs this program
@@ -107,7 +88,6 @@ struct NamedProcess {
     bool operator==(const NamedProcess&) const = default;
 };
 
-// What opening and locking the lock file showed.
 struct LockFacts {
     enum class Opened {
         ReadWrite,
@@ -138,7 +118,6 @@ struct LockFacts {
     bool operator==(const LockFacts&) const = default;
 };
 
-// What this start learned at the socket the lines name.
 struct SocketFacts {
     enum class Asked {
         NotAsked,
@@ -148,7 +127,6 @@ struct SocketFacts {
         OtherUser,   // a process of another user listens there
         NotReached,  // no connection, or one closed unanswered
     };
-    // Why it was not reached.
     enum class Failure {
         None,
         NoSocket,     // nothing stands at its path in this start's view
@@ -203,22 +181,18 @@ struct KeepLook {
     bool operator==(const KeepLook&) const = default;
 };
 
-// Everything one look observed.
 struct OneCopyFacts {
     ThisCopy self;
-    // The lock file (a start's) or the file looked at (a running copy's own, or what
-    // stands at its place): its lines, how it opened and locked, where it lies.
+    // A start's lock file, or what a running copy looked at (its own, or what is at its place).
     HolderLines lines;
     LockFacts lock;
     LockPlace ours;
-    // What the system shows of the process the lines' number names here.
     NamedProcess named;
     // Every flock of the lock table on the file's device and inode, and every exclusive
     // one held by a process running this program wherever it lies.
     std::vector<LockHolder> table;
     SocketFacts socket;
-    // The holder has had its while to write its lines and answer; a quitting copy its
-    // while to end.
+    // The holder had its while to write its lines and answer; a quitting one, to end.
     bool answerWaitOver = false;
     bool endWaitOver = false;
     KeepLook keep;  // a running copy's look

@@ -1,12 +1,8 @@
 #pragma once
-// The whiles a start gives the copy holding its folder: to write its lines and answer
-// at its socket, and, once its quit has begun, to end. Each holder has its own, from
-// the first look that found it (its number and start as the lock table shows it, or
-// the copy its lines name): a start that waited through one copy's quit gives the
-// copy that takes the folder next its whole while, and never calls that copy stopped,
-// nor tells its user to end it, before that while is over. A look that tells of no
-// holder (lines cut short, a holder the system hides) keeps the last one told, so
-// lines read cut now and whole then give one holder no new while at every look.
+// The whiles a start gives the copy holding its folder: to write its lines and answer, and
+// once quitting, to end. A holder's begin at the first look that found it, so one taking
+// the folder after another's quit is not called stopped early. A look that tells of no holder
+// (lines cut short, a hidden holder) keeps the last one, so it gets no new while each look.
 #include <QString>
 
 #include <cstdint>
@@ -19,8 +15,7 @@ class HolderWaits {
 public:
     HolderWaits(int answerWaitMs, int endWaitMs) : answerMs_(answerWaitMs), endMs_(endWaitMs) {}
 
-    // A look at `now` found the folder held, as `facts` tell: a holder other than the
-    // last told begins its whiles anew.
+    // A look at `now` found the folder held: a holder other than the last begins anew.
     void heldAt(const OneCopyFacts& facts, std::int64_t now);
     // The holder's quit was seen at `now`: its end's while begins, once; true then.
     bool quittingAt(std::int64_t now);

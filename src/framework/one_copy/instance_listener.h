@@ -1,15 +1,9 @@
 #pragma once
-// The running copy's side of the one-copy rule (see SingleInstance): it listens on a
-// local socket in a folder only the user may use and answers a later start's
-// request. It runs in a thread of its own with its own event loop, so a later start
-// is answered at once whatever the copy's windows are doing (a long task, a slow
-// machine); only bringing the window forward waits for the window's thread.
-//
-// It takes one form of request alone (a bounded line and a startup id), from a few
-// connections at a time, each given a short while to send it, and only from a
-// process of its own user. It keeps its socket: made again when it or its folder is
-// removed, and listened on once something standing in its place goes; the lock
-// file always says where it listens, or why it cannot.
+// The running copy's side (see SingleInstance), on a local socket in a folder only its user
+// may use. Its own thread answers a start at once, whatever the windows are doing. It takes
+// one bounded request from a few connections at a time, briefly, and only from its own user.
+// Its socket is made again when it or its folder is removed; the lock file always says where
+// it listens, or why it cannot.
 #include <sys/types.h>
 
 #include <QByteArray>
@@ -34,15 +28,13 @@ bool peer(qintptr descriptor, uid_t& user, pid_t& process);
 
 // Why the folder at `path` is not this user's alone, "" when it is.
 QString notUsersAlone(const QString& path);
-// Makes `folder` for this user alone where nothing stands; why it cannot hold this
-// user's sockets (one that stands there is used only when it is this user's alone:
-// another user may have made it first), "" when it can.
+// Makes `folder` for this user alone where nothing stands (one standing is used only if it
+// is: another user may have made it first); why it cannot hold the sockets, "" when it can.
 QString makeUsersOwnFolder(const QString& folder);
 
 class InstanceListener : public QObject {
     Q_OBJECT
 public:
-    // The most connections it keeps waiting for their request.
     static constexpr int kMostConnections = 8;
 
     // Listens at `name` for the copy holding `lock`, which outlives it.
@@ -57,8 +49,7 @@ public:
     void stop();
 
 signals:
-    // A later start's request was answered; `startupId` is the startup
-    // notification id it passed, "" for none.
+    // A later start's request was answered; `startupId` "" where it passed none.
     void frontRequested(const QByteArray& startupId);
 
 private:
@@ -69,8 +60,7 @@ private:
     void watchPlaces();
     void tellLock(const QString& failure);
     void takeConnections();
-    // Takes the request waiting on `connection` once whole; closes it when it is
-    // none.
+    // Takes the request on `connection` once whole; closes it when it is none.
     void read(QLocalSocket* connection);
     void drop(QLocalSocket* connection);
 

@@ -35,21 +35,16 @@ namespace {
 
 Q_LOGGING_CATEGORY(lockLog, "strandwright.instance", QtWarningMsg)
 
-// How often a copy looks again while it waits for what stands at its lock file's
-// place to be told (or put back) by the start that put it there: its waits end at
-// their deadline whether or not anything changes on disk meanwhile.
+// Looks again while waiting on its place: a wait ends at its deadline even if nothing changes.
 constexpr int kLookAgainMs = 20;
 
-// How often a copy whose lock file lies on a disk that may be a mirror of another
-// looks at it, as no watch tells it of a change made there by another road.
+// On a disk that may mirror another (FUSE, a network disk), no watch here sees a change made
+// by another road, such as lines another copy wrote over this one's at the same instant.
 constexpr int kMirrorLookMs = 1000;
 
-// How often this process was continued after a stop (SIGCONT), counted from the
-// first lock made: a loss tells the user whether the copy was stopped meanwhile.
+// SIGCONTs counted: a loss tells the user whether the copy was stopped meanwhile.
 std::atomic<unsigned> continued{0};
-// Where every thread keeps SIGCONT blocked (the program blocks it before its first
-// thread), the signal waits for this descriptor, read before each count is taken:
-// a handler might run on another thread just after the window's thread has looked.
+// A signalfd, where every thread keeps SIGCONT blocked (see holdContinues).
 int continues = -1;
 
 void countContinues()
@@ -76,7 +71,6 @@ void countContinues()
     });
 }
 
-// The continues so far, those waiting at the descriptor taken first.
 unsigned continuesSoFar()
 {
     signalfd_siginfo info {};
@@ -85,8 +79,6 @@ unsigned continuesSoFar()
     return continued.load();
 }
 
-// Whose the folder holding the socket `socket` the lines name is: a copy makes it for
-// its user alone.
 void ownerOfSocket(const QString& socket, SocketFacts& facts)
 {
     using Owner = SocketFacts::Owner;
@@ -98,8 +90,7 @@ void ownerOfSocket(const QString& socket, SocketFacts& facts)
     if (folder.st_uid != ::getuid()) facts.ownerName = userName(folder.st_uid);
 }
 
-// The lock table's entry of this process's own lock on the file, which it holds as it
-// reads the table, is not another holder's.
+// This process's own lock, held while it reads the table, is no other holder's.
 void dropOwnLock(std::vector<LockHolder>& table, bool exclusive)
 {
     const qint64 self = QCoreApplication::applicationPid();
@@ -109,7 +100,7 @@ void dropOwnLock(std::vector<LockHolder>& table, bool exclusive)
     if (own != table.end()) table.erase(own);
 }
 
-// Where a file of the folder `folder` would lie, for a lock file this user may not open.
+// For a lock file this user may not open.
 LockPlace placeIn(const QString& folder)
 {
     const FileSystemKind kind =
@@ -122,8 +113,7 @@ LockPlace placeIn(const QString& folder)
 
 }  // namespace
 
-// What stands at the lock file's place, as one look found it: the file opened (with
-// this look's lock on it where it took it), or why none could be.
+// What one look found at the lock file's place: the file opened, or why none could be.
 struct InstanceLock::PlaceLook {
     int fd = -1;
     struct stat there {};
@@ -162,8 +152,7 @@ InstanceLock::InstanceLock(const QString& folder)
 
 InstanceLock::~InstanceLock()
 {
-    // What it told is no longer true; the file itself stays, and the system lets go
-    // of its lock as it is closed.
+    // The file stays; what it told is cleared, and closing lets the lock go.
     const QMutexLocker locked(&mutex_);
     if (held_ && ::ftruncate(fd_, 0) != 0) {
     }
@@ -214,8 +203,7 @@ OneCopyFacts InstanceLock::observe(const QByteArray& path, const QByteArray& lin
         lock.exclusive = lockAnswer(fd_, LOCK_EX, lock.lockWhy);
         if (lock.exclusive == Answer::NeedsWrite)
             lock.shared = lockAnswer(fd_, LOCK_SH, lock.lockWhy);
-        // The file may be removed between its open and its lock (by the user): the lock
-        // then holds a file no other start finds, and is taken again.
+        // Removed between open and lock, the file is one no other start finds: taken again.
         lock.atItsPlace = holdsTheFileAtItsPlace();
         facts.lines = linesOf(fd_);
         facts.ours = lockPlaceOf(fd_);
@@ -224,9 +212,7 @@ OneCopyFacts InstanceLock::observe(const QByteArray& path, const QByteArray& lin
         else if (lock.shared == Answer::Locked) dropOwnLock(facts.table, false);
     } else if (errno == EACCES && ::lstat(path.constData(), &there) == 0 &&
                S_ISREG(there.st_mode)) {
-        // Another member of a group sharing the folder made the file, and the system's
-        // rule lets only them open it: the system's lock table says whether a copy
-        // holds it, since this user can neither lock it nor read its lines.
+        // Only another member of the group may open it: the lock table says who holds it.
         lock.opened = Opened::NotPermitted;
         lock.owner = userName(there.st_uid);
         facts.table = locksOnPath(path.constData());
@@ -237,8 +223,7 @@ OneCopyFacts InstanceLock::observe(const QByteArray& path, const QByteArray& lin
         lock.opened = Opened::Refused;
     }
     if (facts.lines.who.number > 0) facts.named = namedProcess(facts.lines.who.number);
-    // The answer at the socket asked the look before (the decision believes it only
-    // where these lines name that socket), and whose folder the one they name is.
+    // The last look's answer at the socket, believed only where these lines name it.
     facts.socket = claiming.socket;
     ownerOfSocket(facts.lines.socket, facts.socket);
     return facts;
@@ -247,8 +232,7 @@ OneCopyFacts InstanceLock::observe(const QByteArray& path, const QByteArray& lin
 InstanceLock::State InstanceLock::tryHold(const Claiming& claiming)
 {
     using Step = StartDecision::Step;
-    // Watched from before the file is opened: whatever takes its place from then on
-    // is looked at (see look), also in the moment between taking it and its watch.
+    // Watched before the file is opened, so nothing put in its place meanwhile goes unseen.
     const QString folder = QFileInfo(file_).absolutePath();
     if (!folder_.directories().contains(folder)) folder_.addPath(folder);
     QMutexLocker locked(&mutex_);
@@ -259,8 +243,6 @@ InstanceLock::State InstanceLock::tryHold(const Claiming& claiming)
     for (int attempt = 0; attempt < 100; ++attempt) {
         OneCopyFacts facts = observe(path, lines, claiming);
         if (claiming.waits) {
-            // The whiles of the holder this look found: one that took the folder since
-            // the last look (after another's quit) has its whole while from now.
             const std::int64_t now = limitClock().now();
             claiming.waits->heldAt(facts, now);
             facts.answerWaitOver = claiming.waits->answerOver(now);
@@ -284,8 +266,6 @@ InstanceLock::State InstanceLock::tryHold(const Claiming& claiming)
             closeFile();
             continue;
         case Step::PutBack:
-            // Put back, and this start's own file goes; its holder is named at the
-            // next look.
             if (exchange(replaced, path)) ::unlink(replaced.constData());
             ::close(own);
             closeFile();
@@ -302,7 +282,6 @@ InstanceLock::State InstanceLock::tryHold(const Claiming& claiming)
         case Step::AwaitEnd:
         case Step::End:
         case Step::Wait:
-            // Another holds the folder, or may: this start holds nothing meanwhile.
             if (own >= 0) ::close(own);
             closeFile();
             return State::HeldByAnother;
@@ -312,7 +291,6 @@ InstanceLock::State InstanceLock::tryHold(const Claiming& claiming)
                                       << "names a copy whose lock is on another file (this "
                                          "folder was copied from its folder); holding it";
         if (own >= 0) {
-            // The take-over holds: what it replaced goes, and its hold with it.
             if (!replaced.isEmpty()) ::unlink(replaced.constData());
             closeFile();
             fd_ = own;
@@ -355,9 +333,8 @@ void InstanceLock::tellQuitting()
 
 void InstanceLock::write(const QByteArray& text)
 {
-    // Written whole in one call over what was there, then cut to its length: a start
-    // or copy reading meanwhile finds these lines whole (the old tail, for a moment,
-    // past the empty line that ends them), never a file without lines.
+    // Written whole over the old lines, then cut to length, never cut first: a reader finds
+    // them whole (an old tail past their ending empty line, for a moment), never none.
     const QByteArray whole = textOf(text);
     const auto size = static_cast<size_t>(whole.size());
     const bool written = writable(fd_) ? ::pwrite(fd_, whole.constData(), size, 0) ==
@@ -373,10 +350,7 @@ void InstanceLock::write(const QByteArray& text)
 bool InstanceLock::putOwnFile(const QByteArray& path, const QByteArray& text, int held,
                               int& fd, QByteArray& replaced, QString& why)
 {
-    // Another member of a group sharing the folder made the file, and the system's
-    // rule lets only them write it, or open it: a file of this user's takes its place,
-    // while the old one is held where this user could lock it, so no start finds the
-    // folder free meanwhile.
+    // The old file stays held until the new one is in place: no start finds the folder free.
     fd = makeOwnFile(path, text, replaced);
     const auto failed = [&](int error) {
         why = QString::fromLocal8Bit(std::strerror(error));
@@ -386,15 +360,12 @@ bool InstanceLock::putOwnFile(const QByteArray& path, const QByteArray& text, in
         return false;
     };
     if (fd < 0) return failed(errno);
-    // Exchanged, not renamed over it, so that what this file replaced can be looked
-    // at (it is then at `replaced`): another start may have put a file of its own
-    // there in the same moment.
+    // Exchanged, not renamed over, so what it replaced can be looked at: another start may
+    // have put its own file there in the same moment.
     if (exchange(replaced, path)) return true;
     int error = errno;
-    // A file system that cannot exchange (a network disk): renamed over it, as the
-    // file this start looked at is held, or free of any copy; only while that file
-    // (`held`, where this start holds it) is still the one at the place: another
-    // start's put there meanwhile is no file to replace unseen.
+    // A file system that cannot exchange (a network disk): renamed over, but only while
+    // `held` is still the file at the place; another start's put there is not replaced unseen.
     const bool cannotExchange = error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
     struct stat mine {}, there {};
     if (cannotExchange && held >= 0 &&
@@ -416,8 +387,6 @@ bool InstanceLock::putOwnFile(const QByteArray& path, const QByteArray& text, in
 
 bool InstanceLock::takeByOwnFile(const QByteArray& text)
 {
-    // The file held cannot be written by this user: its hold moves to a file of this
-    // user's, which holds `text`.
     int fd = -1;
     QByteArray replaced;
     QString why;
@@ -427,8 +396,7 @@ bool InstanceLock::takeByOwnFile(const QByteArray& text)
         return false;
     }
     if (!heldByOthers(replaced).empty()) {
-        // Another process took the place meanwhile: it keeps it, and this copy's hold
-        // stays where it was (keep() finds that out).
+        // Another process took the place meanwhile: it keeps it (keep() finds that out).
         if (exchange(replaced, path)) ::unlink(replaced.constData());
         ::close(fd);
         errno = EACCES;
@@ -448,14 +416,11 @@ void InstanceLock::look()
         return;
     }
     {
-        // Lines written over in place (by hand, or a tool restoring an old copy of
-        // the file): what this copy told is written back, so a later start reads it.
+        // Lines written over in place (by hand, a restored backup) are written back.
         const QMutexLocker locked(&mutex_);
-        // What stands at the place is waited for: looked at again in a moment, as
-        // nothing may change there any more (a start killed) to be watched.
+        // A killed start changes nothing more to be watched: look again in a moment.
         if (waiting_) lookAgain_.start();
-        // A hold that could not be moved to a file of this user's stays as it is; lines
-        // read cut short are read again before any are written back.
+        // Not writable: a hold that could not move to a file of this user's stays as it is.
         if (!held_ || told_.isEmpty() || !writable(fd_)) return;
         const QByteArray told = textOf(told_.toUtf8());
         QByteArray there(told.size() + 1, '\0');
@@ -467,8 +432,6 @@ void InstanceLock::look()
 
 void InstanceLock::watchFile()
 {
-    // The file held, in the window's thread that watches: a file made or taken
-    // again is another file to watch.
     struct stat held {};
     bool tellsFilesApart = true;
     {
@@ -477,10 +440,6 @@ void InstanceLock::watchFile()
         const FileSystemKind kind = systemView().fileSystemOf(fd_);
         tellsFilesApart = kind.locksSeenHere && kind.showsOnlyItsOwn;
     }
-    // On a disk that may be a mirror of another (a FUSE mirror, a network disk), a
-    // change made to the file by another road is told to no watch here: the copy looks
-    // every moment as well, so lines another copy wrote over its own through the disk
-    // mirrored (two starts at one instant) are read, and the folder left to one copy.
     if (tellsFilesApart) mirrorLook_.stop();
     else if (!mirrorLook_.isActive()) mirrorLook_.start();
     if (held.st_ino == watched_ && folder_.files().contains(file_)) return;
@@ -534,8 +493,7 @@ InstanceLock::Loss InstanceLock::lossTo(const HolderLines& lines, int fd,
     Loss loss;
     loss.to = lines.who;
     loss.removed = removedSeen_;
-    // The copy the decision found the lines naming, as this copy sees it, with its
-    // user as the system shows it; otherwise the user whose file it is.
+    // The user as the system shows the copy, else the file's owner.
     loss.to.seen = decision.holder.seen;
     loss.to.user.clear();
     struct stat taken {};
@@ -548,8 +506,7 @@ InstanceLock::Loss InstanceLock::lossTo(const HolderLines& lines, int fd,
 KeepLook::Own InstanceLock::ownStands(QByteArray& at) const
 {
     if (holdsTheFileAtItsPlace()) return KeepLook::Own::AtItsPlace;
-    // Exchanged out by a start taking the folder, under the name it gives its own
-    // file: standing there, not removed.
+    // Exchanged out by a start, under the name it gives its own file: not removed.
     at = linkTarget(("/proc/self/fd/" + QByteArray::number(fd_)).constData());
     const QByteArray beside = '/' + QFile::encodeName(QFileInfo(file_).fileName()) + kBeside;
     return at.contains(beside) && !at.endsWith(" (deleted)") ? KeepLook::Own::ExchangedOut
@@ -559,8 +516,7 @@ KeepLook::Own InstanceLock::ownStands(QByteArray& at) const
 void InstanceLock::readFile(int fd, OneCopyFacts& facts, bool held) const
 {
     facts.lines = linesOf(fd);
-    // This copy's own lines in the file it holds, at every look (every change in its
-    // socket's folder), ask the system nothing more.
+    // Its own lines, seen at every look, ask the system nothing more.
     const HolderLines& lines = facts.lines;
     if (held && lines.form == HolderLines::Form::Whole && lines.who.number == facts.self.number &&
         lines.who.started == facts.self.started &&
@@ -606,7 +562,6 @@ bool InstanceLock::putBack(const QByteArray& at, PlaceLook& place)
         qCInfo(lockLog).noquote() << "the lock file" << file_ << "was put back";
         return true;
     }
-    // The start's file, which this look holds, goes where this copy's stood.
     if (!exchange(at, path)) return false;
     ::unlink(at.constData());
     qCInfo(lockLog).noquote() << "the lock file" << file_
@@ -625,7 +580,6 @@ InstanceLock::Loss InstanceLock::lossAt(const OneCopyFacts& facts,
     }
     if (facts.keep.place != KeepLook::Place::Unreadable)
         return lossTo(facts.lines, place.fd, decision);
-    // A file this user may not read: not this copy's, and what it tells unknown.
     Loss loss;
     loss.unread = place.why;
     if (place.there.st_uid != ::getuid()) loss.to.user = userName(place.there.st_uid);
@@ -647,8 +601,7 @@ bool InstanceLock::keep()
     if (lost_) return false;
     if (!held_) return true;
     waiting_ = false;
-    // A file made again may meet one another made in that moment: what stands there
-    // is then looked at at once.
+    // A file made again may meet another's made in that moment: then looked at at once.
     for (int look = 0; look < 2; ++look) {
         OneCopyFacts facts;
         facts.self = self();
@@ -657,7 +610,6 @@ bool InstanceLock::keep()
         QByteArray at;
         facts.keep.own = ownStands(at);
         if (facts.keep.own == KeepLook::Own::AtItsPlace) {
-            // The file this copy holds, its own lock on it.
             facts.lock.exclusive = LockFacts::Answer::Locked;
             readFile(fd_, facts, true);
         }
@@ -677,7 +629,6 @@ bool InstanceLock::keep()
             waiting_ = true;
             return true;
         case Step::PutOwnBack:
-            // Where another start changed the place meanwhile: looked at again soon.
             waiting_ = !putBack(at, place);
             return true;
         case Step::MakeAgain: {

@@ -1,10 +1,5 @@
 #pragma once
-// The lock file's system calls (see InstanceLock): opening only a regular file at its
-// place, never following a link nor waiting on what is no file; making a file of this
-// user's beside it, locked and holding its lines, and putting it in place without
-// replacing anything, or exchanging it with what stands there; the lock's answer;
-// the lines written whole and read back. Each answers what the system said, and
-// decides nothing.
+// The lock file's system calls (see InstanceLock); each answers what the system said.
 #include <sys/stat.h>
 
 #include <QByteArray>
@@ -17,41 +12,32 @@
 
 namespace fw::lock_file {
 
-// What a start's own file, made beside the lock file to take its place, has after
-// the lock file's name.
+// The suffix of a start's own file, made beside the lock file to take its place.
 inline constexpr char kBeside[] = ".new-";
 
 // What the holder of the open lock file `fd` wrote into it (linesOfText of its start).
 HolderLines linesOf(int fd);
 
-// Whether `fd` is open for writing.
 bool writable(int fd);
-// Whether `a` and `b` are one file.
 bool sameFile(const struct stat& a, const struct stat& b);
-// Lets everyone who may enter `folder` read the lock file this user owns (`fd`),
-// whatever the umask it was made with: each member's start then tests the lock with
-// flock on a descriptor of its own and reads its lines. Only read bits are added,
-// for those the folder lets in (its group class, which its access list's mask is).
+// Adds read bits, whatever the umask, for those `folder` lets in (its group class, its ACL
+// mask), so each member's start can flock the file and read its lines.
 void letMembersRead(int fd, const QString& folder);
-// The lock's answer to `how` (LOCK_EX or LOCK_SH), tried without waiting; the
-// system's words in `why` where it refused.
+// The lock's answer to `how` (LOCK_EX or LOCK_SH) without waiting; `why` where refused.
 LockFacts::Answer lockAnswer(int fd, int how, QString& why);
 
-// A regular file at `path`, opened for reading and writing (or, where it may only
-// be read, for reading); where nothing stands and `lines` are given, a file holding
-// them is put there (see placeNewFile), this process holding its lock. -1 with `why`
-// and errno set otherwise (EACCES: a file this user may not open at all; ENOENT:
-// nothing stands there, and no lines were given).
+// Opens only a regular file at `path`, never through a link nor waiting on a pipe; read-only
+// where it may only be read. Where nothing stands and `lines` are given, places a locked file
+// holding them (placeNewFile). Else -1 with `why` and errno (EACCES: this user may not open
+// it; ENOENT: nothing stands there and no lines were given).
 int openLockFile(const QByteArray& path, QString& why, const QByteArray& lines = {});
-// A file of this user's holding `lines`, made beside `path`, locked and written
-// whole: its descriptor and name (`beside`), or -1 with errno set. It gets what the
-// system gives any new file in the folder (the umask, or the folder's default access
-// list, decides): a folder a group shares keeps the lock its members' too.
+// A file of this user's holding `lines`, made beside `path`, locked and written whole: its
+// descriptor and name (`beside`), or -1 with errno set. It gets the folder's usual modes (the
+// umask, or its default access list), so a folder a group shares keeps the lock its members'.
 int makeOwnFile(const QByteArray& path, const QByteArray& lines, QByteArray& beside);
-// A file holding `lines` put at `path` where nothing stands: made beside it, locked
-// and written whole first, so that no start or copy ever finds it there without its
-// lines (and, through a mirror of the folder, without a lock it can see, free). Its
-// descriptor, or -1 with errno set (EEXIST: a file stands there).
+// A file holding `lines` put at `path` where nothing stands, made beside it locked and whole
+// first: no one finds it there without lines (or, through a mirror, apparently free). -1 with
+// errno set (EEXIST: a file stands there).
 int placeNewFile(const QByteArray& path, const QByteArray& lines);
 // Exchanges the files at `a` and `b`; false where the system cannot.
 bool exchange(const QByteArray& a, const QByteArray& b);

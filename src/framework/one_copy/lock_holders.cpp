@@ -17,8 +17,7 @@ namespace fw {
 
 namespace {
 
-// A value that never changes while the program runs (the boot's id), read once for
-// each view installed.
+// A value that never changes while the program runs, read once for each view installed.
 template <typename Read>
 auto keptForTheView(Read read)
 {
@@ -34,7 +33,6 @@ auto keptForTheView(Read read)
     return value;
 }
 
-// The lines of the file `path`, none where it cannot be read.
 QList<QByteArray> linesOfFile(const QString& path)
 {
     const std::optional<QByteArray> text = systemView().read(path);
@@ -57,7 +55,6 @@ struct Mount {
     QByteArray type;
 };
 
-// The first mount `wanted` takes, or one with nothing where none does.
 template <typename Wanted>
 Mount mountWhere(Wanted wanted)
 {
@@ -73,8 +70,7 @@ Mount mountWhere(Wanted wanted)
     return {};
 }
 
-// The device number of the file system the mount `mountId` shows: the one
-// /proc/locks prints. Empty where the mount is not found.
+// The device /proc/locks prints for the mount `mountId`; empty where it is not found.
 QByteArray mountedDevice(quint64 mountId)
 {
     const QByteArray id = QByteArray::number(mountId);
@@ -86,9 +82,7 @@ QByteArray readLockTable()
     return systemView().read(QStringLiteral("/proc/locks")).value_or(QByteArray());
 }
 
-// The flock entries of the table `readTable` gives that `wanted` takes (by their
-// fields, "1:" first), each without its place in the table, in order; read until two
-// reads running agree on them (see flockLinesOn).
+// See flockLinesOn; `wanted` takes an entry by its fields ("1:" first).
 template <typename Wanted>
 QList<QByteArray> flockLinesWhere(Wanted wanted, const std::function<QByteArray()>& readTable)
 {
@@ -111,9 +105,8 @@ QList<QByteArray> flockLinesWhere(Wanted wanted, const std::function<QByteArray(
     return last;
 }
 
-// A process held while it is read about: by a pidfd where the kernel gives one, so
-// that one of its number started after it ended is never taken for it; else by the
-// signal test.
+// Held by a pidfd where the kernel gives one, so a later process of its number is never
+// taken for it; else by the signal test.
 class HeldProcess {
 public:
     explicit HeldProcess(qint64 process) : process_(static_cast<pid_t>(process))
@@ -129,7 +122,6 @@ public:
         if (fd_ >= 0) systemView().closePidfd(fd_);
     }
     bool found() const { return found_; }
-    // It has ended since it was held: a pidfd is readable once it has (a zombie too).
     bool ended() const
     {
         return fd_ < 0 ? !signalled() : systemView().pidfdEnded(fd_);
@@ -146,8 +138,6 @@ private:
     bool found_ = false;
 };
 
-// The fields after `key` ("Uid:") on its line of `status` (/proc/PID/status's lines),
-// none where the system does not tell.
 QList<QByteArray> statusFields(const QList<QByteArray>& status, const QByteArray& key)
 {
     for (const QByteArray& line : status)
@@ -160,7 +150,6 @@ QByteArray statOf(qint64 process)
     return systemView().read(QStringLiteral("/proc/%1/stat").arg(process)).value_or(QByteArray()).left(4096);
 }
 
-// The file a lock table entry is looked for on, as statx gives it.
 struct LockedFile {
     dev_t device = 0;  // stat's, which a subvolume numbers apart
     quint64 inode = 0;
@@ -176,9 +165,8 @@ bool lockedFile(int folder, const char* at, int flags, const FileSystemKind& kin
     file.device = makedev(found.stx_dev_major, found.stx_dev_minor);
     file.inode = found.stx_ino;
     const QByteArray inode = ':' + QByteArray::number(static_cast<qulonglong>(found.stx_ino));
-    // /proc/locks prints the file system's own device, the one the mount table gives;
-    // stat's is the same but on btrfs, whose every subvolume stat numbers apart. A
-    // kernel that names no mount leaves stat's alone.
+    // /proc/locks prints the mount table's device; stat's differs on btrfs, per subvolume.
+    // A kernel that names no mount: stat's is used.
     const QByteArray mounted =
         (found.stx_mask & STATX_MNT_ID) ? mountedDevice(found.stx_mnt_id) : QByteArray();
     file.where = {(mounted.isEmpty() ? deviceText(found.stx_dev_major, found.stx_dev_minor)
@@ -188,10 +176,8 @@ bool lockedFile(int folder, const char* at, int flags, const FileSystemKind& kin
     return true;
 }
 
-// The files that the open descriptors of `process` carrying its flock entry on
-// `where` are (its /proc/PID/fdinfo "lock:" lines, as util-linux lslocks reads them),
-// as stat gives them through /proc/PID/fd: another subvolume of a btrfs gives another
-// device. None where the system does not show this user the process's open files.
+// `process`'s open files whose fdinfo "lock:" lines carry its flock on `where` (as lslocks
+// reads them), stat'ed for their own btrfs subvolume device; none where they are hidden.
 std::vector<struct stat> filesCarrying(qint64 process, const QByteArray& where)
 {
     std::vector<struct stat> files;
@@ -211,9 +197,6 @@ std::vector<struct stat> filesCarrying(qint64 process, const QByteArray& where)
     return files;
 }
 
-// Whether the flock entry of `process` on `where` is a lock on `file` itself: one of
-// the process's open files carries it and is that file. False where the system does
-// not show this user the process's open files.
 bool tiedByTheHolder(qint64 process, const QByteArray& where, const LockedFile& file)
 {
     return std::ranges::any_of(filesCarrying(process, where), [&](const struct stat& opened) {
@@ -221,9 +204,6 @@ bool tiedByTheHolder(qint64 process, const QByteArray& where, const LockedFile& 
     });
 }
 
-// Where the lock table places a flock it prints on `where` ("fe:00:10952911"): its
-// disk's kind as the mount table names it (`mounts` caches the look-ups), and the device
-// stat gives the file as its holder's own descriptor shows it, where shown.
 LockPlace placeOf(const QByteArray& where, qint64 process, QHash<QByteArray, FileSystemKind>& mounts)
 {
     LockPlace place;
@@ -246,15 +226,7 @@ LockPlace placeOf(const QByteArray& where, qint64 process, QHash<QByteArray, Fil
     return place;
 }
 
-// Every flock /proc/locks lists on the file `at` names (statx's arguments), and with
-// `copies` every exclusive one of a process running this program. Only a flock is the
-// program's: POSIX and open-file-description locks neither block nor are blocked by it
-// on a local disk. An entry is tied to this very file by its device and inode where
-// those name one file, else by its holder's open files (btrfs numbers the inodes of
-// each subvolume apart, so a file of another subvolume may carry the same numbers); one
-// that cannot be tied so (another user's process on a mirror's file system, whose open
-// files this user may not look at) is still a process of this computer's, and is
-// listed untied.
+// lockTable for the file `at` names (statx's arguments).
 std::vector<LockHolder> tableOf(int folder, const char* at, int flags, const FileSystemKind& kind,
                                 bool copies)
 {
@@ -273,9 +245,8 @@ std::vector<LockHolder> tableOf(int folder, const char* at, int flags, const Fil
         const bool onThisFile = file.where.contains(fields[4]);
         if (!onThisFile && !(runs && fields[2] == "WRITE")) continue;
         LockHolder holder = holderFacts(runs ? process : 0, fields[2] == "WRITE");
-        // Elsewhere, the flocks of a copy of this program, and of a process whose program
-        // the system hides from this user (a /proc mounted with hidepid), which may be one:
-        // where they lie tells whether it may hold this folder through a mirror.
+        // Elsewhere, a copy's flocks, or a hidden program's (hidepid) that may be one: where
+        // they lie tells whether it may hold this folder through a mirror.
         if (!onThisFile && !holder.thisProgram && !holder.hidden) continue;
         holder.onThisFile = onThisFile;
         holder.tied = onThisFile && (file.inodesNameOneFile ||
@@ -313,8 +284,7 @@ LockPlace lockPlaceOf(int fd)
 ProcessState processStateOf(const ProcessReads& reads)
 {
     if (!reads.found || reads.endedSince) return {};
-    // Shown to no one but its user (a /proc mounted with hidepid): it runs, its
-    // start untold.
+    // Hidden by hidepid: it runs, its start untold.
     const qsizetype named = reads.stat.lastIndexOf(')');
     if (named < 0) return {true, 0};
     // The command's name, in parentheses, may hold spaces and parentheses of its own:
@@ -368,7 +338,6 @@ bool runsThisProgram(qint64 process)
         const QByteArray was = view.readLink(exe);
         return was.endsWith(" (deleted)") && was.chopped(10) == view.readLink("/proc/self/exe");
     }
-    // Another user's executable is not shown to this one: its name is readable.
     const std::optional<QByteArray> ownName = view.read(QStringLiteral("/proc/self/comm"));
     const std::optional<QByteArray> otherName =
         view.read(QStringLiteral("/proc/%1/comm").arg(process));
@@ -420,8 +389,6 @@ CopyIdentity identityOf(qint64 process) { return identityOf(process, statOf(proc
 NamedProcess namedProcess(qint64 process)
 {
     if (process <= 0) return {};
-    // Held first, and asked last whether it has ended: a process that ends between
-    // the reads is gone, not one whose start the system hides.
     const HeldProcess held(process);
     ProcessReads reads;
     reads.found = held.found();

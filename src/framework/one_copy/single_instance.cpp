@@ -196,7 +196,7 @@ SocketFacts SingleInstance::ask(const QString& socketName, const QDeadlineTimer&
         facts.asked = Asked::OtherUser;
         return facts;
     }
-    facts.peer = identityOf(process);
+    if (process > 0) facts.peer = identityOf(process);
     socket.write(instance_request::kLine);
     socket.write("\n" + instance_request::idLine(startupId_, lock_.facts().ours) + '\n');
     socket.flush();

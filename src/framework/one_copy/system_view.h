@@ -1,11 +1,7 @@
 #pragma once
-// What the readers of lock_holders.h and lock_file.h ask the system, one thin call
-// each: the bytes of a file of /proc, a folder's names there, a link, stat and statx,
-// the disk's kind, a flock tried, a process held by a pidfd or answered by kill(pid,
-// 0), a user's name, this process's number and user. The machine's own answers unless
-// a test installed another view, so the readers can be played over a system a test
-// describes (another user's process under a /proc mounted with hidepid, one that ends
-// between two reads, btrfs subvolumes that share inode numbers).
+// What lock_holders.h and lock_file.h ask the system, one thin call each. A test may install
+// another view to play a system it describes (a /proc mounted with hidepid, a process that
+// ends between two reads, btrfs subvolumes that share inode numbers).
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -30,7 +26,6 @@ public:
     virtual QByteArray readLink(const QByteArray& link) = 0;
     // stat(2) of `path`, its links followed: 0, or the error.
     virtual int stat(const QByteArray& path, struct stat& info) = 0;
-    // statx(2): 0, or the error.
     virtual int statx(int folder, const char* at, int flags, unsigned mask,
                       struct statx& info) = 0;
     // The kind of disk the open file `fd`, or the path `path`, lies on.
@@ -47,7 +42,6 @@ public:
     virtual int signalZero(pid_t process) = 0;
     // The name the user database gives `user`, none where it has none.
     virtual std::optional<QString> userNamed(uid_t user) = 0;
-    // This process's user and number.
     virtual uid_t uid() = 0;
     virtual qint64 pid() = 0;
 };
@@ -56,8 +50,7 @@ public:
 SystemView& systemView();
 // nullptr puts the machine's view back.
 void setSystemView(SystemView* view);
-// Counts the views installed: a reader that keeps what never changes while the
-// program runs (the boot's id) keeps it only while the count stays the same.
+// Counts the views installed: a value kept for the run (the boot's id) is read once per view.
 unsigned systemViewInstalls();
 
 }  // namespace fw
