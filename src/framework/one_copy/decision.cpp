@@ -42,21 +42,6 @@ struct Named {
     LockHolder copy;  // Copy: as the system here shows it (process 0: not seen)
 };
 
-Named named(Named::Kind kind, Named::Apart apart = Named::Apart::None)
-{
-    Named n;
-    n.kind = kind;
-    n.apart = apart;
-    return n;
-}
-
-Named copy(const LockHolder& holder)
-{
-    Named n = named(Named::Kind::Copy);
-    n.copy = holder;
-    return n;
-}
-
 // By boot id, whatever the host name (a container's own); an older version's lines by host.
 bool writtenThisBoot(const HolderLines& lines, const ThisCopy& self)
 {
@@ -78,21 +63,21 @@ Named judge(const Facts& f)
     const ThisCopy& self = f.self;
     switch (lines.form) {
     case Form::None:
-        return named(Kind::Nobody);
+        return Named{Kind::Nobody};
     case Form::Cut:
-        return named(Kind::Cut);
+        return Named{Kind::Cut};
     case Form::Unread:
-        return named(Kind::Unread);
+        return Named{Kind::Unread};
     case Form::Whole:
     case Form::Older:
         break;
     }
-    if (!lines.known()) return named(Kind::Nobody);
+    if (!lines.known()) return Named{Kind::Nobody};
     if (!writtenThisBoot(lines, self)) {
         // Another boot's process is gone; another computer's cannot be seen from here.
         return !lines.who.boot.isEmpty() && !self.boot.isEmpty() && lines.who.host == self.host
-                   ? named(Kind::Nobody)
-                   : named(Kind::Unproven, Apart::Afar);
+                   ? Named{Kind::Nobody}
+                   : Named{Kind::Unproven, Apart::Afar};
     }
     if (!numberHoldsHere(lines, self)) {
         // Tied through the table by number (in its namespace) and start, never to this
@@ -101,14 +86,14 @@ Named judge(const Facts& f)
             if (holder.exclusive && holder.thisProgram && holder.who.seen > 0 &&
                 holder.who.seen != self.seen && lines.who.exact() &&
                 holder.who.number == lines.who.number && holder.who.started == lines.who.started)
-                return copy(holder);
-        return named(Kind::Unproven, Apart::Namespace);
+                return Named{Kind::Copy, {}, holder};
+        return Named{Kind::Unproven, Apart::Namespace};
     }
     if (lines.who.number == self.number)
-        return !lines.who.exact() || lines.who.started == self.started ? named(Kind::Self)
-                                                               : named(Kind::Nobody);
+        return Named{!lines.who.exact() || lines.who.started == self.started ? Kind::Self
+                                                                             : Kind::Nobody};
     const NamedProcess& process = f.named;
-    if (!process.runs) return named(Kind::Nobody);
+    if (!process.runs) return Named{Kind::Nobody};
     LockHolder holder;
     holder.who = process.who;
     holder.who.seen = lines.who.number;
@@ -116,12 +101,13 @@ Named judge(const Facts& f)
     // An older version's lines, the number alone: a copy of this program (any user's), or a
     // process whose program is hidden, is never taken for none.
     if (!lines.who.exact())
-        return process.thisProgram   ? copy(holder)
-               : process.who.started == 0 ? named(Kind::Unproven, Apart::Hidden)
-                                      : named(Kind::Nobody);
-    if (process.who.started == 0) return named(Kind::Unproven, Apart::Hidden);
-    if (process.who.started != lines.who.started || !process.thisProgram) return named(Kind::Nobody);
-    return copy(holder);
+        return process.thisProgram        ? Named{Kind::Copy, {}, holder}
+               : process.who.started == 0 ? Named{Kind::Unproven, Apart::Hidden}
+                                          : Named{Kind::Nobody};
+    if (process.who.started == 0) return Named{Kind::Unproven, Apart::Hidden};
+    if (process.who.started != lines.who.started || !process.thisProgram)
+        return Named{Kind::Nobody};
+    return Named{Kind::Copy, {}, holder};
 }
 
 // Whether the named copy holds another folder, by where its flocks lie. With this look's own
@@ -470,7 +456,9 @@ Decision whenFree(const Facts& f, const Named& n, bool exclusive)
     return taken(f, exclusive);
 }
 
-Decision startLook(const Facts& f)
+}  // namespace
+
+StartDecision decideStart(const OneCopyFacts& f)
 {
     const LockFacts& lock = f.lock;
     // What a take-over replaced is held (a start doing the same at once, or its owner's copy
@@ -514,6 +502,8 @@ Decision startLook(const Facts& f)
     if (!lock.atItsPlace) return stepped(Step::OpenAgain);
     return whenFree(f, judge(f), exclusive);
 }
+
+namespace {
 
 Kept keepStep(KeepStep step, const KeepWait& wait = {})
 {
@@ -600,7 +590,9 @@ Kept keepThePlace(const Facts& f, const Named& n)
     return keepStep(KeepStep::TakeBack);
 }
 
-Kept keepLook(const Facts& f)
+}  // namespace
+
+KeepDecision decideKeep(const OneCopyFacts& f)
 {
     const Named n = judge(f);
     switch (f.keep.own) {
@@ -635,11 +627,5 @@ Kept keepLook(const Facts& f)
     }
     return keepThePlace(f, n);
 }
-
-}  // namespace
-
-StartDecision decideStart(const OneCopyFacts& facts) { return startLook(facts); }
-
-KeepDecision decideKeep(const OneCopyFacts& facts) { return keepLook(facts); }
 
 }  // namespace fw
