@@ -18,10 +18,8 @@ QString filled(const QString& text, const QStringList& args)
     }(std::make_index_sequence<N>());
 }
 
-// Where a copy this start cannot see runs, as the process namespaces the facts show
-// tell it: its own (a sandboxed copy, this start outside), this start's own (the
-// start sandboxed), each its own, or, where no namespace tells, a process the system
-// hides from this user.
+// Where a copy this start cannot see runs, as the namespaces tell it; where none tells, a
+// process the system hides from this user.
 Words whereUnseen(const OneCopyFacts& f)
 {
     const quint64 ours = f.self.pidNamespace;
@@ -336,8 +334,7 @@ LostFolderWords wordsOfALostFolder(const FolderLoss& loss, const QString& folder
                                "the program again to save settings there.",
                                {}};
     if (!loss.unread.isEmpty()) {
-        // A file whose lines cannot be read: whose copy holds the folder, if any does,
-        // is unknown.
+        // Whose copy holds the folder, if any does, is unknown.
         what = to.user.isEmpty()
                    ? Words{"Startup.k_LockReplacedUnread",
                            "A file this copy may not read (%2) took the place of its lock file "
@@ -400,8 +397,7 @@ LostFolderWords wordsOfALostFolder(const FolderLoss& loss, const QString& folder
         reason = {"Startup.k_FolderTakenNotSavedReason",
                   "another copy of the program (%1) holds the preferences folder %2.",
                   {other, folder}};
-        // Only what this user can do: go on in a copy of their own, or wait for the
-        // other user's.
+        // Only what this user can do.
         if ((to.number > 0 || to.seen > 0) && to.user.isEmpty())
             advice = {"Startup.k_FolderTakenOwnAdvice", "Quit this copy and go on in the other.",
                       {}};

@@ -6,9 +6,7 @@
 
 namespace fw {
 
-// The reason a start ends, or runs saving nothing, or a copy cannot keep its lock file
-// (StartDecision::why, KeepDecision::why), with the values `args` its words take (in order), as words
-// translated whole.
+// A reason's words (StartDecision::why, KeepDecision::why), filled with `args` in order.
 Words because(Reason reason, const QStringList& args = {});
 
 Words claimWords(const StartDecision& d, const OneCopyFacts& f, bool shared);

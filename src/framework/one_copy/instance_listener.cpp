@@ -25,14 +25,13 @@ namespace {
 
 Q_LOGGING_CATEGORY(listenerLog, "strandwright.instance", QtWarningMsg)
 
-// The most a connection may send: the request line and the longest startup id,
-// each with its line end.
+// The request line and the longest id line, each with its line end.
 constexpr qsizetype kLongestRequest =
     qsizetype(sizeof(instance_request::kLine)) + instance_request::kLongestStartupId + 1;
 
 QString systemReason(int errorNumber) { return QString::fromLocal8Bit(std::strerror(errorNumber)); }
 
-// The inode of the socket at `path`, 0 for none there.
+// 0 for no socket there.
 unsigned long long socketInode(const QString& path)
 {
     struct stat info {};
@@ -41,14 +40,11 @@ unsigned long long socketInode(const QString& path)
     return info.st_ino;
 }
 
-// How many connections the system keeps waiting until the listener takes them.
 constexpr int kBacklog = 50;
 
-// A socket listening at `name`, put there in one step: bound beside it under a name
-// of the same length, then renamed over a socket a killed copy left. Its server
-// knows it by the name it was bound at, so closing it never removes what stands at
-// `name` then (the socket of a copy that took the folder over). -1 with `why` set
-// otherwise; anything but a socket at `name` stays and is named.
+// Bound beside `name` under a name of the same length, then renamed over a socket a killed
+// copy left: closing it never removes what stands at `name` then (the socket of a copy that
+// took the folder over). Anything but a socket at `name` stays, and is named in `why`.
 int listeningSocketAt(const QString& name, QString& why)
 {
     const QByteArray path = QFile::encodeName(name);
@@ -141,8 +137,7 @@ QString InstanceListener::listen()
         tellLock(failure);
         return failure_;
     }
-    // Only the holder of the lock gets here: a socket of this name is one a copy
-    // left when it was killed, and is replaced.
+    // Only the lock's holder gets here: a socket of this name is a killed copy's.
     const int socket = listeningSocketAt(name_, failure);
     if (socket >= 0 && !server_->listen(socket)) {
         failure = QStringLiteral("it cannot listen at %1 (%2)").arg(name_, server_->errorString());
@@ -159,8 +154,8 @@ QString InstanceListener::listen()
 
 void InstanceListener::watchPlaces()
 {
-    // The folder, for its socket; and where the folder stands, for the folder (it
-    // may go at any moment, even between its making and the socket's).
+    // The folder, for its socket, and its parent, for the folder itself (it may go at any
+    // moment, even between its making and the socket's).
     const QFileInfo folder(QFileInfo(name_).absolutePath());
     for (const QString& path : {folder.absolutePath(), folder.absoluteFilePath()})
         if (!places_->directories().contains(path) && QFileInfo(path).isDir())
@@ -184,8 +179,7 @@ void InstanceListener::stop()
     stopped_ = true;
     if (server_) {
         server_->close();
-        // Those waiting for their request are closed unanswered now, not at their
-        // wait's end: their starts look at the lock again at once.
+        // Closed unanswered now, not at their wait's end: their starts look again at once.
         for (QLocalSocket* connection : server_->findChildren<QLocalSocket*>()) drop(connection);
     }
     if (places_ && !places_->directories().isEmpty()) places_->removePaths(places_->directories());
@@ -275,9 +269,8 @@ void InstanceListener::read(QLocalSocket* connection)
     QByteArray startupId;
     LockPlace theirs;
     instance_request::readIdLine(idLine, startupId, theirs);
-    // Answered here, at once, with the file this copy holds; the window comes forward
-    // when its thread gets to it, and only for a start on this copy's own file (a copy
-    // of the folder lends its lines, and so its socket, to a start on the copy).
+    // Answered at once with this copy's file; the window comes forward only for a start on
+    // that file (a copied folder lends its lines, and so this socket, to a start on the copy).
     const LockPlace own = lock_.heldPlace();
     const bool forThisCopy = instance_request::asksForThisCopy(theirs, own);
     connection->write((forThisCopy ? QByteArray(instance_request::kAnswer)

@@ -20,10 +20,8 @@ namespace {
 
 constexpr int kOpenFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
 
-// A file of this user's holding `lines`, made as `name` where nothing stands, locked
-// and written whole: its descriptor, or -1 with errno set. Made `beside` the lock
-// file, it goes again where it fails; made at the lock file's place, a failure leaves
-// it as a file that stands there (EEXIST).
+// Made as `name` where nothing stands, locked and written whole; -1 with errno set. Made
+// `beside` the lock file it goes again on failure; at its place, it is left (EEXIST).
 int madeWhole(const QByteArray& name, const QByteArray& lines, bool beside)
 {
     const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, 0666);
@@ -83,8 +81,7 @@ LockFacts::Answer lockAnswer(int fd, int how, QString& why)
     if (error == 0) return LockFacts::Answer::Locked;
     why = QString::fromLocal8Bit(std::strerror(error));
     if (error == EWOULDBLOCK) return LockFacts::Answer::Busy;
-    // A network disk carries the lock as a POSIX lock, which is exclusive only
-    // through a file open for writing.
+    // A network disk's POSIX lock is exclusive only through a file open for writing.
     return error == EBADF ? LockFacts::Answer::NeedsWrite : LockFacts::Answer::NotKept;
 }
 
@@ -103,8 +100,7 @@ int placeNewFile(const QByteArray& path, const QByteArray& lines)
     if (::renameat2(AT_FDCWD, from, AT_FDCWD, path.constData(), RENAME_NOREPLACE) == 0)
         return fd;
     int error = errno;
-    // A file system that cannot rename so: linked to its place, which never replaces
-    // either.
+    // A file system that cannot rename so: linked, which never replaces either.
     const bool cannot = error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
     if (cannot && ::link(from, path.constData()) == 0) {
         ::unlink(from);

@@ -7,11 +7,8 @@ namespace fw::lock_file {
 
 namespace {
 
-// Whether `text`, read without an empty line at its end, is an older version's lines
-// whole: its number and host, then where it listens (socket), why it could not
-// (nosocket) or that it began to quit (quitting=yes), each a whole line, and nothing
-// else. A later version's lines cut short never are: theirs hold the namespace (pidns)
-// third, whatever follows.
+// An older version's lines whole, without an end: number, host, then one of socket, nosocket
+// or quitting=yes, and nothing else. A later version's cut short never are: pidns is third.
 bool olderVersionsLines(const QByteArray& text)
 {
     if (!text.endsWith('\n')) return false;
@@ -30,8 +27,7 @@ QByteArray linesOfThisCopy(const ThisCopy& self, const QByteArray& told)
 {
     QByteArray lines = "pid=" + QByteArray::number(self.number) + "\nhost=" + self.host.toUtf8() +
                        '\n';
-    // Third, always: lines cut short that hold the number, the host and one more line
-    // whole hold this one, and are never taken for an older version's.
+    // Third, so lines cut short after three lines are never taken for an older version's.
     lines += "pidns=" + QByteArray::number(self.pidNamespace) + '\n';
     lines += told;
     if (self.started > 0 && !self.boot.isEmpty())
@@ -45,11 +41,9 @@ QByteArray textOf(const QByteArray& lines) { return lines + '\n'; }
 HolderLines linesOfText(QByteArray text)
 {
     HolderLines holder;
-    // Every version's lines begin with the number; other bytes name nobody. This
-    // version's end at an empty line (textOf); an older version wrote its number, host
-    // and socket alone, each a whole line, and no end. Other lines without their end
-    // were cut short: a mirror that cached an older size stops the read there, or a
-    // write is under way. None of them is believed then.
+    // Every version's lines begin with the number. This version's end at an empty line; other
+    // lines without an end (but an older version's) were cut short, by a mirror's cached size
+    // or a write under way, and are not believed.
     const QByteArray first = "pid=";
     if (text.isEmpty() || !(text.startsWith(first) || first.startsWith(text))) return holder;
     const qsizetype end = text.indexOf("\n\n");

@@ -7,22 +7,17 @@
 
 namespace fw::lock_file {
 
-// What the holder writes is a few short lines; a file longer than this is read no
-// further.
+// A holder writes a few short lines; a longer file is read no further.
 inline constexpr qsizetype kLongestLines = 4096;
 
-// The lines naming this process (its number, host, process namespace, start time
-// and the boot's id) around `told` (where it listens, or that it quits): the first
-// two as every version writes them, the namespace (0 where the system does not tell)
-// always before `told`, the rest after.
+// This process's lines around `told` (where it listens, or that it quits): number and host
+// as every version writes them, the namespace (0: untold) before `told`, the rest after.
 QByteArray linesOfThisCopy(const ThisCopy& self, const QByteArray& told = {});
-// The file's text holding `lines`: an empty line ends them, so that a start reading a
-// file rewritten in place (written whole, then cut to its length) never takes the old
-// text's tail for lines.
+// `lines` ended by an empty line, so a file rewritten in place (written whole, then cut)
+// never lends the old text's tail to them.
 QByteArray textOf(const QByteArray& lines);
-// What `text`, the start of a lock file as read, tells: nothing but the form Cut
-// where the lines lack their end, unless they are an older version's whole (its
-// number, host and one of socket, nosocket or quitting, which it wrote without an end).
+// What the start of a lock file tells: only the form Cut where the lines lack their end,
+// unless they are an older version's whole (which it wrote without one).
 HolderLines linesOfText(QByteArray text);
 
 }  // namespace fw::lock_file

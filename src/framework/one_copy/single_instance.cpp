@@ -29,12 +29,10 @@ namespace {
 
 Q_LOGGING_CATEGORY(instanceLog, "strandwright.instance", QtWarningMsg)
 
-// How often a later start looks again for the copy holding the lock while that
-// copy has yet to listen: short against the start it waits for.
+// Short against the start of the copy a later start waits for.
 constexpr int kRetryMs = 20;
 
-// The longest path Qt makes a local socket at (sun_path less its closing NUL and
-// one byte more).
+// The longest path Qt makes a local socket at: sun_path less its NUL and one byte more.
 constexpr qsizetype kLongestSocketPath = sizeof(sockaddr_un::sun_path) - 2;
 // A socket's name in the user's folder: a prefix and 16 digits of a hash.
 constexpr qsizetype kSocketNameLength = 13 + 16 + 1;
@@ -115,8 +113,7 @@ QString SingleInstance::serverName(const QString& folder, QString& failure)
 SingleInstance::Claim SingleInstance::claim()
 {
     using Step = StartDecision::Step;
-    // Each holder has its own whiles (HolderWaits), on the limit clock, so a test
-    // controls them.
+    // On the limit clock, so a test controls them.
     const LimitClock& clock = limitClock();
     HolderWaits waits(answerWaitMs_, endWaitMs_);
     InstanceLock::Claiming claiming;
@@ -124,8 +121,7 @@ SingleInstance::Claim SingleInstance::claim()
     claiming.waits = &waits;
     for (;;) {
         const InstanceLock::State state = lock_.tryHold(claiming);
-        // An answer counts at the look right after it: a copy not reached yet is asked
-        // again at the next.
+        // An answer counts at the next look only: a copy not reached is asked again.
         claiming.socket = {};
         switch (state) {
         case InstanceLock::State::Held:
@@ -200,10 +196,8 @@ SocketFacts SingleInstance::ask(const QString& socketName, const QDeadlineTimer&
     socket.write(instance_request::kLine);
     socket.write("\n" + instance_request::idLine(startupId_, lock_.facts().ours) + '\n');
     socket.flush();
-    // The running copy's listener answers as it takes the request, and closes the
-    // connection. A copy that closes it unanswered had too many connections, or
-    // stopped listening as its quit began (its lock file says so a moment later):
-    // asked again, or waited for.
+    // A copy that closes the connection unanswered had too many, or stopped listening as its
+    // quit began (its lock file says so a moment later): asked again, or waited for.
     while (!socket.canReadLine() && socket.state() == QLocalSocket::ConnectedState &&
            socket.waitForReadyRead(remainingMs(deadline))) {
     }
@@ -215,8 +209,8 @@ SocketFacts SingleInstance::ask(const QString& socketName, const QDeadlineTimer&
         return facts;
     }
     facts.failure = Failure::Closed;
-    // Reached, and its process still runs: stopped or hung. One in a process namespace
-    // this start cannot see (0) holds the connection open while it runs.
+    // Reached, its process running: stopped or hung. One this start cannot see (0) holds the
+    // connection open while it runs.
     const bool runs = process == 0 || processRuns(process);
     facts.asked = socket.state() == QLocalSocket::ConnectedState && runs ? Asked::NoAnswer
                                                                          : Asked::NotReached;
@@ -239,9 +233,8 @@ void SingleInstance::quitBegins()
 {
     if (!listener_ || quitting_) return;
     quitting_ = true;
-    // Once stopped (the call waits for the listener), no start is answered: a
-    // start that reads the socket's place from the lock meanwhile finds no one
-    // there and reads the lock again.
+    // Stopped first (the call waits), so a start reading the old socket from the lock
+    // meanwhile finds no one there and reads the lock again.
     QMetaObject::invokeMethod(listener_, &InstanceListener::stop, Qt::BlockingQueuedConnection);
     lock_.tellQuitting();
 }

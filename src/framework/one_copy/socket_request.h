@@ -1,31 +1,26 @@
 #pragma once
-// What a later start and the running copy say to each other at the copy's socket (see
-// InstanceListener): the request, the id line it carries (the start's lock file and its
-// startup id), and the answer. Qt Core only: the fuzzers read id lines through it.
+// What a later start and the running copy say at the copy's socket. Qt Core only: the
+// fuzzers read id lines through it.
 #include <QByteArray>
 
 #include "framework/one_copy/facts.h"
 
 namespace fw {
 
-// What a later start and the running copy say to each other.
 namespace instance_request {
-// A request: this line, then the start's id line (see idLine), and nothing more. An
-// older version's copy takes the id line whole for a startup id, and answers.
+// A request: this line, then the start's id line, and nothing more. An older version's copy
+// takes the id line whole for a startup id, and answers.
 inline constexpr char kLine[] = "front";
 // What the running copy answers once it has taken the request, its own file on the
 // next line (an older version's copy answers this line alone)...
 inline constexpr char kAnswer[] = "front\n";
 // ... or where the start holds another folder's lock file: nothing comes to the front.
 inline constexpr char kAnotherFolder[] = "another folder\n";
-// The longest id line a request carries.
 inline constexpr qsizetype kLongestStartupId = 1024;
 // Whether `id` can be sent as a startup id: one line of printable text, not too long.
 bool sendable(const QByteArray& id);
-// The id line of a start holding the lock file at `file` (its device and inode as
-// stat gives them to the start; none where `file` has no inode): "file=DEV:INO:M",
-// M 1 where its disk may show another's files, then a space and the startup id. The
-// file is kept before an id that would make the line too long.
+// "file=DEV:INO:M ID": the start's lock file as stat gives it (M 1 where its disk may show
+// another's files; none without an inode), then the startup id where the line has room.
 QByteArray idLine(const QByteArray& startupId, const LockPlace& file);
 // The startup id and the file an id line carries (no file: an older version's start).
 void readIdLine(const QByteArray& line, QByteArray& startupId, LockPlace& file);

@@ -1,7 +1,6 @@
 #pragma once
-// What the one-copy machinery says to the user, as a key and its English text (looked
-// up in the translations by key), with the values it takes: so a sentence is
-// translated whole, its parts each their own sentence.
+// What the one-copy machinery says to the user: a key, its English text and its values, so
+// that each sentence is translated whole.
 #include <QString>
 #include <QStringList>
 
