@@ -39,7 +39,7 @@ struct Named {
     };
     Kind kind = Kind::Nobody;
     Apart apart = Apart::None;
-    LockHolder copy = {};  // Copy: as the system here shows it (process 0: not seen)
+    LockHolder copy = {};  // Copy: as the system here shows it (who.seen 0: not seen)
 };
 
 // By boot id, whatever the host name (a container's own); an older version's lines by host.
