@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -93,7 +92,7 @@ void ownerOfSocket(const QString& socket, SocketFacts& facts)
 // This process's own lock, held while it reads the table, is no other holder's.
 void dropOwnLock(std::vector<LockHolder>& table, bool exclusive)
 {
-    const qint64 self = QCoreApplication::applicationPid();
+    const qint64 self = systemView().pid();
     const auto own = std::ranges::find_if(table, [&](const LockHolder& holder) {
         return holder.onThisFile && holder.who.seen == self && holder.exclusive == exclusive;
     });
@@ -139,7 +138,7 @@ void InstanceLock::holdContinues()
 InstanceLock::InstanceLock(const QString& folder)
     : file_(QDir(folder).filePath(QStringLiteral("Strandwright.lock")))
 {
-    started_ = processStartTime(QCoreApplication::applicationPid());
+    started_ = processStartTime(systemView().pid());
     countContinues();
     connect(&folder_, &QFileSystemWatcher::directoryChanged, this, &InstanceLock::look);
     connect(&folder_, &QFileSystemWatcher::fileChanged, this, &InstanceLock::look);
