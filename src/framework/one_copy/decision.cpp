@@ -520,16 +520,9 @@ KeepWait waitFor(const Facts& f, For what)
 
 bool over(const Facts& f, const KeepWait& wait, qint64 ms) { return f.keep.now - wait.since >= ms; }
 
-bool shownHeld(const Facts& f)
-{
-    return std::ranges::any_of(f.table, [&](const LockHolder& holder) {
-        return holder.onThisFile && holder.exclusive && holder.who.seen != f.self.seen;
-    });
-}
-
 bool others(const Facts& f, const Named& n)
 {
-    return shownHeld(f) || f.lock.exclusive == Answer::Busy || namesTheHolder(f, n) ||
+    return f.shownHeld() || f.lock.exclusive == Answer::Busy || namesTheHolder(f, n) ||
            n.kind == Named::Kind::Unproven;
 }
 
@@ -615,7 +608,7 @@ KeepDecision decideKeep(const OneCopyFacts& f)
         if (f.keep.place == Place::NotLooked) return keepStep(KeepStep::LookAtThePlace, wait);
         if (f.keep.place == Place::Nothing) return keepStep(KeepStep::PutOwnBack);
         const bool nobodyHolds =
-            f.keep.place == Place::File && f.lock.exclusive == Answer::Locked && !shownHeld(f);
+            f.keep.place == Place::File && f.lock.exclusive == Answer::Locked && !f.shownHeld();
         if (nobodyHolds && n.kind == Named::Kind::Cut) return givenUp(f, n);
         // An unproven copy may be a start behind a mirror, holding the file it left.
         if (nobodyHolds && !namesTheHolder(f, n) && n.kind != Named::Kind::Unproven)

@@ -200,6 +200,13 @@ struct OneCopyFacts {
     QString folder;
     QString lockFile;
     int endWaitSeconds = 0;
+    // The table shows another process holding the file looked at exclusively.
+    bool shownHeld() const
+    {
+        for (const LockHolder& holder : table)
+            if (holder.onThisFile && holder.exclusive && holder.who.seen != self.seen) return true;
+        return false;
+    }
 };
 
 }  // namespace fw

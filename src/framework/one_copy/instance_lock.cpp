@@ -494,7 +494,6 @@ InstanceLock::Loss InstanceLock::lossTo(const HolderLines& lines, int fd,
     loss.removed = removedSeen_;
     // The user as the system shows the copy, else the file's owner.
     loss.to.seen = decision.holder.seen;
-    loss.to.user.clear();
     struct stat taken {};
     if (decision.holder.seen > 0) loss.to.user = decision.holder.user;
     else if (::fstat(fd, &taken) == 0 && taken.st_uid != ::getuid())
@@ -545,10 +544,7 @@ void InstanceLock::lookAtThePlace(OneCopyFacts& facts, PlaceLook& place) const
     facts.keep.place = Place::File;
     facts.lock = {};
     readFile(place.fd, facts, false);
-    const bool shown = std::ranges::any_of(facts.table, [&](const LockHolder& holder) {
-        return holder.onThisFile && holder.exclusive && holder.who.seen != facts.self.seen;
-    });
-    if (!shown) facts.lock.exclusive = lockAnswer(place.fd, LOCK_EX, facts.lock.lockWhy);
+    if (!facts.shownHeld()) facts.lock.exclusive = lockAnswer(place.fd, LOCK_EX, facts.lock.lockWhy);
 }
 
 bool InstanceLock::putBack(const QByteArray& at, PlaceLook& place)

@@ -338,6 +338,7 @@ bool runsThisProgram(qint64 process)
         const QByteArray was = view.readLink(exe);
         return was.endsWith(" (deleted)") && was.chopped(10) == view.readLink("/proc/self/exe");
     }
+    // Another user's executable is hidden from this one; its command name is not.
     const std::optional<QByteArray> ownName = view.read(QStringLiteral("/proc/self/comm"));
     const std::optional<QByteArray> otherName =
         view.read(QStringLiteral("/proc/%1/comm").arg(process));
@@ -415,7 +416,6 @@ ThisCopy thisCopy(const QString& host, qint64 started)
 LockHolder holderFacts(qint64 process, bool exclusive)
 {
     LockHolder holder;
-    holder.who.seen = process;
     holder.exclusive = exclusive;
     holder.hidden = process <= 0;
     if (process <= 0) return holder;
