@@ -151,6 +151,7 @@ public:
     int stat(const QByteArray& path, struct stat& info) override
     {
         called();
+        if (!path.startsWith("/proc/")) return ::stat(path.constData(), &info) == 0 ? owned(info) : errno;
         QList<QByteArray> parts;
         FakeProcess* p = processAt(QString::fromUtf8(path), parts);
         if (!p || !shown(*p)) return ENOENT;
@@ -216,6 +217,64 @@ public:
         if (afterFlock) afterFlock();
         return refused ? EWOULDBLOCK : 0;
     }
+    // The lock file's own calls are the real system's, each a moment another start may
+    // run in; a descriptor closed lets go of the flock taken through it.
+    int open(const QByteArray& path, int flags, mode_t mode) override
+    {
+        called();
+        return ::open(path.constData(), flags, mode);
+    }
+    void close(int fd) override
+    {
+        called();
+        flockedBy_.erase(fd);
+        ::close(fd);
+    }
+    int fstat(int fd, struct stat& info) override
+    {
+        called();
+        return ::fstat(fd, &info) == 0 ? owned(info) : -1;
+    }
+    int lstat(const QByteArray& path, struct stat& info) override
+    {
+        called();
+        return ::lstat(path.constData(), &info) == 0 ? owned(info) : -1;
+    }
+    int rename(const QByteArray& from, const QByteArray& to, unsigned flags) override
+    {
+        called();
+        return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), flags);
+    }
+    int link(const QByteArray& from, const QByteArray& to) override
+    {
+        called();
+        return ::link(from.constData(), to.constData());
+    }
+    int unlink(const QByteArray& path) override
+    {
+        called();
+        return ::unlink(path.constData());
+    }
+    ssize_t pread(int fd, QByteArray& text) override
+    {
+        called();
+        return ::pread(fd, text.data(), static_cast<size_t>(text.size()), 0);
+    }
+    ssize_t pwrite(int fd, const QByteArray& text) override
+    {
+        called();
+        return ::pwrite(fd, text.constData(), static_cast<size_t>(text.size()), 0);
+    }
+    int truncate(int fd, off_t size) override
+    {
+        called();
+        return ::ftruncate(fd, size);
+    }
+    int fchmod(int fd, mode_t mode) override
+    {
+        called();
+        return ::fchmod(fd, mode);
+    }
     int openPidfd(pid_t process, int& error) override
     {
         called();
@@ -253,6 +312,12 @@ public:
 private:
     static constexpr int kPidfds = 100000;
 
+    // The real folder's files are this start's user's.
+    int owned(struct stat& info) const
+    {
+        if (info.st_uid == ::getuid()) info.st_uid = user;
+        return 0;
+    }
     void called()
     {
         if (beforeEachCall) beforeEachCall();

@@ -131,7 +131,7 @@ bool valid(const World& w)
 constexpr int kWorlds = 1358;
 
 constexpr quint64 kCopySpace = 4026532001, kStartSpace = 4026532002;
-constexpr qint64 kSelf = 1000, kCopyHere = 4711, kStarted = 800;
+constexpr qint64 kSelf = 1000, kCopyHere = 4711, kFarCopy = 5150, kStarted = 800;
 const QString kHost = QStringLiteral("bench.example");
 const QString kBoot = QStringLiteral("b007");
 const QString kSocket = QStringLiteral("/tmp/strandwright-4321/strandwright-5a1e");
@@ -196,7 +196,8 @@ fw::HolderLines linesOf(const World& w, bool whileOver)
         return l;
     }
     l.form = older(w.lines) ? Form::Older : Form::Whole;
-    l.who.number = copyApart(w) ? 1 : kCopyHere;
+    // Another computer's process has a number of its own there: no word may swap the two.
+    l.who.number = copyApart(w) ? 1 : w.where == Where::AnotherComputer ? kFarCopy : kCopyHere;
     l.who.host = w.where == Where::OwnHostName       ? QStringLiteral("labbox")
              : w.where == Where::AnotherComputer ? QStringLiteral("far.example")
                                                  : kHost;
@@ -360,16 +361,14 @@ void expectTrueWords(const Played& played)
         processes.insert(f.lines.who.number);
     }
     EXPECT_TRUE(processes.contains(d.holder.seen)) << d.holder.seen << ": " << said.toStdString();
-    // "names process N" quotes the lines; any other process named is one the facts show.
-    static const QRegularExpression process(QStringLiteral("(names )?process (\\d+)"));
+    // Each number in its role: "names process N" quotes the lines; every other process
+    // named, or to be killed, is the holder the decision names.
+    static const QRegularExpression process(QStringLiteral("(names \\(?)?(?:process|kill) (\\d+)"));
     for (auto m = process.globalMatch(said); m.hasNext();) {
         const auto match = m.next();
         const qint64 number = match.captured(2).toLongLong();
-        if (match.captured(1).isEmpty()) {
-            EXPECT_TRUE(processes.contains(number)) << said.toStdString();
-        } else {
-            EXPECT_EQ(number, f.lines.who.number) << said.toStdString();
-        }
+        EXPECT_EQ(number, match.captured(1).isEmpty() ? d.holder.seen : f.lines.who.number)
+            << said.toStdString();
     }
     std::set<QString> users{f.self.user, f.socket.ownerName, f.lock.owner};
     for (const fw::LockHolder& holder : f.table) users.insert(holder.who.user);
@@ -389,7 +388,9 @@ void expectTrueWords(const Played& played)
     const quint64 ours = f.self.pidNamespace, theirs = f.lines.who.pidNamespace;
     const bool apart = ours != 0 && theirs != 0 && ours != theirs;
     const quint64 init = fw::kInitialPidNamespace;
-    if (said.contains(QStringLiteral("process namespace"))) {
+    if (said.contains(QStringLiteral("this start runs in a sandbox or container"))) {
+        EXPECT_NE(ours, init) << said.toStdString();
+    } else if (said.contains(QStringLiteral("process namespace"))) {
         EXPECT_TRUE(apart) << said.toStdString();
     }
     if (said.contains(QStringLiteral("outside the process namespace this start runs in"))) {
@@ -397,6 +398,10 @@ void expectTrueWords(const Played& played)
     }
     if (said.contains(QStringLiteral("in a process namespace of its own"))) {
         EXPECT_TRUE(ours == init && theirs != init) << said.toStdString();
+    }
+    // A start in a namespace of its own sees no flock outside it.
+    if (said.contains(QStringLiteral("no process of this computer"))) {
+        EXPECT_EQ(ours, init) << said.toStdString();
     }
     if (said.contains(QStringLiteral("each in a sandbox"))) {
         EXPECT_TRUE(ours != init && theirs != init) << said.toStdString();

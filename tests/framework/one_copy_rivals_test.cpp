@@ -140,7 +140,7 @@ TEST_F(OneCopyRivals, TwoStartsInterleavedAtEveryCallOfTheFirstNeverBothRunAndOn
         EXPECT_TRUE(lockedByAProcess(place()));
         if (after) break;
     }
-    EXPECT_EQ(interleavings, 28);
+    EXPECT_EQ(interleavings, 42);
 }
 
 // Where a running copy's own file stands when it looks.
@@ -251,6 +251,10 @@ TEST_F(OneCopyRivals, ARunningCopyGivesItsFolderUpExactlyWhereAnotherCopyHoldsIt
             InstanceLock copy(folder_.path());
             ASSERT_EQ(copy.tryHold(), InstanceLock::State::Held);
             QSignalSpy lost(&copy, &InstanceLock::lost);
+            // Its message stands from here on, as long as its user leaves it.
+            bool lockedAtTheLoss = false;
+            QObject::connect(&copy, &InstanceLock::lost,
+                             [&] { lockedAtTheLoss = lockedByAProcess(place()); });
             const QByteArray path = QFile::encodeName(place());
             const ino_t ownFile = copy.heldPlace().inode;
             switch (own) {
@@ -294,6 +298,7 @@ TEST_F(OneCopyRivals, ARunningCopyGivesItsFolderUpExactlyWhereAnotherCopyHoldsIt
             } else {
                 EXPECT_EQ(lost.size(), 1);
                 EXPECT_EQ(copy.heldPlace().inode, 0u);
+                EXPECT_FALSE(lockedAtTheLoss) << "still holds a flock on the file at its place";
             }
             EXPECT_EQ(kept, promised(w));
         }

@@ -43,6 +43,10 @@ TEST(OneCopyWaits, EachHolderHasItsOwnWhileToAnswerAndToEnd)
         f.table = {with(flock(5150, true), [](auto& h) { h.who.started = 900; })};
     });
     const OneCopyFacts cut = with(next, [](auto& f) { f.lines = cutLines(); });
+    // As a start in a process namespace of its own sees them, no flock listed: the next
+    // copy half made (the file cut to nothing at the quit's end, its own lines unwritten).
+    const auto unseen = [](OneCopyFacts f) { return with(f, [](auto& g) { g.table.clear(); }); };
+    const OneCopyFacts halfMade = held({});
     const struct {
         const char* name;
         std::vector<Look> looks;
@@ -63,6 +67,13 @@ TEST(OneCopyWaits, EachHolderHasItsOwnWhileToAnswerAndToEnd)
          {{0, quitting, true}, {8000, nextUnwritten}, {8100, next}}, 12999, false, false},
         {"a quit, the next copy's lines read cut short, then whole",
          {{0, quitting, true}, {8000, next}, {9000, cut}, {10000, next}}, 13000, true, false},
+        {"a quit, then the next copy unseen and half made",
+         {{0, unseen(quitting), true}, {8000, halfMade}}, 12999, false, false},
+        {"a quit, then the next copy unseen, half made, then its lines written",
+         {{0, unseen(quitting), true}, {8000, halfMade}, {9000, unseen(next)}}, 13999, false,
+         false},
+        {"a holder unseen and without lines all along", {{0, halfMade}, {3000, halfMade}}, 5000,
+         true, false},
         {"a quit past its while", {{0, quitting, true}}, 60000, true, true},
         {"a quit begun after the holder's answer while began",
          {{0, nextListening}, {4000, heldBy(5150, 900, true), true}}, 63999, true, false},

@@ -285,6 +285,14 @@ Words claimWords(const StartDecision& d, const OneCopyFacts& f, bool shared)
                     "(STRANDWRIGHT_PREFS_DIR).",
                     {f.lockFile, f.folder},
                     {whereUnseen(f)}};
+        if (f.self.pidNamespace != 0 && f.self.pidNamespace != kInitialPidNamespace)
+            return {"Startup.k_LockHeldOutsideTheStartsNamespace",
+                    "The lock file %1 of the preferences folder %2 is held, and it names no "
+                    "copy: this start runs in a sandbox or container whose process namespace "
+                    "is its own, so it cannot see what holds the file. Quit the copy of "
+                    "Strandwright that uses the folder, or start the program with another "
+                    "preferences folder (STRANDWRIGHT_PREFS_DIR), and start the program again.",
+                    {f.lockFile, f.folder}};
         return {"Startup.k_LockHeldByUnnamedProcess",
                 "The lock file %1 of the preferences folder %2 is held by a process of this "
                 "computer that the user %3 may not see (one in another container, or one that "

@@ -196,7 +196,9 @@ Decision heldBy(const Facts& f, const LockHolder* listed, const Words& why)
     if (listed && holder.hidden && (holder.who.seen > 0 || f.lines.who.number <= 0)) {
         d = ending(f, Claim::HiddenHolder, holder.who.seen, why);
     } else if (holder.who.seen <= 0 && f.lines.who.number <= 0) {
-        d = ending(f, Claim::NotSeen, 0, why);
+        // A start in a process namespace of its own sees no flock outside it: no why to tell.
+        const bool startApart = f.self.pidNamespace != 0 && f.self.pidNamespace != kInitialPidNamespace;
+        d = startApart ? ending(f, Claim::HiddenHolder, 0) : ending(f, Claim::NotSeen, 0, why);
     } else if (holder.thisProgram) {
         d = ending(f, holder.who.user.isEmpty() ? Claim::NotReached : Claim::OfAnotherUser,
                    holder.who.seen, why);

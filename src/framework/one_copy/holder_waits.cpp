@@ -15,10 +15,14 @@ void HolderWaits::heldAt(const OneCopyFacts& f, std::int64_t now)
         }
         break;
     }
+    // Lines cut short or unread tell nothing; none after a copy's, that it ended and another
+    // holds the file, its lines yet to be written.
+    using Form = HolderLines::Form;
     const HolderLines& l = f.lines;
-    const bool whole = l.form == HolderLines::Form::Whole || l.form == HolderLines::Form::Older;
-    if (whole && l.known() && l.who != named_) {
-        named_ = l.who;
+    const bool whole = l.form == Form::Whole || l.form == Form::Older;
+    const bool tells = l.form != Form::Cut && l.form != Form::Unread;
+    if (tells && (whole && l.known() ? l.who : CopyIdentity{}) != named_) {
+        named_ = whole && l.known() ? l.who : CopyIdentity{};
         another = true;
     }
     if (!another) return;

@@ -1,8 +1,9 @@
 #pragma once
 // The whiles a start gives the copy holding its folder: to write its lines and answer, and
 // once quitting, to end. A holder's begin at the first look that found it, so one taking
-// the folder after another's quit is not called stopped early. A look that tells of no holder
-// (lines cut short, a hidden holder) keeps the last one, so it gets no new while each look.
+// the folder after another's quit is not called stopped early, seen or not (its lines yet to
+// be written where the lines of the one before were cut to nothing). A look that tells of no
+// holder (lines cut short, a hidden holder) keeps the last one: no new while each look.
 #include <QString>
 
 #include <cstdint>

@@ -83,10 +83,10 @@ void ownerOfSocket(const QString& socket, SocketFacts& facts)
     using Owner = SocketFacts::Owner;
     struct stat folder {};
     if (socket.isEmpty() ||
-        ::stat(QFile::encodeName(QFileInfo(socket).absolutePath()).constData(), &folder) != 0)
+        systemView().stat(QFile::encodeName(QFileInfo(socket).absolutePath()), folder) != 0)
         return;
-    facts.owner = folder.st_uid == ::getuid() ? Owner::ThisUser : Owner::AnotherUser;
-    if (folder.st_uid != ::getuid()) facts.ownerName = userName(folder.st_uid);
+    facts.owner = folder.st_uid == systemView().uid() ? Owner::ThisUser : Owner::AnotherUser;
+    if (facts.owner == Owner::AnotherUser) facts.ownerName = userName(folder.st_uid);
 }
 
 // This process's own lock, held while it reads the table, is no other holder's.
@@ -102,8 +102,7 @@ void dropOwnLock(std::vector<LockHolder>& table, bool exclusive)
 // For a lock file this user may not open.
 LockPlace placeIn(const QString& folder)
 {
-    const FileSystemKind kind =
-        fileSystemAt(QFile::encodeName(folder).constData());
+    const FileSystemKind kind = systemView().fileSystemAt(QFile::encodeName(folder).constData());
     LockPlace place;
     place.locksListedHere = kind.locksSeenHere;
     place.ownFilesOnly = kind.showsOnlyItsOwn;
@@ -120,9 +119,11 @@ struct InstanceLock::PlaceLook {
     PlaceLook() = default;
     PlaceLook(const PlaceLook&) = delete;
     PlaceLook& operator=(const PlaceLook&) = delete;
-    ~PlaceLook()
+    ~PlaceLook() { close(); }
+    // Lets go of the file, and of the flock the look took on it.
+    void close()
     {
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0) systemView().close(release());
     }
     int release() { return std::exchange(fd, -1); }
 };
@@ -153,8 +154,7 @@ InstanceLock::~InstanceLock()
 {
     // The file stays; what it told is cleared, and closing lets the lock go.
     const QMutexLocker locked(&mutex_);
-    if (held_ && ::ftruncate(fd_, 0) != 0) {
-    }
+    if (held_) systemView().truncate(fd_, 0);
     closeFile();
 }
 
@@ -170,16 +170,14 @@ ThisCopy InstanceLock::self() const { return thisCopy(thisHost(), started_); }
 
 void InstanceLock::closeFile()
 {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) systemView().close(fd_);
     fd_ = -1;
     held_ = false;
 }
 
 bool InstanceLock::holdsTheFileAtItsPlace() const
 {
-    struct stat held {}, there {};
-    return fd_ >= 0 && ::fstat(fd_, &held) == 0 &&
-           ::lstat(QFile::encodeName(file_).constData(), &there) == 0 && sameFile(held, there);
+    return standsAt(fd_, QFile::encodeName(file_));
 }
 
 OneCopyFacts InstanceLock::observe(const QByteArray& path, const QByteArray& lines,
@@ -209,7 +207,7 @@ OneCopyFacts InstanceLock::observe(const QByteArray& path, const QByteArray& lin
         facts.table = lockTable(fd_, true);
         if (lock.exclusive == Answer::Locked) dropOwnLock(facts.table, true);
         else if (lock.shared == Answer::Locked) dropOwnLock(facts.table, false);
-    } else if (errno == EACCES && ::lstat(path.constData(), &there) == 0 &&
+    } else if (errno == EACCES && systemView().lstat(path, there) == 0 &&
                S_ISREG(there.st_mode)) {
         // Only another member of the group may open it: the lock table says who holds it.
         lock.opened = Opened::NotPermitted;
@@ -265,8 +263,8 @@ InstanceLock::State InstanceLock::tryHold(const Claiming& claiming)
             closeFile();
             continue;
         case Step::PutBack:
-            if (exchange(replaced, path)) ::unlink(replaced.constData());
-            ::close(own);
+            if (exchange(replaced, path)) systemView().unlink(replaced);
+            systemView().close(own);
             closeFile();
             continue;
         case Step::Unguarded:
@@ -281,7 +279,7 @@ InstanceLock::State InstanceLock::tryHold(const Claiming& claiming)
         case Step::AwaitEnd:
         case Step::End:
         case Step::Wait:
-            if (own >= 0) ::close(own);
+            if (own >= 0) systemView().close(own);
             closeFile();
             return State::HeldByAnother;
         }
@@ -290,7 +288,7 @@ InstanceLock::State InstanceLock::tryHold(const Claiming& claiming)
                                       << "names a copy whose lock is on another file (this "
                                          "folder was copied from its folder); holding it";
         if (own >= 0) {
-            if (!replaced.isEmpty()) ::unlink(replaced.constData());
+            if (!replaced.isEmpty()) systemView().unlink(replaced);
             closeFile();
             fd_ = own;
         }
@@ -335,10 +333,9 @@ void InstanceLock::write(const QByteArray& text)
     // Written whole over the old lines, then cut to length, never cut first: a reader finds
     // them whole (an old tail past their ending empty line, for a moment), never none.
     const QByteArray whole = textOf(text);
-    const auto size = static_cast<size_t>(whole.size());
-    const bool written = writable(fd_) ? ::pwrite(fd_, whole.constData(), size, 0) ==
-                                                 whole.size() &&
-                                             ::ftruncate(fd_, whole.size()) == 0
+    SystemView& view = systemView();
+    const bool written = writable(fd_) ? view.pwrite(fd_, whole) == whole.size() &&
+                                             view.truncate(fd_, whole.size()) == 0
                                        : takeByOwnFile(text);
     if (written) return;
     qCWarning(lockLog).noquote() << "the lock file" << file_ << "could not be written:"
@@ -351,9 +348,10 @@ bool InstanceLock::putOwnFile(const QByteArray& path, const QByteArray& text, in
 {
     // The old file stays held until the new one is in place: no start finds the folder free.
     fd = makeOwnFile(path, text, replaced);
+    SystemView& view = systemView();
     const auto failed = [&](int error) {
         why = QString::fromLocal8Bit(std::strerror(error));
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0) view.close(fd);
         fd = -1;
         replaced.clear();
         return false;
@@ -366,21 +364,18 @@ bool InstanceLock::putOwnFile(const QByteArray& path, const QByteArray& text, in
     // A file system that cannot exchange (a network disk): renamed over, but only while
     // `held` is still the file at the place; another start's put there is not replaced unseen.
     const bool cannotExchange = error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
-    struct stat mine {}, there {};
-    if (cannotExchange && held >= 0 &&
-        (::fstat(held, &mine) != 0 || ::lstat(path.constData(), &there) != 0 ||
-         !sameFile(mine, there))) {
-        ::unlink(replaced.constData());
+    if (cannotExchange && held >= 0 && !standsAt(held, path)) {
+        view.unlink(replaced);
         failed(0);
         why.clear();
         return false;
     }
-    if (cannotExchange && ::rename(replaced.constData(), path.constData()) == 0) {
+    if (cannotExchange && view.rename(replaced, path, 0) == 0) {
         replaced.clear();
         return true;
     }
     if (cannotExchange) error = errno;
-    ::unlink(replaced.constData());
+    view.unlink(replaced);
     return failed(error);
 }
 
@@ -396,13 +391,13 @@ bool InstanceLock::takeByOwnFile(const QByteArray& text)
     }
     if (!heldByOthers(replaced).empty()) {
         // Another process took the place meanwhile: it keeps it (keep() finds that out).
-        if (exchange(replaced, path)) ::unlink(replaced.constData());
-        ::close(fd);
+        if (exchange(replaced, path)) systemView().unlink(replaced);
+        systemView().close(fd);
         errno = EACCES;
         return false;
     }
-    if (!replaced.isEmpty()) ::unlink(replaced.constData());
-    ::close(fd_);
+    if (!replaced.isEmpty()) systemView().unlink(replaced);
+    systemView().close(fd_);
     fd_ = fd;
     letMembersRead(fd_, QFileInfo(file_).absolutePath());
     return true;
@@ -423,7 +418,7 @@ void InstanceLock::look()
         if (!held_ || told_.isEmpty() || !writable(fd_)) return;
         const QByteArray told = textOf(told_.toUtf8());
         QByteArray there(told.size() + 1, '\0');
-        const ssize_t got = ::pread(fd_, there.data(), static_cast<size_t>(there.size()), 0);
+        const ssize_t got = systemView().pread(fd_, there);
         if (!waiting_ && (got != told.size() || there.left(got) != told)) write(told_.toUtf8());
     }
     watchFile();
@@ -435,7 +430,7 @@ void InstanceLock::watchFile()
     bool tellsFilesApart = true;
     {
         const QMutexLocker locked(&mutex_);
-        if (!held_ || ::fstat(fd_, &held) != 0) return;
+        if (!held_ || systemView().fstat(fd_, held) != 0) return;
         const FileSystemKind kind = systemView().fileSystemOf(fd_);
         tellsFilesApart = kind.locksSeenHere && kind.showsOnlyItsOwn;
     }
@@ -477,7 +472,7 @@ void InstanceLock::warnOnce(const QString& why)
 
 void InstanceLock::holdAgain(int fd)
 {
-    ::close(fd_);
+    systemView().close(fd_);
     fd_ = fd;
     letMembersRead(fd_, QFileInfo(file_).absolutePath());
     continuedSeen_ = continuesSoFar();
@@ -496,7 +491,7 @@ InstanceLock::Loss InstanceLock::lossTo(const HolderLines& lines, int fd,
     loss.to.seen = decision.holder.seen;
     struct stat taken {};
     if (decision.holder.seen > 0) loss.to.user = decision.holder.user;
-    else if (::fstat(fd, &taken) == 0 && taken.st_uid != ::getuid())
+    else if (systemView().fstat(fd, taken) == 0 && taken.st_uid != systemView().uid())
         loss.to.user = userName(taken.st_uid);
     return loss;
 }
@@ -529,7 +524,7 @@ void InstanceLock::lookAtThePlace(OneCopyFacts& facts, PlaceLook& place) const
 {
     using Place = KeepLook::Place;
     const QByteArray path = QFile::encodeName(file_);
-    if (::lstat(path.constData(), &place.there) != 0 && errno == ENOENT) {
+    if (systemView().lstat(path, place.there) != 0 && errno == ENOENT) {
         facts.keep.place = Place::Nothing;
         return;
     }
@@ -543,22 +538,22 @@ void InstanceLock::lookAtThePlace(OneCopyFacts& facts, PlaceLook& place) const
     }
     facts.keep.place = Place::File;
     facts.lock = {};
+    // Its own flock first, as a start's look: the table read then shows whoever refused it.
+    facts.lock.exclusive = lockAnswer(place.fd, LOCK_EX, facts.lock.lockWhy);
     readFile(place.fd, facts, false);
-    if (!facts.shownHeld()) facts.lock.exclusive = lockAnswer(place.fd, LOCK_EX, facts.lock.lockWhy);
+    if (facts.lock.exclusive == LockFacts::Answer::Locked) dropOwnLock(facts.table, true);
 }
 
 bool InstanceLock::putBack(const QByteArray& at, PlaceLook& place)
 {
     const QByteArray path = QFile::encodeName(file_);
     if (place.fd < 0) {
-        if (::renameat2(AT_FDCWD, at.constData(), AT_FDCWD, path.constData(), RENAME_NOREPLACE) !=
-            0)
-            return false;
+        if (systemView().rename(at, path, RENAME_NOREPLACE) != 0) return false;
         qCInfo(lockLog).noquote() << "the lock file" << file_ << "was put back";
         return true;
     }
     if (!exchange(at, path)) return false;
-    ::unlink(at.constData());
+    systemView().unlink(at);
     qCInfo(lockLog).noquote() << "the lock file" << file_
                               << "was left exchanged out by a start that has gone; put back";
     return true;
@@ -577,7 +572,7 @@ InstanceLock::Loss InstanceLock::lossAt(const OneCopyFacts& facts,
         return lossTo(facts.lines, place.fd, decision);
     Loss loss;
     loss.unread = place.why;
-    if (place.there.st_uid != ::getuid()) loss.to.user = userName(place.there.st_uid);
+    if (place.there.st_uid != systemView().uid()) loss.to.user = userName(place.there.st_uid);
     for (const LockHolder& holder : locksOnPath(QFile::encodeName(file_).constData())) {
         if (!holder.exclusive || holder.who.seen <= 0) continue;
         const QString owner = loss.to.user;
@@ -646,8 +641,12 @@ bool InstanceLock::keep()
                                       << "was replaced by a file nobody holds or names; held it "
                                          "again";
             return true;
-        case Step::GiveUp:
-            return lose(locked, lossAt(facts, decision, place));
+        case Step::GiveUp: {
+            const Loss loss = lossAt(facts, decision, place);
+            // Its message may stand a long while: no flock of this look outlives the loss.
+            place.close();
+            return lose(locked, loss);
+        }
         case Step::CannotKeep:
             warnOnce(decision.why.text());
             return true;

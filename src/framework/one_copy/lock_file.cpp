@@ -24,17 +24,17 @@ constexpr int kOpenFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
 // `beside` the lock file it goes again on failure; at its place, it is left (EEXIST).
 int madeWhole(const QByteArray& name, const QByteArray& lines, bool beside)
 {
-    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, 0666);
+    SystemView& view = systemView();
+    const int fd = view.open(name, O_RDWR | O_CREAT | O_EXCL | kOpenFlags, 0666);
     if (fd < 0) return -1;
     // Readable before it takes the place: a copy whose file it replaces reads whose it is.
     letMembersRead(fd, QFileInfo(QFile::decodeName(name)).absolutePath());
     const QByteArray whole = textOf(lines);
-    const auto size = static_cast<size_t>(whole.size());
-    const int locked = systemView().flock(fd, LOCK_EX | LOCK_NB);
-    if (locked != 0 || ::pwrite(fd, whole.constData(), size, 0) != whole.size()) {
+    const int locked = view.flock(fd, LOCK_EX | LOCK_NB);
+    if (locked != 0 || view.pwrite(fd, whole) != whole.size()) {
         const int why = !beside ? EEXIST : locked != 0 ? locked : errno;
-        if (beside) ::unlink(name.constData());
-        ::close(fd);
+        if (beside) view.unlink(name);
+        view.close(fd);
         errno = why;
         return -1;
     }
@@ -46,7 +46,7 @@ int madeWhole(const QByteArray& name, const QByteArray& lines, bool beside)
 HolderLines linesOf(int fd)
 {
     QByteArray text(kLongestLines, '\0');
-    const ssize_t got = ::pread(fd, text.data(), static_cast<size_t>(text.size()), 0);
+    const ssize_t got = systemView().pread(fd, text);
     text.truncate(got > 0 ? got : 0);
     return linesOfText(text);
 }
@@ -62,17 +62,24 @@ bool sameFile(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+bool standsAt(int fd, const QByteArray& path)
+{
+    struct stat held {}, there {};
+    return fd >= 0 && systemView().fstat(fd, held) == 0 && systemView().lstat(path, there) == 0 &&
+           sameFile(held, there);
+}
+
 void letMembersRead(int fd, const QString& folder)
 {
+    SystemView& view = systemView();
     struct stat file {}, entered {};
-    if (::fstat(fd, &file) != 0 || file.st_uid != ::geteuid() ||
-        ::stat(QFile::encodeName(folder).constData(), &entered) != 0)
+    if (view.fstat(fd, file) != 0 || file.st_uid != view.uid() ||
+        view.stat(QFile::encodeName(folder), entered) != 0)
         return;
     mode_t read = S_IRUSR;
     if (entered.st_mode & S_IXGRP) read |= S_IRGRP;
     if (entered.st_mode & S_IXOTH) read |= S_IROTH;
-    if ((file.st_mode & read) != read && ::fchmod(fd, (file.st_mode & 07777) | read) != 0) {
-    }
+    if ((file.st_mode & read) != read) view.fchmod(fd, (file.st_mode & 07777) | read);
 }
 
 LockFacts::Answer lockAnswer(int fd, int how, QString& why)
@@ -96,19 +103,18 @@ int placeNewFile(const QByteArray& path, const QByteArray& lines)
     QByteArray beside;
     const int fd = makeOwnFile(path, lines, beside);
     if (fd < 0) return -1;
-    const char* from = beside.constData();
-    if (::renameat2(AT_FDCWD, from, AT_FDCWD, path.constData(), RENAME_NOREPLACE) == 0)
-        return fd;
+    SystemView& view = systemView();
+    if (view.rename(beside, path, RENAME_NOREPLACE) == 0) return fd;
     int error = errno;
     // A file system that cannot rename so: linked, which never replaces either.
     const bool cannot = error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
-    if (cannot && ::link(from, path.constData()) == 0) {
-        ::unlink(from);
+    if (cannot && view.link(beside, path) == 0) {
+        view.unlink(beside);
         return fd;
     }
     if (cannot) error = errno;
-    ::unlink(from);
-    ::close(fd);
+    view.unlink(beside);
+    view.close(fd);
     if (error != EPERM && error != EOPNOTSUPP && error != ENOSYS) {
         errno = error;
         return -1;
@@ -119,15 +125,16 @@ int placeNewFile(const QByteArray& path, const QByteArray& lines)
 
 int openLockFile(const QByteArray& path, QString& why, const QByteArray& lines)
 {
-    int fd = ::open(path.constData(), O_RDWR | kOpenFlags);
+    SystemView& view = systemView();
+    int fd = view.open(path, O_RDWR | kOpenFlags);
     // Made by another in the moment its own failed to take the place: opened again.
     for (int made = 0; fd < 0 && errno == ENOENT && !lines.isEmpty() && made < 100; ++made) {
         fd = placeNewFile(path, lines);
-        if (fd < 0 && errno == EEXIST) fd = ::open(path.constData(), O_RDWR | kOpenFlags);
+        if (fd < 0 && errno == EEXIST) fd = view.open(path, O_RDWR | kOpenFlags);
     }
     if (fd < 0 && (errno == EACCES || errno == EROFS)) {
         const int first = errno;
-        fd = ::open(path.constData(), O_RDONLY | kOpenFlags);
+        fd = view.open(path, O_RDONLY | kOpenFlags);
         if (fd < 0 && errno == ENOENT) errno = first;
     }
     if (fd < 0) {
@@ -139,10 +146,10 @@ int openLockFile(const QByteArray& path, QString& why, const QByteArray& lines)
         return -1;
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (view.fstat(fd, info) != 0 || !S_ISREG(info.st_mode)) {
         why = S_ISDIR(info.st_mode) ? QStringLiteral("a folder stands at its place")
                                     : QStringLiteral("it is not a file");
-        ::close(fd);
+        view.close(fd);
         errno = EINVAL;
         return -1;
     }
@@ -151,7 +158,7 @@ int openLockFile(const QByteArray& path, QString& why, const QByteArray& lines)
 
 bool exchange(const QByteArray& a, const QByteArray& b)
 {
-    return ::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE) == 0;
+    return systemView().rename(a, b, RENAME_EXCHANGE) == 0;
 }
 
 std::vector<LockHolder> othersOf(const std::vector<LockHolder>& locks)

@@ -20,6 +20,8 @@ HolderLines linesOf(int fd);
 
 bool writable(int fd);
 bool sameFile(const struct stat& a, const struct stat& b);
+// The file open as `fd` stands at `path` (a link there is no file).
+bool standsAt(int fd, const QByteArray& path);
 // Adds read bits, whatever the umask, for those `folder` lets in (its group class, its ACL
 // mask), so each member's start can flock the file and read its lines.
 void letMembersRead(int fd, const QString& folder);

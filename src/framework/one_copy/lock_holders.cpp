@@ -241,17 +241,31 @@ std::vector<LockHolder> tableOf(int folder, const char* at, int flags, const Fil
         // "FLOCK ADVISORY WRITE 17287 fe:00:10952911 0 EOF"
         const QList<QByteArray> fields = line.split(' ');
         const qint64 process = fields[3].toLongLong();
-        const bool runs = process > 0 && processRuns(process);
-        const bool onThisFile = file.where.contains(fields[4]);
-        if (!onThisFile && !(runs && fields[2] == "WRITE")) continue;
-        LockHolder holder = holderFacts(runs ? process : 0, fields[2] == "WRITE");
+        LockHolder holder;
+        holder.exclusive = fields[2] == "WRITE";
+        holder.onThisFile = file.where.contains(fields[4]);
+        holder.tied = holder.onThisFile && file.inodesNameOneFile;
         // Elsewhere, a copy's flocks, or a hidden program's (hidepid) that may be one: where
         // they lie tells whether it may hold this folder through a mirror.
-        if (!onThisFile && !holder.thisProgram && !holder.hidden) continue;
-        holder.onThisFile = onThisFile;
-        holder.tied = onThisFile && (file.inodesNameOneFile ||
-                                     (runs && tiedByTheHolder(process, fields[4], file)));
-        holder.place = placeOf(fields[4], runs ? process : 0, mounts);
+        bool wantedHere = holder.onThisFile;
+        bool told = false;
+        const NamedProcess read = namedProcess(process, &told, [&](const NamedProcess& running) {
+            wantedHere = wantedHere || (holder.exclusive && (running.thisProgram || !told));
+            if (!wantedHere) return;
+            holder.tied = holder.tied ||
+                          (holder.onThisFile && tiedByTheHolder(process, fields[4], file));
+            holder.place = placeOf(fields[4], process, mounts);
+        });
+        if (!read.runs) {
+            if (!holder.onThisFile) continue;
+            holder.tied = file.inodesNameOneFile;
+            holder.place = placeOf(fields[4], 0, mounts);
+        } else if (!wantedHere) {
+            continue;
+        }
+        holder.who = read.who;
+        holder.thisProgram = read.thisProgram;
+        holder.hidden = !read.runs || !told;
         found.push_back(holder);
     }
     return found;
@@ -309,17 +323,7 @@ std::vector<LockHolder> locksOnPath(const char* path)
 
 QByteArray linkTarget(const char* link) { return systemView().readLink(link); }
 
-bool processRuns(qint64 process)
-{
-    if (process <= 0) return false;
-    const HeldProcess held(process);
-    ProcessReads reads;
-    reads.found = held.found();
-    if (!reads.found) return false;
-    reads.stat = statOf(process);
-    reads.endedSince = held.ended();
-    return processStateOf(reads).runs;
-}
+bool processRuns(qint64 process) { return namedProcess(process).runs; }
 
 QString userName(uid_t user)
 {
@@ -387,7 +391,8 @@ CopyIdentity identityOf(qint64 process, const QByteArray& stat, bool* userTold)
 
 CopyIdentity identityOf(qint64 process) { return identityOf(process, statOf(process), nullptr); }
 
-NamedProcess namedProcess(qint64 process)
+NamedProcess namedProcess(qint64 process, bool* userTold,
+                          const std::function<void(const NamedProcess&)>& more)
 {
     if (process <= 0) return {};
     const HeldProcess held(process);
@@ -397,7 +402,8 @@ NamedProcess namedProcess(qint64 process)
     reads.stat = statOf(process);
     NamedProcess named;
     named.thisProgram = runsThisProgram(process);
-    named.who = identityOf(process, reads.stat, nullptr);
+    named.who = identityOf(process, reads.stat, userTold);
+    if (more) more(named);
     reads.endedSince = held.ended();
     if (!processStateOf(reads).runs) return {};
     named.runs = true;
@@ -411,19 +417,6 @@ ThisCopy thisCopy(const QString& host, qint64 started)
     const QString user = keptForTheView([] { return userName(systemView().uid()); });
     const qint64 pid = systemView().pid();
     return {pid, host, started, bootId(), pidNamespace(), user, pid};
-}
-
-LockHolder holderFacts(qint64 process, bool exclusive)
-{
-    LockHolder holder;
-    holder.exclusive = exclusive;
-    holder.hidden = process <= 0;
-    if (process <= 0) return holder;
-    holder.thisProgram = runsThisProgram(process);
-    bool told = false;
-    holder.who = identityOf(process, statOf(process), &told);
-    holder.hidden = !told;
-    return holder;
 }
 
 }  // namespace fw

@@ -56,8 +56,6 @@ QString userName(uid_t user);
 // Runs this program: its executable is this process's own file; where another user's is
 // hidden, its command name decides.
 bool runsThisProgram(qint64 process);
-// `process` holding a lock (0: none that runs); hidden where none, or its user is hidden.
-LockHolder holderFacts(qint64 process, bool exclusive);
 // A process as the system shows this user: its number here and in its own namespace (last
 // of NSpid), its start (from `stat`), its user where another's; `userTold` false where hidden.
 CopyIdentity identityOf(qint64 process, const QByteArray& stat, bool* userTold);
@@ -70,7 +68,11 @@ qint64 processStartTime(qint64 process);
 quint64 pidNamespace();
 // "" where the system does not tell.
 QString bootId();
-NamedProcess namedProcess(qint64 process);
+// Everything of `process` is read while a pidfd holds it (where the kernel gives one), `more`
+// last: one that ends meanwhile, and a later process of its number, reads as gone.
+// `userTold` false where the system hides its user.
+NamedProcess namedProcess(qint64 process, bool* userTold = nullptr,
+                          const std::function<void(const NamedProcess&)>& more = {});
 
 LockPlace lockPlaceOf(int fd);
 

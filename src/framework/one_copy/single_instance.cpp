@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <utility>
 
 #include "framework/core/file_systems.h"
 #include "framework/limit_clock.h"
@@ -119,10 +120,11 @@ SingleInstance::Claim SingleInstance::claim()
     InstanceLock::Claiming claiming;
     claiming.endWaitSeconds = endWaitMs_ / 1000;
     claiming.waits = &waits;
+    bool confirming = false;
     for (;;) {
         const InstanceLock::State state = lock_.tryHold(claiming);
         // An answer counts at the next look only: a copy not reached is asked again.
-        claiming.socket = {};
+        const SocketFacts asked = std::exchange(claiming.socket, {});
         switch (state) {
         case InstanceLock::State::Held:
             listen();
@@ -134,9 +136,18 @@ SingleInstance::Claim SingleInstance::claim()
             break;
         }
         const StartDecision& decision = lock_.decision();
+        // Words come from a second look that reads the table and the lines again, with the
+        // same answer: a holder that appeared meanwhile (half made) gets its own while.
+        if (decision.step == Step::End && decision.claim != Claim::Answered && !confirming) {
+            confirming = true;
+            claiming.socket = asked;
+            continue;
+        }
+        confirming = false;
         if (decision.step == Step::Ask) {
-            claiming.socket =
-                ask(lock_.facts().lines.socket, QDeadlineTimer(waits.answerLeft(clock.now())));
+            // Each ask its whole while: one that had only what was left of the holder's
+            // could call an answering copy silent.
+            claiming.socket = ask(lock_.facts().lines.socket, QDeadlineTimer(answerWaitMs_));
             continue;
         }
         if (decision.step == Step::AwaitEnd && waits.quittingAt(clock.now()))

@@ -53,6 +53,36 @@ public:
     FileSystemKind fileSystemOf(int fd) override { return fw::fileSystemOf(fd); }
     FileSystemKind fileSystemAt(const char* path) override { return fw::fileSystemAt(path); }
     int flock(int fd, int how) override { return answer(::flock(fd, how)); }
+    int open(const QByteArray& path, int flags, mode_t mode) override
+    {
+        return ::open(path.constData(), flags, mode);
+    }
+    void close(int fd) override { ::close(fd); }
+    int fstat(int fd, struct stat& info) override { return ::fstat(fd, &info); }
+    int lstat(const QByteArray& path, struct stat& info) override
+    {
+        return ::lstat(path.constData(), &info);
+    }
+    int rename(const QByteArray& from, const QByteArray& to, unsigned flags) override
+    {
+        return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), flags);
+    }
+    int link(const QByteArray& from, const QByteArray& to) override
+    {
+        return ::link(from.constData(), to.constData());
+    }
+    int unlink(const QByteArray& path) override { return ::unlink(path.constData()); }
+    ssize_t pread(int fd, QByteArray& text) override
+    {
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        return ::pread(fd, text.data(), static_cast<size_t>(text.size()), 0);
+    }
+    ssize_t pwrite(int fd, const QByteArray& text) override
+    {
+        return ::pwrite(fd, text.constData(), static_cast<size_t>(text.size()), 0);
+    }
+    int truncate(int fd, off_t size) override { return ::ftruncate(fd, size); }
+    int fchmod(int fd, mode_t mode) override { return ::fchmod(fd, mode); }
     int openPidfd(pid_t process, int& error) override
     {
         const int fd = static_cast<int>(::syscall(SYS_pidfd_open, process, 0));
