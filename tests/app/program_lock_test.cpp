@@ -453,8 +453,15 @@ TEST_F(ProgramLock, ACopyWhoseWindowIsBusyStillAnswers)
 // could not reach the copy, and why, rather than calling it hung.
 TEST_F(ProgramLock, ASocketsPlaceTakenIsNamedAndListenedOnOnceItClears)
 {
+    // The lock file the copy will hold, made first: its socket's name tells it apart.
+    programtest::writeFile(lock(), {});
+    struct stat held {};
+    ASSERT_EQ(::stat(QFile::encodeName(lock()).constData(), &held), 0);
+    fw::LockPlace file;
+    file.inode = held.st_ino;
+    file.fileDevice = held.st_dev;
     QString failure;
-    const QString place = fw::SingleInstance::serverName(home.path(), failure);
+    const QString place = fw::SingleInstance::serverName(home.path(), file, failure);
     ASSERT_FALSE(place.isEmpty()) << failure.toStdString();
     ASSERT_TRUE(QDir().mkpath(place));
     programtest::Program first(home.path());

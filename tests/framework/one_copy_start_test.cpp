@@ -472,6 +472,16 @@ TEST(OneCopyDecisionStart, TheHolderIsNamedAsTheSystemShowsIt)
          with(held({}), [](auto& f) { f.answerWaitOver = true; }), Step::End, Claim::NotSeen,
          "no process of this computer holds it, and its lock file names none",
          "session of yours"},
+        // A start in a process namespace of its own sees no flock outside it.
+        {"held, no holder listed and no lines, seen from a namespace of its own",
+         with(held({}), [](auto& f) {
+             f.self.pidNamespace = kStartsSandbox;
+             f.answerWaitOver = true;
+         }),
+         Step::End, Claim::HiddenHolder,
+         "is held, and it names no copy: this start runs in a sandbox or container whose process "
+         "namespace is its own, so it cannot see what holds the file.",
+         "no process of this computer"},
         {"a sandboxed copy seen from outside by its user, to be asked", sandboxed, Step::Ask},
         {"a sandboxed copy seen from outside by its user, answered",
          with(sandboxed, [](auto& f) { answered(f, Asked::Answered); }), Step::End,

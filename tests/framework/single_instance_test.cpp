@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <linux/magic.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -39,6 +40,8 @@
 #include "framework/one_copy/single_instance.h"
 #include "lock_child.h"
 #include "support/lock_from_afar.h"
+#include "support/file_probes.h"
+#include "support/manual_clock.h"
 #include "support/mounted_folder.h"
 #include "support/run_events.h"
 
@@ -70,10 +73,19 @@ QString lockFile(const QString& folder)
     return QDir(folder).filePath(QStringLiteral("Strandwright.lock"));
 }
 
+// Where a copy listens that holds the folder's lock file, made first where none stands (a
+// copy holds the file it finds there).
 QString socketOf(const QString& folder)
 {
+    const QByteArray lock = QFile::encodeName(lockFile(folder));
+    ::close(::open(lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+    struct stat held {};
+    EXPECT_EQ(::stat(lock.constData(), &held), 0);
+    fw::LockPlace file;
+    file.inode = held.st_ino;
+    file.fileDevice = held.st_dev;
     QString failure;
-    const QString name = fw::SingleInstance::serverName(folder, failure);
+    const QString name = fw::SingleInstance::serverName(folder, file, failure);
     EXPECT_EQ(failure.toStdString(), "");
     return name;
 }
@@ -292,17 +304,32 @@ TEST_F(SingleInstanceTest, ACopyThroughAMirrorReadsLinesWrittenOverItsOwnBeneath
         home.filePath(QStringLiteral("prefs")).toStdString());
     if (mirror.mayNotMount()) GTEST_SKIP() << mirror.why();
     ASSERT_TRUE(mirror.mounted()) << mirror.why();
-    fw::SingleInstance copy(QString::fromStdString(mirror.path()));
-    QSignalSpy taken(&copy, &fw::SingleInstance::folderTaken);
-    ASSERT_EQ(copy.claim(), Claim::Runs);
-    QFile beneath(lockFile(home.filePath(QStringLiteral("prefs"))));
-    ASSERT_TRUE(beneath.open(QIODevice::ReadWrite));
-    const QByteArray lines = "pid=1\nhost=labbox\npidns=4026599999\nsocket=/nowhere\nstarted=5\n"
-                             "boot=" + locktest::thisBoot() + "\n\n";
-    ASSERT_EQ(beneath.write(lines), lines.size());
-    ASSERT_TRUE(beneath.resize(lines.size()));
-    beneath.close();
-    EXPECT_TRUE(fw::RunEventsUntil([&] { return taken.count() == 1; }, kDeadlineMs));
+    // Lines as long as the copy's own change no size: a mirror's cache of the file then
+    // keeps showing the copy its own unless it reads past the cache.
+    for (const bool sameLength : {false, true}) {
+        SCOPED_TRACE(sameLength ? "lines as long as its own" : "lines of another length");
+        fw::SingleInstance copy(QString::fromStdString(mirror.path()));
+        QSignalSpy taken(&copy, &fw::SingleInstance::folderTaken);
+        ASSERT_EQ(copy.claim(), Claim::Runs);
+        QFile beneath(lockFile(home.filePath(QStringLiteral("prefs"))));
+        ASSERT_TRUE(beneath.open(QIODevice::ReadWrite));
+        // Once the copy has told where it listens, its last write.
+        ASSERT_TRUE(fw::RunEventsUntil([&] { return beneath.readAll().contains("socket="); }, kDeadlineMs));
+        const qsizetype own = beneath.size();
+        QByteArray host = "labbox";
+        const auto linesFor = [&] {
+            return "pid=1\nhost=" + host + "\npidns=4026599999\nsocket=/nowhere\nstarted=5\nboot=" +
+                   locktest::thisBoot() + "\n\n";
+        };
+        while (sameLength && linesFor().size() < own) host += 'x';
+        const QByteArray lines = linesFor();
+        ASSERT_TRUE(!sameLength || lines.size() == own) << own;
+        ASSERT_TRUE(beneath.seek(0));
+        ASSERT_EQ(beneath.write(lines), lines.size());
+        ASSERT_TRUE(beneath.resize(lines.size()));
+        beneath.close();
+        EXPECT_TRUE(fw::RunEventsUntil([&] { return taken.count() == 1; }, kDeadlineMs));
+    }
 }
 
 // The lock file stays in the folder: held, a copy runs; let go, none does.
@@ -375,6 +402,78 @@ TEST_F(SingleInstanceTest, ASocketLeftOrRemovedIsMadeAgain)
         EXPECT_EQ(claimFromAnotherStart(folder()), Claim::Answered);
         EXPECT_TRUE(fw::RunEventsUntil([&] { return asked.count() == removal + 1; }, kDeadlineMs));
     }
+}
+
+// A socket at the copy's socket's place where a live process listens (another copy's: a
+// folder bound at this path in another mount namespace names its socket alike where the
+// names do not tell files apart) is never replaced: the copy says it cannot listen there.
+TEST_F(SingleInstanceTest, ASocketALiveProcessListensAtIsNeverReplaced)
+{
+    ASSERT_TRUE(home.isValid());
+    const QString socket = socketOf(folder());
+    QLocalServer other;
+    other.setSocketOptions(QLocalServer::UserAccessOption);
+    ASSERT_TRUE(other.listen(socket));
+    const ino_t theirs = testsupport::inodeOf(socket);
+    fw::SingleInstance copy(folder());
+    ASSERT_EQ(copy.claim(), Claim::Runs);
+    EXPECT_EQ(copy.listenFailure().toStdString(), ("another process listens at its socket " + socket).toStdString());
+    EXPECT_EQ(testsupport::inodeOf(socket), theirs);
+    QLocalSocket start;
+    start.connectToServer(socket);
+    EXPECT_TRUE(start.waitForConnected(kDeadlineMs));
+    EXPECT_TRUE(other.waitForNewConnection(kDeadlineMs));
+}
+
+// A copy that takes a start's connection late in the start's while to be answered still
+// has a whole while to answer it: "does not answer" is said only of a copy given that.
+TEST_F(SingleInstanceTest, EachAskAtTheSocketHasAWholeWhileToBeAnswered)
+{
+    ASSERT_TRUE(home.isValid());
+    testsupport::ManualClock clock;  // the holder's while, which the test lets pass
+    const QString socket = socketOf(folder());
+    HeldLock held(folder(), toldBy(QCoreApplication::applicationPid(),
+                                   fw::InstanceLock::thisHost(), socket));
+    const QByteArray path = QFile::encodeName(socket);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::copy(path.cbegin(), path.cend(), address.sun_path);
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listening, 4), 0);
+    const auto closeListening = qScopeGuard([&] { ::close(listening); });
+    // The next connection, once its request is whole.
+    const auto request = [&] {
+        pollfd comes{listening, POLLIN, 0};
+        if (::poll(&comes, 1, kDeadlineMs) != 1) return -1;
+        const int connection = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
+        QByteArray got;
+        char byte = 0;
+        while (got.count('\n') < 2 && ::read(connection, &byte, 1) == 1) got += byte;
+        return connection;
+    };
+    std::atomic<Claim> claimed = Claim::Runs;
+    std::atomic<bool> ended = false;
+    std::unique_ptr<QThread> start(QThread::create([&] {
+        fw::SingleInstance later(folder(), kDeadlineMs);
+        claimed = later.claim();
+        ended = true;
+    }));
+    start->start();
+    // Its first ask is left unanswered while all but a moment of the holder's while passes.
+    const int first = request();
+    ASSERT_GE(first, 0);
+    clock.advance(kDeadlineMs - 1);
+    ::close(first);
+    const int second = request();
+    ASSERT_GE(second, 0);
+    // Answered once an ask that had only that moment would long have given up.
+    fw::RunEventsUntil([&] { return ended.load(); }, 500);
+    EXPECT_EQ(::send(second, "front\n", 6, MSG_NOSIGNAL), 6);
+    EXPECT_TRUE(fw::RunEventsUntil([&] { return ended.load(); }, kDeadlineMs));
+    start->wait();
+    ::close(second);
+    EXPECT_EQ(claimed.load(), Claim::Answered);
 }
 
 // The socket's folder is the user's alone: the runtime folder when it is the

@@ -92,21 +92,26 @@ QString SingleInstance::userSocketFolder(const QString& runtime, const QString& 
     return failure.isEmpty() ? folder : QString();
 }
 
-QString SingleInstance::socketPlace(const QString& folder)
+QString SingleInstance::socketPlace(const QString& folder, const LockPlace& held)
 {
     const QString socketFolder =
         chosenSocketFolder(qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::tempPath());
     QString path = QFileInfo(folder).canonicalFilePath();
     if (path.isEmpty()) path = QDir::cleanPath(QDir(folder).absolutePath());
+    // The file as well as its path: two folders at one path (each seen in a mount namespace
+    // of its own) are two lock files, whose copies listen at two sockets.
+    const QByteArray file = '\n' + QByteArray::number(held.fileDevice) + ':' +
+                            QByteArray::number(held.inode);
     const QByteArray hash =
-        QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex();
+        QCryptographicHash::hash(path.toUtf8() + file, QCryptographicHash::Sha256).toHex();
     return QDir(socketFolder)
         .filePath(QStringLiteral("strandwright-") + QString::fromLatin1(hash.left(16)));
 }
 
-QString SingleInstance::serverName(const QString& folder, QString& failure)
+QString SingleInstance::serverName(const QString& folder, const LockPlace& held,
+                                   QString& failure)
 {
-    const QString name = socketPlace(folder);
+    const QString name = socketPlace(folder, held);
     failure = makeUsersOwnFolder(QFileInfo(name).absolutePath());
     return failure.isEmpty() ? name : QString();
 }
@@ -230,7 +235,7 @@ SocketFacts SingleInstance::ask(const QString& socketName, const QDeadlineTimer&
 
 void SingleInstance::listen()
 {
-    listener_ = new InstanceListener(lock_, socketPlace(folder_), requestWaitMs_);
+    listener_ = new InstanceListener(lock_, socketPlace(folder_, lock_.heldPlace()), requestWaitMs_);
     listener_->moveToThread(&listening_);
     connect(&listening_, &QThread::finished, listener_, &QObject::deleteLater);
     connect(listener_, &InstanceListener::frontRequested, this, &SingleInstance::frontRequested);

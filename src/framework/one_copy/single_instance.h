@@ -68,8 +68,9 @@ public:
     // when that is not the user's alone either.
     static QString userSocketFolder(const QString& runtime, const QString& temporary,
                                     QString& failure);
-    // Where the copy on `folder` listens, in this environment; "" with `failure` where none can.
-    static QString serverName(const QString& folder, QString& failure);
+    // Where the copy holding the lock file `held` (its device and inode as stat gives them) on
+    // `folder` listens, in this environment; "" with `failure` where none can.
+    static QString serverName(const QString& folder, const LockPlace& held, QString& failure);
 
 signals:
     // A later start asked this copy to the front; `startupId` is "" where it passed none.
@@ -78,7 +79,7 @@ signals:
     void folderTaken(const fw::FolderLoss& loss);
 
 private:
-    static QString socketPlace(const QString& folder);
+    static QString socketPlace(const QString& folder, const LockPlace& held);
     void listen();
     void stopListening();
     // Asks the copy at `socket` to the front: who answered, or why it was not reached.
