@@ -99,7 +99,7 @@ std::vector<fw::LockHolder> locksShown(const std::string& lock)
     const std::vector<fw::LockHolder> byPath = fw::locksOnPath(lock.c_str());
     const int fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
     EXPECT_GE(fd, 0);
-    EXPECT_EQ(fw::locksOn(fd), byPath) << "read through a descriptor and through the path";
+    EXPECT_EQ(fw::lockTable(fd), byPath) << "read through a descriptor and through the path";
     ::close(fd);
     return byPath;
 }
@@ -245,12 +245,10 @@ TEST(LockTable, AProcessRunsOnlyWhileItRunsAtEveryRead)
 TEST(LockTable, AChildEndedButNotReapedRunsNot)
 {
     locktest::Child child(true);
-    EXPECT_TRUE(fw::processRuns(child.pid()));
     EXPECT_TRUE(fw::namedProcess(child.pid()).runs);
     EXPECT_EQ(fw::namedProcess(child.pid()).who.started, locktest::startTimeOf(child.pid()));
     ASSERT_TRUE(child.endUnreaped());
     ASSERT_EQ(::kill(child.pid(), 0), 0) << "reaped already";
-    EXPECT_FALSE(fw::processRuns(child.pid()));
     EXPECT_EQ(fw::namedProcess(child.pid()), fw::NamedProcess{});
 }
 

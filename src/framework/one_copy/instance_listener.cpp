@@ -42,27 +42,6 @@ unsigned long long socketInode(const QString& path)
 
 constexpr int kBacklog = 50;
 
-sockaddr_un addressOf(const QByteArray& path)
-{
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.constData(),
-                std::min(static_cast<size_t>(path.size()), sizeof address.sun_path - 1));
-    return address;
-}
-
-// A live copy listens at `path` (one killed refuses, and its socket may be replaced).
-bool listenedAt(const QByteArray& path)
-{
-    const sockaddr_un address = addressOf(path);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    const bool listens =
-        fd >= 0 && (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 ||
-                    errno == EAGAIN);
-    if (fd >= 0) ::close(fd);
-    return listens;
-}
-
 // Bound beside `name` under a name of the same length, then renamed over a socket a killed
 // copy left: closing it never removes what stands at `name` then (the socket of a copy that
 // took the folder over). Anything but a killed copy's socket at `name` stays, and is named in
@@ -72,7 +51,9 @@ int listeningSocketAt(const QString& name, QString& why)
     const QByteArray path = QFile::encodeName(name);
     struct stat there {};
     const bool stands = ::lstat(path.constData(), &there) == 0;
-    if (stands && (!S_ISSOCK(there.st_mode) || listenedAt(path))) {
+    QLocalSocket live;
+    if (stands && S_ISSOCK(there.st_mode)) live.connectToServer(name);
+    if (stands && (!S_ISSOCK(there.st_mode) || live.waitForConnected(0))) {
         why = S_ISSOCK(there.st_mode)
                   ? QStringLiteral("another process listens at its socket %1").arg(name)
                   : QStringLiteral("something other than its socket stands at %1").arg(name);
@@ -81,7 +62,9 @@ int listeningSocketAt(const QString& name, QString& why)
     QByteArray beside = path;
     beside[path.lastIndexOf('/') + 1] = '.';
     ::unlink(beside.constData());
-    const sockaddr_un address = addressOf(beside);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, beside.constData(), static_cast<size_t>(beside.size()));
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
         ::chmod(beside.constData(), 0600) != 0 || ::listen(fd, kBacklog) != 0 ||

@@ -99,6 +99,34 @@ void dropOwnLock(std::vector<LockHolder>& table, bool exclusive)
     if (own != table.end()) table.erase(own);
 }
 
+// The lines of `fd`, the lock table on it and the process they name, into `facts`; only the
+// lines where this copy `held` the file and they are its own (seen at every look).
+void readFile(int fd, OneCopyFacts& facts, bool held)
+{
+    facts.lines = linesOf(fd);
+    const HolderLines& lines = facts.lines;
+    if (held && lines.form == HolderLines::Form::Whole && lines.who.number == facts.self.number &&
+        lines.who.started == facts.self.started &&
+        lines.who.pidNamespace == facts.self.pidNamespace)
+        return;
+    facts.ours = lockPlaceOf(fd);
+    facts.table = lockTable(fd, true);
+    if (lines.who.number > 0) facts.named = namedProcess(lines.who.number);
+}
+
+// A look's own flock on `fd` first (shared where a file open to read takes no exclusive one),
+// then what the file tells: the table read after it shows whoever refused it.
+void lockAndRead(int fd, OneCopyFacts& facts)
+{
+    using Answer = LockFacts::Answer;
+    LockFacts& lock = facts.lock;
+    lock.exclusive = lockAnswer(fd, LOCK_EX, lock.lockWhy);
+    if (lock.exclusive == Answer::NeedsWrite) lock.shared = lockAnswer(fd, LOCK_SH, lock.lockWhy);
+    readFile(fd, facts, false);
+    if (lock.exclusive == Answer::Locked) dropOwnLock(facts.table, true);
+    else if (lock.shared == Answer::Locked) dropOwnLock(facts.table, false);
+}
+
 // For a lock file this user may not open.
 LockPlace placeIn(const QString& folder)
 {
@@ -184,7 +212,6 @@ OneCopyFacts InstanceLock::observe(const QByteArray& path, const QByteArray& lin
                                    const Claiming& claiming)
 {
     using Opened = LockFacts::Opened;
-    using Answer = LockFacts::Answer;
     OneCopyFacts facts;
     facts.self = self();
     facts.answerWaitOver = claiming.answerWaitOver;
@@ -197,16 +224,9 @@ OneCopyFacts InstanceLock::observe(const QByteArray& path, const QByteArray& lin
     struct stat there {};
     if (fd_ >= 0) {
         lock.opened = writable(fd_) ? Opened::ReadWrite : Opened::ReadOnly;
-        lock.exclusive = lockAnswer(fd_, LOCK_EX, lock.lockWhy);
-        if (lock.exclusive == Answer::NeedsWrite)
-            lock.shared = lockAnswer(fd_, LOCK_SH, lock.lockWhy);
+        lockAndRead(fd_, facts);
         // Removed between open and lock, the file is one no other start finds: taken again.
         lock.atItsPlace = holdsTheFileAtItsPlace();
-        facts.lines = linesOf(fd_);
-        facts.ours = lockPlaceOf(fd_);
-        facts.table = lockTable(fd_, true);
-        if (lock.exclusive == Answer::Locked) dropOwnLock(facts.table, true);
-        else if (lock.shared == Answer::Locked) dropOwnLock(facts.table, false);
     } else if (errno == EACCES && systemView().lstat(path, there) == 0 &&
                S_ISREG(there.st_mode)) {
         // Only another member of the group may open it: the lock table says who holds it.
@@ -219,7 +239,6 @@ OneCopyFacts InstanceLock::observe(const QByteArray& path, const QByteArray& lin
     } else {
         lock.opened = Opened::Refused;
     }
-    if (facts.lines.who.number > 0) facts.named = namedProcess(facts.lines.who.number);
     // The last look's answer at the socket, believed only where these lines name it.
     facts.socket = claiming.socket;
     ownerOfSocket(facts.lines.socket, facts.socket);
@@ -506,20 +525,6 @@ KeepLook::Own InstanceLock::ownStands(QByteArray& at) const
                                                              : KeepLook::Own::Away;
 }
 
-void InstanceLock::readFile(int fd, OneCopyFacts& facts, bool held) const
-{
-    facts.lines = linesOf(fd);
-    // Its own lines, seen at every look, ask the system nothing more.
-    const HolderLines& lines = facts.lines;
-    if (held && lines.form == HolderLines::Form::Whole && lines.who.number == facts.self.number &&
-        lines.who.started == facts.self.started &&
-        lines.who.pidNamespace == facts.self.pidNamespace)
-        return;
-    facts.ours = lockPlaceOf(fd);
-    facts.table = lockTable(fd, true);
-    if (lines.who.number > 0) facts.named = namedProcess(lines.who.number);
-}
-
 void InstanceLock::lookAtThePlace(OneCopyFacts& facts, PlaceLook& place) const
 {
     using Place = KeepLook::Place;
@@ -538,10 +543,7 @@ void InstanceLock::lookAtThePlace(OneCopyFacts& facts, PlaceLook& place) const
     }
     facts.keep.place = Place::File;
     facts.lock = {};
-    // Its own flock first, as a start's look: the table read then shows whoever refused it.
-    facts.lock.exclusive = lockAnswer(place.fd, LOCK_EX, facts.lock.lockWhy);
-    readFile(place.fd, facts, false);
-    if (facts.lock.exclusive == LockFacts::Answer::Locked) dropOwnLock(facts.table, true);
+    lockAndRead(place.fd, facts);
 }
 
 bool InstanceLock::putBack(const QByteArray& at, PlaceLook& place)

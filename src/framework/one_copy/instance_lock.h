@@ -89,9 +89,6 @@ private:
     bool holdsTheFileAtItsPlace() const;
     // Where the file this copy holds stands; `at` its path where it is not at its place.
     KeepLook::Own ownStands(QByteArray& at) const;
-    // The lines of `fd`, the lock table on it and the process they name, into `facts`;
-    // only the lines where this copy `held` the file and they are its own.
-    void readFile(int fd, OneCopyFacts& facts, bool held) const;
     // What stands at the lock file's place, into `facts`; the file opened, into `place`.
     void lookAtThePlace(OneCopyFacts& facts, PlaceLook& place) const;
     // Puts this copy's file, exchanged out to `at`, back where `place` is nothing or a

@@ -57,16 +57,11 @@ bool writable(int fd)
     return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY;
 }
 
-bool sameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 bool standsAt(int fd, const QByteArray& path)
 {
     struct stat held {}, there {};
     return fd >= 0 && systemView().fstat(fd, held) == 0 && systemView().lstat(path, there) == 0 &&
-           sameFile(held, there);
+           held.st_dev == there.st_dev && held.st_ino == there.st_ino;
 }
 
 void letMembersRead(int fd, const QString& folder)
@@ -161,19 +156,12 @@ bool exchange(const QByteArray& a, const QByteArray& b)
     return systemView().rename(a, b, RENAME_EXCHANGE) == 0;
 }
 
-std::vector<LockHolder> othersOf(const std::vector<LockHolder>& locks)
-{
-    std::vector<LockHolder> others;
-    for (const LockHolder& holder : locks)
-        if (holder.exclusive && holder.who.seen != systemView().pid())
-            others.push_back(holder);
-    return others;
-}
-
 std::vector<LockHolder> heldByOthers(const QByteArray& path)
 {
-    if (path.isEmpty()) return {};
-    return othersOf(locksOnPath(path.constData()));
+    std::vector<LockHolder> others;
+    for (const LockHolder& holder : path.isEmpty() ? others : locksOnPath(path.constData()))
+        if (holder.exclusive && holder.who.seen != systemView().pid()) others.push_back(holder);
+    return others;
 }
 
 }  // namespace fw::lock_file

@@ -19,7 +19,6 @@ inline constexpr char kBeside[] = ".new-";
 HolderLines linesOf(int fd);
 
 bool writable(int fd);
-bool sameFile(const struct stat& a, const struct stat& b);
 // The file open as `fd` stands at `path` (a link there is no file).
 bool standsAt(int fd, const QByteArray& path);
 // Adds read bits, whatever the umask, for those `folder` lets in (its group class, its ACL
@@ -44,8 +43,6 @@ int placeNewFile(const QByteArray& path, const QByteArray& lines);
 // Exchanges the files at `a` and `b`; false where the system cannot.
 bool exchange(const QByteArray& a, const QByteArray& b);
 
-// The exclusive locks of other processes among `locks`.
-std::vector<LockHolder> othersOf(const std::vector<LockHolder>& locks);
 // The exclusive locks of other processes on the file at `path` ("": none).
 std::vector<LockHolder> heldByOthers(const QByteArray& path);
 

@@ -314,7 +314,6 @@ std::vector<LockHolder> lockTable(int fd, bool copies)
     return tableOf(fd, "", AT_EMPTY_PATH, systemView().fileSystemOf(fd), copies);
 }
 
-std::vector<LockHolder> locksOn(int fd) { return lockTable(fd); }
 
 std::vector<LockHolder> locksOnPath(const char* path)
 {
@@ -322,8 +321,6 @@ std::vector<LockHolder> locksOnPath(const char* path)
 }
 
 QByteArray linkTarget(const char* link) { return systemView().readLink(link); }
-
-bool processRuns(qint64 process) { return namedProcess(process).runs; }
 
 QString userName(uid_t user)
 {

@@ -21,7 +21,6 @@ namespace fw {
 // where its numbers name this file alone, or the holder's /proc/PID/fdinfo (shown to this
 // user for its own processes) carries it on this file (LockHolder::tied).
 std::vector<LockHolder> lockTable(int fd, bool copies = false);
-std::vector<LockHolder> locksOn(int fd);
 // The same for `path` (a link itself, never what it leads to).
 std::vector<LockHolder> locksOnPath(const char* path);
 // The flock entries of `readTable` on one of `where` ("fe:00:10952911"), without their place
@@ -49,8 +48,6 @@ struct ProcessState {
 };
 ProcessState processStateOf(const ProcessReads& reads);
 
-// Whether the process runs (of any user); a zombie does not.
-bool processRuns(qint64 process);
 // The user's name, or its number where it has none.
 QString userName(uid_t user);
 // Runs this program: its executable is this process's own file; where another user's is

@@ -227,7 +227,7 @@ SocketFacts SingleInstance::ask(const QString& socketName, const QDeadlineTimer&
     facts.failure = Failure::Closed;
     // Reached, its process running: stopped or hung. One this start cannot see (0) holds the
     // connection open while it runs.
-    const bool runs = process == 0 || processRuns(process);
+    const bool runs = process == 0 || fw::namedProcess(process).runs;
     facts.asked = socket.state() == QLocalSocket::ConnectedState && runs ? Asked::NoAnswer
                                                                          : Asked::NotReached;
     return facts;
