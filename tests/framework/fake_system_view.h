@@ -151,7 +151,8 @@ public:
     int stat(const QByteArray& path, struct stat& info) override
     {
         called();
-        if (!path.startsWith("/proc/")) return ::stat(path.constData(), &info) == 0 ? owned(info) : errno;
+        if (!path.startsWith("/proc/"))
+            return ::stat(path.constData(), &info) == 0 ? owned(info) : errno;
         QList<QByteArray> parts;
         FakeProcess* p = processAt(QString::fromUtf8(path), parts);
         if (!p || !shown(*p)) return ENOENT;

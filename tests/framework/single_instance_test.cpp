@@ -314,7 +314,8 @@ TEST_F(SingleInstanceTest, ACopyThroughAMirrorReadsLinesWrittenOverItsOwnBeneath
         QFile beneath(lockFile(home.filePath(QStringLiteral("prefs"))));
         ASSERT_TRUE(beneath.open(QIODevice::ReadWrite));
         // Once the copy has told where it listens, its last write.
-        ASSERT_TRUE(fw::RunEventsUntil([&] { return beneath.readAll().contains("socket="); }, kDeadlineMs));
+        ASSERT_TRUE(fw::RunEventsUntil([&] { return beneath.readAll().contains("socket="); },
+                                       kDeadlineMs));
         const qsizetype own = beneath.size();
         QByteArray host = "labbox";
         const auto linesFor = [&] {
@@ -417,7 +418,8 @@ TEST_F(SingleInstanceTest, ASocketALiveProcessListensAtIsNeverReplaced)
     const ino_t theirs = testsupport::inodeOf(socket);
     fw::SingleInstance copy(folder());
     ASSERT_EQ(copy.claim(), Claim::Runs);
-    EXPECT_EQ(copy.listenFailure().toStdString(), ("another process listens at its socket " + socket).toStdString());
+    EXPECT_EQ(copy.listenFailure().toStdString(),
+              ("another process listens at its socket " + socket).toStdString());
     EXPECT_EQ(testsupport::inodeOf(socket), theirs);
     QLocalSocket start;
     start.connectToServer(socket);

@@ -22,14 +22,12 @@ QString filled(const QString& text, const QStringList& args)
 // process the system hides from this user.
 Words whereUnseen(const OneCopyFacts& f)
 {
-    const quint64 ours = f.self.pidNamespace;
-    const quint64 theirs = f.lines.who.pidNamespace;
+    const quint64 ours = f.self.pidNamespace, theirs = f.lines.who.pidNamespace;
     if (ours == 0 || theirs == 0 || ours == theirs)
         return {"Startup.k_UnseenHidden",
                 "as a process of this computer that the system does not show this user",
                 {}};
-    const bool startApart = ours != kInitialPidNamespace;
-    const bool copyApart = theirs != kInitialPidNamespace;
+    const bool startApart = f.self.apart(), copyApart = f.lines.who.apart();
     if (startApart && !copyApart)
         return {"Startup.k_UnseenStartApart",
                 "outside the process namespace this start runs in (a sandbox or container), so "
@@ -285,7 +283,7 @@ Words claimWords(const StartDecision& d, const OneCopyFacts& f, bool shared)
                     "(STRANDWRIGHT_PREFS_DIR).",
                     {f.lockFile, f.folder},
                     {whereUnseen(f)}};
-        if (f.self.pidNamespace != 0 && f.self.pidNamespace != kInitialPidNamespace)
+        if (f.self.apart())
             return {"Startup.k_LockHeldOutsideTheStartsNamespace",
                     "The lock file %1 of the preferences folder %2 is held, and it names no "
                     "copy: this start runs in a sandbox or container whose process namespace "

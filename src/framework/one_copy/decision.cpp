@@ -177,12 +177,14 @@ Asked askedHere(const Facts& f)
     return f.socket.socket == f.lines.socket ? f.socket.asked : Asked::NotAsked;
 }
 
-Decision ending(const Facts& f, Claim claim, qint64 process, const Words& why = {})
+Decision ending(const Facts& f, Claim claim, qint64 process, const Words& why = {},
+                const QString& user = {})
 {
     Decision d = stepped(Step::End);
     d.claim = claim;
     d.holder.seen = process;
     d.holder.host = f.lines.who.host.isEmpty() ? f.self.host : f.lines.who.host;
+    d.holder.user = user;
     d.why = why;
     return d;
 }
@@ -197,39 +199,28 @@ Decision heldBy(const Facts& f, const LockHolder* listed, const Words& why)
         d = ending(f, Claim::HiddenHolder, holder.who.seen, why);
     } else if (holder.who.seen <= 0 && f.lines.who.number <= 0) {
         // A start in a process namespace of its own sees no flock outside it: no why to tell.
-        const bool startApart = f.self.pidNamespace != 0 && f.self.pidNamespace != kInitialPidNamespace;
-        d = startApart ? ending(f, Claim::HiddenHolder, 0) : ending(f, Claim::NotSeen, 0, why);
+        d = f.self.apart() ? ending(f, Claim::HiddenHolder, 0) : ending(f, Claim::NotSeen, 0, why);
     } else if (holder.thisProgram) {
         d = ending(f, holder.who.user.isEmpty() ? Claim::NotReached : Claim::OfAnotherUser,
-                   holder.who.seen, why);
+                   holder.who.seen, why, holder.who.user);
     } else {
         d = ending(f, holder.who.user.isEmpty() ? Claim::NotACopy : Claim::NotACopyOfAnotherUser,
-                   holder.who.seen, why);
+                   holder.who.seen, why, holder.who.user);
     }
     d.holder.host = f.self.host;
-    d.holder.user = holder.who.user;
     return d;
 }
 
 Words unreached(const SocketFacts& s)
 {
     using Failure = SocketFacts::Failure;
-    switch (s.failure) {
-    case Failure::NoSocket:
-        return because(Reason::NoSocketInView, {s.socket});
-    case Failure::NobodyListens:
-        return because(Reason::NobodyListens, {s.socket});
-    case Failure::NoAccess:
-        return because(Reason::SocketBarred, {s.socket});
-    case Failure::TimedOut:
-        return because(Reason::SocketTimedOut, {s.socket});
-    case Failure::Closed:
-        return because(Reason::ClosedUnanswered);
-    case Failure::Other:
-    case Failure::None:
-        break;
-    }
-    return because(Reason::SocketTakesNone, {s.socket});
+    if (s.failure == Failure::Closed) return because(Reason::ClosedUnanswered);
+    return because(s.failure == Failure::NoSocket        ? Reason::NoSocketInView
+                   : s.failure == Failure::NobodyListens ? Reason::NobodyListens
+                   : s.failure == Failure::NoAccess      ? Reason::SocketBarred
+                   : s.failure == Failure::TimedOut      ? Reason::SocketTimedOut
+                                                         : Reason::SocketTakesNone,
+                   {s.socket});
 }
 
 // The copy holding the folder (`process` 0: not seen here; `user` "": this user's): waited
@@ -237,18 +228,11 @@ Words unreached(const SocketFacts& s)
 Decision askedOrNamed(const Facts& f, qint64 process, const QString& user)
 {
     const HolderLines& lines = f.lines;
-    if (lines.quitting) {
-        if (!f.endWaitOver) return stepped(Step::AwaitEnd);
-        Decision d = ending(f, Claim::StillQuitting, process);
-        d.holder.user = user;
-        return d;
-    }
-    if (!user.isEmpty()) {
-        // Only that user can quit it.
-        Decision d = ending(f, Claim::OfAnotherUser, process);
-        d.holder.user = user;
-        return d;
-    }
+    if (lines.quitting)
+        return f.endWaitOver ? ending(f, Claim::StillQuitting, process, {}, user)
+                             : stepped(Step::AwaitEnd);
+    // Only that user can quit it.
+    if (!user.isEmpty()) return ending(f, Claim::OfAnotherUser, process, {}, user);
     if (!lines.noSocket.isEmpty())
         return ending(f, Claim::NotReached, process, because(Reason::Told, {lines.noSocket}));
     if (lines.socket.isEmpty()) {
@@ -405,8 +389,10 @@ Decision taken(const Facts& f, bool exclusive)
 Decision whenFree(const Facts& f, const Named& n, bool exclusive)
 {
     using Kind = Named::Kind;
-    // Its copy says it holds another file: the lines were copied with their folder.
-    if (askedHere(f) == Asked::AnotherFolder) {
+    // Its copy holds another file: the lines were copied with their folder.
+    const bool copied = askedHere(f) == Asked::AnotherFolder ||
+                        (n.kind == Kind::Copy && holdsAnother(f, n.copy));
+    if (copied) {
         Decision d = taken(f, exclusive);
         d.namedHoldsAnother = true;
         return d;
@@ -417,12 +403,7 @@ Decision whenFree(const Facts& f, const Named& n, bool exclusive)
     case Kind::Unread:
         break;
     case Kind::Copy:
-        if (!holdsAnother(f, n.copy)) return claimed(f, n, true);
-        {
-            Decision d = taken(f, exclusive);
-            d.namedHoldsAnother = true;
-            return d;
-        }
+        return claimed(f, n, true);
     case Kind::Cut:
         // On a local disk the free lock then says nobody holds it.
         if (!f.answerWaitOver) return stepped(Step::Wait);

@@ -38,6 +38,8 @@ struct CopyIdentity {
     qint64 seen = 0;           // its number as this process sees it, 0: none it can see
     // It names its process exactly (not by its number alone).
     bool exact() const { return started > 0 && !boot.isEmpty(); }
+    // It runs in a process namespace of its own (a sandbox's, a container's).
+    bool apart() const { return pidNamespace != 0 && pidNamespace != kInitialPidNamespace; }
     bool operator==(const CopyIdentity&) const = default;
 };
 

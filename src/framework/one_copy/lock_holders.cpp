@@ -197,14 +197,9 @@ std::vector<struct stat> filesCarrying(qint64 process, const QByteArray& where)
     return files;
 }
 
-bool tiedByTheHolder(qint64 process, const QByteArray& where, const LockedFile& file)
-{
-    return std::ranges::any_of(filesCarrying(process, where), [&](const struct stat& opened) {
-        return opened.st_dev == file.device && opened.st_ino == file.inode;
-    });
-}
-
-LockPlace placeOf(const QByteArray& where, qint64 process, QHash<QByteArray, FileSystemKind>& mounts)
+// Where the table's `where` lies, its holder's open `files` carrying it giving stat's device.
+LockPlace placeOf(const QByteArray& where, const std::vector<struct stat>& files,
+                  QHash<QByteArray, FileSystemKind>& mounts)
 {
     LockPlace place;
     const qsizetype inode = where.lastIndexOf(':');
@@ -219,10 +214,7 @@ LockPlace placeOf(const QByteArray& where, qint64 process, QHash<QByteArray, Fil
     const FileSystemKind kind = mounts.value(device);
     place.locksListedHere = kind.locksSeenHere;
     place.ownFilesOnly = kind.showsOnlyItsOwn;
-    if (process > 0) {
-        const std::vector<struct stat> files = filesCarrying(process, where);
-        if (!files.empty()) place.fileDevice = files.front().st_dev;
-    }
+    if (!files.empty()) place.fileDevice = files.front().st_dev;
     return place;
 }
 
@@ -252,14 +244,17 @@ std::vector<LockHolder> tableOf(int folder, const char* at, int flags, const Fil
         const NamedProcess read = namedProcess(process, &told, [&](const NamedProcess& running) {
             wantedHere = wantedHere || (holder.exclusive && (running.thisProgram || !told));
             if (!wantedHere) return;
-            holder.tied = holder.tied ||
-                          (holder.onThisFile && tiedByTheHolder(process, fields[4], file));
-            holder.place = placeOf(fields[4], process, mounts);
+            const std::vector<struct stat> files = filesCarrying(process, fields[4]);
+            const auto carried = [&](const auto& open) {
+                return open.st_dev == file.device && open.st_ino == file.inode;
+            };
+            holder.tied = holder.tied || (holder.onThisFile && std::ranges::any_of(files, carried));
+            holder.place = placeOf(fields[4], files, mounts);
         });
         if (!read.runs) {
             if (!holder.onThisFile) continue;
             holder.tied = file.inodesNameOneFile;
-            holder.place = placeOf(fields[4], 0, mounts);
+            holder.place = placeOf(fields[4], {}, mounts);
         } else if (!wantedHere) {
             continue;
         }

@@ -179,27 +179,15 @@ SocketFacts SingleInstance::ask(const QString& socketName, const QDeadlineTimer&
     QLocalSocket socket;
     socket.connectToServer(socketName);
     if (!socket.waitForConnected(remainingMs(deadline))) {
+        using Error = QLocalSocket::LocalSocketError;
+        const Error error = socket.error();
         facts.asked = Asked::NotReached;
-        switch (socket.error()) {
-        case QLocalSocket::ServerNotFoundError:
-            facts.failure = Failure::NoSocket;
-            break;
-        case QLocalSocket::ConnectionRefusedError:
-            facts.failure = Failure::NobodyListens;
-            break;
-        case QLocalSocket::SocketAccessError:
-            facts.failure = Failure::NoAccess;
-            break;
-        case QLocalSocket::SocketTimeoutError:
-            facts.failure = Failure::TimedOut;
-            break;
-        case QLocalSocket::PeerClosedError:
-            facts.failure = Failure::Closed;
-            break;
-        default:
-            facts.failure = Failure::Other;
-            break;
-        }
+        facts.failure = error == Error::ServerNotFoundError       ? Failure::NoSocket
+                        : error == Error::ConnectionRefusedError ? Failure::NobodyListens
+                        : error == Error::SocketAccessError      ? Failure::NoAccess
+                        : error == Error::SocketTimeoutError     ? Failure::TimedOut
+                        : error == Error::PeerClosedError        ? Failure::Closed
+                                                                 : Failure::Other;
         return facts;
     }
     uid_t user = 0;

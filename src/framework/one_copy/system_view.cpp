@@ -32,10 +32,7 @@ public:
         if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
         return file.readAll();
     }
-    QStringList filesIn(const QString& path) override
-    {
-        return QDir(path).entryList(QDir::Files);
-    }
+    QStringList filesIn(const QString& path) override { return QDir(path).entryList(QDir::Files); }
     QByteArray readLink(const QByteArray& link) override
     {
         char target[PATH_MAX];
