@@ -428,7 +428,8 @@ TEST_F(SingleInstanceTest, ASocketALiveProcessListensAtIsNeverReplaced)
 }
 
 // A copy that takes a start's connection late in the start's while to be answered still
-// has a whole while to answer it: "does not answer" is said only of a copy given that.
+// has a whole while to answer it: "does not answer" is said only of a copy given that. It
+// is an older version's, whose answer names no file: answered all the same.
 TEST_F(SingleInstanceTest, EachAskAtTheSocketHasAWholeWhileToBeAnswered)
 {
     ASSERT_TRUE(home.isValid());
