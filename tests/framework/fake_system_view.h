@@ -9,13 +9,20 @@
 // find the process. The start's own flock is refused exactly where another process
 // holds the same file (stat's device and inode); taken, it is listed as its own. A
 // kernel without pidfds may be described.
-// Installed as the system view for its lifetime; `calls` records the start's flocks
-// and its reads, in order.
+// Installed as the system view for its lifetime; `calls` records the start's calls, in
+// order: each read by its path ("/proc/locks", "/proc/4711/stat"), "flock", a look at
+// /proc by call and path ("stat /proc/4711/exe"), a pidfd's life ("openPidfd 4711",
+// "pidfdEnded 4711", "closePidfd 4711"), and each lock file call by its name ("open").
 // With `realFiles`, the files opened are a real folder's: each is known by its real
-// inode on the disk of `lockFile`, and the program's own flocks are the kernel's (two
-// open files of one process refuse each other as two processes' do), each listed under
-// the process `self` was when it took it; the process looking lists its own under the
-// test process's number, as it knows itself by that.
+// inode on the disk of the start's road, and the program's own flocks are the kernel's
+// (two open files of one process refuse each other as two processes' do), each listed
+// under the process `self` was when it took it, by its number as the start looking
+// sees it.
+// Several starts may look in turn (lookAs): a process with a namespace of its own is
+// process 1 there and sees only itself; the others see it by its number here, NSpid
+// giving both. A start's road may be a FUSE mirror of the folder (bindfs): the same
+// real files, on the mirror's device and of its kind, and flocks the mirror keeps
+// itself, which conflict only with flocks taken through it and are listed on its device.
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -28,8 +35,10 @@
 
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
+#include "framework/one_copy/lock_holders.h"
 #include "framework/one_copy/system_view.h"
 
 namespace gathertest {
@@ -47,15 +56,21 @@ struct FakeFile {
 };
 
 struct FakeProcess {
-    qint64 pid = 0;          // its number in this start's namespace
+    qint64 pid = 0;          // its number in the namespace `pidNamespace` names
     QList<qint64> nspid = {};  // NSpid, from this start's namespace inward ({pid} where empty)
     qint64 started = 0;
     uid_t uid = 0;
     QByteArray comm = {};
     FakeFile exe = {};       // the program it runs
+    // What /proc/PID/exe reads, "" for the path of `exe`; "<path> (deleted)" where the
+    // file it runs was replaced at its path after it started.
+    QByteArray exeLink = {};
     bool zombie = false;     // ended, its parent yet to reap it: no files open
     bool gone = false;       // reaped
-    bool inView = true;      // in this start's process namespace
+    bool inView = true;      // seen from a start without a namespace of its own
+    // A namespace of its own (its /proc/self/ns/pid inode), where it is process 1;
+    // 0: it runs in the namespace `pidNamespace` names.
+    quint64 space = 0;
     // The files it holds open, each with the flock it holds there ("WRITE", "READ", "").
     struct Open {
         int fd = 3;
@@ -65,6 +80,17 @@ struct FakeProcess {
     std::vector<Open> open = {};
     int holdsUntilEnd = 0;   // ends (reaped) as it is held by a pidfd this many times; 0: never
     int held = 0;
+};
+
+// The way a start reaches the lock file's folder: the disk as stat (major, minor) and
+// /proc/locks ("00:29") name it, its mount's id and its kind; a mirror keeps its flocks
+// itself.
+struct FakeRoad {
+    unsigned major = 0, minor = 0;
+    QByteArray device = {};
+    unsigned long long mount = 0;
+    fw::FileSystemKind kind = {};
+    bool ownFlocks = false;
 };
 
 class FakeSystemView : public fw::SystemView {
@@ -82,6 +108,8 @@ public:
     FakeFile lockFile;
     unsigned long long lockMount = 0;
     fw::FileSystemKind lockKind;
+    // A start's road where it is not lockFile's (by its number here, as `self`).
+    std::map<qint64, FakeRoad> roads;
     QByteArray bootId;
     QList<QByteArray> mountInfo;
     std::map<uid_t, QString> users;
@@ -90,22 +118,56 @@ public:
     std::map<qint64, FakeProcess> processes;
     // Runs after each flock the start tries (a copy ending just then).
     std::function<void()> afterFlock;
-    // "flock", and each file read ("/proc/locks", "/proc/4711/stat"...), in order.
+    // See above: what the starts asked, in order.
     QList<QByteArray> calls;
     // Runs as each call to the view begins, before it is answered.
     std::function<void()> beforeEachCall;
     bool realFiles = false;
+
+    // Where the program `exe` lies, as /proc/PID/exe reads while it stands there.
+    static QByteArray exePath(const FakeFile& exe)
+    {
+        return "/usr/bin/program-" + QByteArray::number(exe.inode);
+    }
 
     FakeProcess& add(FakeProcess process) { return processes[process.pid] = std::move(process); }
     void end(qint64 pid)
     {
         if (const auto p = processes.find(pid); p != processes.end()) p->second.gone = true;
     }
+    // Looks as the start `start` (its number here) from now on. What the lock reads once
+    // for a view (the namespace, the boot's id) is read again for it now, not amid a
+    // call another start is making.
+    void lookAs(qint64 start)
+    {
+        self = start;
+        fw::setSystemView(this);
+        const bool was = std::exchange(quiet_, true);
+        fw::thisCopy({}, 0);
+        quiet_ = was;
+    }
+    // The starts (by number here) whose flocks hold the real file `inode`, through
+    // either road, in the order they took them.
+    std::vector<qint64> flocksOn(quint64 inode) const
+    {
+        std::vector<qint64> holders;
+        for (const auto& [fd, lock] : flocks_)
+            if (lock.file.inode == inode && (lock.mirror || kernelHolds(fd)))
+                holders.push_back(lock.owner);
+        return holders;
+    }
+    // Whether the start `start` holds any flock at all.
+    bool holdsAFlock(qint64 start) const
+    {
+        for (const auto& [fd, lock] : flocks_)
+            if (lock.owner == start && (lock.mirror || kernelHolds(fd))) return true;
+        return false;
+    }
 
     std::optional<QByteArray> read(const QString& path) override
     {
         called();
-        calls.append(path.toUtf8());
+        record(path.toUtf8());
         if (path == QLatin1String("/proc/locks")) return lockTable();
         if (path == QLatin1String("/proc/self/mountinfo")) return mountInfo.join('\n') + '\n';
         if (path == QLatin1String("/proc/sys/kernel/random/boot_id")) return bootId + '\n';
@@ -125,6 +187,7 @@ public:
     QStringList filesIn(const QString& path) override
     {
         called();
+        record("filesIn " + path.toUtf8());
         QList<QByteArray> parts;
         FakeProcess* p = processAt(path, parts);
         QStringList fds;
@@ -135,8 +198,9 @@ public:
     QByteArray readLink(const QByteArray& link) override
     {
         called();
+        record("readLink " + link);
         if (link == "/proc/self/ns/pid")
-            return "pid:[" + QByteArray::number(pidNamespace) + ']';
+            return "pid:[" + QByteArray::number(spaceSeen() ? spaceSeen() : pidNamespace) + ']';
         if (realFiles && link.startsWith("/proc/self/fd/")) {
             char target[4096];
             const ssize_t size = ::readlink(link.constData(), target, sizeof target);
@@ -145,7 +209,7 @@ public:
         QList<QByteArray> parts;
         FakeProcess* p = processAt(QString::fromUtf8(link), parts);
         if (p && parts.value(3) == "exe" && shown(*p) && filesShown(*p) && !p->zombie)
-            return exeLink(p->exe);
+            return p->exeLink.isEmpty() ? exePath(p->exe) : p->exeLink;
         return {};
     }
     int stat(const QByteArray& path, struct stat& info) override
@@ -153,6 +217,7 @@ public:
         called();
         if (!path.startsWith("/proc/"))
             return ::stat(path.constData(), &info) == 0 ? owned(info) : errno;
+        record("stat " + path);
         QList<QByteArray> parts;
         FakeProcess* p = processAt(QString::fromUtf8(path), parts);
         if (!p || !shown(*p)) return ENOENT;
@@ -172,146 +237,185 @@ public:
     int statx(int folder, const char* at, int flags, unsigned mask, struct statx& info) override
     {
         called();
+        record("statx");
         struct statx real {};
         if (realFiles && ::statx(folder, at, flags, mask, &real) != 0) return errno;
+        const FakeRoad way = road();
         info = {};
-        info.stx_mask = STATX_INO | (lockMount ? STATX_MNT_ID : 0u);
-        info.stx_dev_major = lockFile.major;
-        info.stx_dev_minor = lockFile.minor;
+        info.stx_mask = STATX_INO | (way.mount ? STATX_MNT_ID : 0u);
+        info.stx_dev_major = way.major;
+        info.stx_dev_minor = way.minor;
         info.stx_ino = realFiles ? real.stx_ino : lockFile.inode;
-        info.stx_mnt_id = lockMount;
+        info.stx_mnt_id = way.mount;
         return 0;
     }
     fw::FileSystemKind fileSystemOf(int) override
     {
         called();
-        return lockKind;
+        record("fileSystemOf");
+        return road().kind;
     }
     fw::FileSystemKind fileSystemAt(const char*) override
     {
         called();
-        return lockKind;
+        record("fileSystemAt");
+        return road().kind;
     }
     int flock(int fd, int how) override
     {
         called();
-        calls.append("flock");
+        record("flock");
         const bool exclusive = (how & LOCK_EX) != 0;
-        const FakeFile file = realFiles ? fileOf(fd) : lockFile;
+        const FakeRoad way = road();
+        const FakeFile file = realFiles ? fileOf(fd) : onRoad(lockFile.inode);
         bool refused = false;
         for (auto& [pid, p] : processes)
             for (const FakeProcess::Open& open : openOf(p))
                 refused = refused || (pid != self && open.file == file && !open.flock.isEmpty() &&
                                       (exclusive || open.flock == "WRITE"));
-        if (realFiles && !refused) {
-            const int error = ::flock(fd, how) == 0 ? 0 : errno;
-            if (error == 0) flockedBy_[fd] = self;
-            if (afterFlock) afterFlock();
-            return error;
-        }
-        if (!refused) {
+        // A mirror's flocks: another open file's refuses this one as the kernel's would.
+        if (realFiles && way.ownFlocks)
+            for (const auto& [other, lock] : flocks_)
+                refused = refused || (other != fd && lock.mirror && lock.file == file &&
+                                      (exclusive || lock.exclusive));
+        int error = refused ? EWOULDBLOCK : 0;
+        if (realFiles && !refused && way.ownFlocks) {
+            flocks_[fd] = {self, file, exclusive, true};
+        } else if (realFiles && !refused) {
+            error = ::flock(fd, how) == 0 ? 0 : errno;
+            if (error == 0) flocks_[fd] = {self, file, exclusive, false};
+        } else if (!refused) {
             // Its one lock file's flock, on whichever descriptor it took it last.
             FakeProcess& own = processes[self];
-            std::erase_if(own.open, [&](const FakeProcess::Open& o) { return o.file == lockFile; });
-            own.open.push_back({fd, lockFile, exclusive ? "WRITE" : "READ"});
+            std::erase_if(own.open, [&](const FakeProcess::Open& o) { return o.file == file; });
+            own.open.push_back({fd, file, exclusive ? "WRITE" : "READ"});
         }
         if (afterFlock) afterFlock();
-        return refused ? EWOULDBLOCK : 0;
+        return error;
     }
     // The lock file's own calls are the real system's, each a moment another start may
     // run in; a descriptor closed lets go of the flock taken through it.
     int open(const QByteArray& path, int flags, mode_t mode) override
     {
         called();
+        record("open");
         return ::open(path.constData(), flags, mode);
     }
     void close(int fd) override
     {
         called();
-        flockedBy_.erase(fd);
+        record("close");
+        flocks_.erase(fd);
         ::close(fd);
     }
     int fstat(int fd, struct stat& info) override
     {
         called();
+        record("fstat");
         return ::fstat(fd, &info) == 0 ? owned(info) : -1;
     }
     int lstat(const QByteArray& path, struct stat& info) override
     {
         called();
+        record("lstat");
         return ::lstat(path.constData(), &info) == 0 ? owned(info) : -1;
     }
     int rename(const QByteArray& from, const QByteArray& to, unsigned flags) override
     {
         called();
+        record("rename");
         return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), flags);
     }
     int link(const QByteArray& from, const QByteArray& to) override
     {
         called();
+        record("link");
         return ::link(from.constData(), to.constData());
     }
     int unlink(const QByteArray& path) override
     {
         called();
+        record("unlink");
         return ::unlink(path.constData());
     }
     ssize_t pread(int fd, QByteArray& text) override
     {
         called();
+        record("pread");
         return ::pread(fd, text.data(), static_cast<size_t>(text.size()), 0);
     }
     ssize_t pwrite(int fd, const QByteArray& text) override
     {
         called();
+        record("pwrite");
         return ::pwrite(fd, text.constData(), static_cast<size_t>(text.size()), 0);
     }
     int truncate(int fd, off_t size) override
     {
         called();
+        record("truncate");
         return ::ftruncate(fd, size);
     }
     int fchmod(int fd, mode_t mode) override
     {
         called();
+        record("fchmod");
         return ::fchmod(fd, mode);
     }
     int openPidfd(pid_t process, int& error) override
     {
         called();
+        record("openPidfd " + QByteArray::number(process));
         FakeProcess* p = found(process);
         if (p && ++p->held == p->holdsUntilEnd) p->gone = true;
         if (!p || !pidfds) {
             error = pidfds ? ESRCH : ENOSYS;
             return -1;
         }
-        pidfds_.push_back(process);
+        pidfds_.push_back({process, p->pid});
         return kPidfds + static_cast<int>(pidfds_.size()) - 1;
     }
     bool pidfdEnded(int pidfd) override
     {
         called();
-        const FakeProcess& p = processes.at(pidfds_.at(static_cast<size_t>(pidfd - kPidfds)));
+        const auto& [number, pid] = pidfds_.at(static_cast<size_t>(pidfd - kPidfds));
+        record("pidfdEnded " + QByteArray::number(number));
+        const FakeProcess& p = processes.at(pid);
         return p.gone || p.zombie;
     }
-    void closePidfd(int) override {}
+    void closePidfd(int pidfd) override
+    {
+        called();
+        record("closePidfd " +
+               QByteArray::number(pidfds_.at(static_cast<size_t>(pidfd - kPidfds)).first));
+    }
     int signalZero(pid_t process) override
     {
         called();
+        record("signalZero " + QByteArray::number(process));
         const FakeProcess* p = found(process);
         return !p ? ESRCH : p->uid == user ? 0 : EPERM;
     }
     std::optional<QString> userNamed(uid_t uid) override
     {
         called();
+        record("userNamed");
         const auto named = users.find(uid);
         return named == users.end() ? std::nullopt : std::optional<QString>(named->second);
     }
     uid_t uid() override { return user; }
-    qint64 pid() override { return self; }
+    qint64 pid() override { return spaceSeen() ? 1 : self; }
 
 private:
     static constexpr int kPidfds = 100000;
+
+    // A flock the test's own process holds for a start: the kernel's, or a mirror's.
+    struct Flock {
+        qint64 owner = 0;
+        FakeFile file;
+        bool exclusive = true;
+        bool mirror = false;
+    };
 
     // The real folder's files are this start's user's.
     int owned(struct stat& info) const
@@ -321,31 +425,72 @@ private:
     }
     void called()
     {
-        if (beforeEachCall) beforeEachCall();
+        if (beforeEachCall && !quiet_) beforeEachCall();
     }
-    // The real file open as `fd`, on the disk of the lock file.
+    void record(const QByteArray& call)
+    {
+        if (!quiet_) calls.append(call);
+    }
+    // The road of the start looking.
+    FakeRoad road() const
+    {
+        if (const auto way = roads.find(self); way != roads.end()) return way->second;
+        const QByteArray device = lockFile.where.left(lockFile.where.lastIndexOf(':'));
+        return {lockFile.major, lockFile.minor, device, lockMount, lockKind, false};
+    }
+    // The namespace of its own the start looking runs in, 0 for none.
+    quint64 spaceSeen() const
+    {
+        const auto p = processes.find(self);
+        return p == processes.end() ? 0 : p->second.space;
+    }
+    // The number `p` has in the namespace of the start looking, 0 where it has none there.
+    qint64 numberSeen(const FakeProcess& p) const
+    {
+        if (const quint64 space = spaceSeen()) return p.space == space ? 1 : 0;
+        return p.inView ? p.pid : 0;
+    }
+    // The file `inode` on the disk of the road of the start looking.
+    FakeFile onRoad(quint64 inode) const
+    {
+        const FakeRoad way = road();
+        return {way.major, way.minor, inode, way.device + ':' + QByteArray::number(inode)};
+    }
+    // The real file open as `fd`, on that disk.
     FakeFile fileOf(int fd) const
     {
         struct stat info {};
         ::fstat(fd, &info);
-        const QByteArray device = lockFile.where.left(lockFile.where.lastIndexOf(':') + 1);
-        return {lockFile.major, lockFile.minor, info.st_ino, device + QByteArray::number(info.st_ino)};
+        return onRoad(info.st_ino);
     }
-    // The flocks the kernel holds for this process's open files, as the table lists
-    // them: its fdinfo shows a lock only while that very open file holds it.
-    QByteArray realLockLines(int& place) const
+    // Whether the kernel's flock of `fd` is held: its fdinfo shows a lock only while
+    // that very open file holds it.
+    bool kernelHolds(int fd) const { return !kernelLock(fd).isEmpty(); }
+    // "WRITE" or "READ", "" where `fd` holds no flock of the kernel's.
+    static QByteArray kernelLock(int fd)
+    {
+        QFile info(QStringLiteral("/proc/self/fdinfo/%1").arg(fd));
+        if (!info.open(QIODevice::ReadOnly)) return {};
+        for (const QByteArray& line : info.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() >= 7 && fields[0] == "lock:" && fields[2] == "FLOCK")
+                return fields[4];
+        }
+        return {};
+    }
+    // The flocks held for the starts, as the table lists them to the start looking:
+    // each under its owner's number there, none of an owner it cannot see.
+    QByteArray heldLockLines(int& place) const
     {
         QByteArray table;
-        for (const auto& [fd, owner] : flockedBy_) {
-            QFile info(QStringLiteral("/proc/self/fdinfo/%1").arg(fd));
-            if (!info.open(QIODevice::ReadOnly)) continue;
-            for (const QByteArray& line : info.readAll().split('\n')) {
-                const QList<QByteArray> fields = line.simplified().split(' ');
-                if (fields.size() < 7 || fields[0] != "lock:" || fields[2] != "FLOCK") continue;
-                const qint64 shown = owner == self ? QCoreApplication::applicationPid() : owner;
-                table += QByteArray::number(++place) + ": " +
-                         lockLine(shown, {fd, fileOf(fd), fields[4]}) + '\n';
-            }
+        for (const auto& [fd, lock] : flocks_) {
+            const QByteArray mode = lock.mirror ? QByteArray(lock.exclusive ? "WRITE" : "READ")
+                                                : kernelLock(fd);
+            const auto owner = processes.find(lock.owner);
+            const qint64 shown = owner == processes.end() ? lock.owner : numberSeen(owner->second);
+            if (mode.isEmpty() || shown == 0) continue;
+            table += QByteArray::number(++place) + ": " + lockLine(shown, {fd, lock.file, mode});
+            table += '\n';
         }
         return table;
     }
@@ -355,14 +500,20 @@ private:
     {
         parts = path.toUtf8().split('/');  // "", "proc", "4711", "stat"
         if (parts.size() < 4 || parts[1] != "proc") return nullptr;
+        if (parts[2] == "self") {
+            const auto p = processes.find(self);
+            return p == processes.end() || p->second.gone ? nullptr : &p->second;
+        }
         bool number = false;
-        const qint64 pid = parts[2] == "self" ? self : parts[2].toLongLong(&number);
-        return parts[2] == "self" || number ? found(pid) : nullptr;
+        const qint64 pid = parts[2].toLongLong(&number);
+        return number ? found(pid) : nullptr;
     }
+    // The process of number `pid` in the namespace of the start looking.
     FakeProcess* found(qint64 pid)
     {
-        const auto p = processes.find(pid);
-        return p == processes.end() || p->second.gone || !p->second.inView ? nullptr : &p->second;
+        for (auto& [key, p] : processes)
+            if (!p.gone && numberSeen(p) == pid) return &p;
+        return nullptr;
     }
     // This start's /proc shows the process's files: its own user's, or all without hidepid.
     bool shown(const FakeProcess& p) const { return !hidepid || p.uid == user; }
@@ -371,10 +522,6 @@ private:
     static std::vector<FakeProcess::Open> openOf(const FakeProcess& p)
     {
         return p.zombie || p.gone ? std::vector<FakeProcess::Open>{} : p.open;
-    }
-    static QByteArray exeLink(const FakeFile& exe)
-    {
-        return "/usr/bin/program-" + QByteArray::number(exe.inode);
     }
     static QByteArray lockLine(qint64 pid, const FakeProcess::Open& open)
     {
@@ -387,34 +534,42 @@ private:
         int place = 0;
         for (const auto& [pid, p] : processes)
             for (const FakeProcess::Open& open : openOf(p))
-                if (p.inView && !open.flock.isEmpty())
-                    table += QByteArray::number(++place) + ": " + lockLine(pid, open) + '\n';
-        return realFiles ? table + realLockLines(place) : table;
+                if (numberSeen(p) != 0 && !open.flock.isEmpty())
+                    table += QByteArray::number(++place) + ": " + lockLine(numberSeen(p), open) +
+                             '\n';
+        return table + heldLockLines(place);
     }
-    static QByteArray statOf(const FakeProcess& p)
+    QByteArray statOf(const FakeProcess& p) const
     {
-        return QByteArray::number(p.pid) + " (" + p.comm + ") " + (p.zombie ? "Z" : "S") +
+        return QByteArray::number(numberSeen(p)) + " (" + p.comm + ") " + (p.zombie ? "Z" : "S") +
                " 1 1 1 0 -1 4194560 0 0 0 0 0 0 0 0 20 0 1 0 " + QByteArray::number(p.started) +
                " 1000 100\n";
     }
-    static QByteArray statusOf(const FakeProcess& p)
+    // NSpid from the namespace of the start looking inward.
+    QList<qint64> nspidOf(const FakeProcess& p) const
+    {
+        if (spaceSeen()) return {1};
+        if (p.space) return {p.pid, 1};
+        return p.nspid.isEmpty() ? QList<qint64>{p.pid} : p.nspid;
+    }
+    QByteArray statusOf(const FakeProcess& p) const
     {
         QByteArray nspid;
-        for (const qint64 number : p.nspid.isEmpty() ? QList<qint64>{p.pid} : p.nspid)
-            nspid += '\t' + QByteArray::number(number);
+        for (const qint64 number : nspidOf(p)) nspid += '\t' + QByteArray::number(number);
         const QByteArray uid = QByteArray::number(p.uid);
         return "Name:\t" + p.comm + "\nState:\t" + (p.zombie ? "Z (zombie)" : "S (sleeping)") +
                "\nUid:\t" + uid + '\t' + uid + '\t' + uid + '\t' + uid + "\nNSpid:" + nspid + '\n';
     }
-    static QByteArray fdinfoOf(const FakeProcess& p, const FakeProcess::Open& open)
+    QByteArray fdinfoOf(const FakeProcess& p, const FakeProcess::Open& open) const
     {
         QByteArray info = "pos:\t0\nflags:\t02\nino:\t" + QByteArray::number(open.file.inode) + '\n';
-        if (!open.flock.isEmpty()) info += "lock:\t1: " + lockLine(p.pid, open) + '\n';
+        if (!open.flock.isEmpty()) info += "lock:\t1: " + lockLine(numberSeen(p), open) + '\n';
         return info;
     }
 
-    std::vector<qint64> pidfds_;
-    std::map<int, qint64> flockedBy_;  // each open file the kernel flocked, and for whom
+    std::vector<std::pair<qint64, qint64>> pidfds_;  // each pidfd's number asked, and process
+    std::map<int, Flock> flocks_;  // the flocks the starts' open files hold, by descriptor
+    bool quiet_ = false;  // lookAs reads what is read once: no call of a start's
 };
 
 }  // namespace gathertest

@@ -51,6 +51,7 @@ enum class Copy {
     EndsAtFlock,   // ends as the start tries its flock
     EndsAtHold,    // ends as the start first holds its process to read it
     EndsAtNaming,  // ends as the start holds it the second time (to read what the lines name)
+    Reinstalled,   // live, the program installed again since it started: its file deleted
 };
 enum class User { Same, Other, Hidden };  // Hidden: another user's, /proc mounted hidepid
 enum class Frame { Same, CopyApart, StartApart };
@@ -75,7 +76,7 @@ std::string nameOf(const World& w)
                                         "copy through a mirror"};
     static const char* const copies[] = {"no copy", "gone",     "zombie",  "number reused",
                                          "live",    "ends at flock", "ends at hold",
-                                         "ends at naming"};
+                                         "ends at naming", "live, reinstalled under it"};
     static const char* const users[] = {"this user's", "another user's", "hidden by hidepid"};
     static const char* const frames[] = {"one namespace", "copy apart", "start apart"};
     const auto at = [](const char* const* names, auto value) {
@@ -87,10 +88,11 @@ std::string nameOf(const World& w)
            (w.lines == Lines::Older ? ", older lines" : "") + (w.pidfds ? "" : ", no pidfds");
 }
 
+// A copy that runs all the while, listening at its socket.
+bool runs(Copy c) { return c == Copy::Live || c == Copy::Reinstalled; }
 bool holdsAFlock(Copy c)
 {
-    return c == Copy::Live || c == Copy::EndsAtFlock || c == Copy::EndsAtHold ||
-           c == Copy::EndsAtNaming;
+    return runs(c) || c == Copy::EndsAtFlock || c == Copy::EndsAtHold || c == Copy::EndsAtNaming;
 }
 bool ends(Copy c) { return c == Copy::EndsAtFlock || c == Copy::EndsAtHold || c == Copy::EndsAtNaming; }
 
@@ -128,7 +130,7 @@ void forEveryWorld(Each each)
 {
     for (int disk = 0; disk < 3; ++disk)
         for (int road = 0; road < 4; ++road)
-            for (int copy = 0; copy < 8; ++copy)
+            for (int copy = 0; copy < 9; ++copy)
                 for (int user = 0; user < 3; ++user)
                     for (int frame = 0; frame < 3; ++frame)
                         for (int boot = 0; boot < 2; ++boot)
@@ -212,6 +214,11 @@ void describe(const World& w, FakeSystemView& view)
         .uid = w.user == User::Same ? kThisUser : kOtherUser,
         .comm = reused ? "bash" : "strandwright",
         .exe = reused ? FakeFile{254, 0, 6000, "fe:00:6000"} : kProgram};
+    if (w.copy == Copy::Reinstalled) {
+        // It runs the file that stood at the program's path when it started.
+        copy.exe = {254, 0, 4999, "fe:00:4999"};
+        copy.exeLink = FakeSystemView::exePath(kProgram) + " (deleted)";
+    }
     copy.zombie = w.copy == Copy::Zombie;
     copy.inView = w.frame != Frame::StartApart;
     if (holdsAFlock(w.copy)) copy.open.push_back({3, copysFile(w)});
@@ -239,7 +246,7 @@ fw::SocketFacts answerOf(const World& w, const QString& socket)
     fw::SocketFacts s;
     s.socket = socket;
     s.asked = Asked::NotReached;
-    if (w.copy != Copy::Live) {
+    if (!runs(w.copy)) {
         s.failure = fw::SocketFacts::Failure::NobodyListens;
     } else if (w.user != User::Same) {
         s.failure = fw::SocketFacts::Failure::NoAccess;
@@ -288,7 +295,7 @@ fw::NamedProcess namedIn(const World& w, qint64 self)
     // Without a pidfd, nothing tells another user's zombie under hidepid from a process
     // that runs: kill(pid, 0) finds both.
     if (hidden && w.copy == Copy::Zombie && !w.pidfds) return {true, false, {.seen = kCopy}};
-    if (w.frame == Frame::StartApart || (w.copy != Copy::Live && w.copy != Copy::Reused))
+    if (w.frame == Frame::StartApart || (!runs(w.copy) && w.copy != Copy::Reused))
         return {};  // gone (a zombie, one that ended between reads) or not in this namespace
     if (hidden) return {true, false, {.seen = kCopy}};
     const bool reused = w.copy == Copy::Reused;
@@ -332,7 +339,7 @@ std::vector<fw::LockHolder> tableIn(const World& w)
     return {h};
 }
 
-bool holdsThisFolder(const World& w) { return w.copy == Copy::Live && w.road != Road::AnotherFile; }
+bool holdsThisFolder(const World& w) { return runs(w.copy) && w.road != Road::AnotherFile; }
 
 // The start can see the copy: its own flock is refused, or the table shows the copy's
 // flock, as this program's or, under hidepid, as the flock of the hidden process the
@@ -352,7 +359,7 @@ bool namedAliveUnseenOnAMirror(const World& w)
 {
     return w.disk == Disk::Mirror && w.user == User::Hidden && w.frame == Frame::Same &&
            w.boot == Boot::This &&
-           (w.copy == Copy::Live || w.copy == Copy::Reused || (w.copy == Copy::Zombie && !w.pidfds));
+           (runs(w.copy) || w.copy == Copy::Reused || (w.copy == Copy::Zombie && !w.pidfds));
 }
 
 class OneCopyGatherers : public ::testing::Test {
@@ -374,6 +381,14 @@ protected:
         file.write(linesOf(w, w.user == User::Same ? sockets_ : QStringLiteral("/run/nowhere")));
     }
     QString lockFile() const { return folder_.filePath(QStringLiteral("Strandwright.lock")); }
+    // A start played over the world as laid, its own view installed meanwhile.
+    Played playedIn(const World& w)
+    {
+        FakeSystemView view;
+        describe(w, view);
+        lay(w);
+        return play(w, folder_.path());
+    }
     QTemporaryDir folder_;
     QString sockets_;
 };
@@ -405,7 +420,7 @@ TEST_F(OneCopyGatherers, EveryWorldReadThroughTheSystemGathersWhatTheStartMaySee
             EXPECT_EQ(played.outcome, Outcome::Runs);
         } else if (w.frame == Frame::StartApart && w.road != Road::SameFile) {
             // Only the socket ties a copy the start cannot see: this user's answers there.
-            EXPECT_EQ(played.outcome, w.copy == Copy::Live && w.user == User::Same
+            EXPECT_EQ(played.outcome, runs(w.copy) && w.user == User::Same
                                           ? Outcome::Answered
                                           : Outcome::Runs);
         } else if (holdsThisFolder(w) && canSee(w)) {
@@ -414,10 +429,20 @@ TEST_F(OneCopyGatherers, EveryWorldReadThroughTheSystemGathersWhatTheStartMaySee
             EXPECT_TRUE(played.outcome == Outcome::Runs || played.outcome == Outcome::RunsUnguarded);
         }
         if (played.outcome == Outcome::Answered) {
-            EXPECT_TRUE(w.copy == Copy::Live && w.user == User::Same);
+            EXPECT_TRUE(runs(w.copy) && w.user == User::Same);
+        }
+        if (w.copy == Copy::Reinstalled) {
+            // The file it runs was replaced at the program's path: a copy all the same,
+            // asked and named as the one whose file stays is.
+            World kept = w;
+            kept.copy = Copy::Live;
+            const Played twin = playedIn(kept);
+            EXPECT_EQ(played.outcome, twin.outcome);
+            EXPECT_EQ(played.decision.claim, twin.decision.claim);
+            EXPECT_TRUE(played.decision == twin.decision);
         }
     });
-    EXPECT_EQ(worlds, 276);
+    EXPECT_EQ(worlds, 381);
 }
 
 // A start tries its own flock before it reads the lock table: read first, the table
@@ -439,6 +464,45 @@ TEST_F(OneCopyGatherers, AStartTriesItsFlockBeforeItReadsTheLockTable)
         ASSERT_GE(flocked, 0);
         ASSERT_GE(read, 0);
         EXPECT_LT(flocked, read) << view.calls.join(' ').toStdString();
+    }
+}
+
+// Everything a start reads of a process the lock table lists (its stat, program,
+// status, open files) is read while a pidfd holds it, and whether it has ended is asked
+// after the last read, before the pidfd goes: a holder that ends amid the reads, or a
+// later process given its number, is never read as the holder.
+TEST_F(OneCopyGatherers, ATableHoldersProcIsReadWhileItsPidfdHoldsIt)
+{
+    for (const User user : {User::Same, User::Other}) {
+        const World w{Disk::Local, Road::SameFile, Copy::Live, user,
+                      Frame::Same, Boot::This,     Lines::Exact, true};
+        SCOPED_TRACE(nameOf(w));
+        FakeSystemView view;
+        describe(w, view);
+        lay(w);
+        InstanceLock lock(folder_.path());
+        lock.tryHold();
+        SCOPED_TRACE(view.calls.join(' ').toStdString());
+        const QByteArray holder = QByteArray::number(kCopy);
+        int held = 0, reads = 0;
+        bool endAsked = false;
+        for (const QByteArray& call : view.calls) {
+            if (call == "openPidfd " + holder) {
+                ++held;
+                endAsked = false;
+            } else if (call == "pidfdEnded " + holder) {
+                endAsked = true;
+            } else if (call == "closePidfd " + holder) {
+                EXPECT_TRUE(endAsked) << "let go without asking whether it ended";
+                --held;
+            } else if (call.contains("/proc/" + holder + '/')) {
+                ++reads;
+                EXPECT_GT(held, 0) << call.toStdString() << ": read while no pidfd holds it";
+                EXPECT_FALSE(endAsked) << call.toStdString() << ": read after its end was asked";
+            }
+        }
+        EXPECT_GT(reads, 0);
+        EXPECT_EQ(held, 0) << "a pidfd left open";
     }
 }
 

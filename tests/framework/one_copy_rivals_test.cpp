@@ -1,10 +1,13 @@
 // The one-copy rule where the lock file's folder is real and more than one copy acts on
-// it: two starts, the second's whole start run at each call the first makes to the
-// system (its gathering, its placing and locking its file, and after its lines are
-// written); and a running copy's look (keep) at what stands at the lock file's place
-// once its own file is there, gone or exchanged out, and lines of another copy, of no
-// copy, or cut short stand there. The processes, the lock table and the disk's kind are
-// a system view's (fake_system_view.h); the files and their flocks are the kernel's.
+// it: two starts, each in the test's process namespace or one of its own and reaching
+// the folder itself or through a FUSE mirror whose flocks are its own, the second's
+// whole start run at each call the first makes to the system (its gathering, its
+// placing and locking its file, and after its lines are written), then each copy's
+// looks; and a running copy's look (keep) at what stands at the lock file's place once
+// its own file is there, gone or exchanged out, and lines of another copy, of no copy,
+// or cut short stand there. The processes, the lock table and the disk's kind are a
+// system view's (fake_system_view.h); the files, and the flocks of the folder itself,
+// are the kernel's.
 #include <gtest/gtest.h>
 
 #include <linux/magic.h>
@@ -13,11 +16,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fake_system_view.h"
 #include "framework/one_copy/instance_lock.h"
@@ -37,15 +42,17 @@ using onecopytest::Outcome;
 using testsupport::inodeOf;
 using testsupport::lockedByAProcess;
 
-constexpr qint64 kStarted = 500, kSecond = 4712, kCopy = 4711, kCopyStarted = 800;
+constexpr qint64 kStarted = 500, kFirst = 4710, kSecond = 4712, kCopy = 4711, kCopyStarted = 800;
 constexpr uid_t kThisUser = 1000;
 constexpr quint64 kOtherSpace = 4026532001;
 const FakeFile kProgram{254, 0, 5000, "fe:00:5000"};
 
 // A start (or copy) of this user on a local ext4 disk, the folder's files real; a
-// second start of this program, of the same user, where one is played beside it.
+// second start of this program, of the same user, where one is played beside it. Each
+// start's number is fixed, so its lines have one length on every machine.
 void describe(FakeSystemView& view)
 {
+    view.self = kFirst;
     view.realFiles = true;
     view.users = {{kThisUser, QStringLiteral("labB")}, {0, QStringLiteral("root")}};
     view.user = kThisUser;
@@ -62,7 +69,7 @@ void describe(FakeSystemView& view)
     view.add({.pid = 1, .started = 1, .uid = 0, .comm = "systemd",
               .exe = {254, 0, 7000, "fe:00:7000"}});
     // What never changes while the program runs is read now, not amid a start's look.
-    fw::thisCopy(InstanceLock::thisHost(), kStarted);
+    view.lookAs(view.self);
 }
 
 // A start's loop, each look a real one; nothing listens at a socket its lines name.
@@ -96,30 +103,94 @@ protected:
     QTemporaryDir folder_;
 };
 
-// Two starts on one folder, the second (another process of this program and user) run
-// whole as the first makes its n-th call to the system, for every n the first makes,
-// and once after it has run and written its lines. Whatever the moment, one of them
-// holds the folder, at the lock file's place, and the other does not run: never two
-// copies on one file, never a start refused where the folder is free.
-TEST_F(OneCopyRivals, TwoStartsInterleavedAtEveryCallOfTheFirstNeverBothRunAndOneHoldsTheFolder)
+// Where a start runs: in the test's initial process namespace, or in one of its own
+// (process 1 there, seeing only itself; seen by its number here from outside).
+enum class Frame { Here, Apart };
+// How it reaches the folder: itself, or a FUSE mirror of it whose flocks are its own.
+enum class Road { Folder, Mirror };
+struct Start {
+    Frame frame;
+    Road road;
+};
+struct Rivals {
+    Start first;   // the start the second runs amid
+    Start second;  // run whole at each call of the first's
+};
+
+std::string nameOf(const Start& s)
 {
-    int interleavings = 0;
+    return std::string(s.frame == Frame::Here ? "Here" : "Apart") +
+           (s.road == Road::Folder ? "Folder" : "Mirror");
+}
+
+void PrintTo(const Rivals& pair, std::ostream* out)
+{
+    *out << nameOf(pair.first) << " amid which " << nameOf(pair.second) << " runs";
+}
+
+// Every pair of starts over the axes, each order.
+std::vector<Rivals> everyPair()
+{
+    std::vector<Rivals> pairs;
+    std::vector<Start> starts;
+    for (const Frame frame : {Frame::Here, Frame::Apart})
+        for (const Road road : {Road::Folder, Road::Mirror}) starts.push_back({frame, road});
+    for (const Start& first : starts)
+        for (const Start& second : starts) pairs.push_back({first, second});
+    return pairs;
+}
+
+// A bindfs mirror of the folder's disk, mounted at 40 ("0:41" in the mount table).
+const gathertest::FakeRoad kMirror{0, 0x29, "00:29", 40, fw::fileSystemKind(FUSE_SUPER_MAGIC),
+                                   true};
+// The namespaces of their own of the first start and the second.
+constexpr quint64 kSpaces[] = {4026532011, 4026532012};
+
+void describe(FakeSystemView& view, const Rivals& pair)
+{
+    describe(view);
+    const qint64 starts[] = {view.self, kSecond};
+    for (const int start : {0, 1}) {
+        const Start& s = start == 0 ? pair.first : pair.second;
+        if (s.frame == Frame::Apart) view.processes[starts[start]].space = kSpaces[start];
+        if (s.road == Road::Mirror) view.roads[starts[start]] = kMirror;
+    }
+    view.lookAs(view.self);
+}
+
+class TwoStartsInterleaved : public OneCopyRivals, public ::testing::WithParamInterface<Rivals> {};
+
+// Two starts on one folder, the second run whole as the first makes its n-th call to
+// the system (the lock file's own calls too), for every n the first makes, and once
+// after it has run and written its lines; then each running copy looks at its file a
+// few times, each wait's while passing between looks. Whatever the moment, exactly one
+// of them holds the folder, by the file at the lock file's place, and the other did not
+// run, or gave the folder up (once, holding no flock): never two copies on one file,
+// never none. By one road the two flocks meet, and the other never runs; by the folder
+// and a mirror they never do: whoever wrote its lines last holds, and the other finds
+// them over its own, or its file holding them.
+TEST_P(TwoStartsInterleaved, NeverBothRunAndOneHoldsTheFolder)
+{
+    const Rivals& pair = GetParam();
+    QSet<QByteArray> amid;  // the first's calls the second ran at
     for (int at = 1;; ++at) {
-        SCOPED_TRACE("the second start runs at the first's call " + std::to_string(at));
         empty();
         FakeSystemView view;
-        describe(view);
+        describe(view, pair);
+        testsupport::ManualClock clock;
         const qint64 first = view.self;
         std::unique_ptr<InstanceLock> second;
         Outcome secondOutcome = Outcome::Stuck;
         int calls = 0;
         bool secondRan = false;
+        qsizetype interrupted = -1;  // where the call the second ran at is recorded
         const auto runSecond = [&] {
             secondRan = true;
-            view.self = kSecond;
+            view.lookAs(kSecond);
             second = std::make_unique<InstanceLock>(folder_.path());
             secondOutcome = playStart(*second);
-            view.self = first;
+            view.lookAs(first);
+            interrupted = view.calls.size();
         };
         view.beforeEachCall = [&] {
             if (!secondRan && ++calls == at) runSecond();
@@ -128,20 +199,73 @@ TEST_F(OneCopyRivals, TwoStartsInterleavedAtEveryCallOfTheFirstNeverBothRunAndOn
         const Outcome firstOutcome = playStart(lock);
         const bool after = !secondRan;
         if (after) runSecond();
-        ++interleavings;
-        const bool firstRuns = firstOutcome == Outcome::Runs;
-        const bool secondRuns = secondOutcome == Outcome::Runs;
-        EXPECT_FALSE(firstRuns && secondRuns);
-        ASSERT_TRUE(firstRuns || secondRuns)
-            << testing::PrintToString(firstOutcome) << ", " << testing::PrintToString(secondOutcome);
-        EXPECT_EQ(firstRuns ? secondOutcome : firstOutcome, Outcome::Refused);
-        const InstanceLock& holder = firstRuns ? lock : *second;
-        EXPECT_EQ(holder.heldPlace().inode, inodeOf(place()));
-        EXPECT_TRUE(lockedByAProcess(place()));
+        view.beforeEachCall = nullptr;
+        const QByteArray call = after ? QByteArray("its end") : view.calls.value(interrupted);
+        amid.insert(call);
+        SCOPED_TRACE("the second start ran at the first's call " + std::to_string(at) + " (" +
+                     call.toStdString() + ")");
+        struct Copy {
+            InstanceLock& lock;
+            qint64 number;
+            Outcome outcome;
+            QSignalSpy lost;
+            quint64 space;  // its namespace, and its number there, as its lines name them
+            qint64 named;
+        };
+        const bool apart[] = {pair.first.frame == Frame::Apart, pair.second.frame == Frame::Apart};
+        const quint64 spaces[] = {apart[0] ? kSpaces[0] : fw::kInitialPidNamespace,
+                                  apart[1] ? kSpaces[1] : fw::kInitialPidNamespace};
+        Copy copies[] = {{lock, first, firstOutcome, {&lock, &InstanceLock::lost}, spaces[0],
+                          apart[0] ? 1 : first},
+                         {*second, kSecond, secondOutcome, {second.get(), &InstanceLock::lost},
+                          spaces[1], apart[1] ? 1 : kSecond}};
+        for (int look = 0; look < 4; ++look) {
+            for (Copy& copy : copies) {
+                if (copy.outcome != Outcome::Runs) continue;
+                view.lookAs(copy.number);
+                copy.lock.keep();
+            }
+            clock.advance(fw::kPutBackWaitMs);
+        }
+        const ino_t placed = inodeOf(place());
+        // By one road the two flocks meet: the start that does not hold never runs.
+        const bool flocksMeet = pair.first.road == pair.second.road;
+        int holding = 0;
+        for (Copy& copy : copies) {
+            SCOPED_TRACE(copy.number == first ? "the first start" : "the second start");
+            view.lookAs(copy.number);
+            if (copy.outcome == Outcome::Runs && copy.lost.isEmpty()) {
+                ++holding;
+                EXPECT_EQ(copy.lock.heldPlace().inode, placed);
+                EXPECT_EQ(view.flocksOn(placed), std::vector<qint64>{copy.number});
+                // Its lines stand there, for a later start to reach it by.
+                QFile there(place());
+                ASSERT_TRUE(there.open(QIODevice::ReadOnly));
+                const fw::HolderLines lines = fw::lock_file::linesOfText(there.readAll());
+                EXPECT_EQ(lines.form, fw::HolderLines::Form::Whole);
+                EXPECT_EQ(lines.who.pidNamespace, copy.space);
+                EXPECT_EQ(lines.who.number, copy.named);
+                continue;
+            }
+            EXPECT_TRUE(copy.outcome == Outcome::Refused ||
+                        (copy.outcome == Outcome::Runs && copy.lost.size() == 1 && !flocksMeet))
+                << testing::PrintToString(copy.outcome) << ", lost " << copy.lost.size();
+            EXPECT_EQ(copy.lock.heldPlace().inode, 0u);
+            EXPECT_FALSE(view.holdsAFlock(copy.number));
+        }
+        EXPECT_EQ(holding, 1) << testing::PrintToString(firstOutcome) << ", "
+                              << testing::PrintToString(secondOutcome);
         if (after) break;
     }
-    EXPECT_EQ(interleavings, 42);
+    // The second ran amid the first's placing and locking of its file, and its reads.
+    for (const char* call : {"open", "flock", "rename", "pwrite", "/proc/locks"})
+        EXPECT_TRUE(amid.contains(call)) << call;
 }
+
+INSTANTIATE_TEST_SUITE_P(OneCopyRivals, TwoStartsInterleaved, ::testing::ValuesIn(everyPair()),
+                         [](const ::testing::TestParamInfo<Rivals>& info) {
+                             return nameOf(info.param.first) + "_" + nameOf(info.param.second);
+                         });
 
 // Where a running copy's own file stands when it looks.
 enum class Own {
@@ -224,6 +348,40 @@ QByteArray linesOf(Stand stand)
     }
 }
 
+// Moves a running copy's own file from the lock file's place at `place` as `w` says,
+// and puts there what stands in `w`: a live copy holds it (as a process of the view).
+void arrange(const KeepWorld& w, const QString& place, FakeSystemView& view)
+{
+    const QByteArray path = QFile::encodeName(place);
+    switch (w.own) {
+    case Own::AtItsPlace:
+        break;
+    case Own::Removed:
+        ASSERT_EQ(::unlink(path.constData()), 0);
+        break;
+    case Own::RenamedAway:
+        ASSERT_EQ(::rename(path.constData(), (path + ".old").constData()), 0);
+        break;
+    case Own::ExchangedOut:
+        ASSERT_EQ(::rename(path.constData(), (path + fw::lock_file::kBeside + "start").constData()),
+                  0);
+        break;
+    }
+    if (w.stand != Stand::Nothing) {
+        QFile there(place);
+        ASSERT_TRUE(there.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        there.write(linesOf(w.stand));
+    }
+    const ino_t placed = inodeOf(place);
+    const QByteArray inode = QByteArray::number(static_cast<qulonglong>(placed));
+    const FakeFile theirs = w.stand == Stand::LiveMirrored
+                                ? FakeFile{0, 0x29, placed, "00:29:" + inode}
+                                : FakeFile{254, 0, placed, "fe:00:" + inode};
+    if (w.stand == Stand::LiveCopy || w.stand == Stand::LiveMirrored)
+        view.add({.pid = kCopy, .started = kCopyStarted, .uid = kThisUser, .comm = "strandwright",
+                  .exe = kProgram, .open = {{3, theirs}}});
+}
+
 // A running copy's looks (keep) at every arrangement of its own file and what stands at
 // its place, each through the real gatherers, the waits' whiles passing between looks:
 // what it ends up doing is the promised one, lost() said once where it gives up, and a
@@ -255,36 +413,9 @@ TEST_F(OneCopyRivals, ARunningCopyGivesItsFolderUpExactlyWhereAnotherCopyHoldsIt
             bool lockedAtTheLoss = false;
             QObject::connect(&copy, &InstanceLock::lost,
                              [&] { lockedAtTheLoss = lockedByAProcess(place()); });
-            const QByteArray path = QFile::encodeName(place());
             const ino_t ownFile = copy.heldPlace().inode;
-            switch (own) {
-            case Own::AtItsPlace:
-                break;
-            case Own::Removed:
-                ASSERT_EQ(::unlink(path.constData()), 0);
-                break;
-            case Own::RenamedAway:
-                ASSERT_EQ(::rename(path.constData(), (path + ".old").constData()), 0);
-                break;
-            case Own::ExchangedOut:
-                ASSERT_EQ(::rename(path.constData(),
-                                   (path + fw::lock_file::kBeside + "start").constData()),
-                          0);
-                break;
-            }
-            if (stand != Stand::Nothing) {
-                QFile there(place());
-                ASSERT_TRUE(there.open(QIODevice::WriteOnly | QIODevice::Truncate));
-                there.write(linesOf(stand));
-            }
+            ASSERT_NO_FATAL_FAILURE(arrange(w, place(), view));
             const ino_t placed = inodeOf(place());
-            const QByteArray inode = QByteArray::number(static_cast<qulonglong>(placed));
-            const FakeFile theirs = stand == Stand::LiveMirrored
-                                      ? FakeFile{0, 0x29, placed, "00:29:" + inode}
-                                      : FakeFile{254, 0, placed, "fe:00:" + inode};
-            if (stand == Stand::LiveCopy || stand == Stand::LiveMirrored)
-                view.add({.pid = kCopy, .started = kCopyStarted, .uid = kThisUser,
-                          .comm = "strandwright", .exe = kProgram, .open = {{3, theirs}}});
             // Looks until it gives up, each wait's while over before the next.
             for (int look = 0; look < 3 && copy.keep(); ++look) clock.advance(fw::kPutBackWaitMs);
             Kept kept = Kept::GaveUp;
@@ -303,6 +434,39 @@ TEST_F(OneCopyRivals, ARunningCopyGivesItsFolderUpExactlyWhereAnotherCopyHoldsIt
             EXPECT_EQ(kept, promised(w));
         }
     EXPECT_EQ(worlds, 25);
+}
+
+// A running copy's look at a file standing at the lock file's place tries its own flock
+// there first, as a start's look does, and reads the lock table after: read first, the
+// table would miss a copy that took the file just after, and the copy would take back a
+// file held by one it never saw. Held by another or free, the flock comes first.
+TEST_F(OneCopyRivals, ARunningCopyTriesItsFlockAtThePlaceBeforeItReadsTheLockTable)
+{
+    for (const Own own : {Own::RenamedAway, Own::ExchangedOut})
+        for (const Stand stand : {Stand::LiveCopy, Stand::GoneCopy}) {
+            const KeepWorld w{own, stand};
+            SCOPED_TRACE(nameOf(w));
+            empty();
+            FakeSystemView view;
+            describe(view);
+            testsupport::ManualClock clock;
+            InstanceLock copy(folder_.path());
+            ASSERT_EQ(copy.tryHold(), InstanceLock::State::Held);
+            ASSERT_NO_FATAL_FAILURE(arrange(w, place(), view));
+            // Its look at the place: at once, or once the while of a start that exchanged
+            // its file out to put it back is over.
+            view.calls.clear();
+            for (int look = 0; look < 2 && !view.calls.contains("/proc/locks"); ++look) {
+                view.calls.clear();
+                copy.keep();
+                clock.advance(fw::kPutBackWaitMs);
+            }
+            const qsizetype flocked = view.calls.indexOf("flock");
+            const qsizetype read = view.calls.indexOf("/proc/locks");
+            ASSERT_GE(flocked, 0) << view.calls.join(' ').toStdString();
+            ASSERT_GE(read, 0) << view.calls.join(' ').toStdString();
+            EXPECT_LT(flocked, read) << view.calls.join(' ').toStdString();
+        }
 }
 
 }  // namespace
