@@ -276,11 +276,12 @@ TEST_F(SingleInstanceTest, AStartOnACopyOfAFolderInUseRunsItsOwnCopy)
 // from the disk's: lines of a copy it can neither prove nor refute (another process
 // namespace's, as a copy started at the same instant on the folder itself writes them)
 // written over its own on the disk mirrored, which no watch through the mirror tells
-// of, are read all the same, and the copy gives the folder up.
+// of, are read all the same, and the copy gives the folder up: lines of another length
+// than its own, and lines just as long, which leave the file's size as the mirror
+// last saw it.
 TEST_F(SingleInstanceTest, ACopyThroughAMirrorReadsLinesWrittenOverItsOwnBeneathIt)
 {
     ASSERT_TRUE(home.isValid());
-    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("prefs")));
     // Its socket in a quiet folder of its own, whose changes would make it look too.
     const QString run = home.filePath(QStringLiteral("run"));
     ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("run")));
@@ -288,21 +289,36 @@ TEST_F(SingleInstanceTest, ACopyThroughAMirrorReadsLinesWrittenOverItsOwnBeneath
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(run));
     const auto restore = qScopeGuard([&] { qputenv("XDG_RUNTIME_DIR", runtime); });
-    const testsupport::MountedFolder mirror = testsupport::MountedFolder::mirrorOf(
-        home.filePath(QStringLiteral("prefs")).toStdString());
-    if (mirror.mayNotMount()) GTEST_SKIP() << mirror.why();
-    ASSERT_TRUE(mirror.mounted()) << mirror.why();
-    fw::SingleInstance copy(QString::fromStdString(mirror.path()));
-    QSignalSpy taken(&copy, &fw::SingleInstance::folderTaken);
-    ASSERT_EQ(copy.claim(), Claim::Runs);
-    QFile beneath(lockFile(home.filePath(QStringLiteral("prefs"))));
-    ASSERT_TRUE(beneath.open(QIODevice::ReadWrite));
-    const QByteArray lines = "pid=1\nhost=labbox\npidns=4026599999\nsocket=/nowhere\nstarted=5\n"
-                             "boot=" + locktest::thisBoot() + "\n\n";
-    ASSERT_EQ(beneath.write(lines), lines.size());
-    ASSERT_TRUE(beneath.resize(lines.size()));
-    beneath.close();
-    EXPECT_TRUE(fw::RunEventsUntil([&] { return taken.count() == 1; }, kDeadlineMs));
+    for (const bool asLong : {false, true}) {
+        SCOPED_TRACE(asLong ? "lines as long as its own" : "lines of another length");
+        const QString prefs = home.filePath(asLong ? QStringLiteral("as-long")
+                                                   : QStringLiteral("prefs"));
+        ASSERT_TRUE(QDir().mkpath(prefs));
+        const testsupport::MountedFolder mirror =
+            testsupport::MountedFolder::mirrorOf(prefs.toStdString());
+        if (mirror.mayNotMount()) GTEST_SKIP() << mirror.why();
+        ASSERT_TRUE(mirror.mounted()) << mirror.why();
+        fw::SingleInstance copy(QString::fromStdString(mirror.path()));
+        QSignalSpy taken(&copy, &fw::SingleInstance::folderTaken);
+        ASSERT_EQ(copy.claim(), Claim::Runs);
+        QFile beneath(lockFile(prefs));
+        ASSERT_TRUE(beneath.open(QIODevice::ReadWrite));
+        const QByteArray own = beneath.readAll();
+        QByteArray lines = "pid=1\nhost=labbox\npidns=4026599999\nsocket=/nowhere\nstarted=5\n"
+                           "boot=" + locktest::thisBoot() + "\n\n";
+        if (asLong) {
+            // The copy's own socket's path is the longer: the other's is made as long.
+            ASSERT_GT(own.size(), lines.size()) << own.toStdString();
+            lines.replace("/nowhere", "/nowhere" + QByteArray(own.size() - lines.size(), 'e'));
+            ASSERT_EQ(lines.size(), own.size());
+        }
+        ASSERT_TRUE(beneath.seek(0));
+        ASSERT_EQ(beneath.write(lines), lines.size());
+        ASSERT_TRUE(beneath.resize(lines.size()));
+        beneath.close();
+        EXPECT_TRUE(fw::RunEventsUntil([&] { return taken.count() == 1; }, kDeadlineMs))
+            << "the lock file holds:\n" << lines.toStdString();
+    }
 }
 
 // The lock file stays in the folder: held, a copy runs; let go, none does.
