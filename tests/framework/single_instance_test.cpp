@@ -288,11 +288,12 @@ TEST_F(SingleInstanceTest, AStartOnACopyOfAFolderInUseRunsItsOwnCopy)
 // from the disk's: lines of a copy it can neither prove nor refute (another process
 // namespace's, as a copy started at the same instant on the folder itself writes them)
 // written over its own on the disk mirrored, which no watch through the mirror tells
-// of, are read all the same, and the copy gives the folder up.
+// of, are read all the same, and the copy gives the folder up: lines of another length
+// than its own, and lines just as long, which leave the file's size as the mirror
+// last saw it.
 TEST_F(SingleInstanceTest, ACopyThroughAMirrorReadsLinesWrittenOverItsOwnBeneathIt)
 {
     ASSERT_TRUE(home.isValid());
-    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("prefs")));
     // Its socket in a quiet folder of its own, whose changes would make it look too.
     const QString run = home.filePath(QStringLiteral("run"));
     ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("run")));

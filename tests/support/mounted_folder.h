@@ -2,12 +2,12 @@
 // A folder on a file system a test mounts for itself (the tests run as root), to
 // show what only that kind of file system does: a loop-mounted ext4 of whole-second
 // times, a subvolume of a loop-mounted btrfs (whose files stat numbers apart from
-// the file system), or a FUSE mirror whose kernel side keeps a file's attributes
-// cached as a network file system's client may. It is unmounted when it goes, also
-// after a failed assertion (a loop device goes with its mount). Where this system
-// lets nothing be mounted (not root, or a container without the right), or lacks
-// the tool or the loop devices a kind needs, mayNotMount() and why() say so and the
-// test skips; a mount that should work and does not is a failure.
+// the file system), a tmpfs, or a FUSE mirror whose kernel side keeps a file's
+// attributes cached as a network file system's client may. It is unmounted when it
+// goes, also after a failed assertion (a loop device goes with its mount). Where this
+// system lets nothing be mounted (not root, or a container without the right), or
+// lacks the tool or the loop devices a kind needs, mayNotMount() and why() say so and
+// the test skips; a mount that should work and does not is a failure.
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,6 +62,20 @@ public:
             return folder;
         folder.inside_ = "/home";
         folder.ready_ = true;
+        return folder;
+    }
+
+    // A tmpfs, a disk the system keeps in memory, as a desktop mounts its temporary
+    // folder or a container its home.
+    static MountedFolder tmpfs()
+    {
+        MountedFolder folder;
+        if (!folder.mayMount()) return folder;
+        // Other users (a lab's members) reach what the test makes there.
+        ::chmod(folder.work_.path().toLocal8Bit().constData(), 0711);
+        if (!folder.run("mount", {"-t", "tmpfs", "-o", "mode=0755", "tmpfs", folder.mountPoint()}))
+            return folder;
+        folder.mounted_ = folder.ready_ = true;
         return folder;
     }
 

@@ -5,6 +5,15 @@
 // set, the call held is the one on the start's own file, made beside the lock file to
 // take its place.
 //
+// With SW_LOCKED_GATE set it holds the program right after the first exclusive lock
+// on its lock file that the system grants, until the file SW_LOCKED_GATE names
+// exists, making that file with ".waiting" added as the hold begins: a new copy that
+// holds the lock and has not yet written its lines, for as long as the test decides.
+//
+// With SW_REFUSED_MARK set it adds a byte to the file SW_REFUSED_MARK names at each
+// exclusive lock call on the lock file that another's lock refuses: the test counts
+// a start's looks at a held file.
+//
 // With SW_BUSY_GATE set it holds the thread that SIGUSR1 is sent to (the test sends
 // it to the main thread, the window's) busy until the file SW_BUSY_GATE names
 // exists, making that file with ".busy" added once it is held: a window's thread
@@ -161,12 +170,30 @@ extern "C" int flock(int fd, int operation)
     using Flock = int (*)(int, int);
     static const auto real = reinterpret_cast<Flock>(::dlsym(RTLD_NEXT, "flock"));
     static bool opened = false;
+    static bool locked = false;
     const char* gate = std::getenv("SW_FLOCK_GATE");
     if (gate && !opened && (operation & LOCK_EX) && isTheGatedFile(fd)) {
         holdUntilTheGateOpens(gate);
         opened = true;
     }
-    return real(fd, operation);
+    const int done = real(fd, operation);
+    const int error = errno;
+    const char* mark = std::getenv("SW_REFUSED_MARK");
+    const char* lockedGate = std::getenv("SW_LOCKED_GATE");
+    const bool exclusive = (mark || lockedGate) && (operation & LOCK_EX) && isTheLockFile(fd);
+    if (mark && exclusive && done != 0 && error == EWOULDBLOCK) {
+        const int marks = ::open(mark, O_WRONLY | O_APPEND | O_CLOEXEC);
+        if (marks >= 0) {
+            (void)!::write(marks, "x", 1);
+            ::close(marks);
+        }
+    }
+    if (lockedGate && !locked && exclusive && done == 0) {
+        locked = true;
+        holdUntilTheGateOpens(lockedGate);
+    }
+    errno = error;
+    return done;
 }
 
 extern "C" int ftruncate(int fd, off_t length)
