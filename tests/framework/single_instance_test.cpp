@@ -301,6 +301,7 @@ TEST_F(SingleInstanceTest, ACopyThroughAMirrorReadsLinesWrittenOverItsOwnBeneath
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(run));
     const auto restore = qScopeGuard([&] { qputenv("XDG_RUNTIME_DIR", runtime); });
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("prefs")));
     const testsupport::MountedFolder mirror = testsupport::MountedFolder::mirrorOf(
         home.filePath(QStringLiteral("prefs")).toStdString());
     if (mirror.mayNotMount()) GTEST_SKIP() << mirror.why();

@@ -452,6 +452,7 @@ void InstanceLock::watchFile()
         if (!held_ || systemView().fstat(fd_, held) != 0) return;
         const FileSystemKind kind = systemView().fileSystemOf(fd_);
         tellsFilesApart = kind.locksSeenHere && kind.showsOnlyItsOwn;
+        mayMirror_ = !tellsFilesApart;
     }
     if (tellsFilesApart) mirrorLook_.stop();
     else if (!mirrorLook_.isActive()) mirrorLook_.start();
@@ -601,12 +602,17 @@ bool InstanceLock::keep()
         facts.keep.wait = wait_;
         QByteArray at;
         facts.keep.own = ownStands(at);
+        PlaceLook place;
         if (facts.keep.own == KeepLook::Own::AtItsPlace) {
             facts.lock.exclusive = LockFacts::Answer::Locked;
-            readFile(fd_, facts, true);
+            // Through a mirror (a path-based FUSE one) the held descriptor may still reach
+            // the file another road replaced beneath it, while stat shows the new one: the
+            // lines are read through the place.
+            if (mayMirror_) place.fd = openLockFile(QFile::encodeName(file_), place.why);
+            readFile(place.fd >= 0 ? place.fd : fd_, facts, true);
+            place.close();
         }
         KeepDecision decision = decideKeep(facts);
-        PlaceLook place;
         if (decision.step == Step::LookAtThePlace) {
             lookAtThePlace(facts, place);
             decision = decideKeep(facts);

@@ -143,6 +143,7 @@ private:
     KeepWait wait_;             // the wait running
     QTimer lookAgain_;
     QTimer mirrorLook_;  // every moment, while the file lies on a disk that may mirror
+    bool mayMirror_ = false;
     unsigned continuedSeen_ = 0;  // the continues counted when the file was last held
     QFileSystemWatcher folder_;
     unsigned long long watched_ = 0;
