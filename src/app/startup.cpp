@@ -11,6 +11,7 @@
 #include "app/file_types.h"
 #include "framework/ask_in_front.h"
 #include "framework/bring_to_front.h"
+#include "framework/clipboard_serving.h"
 #include "framework/convert.h"
 #include "framework/focus_style.h"
 #include "framework/one_copy/instance_lock.h"
@@ -199,6 +200,7 @@ void Launch()
     QApplication::setQuitOnLastWindowClosed(false);
     fw::applyFocusStyle(*qApp);
     fw::installKeyboardRules();
+    fw::installClipboardServing();
     MainWindowWiring::RegisterSettingsWindows();
     run(hooks().DeclareFileTypes);
     App::Create();

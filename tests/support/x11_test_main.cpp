@@ -32,6 +32,7 @@
 #include <string>
 #include <thread>
 
+#include "framework/clipboard_serving.h"
 #include "framework/fonts.h"
 #include "framework/keyboard_rules.h"
 #include "support/x11_server.h"
@@ -259,6 +260,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Strandwright"));
     fw::installProgramFont();
     fw::installKeyboardRules();
+    fw::installClipboardServing();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
