@@ -127,16 +127,6 @@ void lockAndRead(int fd, OneCopyFacts& facts)
     else if (lock.shared == Answer::Locked) dropOwnLock(facts.table, false);
 }
 
-// For a lock file this user may not open.
-LockPlace placeIn(const QString& folder)
-{
-    const FileSystemKind kind = systemView().fileSystemAt(QFile::encodeName(folder).constData());
-    LockPlace place;
-    place.locksListedHere = kind.locksSeenHere;
-    place.ownFilesOnly = kind.showsOnlyItsOwn;
-    return place;
-}
-
 }  // namespace
 
 // What one look found at the lock file's place: the file opened, or why none could be.
@@ -203,11 +193,6 @@ void InstanceLock::closeFile()
     held_ = false;
 }
 
-bool InstanceLock::holdsTheFileAtItsPlace() const
-{
-    return standsAt(fd_, QFile::encodeName(file_));
-}
-
 OneCopyFacts InstanceLock::observe(const QByteArray& path, const QByteArray& lines,
                                    const Claiming& claiming)
 {
@@ -226,14 +211,16 @@ OneCopyFacts InstanceLock::observe(const QByteArray& path, const QByteArray& lin
         lock.opened = writable(fd_) ? Opened::ReadWrite : Opened::ReadOnly;
         lockAndRead(fd_, facts);
         // Removed between open and lock, the file is one no other start finds: taken again.
-        lock.atItsPlace = holdsTheFileAtItsPlace();
+        lock.atItsPlace = standsAt(fd_, path);
     } else if (errno == EACCES && systemView().lstat(path, there) == 0 &&
                S_ISREG(there.st_mode)) {
         // Only another member of the group may open it: the lock table says who holds it.
         lock.opened = Opened::NotPermitted;
         lock.owner = userName(there.st_uid);
         facts.table = locksOnPath(path.constData());
-        facts.ours = placeIn(facts.folder);
+        const FileSystemKind kind = systemView().fileSystemAt(path.constData());
+        facts.ours.locksListedHere = kind.locksSeenHere;
+        facts.ours.ownFilesOnly = kind.showsOnlyItsOwn;
         facts.lines.form = HolderLines::Form::Unread;
         facts.lines.unread = lock.openWhy;
     } else {
@@ -518,7 +505,7 @@ InstanceLock::Loss InstanceLock::lossTo(const HolderLines& lines, int fd,
 
 KeepLook::Own InstanceLock::ownStands(QByteArray& at) const
 {
-    if (holdsTheFileAtItsPlace()) return KeepLook::Own::AtItsPlace;
+    if (standsAt(fd_, QFile::encodeName(file_))) return KeepLook::Own::AtItsPlace;
     // Exchanged out by a start, under the name it gives its own file: not removed.
     at = linkTarget(("/proc/self/fd/" + QByteArray::number(fd_)).constData());
     const QByteArray beside = '/' + QFile::encodeName(QFileInfo(file_).fileName()) + kBeside;

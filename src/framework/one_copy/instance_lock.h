@@ -86,7 +86,6 @@ signals:
 private:
     struct PlaceLook;
     ThisCopy self() const;
-    bool holdsTheFileAtItsPlace() const;
     // Where the file this copy holds stands; `at` its path where it is not at its place.
     KeepLook::Own ownStands(QByteArray& at) const;
     // What stands at the lock file's place, into `facts`; the file opened, into `place`.
