@@ -79,17 +79,63 @@ QString aHostNameAsLongAsThisOnes()
     return QString(here.size(), here.startsWith('x') ? QLatin1Char('y') : QLatin1Char('x'));
 }
 
-// Two members start at one instant: the second in a container with a host name of its
-// own on the folder, the first in a sandbox through a mirror of it (bindfs), whose lock
-// the system keeps apart from the disk's; neither can see the other's process. Their
-// lines are as long as each other's: a file written over by the other keeps the size
-// the mirror last saw. Round after round, one copy holds the folder, its lines in the
-// lock file, and the other has said its words (its start was refused, or it gave the
-// folder up): never two copies running without a word, never none.
-TEST_F(ProgramLock, TwoMembersReleasedAtOneInstantThroughAMirrorLeaveOneCopy)
+// How a member's start is framed: plainly, in a sandbox (a process namespace of its
+// own, /proc its own), or in a container (a host name of its own as well).
+enum class Frame { Plain, Sandbox, Container };
+
+// A pair of members released at one instant: the second on the folder, the first
+// through a mirror of it (bindfs), whose lock the system keeps apart from the disk's.
+struct Pair {
+    Frame onTheFolder;
+    Frame throughTheMirror;
+    mode_t umask;  // 022: neither member may write the other's file; 002: each may
+};
+
+std::string nameOf(const testing::TestParamInfo<Pair>& info)
 {
-    const QString host = aHostNameAsLongAsThisOnes();
-    const std::string why = whyNot(programtest::inAContainerNamedAs(GroupFolder::kSecond, host));
+    static const char* const frames[] = {"Plain", "Sandbox", "Container"};
+    return std::string(frames[static_cast<int>(info.param.onTheFolder)]) + "OnTheFolder_" +
+           frames[static_cast<int>(info.param.throughTheMirror)] + "ThroughAMirror_Umask" +
+           (info.param.umask == 022 ? "022" : "002");
+}
+
+// `user`'s start framed by `frame`, its shell running `first` before the program; the
+// wrapper forks, so the shell's children and the program are the forked process's.
+QStringList framed(Frame frame, const QString& first, uid_t user)
+{
+    switch (frame) {
+    case Frame::Plain:
+        return programtest::unsharedAfter({QStringLiteral("--fork")}, first, user);
+    case Frame::Sandbox:
+        return programtest::unsharedAfter(
+            {QStringLiteral("--pid"), QStringLiteral("--fork"), QStringLiteral("--mount-proc")},
+            first, user);
+    case Frame::Container:
+        break;
+    }
+    return programtest::unsharedAfter(
+        {QStringLiteral("--uts"), QStringLiteral("--pid"), QStringLiteral("--fork"),
+         QStringLiteral("--mount-proc")},
+        QStringLiteral("printf %s %1 > /proc/sys/kernel/hostname && %2")
+            .arg(aHostNameAsLongAsThisOnes(), first),
+        user);
+}
+
+class TwoMembersReleasedAtOneInstant : public ProgramLock,
+                                       public testing::WithParamInterface<Pair> {};
+
+// Two members start at one instant, one on the folder and one through a mirror of it;
+// where either runs in a namespace of its own, neither can see the other's process.
+// Where both run in namespaces of their own, their lines are as long as each other's:
+// a file written over by the other keeps the size the mirror last saw. Round after
+// round, one copy holds the folder, its lines in the lock file, and the other has said
+// its words (its start was refused, or it gave the folder up): never two copies
+// running without a word, never none.
+TEST_P(TwoMembersReleasedAtOneInstant, LeaveOneCopy)
+{
+    const Pair pair = GetParam();
+    const std::string why =
+        whyNot(framed(Frame::Container, QStringLiteral("true"), GroupFolder::kSecond));
     if (!why.empty()) GTEST_SKIP() << why;
     GroupFolder group;
     ASSERT_NO_FATAL_FAILURE(group.make());
@@ -101,23 +147,18 @@ TEST_F(ProgramLock, TwoMembersReleasedAtOneInstantThroughAMirrorLeaveOneCopy)
     const QString fifo = group.shared.filePath(QStringLiteral("release"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0666), 0);
     const QString held = QStringLiteral("cat '%1' >/dev/null").arg(fifo);
+    const mode_t umask = pair.umask;
 
     for (int round = 1; round <= 16 && !HasFailure(); ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        auto onTheFolder = group.member(GroupFolder::kSecond, 022);
+        auto onTheFolder = group.member(GroupFolder::kSecond, umask);
         auto throughTheMirror =
-            group.member(GroupFolder::kFirst, 022, QStringLiteral("offscreen"), mirrored);
+            group.member(GroupFolder::kFirst, umask, QStringLiteral("offscreen"), mirrored);
         for (Program* start : {onTheFolder.get(), throughTheMirror.get()})
-            start->setChildSetup([] { ::umask(022); });
-        onTheFolder->startThrough(programtest::unsharedAfter(
-            {QStringLiteral("--uts"), QStringLiteral("--pid"), QStringLiteral("--fork"),
-             QStringLiteral("--mount-proc")},
-            QStringLiteral("printf %s %1 > /proc/sys/kernel/hostname && %2").arg(host, held),
-            GroupFolder::kSecond));
+            start->setChildSetup([umask] { ::umask(umask); });
+        onTheFolder->startThrough(framed(pair.onTheFolder, held, GroupFolder::kSecond));
         const EndedWithItsNamespace folderEnds(*onTheFolder);
-        throughTheMirror->startThrough(programtest::unsharedAfter(
-            {QStringLiteral("--pid"), QStringLiteral("--fork"), QStringLiteral("--mount-proc")},
-            held, GroupFolder::kFirst));
+        throughTheMirror->startThrough(framed(pair.throughTheMirror, held, GroupFolder::kFirst));
         const EndedWithItsNamespace mirrorEnds(*throughTheMirror);
         ASSERT_TRUE(fw::RunEventsUntil(
             [&] { return waitsAtTheFifo(*onTheFolder) && waitsAtTheFifo(*throughTheMirror); },
@@ -144,11 +185,26 @@ TEST_F(ProgramLock, TwoMembersReleasedAtOneInstantThroughAMirrorLeaveOneCopy)
             << "copies running on the folder without a word; its lock file holds:\n"
             << group.toldThere().toStdString() << both;
         EXPECT_TRUE(spoke(folderHolds ? *throughTheMirror : *onTheFolder)) << both;
-        EXPECT_TRUE(group.toldThere().contains(
-            "\nhost=" + (folderHolds ? host : QSysInfo::machineHostName()).toUtf8() + '\n'))
-            << group.toldThere().toStdString() << both;
+        Program& holder = folderHolds ? *onTheFolder : *throughTheMirror;
+        const QByteArray told = group.toldThere();
+        const Frame frame = folderHolds ? pair.onTheFolder : pair.throughTheMirror;
+        // The holder's own lines: its host, and its number as its frame gives it.
+        const QString host =
+            frame == Frame::Container ? aHostNameAsLongAsThisOnes() : QSysInfo::machineHostName();
+        EXPECT_TRUE(told.contains("\nhost=" + host.toUtf8() + '\n')) << told.toStdString() << both;
+        const QByteArray number = QByteArray::number(frame == Frame::Plain ? forkedBy(holder) : 1);
+        EXPECT_TRUE(told.startsWith("pid=" + number + '\n')) << told.toStdString() << both;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(ProgramLock, TwoMembersReleasedAtOneInstant,
+                         testing::Values(Pair{Frame::Container, Frame::Sandbox, 022},
+                                         Pair{Frame::Container, Frame::Sandbox, 002},
+                                         Pair{Frame::Sandbox, Frame::Container, 022},
+                                         Pair{Frame::Plain, Frame::Sandbox, 022},
+                                         Pair{Frame::Sandbox, Frame::Plain, 022},
+                                         Pair{Frame::Plain, Frame::Plain, 022}),
+                         nameOf);
 
 // The exclusive flocks `process` holds through its open files on a file of inode
 // `inode` (its fdinfo lists the locks of each).
