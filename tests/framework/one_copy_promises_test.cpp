@@ -399,6 +399,10 @@ void expectTrueWords(const Played& played)
     if (said.contains(QStringLiteral("in a process namespace of its own"))) {
         EXPECT_TRUE(ours == init && theirs != init) << said.toStdString();
     }
+    // Another computer's lock is never listed here: on a disk whose locks all are, none holds.
+    if (said.contains(QStringLiteral("another computer sharing the folder"))) {
+        EXPECT_FALSE(f.ours.locksListedHere) << said.toStdString();
+    }
     // A start in a namespace of its own sees no flock outside it.
     if (said.contains(QStringLiteral("no process of this computer"))) {
         EXPECT_EQ(ours, init) << said.toStdString();

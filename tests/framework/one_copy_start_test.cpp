@@ -468,9 +468,18 @@ TEST(OneCopyDecisionStart, TheHolderIsNamedAsTheSystemShowsIt)
              f.answerWaitOver = true;
          }),
          Step::End, Claim::Unguarded},
+        // Every lock on a local disk is this computer's; another computer's only where not.
         {"held, no holder listed and no lines",
          with(held({}), [](auto& f) { f.answerWaitOver = true; }), Step::End, Claim::NotSeen,
-         "no process of this computer holds it, and its lock file names none",
+         "no process of this computer holds it, and its lock file names none. Start the "
+         "program again in a moment",
+         "another computer"},
+        {"held on a network disk, no holder listed and no lines",
+         with(held({}), [](auto& f) {
+             f.ours = kNetworkDisk;
+             f.answerWaitOver = true;
+         }),
+         Step::End, Claim::NotSeen, "may hold it from another computer sharing the folder",
          "session of yours"},
         // A start in a process namespace of its own sees no flock outside it.
         {"held, no holder listed and no lines, seen from a namespace of its own",

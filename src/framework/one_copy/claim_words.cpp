@@ -258,6 +258,14 @@ Words claimWords(const StartDecision& d, const OneCopyFacts& f, bool shared)
                 "program with another preferences folder (STRANDWRIGHT_PREFS_DIR).",
                 {f.lockFile, f.folder, pid, d.holder.user}};
     case Claim::NotSeen:
+        // Every lock on a local disk is this computer's, and listed here.
+        if (f.ours.locksListedHere)
+            return {"Startup.k_LockHolderNotSeenHere",
+                    "The lock file %1 of the preferences folder %2 is held, but the system here "
+                    "names no process holding it: %3. Start the program again in a moment, or "
+                    "with another preferences folder (STRANDWRIGHT_PREFS_DIR).",
+                    {f.lockFile, f.folder},
+                    {d.why}};
         return {"Startup.k_LockHolderNotSeen",
                 "The lock file %1 of the preferences folder %2 is held, but the system here names "
                 "no process holding it: %3. A copy of Strandwright may hold it from another "

@@ -5,6 +5,7 @@
 #include <sys/sysmacros.h>
 
 #include <QHash>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <algorithm>
@@ -104,39 +105,6 @@ QList<QByteArray> flockLinesWhere(Wanted wanted, const std::function<QByteArray(
     }
     return last;
 }
-
-// Held by a pidfd where the kernel gives one, so a later process of its number is never
-// taken for it; else by the signal test.
-class HeldProcess {
-public:
-    explicit HeldProcess(qint64 process) : process_(static_cast<pid_t>(process))
-    {
-        int error = 0;
-        fd_ = systemView().openPidfd(process_, error);
-        found_ = fd_ >= 0 || (error != ESRCH && signalled());
-    }
-    HeldProcess(const HeldProcess&) = delete;
-    HeldProcess& operator=(const HeldProcess&) = delete;
-    ~HeldProcess()
-    {
-        if (fd_ >= 0) systemView().closePidfd(fd_);
-    }
-    bool found() const { return found_; }
-    bool ended() const
-    {
-        return fd_ < 0 ? !signalled() : systemView().pidfdEnded(fd_);
-    }
-
-private:
-    bool signalled() const
-    {
-        const int error = systemView().signalZero(process_);
-        return error == 0 || error == EPERM;
-    }
-    pid_t process_;
-    int fd_ = -1;
-    bool found_ = false;
-};
 
 QList<QByteArray> statusFields(const QList<QByteArray>& status, const QByteArray& key)
 {
@@ -387,16 +355,27 @@ NamedProcess namedProcess(qint64 process, bool* userTold,
                           const std::function<void(const NamedProcess&)>& more)
 {
     if (process <= 0) return {};
-    const HeldProcess held(process);
+    // Held by a pidfd where the kernel gives one, so a later process of its number is never
+    // read for it; else by the signal test.
+    SystemView& view = systemView();
+    int error = 0;
+    const int pidfd = view.openPidfd(static_cast<pid_t>(process), error);
+    const auto closed = qScopeGuard([&] {
+        if (pidfd >= 0) view.closePidfd(pidfd);
+    });
+    const auto signalled = [&] {
+        const int answer = view.signalZero(static_cast<pid_t>(process));
+        return answer == 0 || answer == EPERM;
+    };
     ProcessReads reads;
-    reads.found = held.found();
+    reads.found = pidfd >= 0 || (error != ESRCH && signalled());
     if (!reads.found) return {};
     reads.stat = statOf(process);
     NamedProcess named;
     named.thisProgram = runsThisProgram(process);
     named.who = identityOf(process, reads.stat, userTold);
     if (more) more(named);
-    reads.endedSince = held.ended();
+    reads.endedSince = pidfd < 0 ? !signalled() : view.pidfdEnded(pidfd);
     if (!processStateOf(reads).runs) return {};
     named.runs = true;
     return named;
