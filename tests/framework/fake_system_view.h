@@ -23,6 +23,15 @@
 // giving both. A start's road may be a FUSE mirror of the folder (bindfs): the same
 // real files, on the mirror's device and of its kind, and flocks the mirror keeps
 // itself, which conflict only with flocks taken through it and are listed on its device.
+// A mirror whose daemon reaches each file by its path (libfuse 2, as bindfs) refuses
+// renameat2's flags (EINVAL), and a descriptor opened through it reads and writes the file
+// it opened while its stat (fstat, statx of it) is that of the file now at its path: see
+// nodes_.
+// Each start is its process's user (lookAs). A file a start makes is that user's, with the
+// modes `umask` leaves, and another start opens it only as the kernel lets another member
+// of the file's group (its group's bits): one that may only read it is refused writing
+// (EACCES), and fchmod is its owner's alone. The folder is the group's: every member may
+// make, rename and remove files in it. A file the test makes itself is the looking start's.
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -91,6 +100,7 @@ struct FakeRoad {
     unsigned long long mount = 0;
     fw::FileSystemKind kind = {};
     bool ownFlocks = false;
+    bool byPath = false;  // a path-based FUSE mirror (see above)
 };
 
 class FakeSystemView : public fw::SystemView {
@@ -123,6 +133,7 @@ public:
     // Runs as each call to the view begins, before it is answered.
     std::function<void()> beforeEachCall;
     bool realFiles = false;
+    mode_t umask = 022;  // every start's, for the real files it makes
 
     // Where the program `exe` lies, as /proc/PID/exe reads while it stands there.
     static QByteArray exePath(const FakeFile& exe)
@@ -135,12 +146,13 @@ public:
     {
         if (const auto p = processes.find(pid); p != processes.end()) p->second.gone = true;
     }
-    // Looks as the start `start` (its number here) from now on. What the lock reads once
-    // for a view (the namespace, the boot's id) is read again for it now, not amid a
-    // call another start is making.
+    // Looks as the start `start` (its number here), as its process's user, from now on.
+    // What the lock reads once for a view (the namespace, the boot's id, the user's name)
+    // is read again for it now, not amid a call another start is making.
     void lookAs(qint64 start)
     {
         self = start;
+        if (const auto p = processes.find(start); p != processes.end()) user = p->second.uid;
         fw::setSystemView(this);
         const bool was = std::exchange(quiet_, true);
         fw::thisCopy({}, 0);
@@ -202,6 +214,10 @@ public:
         if (link == "/proc/self/ns/pid")
             return "pid:[" + QByteArray::number(spaceSeen() ? spaceSeen() : pidNamespace) + ']';
         if (realFiles && link.startsWith("/proc/self/fd/")) {
+            // Through a mirror the kernel names the file as the mirror last showed it.
+            const auto node = nodes_.find(link.mid(14).toInt());
+            if (node != nodes_.end())
+                return node->second.path + (node->second.hidden ? " (deleted)" : "");
             char target[4096];
             const ssize_t size = ::readlink(link.constData(), target, sizeof target);
             return size > 0 ? QByteArray(target, size) : QByteArray();
@@ -239,7 +255,13 @@ public:
         called();
         record("statx");
         struct statx real {};
-        if (realFiles && ::statx(folder, at, flags, mask, &real) != 0) return errno;
+        const auto node =
+            (flags & AT_EMPTY_PATH) && *at == '\0' ? nodes_.find(folder) : nodes_.end();
+        const bool byPath = node != nodes_.end() && !node->second.hidden;
+        if (realFiles && (byPath ? ::statx(AT_FDCWD, node->second.path.constData(),
+                                           AT_SYMLINK_NOFOLLOW, mask, &real)
+                                 : ::statx(folder, at, flags, mask, &real)) != 0)
+            return errno;
         const FakeRoad way = road();
         info = {};
         info.stx_mask = STATX_INO | (way.mount ? STATX_MNT_ID : 0u);
@@ -299,19 +321,37 @@ public:
     {
         called();
         record("open");
-        return ::open(path.constData(), flags, mode);
+        struct stat there {};
+        const bool stood = ::lstat(path.constData(), &there) == 0;
+        if (realFiles && stood && S_ISREG(there.st_mode) && !mayOpen(there, flags)) {
+            errno = EACCES;
+            return -1;
+        }
+        const int fd = ::open(path.constData(), flags, mode);
+        if (fd < 0) return -1;
+        nodes_.erase(fd);
+        if (road().byPath) nodes_[fd] = {path, false};
+        if (realFiles && !stood) {
+            ::fchmod(fd, mode & ~umask & 07777);
+            ::fstat(fd, &there);
+            madeBy_[there.st_ino] = user;
+        }
+        return fd;
     }
     void close(int fd) override
     {
         called();
         record("close");
         flocks_.erase(fd);
+        nodes_.erase(fd);
         ::close(fd);
     }
     int fstat(int fd, struct stat& info) override
     {
         called();
         record("fstat");
+        if (const auto node = nodes_.find(fd); node != nodes_.end() && !node->second.hidden)
+            return ::lstat(node->second.path.constData(), &info) == 0 ? owned(info) : -1;
         return ::fstat(fd, &info) == 0 ? owned(info) : -1;
     }
     int lstat(const QByteArray& path, struct stat& info) override
@@ -324,7 +364,19 @@ public:
     {
         called();
         record("rename");
-        return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), flags);
+        const bool byPath = road().byPath;
+        if (byPath && flags != 0) {
+            errno = EINVAL;
+            return -1;
+        }
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), flags) != 0)
+            return -1;
+        if (byPath) {
+            hide(to);
+            for (auto& [fd, node] : nodes_)
+                if (!node.hidden && node.path == from) node.path = to;
+        }
+        return 0;
     }
     int link(const QByteArray& from, const QByteArray& to) override
     {
@@ -336,7 +388,9 @@ public:
     {
         called();
         record("unlink");
-        return ::unlink(path.constData());
+        if (::unlink(path.constData()) != 0) return -1;
+        if (road().byPath) hide(path);
+        return 0;
     }
     ssize_t pread(int fd, QByteArray& text) override
     {
@@ -360,6 +414,11 @@ public:
     {
         called();
         record("fchmod");
+        struct stat file {};
+        if (realFiles && ::fstat(fd, &file) == 0 && owned(file) == 0 && file.st_uid != user) {
+            errno = EPERM;
+            return -1;
+        }
         return ::fchmod(fd, mode);
     }
     int openPidfd(pid_t process, int& error) override
@@ -417,11 +476,39 @@ private:
         bool mirror = false;
     };
 
-    // The real folder's files are this start's user's.
+    // What a descriptor opened through a path-based mirror is to the mirror's daemon: a
+    // path, which follows renames made through the mirror (not another road's), each call
+    // answered at it; reads and writes go to the daemon's own descriptor, the file first
+    // opened. One the mirror removed, or renamed another over, while open the daemon keeps
+    // under a hidden name of its own (libfuse's .fuse_hidden*): still that very file.
+    struct Node {
+        QByteArray path;
+        bool hidden = false;
+    };
+
+    // The real folder's files are their maker's user's, else this start's.
     int owned(struct stat& info) const
     {
-        if (info.st_uid == ::getuid()) info.st_uid = user;
+        if (const auto made = madeBy_.find(info.st_ino); made != madeBy_.end())
+            info.st_uid = made->second;
+        else if (info.st_uid == ::getuid())
+            info.st_uid = user;
         return 0;
+    }
+    // The kernel's check of `flags` on `file` for the start looking: its owner's bits for
+    // its maker, its group's for another member.
+    bool mayOpen(const struct stat& file, int flags) const
+    {
+        const auto made = madeBy_.find(file.st_ino);
+        if (made == madeBy_.end() || made->second == user) return true;
+        const int access = flags & O_ACCMODE;
+        return (access == O_WRONLY || (file.st_mode & S_IRGRP)) &&
+               (access == O_RDONLY || (file.st_mode & S_IWGRP));
+    }
+    void hide(const QByteArray& path)
+    {
+        for (auto& [fd, node] : nodes_)
+            if (node.path == path) node.hidden = true;
     }
     void called()
     {
@@ -569,6 +656,8 @@ private:
 
     std::vector<std::pair<qint64, qint64>> pidfds_;  // each pidfd's number asked, and process
     std::map<int, Flock> flocks_;  // the flocks the starts' open files hold, by descriptor
+    std::map<int, Node> nodes_;    // the descriptors opened through a path-based mirror
+    std::map<quint64, uid_t> madeBy_;  // the user of the start that made each real file
     bool quiet_ = false;  // lookAs reads what is read once: no call of a start's
 };
 

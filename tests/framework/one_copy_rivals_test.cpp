@@ -1,13 +1,14 @@
 // The one-copy rule where the lock file's folder is real and more than one copy acts on
 // it: two starts, each in the test's process namespace or one of its own and reaching
-// the folder itself or through a FUSE mirror whose flocks are its own, the second's
-// whole start run at each call the first makes to the system (its gathering, its
-// placing and locking its file, and after its lines are written), then each copy's
-// looks; and a running copy's look (keep) at what stands at the lock file's place once
-// its own file is there, gone or exchanged out, and lines of another copy, of no copy,
-// or cut short stand there. The processes, the lock table and the disk's kind are a
-// system view's (fake_system_view.h); the files, and the flocks of the folder itself,
-// are the kernel's.
+// the folder itself or through a path-based FUSE mirror whose flocks are its own, the
+// second of the first's user or another member of the folder's group who may only read
+// the first's files, the second's whole start run at each call the first makes to the
+// system (its gathering, its placing and locking its file, and after its lines are
+// written), then each copy's looks; and a running copy's look (keep) at what stands at
+// the lock file's place once its own file is there, gone or exchanged out, and lines of
+// another copy, of no copy, or cut short stand there. The processes, the lock table and
+// the disk's kind are a system view's (fake_system_view.h); the files, and the flocks
+// of the folder itself, are the kernel's.
 #include <gtest/gtest.h>
 
 #include <linux/magic.h>
@@ -43,7 +44,7 @@ using testsupport::inodeOf;
 using testsupport::lockedByAProcess;
 
 constexpr qint64 kStarted = 500, kFirst = 4710, kSecond = 4712, kCopy = 4711, kCopyStarted = 800;
-constexpr uid_t kThisUser = 1000;
+constexpr uid_t kThisUser = 1000, kOtherMember = 1001;
 constexpr quint64 kOtherSpace = 4026532001;
 const FakeFile kProgram{254, 0, 5000, "fe:00:5000"};
 
@@ -54,7 +55,9 @@ void describe(FakeSystemView& view)
 {
     view.self = kFirst;
     view.realFiles = true;
-    view.users = {{kThisUser, QStringLiteral("labB")}, {0, QStringLiteral("root")}};
+    view.users = {{kThisUser, QStringLiteral("labB")},
+                  {kOtherMember, QStringLiteral("labC")},
+                  {0, QStringLiteral("root")}};
     view.user = kThisUser;
     view.bootId = "b007";
     view.pidNamespace = fw::kInitialPidNamespace;
@@ -108,6 +111,10 @@ protected:
 enum class Frame { Here, Apart };
 // How it reaches the folder: itself, or a FUSE mirror of it whose flocks are its own.
 enum class Road { Folder, Mirror };
+// Whether the second may write the first's files: the same user, or another member of
+// the folder's group who may only read them (each member's umask 022), and so takes the
+// lock by a file of its own put in the place of the first's, as the first does of its.
+enum class Member { SameUser, AnotherMember };
 struct Start {
     Frame frame;
     Road road;
@@ -115,6 +122,7 @@ struct Start {
 struct Rivals {
     Start first;   // the start the second runs amid
     Start second;  // run whole at each call of the first's
+    Member member;
 };
 
 std::string nameOf(const Start& s)
@@ -123,9 +131,16 @@ std::string nameOf(const Start& s)
            (s.road == Road::Folder ? "Folder" : "Mirror");
 }
 
+std::string nameOf(const Rivals& pair)
+{
+    return nameOf(pair.first) + "_" + nameOf(pair.second) +
+           (pair.member == Member::SameUser ? "_SameUser" : "_AnotherMember");
+}
+
 void PrintTo(const Rivals& pair, std::ostream* out)
 {
-    *out << nameOf(pair.first) << " amid which " << nameOf(pair.second) << " runs";
+    *out << nameOf(pair.first) << " amid which " << nameOf(pair.second) << " runs, "
+         << (pair.member == Member::SameUser ? "of the same user" : "another member");
 }
 
 // Every pair of starts over the axes, each order.
@@ -136,13 +151,16 @@ std::vector<Rivals> everyPair()
     for (const Frame frame : {Frame::Here, Frame::Apart})
         for (const Road road : {Road::Folder, Road::Mirror}) starts.push_back({frame, road});
     for (const Start& first : starts)
-        for (const Start& second : starts) pairs.push_back({first, second});
+        for (const Start& second : starts)
+            for (const Member member : {Member::SameUser, Member::AnotherMember})
+                pairs.push_back({first, second, member});
     return pairs;
 }
 
-// A bindfs mirror of the folder's disk, mounted at 40 ("0:41" in the mount table).
-const gathertest::FakeRoad kMirror{0, 0x29, "00:29", 40, fw::fileSystemKind(FUSE_SUPER_MAGIC),
-                                   true};
+// A bindfs mirror of the folder's disk (libfuse 2, by path), mounted at 40 ("0:41" in
+// the mount table).
+const gathertest::FakeRoad kMirror{
+    0, 0x29, "00:29", 40, fw::fileSystemKind(FUSE_SUPER_MAGIC), true, true};
 // The namespaces of their own of the first start and the second.
 constexpr quint64 kSpaces[] = {4026532011, 4026532012};
 
@@ -155,6 +173,7 @@ void describe(FakeSystemView& view, const Rivals& pair)
         if (s.frame == Frame::Apart) view.processes[starts[start]].space = kSpaces[start];
         if (s.road == Road::Mirror) view.roads[starts[start]] = kMirror;
     }
+    if (pair.member == Member::AnotherMember) view.processes[kSecond].uid = kOtherMember;
     view.lookAs(view.self);
 }
 
@@ -168,7 +187,10 @@ class TwoStartsInterleaved : public OneCopyRivals, public ::testing::WithParamIn
 // run, or gave the folder up (once, holding no flock): never two copies on one file,
 // never none. By one road the two flocks meet, and the other never runs; by the folder
 // and a mirror they never do: whoever wrote its lines last holds, and the other finds
-// them over its own, or its file holding them.
+// them over its own, or its file holding them. A member who may only read the other's
+// file puts one of its own in its place: the copy whose file it replaced through the
+// other road gives the folder up, though through a mirror its descriptor still reads its
+// own lines and stat shows the new file at the place.
 TEST_P(TwoStartsInterleaved, NeverBothRunAndOneHoldsTheFolder)
 {
     const Rivals& pair = GetParam();
@@ -264,7 +286,7 @@ TEST_P(TwoStartsInterleaved, NeverBothRunAndOneHoldsTheFolder)
 
 INSTANTIATE_TEST_SUITE_P(OneCopyRivals, TwoStartsInterleaved, ::testing::ValuesIn(everyPair()),
                          [](const ::testing::TestParamInfo<Rivals>& info) {
-                             return nameOf(info.param.first) + "_" + nameOf(info.param.second);
+                             return nameOf(info.param);
                          });
 
 // Where a running copy's own file stands when it looks.
