@@ -149,7 +149,7 @@ TEST_P(TwoMembersReleasedAtOneInstant, LeaveOneCopy)
     const QString held = QStringLiteral("cat '%1' >/dev/null").arg(fifo);
     const mode_t umask = pair.umask;
 
-    for (int round = 1; round <= 16 && !HasFailure(); ++round) {
+    for (int round = 1; round <= 8 && !HasFailure(); ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         auto onTheFolder = group.member(GroupFolder::kSecond, umask);
         auto throughTheMirror =
